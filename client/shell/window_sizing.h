@@ -1,0 +1,41 @@
+// Window sizes snapped to whole multiples of the game screen (22:15) or of the login screens (4:3), and the
+// letterbox that centres the 704x480 logical screen in the window.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Renderer;
+
+inline constexpr int kLogicalWidth = 704;
+inline constexpr int kLogicalHeight = 480;
+
+struct WindowSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+struct Letterbox {
+    std::int32_t output_width = 0;
+    std::int32_t output_height = 0;
+    float scale = 1.0f;
+    float offset_x = 0.0f;
+    float offset_y = 0.0f;
+    float scaled_width = 0.0f;
+    float scaled_height = 0.0f;
+};
+
+WindowSize SnapWindowSize(int width, int height);
+WindowSize SnapWindowWidth(int width);
+WindowSize SnapWindowHeight(int height);
+WindowSize FitWindowToBounds(int width, int height);
+WindowSize SnapWindowWidth43(int width);
+WindowSize SnapWindowHeight43(int height);
+WindowSize FitWindowToBounds43(int width, int height);
+
+Letterbox ComputeLetterbox(int output_width, int output_height, int logical_width, int logical_height);
+Letterbox GetRendererLetterbox(SDL_Renderer* renderer);
+int ToLogicalCoordinate(float window_coordinate, float offset, float scale);
+
+// Maps a window point into the logical screen. False (and -1, -1) when the point lies outside it.
+bool WindowToLogicalPoint(const Letterbox& box, float x, float y, int& logical_x, int& logical_y);

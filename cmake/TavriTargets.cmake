@@ -1,0 +1,47 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+function(tavri_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+  if(TAVRI_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# tavri_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
+# One static library made of every .cpp file of the calling folder.
+function(tavri_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/linux/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tavri_warnings(${name})
+endfunction()
+
+# tavri_embed(<target> <symbol> <file>)
+# Turns a file into `extern const unsigned char <symbol>[]` and `<symbol>_size` inside <target>.
+function(tavri_embed target symbol file)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embed_${symbol}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND tavri_embed_file ${file} ${out} ${symbol}
+    DEPENDS ${file} tavri_embed_file
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# tavri_test_suite(<name> [LIBS <targets...>])
+# One GoogleTest program of every *_test.cpp file of the calling folder.
+function(tavri_test_suite name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TAVRI_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAVRI_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  tavri_warnings(${name})
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,75 @@
+#include "common/settings_text.h"
+
+#include <cctype>
+#include <climits>
+
+#include "platform/fs.h"
+
+namespace {
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+}  // namespace
+
+bool HasUtf8Bom(std::string_view text) { return text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF"; }
+
+std::string StripBomAndTrim(std::string_view text) {
+    if (HasUtf8Bom(text)) text.remove_prefix(3);
+    while (!text.empty() && IsCSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsCSpace(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string TrimWhitespace(std::string_view text) {
+    while (!text.empty() && IsBlankOrLineEnd(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlankOrLineEnd(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string_view CutComment(std::string_view line) {
+    std::size_t cut = line.find_first_of(";#");
+    return cut == std::string_view::npos ? line : line.substr(0, cut);
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            lines.push_back(text);
+            break;
+        }
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+bool ParseLeadingInt32(std::string_view text, int& value) {
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    long long accumulated = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        accumulated = accumulated * 10 + (text[i] - '0');
+        if (accumulated > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    if (negative) accumulated = -accumulated;
+    if (accumulated < INT_MIN || accumulated > INT_MAX) return false;
+    value = static_cast<int>(accumulated);
+    return true;
+}
+
+bool SaveSettingsFile(const std::filesystem::path& path, std::string_view text) {
+    if (!platform::CreateFolders(path.parent_path())) return false;
+    return platform::WriteFileAtomic(path, text);
+}

@@ -1,0 +1,36 @@
+// Pieces that the settings files share. Each file keeps its own rules (white space, comments, case,
+// size limits, repeated keys); these helpers are only the parts that are really the same.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// True when the text starts with the UTF-8 byte-order mark EF BB BF.
+bool HasUtf8Bom(std::string_view text);
+
+// Removes a leading byte-order mark (only when the text is at least 3 bytes long), then every leading and
+// trailing byte that the C locale counts as white space (space, \t, \n, \v, \f, \r).
+std::string StripBomAndTrim(std::string_view text);
+
+// Removes leading and trailing blanks, tabs, carriage returns and line feeds.
+std::string TrimWhitespace(std::string_view text);
+
+// Cuts a line at its first ';' or '#'.
+std::string_view CutComment(std::string_view line);
+
+// ASCII lower-casing, byte by byte.
+std::string LowerAscii(std::string_view text);
+
+// Splits at line feeds; a final line without a line feed is kept, an empty tail is not.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// Reads leniently like C's strtol: leading white space, an optional sign, then the leading digits.
+// False when no digit follows or the value is outside the signed 32-bit range.
+bool ParseLeadingInt32(std::string_view text, int& value);
+
+// Writes a settings file: creates the folder and its parents, then writes through a temporary file
+// (target name + ".tmp-<pid>") that atomically replaces the old file. A failed save leaves the old file
+// byte-identical and no temporary file behind.
+bool SaveSettingsFile(const std::filesystem::path& path, std::string_view text);

@@ -1,0 +1,32 @@
+// The one table of program and library file names, so that every allow-list, manifest, fixture,
+// required-file list and shortcut uses this system's names.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+enum class ProgramFile {
+    Client,       // the game client
+    Patcher,      // the update program
+    Uninstaller,  // the installer's copy that removes an install
+    Installer,    // the set-up program
+    Sdl2,         // SDL2 runtime beside the client
+    Sdl2Mixer,    // SDL2_mixer runtime beside the client
+    Zlib,         // the compression library bound at run time
+};
+
+// Name of the file on this system ("Tavri Classic", "libz.so.1", ...).
+std::string_view FileNameOf(ProgramFile file);
+
+// Name the file has on Windows ("Tavri Classic.exe", "TavriZ.dll", ...), for texts that quote it.
+std::string_view WindowsFileNameOf(ProgramFile file);
+
+// True when the bytes start like an executable image of this system (ELF here, "MZ" on Windows).
+bool HasExecutableSignature(const void* data, std::size_t size);
+
+// Mode that executables written by the programs get.
+inline constexpr unsigned kExecutableMode = 0755;
+
+}  // namespace platform

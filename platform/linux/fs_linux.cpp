@@ -1,0 +1,226 @@
+#include "platform/fs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+
+#include "platform/process.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FaultSlot {
+    bool armed = false;
+    int skip = 0;
+};
+std::mutex g_fault_mutex;
+std::array<FaultSlot, 4> g_faults;
+std::atomic<bool> g_any_fault{false};
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+std::string ErrnoText(const char* step, const fs::path& path) {
+    return std::string(step) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+void InjectFileFault(FileFault fault, int skip) {
+    std::lock_guard lock(g_fault_mutex);
+    g_faults[static_cast<std::size_t>(fault)] = {true, skip};
+    g_any_fault = true;
+}
+
+void ClearFileFaults() {
+    std::lock_guard lock(g_fault_mutex);
+    g_faults = {};
+    g_any_fault = false;
+}
+
+bool ShouldFailFileOperation(FileFault fault) {
+    if (!g_any_fault.load(std::memory_order_relaxed)) return false;
+    std::lock_guard lock(g_fault_mutex);
+    FaultSlot& slot = g_faults[static_cast<std::size_t>(fault)];
+    if (!slot.armed) return false;
+    if (slot.skip > 0) {
+        --slot.skip;
+        return false;
+    }
+    slot.armed = false;
+    return true;
+}
+
+fs::path ExecutablePath() {
+    std::error_code ec;
+    fs::path path = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return path;
+}
+
+std::string PerUserDataRoot() {
+    for (const char* name : {"LOCALAPPDATA", "XDG_DATA_HOME"}) {
+        auto value = GetEnvironment(name);
+        if (value && !value->empty()) return *value;
+    }
+    auto home = GetEnvironment("HOME");
+    if (home && !home->empty()) return (fs::path(*home) / ".local" / "share").string();
+    return {};
+}
+
+bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return false;
+    }
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<std::size_t>(n) > limit) {
+            ::close(fd);
+            return false;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(data);
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    if (ShouldFailFileOperation(FileFault::Write)) {
+        errno = EIO;
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncDescriptor(int fd) {
+    if (ShouldFailFileOperation(FileFault::Fsync)) {
+        errno = EIO;
+        return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
+bool CloseDescriptor(int fd) {
+    if (ShouldFailFileOperation(FileFault::Close)) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    if (ShouldFailFileOperation(FileFault::Rename)) {
+        errno = EIO;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = SyncDescriptor(fd);
+    ::close(fd);
+    return ok;
+}
+
+bool CreateFolders(const fs::path& folder, std::string* error) {
+    if (folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder, ec)) return true;
+    SetError(error, "cannot create folder " + folder.string());
+    return false;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
+                     const AtomicWriteOptions& options) {
+    std::string suffix = options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix;
+    fs::path temp = path;
+    temp += suffix;
+    fs::path folder = path.parent_path();
+
+    // A temporary left by a crashed run of the same name is replaced; unlink never follows a link.
+    ::unlink(temp.c_str());
+    mode_t mode = static_cast<mode_t>(options.mode);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot create", temp));
+        return false;
+    }
+    ::fchmod(fd, mode);
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    if (!ok) SetError(error, ErrnoText("cannot write", temp));
+    if (ok && !(ok = SyncDescriptor(fd))) SetError(error, ErrnoText("cannot flush", temp));
+    if (!CloseDescriptor(fd) && ok) {
+        ok = false;
+        SetError(error, ErrnoText("cannot close", temp));
+    }
+    if (ok && !(ok = RenameFile(temp, path))) SetError(error, ErrnoText("cannot replace", path));
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) {
+    fs::path base = parent;
+    if (base.empty()) {
+        std::error_code ec;
+        base = fs::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+    }
+    std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+int MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
+    std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    path = pattern;
+    return fd;
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+execute_process(COMMAND ${PROGRAM} --graphics-profile HD RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 1)
+  message(FATAL_ERROR "exit code ${code}, expected 1")
+endif()
+if(NOT err STREQUAL "Graphics profile must be classic or hd.\n")
+  message(FATAL_ERROR "stderr was: '${err}'")
+endif()

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "common/byte_order.h"
+#include "common/settings_text.h"
+#include "common/utf8.h"
+
+namespace {
+
+TEST(SettingsText, StripBomAndTrim) {
+    EXPECT_EQ(StripBomAndTrim("\xEF\xBB\xBF  width \r\n"), "width");
+    EXPECT_EQ(StripBomAndTrim("\v\f x \t"), "x");
+    EXPECT_EQ(StripBomAndTrim("\xEF\xBB"), "\xEF\xBB");  // too short to be a mark
+    EXPECT_EQ(TrimWhitespace(" \t\r\nv\v"), "v\v");      // \v is not a blank here
+}
+
+TEST(SettingsText, CommentsLinesAndCase) {
+    EXPECT_EQ(CutComment("width=1 ; note # more"), "width=1 ");
+    EXPECT_EQ(CutComment("#all"), "");
+    EXPECT_EQ(LowerAscii("WiDTH\xC3\x89"), "width\xC3\x89");
+    auto lines = SplitLines("a\r\nb\n\nc");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "a\r");
+    EXPECT_EQ(lines[3], "c");
+}
+
+TEST(SettingsText, LeadingInt32) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {{" 800px", true, 800},     {"-12", true, -12},          {"+7", true, 7},
+                 {"abc", false, 0},         {"", false, 0},              {"2147483647", true, 2147483647},
+                 {"2147483648", false, 0},  {"-2147483648", true, INT_MIN}, {"- 5", false, 0}};
+    for (const Case& c : cases) {
+        int value = 0;
+        EXPECT_EQ(ParseLeadingInt32(c.text, value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(Utf8, ValidityAndBoundaries) {
+    EXPECT_TRUE(IsValidUtf8("Halo \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));          // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
+    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));          // cut short
+    std::string text = "a\xE2\x82\xAC";
+    EXPECT_EQ(Utf8PrefixLength(text, 3), 1u);
+    EXPECT_EQ(Utf8PrefixLength(text, 4), 4u);
+    EXPECT_EQ(Utf8PreviousBoundary(text, 4), 1u);
+    EXPECT_EQ(Utf8PreviousBoundary(text, 1), 0u);
+}
+
+TEST(Utf8, RoundTripThroughUtf16) {
+    std::string text = "Tavri \xC3\xA9 \xF0\x9F\x98\x80";
+    std::u16string wide = Utf8ToUtf16(text);
+    EXPECT_EQ(wide.size(), 10u);  // the emoji is a surrogate pair
+    EXPECT_EQ(Utf16ToUtf8(wide), text);
+    EXPECT_EQ(Utf16ToUtf8(u"\xD800"), "\xEF\xBF\xBD");
+}
+
+TEST(ByteOrder, ReadsAndWritesBothOrders) {
+    std::vector<std::uint8_t> out;
+    AppendBe32(out, 0x01020304);
+    AppendLe32(out, 0x01020304);
+    AppendLe64(out, 0x1122334455667788ull);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[4], 4);
+    EXPECT_EQ(ReadBe32(out.data()), 0x01020304u);
+    EXPECT_EQ(ReadLe32(out.data() + 4), 0x01020304u);
+    EXPECT_EQ(ReadLe64(out.data() + 8), 0x1122334455667788ull);
+    EXPECT_EQ(ReadBe16(out.data()), 0x0102);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "platform/fs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_names.h"
+#include "platform/process.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool OnlyFile(const fs::path& folder, const std::string& name) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() != name) return false;
+        ++count;
+    }
+    return count == 1;
+}
+
+TEST(AtomicWrite, ReplacesFileAndLeavesNoTemporary) {
+    TempFolder dir;
+    fs::path target = dir.Write("settings.ini", "old");
+    ASSERT_TRUE(platform::WriteFileAtomic(target, "new text"));
+    EXPECT_EQ(TempFolder::Read(target), "new text");
+    EXPECT_TRUE(OnlyFile(dir.path(), "settings.ini"));
+}
+
+TEST(AtomicWrite, EveryFailingStepKeepsOldFileAndRemovesTemporary) {
+    for (platform::FileFault fault : {platform::FileFault::Write, platform::FileFault::Fsync,
+                                      platform::FileFault::Close, platform::FileFault::Rename}) {
+        TempFolder dir;
+        fs::path target = dir.Write("settings.ini", "old bytes\r\n");
+        platform::InjectFileFault(fault);
+        std::string error;
+        EXPECT_FALSE(platform::WriteFileAtomic(target, "new", &error)) << static_cast<int>(fault);
+        platform::ClearFileFaults();
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(TempFolder::Read(target), "old bytes\r\n");
+        EXPECT_TRUE(OnlyFile(dir.path(), "settings.ini"));
+    }
+}
+
+TEST(AtomicWrite, NeverWritesThroughALinkAtTheTemporaryName) {
+    TempFolder dir;
+    fs::path victim = dir.Write("victim", "keep");
+    fs::path target = dir / "settings.ini";
+    fs::path temp = target;
+    temp += ".tmp-" + std::to_string(platform::ProcessId());
+    fs::create_symlink(victim, temp);
+    ASSERT_TRUE(platform::WriteFileAtomic(target, "fresh"));
+    EXPECT_EQ(TempFolder::Read(victim), "keep");
+    EXPECT_EQ(TempFolder::Read(target), "fresh");
+}
+
+TEST(FaultInjection, SkipsTheGivenNumberOfCallsFirst) {
+    TempFolder dir;
+    platform::InjectFileFault(platform::FileFault::Rename, 1);
+    EXPECT_TRUE(platform::WriteFileAtomic(dir / "a", "1"));
+    EXPECT_FALSE(platform::WriteFileAtomic(dir / "b", "2"));
+    EXPECT_TRUE(platform::WriteFileAtomic(dir / "c", "3"));
+    platform::ClearFileFaults();
+}
+
+TEST(PrivateTemp, FolderAndFileArePrivateAndDistinct) {
+    fs::path a = platform::MakePrivateTempFolder("tavri-x-");
+    fs::path b = platform::MakePrivateTempFolder("tavri-x-");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    struct stat st {};
+    ASSERT_EQ(::stat(a.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    fs::path file;
+    int fd = platform::MakePrivateTempFile(a, "f-", file);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::close(fd);
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+TEST(PerUserDataRoot, FollowsLocalAppDataThenXdgThenHome) {
+    struct Case {
+        const char* local;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"/l", "/x", "/h", "/l"},
+        {"", "/x", "/h", "/x"},
+        {nullptr, "", "/h", "/h/.local/share"},
+        {nullptr, nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv local("LOCALAPPDATA", c.local), xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+        EXPECT_EQ(platform::PerUserDataRoot(), c.expected);
+    }
+}
+
+TEST(ReadFileBytes, RespectsTheLimit) {
+    TempFolder dir;
+    fs::path file = dir.Write("f", std::string(10, 'x'));
+    std::string out;
+    EXPECT_TRUE(platform::ReadFileBytes(file, out, 10));
+    EXPECT_EQ(out.size(), 10u);
+    EXPECT_FALSE(platform::ReadFileBytes(file, out, 9));
+    EXPECT_FALSE(platform::ReadFileBytes(dir / "missing", out));
+}
+
+TEST(FileNames, LinuxNamesAndElfSignature) {
+    EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Client), "Tavri Classic");
+    EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Zlib), "libz.so.1");
+    EXPECT_EQ(platform::WindowsFileNameOf(platform::ProgramFile::Zlib), "TavriZ.dll");
+    EXPECT_TRUE(platform::HasExecutableSignature("\x7f" "ELF\x02", 5));
+    EXPECT_FALSE(platform::HasExecutableSignature("MZ\x90\x00", 4));
+    std::string self;
+    ASSERT_TRUE(platform::ReadFileBytes(platform::ExecutablePath(), self));
+    EXPECT_TRUE(platform::HasExecutableSignature(self.data(), self.size()));
+}
+
+TEST(MonotonicClock, CanBeReplacedByATestClock) {
+    platform::SetMonotonicClockForTest([] { return std::uint64_t{42}; });
+    EXPECT_EQ(platform::MonotonicMs(), 42u);
+    platform::SetMonotonicClockForTest({});
+    std::uint64_t a = platform::MonotonicMs();
+    EXPECT_GE(platform::MonotonicMs(), a);
+}
+
+}  // namespace
