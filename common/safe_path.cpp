@@ -1,0 +1,20 @@
+#include "common/safe_path.h"
+
+namespace {
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+}  // namespace
+
+bool IsSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+    if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') return false;
+    if (IsSeparator(path[0])) return false;  // also covers "\\server" and "//device" prefixes
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}

@@ -1,0 +1,9 @@
+// The rule every path inside a package or payload must pass before anything is written under it.
+#pragma once
+
+#include <string_view>
+
+// True when the UTF-8 path is not empty, has no drive prefix ("C:"), no network or device prefix (two separators
+// and a name), does not start with "\" or "/", has no ".." component between runs of "\" and "/", and holds no NUL
+// byte (which would cut the name short at the system's interface).
+bool IsSafeRelativePath(std::string_view path);

@@ -1,0 +1,35 @@
+#include "common/safe_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(SafeRelativePath, AcceptsPlainRelativeNamesOnly) {
+    struct Case {
+        std::string path;
+        bool safe;
+    } cases[] = {
+        {"data/client/Xint.dat", true},
+        {"config\\server.ini", true},
+        {"./a//b\\\\c", true},
+        {"...", true},
+        {"a/..b/c..", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"\\Windows", false},
+        {"\\\\server\\share\\x", false},
+        {"//device/x", false},
+        {"C:evil", false},
+        {"c:\\evil", false},
+        {"..", false},
+        {"a/../b", false},
+        {"a\\..\\b", false},
+        {"a/..", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSafeRelativePath(c.path), c.safe) << c.path;
+}
+
+}  // namespace
