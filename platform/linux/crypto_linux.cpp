@@ -1,0 +1,127 @@
+#include "platform/crypto.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <climits>
+
+namespace platform {
+
+struct Sha256::State {
+    EVP_MD_CTX* ctx = nullptr;
+};
+
+Sha256::Sha256() : state_(std::make_unique<State>()) {
+    state_->ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(state_->ctx, EVP_sha256(), nullptr);
+}
+
+Sha256::~Sha256() { EVP_MD_CTX_free(state_->ctx); }
+
+void Sha256::Update(const void* data, std::size_t size) { EVP_DigestUpdate(state_->ctx, data, size); }
+
+Sha256Digest Sha256::Finish() {
+    Sha256Digest digest{};
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(state_->ctx, digest.data(), &length);
+    return digest;
+}
+
+Sha256Digest Sha256Of(const void* data, std::size_t size) {
+    Sha256 sha;
+    sha.Update(data, size);
+    return sha.Finish();
+}
+
+std::string DigestToHex(const Sha256Digest& digest) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(64);
+    for (std::uint8_t b : digest) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+namespace {
+
+struct CipherContext {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+};
+
+// EVP takes int lengths; larger inputs go through in pieces.
+template <typename Step>
+bool InPieces(const std::uint8_t* in, std::size_t size, std::uint8_t* out, Step step) {
+    std::size_t done = 0;
+    while (done < size) {
+        int piece = static_cast<int>(std::min<std::size_t>(size - done, 1u << 30));
+        int written = 0;
+        if (step(out + done, &written, in + done, piece) != 1 || written != piece) return false;
+        done += static_cast<std::size_t>(piece);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Aes256GcmDecrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize], const std::uint8_t* cipher,
+                      std::size_t cipher_size, const std::uint8_t tag[kAesGcmTagSize], std::vector<std::uint8_t>& plain) {
+    plain.clear();
+    CipherContext c;
+    if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kAesGcmNonceSize), nullptr) != 1 ||
+        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key, nonce) != 1) {
+        return false;
+    }
+    std::vector<std::uint8_t> out(cipher_size);
+    bool ok = InPieces(cipher, cipher_size, out.data(), [&](std::uint8_t* o, int* w, const std::uint8_t* i, int n) {
+        return EVP_DecryptUpdate(c.ctx, o, w, i, n);
+    });
+    std::uint8_t tag_copy[kAesGcmTagSize];
+    std::copy(tag, tag + kAesGcmTagSize, tag_copy);
+    int final_length = 0;
+    std::uint8_t final_block[16];
+    ok = ok && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kAesGcmTagSize), tag_copy) == 1 &&
+         EVP_DecryptFinal_ex(c.ctx, final_block, &final_length) == 1;
+    if (!ok) {
+        OPENSSL_cleanse(out.data(), out.size());
+        return false;
+    }
+    plain = std::move(out);
+    return true;
+}
+
+bool Aes256GcmEncrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize], const std::uint8_t* plain,
+                      std::size_t plain_size, std::vector<std::uint8_t>& cipher, std::uint8_t tag[kAesGcmTagSize]) {
+    CipherContext c;
+    if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kAesGcmNonceSize), nullptr) != 1 ||
+        EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key, nonce) != 1) {
+        return false;
+    }
+    cipher.assign(plain_size, 0);
+    bool ok = InPieces(plain, plain_size, cipher.data(), [&](std::uint8_t* o, int* w, const std::uint8_t* i, int n) {
+        return EVP_EncryptUpdate(c.ctx, o, w, i, n);
+    });
+    int final_length = 0;
+    std::uint8_t final_block[16];
+    ok = ok && EVP_EncryptFinal_ex(c.ctx, final_block, &final_length) == 1 &&
+         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kAesGcmTagSize), tag) == 1;
+    if (!ok) cipher.clear();
+    return ok;
+}
+
+bool RandomBytes(void* out, std::size_t size) {
+    auto* p = static_cast<unsigned char*>(out);
+    while (size > 0) {
+        int piece = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+        if (RAND_bytes(p, piece) != 1) return false;
+        p += piece;
+        size -= static_cast<std::size_t>(piece);
+    }
+    return true;
+}
+
+}  // namespace platform
