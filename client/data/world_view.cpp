@@ -1,5 +1,7 @@
 #include "client/data/world_view.h"
 
+#include "client/data/world_hd_assets.h"
+
 void InitWorldView(WorldView& world) { world = WorldView{}; }
 
 void ReleaseWorldTextures(WorldView& world) {
@@ -16,6 +18,7 @@ void ReleaseWorldTextures(WorldView& world) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);
+    ReleaseHdTextures(world);
 }
 
 void ReleaseWorldAssets(WorldView& world) { ReleaseWorldTextures(world); }

@@ -5,6 +5,7 @@
 //   decode <archive> <epf> <pal> <frame> <png> [--palette N] [--shift N] [--phase N] [--crop]
 //                                                   one sprite frame through a palette into a PNG
 //   check-data-folder [--data-root <folder>]       finds the data folder and checks the required archives
+//   hd-sample, hd-check, hd-decode                  HD character packages (see hd_commands.h)
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "client/data/sprite_set.h"
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"
+#include "tools/datakit/hd_commands.h"
 #include "tools/datakit/png_writer.h"
 
 namespace {
@@ -30,7 +32,8 @@ int Usage() {
         "       tavri-datakit pack <archive> <file>...\n"
         "       tavri-datakit decode <archive> <epf> <pal> <frame> <png> [--palette N] [--shift N] [--phase N] "
         "[--crop]\n"
-        "       tavri-datakit check-data-folder [--data-root <folder>]\n",
+        "       tavri-datakit check-data-folder [--data-root <folder>]\n"
+        "       tavri-datakit hd-sample | hd-check | hd-decode ...\n",
         stderr);
     return kUsage;
 }
@@ -149,5 +152,6 @@ int main(int argc, char** argv) {
     if (command == "pack") return Pack(args);
     if (command == "decode") return Decode(args);
     if (command == "check-data-folder") return CheckDataFolder(args);
+    if (const int code = RunHdCommand(command, args); code != kNotHdCommand) return code;
     return Usage();
 }
