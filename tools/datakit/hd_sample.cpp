@@ -123,7 +123,7 @@ struct Figure {
     std::uint32_t variant = 0;
     int HeadX() const { return kHeadShift[static_cast<std::size_t>(direction)]; }
     int HeadRadiusY() const { return 14 + static_cast<int>(variant % 3); }
-    int HeadTop() const { return kHeadCentreY - HeadRadiusY(); }
+    int HeadTop() const { return kHeadCentreY - HeadRadiusY() - 1; }  // the top of the hair
     bool Side() const { return direction == 1 || direction == 3; }
 };
 
