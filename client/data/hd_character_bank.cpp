@@ -43,9 +43,13 @@ bool HasModelFile(const DatArchive& package, int letter, std::uint32_t number) {
     return HasDatEntry(package, HdModelFileName(letter, number));
 }
 
-float ReadLeFloat(const std::uint8_t* p) { return std::bit_cast<float>(ReadLe32(p)); }
+float ReadLeFloat(const std::uint8_t* p) {
+    return std::bit_cast<float>(ReadLe32(p));
+}
 
-bool IsValidRigValue(float value) { return std::isfinite(value) && std::fabs(value) <= kHdRigMaxValue; }
+bool IsValidRigValue(float value) {
+    return std::isfinite(value) && std::fabs(value) <= kHdRigMaxValue;
+}
 
 enum class EntryRead { Ok, Missing, TooLarge, Failed };
 
@@ -83,8 +87,7 @@ bool ReadLooks(HdCharacterBank& bank, std::string& error) {
         case EntryRead::Ok:
             return ParseHdLooksEntry(bytes, bank.package, bank.look_map, error);
         case EntryRead::TooLarge:
-            error = HasMagic(ReadEntryHead(bank.package, "LOOKS.BIN", 4), "HDL2") ? kBadRegistrySize
-                                                                                 : kBadLookRegistry;
+            error = HasMagic(ReadEntryHead(bank.package, "LOOKS.BIN", 4), "HDL2") ? kBadRegistrySize : kBadLookRegistry;
             return false;
         case EntryRead::Missing:
         case EntryRead::Failed:
@@ -208,8 +211,8 @@ bool ParseHdSalonEntry(std::span<const std::uint8_t> bytes, const DatArchive& pa
     return true;
 }
 
-bool ParseHdSalonCatalogEntry(std::span<const std::uint8_t> bytes, const DatArchive& package,
-                              std::uint32_t& face_count, std::uint32_t& hair_count, std::string& error) {
+bool ParseHdSalonCatalogEntry(std::span<const std::uint8_t> bytes, const DatArchive& package, std::uint32_t& face_count,
+                              std::uint32_t& hair_count, std::string& error) {
     if (bytes.size() != 8 || !HasMagic(bytes, "SLC2") || ReadLe16(bytes.data() + 4) != kHdSalonFaceCount ||
         ReadLe16(bytes.data() + 6) != kHdSalonHairCount) {
         error = kBadSalonCatalog;
@@ -288,10 +291,9 @@ bool LoadHdCharacterBank(HdCharacterBank& bank, const std::filesystem::path& pat
         })) {
         return false;
     }
-    if (!ReadOptional(package, "NHEAD.BIN", kMaxRigEntrySize, kBadHeadRig, error,
-                      [&](std::span<const std::uint8_t> bytes) {
-                          return ParseHdHeadRigEntry(bytes, bank.head_rig, error);
-                      })) {
+    if (!ReadOptional(
+            package, "NHEAD.BIN", kMaxRigEntrySize, kBadHeadRig, error,
+            [&](std::span<const std::uint8_t> bytes) { return ParseHdHeadRigEntry(bytes, bank.head_rig, error); })) {
         return false;
     }
     bank.loaded = true;
@@ -324,8 +326,7 @@ HdModel* GetHdModel(HdCharacterBank& bank, int letter, std::uint32_t number) {
     std::vector<std::uint8_t> bytes;
     auto model = std::make_unique<HdModel>();
     std::string error;
-    if (ReadBoundedEntry(bank.package, HdModelFileName(letter, number), kHdModelMaxFileSize, bytes) !=
-            EntryRead::Ok ||
+    if (ReadBoundedEntry(bank.package, HdModelFileName(letter, number), kHdModelMaxFileSize, bytes) != EntryRead::Ok ||
         !ParseHdm2Model(bytes, *model, error)) {
         // Remembered, so that a missing or broken model costs one read per run, not one per frame.
         bank.failed_models.insert(key);

@@ -15,7 +15,9 @@ constexpr const char* kPackageMissing = "HD registry: paket karakter tidak ditem
 constexpr const char* kDuplicateLook = "HD registry: nomor look duplikat.";
 constexpr const char* kIncomplete = "HD registry tidak lengkap.";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // A whole number: leading blanks and a sign, then digits up to the end.
 bool ParseLookNumber(std::string_view text, std::uint16_t& look) {

@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kBadPoseOrder = "HD POSE.ORDER must contain 124 boolean layer flags.";
 
-std::int32_t ReadLeSigned16(const std::uint8_t* p) { return static_cast<std::int16_t>(ReadLe16(p)); }
+std::int32_t ReadLeSigned16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(ReadLe16(p));
+}
 
 // Reads one bank of the package; the index gives the size, so an oversized entry is refused before it is read.
 bool ReadBank(const DatArchive& archive, std::string_view name, std::uint32_t expected,
@@ -49,10 +51,12 @@ bool ParseHdRgbaBank(std::span<const std::uint8_t> bytes, std::string_view name,
         const std::int32_t height = ReadLeSigned16(p + 4) - top;
         const std::uint32_t offset = ReadLe32(p + 8);
         const std::uint32_t length = ReadLe32(p + 12);
-        const bool valid = width >= 1 && width <= kHdRgbaMaxSide && height >= 1 && height <= kHdRgbaMaxSide &&
-                           top >= -kHdRgbaMaxOffset && top <= kHdRgbaMaxOffset && left >= -kHdRgbaMaxOffset &&
-                           left <= kHdRgbaMaxOffset && length == std::uint64_t{4} * width * height &&
-                           offset == running && std::uint64_t{offset} + length <= size;
+        const bool valid =
+            width >= 1 && width <= kHdRgbaMaxSide && height >= 1 && height <= kHdRgbaMaxSide &&
+            top >= -kHdRgbaMaxOffset && top <= kHdRgbaMaxOffset && left >= -kHdRgbaMaxOffset &&
+            left <= kHdRgbaMaxOffset &&
+            length == std::uint64_t{4} * static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) &&
+            offset == running && std::uint64_t{offset} + length <= size;
         if (!valid) {
             error = std::string(name) + ": invalid frame bounds or pixel length.";
             return false;

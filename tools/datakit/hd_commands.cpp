@@ -38,7 +38,9 @@ bool ParseNumber(std::string_view text, std::uint64_t& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-unsigned long long Ull(std::uint64_t value) { return static_cast<unsigned long long>(value); }
+unsigned long long Ull(std::uint64_t value) {
+    return static_cast<unsigned long long>(value);
+}
 
 int Sample(const std::vector<std::string>& args) {
     if (args.empty()) return Usage();
@@ -50,8 +52,7 @@ int Sample(const std::vector<std::string>& args) {
             options.salon = false;
         } else if (args[i] == "--rgba") {
             rgba = true;
-        } else if (args[i] == "--bodies" && i + 1 < args.size() && ParseNumber(args[i + 1], bodies) &&
-                   bodies <= 9000) {
+        } else if (args[i] == "--bodies" && i + 1 < args.size() && ParseNumber(args[i + 1], bodies) && bodies <= 9000) {
             options.body_looks = static_cast<std::uint32_t>(bodies);
             ++i;
         } else {
@@ -88,8 +89,8 @@ int Check(const std::vector<std::string>& args) {
                 bank.head_rig.present ? "yes" : "no");
     std::uint64_t models = 0, frames = 0, animated = 0;
     const bool valid = ValidateHdCharacterBank(bank, models, frames, animated);
-    std::printf("validation %s: models=%llu frames=%llu animatedPalettes=%llu\n", valid ? "OK" : "FAILED",
-                Ull(models), Ull(frames), Ull(animated));
+    std::printf("validation %s: models=%llu frames=%llu animatedPalettes=%llu\n", valid ? "OK" : "FAILED", Ull(models),
+                Ull(frames), Ull(animated));
     // The cache benchmark starts from an empty cache, as it does after start-up.
     if (!LoadHdCharacterBank(bank, args[0], error)) return Fail(error);
     std::uint64_t distinct = 0, second = 0;

@@ -3,7 +3,8 @@
 //   hd-check <package>                                        loads it as the client does and validates every model
 //   hd-decode <package> <model> <frame|all> <png> [--dye N] [--phase N]
 //                                                             one model frame (or all, side by side) into a PNG;
-//                                                             <model> is a file name (B00000.HDM) or BODY.RGBA/HEAD.RGBA
+//                                                             <model> is a file name (B00000.HDM) or
+//                                                             BODY.RGBA/HEAD.RGBA
 #pragma once
 
 #include <string>

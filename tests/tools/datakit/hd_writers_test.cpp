@@ -128,7 +128,8 @@ TEST(HdRoundTrip, RgbaPackage) {
     std::mt19937 random(7);
     std::vector<HdRgbaFrame> body, head;
     for (std::uint32_t i = 0; i < kHdBodyFrameCount; ++i) {
-        body.push_back(RgbaFrame(random, 1 + static_cast<std::int32_t>(random() % 40), 1 + static_cast<std::int32_t>(i % 7)));
+        body.push_back(
+            RgbaFrame(random, 1 + static_cast<std::int32_t>(random() % 40), 1 + static_cast<std::int32_t>(i % 7)));
     }
     for (std::uint32_t i = 0; i < kHdHeadFrameCount; ++i) head.push_back(RgbaFrame(random, 3, 2));
     head[5] = RgbaFrame(random, 256, 256);
@@ -138,9 +139,9 @@ TEST(HdRoundTrip, RgbaPackage) {
     std::string error;
     ASSERT_TRUE(WriteHdRgbaBank("HDF1", body, body_bytes, error)) << error;
     ASSERT_TRUE(WriteHdRgbaBank("ORF1", head, head_bytes, error)) << error;
-    ASSERT_TRUE(SaveDatArchive(temp / "look.dat",
-                               {{"BODY.RGBA", body_bytes}, {"HEAD.RGBA", head_bytes}, {"POSE.ORDER", WriteHdPoseOrder(order)}},
-                               error))
+    ASSERT_TRUE(SaveDatArchive(
+        temp / "look.dat",
+        {{"BODY.RGBA", body_bytes}, {"HEAD.RGBA", head_bytes}, {"POSE.ORDER", WriteHdPoseOrder(order)}}, error))
         << error;
     HdRgbaPackage package;
     ASSERT_TRUE(LoadHdRgbaPackage(temp / "look.dat", package, error)) << error;
