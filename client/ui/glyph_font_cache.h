@@ -2,7 +2,7 @@
 // the queue of the HD text pass with its occluders, and the bitmap font's file and decoded glyphs.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_rect.h>
 
 #include <array>
 #include <cstddef>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "client/ui/font_handle.h"
+
+struct SDL_Texture;
 
 // The caches stay flat for changing texts such as counters: a full table gives up one entry per new one.
 inline constexpr std::size_t kTextWidthCacheLimit = 4096;

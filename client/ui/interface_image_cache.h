@@ -3,7 +3,7 @@
 // Textures are made on first use and never evicted.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_rect.h>
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+struct SDL_Texture;
 
 // Records of the game-data layer, which decodes them; the interface only owns and reads them.
 struct SpriteBank;

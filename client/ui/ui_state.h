@@ -8,7 +8,7 @@
 // renderer of the game window and are released before that renderer goes.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_rect.h>
 
 #include <array>
 #include <cstddef>
@@ -34,6 +34,7 @@
 #include "client/ui/user_list.h"
 #include "client/ui/world_map.h"
 
+struct SDL_Texture;
 struct WorldView;
 
 inline constexpr std::size_t kInterfaceColourCount = 256;

@@ -2,7 +2,7 @@
 // set single fields of the interface state, and the few answers that combine several fields.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_rect.h>
 
 #include <cstddef>
 #include <cstdint>
