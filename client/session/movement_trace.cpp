@@ -26,6 +26,8 @@ std::uint64_t RecordArrival(std::unordered_map<std::uint32_t, std::uint64_t>& ti
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
 
+bool IsWritable(const MovementTrace& trace) { return trace.stream.is_open() && trace.stream.good(); }
+
 }  // namespace
 
 std::filesystem::path MovementLogFileName(const std::filesystem::path& path, std::uint32_t process_id) {
@@ -58,7 +60,7 @@ bool OpenMovementLog(MovementTrace& trace, const std::filesystem::path& path, st
 
 void WriteMovementLogLine(MovementTrace& trace, std::string_view event, std::uint8_t opcode,
                           std::span<const std::uint8_t> payload, std::string_view details) {
-    if (!trace.stream.is_open() || !trace.stream.good()) return;
+    if (!IsWritable(trace)) return;
     const std::streamoff position = trace.stream.tellp();
     if (position < 0 || static_cast<std::uint64_t>(position) > kMovementTraceLimitBytes) return;
 
@@ -85,6 +87,22 @@ void WriteMovementLogLine(MovementTrace& trace, std::string_view event, std::uin
 
 void TraceReceivedPacket(MovementTrace& trace, std::uint8_t opcode, std::span<const std::uint8_t> payload) {
     const std::size_t size = payload.size();
+    // Arrival times are kept whether or not a file is open; everything else is only for the file, and every
+    // map-server packet passes here, so nothing is formatted without one.
+    std::uint64_t interval = 0;
+    std::uint64_t after_walk = 0;
+    if ((opcode == 0x0C || opcode == 0x33) && size >= 9) {
+        const std::uint64_t now = platform::MonotonicMs();
+        if (opcode == 0x0C) {
+            interval = RecordArrival(trace.last_walk_packet_ms, ReadU32BE(payload, 0), now);
+        } else {
+            const std::uint32_t id = ReadU32BE(payload, 5);
+            interval = RecordArrival(trace.last_character_packet_ms, id, now);
+            auto walk = trace.last_walk_packet_ms.find(id);
+            after_walk = walk == trace.last_walk_packet_ms.end() || now < walk->second ? 0 : now - walk->second;
+        }
+    }
+    if (!IsWritable(trace)) return;
     const auto u16 = [&](std::size_t offset) { return Number(ReadU16BE(payload, offset)); };
     const auto u32 = [&](std::size_t offset) { return Number(ReadU32BE(payload, offset)); };
     std::string details;
@@ -100,14 +118,11 @@ void TraceReceivedPacket(MovementTrace& trace, std::uint8_t opcode, std::span<co
         case 0x08:
         case 0x11:
             break;
-        case 0x0C: {
+        case 0x0C:
             if (size < 9) return;
-            const std::uint64_t interval =
-                RecordArrival(trace.last_walk_packet_ms, ReadU32BE(payload, 0), platform::MonotonicMs());
             details = "id=" + u32(0) + " old=" + u16(4) + ":" + u16(6) + " dir=" + Number(payload[8]) +
                       " interval_ms=" + Number(interval);
             break;
-        }
         case 0x1A:
             if (size < 9) return;
             details = "id=" + u32(0) + " action=" + Number(payload[4]) +
@@ -117,18 +132,11 @@ void TraceReceivedPacket(MovementTrace& trace, std::uint8_t opcode, std::span<co
             if (size < 9) return;
             details = "dir=" + Number(payload[0]) + " old=" + u16(1) + ":" + u16(3) + " view=" + u16(5) + ":" + u16(7);
             break;
-        case 0x33: {
+        case 0x33:
             if (size < 9) return;
-            const std::uint32_t id = ReadU32BE(payload, 5);
-            const std::uint64_t now = platform::MonotonicMs();
-            const std::uint64_t interval = RecordArrival(trace.last_character_packet_ms, id, now);
-            auto walk = trace.last_walk_packet_ms.find(id);
-            const std::uint64_t after_walk =
-                walk == trace.last_walk_packet_ms.end() || now < walk->second ? 0 : now - walk->second;
-            details = "id=" + Number(id) + " position=" + u16(0) + ":" + u16(2) + " dir=" + Number(payload[4] & 3) +
+            details = "id=" + u32(5) + " position=" + u16(0) + ":" + u16(2) + " dir=" + Number(payload[4] & 3) +
                       " interval_ms=" + Number(interval) + " after_0x0C_ms=" + Number(after_walk);
             break;
-        }
         case 0x51:
             if (size < 1) return;
             details = payload[0] != 0 ? "movement_unlocked" : "movement_locked";

@@ -1,6 +1,7 @@
 #include "client/session/packet_frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "client/session/protocol_constants.h"
 #include "common/byte_order.h"
@@ -19,16 +20,27 @@ PacketFrame BuildPacketFrame(std::uint8_t opcode, std::span<const std::uint8_t> 
 
 void ScrambleBytes(std::uint8_t* payload, std::size_t size, std::uint8_t sequence) {
     const auto& table = protocol_constants::kScrambleTable;
-    const std::size_t block_size = table.size();
+    static_assert(protocol_constants::kScrambleTable.size() == 9, "a block is one 8-byte word and one byte");
+    std::uint64_t table_word = 0;
+    std::memcpy(&table_word, table.data(), 8);
     std::size_t block = 0;
-    for (std::size_t start = 0; start < size; start += block_size, ++block) {
+    std::size_t start = 0;
+    const auto block_mask = [sequence](std::size_t number) {
         // The block term falls away only when the whole block number equals the sequence byte; for block 256 and
         // above its low byte stays in even when that byte equals the sequence byte.
-        const std::uint8_t block_term = block == sequence ? 0 : static_cast<std::uint8_t>(block);
-        const std::uint8_t mask = static_cast<std::uint8_t>(block_term ^ sequence);
-        const std::size_t end = std::min(size, start + block_size);
-        for (std::size_t i = start; i < end; ++i) payload[i] ^= static_cast<std::uint8_t>(table[i - start] ^ mask);
+        const std::uint8_t term = number == sequence ? 0 : static_cast<std::uint8_t>(number);
+        return static_cast<std::uint8_t>(term ^ sequence);
+    };
+    for (; start + 9 <= size; start += 9, ++block) {
+        const std::uint8_t mask = block_mask(block);
+        std::uint64_t word = 0;
+        std::memcpy(&word, payload + start, 8);
+        word ^= table_word ^ (std::uint64_t{mask} * 0x0101010101010101ull);
+        std::memcpy(payload + start, &word, 8);
+        payload[start + 8] ^= static_cast<std::uint8_t>(table[8] ^ mask);
     }
+    const std::uint8_t mask = block_mask(block);
+    for (std::size_t i = start; i < size; ++i) payload[i] ^= static_cast<std::uint8_t>(table[i - start] ^ mask);
 }
 
 void ScramblePayload(PacketFrame& frame) {

@@ -255,6 +255,10 @@ void ExtractFrames(ServerConnection& connection) {
         }
         const std::size_t length = ReadBe16(head + 1);
         if (length == 0) {
+            if (InLoginHandshake(connection)) {
+                EndLoginAttempt(connection, "Panjang packet server tidak valid");
+                return;
+            }
             connection.status_text = "Panjang packet server tidak valid";
             Disconnect(connection);
             return;
