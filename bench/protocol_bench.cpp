@@ -96,18 +96,27 @@ void BM_Baseline_CopySmallFrameStream(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_CopySmallFrameStream);
 
+// A connection on the map server whose server end is the other side of a socketpair.
+struct MapConnection {
+    ServerConnection connection;
+    platform::SocketHandle server = platform::kInvalidSocket;
+    std::uint64_t frames = 0;
+    MapConnection() {
+        platform::SocketHandle client = platform::kInvalidSocket;
+        platform::MakeSocketPair(client, server);
+        AttachSocket(connection, client);
+        connection.state = ConnectionState::MapServer;
+        connection.capabilities_sent = true;
+        SetPacketCallback(connection, [this](std::uint8_t, const std::vector<std::uint8_t>&) { ++frames; });
+    }
+    ~MapConnection() { platform::CloseSocket(server); }
+};
+
 // The frames are already buffered: cutting, unscrambling and handing each to the callback.
 void BM_CutSmallFrames(benchmark::State& state) {
     const std::vector<std::uint8_t> stream = SmallFrames();
-    ServerConnection connection;
-    platform::SocketHandle client = platform::kInvalidSocket;
-    platform::SocketHandle server = platform::kInvalidSocket;
-    platform::MakeSocketPair(client, server);
-    AttachSocket(connection, client);
-    connection.state = ConnectionState::MapServer;
-    connection.capabilities_sent = true;
-    std::uint64_t bytes = 0;
-    SetPacketCallback(connection, [&](std::uint8_t, const std::vector<std::uint8_t>& payload) { bytes += payload.size(); });
+    MapConnection map;
+    ServerConnection& connection = map.connection;
     connection.receive_buffer.reserve(stream.size());
     std::uint64_t allocations = 0;
     for (auto _ : state) {
@@ -116,26 +125,18 @@ void BM_CutSmallFrames(benchmark::State& state) {
         ExtractFrames(connection);
         allocations += g_allocations.load() - before;
     }
-    benchmark::DoNotOptimize(bytes);
     state.counters["allocs/frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * kSmallFrames);
     state.SetItemsProcessed(state.iterations() * kSmallFrames);
-    platform::CloseSocket(server);
 }
 BENCHMARK(BM_CutSmallFrames);
 
 // The whole receive pass: the frames arrive through a socket and one pass takes them all.
 void BM_ReceivePassSmallFrames(benchmark::State& state) {
     const std::vector<std::uint8_t> stream = SmallFrames();
-    ServerConnection connection;
-    platform::SocketHandle client = platform::kInvalidSocket;
-    platform::SocketHandle server = platform::kInvalidSocket;
-    platform::MakeSocketPair(client, server);
-    AttachSocket(connection, client);
-    connection.state = ConnectionState::MapServer;
-    connection.capabilities_sent = true;
-    std::uint64_t frames = 0;
-    SetPacketCallback(connection, [&](std::uint8_t, const std::vector<std::uint8_t>&) { ++frames; });
+    MapConnection map;
+    ServerConnection& connection = map.connection;
+    const platform::SocketHandle server = map.server;
     for (auto _ : state) {
         state.PauseTiming();
         std::size_t at = 0;
@@ -149,9 +150,8 @@ void BM_ReceivePassSmallFrames(benchmark::State& state) {
         state.ResumeTiming();
         PumpNetwork(connection);
     }
-    if (frames != static_cast<std::uint64_t>(state.iterations()) * kSmallFrames) state.SkipWithError("frames lost");
+    if (map.frames != static_cast<std::uint64_t>(state.iterations()) * kSmallFrames) state.SkipWithError("frames lost");
     state.SetItemsProcessed(state.iterations() * kSmallFrames);
-    platform::CloseSocket(server);
 }
 BENCHMARK(BM_ReceivePassSmallFrames);
 

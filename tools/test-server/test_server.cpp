@@ -61,6 +61,19 @@ bool SendRaw(TestServer& server, TestServerClient& client, LoggedFrameKind kind,
     return SendBytes(server, client, frame);
 }
 
+// Decodes a frame after the greeting and logs it; false (and logged) when it does not parse.
+bool ParseAndLog(TestServer& server, TestServerClient& client, std::span<const std::uint8_t> frame, Packet& packet) {
+    std::string error;
+    if (!ParsePacketFrame(frame, packet, error)) {
+        Log(server, Tag(client) + " bad frame: " + error);
+        return false;
+    }
+    Log(server, DescribeFrame(Tag(client), "recv",
+                              client.map_server ? LoggedFrameKind::MapServerPacket : LoggedFrameKind::LoginServerPacket,
+                              packet.opcode, packet.payload));
+    return true;
+}
+
 void SendHalfAndClose(TestServer& server, TestServerClient& client, const PacketFrame& frame) {
     Log(server, Tag(client) + " send half of a frame (" + std::to_string(frame.size() / 2) + " of " +
                     std::to_string(frame.size()) + " bytes)");
@@ -148,12 +161,7 @@ void HandleLoginFrame(TestServer& server, TestServerClient& client, std::span<co
         return;
     }
     Packet packet;
-    std::string error;
-    if (!ParsePacketFrame(frame, packet, error)) {
-        Log(server, "[login] bad frame: " + error);
-        return;
-    }
-    Log(server, DescribeFrame(Tag(client), "recv", LoggedFrameKind::LoginServerPacket, packet.opcode, packet.payload));
+    if (!ParseAndLog(server, client, frame, packet)) return;
     switch (packet.opcode) {
         case 0x03:
             AnswerLogin(server, client, packet);
@@ -278,12 +286,7 @@ void HandleMapFrame(TestServer& server, TestServerClient& client, std::span<cons
         return;
     }
     Packet packet;
-    std::string error;
-    if (!ParsePacketFrame(frame, packet, error)) {
-        Log(server, "[map] bad frame: " + error);
-        return;
-    }
-    Log(server, DescribeFrame(Tag(client), "recv", LoggedFrameKind::MapServerPacket, packet.opcode, packet.payload));
+    if (!ParseAndLog(server, client, frame, packet)) return;
     auto handler = MapRequestHandlers().find(packet.opcode);
     if (handler != MapRequestHandlers().end()) handler->second(server, client, packet);
 }

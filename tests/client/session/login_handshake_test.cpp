@@ -75,15 +75,6 @@ struct LoginWire : Wire {
     }
 };
 
-void ExpectResult(ServerConnection& connection, std::uint8_t code, const std::string& message) {
-    std::uint8_t taken_code = 0;
-    std::string taken_message;
-    ASSERT_TRUE(TakeLoginResult(connection, taken_code, taken_message));
-    EXPECT_EQ(taken_code, code);
-    EXPECT_EQ(taken_message, message);
-    EXPECT_FALSE(TakeLoginResult(connection, taken_code, taken_message));
-}
-
 TEST(LoginHandshake, TheClientHelloCarriesTheTag) {
     Listener server;
     auto connection = CreateServerConnection();
@@ -140,7 +131,7 @@ TEST(LoginHandshake, RefusesAVersionRejectionAndForeignServers) {
         wire.Send(c.hello);
         wire.Pump();
         EXPECT_EQ(GetConnectionStatusText(*wire.connection), c.text);
-        ExpectResult(*wire.connection, 255, c.text);
+        ExpectLoginResult(*wire.connection, 255, c.text);
         EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
         EXPECT_FALSE(IsSocketOpen(*wire.connection));
         EXPECT_TRUE(wire.PasswordsWiped());
@@ -171,12 +162,12 @@ TEST(LoginHandshake, ALoginResultIsTakenOnce) {
     wire.Pump();
     EXPECT_EQ(GetConnectionStatusText(*wire.connection), "ok");
     EXPECT_EQ(wire.connection->state, ConnectionState::RequestSent);  // the redirect follows
-    ExpectResult(*wire.connection, 0, "ok");
+    ExpectLoginResult(*wire.connection, 0, "ok");
 
     LoginWire refused(LoginMode::LogIn, ConnectionState::RequestSent);
     refused.SendPacket(0x02, Result(3, "Password salah."));
     refused.Pump();
-    ExpectResult(*refused.connection, 3, "Password salah.");
+    ExpectLoginResult(*refused.connection, 3, "Password salah.");
     EXPECT_EQ(refused.connection->state, ConnectionState::Idle);
     EXPECT_TRUE(refused.PasswordsWiped());
 }
@@ -193,7 +184,7 @@ TEST(LoginHandshake, ANewAccountSendsItsFirstLookThenEnds) {
     wire.SendPacket(0x02, Result(0, "x"));
     wire.Pump();
     EXPECT_EQ(GetConnectionStatusText(*wire.connection), "Karakter baru telah dibuat");
-    ExpectResult(*wire.connection, 0, kNewCharacterCreatedMessage);
+    ExpectLoginResult(*wire.connection, 0, kNewCharacterCreatedMessage);
     EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
 }
 
@@ -201,7 +192,7 @@ TEST(LoginHandshake, APasswordChangeEndsWithItsResult) {
     LoginWire wire(LoginMode::PasswordChange, ConnectionState::RequestSent);
     wire.SendPacket(0x02, Result(0, "Password diganti"));
     wire.Pump();
-    ExpectResult(*wire.connection, 0, "Password diganti");
+    ExpectLoginResult(*wire.connection, 0, "Password diganti");
     EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
     EXPECT_TRUE(wire.PasswordsWiped());
 }
@@ -250,7 +241,7 @@ TEST(LoginHandshake, AFailedRedirectEndsTheLoginWithAResult) {
     wire.Pump();
     const std::string text = "Koneksi ke 127.0.0.1:" + std::to_string(port) + " gagal.";
     EXPECT_EQ(GetConnectionStatusText(*wire.connection), text);
-    ExpectResult(*wire.connection, 255, text);
+    ExpectLoginResult(*wire.connection, 255, text);
     EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
     EXPECT_TRUE(wire.PasswordsWiped());
 }
@@ -268,7 +259,7 @@ TEST(LoginHandshake, AUserNameTooLongForTheMapLoginDisconnects) {
     wire.Pump();
     EXPECT_EQ(GetConnectionStatusText(*wire.connection), "Gagal mengirim autentikasi map server");
     EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
-    ExpectResult(*wire.connection, 255, "Gagal mengirim autentikasi map server");
+    ExpectLoginResult(*wire.connection, 255, "Gagal mengirim autentikasi map server");
 }
 
 TEST(LoginHandshake, AServerThatLeavesOrStallsEndsTheLoginWithAResult) {
@@ -278,7 +269,7 @@ TEST(LoginHandshake, AServerThatLeavesOrStallsEndsTheLoginWithAResult) {
         platform::CloseSocket(wire.peer);
         wire.peer = platform::kInvalidSocket;
         wire.Pump();
-        ExpectResult(*wire.connection, 255, "Koneksi server ditutup");
+        ExpectLoginResult(*wire.connection, 255, "Koneksi server ditutup");
         EXPECT_TRUE(wire.PasswordsWiped());
     }
     for (ConnectionState state : {ConnectionState::HelloSent, ConnectionState::RequestSent}) {
@@ -289,7 +280,7 @@ TEST(LoginHandshake, AServerThatLeavesOrStallsEndsTheLoginWithAResult) {
         EXPECT_FALSE(wire.connection->result_pending);
         clock.now += 1;
         wire.Pump();
-        ExpectResult(*wire.connection, 255, "Server login tidak menjawab dalam 10 detik");
+        ExpectLoginResult(*wire.connection, 255, "Server login tidak menjawab dalam 10 detik");
         EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
         EXPECT_TRUE(wire.PasswordsWiped());
     }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "client/session/payload_io.h"
+#include "tests/support/temp_folder.h"
 #include "wire.h"
 
 namespace {
@@ -25,6 +30,19 @@ Bytes MapInfo(int width, int height) {
     AppendU16BE(payload, 0);
     AppendShortString(payload, "Uji");
     return payload;
+}
+
+// Fills the client's side until not one more byte goes out.
+void FillPipe(ServerConnection& connection) {
+    const Bytes filler(65536, 0x55);
+    std::size_t sent = 0;
+    int error = 0;
+    while (platform::SendSome(connection.socket, filler.data(), filler.size(), sent, error) ==
+           platform::IoStatus::Done) {
+    }
+    do {
+        platform::SendSome(connection.socket, filler.data(), 1, sent, error);
+    } while (sent != 0);
 }
 
 struct MapWire : Wire {
@@ -137,14 +155,7 @@ TEST(ServerConnection, RegionRequestsCoverTheMapAndLeaveEightPerPass) {
 
 TEST(ServerConnection, AQueuedFrameThatCannotGoOutWaitsAtTheFront) {
     MapWire wire;
-    // Fill the pipe until the client can send nothing more.
-    const Bytes filler(4096, 0x55);
-    std::size_t sent = 0;
-    int error = 0;
-    while (platform::SendSome(wire.connection->socket, filler.data(), filler.size(), sent, error) ==
-           platform::IoStatus::Done) {
-    }
-    while (sent != 0) platform::SendSome(wire.connection->socket, filler.data(), 1, sent, error);
+    FillPipe(*wire.connection);
     QueueMapRegionRequests(*wire.connection, 20, 18);
     PumpNetwork(*wire.connection);
     EXPECT_EQ(wire.connection->send_queue.size(), 4u);
@@ -227,19 +238,6 @@ TEST(ServerConnection, SendFrameRefusesNothingToSendAndAClosedSocket) {
     EXPECT_FALSE(SendFrame(*wire.connection, BuildLogoutRequest()));
 }
 
-// Fills the client's side until not one more byte goes out.
-void FillPipe(ServerConnection& connection) {
-    const Bytes filler(65536, 0x55);
-    std::size_t sent = 0;
-    int error = 0;
-    while (platform::SendSome(connection.socket, filler.data(), filler.size(), sent, error) ==
-           platform::IoStatus::Done) {
-    }
-    do {
-        platform::SendSome(connection.socket, filler.data(), 1, sent, error);
-    } while (sent != 0);
-}
-
 TEST(ServerConnection, AFrameThatCannotStartKeepsTheConnection) {
     MapWire wire;
     FillPipe(*wire.connection);
@@ -247,10 +245,8 @@ TEST(ServerConnection, AFrameThatCannotStartKeepsTheConnection) {
     EXPECT_TRUE(IsMapConnected(*wire.connection));
 }
 
-TEST(ServerConnection, AFrameCutShortOnTheWireDropsTheConnection) {
-    MapWire wire;
-    wire.connection->partial_send_wait_ms = 50;
-    // Small writes fill the pipe; reading a few of them back frees room for part of a large frame only.
+// Leaves room in the pipe for part of a large frame only: small writes fill it, and the server reads a few.
+void LeaveRoomForPartOfAFrame(Wire& wire) {
     const Bytes filler(1024, 0x55);
     std::size_t sent = 0;
     int error = 0;
@@ -260,12 +256,60 @@ TEST(ServerConnection, AFrameCutShortOnTheWireDropsTheConnection) {
     std::uint8_t chunk[8192];
     std::size_t got = 0;
     ASSERT_EQ(platform::ReceiveSome(wire.peer, chunk, sizeof chunk, got, error), platform::IoStatus::Done);
+}
+
+TEST(ServerConnection, AFrameCutShortOnTheWireDropsTheConnection) {
+    MapWire wire;
+    wire.connection->partial_send_wait_ms = 50;
+    LeaveRoomForPartOfAFrame(wire);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(SendFrame(*wire.connection, BuildPacketFrame(0x0E, Bytes(65533, 7))));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[Network] Frame hanya terkirim sebagian; koneksi server diputus\n");
     EXPECT_FALSE(IsSocketOpen(*wire.connection));
     EXPECT_EQ(GetConnectionStatusText(*wire.connection), "Frame hanya terkirim sebagian; koneksi server diputus");
+}
+
+TEST(ServerConnection, AFrameWhoseRestFollowsWithinTheWaitGoesOutWhole) {
+    MapWire wire;
+    LeaveRoomForPartOfAFrame(wire);
+    // The server goes on reading a little later, while the client still waits to finish its frame.
+    std::size_t drained = 0;
+    std::atomic<bool> done{false};
+    std::thread server([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::uint8_t chunk[65536];
+        while (!done) {
+            std::size_t got = 0;
+            int error = 0;
+            if (platform::ReceiveSome(wire.peer, chunk, sizeof chunk, got, error) == platform::IoStatus::Done) {
+                drained += got;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    const PacketFrame big = BuildPacketFrame(0x0E, Bytes(65533, 7));
+    EXPECT_TRUE(SendFrame(*wire.connection, big));
+    EXPECT_TRUE(IsMapConnected(*wire.connection));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    done = true;
+    server.join();
+    EXPECT_GE(drained, big.size());
+}
+
+TEST(ServerConnection, TracesMovementPacketsButNotHeartbeats) {
+    TempFolder folder;
+    MapWire wire;
+    std::string error;
+    ASSERT_TRUE(OpenMovementLog(wire.connection->trace, folder / "move.csv", error)) << error;
+    wire.SendPacket(0x68, {1, 2, 3, 4});
+    wire.SendPacket(0x51, {0});
+    wire.SendPacket(0x99, {0});
+    PumpNetwork(*wire.connection);
+    const std::string text = TempFolder::Read(MovementLogFileName(folder / "move.csv", platform::ProcessId()));
+    const std::string lines = text.substr(text.find('\n') + 1);  // after the header
+    EXPECT_EQ(lines.substr(lines.find(',')), ",recv,0x51,movement_locked,payload=00\n") << text;
 }
 
 TEST(ServerConnection, RoundTripIsUnknownWithoutATcpMapConnection) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/session/login_handshake.h"
 #include "client/session/packet_frame.h"
 #include "client/session/server_connection.h"
 #include "platform/net.h"
@@ -24,6 +25,16 @@ struct TestClock {
     TestClock(const TestClock&) = delete;
     TestClock& operator=(const TestClock&) = delete;
 };
+
+// Takes the pending login result and checks it; a second take must find nothing.
+inline void ExpectLoginResult(ServerConnection& connection, std::uint8_t code, const std::string& message) {
+    std::uint8_t taken_code = 0;
+    std::string taken_message;
+    ASSERT_TRUE(TakeLoginResult(connection, taken_code, taken_message));
+    EXPECT_EQ(taken_code, code);
+    EXPECT_EQ(taken_message, message);
+    EXPECT_FALSE(TakeLoginResult(connection, taken_code, taken_message));
+}
 
 struct RecordedPacket {
     std::uint8_t opcode = 0;

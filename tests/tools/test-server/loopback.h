@@ -9,20 +9,28 @@
 #include <vector>
 
 #include "client/session/login_handshake.h"
+#include "tests/client/session/wire.h"
 #include "client/session/server_connection.h"
 #include "platform/process.h"
 #include "tools/test-server/test_server.h"
 
-struct ClientPacket {
-    std::uint8_t opcode = 0;
-    std::vector<std::uint8_t> payload;
-};
+// Bytes as the server's log writes them: upper-case pairs separated by blanks.
+inline std::string Hex(std::span<const std::uint8_t> bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0) text += ' ';
+        text += kHex[bytes[i] >> 4];
+        text += kHex[bytes[i] & 15];
+    }
+    return text;
+}
 
 struct Loopback {
     TestServer server;
     std::vector<std::string> log;
     std::unique_ptr<ServerConnection> client = CreateServerConnection();
-    std::vector<ClientPacket> packets;  // what the client's packet callback saw
+    std::vector<RecordedPacket> packets;  // what the client's packet callback saw
 
     explicit Loopback(const std::string& script_text = "") {
         TestServerScript script;
@@ -55,7 +63,7 @@ struct Loopback {
 
     std::size_t CountPackets(std::uint8_t opcode) const {
         std::size_t count = 0;
-        for (const ClientPacket& packet : packets) count += packet.opcode == opcode;
+        for (const RecordedPacket& packet : packets) count += packet.opcode == opcode;
         return count;
     }
 

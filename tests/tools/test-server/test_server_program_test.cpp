@@ -11,6 +11,7 @@
 #include "client/session/server_connection.h"
 #include "platform/spawn.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/test-server/loopback.h"
 
 namespace {
 
@@ -50,17 +51,6 @@ bool PumpUntil(ServerConnection& client, const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
-}
-
-std::string Hex(std::span<const std::uint8_t> bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0) text += ' ';
-        text += kHex[bytes[i] >> 4];
-        text += kHex[bytes[i] & 15];
-    }
-    return text;
 }
 
 TEST(TestServerProgram, ServesALogInAndKeepsSecretsOutOfItsLog) {

@@ -8,27 +8,6 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-std::string Hex(std::span<const std::uint8_t> bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0) text += ' ';
-        text += kHex[bytes[i] >> 4];
-        text += kHex[bytes[i] & 15];
-    }
-    return text;
-}
-
-void ExpectResult(ServerConnection& connection, std::uint8_t code, const std::string& message) {
-    std::uint8_t taken_code = 0;
-    std::string taken_message;
-    ASSERT_TRUE(TakeLoginResult(connection, taken_code, taken_message));
-    EXPECT_EQ(taken_code, code);
-    EXPECT_EQ(taken_message, message);
-}
-
 bool ResultPending(const Loopback& loopback) { return loopback.client->result_pending; }
 
 TEST(TestServerLoopback, LogsInIsRedirectedAndIsServedTheMap) {
@@ -40,7 +19,7 @@ TEST(TestServerLoopback, LogsInIsRedirectedAndIsServedTheMap) {
     ServerConnection& client = *loopback.client;
     EXPECT_EQ(GetConnectionStatusText(client),
               "Autentikasi map terkirim ke 127.0.0.1:" + std::to_string(loopback.server.map_port));
-    ExpectResult(client, 0, "Selamat datang di server uji");
+    ExpectLoginResult(client, 0, "Selamat datang di server uji");
     EXPECT_TRUE(client.password.empty());
 
     // The login server saw the hello and the log-in request, byte for byte.
@@ -104,7 +83,7 @@ TEST(TestServerLoopback, RegistersAnAccountAndChangesAPassword) {
                                   2, 3, error))
         << error;
     ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback); }));
-    ExpectResult(*loopback.client, 0, kNewCharacterCreatedMessage);
+    ExpectLoginResult(*loopback.client, 0, kNewCharacterCreatedMessage);
     const std::vector<Bytes> frames = loopback.Received(false);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[2], BuildPacketFrame(0x04, Bytes{40, 1, 2, 3, 0, 0}));
@@ -113,7 +92,7 @@ TEST(TestServerLoopback, RegistersAnAccountAndChangesAPassword) {
                                     "teh34", error))
         << error;
     ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback); }));
-    ExpectResult(*loopback.client, 0, "Password diganti");
+    ExpectLoginResult(*loopback.client, 0, "Password diganti");
     EXPECT_EQ(loopback.client->state, ConnectionState::Idle);
     EXPECT_NE(loopback.Log().find("[login] recv 0x26 len=19 payload=04 62 75 64 69 06 ** ** ** ** ** ** 05 ** ** ** "
                                   "** ** 00"),
@@ -126,7 +105,7 @@ TEST(TestServerLoopback, ARefusedLogInEndsWithTheServersText) {
     std::string error;
     ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "abc", error));
     ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback); }));
-    ExpectResult(*loopback.client, 7, "Akun diblokir.");
+    ExpectLoginResult(*loopback.client, 7, "Akun diblokir.");
     EXPECT_EQ(loopback.client->state, ConnectionState::Idle);
 }
 
@@ -152,7 +131,7 @@ TEST(TestServerLoopback, LoginServersThatMisbehaveEndTheLoginWithAResult) {
         ASSERT_TRUE(loopback.RunUntil([&] {
             return ResultPending(loopback) && loopback.client->result_code == 255;
         })) << c.script;
-        ExpectResult(*loopback.client, 255, c.result);
+        ExpectLoginResult(*loopback.client, 255, c.result);
         EXPECT_EQ(loopback.client->state, ConnectionState::Idle) << c.script;
         EXPECT_TRUE(loopback.client->password.empty()) << c.script;
         EXPECT_EQ(loopback.Received(false).size(), c.frames_sent) << c.script;
