@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (RemainingBytes(reader) > 0) {
         if (!ReadShortString(reader, text) && !ReadU32(reader, value) && !ReadU16(reader, half)) ReadU8(reader, byte);
     }
-    for (std::size_t offset = 0; offset < size + 4; ++offset) value += ReadU32BE(input, offset) + ReadU16BE(input, offset);
+    for (std::size_t offset = 0; offset < size + 4; ++offset)
+        value += ReadU32BE(input, offset) + ReadU16BE(input, offset);
     return static_cast<int>(value & 0);
 }

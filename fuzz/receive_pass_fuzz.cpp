@@ -30,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A redirect must not reach out into the network: it goes to a loopback port that refuses at once.
     SetMapServerOverride(*connection, "127.0.0.1", 1);
     std::size_t delivered = 0;
-    SetPacketCallback(*connection, [&](std::uint8_t, const std::vector<std::uint8_t>& payload) {
-        delivered += payload.size();
-    });
+    SetPacketCallback(*connection,
+                      [&](std::uint8_t, const std::vector<std::uint8_t>& payload) { delivered += payload.size(); });
 
     std::size_t at = 1;
     while (at < size && IsSocketOpen(*connection)) {

@@ -22,8 +22,12 @@ constexpr std::uint8_t kOpcodeMapLogin = 0x10;
 constexpr std::uint8_t kHelloAccepted = 0;
 constexpr std::uint8_t kHelloVersionRejected = 2;
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool IsValidNewAccountName(const std::string& user) {
     return user.size() >= 4 && user.size() <= 12 && std::all_of(user.begin(), user.end(), IsAsciiLetter);
@@ -51,7 +55,9 @@ void StoreSecret(std::string& field, const std::string& value) {
     field = value;
 }
 
-void RestartHandshakeWait(ServerConnection& connection) { connection.handshake_wait_start_ms = platform::MonotonicMs(); }
+void RestartHandshakeWait(ServerConnection& connection) {
+    connection.handshake_wait_start_ms = platform::MonotonicMs();
+}
 
 // The account request of the current mode; empty in mode 0. It holds the password: callers wipe it after use.
 PacketFrame BuildAccountRequest(const ServerConnection& connection) {
@@ -206,8 +212,7 @@ bool StartRegistration(ServerConnection& connection, const std::string& host, st
     }
     if (!IsValidNewAccountName(user) || !IsValidNewAccountPassword(password) || (gender != 0 && gender != 1) ||
         (kingdom != 1 && kingdom != 2) || totem < 0 || totem > 3) {
-        error =
-            "Nama pengguna harus 4-12 huruf; kata sandi harus 3-8 karakter dan memiliki huruf serta angka.";
+        error = "Nama pengguna harus 4-12 huruf; kata sandi harus 3-8 karakter dan memiliki huruf serta angka.";
         return false;
     }
     connection.user_name = user;
@@ -291,8 +296,7 @@ void CheckHandshakeTimeout(ServerConnection& connection) {
     const std::uint64_t now = platform::MonotonicMs();
     const std::uint64_t limit = static_cast<std::uint64_t>(std::max(connection.handshake_timeout_ms, 0));
     if (now < connection.handshake_wait_start_ms || now - connection.handshake_wait_start_ms < limit) return;
-    EndLoginAttempt(connection,
-                    "Server login tidak menjawab dalam " + std::to_string((limit + 999) / 1000) + " detik");
+    EndLoginAttempt(connection, "Server login tidak menjawab dalam " + std::to_string((limit + 999) / 1000) + " detik");
 }
 
 void EndLoginAttempt(ServerConnection& connection, const std::string& text) {

@@ -24,9 +24,13 @@ std::uint64_t RecordArrival(std::unordered_map<std::uint32_t, std::uint64_t>& ti
     return interval;
 }
 
-std::string Number(std::uint64_t value) { return std::to_string(value); }
+std::string Number(std::uint64_t value) {
+    return std::to_string(value);
+}
 
-bool IsWritable(const MovementTrace& trace) { return trace.stream.is_open() && trace.stream.good(); }
+bool IsWritable(const MovementTrace& trace) {
+    return trace.stream.is_open() && trace.stream.good();
+}
 
 }  // namespace
 

@@ -26,7 +26,9 @@ struct PayloadReader {
     std::size_t position = 0;
 };
 
-inline PayloadReader MakePayloadReader(std::span<const std::uint8_t> bytes) { return PayloadReader{bytes, 0}; }
+inline PayloadReader MakePayloadReader(std::span<const std::uint8_t> bytes) {
+    return PayloadReader{bytes, 0};
+}
 
 std::size_t RemainingBytes(const PayloadReader& reader);
 bool ReadU8(PayloadReader& reader, std::uint8_t& value);

@@ -153,8 +153,7 @@ bool ConnectTcp(ServerConnection& connection, const std::string& host, std::uint
             break;
         }
         platform::SocketHandle socket = platform::kInvalidSocket;
-        const platform::ConnectResult result =
-            platform::ConnectSocket(address, static_cast<int>(limit - used), socket);
+        const platform::ConnectResult result = platform::ConnectSocket(address, static_cast<int>(limit - used), socket);
         if (result == platform::ConnectResult::Connected) {
             connection.socket = socket;
             EmptyBuffers(connection);
@@ -193,7 +192,8 @@ bool SendFrame(ServerConnection& connection, std::span<const std::uint8_t> frame
         if (done == 0) return false;
         if (status == platform::IoStatus::WouldBlock) {
             const std::uint64_t now = platform::MonotonicMs();
-            if (deadline == 0) deadline = now + static_cast<std::uint64_t>(std::max(connection.partial_send_wait_ms, 0));
+            if (deadline == 0)
+                deadline = now + static_cast<std::uint64_t>(std::max(connection.partial_send_wait_ms, 0));
             if (now < deadline && platform::WaitWritable(connection.socket, static_cast<int>(deadline - now))) {
                 continue;
             }
@@ -218,8 +218,8 @@ void PumpNetwork(ServerConnection& connection) {
         buffer.resize(old_size + kReceiveChunkBytes);
         std::size_t received = 0;
         int error_code = 0;
-        const platform::IoStatus status =
-            platform::ReceiveSome(connection.socket, buffer.data() + old_size, kReceiveChunkBytes, received, error_code);
+        const platform::IoStatus status = platform::ReceiveSome(connection.socket, buffer.data() + old_size,
+                                                                kReceiveChunkBytes, received, error_code);
         buffer.resize(old_size + received);
         if (status == platform::IoStatus::Done) {
             ExtractFrames(connection);
@@ -330,11 +330,17 @@ bool IsMapConnected(const ServerConnection& connection) {
     return connection.state == ConnectionState::MapServer && IsSocketOpen(connection);
 }
 
-bool IsSocketOpen(const ServerConnection& connection) { return connection.socket != platform::kInvalidSocket; }
+bool IsSocketOpen(const ServerConnection& connection) {
+    return connection.socket != platform::kInvalidSocket;
+}
 
-const std::string& GetConnectionStatusText(const ServerConnection& connection) { return connection.status_text; }
+const std::string& GetConnectionStatusText(const ServerConnection& connection) {
+    return connection.status_text;
+}
 
-std::int32_t GetWalkConfirmMs(const ServerConnection& connection) { return connection.walk_confirm_ms; }
+std::int32_t GetWalkConfirmMs(const ServerConnection& connection) {
+    return connection.walk_confirm_ms;
+}
 
 std::int32_t GetTcpRoundTripMs(ServerConnection& connection) {
     if (!IsMapConnected(connection)) return -1;
@@ -371,8 +377,8 @@ PacketFrame BuildCapabilityRequest(int index) {
 
 PacketFrame BuildHeartbeatReply(std::span<const std::uint8_t> heartbeat_payload) {
     if (heartbeat_payload.size() < 4) return {};
-    const std::uint8_t payload[8] = {0, 0, 0, 0, heartbeat_payload[0], heartbeat_payload[1], heartbeat_payload[2],
-                                     heartbeat_payload[3]};
+    const std::uint8_t payload[8] = {
+        0, 0, 0, 0, heartbeat_payload[0], heartbeat_payload[1], heartbeat_payload[2], heartbeat_payload[3]};
     return BuildPacketFrame(kOpcodeHeartbeatReply, payload, 0);
 }
 
@@ -387,4 +393,6 @@ PacketFrame BuildRegionRequest(int x, int y, int width, int height, std::uint16_
     return BuildPacketFrame(kOpcodeRegionRequest, payload, 0);
 }
 
-PacketFrame BuildLogoutRequest() { return BuildPacketFrame(kOpcodeLogout, {}, 0); }
+PacketFrame BuildLogoutRequest() {
+    return BuildPacketFrame(kOpcodeLogout, {}, 0);
+}

@@ -15,7 +15,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 bool ParsePort(const char* text, std::uint16_t& port) {
     try {
@@ -30,9 +32,10 @@ bool ParsePort(const char* text, std::uint16_t& port) {
 }
 
 int Usage() {
-    std::fputs("usage: tavri-test-server [--script FILE] [--login-port N] [--map-port N] [--ready-file FILE] "
-               "[--log FILE]\n",
-               stderr);
+    std::fputs(
+        "usage: tavri-test-server [--script FILE] [--login-port N] [--map-port N] [--ready-file FILE] "
+        "[--log FILE]\n",
+        stderr);
     return 2;
 }
 

@@ -3,9 +3,9 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
-#include <array>
 #include <functional>
 #include <map>
 
@@ -170,7 +170,9 @@ bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, s
     return found->second(script, step.args, packets, error);
 }
 
-bool IsNamedPacket(const std::string& name) { return NamedPackets().count(name) != 0; }
+bool IsNamedPacket(const std::string& name) {
+    return NamedPackets().count(name) != 0;
+}
 
 std::vector<std::uint8_t> GarbageBytes(std::size_t count, std::uint32_t seed) {
     std::vector<std::uint8_t> bytes(count);

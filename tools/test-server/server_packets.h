@@ -27,7 +27,8 @@ std::vector<std::uint8_t> BuildMapInfoPayload(const TestMapInfo& map);
 // One cell of the test map as tile, blocking flag and static object: a walled border and a pattern inside.
 std::array<std::uint16_t, 3> TestMapCell(const TestMapInfo& map, int x, int y);
 // The region packet answering a request, cut to the map and to 323 cells; false when nothing of it lies on the map.
-bool BuildRegionPayload(const TestMapInfo& map, int x, int y, int width, int height, std::vector<std::uint8_t>& payload);
+bool BuildRegionPayload(const TestMapInfo& map, int x, int y, int width, int height,
+                        std::vector<std::uint8_t>& payload);
 std::vector<std::uint8_t> BuildHeartbeatPayload(std::uint32_t counter);
 
 // Builds the packets of one after_login step that names a packet ("map_info", "heartbeat", "raw").

@@ -81,10 +81,14 @@ bool SetLoginKey(TestServerScript& script, const std::string& key, const std::st
         return value.size() <= 255;
     }
     if (key == "after_result") {
-        if (value == "redirect") script.after_result = AfterLoginResult::Redirect;
-        else if (value == "stall") script.after_result = AfterLoginResult::Stall;
-        else if (value == "close") script.after_result = AfterLoginResult::Close;
-        else return false;
+        if (value == "redirect")
+            script.after_result = AfterLoginResult::Redirect;
+        else if (value == "stall")
+            script.after_result = AfterLoginResult::Stall;
+        else if (value == "close")
+            script.after_result = AfterLoginResult::Close;
+        else
+            return false;
         return true;
     }
     if (key == "redirect_host") {
@@ -97,9 +101,12 @@ bool SetLoginKey(TestServerScript& script, const std::string& key, const std::st
 
 bool SetMapKey(TestServerScript& script, const std::string& key, const std::string& value, int line) {
     if (key == "login") {
-        if (value == "accept") script.accept_map_login = true;
-        else if (value == "refuse") script.accept_map_login = false;
-        else return false;
+        if (value == "accept")
+            script.accept_map_login = true;
+        else if (value == "refuse")
+            script.accept_map_login = false;
+        else
+            return false;
         return true;
     }
     if (key == "map_id") return ParseNumber<std::int32_t>(value, script.map.id, -32768, 32767);
@@ -120,9 +127,12 @@ bool SetMapKey(TestServerScript& script, const std::string& key, const std::stri
         return true;
     }
     if (key == "regions") {
-        if (value == "answer") script.answer_regions = true;
-        else if (value == "ignore") script.answer_regions = false;
-        else return false;
+        if (value == "answer")
+            script.answer_regions = true;
+        else if (value == "ignore")
+            script.answer_regions = false;
+        else
+            return false;
         return true;
     }
     if (key == "heartbeat_ms") return ParseNumber<int>(value, script.heartbeat_ms, 0, 3600000);
@@ -179,7 +189,8 @@ bool ParseTestServerScript(const std::string& text, TestServerScript& script, st
         }
         const std::string key = LowerAscii(TrimWhitespace(line.substr(0, equals)));
         const std::string value = TrimWhitespace(line.substr(equals + 1));
-        const bool ok = section == "login" ? SetLoginKey(script, key, value) : SetMapKey(script, key, value, line_number);
+        const bool ok =
+            section == "login" ? SetLoginKey(script, key, value) : SetMapKey(script, key, value, line_number);
         if (!ok) {
             error = where + "bad value for " + section + "." + key + ": " + value;
             return false;

@@ -27,7 +27,7 @@ enum class HelloBehaviour { Ok, RejectVersion, Foreign, Stall, CloseMidFrame, Ga
 enum class AfterLoginResult { Redirect, Stall, Close };
 
 struct ScriptStep {
-    std::string name;                // "raw", "garbage", "close-mid-frame", "close" or a named packet
+    std::string name;  // "raw", "garbage", "close-mid-frame", "close" or a named packet
     std::vector<std::string> args;
     int line = 0;
 };

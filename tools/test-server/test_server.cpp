@@ -19,7 +19,9 @@ void Log(TestServer& server, const std::string& line) {
     if (server.log) server.log(line);
 }
 
-std::string Tag(const TestServerClient& client) { return client.map_server ? "[map]" : "[login]"; }
+std::string Tag(const TestServerClient& client) {
+    return client.map_server ? "[map]" : "[login]";
+}
 
 void CloseClient(TestServer& server, TestServerClient& client, const std::string& why) {
     if (client.socket == platform::kInvalidSocket) return;
@@ -127,8 +129,8 @@ void AnswerLogin(TestServer& server, TestServerClient& client, const Packet& pac
     std::string user;
     std::string password;
     const bool well_formed = ReadShortString(reader, user) && ReadShortString(reader, password);
-    const bool valid = well_formed && !user.empty() && user.size() <= 12 && password.size() >= 3 &&
-                       password.size() <= 8;
+    const bool valid =
+        well_formed && !user.empty() && user.size() <= 12 && password.size() >= 3 && password.size() <= 8;
     const TestServerScript& script = server.script;
     if (!valid || !script.accept_login) {
         const std::uint8_t code = script.accept_login ? 5 : script.reject_code;
@@ -265,9 +267,13 @@ void CheckHeartbeatReply(TestServer& server, TestServerClient& client, const Pac
     }
 }
 
-void CountCapability(TestServer& server, TestServerClient&, const Packet&) { ++server.counters.capabilities; }
+void CountCapability(TestServer& server, TestServerClient&, const Packet&) {
+    ++server.counters.capabilities;
+}
 
-void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) { CloseClient(server, client, "logout"); }
+void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
+    CloseClient(server, client, "logout");
+}
 
 // What the map server answers, by client opcode. Walking, chat and the rest join this table as they arrive.
 const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
@@ -367,7 +373,9 @@ void AcceptClients(TestServer& server, platform::SocketHandle listener, bool map
 
 }  // namespace
 
-TestServer::~TestServer() { StopTestServer(*this); }
+TestServer::~TestServer() {
+    StopTestServer(*this);
+}
 
 bool StartTestServer(TestServer& server, const TestServerScript& script, std::uint16_t login_port,
                      std::uint16_t map_port, std::string& error) {

@@ -38,7 +38,7 @@ struct TestServerCounters {
     int map_logins = 0;
     int regions_sent = 0;
     int heartbeats_sent = 0;
-    int heartbeat_replies = 0;      // replies that echoed the heartbeat
+    int heartbeat_replies = 0;  // replies that echoed the heartbeat
     int wrong_heartbeat_replies = 0;
     int capabilities = 0;
 };

@@ -149,7 +149,7 @@ TEST(LoginHandshake, IgnoresFramesThatDoNotFitTheState) {
     LoginWire waiting(LoginMode::LogIn, ConnectionState::RequestSent);
     waiting.Send(Hello(20));
     waiting.Send({0xAA, 0x00, 0x06, 0x03, 1, 0, 0, 127, 0});  // nine bytes: too short for a redirect
-    waiting.SendPacket(0x02, {0});      // a result of one byte
+    waiting.SendPacket(0x02, {0});                            // a result of one byte
     waiting.Pump();
     EXPECT_EQ(waiting.connection->state, ConnectionState::RequestSent);
     EXPECT_FALSE(waiting.connection->result_pending);
@@ -315,13 +315,13 @@ TEST(LoginHandshake, AccountOperationsCheckTheirInputBeforeConnecting) {
     const std::string registration_text =
         "Nama pengguna harus 4-12 huruf; kata sandi harus 3-8 karakter dan memiliki huruf serta angka.";
     const Registration refused[] = {
-        {"abc", "abc1", 0, 1, 0},   {"abc1", "abc1", 0, 1, 0}, {"abcd", "abc", 0, 1, 0},
-        {"abcd", "123", 0, 1, 0},   {"abcd", "ab-1", 0, 1, 0}, {"abcd", "abc1", 2, 1, 0},
-        {"abcd", "abc1", 0, 3, 0},  {"abcd", "abc1", 0, 1, 4}, {std::string(13, 'a'), "abc1", 0, 1, 0},
+        {"abc", "abc1", 0, 1, 0},  {"abc1", "abc1", 0, 1, 0}, {"abcd", "abc", 0, 1, 0},
+        {"abcd", "123", 0, 1, 0},  {"abcd", "ab-1", 0, 1, 0}, {"abcd", "abc1", 2, 1, 0},
+        {"abcd", "abc1", 0, 3, 0}, {"abcd", "abc1", 0, 1, 4}, {std::string(13, 'a'), "abc1", 0, 1, 0},
     };
     for (const Registration& r : refused) {
-        EXPECT_FALSE(StartRegistration(*connection, "127.0.0.1", 1, r.user, r.password, 5, r.gender, r.kingdom,
-                                       r.totem, error));
+        EXPECT_FALSE(
+            StartRegistration(*connection, "127.0.0.1", 1, r.user, r.password, 5, r.gender, r.kingdom, r.totem, error));
         EXPECT_EQ(error, registration_text) << r.user << " " << r.password;
     }
     EXPECT_FALSE(IsSocketOpen(*connection));

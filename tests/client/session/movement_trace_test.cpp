@@ -46,8 +46,7 @@ TEST(MovementTrace, ReportsAFileThatCannotBeCreated) {
     MovementTrace trace;
     std::string error;
     EXPECT_FALSE(OpenMovementLog(trace, folder / "missing" / "move.csv", error));
-    const std::filesystem::path expected =
-        MovementLogFileName(folder / "missing" / "move.csv", platform::ProcessId());
+    const std::filesystem::path expected = MovementLogFileName(folder / "missing" / "move.csv", platform::ProcessId());
     EXPECT_EQ(error, "Log debug gerak tidak dapat dibuat: " + expected.string());
     // Nothing is written, and nothing breaks, without a file.
     TraceReceivedPacket(trace, 0x51, Bytes{0});
@@ -83,17 +82,18 @@ TEST(MovementTrace, WritesReceiveLinesForMovementPackets) {
     receive(0x1A, {0, 0, 0, 9, 2, 0x01, 0x02, 0, 0});
     receive(0x04, {0, 1, 0});  // too short
 
-    EXPECT_EQ(Lines(open.file), (std::vector<std::string>{
-                                    "elapsed_ms,event,opcode,details",
-                                    "0,recv,0x51,movement_locked,payload=00",
-                                    "5,recv,0x51,movement_unlocked,payload=05",
-                                    "5,recv,0x0C,id=9 old=3:4 dir=1 interval_ms=0,payload=00 00 00 09 00 03 00 04 01",
-                                    "255,recv,0x0C,id=9 old=3:4 dir=1 interval_ms=250,payload=00 00 00 09 00 03 00 04 01",
-                                    "295,recv,0x33,id=9 position=5:6 dir=3 interval_ms=0 after_0x0C_ms=40,payload=00 "
-                                    "05 00 06 07 00 00 00 09",
-                                    "295,recv,0x0E,visibility,payload=0A FF",
-                                    "295,recv,0x1A,id=9 action=2 phase_ms=2580,payload=00 00 00 09 02 01 02 00 00",
-                                }));
+    EXPECT_EQ(Lines(open.file),
+              (std::vector<std::string>{
+                  "elapsed_ms,event,opcode,details",
+                  "0,recv,0x51,movement_locked,payload=00",
+                  "5,recv,0x51,movement_unlocked,payload=05",
+                  "5,recv,0x0C,id=9 old=3:4 dir=1 interval_ms=0,payload=00 00 00 09 00 03 00 04 01",
+                  "255,recv,0x0C,id=9 old=3:4 dir=1 interval_ms=250,payload=00 00 00 09 00 03 00 04 01",
+                  "295,recv,0x33,id=9 position=5:6 dir=3 interval_ms=0 after_0x0C_ms=40,payload=00 "
+                  "05 00 06 07 00 00 00 09",
+                  "295,recv,0x0E,visibility,payload=0A FF",
+                  "295,recv,0x1A,id=9 action=2 phase_ms=2580,payload=00 00 00 09 02 01 02 00 00",
+              }));
 }
 
 TEST(MovementTrace, KeepsArrivalTimesWithoutAFileAndForgetsThemOnRequest) {
@@ -132,13 +132,14 @@ TEST(MovementTrace, WritesSendLinesForWalksAndTurns) {
     TraceWalkRequest(open.trace, 2, 10, 11, 8, 7, frame);
     TraceTurnRequest(open.trace, 3);
     EXPECT_EQ(open.trace.last_walk_ms, open.clock.now);
-    EXPECT_EQ(Lines(open.file),
-              (std::vector<std::string>{
-                  "elapsed_ms,event,opcode,details",
-                  "0,send,0x06,dir=2 old=10:10 view=8:7 interval_ms=0 region=0:4:21x15,payload=02 00 0A 00 0A 08 07",
-                  "400,send,0x06,dir=2 old=10:11 view=8:7 interval_ms=400 region=0:4:21x15,payload=02 00 0A 00 0B 08 07",
-                  "400,send,0x11,dir=3,payload=03",
-              }));
+    EXPECT_EQ(
+        Lines(open.file),
+        (std::vector<std::string>{
+            "elapsed_ms,event,opcode,details",
+            "0,send,0x06,dir=2 old=10:10 view=8:7 interval_ms=0 region=0:4:21x15,payload=02 00 0A 00 0A 08 07",
+            "400,send,0x06,dir=2 old=10:11 view=8:7 interval_ms=400 region=0:4:21x15,payload=02 00 0A 00 0B 08 07",
+            "400,send,0x11,dir=3,payload=03",
+        }));
 }
 
 TEST(MovementTrace, StopsGrowingPastOneMebibyte) {

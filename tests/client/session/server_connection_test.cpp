@@ -364,8 +364,8 @@ TEST(ServerConnection, ConnectingGivesUpAfterItsTimeOut) {
         auto connection = CreateServerConnection();
         connection->connect_timeout_ms = 300;
         if (!ConnectTcp(*connection, "127.0.0.1", port, error)) {
-            EXPECT_EQ(error, "Koneksi ke 127.0.0.1:" + std::to_string(port) +
-                                 " gagal: server tidak menjawab dalam 1 detik.");
+            EXPECT_EQ(error,
+                      "Koneksi ke 127.0.0.1:" + std::to_string(port) + " gagal: server tidak menjawab dalam 1 detik.");
             timed_out = true;
         }
         fillers.push_back(std::move(connection));

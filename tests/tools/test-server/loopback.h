@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "client/session/login_handshake.h"
-#include "tests/client/session/wire.h"
 #include "client/session/server_connection.h"
 #include "platform/process.h"
+#include "tests/client/session/wire.h"
 #include "tools/test-server/test_server.h"
 
 // Bytes as the server's log writes them: upper-case pairs separated by blanks.

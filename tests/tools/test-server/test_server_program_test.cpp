@@ -69,8 +69,7 @@ TEST(TestServerProgram, ServesALogInAndKeepsSecretsOutOfItsLog) {
     EXPECT_EQ(server.Stop(SIGTERM), 0);
 
     const std::string log = TempFolder::Read(folder / "server.log");
-    EXPECT_NE(log.find("[login] recv 0x03 len=14 payload=03 61 6E 61 08 ** ** ** ** ** ** ** ** 00"),
-              std::string::npos)
+    EXPECT_NE(log.find("[login] recv 0x03 len=14 payload=03 61 6E 61 08 ** ** ** ** ** ** ** ** 00"), std::string::npos)
         << log;
     EXPECT_NE(log.find("[map] recv 0x75 len=8"), std::string::npos) << log;
     EXPECT_EQ(log.find("heartbeat reply does not echo"), std::string::npos);

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool ResultPending(const Loopback& loopback) { return loopback.client->result_pending; }
+bool ResultPending(const Loopback& loopback) {
+    return loopback.client->result_pending;
+}
 
 TEST(TestServerLoopback, LogsInIsRedirectedAndIsServedTheMap) {
     Loopback loopback;
@@ -52,14 +54,12 @@ TEST(TestServerLoopback, LogsInIsRedirectedAndIsServedTheMap) {
 
     // The log names every frame but none of the secrets.
     const std::string log = loopback.Log();
-    EXPECT_NE(log.find("[login] recv 0x03 len=14 payload=03 61 6E 61 08 ** ** ** ** ** ** ** ** 00"),
-              std::string::npos)
+    EXPECT_NE(log.find("[login] recv 0x03 len=14 payload=03 61 6E 61 08 ** ** ** ** ** ** ** ** 00"), std::string::npos)
         << log;
     EXPECT_NE(log.find("[map] recv 0x05 len=8"), std::string::npos);
-    for (std::span<const std::uint8_t> secret :
-         {std::span<const std::uint8_t>(protocol_constants::kClientHelloTag),
-          std::span<const std::uint8_t>(protocol_constants::kServerIdentity),
-          std::span<const std::uint8_t>(protocol_constants::kMapLoginToken)}) {
+    for (std::span<const std::uint8_t> secret : {std::span<const std::uint8_t>(protocol_constants::kClientHelloTag),
+                                                 std::span<const std::uint8_t>(protocol_constants::kServerIdentity),
+                                                 std::span<const std::uint8_t>(protocol_constants::kMapLoginToken)}) {
         EXPECT_EQ(log.find(Hex(secret.first(4))), std::string::npos) << Hex(secret);
     }
     EXPECT_EQ(log.find("72 61 68 61"), std::string::npos);  // "raha"
@@ -79,8 +79,8 @@ TEST(TestServerLoopback, AnswersHeartbeatsAndEndsOnLogout) {
 TEST(TestServerLoopback, RegistersAnAccountAndChangesAPassword) {
     Loopback loopback;
     std::string error;
-    ASSERT_TRUE(StartRegistration(*loopback.client, "127.0.0.1", loopback.server.login_port, "budi", "kopi12", 40, 1,
-                                  2, 3, error))
+    ASSERT_TRUE(StartRegistration(*loopback.client, "127.0.0.1", loopback.server.login_port, "budi", "kopi12", 40, 1, 2,
+                                  3, error))
         << error;
     ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback); }));
     ExpectLoginResult(*loopback.client, 0, kNewCharacterCreatedMessage);
@@ -128,9 +128,8 @@ TEST(TestServerLoopback, LoginServersThatMisbehaveEndTheLoginWithAResult) {
         loopback.client->handshake_timeout_ms = 300;
         std::string error;
         ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "rahasia1", error));
-        ASSERT_TRUE(loopback.RunUntil([&] {
-            return ResultPending(loopback) && loopback.client->result_code == 255;
-        })) << c.script;
+        ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback) && loopback.client->result_code == 255; }))
+            << c.script;
         ExpectLoginResult(*loopback.client, 255, c.result);
         EXPECT_EQ(loopback.client->state, ConnectionState::Idle) << c.script;
         EXPECT_TRUE(loopback.client->password.empty()) << c.script;
@@ -169,8 +168,9 @@ TEST(TestServerLoopback, MapServersThatRefuseOrBreakLeaveTheClientStanding) {
 }
 
 TEST(TestServerLoopback, ScriptedPacketsFollowTheMapLogin) {
-    Loopback loopback("[map]\nwidth = 40\nheight = 30\nlight = 116\nafter_login = raw 04 000A 000C\n"
-                      "after_login = map_info\nregions = ignore\n");
+    Loopback loopback(
+        "[map]\nwidth = 40\nheight = 30\nlight = 116\nafter_login = raw 04 000A 000C\n"
+        "after_login = map_info\nregions = ignore\n");
     std::string error;
     ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "rahasia1", error));
     ASSERT_TRUE(loopback.RunUntil([&] { return loopback.packets.size() == 2; }));
@@ -208,8 +208,8 @@ TEST(TestServerScript, ReportsTheLineOfAMistake) {
     }
     TestServerScript script;
     std::string error;
-    ASSERT_TRUE(ParseTestServerScript("[login]\nhello = reject-version 12\n[map]\nlight =\nmap_id = -3\n", script,
-                                      error))
+    ASSERT_TRUE(
+        ParseTestServerScript("[login]\nhello = reject-version 12\n[map]\nlight =\nmap_id = -3\n", script, error))
         << error;
     EXPECT_EQ(script.hello, HelloBehaviour::RejectVersion);
     EXPECT_EQ(script.rejected_version, 12);
