@@ -32,6 +32,10 @@ struct Shortcut {
 // when a path or text holds a control character, which the file format cannot carry.
 bool CreateShortcut(const std::filesystem::path& link, const Shortcut& shortcut, std::string* error = nullptr);
 
+// One argument in double quotes, with the four characters that stay special inside them (" ` $ \) escaped by a
+// backslash: the form that launchers and command shells both read back as exactly these bytes.
+std::string QuoteCommandArgument(std::string_view argument);
+
 // One argument of a launcher's Exec line, quoted and escaped so that the desktop passes exactly these bytes.
 std::string QuoteDesktopExecArgument(std::string_view argument);
 

@@ -136,15 +136,24 @@ fs::path ShellFolderPath(ShellFolder folder) {
 
 std::string ShortcutFileName(std::string_view name) { return std::string(name) + ".desktop"; }
 
-std::string QuoteDesktopExecArgument(std::string_view argument) {
+std::string QuoteCommandArgument(std::string_view argument) {
     std::string quoted = "\"";
     for (char c : argument) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted.push_back('\\');
         quoted.push_back(c);
-        if (c == '%') quoted.push_back('%');  // a literal percent sign is "%%" among the field codes
     }
     quoted.push_back('"');
-    return EscapeDesktopValue(quoted);
+    return quoted;
+}
+
+std::string QuoteDesktopExecArgument(std::string_view argument) {
+    std::string field;
+    // A literal percent sign is "%%" among the field codes; the string escapes of the file come last.
+    for (char c : QuoteCommandArgument(argument)) {
+        field.push_back(c);
+        if (c == '%') field.push_back('%');
+    }
+    return EscapeDesktopValue(field);
 }
 
 bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string* error) {
@@ -159,7 +168,8 @@ bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string*
     }
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     text += "Name=" + EscapeDesktopValue(shortcut.name) + "\n";
-    if (!shortcut.description.empty()) text += "Comment=" + EscapeDesktopValue(shortcut.description) + "\n";
+    // A comment that only repeats the name says nothing (and the desktop's checker warns about it).
+    if (!shortcut.description.empty() && shortcut.description != shortcut.name) text += "Comment=" + EscapeDesktopValue(shortcut.description) + "\n";
     text += "Exec=" + QuoteDesktopExecArgument(shortcut.target.native()) + "\n";
     if (!shortcut.working_folder.empty()) text += "Path=" + EscapeDesktopValue(shortcut.working_folder.native()) + "\n";
     if (!shortcut.icon.empty()) text += "Icon=" + EscapeDesktopValue(shortcut.icon.native()) + "\n";
