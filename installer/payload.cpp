@@ -172,8 +172,8 @@ Descriptor OpenFolderChain(int root_fd, const std::vector<std::string>& folders)
 
 unsigned PerMille(std::uint64_t done, std::uint64_t total) {
     if (total == 0 || done >= total) return 1000;
-    if (done <= UINT64_MAX / 1000) return static_cast<unsigned>(done * 1000 / total);
-    return static_cast<unsigned>(done / (total / 1000));  // here total > done > 2^54, so total / 1000 > 0
+    __extension__ typedef unsigned __int128 Wide;  // done x 1000 needs up to 74 bits
+    return static_cast<unsigned>(static_cast<Wide>(done) * 1000 / total);
 }
 
 bool ReadPayloadHeader(int fd, InstallerPayload& payload, std::string& error) {
