@@ -84,9 +84,17 @@ void RemoveEntry(int parent_fd, const std::string& name, const std::string& path
         std::string child = entry->d_name;
         if (child != "." && child != "..") children.push_back(std::move(child));
     }
-    for (const std::string& child : children) RemoveEntry(::dirfd(dir), child, path + "/" + child, st.st_dev, mounts, result);
+    const bool blocked_before = result.blocked_by_mount;
+    result.blocked_by_mount = false;
+    for (const std::string& child : children) {
+        RemoveEntry(::dirfd(dir), child, path + "/" + child, st.st_dev, mounts, result);
+    }
     ::closedir(dir);
-    if (::unlinkat(parent_fd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) result.error = true;
+    // A folder that holds a mount point cannot become empty; trying would only add a second failure.
+    if (!result.blocked_by_mount && ::unlinkat(parent_fd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+        result.error = true;
+    }
+    result.blocked_by_mount = result.blocked_by_mount || blocked_before;
 }
 
 enum class Presence { Gone, Present, Unknown };
