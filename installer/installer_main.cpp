@@ -80,7 +80,7 @@ bool StartWindowVideo(bool allow_offscreen) {
     std::string error;
     if (widgets::StartVideo(error)) return true;
     if (!allow_offscreen) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     return widgets::StartVideo(error);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/fs.h"
+#include "platform/linux/text_lines.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -46,14 +47,12 @@ fs::path ReadUserDir(const fs::path& home, std::string_view key) {
     fs::path config = ConfigHome();
     std::string text;
     if (config.empty() || !ReadFileBytes(config / "user-dirs.dirs", text, 64 * 1024)) return {};
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+    fs::path found;
+    bool seen = false;
+    ForEachLine(text, [&](std::string_view line) {
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        if (line.substr(0, key.size()) != key || line.substr(key.size(), 2) != "=\"") continue;
+        if (seen || line.substr(0, key.size()) != key || line.substr(key.size(), 2) != "=\"") return;
+        seen = true;
         line.remove_prefix(key.size() + 2);
         std::string value;
         bool closed = false;
@@ -67,13 +66,12 @@ fs::path ReadUserDir(const fs::path& home, std::string_view key) {
                 value.push_back(line[i]);
             }
         }
-        if (!closed) return {};
-        if (value == "$HOME") return home;
-        if (value.rfind("$HOME/", 0) == 0) return home / value.substr(6);
-        if (!value.empty() && value[0] == '/') return value;
-        return {};
-    }
-    return {};
+        if (!closed) return;
+        if (value == "$HOME") found = home;
+        else if (value.rfind("$HOME/", 0) == 0) found = home / value.substr(6);
+        else if (!value.empty() && value[0] == '/') found = value;
+    });
+    return found;
 }
 
 bool HasControlCharacter(std::string_view text) {

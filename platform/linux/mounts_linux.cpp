@@ -1,6 +1,7 @@
 #include "platform/mounts.h"
 
 #include "platform/fs.h"
+#include "platform/linux/text_lines.h"
 
 namespace platform {
 
@@ -29,13 +30,7 @@ std::string UnescapeOctal(std::string_view field) {
 
 std::vector<std::filesystem::path> ParseMountInfo(std::string_view text) {
     std::vector<std::filesystem::path> points;
-    std::size_t line_start = 0;
-    while (line_start < text.size()) {
-        std::size_t line_end = text.find('\n', line_start);
-        if (line_end == std::string_view::npos) line_end = text.size();
-        std::string_view line = text.substr(line_start, line_end - line_start);
-        line_start = line_end + 1;
-
+    ForEachLine(text, [&](std::string_view line) {
         // Fields: id, parent id, major:minor, root, mount point, ...
         std::size_t pos = 0;
         std::string_view field;
@@ -47,9 +42,9 @@ std::vector<std::filesystem::path> ParseMountInfo(std::string_view text) {
             pos = end + 1;
             ++index;
         }
-        if (index < 5 || field.empty() || field[0] != '/') continue;
+        if (index < 5 || field.empty() || field[0] != '/') return;
         points.emplace_back(UnescapeOctal(field));
-    }
+    });
     return points;
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/fs.h"
+#include "platform/linux/text_lines.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -109,14 +110,9 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
         return false;
     }
     UninstallRecord out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+    ForEachLine(text, [&](std::string_view line) {
         std::size_t equals = line.find('=');
-        if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string_view::npos) continue;
+        if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string_view::npos) return;
         std::string_view key = line.substr(0, equals);
         std::string value(line.substr(equals + 1));
         if (key == "DisplayName") out.display_name = value;
@@ -127,7 +123,7 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
         else if (key == "UninstallString") out.uninstall_string = value;
         else if (key == "NoModify") ParseUint32(value, out.no_modify);
         else if (key == "NoRepair") ParseUint32(value, out.no_repair);
-    }
+    });
     record = std::move(out);
     return true;
 }

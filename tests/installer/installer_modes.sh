@@ -4,6 +4,8 @@
 set -euo pipefail
 source "$(dirname "$0")/e2e_common.sh" "$1" "$2"
 export TAVRI_ASSUME_ANSWER=yes
+# The off-screen driver loads EGL, whose leaks would fail the sanitizer run; the dummy driver draws the same.
+export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
 
 echo "== --install-test extracts byte-identical files, executables 0755, only the test launcher"
 expect_rc 0 ./Setup --install-test T

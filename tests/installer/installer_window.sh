@@ -21,14 +21,18 @@ mkdir -p "$HOME/Desktop"
 setup_pid=$!
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name "Tavri Classic Installer" | head -n 1) ||
   fail "the installer window did not appear: $(cat "$work/window.log")"
-sleep 0.5
+# No window manager runs here: give the window the keyboard ourselves, and give it time to settle (a sanitizer
+# build needs a few seconds before it takes the first click).
+xdotool windowfocus --sync "$wid" || true
+sleep 3
 xwd -silent -id "$wid" | convert xwd:- "$shots/installer-start.png"
 
 # Type the folder: click into the field, clear it, type a path with a blank.
 xdotool mousemove --window "$wid" 340 369 click 1
-xdotool key --window "$wid" End
-xdotool key --window "$wid" --repeat 120 --delay 2 BackSpace
-xdotool type --window "$wid" --delay 5 "$work/My Games"
+sleep 0.2
+xdotool key End
+xdotool key --repeat 120 --delay 2 BackSpace
+xdotool type --delay 5 "$work/My Games"
 sleep 0.3
 xdotool mousemove --window "$wid" 579 508 click 1
 
@@ -42,7 +46,7 @@ eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove --window "$box" $((WIDTH - 57)) $((HEIGHT - 22)) click 1
 sleep 0.5
 xwd -silent -id "$wid" | convert xwd:- "$shots/installer-finished.png"
-[[ -d "$folder/maps" ]] || fail "no maps folder"
+[[ -d "$folder/maps" ]] || fail "no maps folder: $(find "$work" -name maps) $(cat "$work/window.log")"
 [[ -f "$HOME/.config/tavri-classic/uninstall.ini" ]] || fail "no uninstall record"
 grep -q "^DisplayVersion=1.0.9$" "$HOME/.config/tavri-classic/uninstall.ini" || fail "wrong version in the record"
 for launcher in "$HOME/Desktop/Tavri Classic.desktop" "$HOME/.local/share/applications/Tavri Classic.desktop"; do

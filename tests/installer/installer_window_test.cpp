@@ -17,7 +17,7 @@ namespace {
 class WindowTest : public ::testing::Test {
 protected:
     UserFolders user;
-    ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};  // the off-screen driver loads EGL, whose leaks are not ours
     ScopedEnv render{"SDL_RENDER_DRIVER", "software"};
     ScopedEnv answer{"TAVRI_ASSUME_ANSWER", "yes"};
     InstallerWindow w;
