@@ -15,6 +15,9 @@ mkdir -p "$shots"
 source "$(dirname "$0")/e2e_common.sh" "$1" "$2"
 unset SDL_VIDEODRIVER TAVRI_ASSUME_ANSWER
 export SDL_RENDER_DRIVER=software
+# SDL's X11 layer loads D-Bus and other system libraries whose own leaks would fail a sanitizer run; our code's
+# leaks are checked by the suites and the windowless modes, which run on the dummy driver.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 mkdir -p "$HOME/Desktop"
 
 ./Setup 2>"$work/window.log" &
