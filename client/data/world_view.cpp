@@ -2,7 +2,9 @@
 
 #include "client/data/world_hd_assets.h"
 
-void InitWorldView(WorldView& world) { world = WorldView{}; }
+void InitWorldView(WorldView& world) {
+    world = WorldView{};
+}
 
 void ReleaseWorldTextures(WorldView& world) {
     WorldTextureCaches& caches = world.textures;
@@ -21,7 +23,9 @@ void ReleaseWorldTextures(WorldView& world) {
     ReleaseHdTextures(world);
 }
 
-void ReleaseWorldAssets(WorldView& world) { ReleaseWorldTextures(world); }
+void ReleaseWorldAssets(WorldView& world) {
+    ReleaseWorldTextures(world);
+}
 
 void DestroyWorldView(WorldView& world) {
     ReleaseWorldTextures(world);

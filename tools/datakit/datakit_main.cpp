@@ -13,8 +13,8 @@
 //                                                   <model> is a file name (B00000.HDM) or BODY.RGBA / HEAD.RGBA
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +66,8 @@ int List(const std::vector<std::string>& args) {
     std::sort(entries.begin(), entries.end(), [](const DatEntry* a, const DatEntry* b) {
         return a->offset != b->offset ? a->offset < b->offset : a->name < b->name;
     });
-    for (const DatEntry* entry : entries) std::printf("%-13s %10u %10u\n", entry->name.c_str(), entry->offset, entry->size);
+    for (const DatEntry* entry : entries)
+        std::printf("%-13s %10u %10u\n", entry->name.c_str(), entry->offset, entry->size);
     std::printf("%zu entries\n", entries.size());
     return 0;
 }
