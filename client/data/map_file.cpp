@@ -118,8 +118,10 @@ bool LoadMapFile(MapGrid& grid, const fs::path& path, std::string& error) {
         while (ok && done < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok = false;
-            else done += static_cast<std::size_t>(n);
+            if (n <= 0)
+                ok = false;
+            else
+                done += static_cast<std::size_t>(n);
         }
     }
     ::close(fd);
@@ -141,8 +143,8 @@ bool SaveMapCache(const MapGrid& grid, const fs::path& path, std::string& error)
         error = "TavriZ.dll tidak tersedia untuk membuat cache TCM2.";
         return false;
     }
-    const std::vector<std::uint8_t> raw = EncodeRawMap(static_cast<std::uint16_t>(grid.width),
-                                                       static_cast<std::uint16_t>(grid.height), grid.cells);
+    const std::vector<std::uint8_t> raw =
+        EncodeRawMap(static_cast<std::uint16_t>(grid.width), static_cast<std::uint16_t>(grid.height), grid.cells);
     std::vector<std::uint8_t> file(kMapCacheHeader.size() + zlib.compress_bound(raw.size()));
     std::copy(kMapCacheHeader.begin(), kMapCacheHeader.end(), file.begin());
     uLongf packed_size = file.size() - kMapCacheHeader.size();

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsMapSide(std::int32_t side) { return side >= 1 && side <= kMaxMapSide; }
+bool IsMapSide(std::int32_t side) {
+    return side >= 1 && side <= kMaxMapSide;
+}
 
 std::size_t CellIndex(const MapGrid& grid, std::int32_t x, std::int32_t y) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(grid.width) + static_cast<std::size_t>(x);
@@ -25,12 +27,20 @@ std::uint16_t FeedRegionCrc(std::uint16_t crc, std::uint16_t value) {
 
 }  // namespace
 
-void InitMapGrid(MapGrid& grid) { grid = MapGrid{}; }
+void InitMapGrid(MapGrid& grid) {
+    grid = MapGrid{};
+}
 
-void MoveMapGrid(MapGrid& target, MapGrid& source) { target = std::move(source); }
+void MoveMapGrid(MapGrid& target, MapGrid& source) {
+    target = std::move(source);
+}
 
-std::int32_t GetMapGridWidth(const MapGrid& grid) { return grid.width; }
-std::int32_t GetMapGridHeight(const MapGrid& grid) { return grid.height; }
+std::int32_t GetMapGridWidth(const MapGrid& grid) {
+    return grid.width;
+}
+std::int32_t GetMapGridHeight(const MapGrid& grid) {
+    return grid.height;
+}
 
 const MapCell* GetMapGridCell(const MapGrid& grid, std::int32_t x, std::int32_t y) {
     if (x < 0 || y < 0 || x >= grid.width || y >= grid.height) return nullptr;
@@ -92,8 +102,8 @@ bool WriteMapGridRegion(MapGrid& grid, std::int32_t x, std::int32_t y, std::int3
 bool ComputeRegionCrc(const MapGrid& grid, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                       std::uint16_t& crc) {
     crc = 0;
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > grid.width || y > grid.height ||
-        std::int64_t{x} + w > grid.width || std::int64_t{y} + h > grid.height) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > grid.width || y > grid.height || std::int64_t{x} + w > grid.width ||
+        std::int64_t{y} + h > grid.height) {
         return false;
     }
     std::uint16_t value = 0;

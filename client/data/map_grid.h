@@ -22,10 +22,10 @@ inline constexpr std::int64_t kMaxMapRegionCells = 323;
 
 // Moved, never copied: a copy of up to 250,000 cells by accident would cost a frame. A moved-from grid is empty.
 struct MapGrid {
-    std::int32_t width = 0;   // 0 while empty, else 1..500
+    std::int32_t width = 0;  // 0 while empty, else 1..500
     std::int32_t height = 0;
-    std::vector<MapCell> cells;           // row-major: (x, y) at y * width + x
-    std::vector<std::uint8_t> received;   // 1 when the cell's content is known
+    std::vector<MapCell> cells;          // row-major: (x, y) at y * width + x
+    std::vector<std::uint8_t> received;  // 1 when the cell's content is known
     std::uint64_t received_count = 0;
 
     MapGrid() = default;

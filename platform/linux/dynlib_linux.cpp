@@ -11,20 +11,29 @@ namespace platform {
 
 namespace {
 
-std::mutex g_names_mutex;
-std::map<ProgramFile, std::string> g_test_names;
+// Built on first use, so that a test may set a name from its own static initialisers.
+struct TestNames {
+    std::mutex mutex;
+    std::map<ProgramFile, std::string> names;
+};
+TestNames& GetTestNames() {
+    static TestNames names;
+    return names;
+}
 
 std::string LibraryFileName(ProgramFile file) {
-    std::lock_guard lock(g_names_mutex);
-    auto it = g_test_names.find(file);
-    return it != g_test_names.end() ? it->second : std::string(FileNameOf(file));
+    TestNames& test = GetTestNames();
+    std::lock_guard lock(test.mutex);
+    auto it = test.names.find(file);
+    return it != test.names.end() ? it->second : std::string(FileNameOf(file));
 }
 
 }  // namespace
 
 void SetProgramLibraryNameForTest(ProgramFile file, const std::string& file_name) {
-    std::lock_guard lock(g_names_mutex);
-    g_test_names[file] = file_name;
+    TestNames& test = GetTestNames();
+    std::lock_guard lock(test.mutex);
+    test.names[file] = file_name;
 }
 
 void* LoadProgramLibrary(ProgramFile file, std::string* error) {

@@ -39,8 +39,8 @@ TEST(AesGcm, AuthenticatedDataMatchesThePublishedVector) {
     EXPECT_EQ(std::vector<std::uint8_t>(tag, tag + 16), v.tag);
 
     unsigned long status = 99;
-    ASSERT_TRUE(platform::Aes256GcmDecrypt(v.key.data(), v.nonce.data(), v.cipher.data(), v.cipher.size(),
-                                           v.tag.data(), plain, v.aad.data(), v.aad.size(), &status));
+    ASSERT_TRUE(platform::Aes256GcmDecrypt(v.key.data(), v.nonce.data(), v.cipher.data(), v.cipher.size(), v.tag.data(),
+                                           plain, v.aad.data(), v.aad.size(), &status));
     EXPECT_EQ(plain, v.plain);
 }
 

@@ -75,7 +75,9 @@ void ExpectSameCells(const MapGrid& a, const MapGrid& b) {
     }
 }
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 TEST(MapFile, RawMapsLoadWhenSizeAndCellsAreWhole) {
     std::vector<std::uint8_t> largest = RawMap(500, 500);
@@ -151,8 +153,8 @@ TEST(MapFile, CachesRoundTripThroughSaveAndLoad) {
 
         // The data kit writes the same format.
         MapGrid from_kit;
-        const std::vector<std::uint8_t> raw = EncodeRawMap(static_cast<std::uint16_t>(width),
-                                                           static_cast<std::uint16_t>(height), saved.cells);
+        const std::vector<std::uint8_t> raw =
+            EncodeRawMap(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), saved.cells);
         ASSERT_TRUE(ParseMapData(from_kit, Cache(raw), error)) << error;
         ExpectSameCells(from_kit, saved);
     }

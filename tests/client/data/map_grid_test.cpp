@@ -28,8 +28,8 @@ TEST(MapGrid, ResizeTakesSidesOf1To500AndLeavesTheGridOtherwise) {
     struct Case {
         std::int32_t width, height;
         bool ok;
-    } cases[] = {{1, 1, true}, {500, 500, true}, {3, 2, true}, {0, 5, false}, {5, 0, false},
-                 {501, 5, false}, {5, 501, false}, {-1, 5, false}, {5, -500, false}};
+    } cases[] = {{1, 1, true},    {500, 500, true}, {3, 2, true},   {0, 5, false},   {5, 0, false},
+                 {501, 5, false}, {5, 501, false},  {-1, 5, false}, {5, -500, false}};
     for (const Case& c : cases) {
         MapGrid grid;
         std::string error;
@@ -87,20 +87,14 @@ TEST(MapGrid, RegionsMustLieInsideAndHoldTheirCellsExactly) {
         std::size_t byte_count;
         const char* error;  // null: accepted
     } cases[] = {
-        {0, 0, 17, 19, 6 * 323, nullptr},      // the largest region
-        {0, 0, 18, 18, 6 * 324, kInvalid},     // one cell too many, though inside
-        {13, 0, 7, 1, 6 * 7, nullptr},         // touches the right edge
-        {14, 0, 7, 1, 6 * 7, kOutside},        // one past it, checked before the length
-        {0, 20, 1, 4, 6 * 4, nullptr},         // touches the bottom edge
-        {0, 21, 1, 4, 1, kOutside},
-        {-1, 0, 1, 1, 6, kOutside},
-        {0, -1, 1, 1, 6, kOutside},
-        {0, 0, 0, 1, 0, kOutside},
-        {0, 0, 1, -1, 6, kOutside},
-        {0, 0, 2, 2, 6 * 4 - 1, kInvalid},
-        {0, 0, 2, 2, 6 * 4 + 1, kInvalid},
-        {2147483647, 0, 1, 1, 6, kOutside},
-        {0, 0, 2147483647, 2, 6, kOutside},
+        {0, 0, 17, 19, 6 * 323, nullptr},   // the largest region
+        {0, 0, 18, 18, 6 * 324, kInvalid},  // one cell too many, though inside
+        {13, 0, 7, 1, 6 * 7, nullptr},      // touches the right edge
+        {14, 0, 7, 1, 6 * 7, kOutside},     // one past it, checked before the length
+        {0, 20, 1, 4, 6 * 4, nullptr},      // touches the bottom edge
+        {0, 21, 1, 4, 1, kOutside},        {-1, 0, 1, 1, 6, kOutside},         {0, -1, 1, 1, 6, kOutside},
+        {0, 0, 0, 1, 0, kOutside},         {0, 0, 1, -1, 6, kOutside},         {0, 0, 2, 2, 6 * 4 - 1, kInvalid},
+        {0, 0, 2, 2, 6 * 4 + 1, kInvalid}, {2147483647, 0, 1, 1, 6, kOutside}, {0, 0, 2147483647, 2, 6, kOutside},
     };
     for (const Case& c : cases) {
         MapGrid grid;
@@ -190,10 +184,10 @@ TEST(MapGrid, ChecksumFailsWithZeroOutsideOrBeforeEveryCellArrived) {
         std::int32_t x, y, w, h;
         bool ok;
     } cases[] = {
-        {0, 0, 5, 3, true},  {4, 2, 1, 1, true},  {0, 0, 5, 4, false},  // row 3 never arrived
-        {0, 3, 1, 1, false}, {-1, 0, 1, 1, false}, {0, -1, 1, 1, false}, {0, 0, 0, 1, false},
-        {0, 0, 1, 0, false}, {5, 0, 1, 1, false},  {6, 0, 1, 1, false},  {4, 0, 2, 1, false},
-        {0, 0, 2147483647, 1, false},
+        {0, 0, 5, 3, true},  {4, 2, 1, 1, true},   {0, 0, 5, 4, false},  // row 3 never arrived
+        {0, 3, 1, 1, false}, {-1, 0, 1, 1, false}, {0, -1, 1, 1, false},
+        {0, 0, 0, 1, false}, {0, 0, 1, 0, false},  {5, 0, 1, 1, false},
+        {6, 0, 1, 1, false}, {4, 0, 2, 1, false},  {0, 0, 2147483647, 1, false},
     };
     for (const Case& c : cases) {
         std::uint16_t crc = 0x5555;
