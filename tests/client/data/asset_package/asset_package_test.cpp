@@ -141,6 +141,23 @@ TEST_F(AssetPackage, ABadHeaderIsRefusedBeforeAnythingIsMade) {
     EXPECT_EQ(error, "Paket aset terenkripsi tidak ditemukan: " + (work_ / "missing.tca").string());
 }
 
+TEST_F(AssetPackage, AnUnusableTemporaryFolderIsReported) {
+    const fs::path package = WritePackage(Package(RequiredFiles()));
+    ExtractedAssets assets;
+    std::string error;
+    {
+        ScopedEnv missing("TMPDIR", (temp_ / "missing").c_str());
+        EXPECT_FALSE(ExtractAssetPackage(package, assets, {}, error));
+        EXPECT_EQ(error, "Tidak dapat membuat cache aset sementara: No such file or directory");
+    }
+    {
+        ScopedEnv too_long("TMPDIR", ("/tmp/" + std::string(256, 'x')).c_str());
+        EXPECT_FALSE(ExtractAssetPackage(package, assets, {}, error));
+        EXPECT_EQ(error, "Direktori sementara Windows tidak tersedia.");
+    }
+    EXPECT_TRUE(assets.root.empty());
+}
+
 TEST_F(AssetPackage, DamagedEntriesStopTheUnpackingAndRemoveWhatWasWritten) {
     // Every package starts with a good entry, which is written before the bad one is found.
     const RawEntry first = {"data/client/Xint.dat", CompressionHeader(4, kAssetStored, Bytes("xint"))};
