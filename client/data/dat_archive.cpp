@@ -158,4 +158,6 @@ std::vector<std::uint8_t> ReadDatEntry(const DatArchive& archive, std::string_vi
     return bytes;
 }
 
-std::uint64_t GetDatEntryCount(const DatArchive& archive) { return archive.entries.size(); }
+std::uint64_t GetDatEntryCount(const DatArchive& archive) {
+    return archive.entries.size();
+}

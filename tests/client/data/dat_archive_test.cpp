@@ -52,7 +52,8 @@ TEST(DatArchive, RefusesBrokenFilesWithTheirText) {
         {"count 0", std::string(4, '\0'), "Tabel isi arsip DAT rusak atau tidak didukung: "},
         {"count above 100000", RawArchive({}, 64, 100001), "Tabel isi arsip DAT rusak atau tidak didukung: "},
         {"table longer than file", RawArchive({{21, "A"}}, 21, 2), "Tabel isi arsip DAT rusak atau tidak didukung: "},
-        {"only empty names", RawArchive({{21, ""}, {30, ""}}, 60), "Arsip DAT tidak mempunyai entri yang dapat dibaca: "},
+        {"only empty names", RawArchive({{21, ""}, {30, ""}}, 60),
+         "Arsip DAT tidak mempunyai entri yang dapat dibaca: "},
         {"offset at end of file", RawArchive({{60, "A"}}, 60), "Arsip DAT tidak mempunyai entri yang dapat dibaca: "},
     };
     for (const Case& c : cases) {
@@ -94,7 +95,7 @@ TEST(DatArchive, EntriesEndAtTheNextLaterRecordThatStartsBehindThem) {
         const char* name;
         std::uint32_t offset, size;
     };
-    for (const Expected& e : {Expected{"late", "Late", 150, 10},   // ends at DUP (160), not at the earlier 140
+    for (const Expected& e : {Expected{"late", "Late", 150, 10},    // ends at DUP (160), not at the earlier 140
                               Expected{"early", "Early", 130, 10},  // ends at 140
                               Expected{"thirteenchars", "THIRTEENCHARS", 140, 20},  // 500 lies outside: ends at 160
                               Expected{"dup", "DUP", 160, 10}}) {  // the later record wins; ends at the unnamed one

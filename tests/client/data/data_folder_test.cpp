@@ -23,7 +23,9 @@ void WriteArchives(const fs::path& folder, const std::vector<std::string>& names
     }
 }
 
-std::vector<std::string> AllRequired() { return {std::begin(kRequiredArchives), std::end(kRequiredArchives)}; }
+std::vector<std::string> AllRequired() {
+    return {std::begin(kRequiredArchives), std::end(kRequiredArchives)};
+}
 
 TEST(DataFolder, SearchOrder) {
     TempFolder temp;

@@ -31,7 +31,9 @@ std::string ParseError(const Bytes& stored) {
     return error;
 }
 
-Bytes Encode(const Bytes& decoded) { return EncodeTableBlocks(decoded, kEffectKey); }
+Bytes Encode(const Bytes& decoded) {
+    return EncodeTableBlocks(decoded, kEffectKey);
+}
 
 TEST(EffectTable, RefusesBrokenTablesWithTheirText) {
     EXPECT_EQ(ParseError(Bytes(12, 0)), "EFFECT.TBL terpotong atau panjang encoding tidak valid.");
@@ -90,7 +92,8 @@ TEST(EffectTable, LoopRules) {
         std::int32_t start, end;
         bool loops;
     };
-    for (const Case& c : {Case{0, 2, true}, Case{1, 1, true}, Case{-1, 2, false}, Case{2, 1, false}, Case{0, 3, false}}) {
+    for (const Case& c :
+         {Case{0, 2, true}, Case{1, 1, true}, Case{-1, 2, false}, Case{2, 1, false}, Case{0, 3, false}}) {
         EXPECT_EQ(EffectLaneHasLoop(three, c.start, c.end), c.loops) << c.start << ".." << c.end;
     }
 }

@@ -94,8 +94,8 @@ TEST(EpfFrame, SidesUpTo8192) {
     for (auto [w, h, ok] : {std::tuple{8192, 1, true}, {1, 8192, true}, {8193, 1, false}, {1, 8193, false}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const Bytes pixels(static_cast<std::size_t>(w * h), 5);
-        const Bytes epf = HandMade(1, 0, 0, pixels, 0, 0, static_cast<std::int16_t>(h), static_cast<std::int16_t>(w),
-                                   0, static_cast<std::uint32_t>(pixels.size()));
+        const Bytes epf = HandMade(1, 0, 0, pixels, 0, 0, static_cast<std::int16_t>(h), static_cast<std::int16_t>(w), 0,
+                                   static_cast<std::uint32_t>(pixels.size()));
         ArgbImage image;
         std::string error;
         EXPECT_EQ(DecodeEpfFrame(epf, 0, TestPalette(), image, error), ok) << error;

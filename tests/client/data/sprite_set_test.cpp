@@ -74,13 +74,17 @@ TEST(SpriteSet, FailuresNameTheFile) {
     };
     const std::vector<Case> cases = {
         {"no PAL", {{"TILE.EPF", Epf(1)}, {"TILE.TBL", Bytes(6, 1)}}, "File tidak ditemukan di @: TILE.PAL"},
-        {"bad PAL", {{"TILE.EPF", Epf(1)}, {"TILE.PAL", Bytes(5, 1)}, {"TILE.TBL", Bytes(6, 1)}},
+        {"bad PAL",
+         {{"TILE.EPF", Epf(1)}, {"TILE.PAL", Bytes(5, 1)}, {"TILE.TBL", Bytes(6, 1)}},
          "TILE.PAL: Tidak ada palet yang valid di file PAL."},
-        {"3-byte TBL", {{"TILE.EPF", Epf(1)}, {"TILE.PAL", Pal(1)}, {"TILE.TBL", Bytes(3, 1)}},
+        {"3-byte TBL",
+         {{"TILE.EPF", Epf(1)}, {"TILE.PAL", Pal(1)}, {"TILE.TBL", Bytes(3, 1)}},
          "TILE.TBL: File TBL palet terlalu kecil."},
-        {"empty TBL", {{"TILE.EPF", Epf(1)}, {"TILE.PAL", Pal(1)}, {"TILE.TBL", Bytes(4, 0)}},
+        {"empty TBL",
+         {{"TILE.EPF", Epf(1)}, {"TILE.PAL", Pal(1)}, {"TILE.TBL", Bytes(4, 0)}},
          "TILE.TBL: File TBL palet tidak mempunyai entri."},
-        {"bad EPF", {{"TILE.EPF", Bytes(12, 1)}, {"TILE.PAL", Pal(1)}, {"TILE.TBL", Bytes(6, 1)}},
+        {"bad EPF",
+         {{"TILE.EPF", Bytes(12, 1)}, {"TILE.PAL", Pal(1)}, {"TILE.TBL", Bytes(6, 1)}},
          "TILE.EPF: Daftar frame EPF tidak valid."},
     };
     for (const Case& c : cases) {

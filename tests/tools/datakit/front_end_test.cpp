@@ -45,8 +45,10 @@ std::vector<std::uint8_t> Picture() {
     std::vector<std::uint8_t> indices(40 * 24, 0);
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 40; ++x) {
-            if (x == 0 || y == 0 || x == 39 || y == 23) indices[static_cast<std::size_t>(y * 40 + x)] = 48;
-            else if (x == y + 8) indices[static_cast<std::size_t>(y * 40 + x)] = 100;
+            if (x == 0 || y == 0 || x == 39 || y == 23)
+                indices[static_cast<std::size_t>(y * 40 + x)] = 48;
+            else if (x == y + 8)
+                indices[static_cast<std::size_t>(y * 40 + x)] = 100;
         }
     }
     return indices;

@@ -171,8 +171,8 @@ TEST(RoundTrip, SpriteTables) {
 
     CharacterPartTable table{{0, 20, 40, 60}, {3, 0, 1, 3}};
     CharacterPartTable read;
-    ASSERT_TRUE(ParseCharacterPartTable(WriteCharacterPartTableOf(table), 80, 4, read.first_frames, read.palettes,
-                                        error))
+    ASSERT_TRUE(
+        ParseCharacterPartTable(WriteCharacterPartTableOf(table), 80, 4, read.first_frames, read.palettes, error))
         << error;
     EXPECT_EQ(read.first_frames, table.first_frames);
     EXPECT_EQ(read.palettes, table.palettes);
