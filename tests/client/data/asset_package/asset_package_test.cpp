@@ -101,7 +101,8 @@ TEST_F(AssetPackage, ProgressIsReportedTwicePerEntryAndCanCancel) {
                                                                            {2, 4}, {2, 4}, {3, 4}, {3, 4}};
     EXPECT_EQ(calls, expected);
 
-    // Closing the window during the third call: the first entry was written, and is gone again.
+    // Closing the window at the first call, at the second entry (the first was written) or at the very last call:
+    // nothing stays.
     for (std::size_t stop_at : {0u, 2u, 7u}) {
         std::size_t call = 0;
         ExtractedAssets cancelled;
