@@ -13,6 +13,7 @@
 #include "client/data/hd_character_bank.h"
 #include "client/data/hd_look_registry.h"
 #include "client/data/hd_rgba_package.h"
+#include "client/data/map_grid.h"
 #include "client/data/sprite_bank.h"
 #include "client/data/sprite_tables.h"
 #include "client/data/texture_store.h"
@@ -53,6 +54,8 @@ struct WorldTextureCaches {
 
 struct WorldView {
     WorldTextureCaches textures;
+
+    MapGrid map_grid;  // the current map's cells
 
     // Map tiles and objects: Tile.dat TILE and TILEC, and the map extension's own.
     SpriteBank tile_bank;

@@ -13,7 +13,7 @@
 #include "client/data/hd_look_registry.h"
 #include "client/data/hd_model.h"
 #include "client/data/hd_rgba_package.h"
-#include "platform/spawn.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/epf_writer.h"
@@ -201,11 +201,8 @@ TEST(HdSample, ModelsShowTheirFourDirections) {
 
 const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit";
 
-int RunDatakit(const fs::path& folder, const std::vector<std::string>& arguments) {
-    platform::StartedProcess process;
-    std::string error;
-    if (!platform::StartProcess(kProgram, arguments, folder, &process, &error)) return -1;
-    return platform::WaitForProcess(process);
+ProgramRun RunDatakit(const fs::path& folder, const std::string& arguments) {
+    return RunCommandLine("cd '" + folder.string() + "' && '" + kProgram.string() + "' " + arguments);
 }
 
 TEST(HdFrontEnd, SampleCheckAndDecode) {
@@ -249,14 +246,19 @@ TEST(HdFrontEnd, SampleCheckAndDecode) {
 // The same through the program's command line.
 TEST(HdFrontEnd, CommandLine) {
     TempFolder temp;
-    EXPECT_EQ(RunDatakit(temp.path(), {"hd-sample", "hd.dat", "--bodies", "3", "--no-salon"}), 0);
-    EXPECT_EQ(RunDatakit(temp.path(), {"hd-check", "hd.dat"}), 0);
-    EXPECT_EQ(RunDatakit(temp.path(), {"hd-decode", "hd.dat", "C00000.HDM", "all", "sheet.png", "--phase", "3"}), 0);
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample hd.dat --bodies 3 --no-salon").code, 0);
+    ProgramRun run = RunDatakit(temp.path(), "hd-check hd.dat");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("looks=7 salon=0 salon-faces=0 salon-hairs=0 head-rig=yes"), std::string::npos)
+        << run.output;
+    run = RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM all sheet.png --phase 3");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("C00000.HDM: 12 frames, 104 parts, palette cycle 8"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(temp / "sheet.png"));
-    EXPECT_EQ(RunDatakit(temp.path(), {"hd-decode", "hd.dat", "C00000.HDM", "12", "none.png"}), 1);
-    EXPECT_EQ(RunDatakit(temp.path(), {"hd-decode", "hd.dat", "C00000.HDM", "1", "x.png", "--dye", "256"}), 1);
-    EXPECT_EQ(RunDatakit(temp.path(), {"hd-sample"}), 2);
-    EXPECT_EQ(RunDatakit(temp.path(), {"hd-sample", "x.dat", "--bodies"}), 2);
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM 12 none.png").code, 1);
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM 1 x.png --dye 256").code, 1);
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample").code, 2);
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample x.dat --bodies").code, 2);
 
     TempFolder broken;
     std::vector<DatArchiveFile> files;
@@ -264,7 +266,9 @@ TEST(HdFrontEnd, CommandLine) {
     ASSERT_TRUE(MakeSampleHdPackage({3, false, false, false, false}, files, error)) << error;
     files[1].bytes.resize(40);  // B00000.HDM cut short
     ASSERT_TRUE(SaveDatArchive(broken / "hd.dat", files, error)) << error;
-    EXPECT_EQ(RunDatakit(broken.path(), {"hd-check", "hd.dat"}), 1);
+    run = RunDatakit(broken.path(), "hd-check hd.dat");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.output.find("validation FAILED"), std::string::npos) << run.output;
 }
 
 }  // namespace
