@@ -78,6 +78,8 @@ void ClosePatcherWindow() {
     widgets::CloseWidgetWindow(g_window->window);
     g_window.reset();
     widgets::StopVideo();
+    // The window was the patcher's only use of SDL; quitting it whole also ends its D-Bus connection.
+    SDL_Quit();
 }
 
 bool PatcherWindowOpen() {

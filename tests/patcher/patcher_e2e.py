@@ -81,7 +81,9 @@ class PatcherRuns(unittest.TestCase):
         return "%s/%s" % (self.base, name)
 
     def run_patcher(self, *args, answer=None, trust="ca", wait=True):
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
+        # SDL's dummy driver gives a window without a screen and, unlike "offscreen", loads no EGL libraries,
+        # whose own allocations the sanitizer build would report as leaks of the patcher.
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
                    NO_PROXY="*", no_proxy="*")
         env.pop("TAVRI_ASSUME_ANSWER", None)
         if answer:

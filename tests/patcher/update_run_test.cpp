@@ -177,7 +177,7 @@ TEST(PatcherEntry, CommandLineModes) {
 }
 
 TEST(PatcherEntry, EscapingExceptionsBecomeABoxAndTheirExitCode) {
-    ScopedEnv headless("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
     struct Case {
         std::function<int()> run;
         int code;
