@@ -8,19 +8,10 @@
 
 namespace {
 
-class Download : public testing::Test {
+class Download : public WithFixtureServer {
 protected:
-    static void SetUpTestSuite() { server_ = new FixtureServer; }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server_->Running()); }
-
-    static FixtureServer* server_;
     TempFolder folder_;
 };
-FixtureServer* Download::server_ = nullptr;
 
 UpdateFileEntry Entry(const std::string& url, const std::string& bytes) {
     UpdateFileEntry entry;

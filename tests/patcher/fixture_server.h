@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -53,4 +54,17 @@ private:
     int port_ = 0;
     std::unique_ptr<ScopedEnv> trust_;
     std::unique_ptr<ScopedEnv> no_proxy_;
+};
+
+// Tests that share one fixture server per suite (the authority is made once, which takes a moment).
+class WithFixtureServer : public testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new FixtureServer; }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(server_->Running()); }
+
+    static inline FixtureServer* server_ = nullptr;
 };

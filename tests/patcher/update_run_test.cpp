@@ -22,15 +22,10 @@ std::string FileJson(const std::string& name, const std::string& url, const std:
 }
 
 // In-process runs where the file layer is told to fail: the outcomes a test cannot provoke from outside.
-class UpdateRun : public testing::Test {
+class UpdateRun : public WithFixtureServer {
 protected:
-    static void SetUpTestSuite() { server_ = new FixtureServer; }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(server_->Running());
+        WithFixtureServer::SetUp();
         server_->Publish("Tavri Classic", client_);
         server_->Publish("Tavri.tca", package_);
         server_->Publish("manifest.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" +
@@ -50,14 +45,12 @@ protected:
         return code;
     }
 
-    static FixtureServer* server_;
     ScopedEnv answer_{"TAVRI_ASSUME_ANSWER", "no"};
     TempFolder folder_;
     std::string client_ = "#!/bin/sh\nexit 0\n";
     std::string package_ = std::string(70000, 'p');
     std::string stderr_;
 };
-FixtureServer* UpdateRun::server_ = nullptr;
 
 TEST_F(UpdateRun, FailingSecondReplaceKeepsTheFirstNewAndTheSecondOld) {
     platform::InjectFileFault(platform::FileFault::Rename, 1);
