@@ -1,6 +1,8 @@
 #include "client/data/world_view.h"
 
-void InitWorldView(WorldView& world) { world = WorldView{}; }
+void InitWorldView(WorldView& world) {
+    world = WorldView{};
+}
 
 void ReleaseWorldTextures(WorldView& world) {
     WorldTextureCaches& caches = world.textures;
@@ -26,7 +28,9 @@ void ReleaseWorldTextures(WorldView& world) {
     world.skate = SkateMountConfig{};
 }
 
-void ReleaseWorldAssets(WorldView& world) { ReleaseWorldTextures(world); }
+void ReleaseWorldAssets(WorldView& world) {
+    ReleaseWorldTextures(world);
+}
 
 void DestroyWorldView(WorldView& world) {
     ReleaseWorldTextures(world);
