@@ -23,22 +23,6 @@ struct Glyph {
     int advance = 0;
 };
 
-// Code points of a UTF-8 text; malformed bytes become U+FFFD through the UTF-16 conversion.
-std::u32string CodePoints(std::string_view text) {
-    std::u16string units = Utf8ToUtf16(text);
-    std::u32string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        }
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 struct FontState {
@@ -149,7 +133,7 @@ int MeasureCodePoints(Font& font, std::u32string_view codes) {
 
 int MeasureText(Font& font, std::string_view text) {
     if (!font.state) return 0;
-    return MeasureCodePoints(font, CodePoints(text));
+    return MeasureCodePoints(font, Utf8ToUtf32(text));
 }
 
 void DrawText(Font& font, std::string_view text, int x, int y, Color color) {
@@ -157,7 +141,7 @@ void DrawText(Font& font, std::string_view text, int x, int y, Color color) {
     int pen = x;
     int baseline = y + font.ascent;
     char32_t previous = 0;
-    for (char32_t code : CodePoints(text)) {
+    for (char32_t code : Utf8ToUtf32(text)) {
         pen += Kerning(font, previous, code);
         const Glyph& glyph = GlyphOf(font, code);
         if (glyph.texture) {
@@ -173,7 +157,7 @@ void DrawText(Font& font, std::string_view text, int x, int y, Color color) {
 
 std::vector<std::string> WrapText(Font& font, std::string_view text, int max_width) {
     std::vector<std::string> lines;
-    std::u32string all = CodePoints(text);
+    std::u32string all = Utf8ToUtf32(text);
     std::size_t start = 0;
     while (start <= all.size()) {
         std::size_t end = all.find(U'\n', start);

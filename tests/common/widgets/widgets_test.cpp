@@ -108,7 +108,7 @@ TEST(Button, HitTestIncludesItsEdges) {
 }
 
 TEST(MessageBox, WithoutADisplayPrintsTheTextAndTakesTheDefaultOrTheFixedAnswer) {
-    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     widgets::MessageBoxRequest question;
     question.caption = "Tavri Classic Patcher";
     question.text = "Jalankan client?";
