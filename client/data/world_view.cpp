@@ -1,5 +1,7 @@
 #include "client/data/world_view.h"
 
+#include "client/data/world_hd_assets.h"
+
 void InitWorldView(WorldView& world) {
     world = WorldView{};
 }
@@ -18,6 +20,7 @@ void ReleaseWorldTextures(WorldView& world) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);
+    ReleaseHdTextures(world);
 
     // The ghost, the rider outfits and the special mounts are read again by every load, and a load that no
     // longer finds them must not keep the old ones.
