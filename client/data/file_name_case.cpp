@@ -1,0 +1,41 @@
+#include "client/data/file_name_case.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path FindFileIgnoringCase(const fs::path& folder, std::string_view name) {
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec) return {};
+    std::string best;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return {};
+        std::string candidate = it->path().filename().string();
+        if (EqualsIgnoringAsciiCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+    }
+    if (best.empty()) return {};
+    return folder / best;
+}
+
+fs::path ResolveFileNameCase(const fs::path& path) {
+    std::error_code ec;
+    if (path.empty() || fs::exists(path, ec)) return path;
+    fs::path found = FindFileIgnoringCase(path.parent_path(), path.filename().string());
+    return found.empty() ? path : found;
+}

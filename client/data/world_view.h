@@ -1,0 +1,103 @@
+// The client's single world record, asset side: every sprite bank and look table of the map scene, and the
+// texture caches that the renderer fills from them. One per run, a local of the entry function; the self-test
+// makes scratch ones. Each store adds its members here and its release step to ReleaseWorldTextures.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "client/data/argb_image.h"
+#include "client/data/sprite_bank.h"
+#include "client/data/sprite_tables.h"
+#include "client/data/texture_store.h"
+
+// The classic character-part slots, in the order the asset summary and the look tables use.
+enum class CharacterPart : std::size_t { Body, Head, Sword, Spear, Bow, Shield, Fan };
+inline constexpr std::size_t kCharacterPartCount = 7;
+
+struct CharacterPartSlot {
+    SpriteBank bank;
+    std::uint64_t poses_per_look = 0;
+    std::uint64_t look_count = 0;
+    CharacterPartTable table;
+};
+
+// Textures the renderer made; destroyed and emptied together by ReleaseWorldTextures, while the renderer lives.
+struct WorldTextureCaches {
+    TextureMap floor_tiles;                                             // key: tile id
+    TextureMap object_tiles;                                            // key: tile id
+    std::unordered_map<std::uint64_t, std::uint64_t> tile_phases;       // tile id | kind << 32 -> phase
+    std::unordered_map<std::uint64_t, ArgbImage> see_through_pictures;  // tile id | phase << 32
+    SDL_Texture* see_through_small = nullptr;                           // 24x24, base tiles
+    SDL_Texture* see_through_large = nullptr;                           // 48x48, extension tiles
+    SpriteTextureCache creatures;
+    SpriteTextureCache items;
+    SpriteTextureCache body;
+    SpriteTextureCache head;
+    SpriteTextureCache extension_head;
+    SpriteTextureCache shield;
+    SpriteTextureCache sword;
+    SpriteTextureCache spear;
+    SpriteTextureCache bow;
+    SpriteTextureCache fan;
+    SpriteTextureCache weapon_motion;
+    SpriteTextureCache mounted_rider;
+    std::unordered_map<std::string, PlacedTexture> costume_heads;
+};
+
+struct WorldView {
+    WorldTextureCaches textures;
+
+    // Map tiles and objects: Tile.dat TILE and TILEC, and the map extension's own.
+    SpriteBank tile_bank;
+    SpriteBank object_tile_bank;
+    SpriteBank extension_tile_bank;
+    SpriteBank extension_object_tile_bank;
+
+    // BODY, Head, sword, SPEAR, BOW, shield, FAN.
+    std::array<CharacterPartSlot, kCharacterPartCount> parts;
+    SpriteBank armor_bank;         // ARMA
+    SpriteBank head_special_bank;  // HEADSP, the classic crowns
+    CharacterPartTable head_special_table;
+    SpriteBank bow_body_bank;  // BOWBODY
+    CharacterPartTable bow_body_table;
+    SpriteBank weapon_motion_bank;   // WPMOT
+    SpriteBank costume_effect_bank;  // HFX
+
+    SpriteBank creature_bank;   // monster.epf
+    SpriteBank mount_bank;      // RIDINGS
+    SpriteBank rider_bank;      // RIDER
+    SpriteBank item_bank;       // Item.epf, frame palettes from Item.tbl
+    SpriteBank emote_bank;      // emotion
+    SpriteBank dead_sign_bank;  // DEADSIGN with GHOST.PAL
+
+    WorldView() = default;
+    WorldView(const WorldView&) = delete;
+    WorldView& operator=(const WorldView&) = delete;
+    WorldView(WorldView&&) = default;
+    WorldView& operator=(WorldView&&) = default;
+};
+
+inline CharacterPartSlot& GetCharacterPart(WorldView& world, CharacterPart part) {
+    return world.parts[static_cast<std::size_t>(part)];
+}
+inline const CharacterPartSlot& GetCharacterPart(const WorldView& world, CharacterPart part) {
+    return world.parts[static_cast<std::size_t>(part)];
+}
+
+// Puts every member at its starting value. Meant for a world that holds no textures yet (a new one, or one after
+// DestroyWorldView): textures it still held would be forgotten, not destroyed.
+void InitWorldView(WorldView& world);
+
+// Destroys every texture the world holds and empties the caches; banks and tables stay. Must run while the
+// renderer that made the textures still exists.
+void ReleaseWorldTextures(WorldView& world);
+
+// What the entry function calls at shutdown, before the renderer goes.
+void ReleaseWorldAssets(WorldView& world);
+
+// Releases the textures, then every bank and table; the world is empty afterwards.
+void DestroyWorldView(WorldView& world);

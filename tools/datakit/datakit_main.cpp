@@ -1,0 +1,154 @@
+// tavri-datakit: looks inside the game's data the way the client reads it.
+//   list <archive>                                  entries with offset and size
+//   extract <archive> <entry> <file>                one entry's bytes into a file
+//   pack <archive> <file>...                        a new archive of the files, named by their file names
+//   decode <archive> <epf> <pal> <frame> <png> [--palette N] [--shift N] [--phase N] [--crop]
+//                                                   one sprite frame through a palette into a PNG
+//   check-data-folder [--data-root <folder>]       finds the data folder and checks the required archives
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/data/dat_archive.h"
+#include "client/data/data_folder.h"
+#include "client/data/sprite_set.h"
+#include "platform/fs.h"
+#include "tools/datakit/archive_writer.h"
+#include "tools/datakit/png_writer.h"
+
+namespace {
+
+constexpr int kUsage = 2;
+
+int Usage() {
+    std::fputs(
+        "usage: tavri-datakit list <archive>\n"
+        "       tavri-datakit extract <archive> <entry> <file>\n"
+        "       tavri-datakit pack <archive> <file>...\n"
+        "       tavri-datakit decode <archive> <epf> <pal> <frame> <png> [--palette N] [--shift N] [--phase N] "
+        "[--crop]\n"
+        "       tavri-datakit check-data-folder [--data-root <folder>]\n",
+        stderr);
+    return kUsage;
+}
+
+int Fail(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return 1;
+}
+
+bool ParseNumber(std::string_view text, std::uint64_t& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int List(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage();
+    DatArchive archive;
+    std::string error;
+    if (!OpenDatArchive(archive, args[0], error)) return Fail(error);
+    std::vector<const DatEntry*> entries;
+    for (const auto& [key, entry] : archive.entries) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const DatEntry* a, const DatEntry* b) {
+        return a->offset != b->offset ? a->offset < b->offset : a->name < b->name;
+    });
+    for (const DatEntry* entry : entries)
+        std::printf("%-13s %10u %10u\n", entry->name.c_str(), entry->offset, entry->size);
+    std::printf("%zu entries\n", entries.size());
+    return 0;
+}
+
+int Extract(const std::vector<std::string>& args) {
+    if (args.size() != 3) return Usage();
+    DatArchive archive;
+    std::string error;
+    if (!OpenDatArchive(archive, args[0], error)) return Fail(error);
+    std::vector<std::uint8_t> bytes = ReadDatEntry(archive, args[1], error);
+    if (bytes.empty()) return Fail(error);
+    if (!platform::WriteFileAtomic(args[2], {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error)) {
+        return Fail(error);
+    }
+    return 0;
+}
+
+int Pack(const std::vector<std::string>& args) {
+    if (args.size() < 2) return Usage();
+    std::vector<DatArchiveFile> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string bytes;
+        if (!platform::ReadFileBytes(args[i], bytes)) return Fail("cannot read " + args[i]);
+        files.push_back({std::filesystem::path(args[i]).filename().string(), {bytes.begin(), bytes.end()}});
+    }
+    std::string error;
+    if (!SaveDatArchive(args[0], files, error)) return Fail(error);
+    return 0;
+}
+
+int Decode(const std::vector<std::string>& args) {
+    if (args.size() < 5) return Usage();
+    std::uint64_t frame = 0, palette = 0, shift = 0, phase = 0;
+    bool crop = false;
+    if (!ParseNumber(args[3], frame)) return Usage();
+    for (std::size_t i = 5; i < args.size(); ++i) {
+        if (args[i] == "--crop") {
+            crop = true;
+            continue;
+        }
+        std::uint64_t* target = args[i] == "--palette" ? &palette
+                                : args[i] == "--shift" ? &shift
+                                : args[i] == "--phase" ? &phase
+                                                       : nullptr;
+        if (!target || i + 1 >= args.size() || !ParseNumber(args[i + 1], *target)) return Usage();
+        ++i;
+    }
+    if (shift > 255) return Fail("--shift takes 0 to 255");
+    DatArchive archive;
+    std::string error;
+    if (!OpenDatArchive(archive, args[0], error)) return Fail(error);
+    SpriteBank bank;
+    if (!LoadEpfPalBank(archive, args[1], args[2], bank, error)) return Fail(error);
+    ArgbImage image;
+    if (!DecodeBankFrame(bank, frame, palette, static_cast<std::uint8_t>(shift), phase, image, error, crop)) {
+        return Fail(error);
+    }
+    if (!WriteArgbImagePng(args[4], image, error)) return Fail(error);
+    std::printf("%ux%u at (%d, %d), %llu frames, %zu palettes\n", image.width, image.height, image.offset_x,
+                image.offset_y, static_cast<unsigned long long>(bank.frame_count), bank.palettes.size());
+    return 0;
+}
+
+int CheckDataFolder(const std::vector<std::string>& args) {
+    std::filesystem::path data_root;
+    if (args.size() == 2 && args[0] == "--data-root") {
+        data_root = args[1];
+    } else if (!args.empty()) {
+        return Usage();
+    }
+    const std::filesystem::path folder = FindClientDataFolder(data_root);
+    std::printf("data folder: %s\n", folder.string().c_str());
+    std::vector<RequiredArchiveRecord> records;
+    std::string error;
+    const bool ok = OpenRequiredArchives(folder, records, error);
+    for (const RequiredArchiveRecord& record : records) {
+        std::printf("%-10s %llu entries\n", record.name.c_str(), static_cast<unsigned long long>(record.entry_count));
+    }
+    if (!ok) return Fail("ERROR: " + error);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "list") return List(args);
+    if (command == "extract") return Extract(args);
+    if (command == "pack") return Pack(args);
+    if (command == "decode") return Decode(args);
+    if (command == "check-data-folder") return CheckDataFolder(args);
+    return Usage();
+}
