@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "client/data/argb_image.h"
+#include "client/data/map_grid.h"
 #include "client/data/sprite_bank.h"
 #include "client/data/sprite_tables.h"
 #include "client/data/texture_store.h"
@@ -50,6 +51,8 @@ struct WorldTextureCaches {
 
 struct WorldView {
     WorldTextureCaches textures;
+
+    MapGrid map_grid;  // the current map's cells
 
     // Map tiles and objects: Tile.dat TILE and TILEC, and the map extension's own.
     SpriteBank tile_bank;
