@@ -39,8 +39,8 @@ std::size_t CellIndex(const MapGrid& grid, std::int32_t x, std::int32_t y) {
 
 bool CharacterBlocks(const CharacterEntity& character, std::uint8_t local_state) {
     if (IsNpcId(character.id)) return true;
-    if (character.state == kStateDead) return local_state == kStateDead;
-    return character.state != kStateHalfSeen && character.state != kStateUnseen;
+    if (character.appearance.state == kStateDead) return local_state == kStateDead;
+    return character.appearance.state != kStateHalfSeen && character.appearance.state != kStateUnseen;
 }
 
 bool EntityStandsOn(const WorldState& world, std::int32_t x, std::int32_t y) {
@@ -48,7 +48,8 @@ bool EntityStandsOn(const WorldState& world, std::int32_t x, std::int32_t y) {
         if (!creature.dying && creature.x == x && creature.y == y) return true;
     }
     for (const CharacterEntity& character : world.characters) {
-        if (character.x == x && character.y == y && CharacterBlocks(character, world.local.state)) return true;
+        if (character.x == x && character.y == y && CharacterBlocks(character, world.local.appearance.state))
+            return true;
     }
     return false;
 }
@@ -113,7 +114,7 @@ std::vector<MapPoint> FindPath(const WorldState& world, std::int32_t target_x, s
             }
         }
         for (const CharacterEntity& character : world.characters) {
-            if (InGrid(grid, character.x, character.y) && CharacterBlocks(character, world.local.state)) {
+            if (InGrid(grid, character.x, character.y) && CharacterBlocks(character, world.local.appearance.state)) {
                 parents[CellIndex(grid, character.x, character.y)] = kOccupied;
             }
         }

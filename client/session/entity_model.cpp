@@ -61,7 +61,7 @@ bool IsCellOnTrack(const CharacterEntity& character, std::int32_t x, std::int32_
 bool IsCharacterWalking(const CharacterEntity& character, std::uint64_t now) {
     if (FindMovementSegment(character, now) != nullptr) return true;
     if (character.x == character.previous_x && character.y == character.previous_y) return false;
-    const std::uint64_t step = character.state == kStateRiding ? kRidingStepMs : character.step_ms;
+    const std::uint64_t step = character.appearance.state == kStateRiding ? kRidingStepMs : character.step_ms;
     return step + character.last_step_ms + kWalkGraceMs >= now;
 }
 
@@ -69,6 +69,14 @@ bool IsSwingRepeat(const CharacterAction& running, std::uint8_t action, std::uin
     return action == kSwingAction && duration >= kLongSwingMs && running.code == action &&
            running.duration_ms == duration && now >= running.start_ms &&
            now < running.start_ms + 2 * std::uint64_t{duration};
+}
+
+// Crowns and mantles come from their own packets; character and appearance records never carry them.
+void KeepExtraLooks(CharacterLook& look, const CharacterLook& old) {
+    look.crown_look = old.crown_look;
+    look.crown_colour = old.crown_colour;
+    look.mantle_look = old.mantle_look;
+    look.mantle_colour = old.mantle_colour;
 }
 
 void StartAction(CharacterAction& action, std::uint8_t code, std::uint32_t duration, std::uint64_t now) {
@@ -165,10 +173,7 @@ void AddOrUpdateCharacter(WorldState& world, const CharacterEntity& record) {
     *existing = record;
     existing->walk_count = old.walk_count;
     existing->action = old.action;
-    existing->crown_look = old.crown_look;
-    existing->crown_colour = old.crown_colour;
-    existing->mantle_look = old.mantle_look;
-    existing->mantle_colour = old.mantle_colour;
+    KeepExtraLooks(existing->appearance, old.appearance);
 
     if ((moved && !walking) || (walking && !IsCellOnTrack(old, record.x, record.y))) {
         // Somewhere the character was not going: it stands at the record's cell.
@@ -194,23 +199,16 @@ void AddOrUpdateCharacter(WorldState& world, const CharacterEntity& record) {
 
 bool UpdateCharacterAppearance(WorldState& world, const CharacterEntity& record) {
     if (CharacterEntity* character = FindCharacter(world, record.id)) {
-        character->armour = record.armour;
-        character->armour_colour = record.armour_colour;
-        character->face = record.face;
-        character->hair_colour = record.hair_colour;
-        character->weapon_kind = record.weapon_kind;
-        character->weapon_number = record.weapon_number;
-        character->weapon_colour = record.weapon_colour;
-        character->shield = record.shield;
-        character->shield_colour = record.shield_colour;
-        character->state = record.state;
-        character->disguise_look = record.disguise_look;
-        character->disguise_colour = record.disguise_colour;
-        if (record.state != kStateRiding) character->mount_active = false;
+        CharacterLook& look = character->appearance;
+        const CharacterLook old = look;
+        look = record.appearance;
+        KeepExtraLooks(look, old);
+        look.mount_active = old.mount_active && look.state == kStateRiding;
         if (record.name_present) {
-            character->name_colour = record.name_colour;
             character->name = record.name;
             character->name_present = true;
+        } else {
+            look.name_colour = old.name_colour;
         }
         return true;
     }
@@ -221,13 +219,10 @@ bool UpdateCharacterAppearance(WorldState& world, const CharacterEntity& record)
     updated.x = copy.x;
     updated.y = copy.y;
     updated.direction = copy.direction;
-    updated.crown_look = copy.crown_look;
-    updated.crown_colour = copy.crown_colour;
-    updated.mantle_look = copy.mantle_look;
-    updated.mantle_colour = copy.mantle_colour;
+    KeepExtraLooks(updated.appearance, copy.appearance);
     if (!record.name_present) {
         updated.name = std::move(copy.name);
-        updated.name_colour = copy.name_colour;
+        updated.appearance.name_colour = copy.appearance.name_colour;
         updated.name_present = copy.name_present;
     }
     copy = std::move(updated);
@@ -320,9 +315,9 @@ void ClearEntities(WorldState& world) {
     world.health_bars.clear();
     world.local_hit_box = ScreenRect{};
     world.target_id = 0;
-    world.local.weapon_kind = WeaponKind::None;
-    world.local.shield = -1;
-    world.local.state = 0;
+    world.local.appearance.weapon_kind = WeaponKind::None;
+    world.local.appearance.shield = -1;
+    world.local.appearance.state = 0;
 }
 
 void SetHealthBar(WorldState& world, std::uint32_t id, std::uint8_t kind, std::uint8_t percent) {
@@ -411,23 +406,9 @@ void ResetWorld(WorldState& world) {
     local.walk_speed = 90;
     local.step_ms = 320;
     local.facing = 2;
-    local.armour = 0;
-    local.armour_colour = 0;
-    local.face = 0;
-    local.hair_colour = 0;
-    local.name_colour = 0;
-    local.disguise_look = 0;
-    local.disguise_colour = 0;
-    local.crown_look = -1;
-    local.crown_colour = 0;
+    local.appearance = CharacterLook{};
     local.crown_id = 0;
-    local.mantle_look = -1;
-    local.mantle_colour = 0;
     local.mantle_id = 0;
-    local.mount_active = false;
-    local.weapon_number = 0;
-    local.weapon_colour = 0;
-    local.shield_colour = 0;
     local.action = CharacterAction{};
     local.action_period_ms = 400;
     world.salon_looks.clear();
@@ -437,11 +418,11 @@ void ResetWorld(WorldState& world) {
 
 void AddSampleEntities(WorldState& world) {
     ClearEntities(world);
-    world.local.weapon_kind = WeaponKind::Sword;
-    world.local.weapon_number = 0;
-    world.local.weapon_colour = 0;
-    world.local.shield = 0;
-    world.local.shield_colour = 0;
+    world.local.appearance.weapon_kind = WeaponKind::Sword;
+    world.local.appearance.weapon_number = 0;
+    world.local.appearance.weapon_colour = 0;
+    world.local.appearance.shield = 0;
+    world.local.appearance.shield_colour = 0;
 
     CreatureEntity creature;
     creature.id = 1;
@@ -515,7 +496,7 @@ bool GetEntityCell(const WorldState& world, std::uint32_t id, std::uint32_t own_
     }
     const CharacterEntity* character = FindCharacter(world, id);
     const CreatureEntity* creature = FindCreature(world, id);
-    if (character != nullptr ? character->state == kStateHidden : (creature == nullptr || creature->dying)) {
+    if (character != nullptr ? character->appearance.state == kStateHidden : (creature == nullptr || creature->dying)) {
         return false;
     }
     if (creature != nullptr) {
@@ -534,7 +515,7 @@ bool GetEntityCell(const WorldState& world, std::uint32_t id, std::uint32_t own_
 bool IsLivingEntity(const WorldState& world, std::uint32_t id, std::uint32_t own_id) {
     if (id == 0) return false;
     if (id == own_id) return true;
-    if (const CharacterEntity* character = FindCharacter(world, id)) return character->state != kStateHidden;
+    if (const CharacterEntity* character = FindCharacter(world, id)) return character->appearance.state != kStateHidden;
     if (const CreatureEntity* creature = FindCreature(world, id)) return !creature->dying;
     return false;
 }

@@ -70,21 +70,14 @@ struct CharacterAction {
     std::uint32_t extra = 0;
 };
 
-inline constexpr std::size_t kStepIntervalRing = 5;
-
-struct CharacterEntity {
-    std::uint32_t id = 0;
-    std::int32_t x = 0;  // the cell it stands on, or walks to
-    std::int32_t y = 0;
+// How a character looks; the local character and the others share the record.
+struct CharacterLook {
     std::int32_t armour = 0;
     std::int32_t armour_colour = 0;
     std::int32_t face = 0;
     std::int32_t hair_colour = 0;
-    std::uint8_t direction = 2;  // 0 up, 1 right, 2 down, 3 left
-    std::uint8_t state = 0;      // 2 hidden, 3 riding, 4 disguised; 1, 5 and 255 change blocking
-    std::uint8_t name_colour = 0;
-    std::string name;
-    bool name_present = false;
+    std::uint8_t state = 0;           // 2 hidden, 3 riding, 4 disguised; 1, 5 and 255 change blocking
+    std::uint8_t name_colour = 0;     // sent before the name
     std::uint16_t disguise_look = 0;  // the disguise (state 4) or the mount
     std::uint8_t disguise_colour = 0;
     bool mount_active = false;  // the mount comes from the mount extension
@@ -97,6 +90,18 @@ struct CharacterEntity {
     std::int32_t crown_colour = 0;
     std::int32_t mantle_look = -1;
     std::int32_t mantle_colour = 0;
+};
+
+inline constexpr std::size_t kStepIntervalRing = 5;
+
+struct CharacterEntity {
+    std::uint32_t id = 0;
+    std::int32_t x = 0;  // the cell it stands on, or walks to
+    std::int32_t y = 0;
+    std::uint8_t direction = 2;  // 0 up, 1 right, 2 down, 3 left
+    std::string name;
+    bool name_present = false;
+    CharacterLook appearance;
 
     // Movement (by walk packets of the server).
     std::int32_t previous_x = 0;  // start cell of the last step; equal to the cell when it has not stepped

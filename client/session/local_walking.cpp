@@ -6,6 +6,7 @@
 
 #include "client/data/world_view.h"
 #include "client/session/cell_rules.h"
+#include "client/session/directions.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::int32_t MapHeight(const WorldState& world) {
 }
 
 std::uint64_t SpeedStepMs(const LocalCharacter& local) {
-    if (local.walk_anywhere || local.state == kStateRiding) return kFastStepMs;
+    if (local.walk_anywhere || local.appearance.state == kStateRiding) return kFastStepMs;
     return std::max<std::uint64_t>(kMinStepMs, (std::uint64_t{local.walk_speed} * local.walk_base * 4 + 45) / 90);
 }
 
@@ -55,19 +56,6 @@ void ForgetSteps(LocalCharacter& local) {
 void SetDrawnCell(LocalCharacter& local, std::int32_t x, std::int32_t y) {
     local.drawn_x = static_cast<float>(x) * kCellPixels;
     local.drawn_y = static_cast<float>(y) * kCellPixels;
-}
-
-std::pair<std::int32_t, std::int32_t> StepFrom(std::int32_t x, std::int32_t y, std::uint8_t direction) {
-    switch (direction & 3) {
-        case 0:
-            return {x, y - 1};
-        case 1:
-            return {x + 1, y};
-        case 2:
-            return {x, y + 1};
-        default:
-            return {x - 1, y};
-    }
 }
 
 // The server counts the character's place inside a 17 x 15 cell view that stops at the map's edges.
@@ -273,7 +261,7 @@ void ApplyWalkConfirmation(WorldState& world, std::uint8_t direction, std::int32
                            std::int32_t view_x, std::int32_t view_y) {
     LocalCharacter& local = world.local;
     const auto facing = static_cast<std::uint8_t>(direction & 3);
-    const auto [step_x, step_y] = StepFrom(from_x, from_y, facing);
+    const auto [step_x, step_y] = StepCell(from_x, from_y, facing);
     const std::int32_t to_x = ClampToMapX(world, step_x);
     const std::int32_t to_y = ClampToMapY(world, step_y);
     const PendingStep answered{from_x, from_y, to_x, to_y, facing};

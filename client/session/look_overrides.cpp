@@ -19,17 +19,18 @@ std::int32_t AtLeastZero(std::int32_t value) {
     return value < 1 ? 0 : value;
 }
 
-// The record to change for an id: the character in the view, else its parked copy.
-CharacterEntity* FindCharacterOrParked(WorldState& world, std::uint32_t id) {
-    if (CharacterEntity* character = FindCharacter(world, id)) return character;
+// The look to change for an id: the local character's, else the character's in the view, else its parked copy's.
+CharacterLook* FindAppearance(WorldState& world, std::uint32_t id, bool local) {
+    if (local) return &world.local.appearance;
+    if (CharacterEntity* character = FindCharacter(world, id)) return &character->appearance;
     auto parked = world.parked_characters.find(id);
-    return parked == world.parked_characters.end() ? nullptr : &parked->second;
+    return parked == world.parked_characters.end() ? nullptr : &parked->second.appearance;
 }
 
-const CharacterEntity* FindCharacterOrParked(const WorldState& world, std::uint32_t id) {
-    if (const CharacterEntity* character = FindCharacter(world, id)) return character;
+const CharacterLook* FindAppearance(const WorldState& world, std::uint32_t id) {
+    if (const CharacterEntity* character = FindCharacter(world, id)) return &character->appearance;
     auto parked = world.parked_characters.find(id);
-    return parked == world.parked_characters.end() ? nullptr : &parked->second;
+    return parked == world.parked_characters.end() ? nullptr : &parked->second.appearance;
 }
 
 }  // namespace
@@ -49,9 +50,9 @@ bool ParseAppearanceRecord(std::span<const std::uint8_t> payload, std::size_t id
         if (!ReadU16(reader, disguise) || !ReadU8(reader, colour)) return false;
         if (disguise < kDisguiseBase) return false;
         record.id = id;
-        record.state = state;
-        record.disguise_look = static_cast<std::uint16_t>(disguise - kDisguiseBase);
-        record.disguise_colour = colour;
+        record.appearance.state = state;
+        record.appearance.disguise_look = static_cast<std::uint16_t>(disguise - kDisguiseBase);
+        record.appearance.disguise_colour = colour;
         return true;
     }
 
@@ -70,30 +71,32 @@ bool ParseAppearanceRecord(std::span<const std::uint8_t> payload, std::size_t id
     }
     const WeaponLook weapon_look = DecodeWeaponValue(weapon);
     record.id = id;
-    record.state = state;
-    record.face = face;
-    record.hair_colour = hair_colour;
-    record.armour = armour;
-    record.armour_colour = armour_colour;
-    record.weapon_kind = weapon_look.kind;
-    record.weapon_number = weapon_look.number;
-    record.weapon_colour = weapon_colour;
-    record.shield = shield == kNoShield ? -1 : shield;
-    record.shield_colour = shield_colour;
-    record.disguise_look = 0;
-    record.disguise_colour = 0;
+    CharacterLook& look = record.appearance;
+    look.state = state;
+    look.face = face;
+    look.hair_colour = hair_colour;
+    look.armour = armour;
+    look.armour_colour = armour_colour;
+    look.weapon_kind = weapon_look.kind;
+    look.weapon_number = weapon_look.number;
+    look.weapon_colour = weapon_colour;
+    look.shield = shield == kNoShield ? -1 : shield;
+    look.shield_colour = shield_colour;
+    look.disguise_look = 0;
+    look.disguise_colour = 0;
     return true;
 }
 
 void LogAppearanceRecord(const std::string& tag, const CharacterEntity& record) {
+    const CharacterLook& look = record.appearance;
+    const auto number = [](auto value) { return std::to_string(value); };
     const std::string line =
-        "[Appearance " + tag + "] id=" + std::to_string(record.id) + " state=" + std::to_string(record.state) +
-        " disguise=" + std::to_string(record.disguise_look) +
-        " disguiseColor=" + std::to_string(record.disguise_colour) + " face=" + std::to_string(record.face) +
-        " hairColor=" + std::to_string(record.hair_colour) + " armor=" + std::to_string(record.armour) +
-        " armorColor=" + std::to_string(record.armour_colour) + " weapon=" + WeaponKindWord(record.weapon_kind) + ":" +
-        std::to_string(record.weapon_number) + " weaponColor=" + std::to_string(record.weapon_colour) +
-        " shield=" + std::to_string(record.shield) + " shieldColor=" + std::to_string(record.shield_colour) + "\n";
+        "[Appearance " + tag + "] id=" + number(record.id) + " state=" + number(look.state) +
+        " disguise=" + number(look.disguise_look) + " disguiseColor=" + number(look.disguise_colour) +
+        " face=" + number(look.face) + " hairColor=" + number(look.hair_colour) + " armor=" + number(look.armour) +
+        " armorColor=" + number(look.armour_colour) + " weapon=" + WeaponKindWord(look.weapon_kind) + ":" +
+        number(look.weapon_number) + " weaponColor=" + number(look.weapon_colour) + " shield=" + number(look.shield) +
+        " shieldColor=" + number(look.shield_colour) + "\n";
     std::fputs(line.c_str(), stdout);
 }
 
@@ -101,73 +104,74 @@ void SetLocalAppearance(WorldState& world, std::int32_t armour, std::int32_t arm
                         std::int32_t hair_colour, std::int32_t facing, std::uint8_t state, WeaponKind weapon_kind,
                         std::int32_t weapon_number, std::int32_t weapon_colour, std::int32_t shield,
                         std::int32_t shield_colour, std::uint16_t disguise_look, std::uint8_t disguise_colour) {
-    LocalCharacter& local = world.local;
-    local.armour = AtLeastZero(armour);
-    local.armour_colour = AtLeastZero(armour_colour);
-    local.face = AtLeastZero(face);
-    local.hair_colour = AtLeastZero(hair_colour);
-    local.facing = facing & 3;
-    local.state = state;
-    local.weapon_kind = weapon_kind;
-    local.weapon_number = AtLeastZero(weapon_number);
-    local.weapon_colour = AtLeastZero(weapon_colour);
-    local.shield = shield;
-    local.shield_colour = AtLeastZero(shield_colour);
-    local.disguise_look = disguise_look;
-    local.disguise_colour = disguise_colour;
-    if (state != kStateRiding) local.mount_active = false;
+    CharacterLook& look = world.local.appearance;
+    look.armour = AtLeastZero(armour);
+    look.armour_colour = AtLeastZero(armour_colour);
+    look.face = AtLeastZero(face);
+    look.hair_colour = AtLeastZero(hair_colour);
+    look.state = state;
+    look.weapon_kind = weapon_kind;
+    look.weapon_number = AtLeastZero(weapon_number);
+    look.weapon_colour = AtLeastZero(weapon_colour);
+    look.shield = shield;
+    look.shield_colour = AtLeastZero(shield_colour);
+    look.disguise_look = disguise_look;
+    look.disguise_colour = disguise_colour;
+    if (state != kStateRiding) look.mount_active = false;
+    world.local.facing = facing & 3;
 }
 
 void ApplyLocalAppearanceRecord(WorldState& world, const CharacterEntity& record) {
-    SetLocalAppearance(world, record.armour, record.armour_colour, record.face, record.hair_colour, world.local.facing,
-                       record.state, record.weapon_kind, record.weapon_number, record.weapon_colour, record.shield,
-                       record.shield_colour, record.disguise_look, record.disguise_colour);
+    const CharacterLook& look = record.appearance;
+    SetLocalAppearance(world, look.armour, look.armour_colour, look.face, look.hair_colour, world.local.facing,
+                       look.state, look.weapon_kind, look.weapon_number, look.weapon_colour, look.shield,
+                       look.shield_colour, look.disguise_look, look.disguise_colour);
 }
 
 void SetLocalWeaponLook(WorldState& world, WeaponKind kind, std::int32_t number, std::int32_t colour) {
-    world.local.weapon_kind = kind;
-    world.local.weapon_number = AtLeastZero(number);
-    world.local.weapon_colour = AtLeastZero(colour);
+    world.local.appearance.weapon_kind = kind;
+    world.local.appearance.weapon_number = AtLeastZero(number);
+    world.local.appearance.weapon_colour = AtLeastZero(colour);
 }
 
 void SetLocalArmorLook(WorldState& world, std::int32_t look) {
-    world.local.armour = std::max(look, 0);
+    world.local.appearance.armour = std::max(look, 0);
 }
 
 std::int32_t GetLocalArmorLook(const WorldState& world) {
-    return world.local.armour;
+    return world.local.appearance.armour;
 }
 
 std::int32_t GetLocalArmorColor(const WorldState& world) {
-    return world.local.armour_colour;
+    return world.local.appearance.armour_colour;
 }
 
 std::int32_t GetLocalFace(const WorldState& world) {
-    return world.local.face;
+    return world.local.appearance.face;
 }
 
 std::int32_t GetLocalHairColor(const WorldState& world) {
-    return world.local.hair_colour;
+    return world.local.appearance.hair_colour;
 }
 
 std::uint8_t GetLocalState(const WorldState& world) {
-    return world.local.state;
+    return world.local.appearance.state;
 }
 
 std::uint16_t GetLocalDisguiseLook(const WorldState& world) {
-    return world.local.disguise_look;
+    return world.local.appearance.disguise_look;
 }
 
 std::uint8_t GetLocalDisguiseColor(const WorldState& world) {
-    return world.local.disguise_colour;
+    return world.local.appearance.disguise_colour;
 }
 
 bool IsLocalMountExtended(const WorldState& world) {
-    return world.local.mount_active;
+    return world.local.appearance.mount_active;
 }
 
 std::int32_t GetLocalCrownLook(const WorldState& world) {
-    return world.local.crown_look;
+    return world.local.appearance.crown_look;
 }
 
 std::uint64_t GetArmorLookCount(const WorldState& world) {
@@ -180,15 +184,10 @@ std::uint64_t GetClassicCrownCount(const WorldState& world) {
 
 bool SetArmorLook(WorldState& world, std::uint32_t id, bool local, std::int32_t look, std::int32_t colour) {
     if (look < 0 || static_cast<std::uint64_t>(look) >= GetArmorLookCount(world)) return false;
-    if (local) {
-        world.local.armour = look;
-        world.local.armour_colour = colour;
-        return true;
-    }
-    CharacterEntity* character = FindCharacterOrParked(world, id);
-    if (character == nullptr) return false;
-    character->armour = look;
-    character->armour_colour = colour;
+    CharacterLook* appearance = FindAppearance(world, id, local);
+    if (appearance == nullptr) return false;
+    appearance->armour = look;
+    appearance->armour_colour = colour;
     return true;
 }
 
@@ -227,65 +226,53 @@ bool IsCrownLookValid(const WorldState& world, std::int32_t look) {
 
 bool SetCrownLook(WorldState& world, std::uint32_t id, bool local, std::int32_t look, std::int32_t colour) {
     if (!IsCrownLookValid(world, look)) return false;
-    if (local) {
-        world.local.crown_look = look;
-        world.local.crown_colour = colour;
-        world.local.crown_id = id;
-        return true;
-    }
-    CharacterEntity* character = FindCharacterOrParked(world, id);
-    if (character == nullptr) return false;
-    character->crown_look = look;
-    character->crown_colour = colour;
+    CharacterLook* appearance = FindAppearance(world, id, local);
+    if (appearance == nullptr) return false;
+    appearance->crown_look = look;
+    appearance->crown_colour = colour;
+    if (local) world.local.crown_id = id;
     return true;
 }
 
 std::pair<std::int32_t, std::int32_t> GetCrownLook(const WorldState& world, std::uint32_t id) {
-    if (id == 0 || id == world.local.crown_id) return {world.local.crown_look, world.local.crown_colour};
-    const CharacterEntity* character = FindCharacterOrParked(world, id);
-    if (character == nullptr) return {-1, 0};
-    return {character->crown_look, character->crown_colour};
+    const CharacterLook* appearance =
+        id == 0 || id == world.local.crown_id ? &world.local.appearance : FindAppearance(world, id);
+    if (appearance == nullptr) return {-1, 0};
+    return {appearance->crown_look, appearance->crown_colour};
 }
 
-bool IsMantleLookValid(const WorldState& world, std::int32_t look) {
+bool IsValidMantleLook(const WorldState& world, std::int32_t look) {
     if (look == -1) return true;
     return world.view->mantle_bank.loaded && look >= kFirstMantleLook && look <= kLastMantleLook;
 }
 
 bool SetMantleLook(WorldState& world, std::uint32_t id, bool local, std::int32_t look, std::int32_t colour) {
-    if (!IsMantleLookValid(world, look)) return false;
-    if (local) {
-        world.local.mantle_look = look;
-        world.local.mantle_colour = colour;
-        world.local.mantle_id = id;
-        return true;
-    }
-    CharacterEntity* character = FindCharacterOrParked(world, id);
-    if (character == nullptr) return false;
-    character->mantle_look = look;
-    character->mantle_colour = colour;
+    if (!IsValidMantleLook(world, look)) return false;
+    CharacterLook* appearance = FindAppearance(world, id, local);
+    if (appearance == nullptr) return false;
+    appearance->mantle_look = look;
+    appearance->mantle_colour = colour;
+    if (local) world.local.mantle_id = id;
     return true;
 }
 
 std::pair<std::int32_t, std::int32_t> GetMantleLook(const WorldState& world, std::uint32_t id) {
-    if (id == 0 || id == world.local.mantle_id) return {world.local.mantle_look, world.local.mantle_colour};
-    const CharacterEntity* character = FindCharacterOrParked(world, id);
-    if (character == nullptr) return {-1, 0};
-    return {character->mantle_look, character->mantle_colour};
+    const CharacterLook* appearance =
+        id == 0 || id == world.local.mantle_id ? &world.local.appearance : FindAppearance(world, id);
+    if (appearance == nullptr) return {-1, 0};
+    return {appearance->mantle_look, appearance->mantle_colour};
 }
 
 bool SetCharacterMount(WorldState& world, std::uint32_t id, bool local, bool active, std::uint16_t look,
                        std::uint8_t colour) {
-    if (local) {
-        world.local.disguise_look = look;
-        world.local.disguise_colour = colour;
-        world.local.mount_active = active;
-        return true;
-    }
-    CharacterEntity* character = FindCharacter(world, id);
-    if (character == nullptr) return false;
-    character->disguise_look = look;
-    character->disguise_colour = colour;
-    character->mount_active = active;
+    // Parked characters are not meant: the mount cache holds the extension until the character is back.
+    CharacterEntity* character = local ? nullptr : FindCharacter(world, id);
+    CharacterLook* appearance = local                  ? &world.local.appearance
+                                : character != nullptr ? &character->appearance
+                                                       : nullptr;
+    if (appearance == nullptr) return false;
+    appearance->disguise_look = look;
+    appearance->disguise_colour = colour;
+    appearance->mount_active = active;
     return true;
 }

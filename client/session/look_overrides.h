@@ -67,7 +67,7 @@ bool IsCrownLookValid(const WorldState& world, std::int32_t look);
 bool SetCrownLook(WorldState& world, std::uint32_t id, bool local, std::int32_t look, std::int32_t colour);
 std::pair<std::int32_t, std::int32_t> GetCrownLook(const WorldState& world, std::uint32_t id);
 // -1, or 1000..1162 once the mantle HD bank is loaded.
-bool IsMantleLookValid(const WorldState& world, std::int32_t look);
+bool IsValidMantleLook(const WorldState& world, std::int32_t look);
 bool SetMantleLook(WorldState& world, std::uint32_t id, bool local, std::int32_t look, std::int32_t colour);
 std::pair<std::int32_t, std::int32_t> GetMantleLook(const WorldState& world, std::uint32_t id);
 

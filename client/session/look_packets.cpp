@@ -65,12 +65,12 @@ bool ApplyAppearancePacket(ProtocolSession& session, std::span<const std::uint8_
     if (payload.size() < 10) return Fail(error, "Packet appearance 0x1D terpotong.");
     CharacterEntity record;
     if (!ParseAppearanceRecord(payload, 0, 6, record)) return Fail(error, "Packet appearance 0x1D tidak valid.");
-    if (record.state != kStateDisguised) {
+    if (record.appearance.state != kStateDisguised) {
         PayloadReader reader = MakePayloadReader(payload);
         std::uint8_t name_colour = 0;
         std::string name;
         if (SkipBytes(reader, 16) && ReadU8(reader, name_colour) && ReadShortString(reader, name)) {
-            record.name_colour = name_colour;
+            record.appearance.name_colour = name_colour;
             record.name = std::move(name);
             record.name_present = true;
         }
@@ -80,7 +80,7 @@ bool ApplyAppearancePacket(ProtocolSession& session, std::span<const std::uint8_
     const std::uint32_t id = record.id;
     if (IsLocal(session, id)) {
         LogAppearanceRecord("local/0x1D", record);
-        if (record.name_present) world.local.name_colour = record.name_colour;
+        if (record.name_present) world.local.appearance.name_colour = record.appearance.name_colour;
         ApplyLocalAppearanceRecord(world, record);
         EraseCached(session.appearance_cache, id);
     } else if (!UpdateCharacterAppearance(world, record)) {
@@ -185,7 +185,7 @@ bool ApplyMantlePacket(ProtocolSession& session, std::span<const std::uint8_t> p
     IdLookColour fields;
     if (!ReadIdLookColour(payload, fields)) return Fail(error, "Packet mantle 0x8E tidak valid.");
     const std::int32_t look = LookOrNone(fields.look);
-    if (fields.id == 0 || !IsMantleLookValid(*session.world, look)) {
+    if (fields.id == 0 || !IsValidMantleLook(*session.world, look)) {
         return Fail(error, "Look mantle 0x8E di luar aset client.");
     }
     if (SetMantleLook(*session.world, fields.id, IsLocal(session, fields.id), look, fields.colour)) return true;

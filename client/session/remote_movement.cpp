@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/data/world_view.h"
+#include "client/session/directions.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 
@@ -29,19 +30,6 @@ bool HasEnded(const MovementSegment& segment, std::uint64_t now) {
     return now >= segment.start_ms + segment.duration_ms;
 }
 
-std::pair<std::int32_t, std::int32_t> StepFrom(std::int32_t x, std::int32_t y, std::uint8_t direction) {
-    switch (direction & 3) {
-        case 0:
-            return {x, y - 1};
-        case 1:
-            return {x + 1, y};
-        case 2:
-            return {x, y + 1};
-        default:
-            return {x - 1, y};
-    }
-}
-
 // The median of the recorded intervals: the element at count / 2 of the sorted values.
 std::uint64_t MedianInterval(const CharacterEntity& character) {
     const std::size_t count = std::min<std::size_t>(character.interval_count, kStepIntervalRing);
@@ -58,7 +46,7 @@ void WalkCharacter(WorldState& world, CharacterEntity& character, std::int32_t x
     while (!character.segments.empty() && HasEnded(character.segments.front(), now)) {
         character.segments.pop_front();
     }
-    const bool riding = character.state == kStateRiding;
+    const bool riding = character.appearance.state == kStateRiding;
     bool new_run = !((character.x != character.previous_x || character.y != character.previous_y) && x == character.x &&
                      y == character.y);
     if (!new_run) {
@@ -76,7 +64,7 @@ void WalkCharacter(WorldState& world, CharacterEntity& character, std::int32_t x
         character.step_ms = MedianInterval(character);
     }
 
-    const auto [to_x, to_y] = StepFrom(x, y, direction);
+    const auto [to_x, to_y] = StepCell(x, y, direction);
     character.previous_x = x;
     character.previous_y = y;
     character.x = ClampToMapX(world, to_x);
@@ -130,7 +118,7 @@ std::uint8_t ApplyEntityWalk(WorldState& world, std::uint32_t id, std::int32_t x
     }
 
     if (CreatureEntity* creature = FindCreature(world, id)) {
-        const auto [to_x, to_y] = StepFrom(x, y, facing);
+        const auto [to_x, to_y] = StepCell(x, y, facing);
         creature->previous_x = x;
         creature->previous_y = y;
         creature->x = ClampToMapX(world, to_x);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/session/directions.h"
 #include "client/session/payload_io.h"
 #include "platform/process.h"
 
@@ -33,19 +34,6 @@ std::uint16_t Cut16(std::int32_t value) {
     return static_cast<std::uint16_t>(value);
 }
 
-std::pair<std::int32_t, std::int32_t> StepFrom(std::int32_t direction, std::int32_t x, std::int32_t y) {
-    switch (direction & 3) {
-        case 0:
-            return {x, y - 1};
-        case 1:
-            return {x + 1, y};
-        case 2:
-            return {x, y + 1};
-        default:
-            return {x - 1, y};
-    }
-}
-
 // Map sides below 2 count as 1, as the server's view does.
 std::int32_t ViewSide(std::int32_t side) {
     return side < 2 ? 1 : side;
@@ -53,6 +41,17 @@ std::int32_t ViewSide(std::int32_t side) {
 
 bool SendWhole(ServerConnection& connection, const PacketFrame& frame) {
     return IsMapConnected(connection) && !frame.empty() && SendFrame(connection, frame);
+}
+
+// Direction, a zero byte and the cell: how both forms of the walk request begin.
+std::vector<std::uint8_t> WalkHead(std::int32_t direction, std::int32_t x, std::int32_t y) {
+    std::vector<std::uint8_t> payload;
+    payload.reserve(14);
+    payload.push_back(static_cast<std::uint8_t>(direction & 3));
+    payload.push_back(0);
+    AppendU16BE(payload, Cut16(x));
+    AppendU16BE(payload, Cut16(y));
+    return payload;
 }
 
 PacketFrame Frame(std::uint8_t opcode, std::initializer_list<std::uint8_t> payload) {
@@ -65,7 +64,7 @@ WalkViewRect ComputeWalkViewRect(std::int32_t direction, std::int32_t x, std::in
                                  std::int32_t map_height) {
     const std::int32_t width = ViewSide(map_width);
     const std::int32_t height = ViewSide(map_height);
-    const auto [next_x, next_y] = StepFrom(direction, x, y);
+    const auto [next_x, next_y] = StepCell(x, y, direction);
     const std::int32_t cell_x = std::clamp(next_x, 0, width - 1);
     const std::int32_t cell_y = std::clamp(next_y, 0, height - 1);
     const std::int32_t camera_x = std::clamp(kCell * cell_x - 224, 0, std::max(0, kCell * width - 472));
@@ -83,12 +82,7 @@ PacketFrame BuildWalkRequest(std::int32_t direction, std::int32_t x, std::int32_
     const std::int32_t cell_x = std::clamp(x, 0, std::max(map_width - 1, 0));
     const std::int32_t cell_y = std::clamp(y, 0, std::max(map_height - 1, 0));
     const WalkViewRect rect = ComputeWalkViewRect(direction, cell_x, cell_y, map_width, map_height);
-    std::vector<std::uint8_t> payload;
-    payload.reserve(14);
-    payload.push_back(static_cast<std::uint8_t>(direction & 3));
-    payload.push_back(0);
-    AppendU16BE(payload, Cut16(cell_x));
-    AppendU16BE(payload, Cut16(cell_y));
+    std::vector<std::uint8_t> payload = WalkHead(direction, cell_x, cell_y);
     AppendU16BE(payload, Cut16(rect.x));
     AppendU16BE(payload, Cut16(rect.y));
     payload.push_back(static_cast<std::uint8_t>(rect.width));
@@ -119,7 +113,7 @@ PacketFrame BuildWalkEdgeRequest(std::int32_t direction, std::int32_t x, std::in
     const std::int32_t cell_y = std::clamp(y, 0, height - 1);
     const std::int32_t vx = std::clamp(view_x, 0, 16);
     const std::int32_t vy = std::clamp(view_y, 0, 14);
-    const auto [step_x, step_y] = StepFrom(direction, cell_x, cell_y);
+    const auto [step_x, step_y] = StepCell(cell_x, cell_y, direction);
     const std::int32_t next_x = std::clamp(step_x, 0, width - 1);
     const std::int32_t next_y = std::clamp(step_y, 0, height - 1);
 
@@ -154,12 +148,7 @@ PacketFrame BuildWalkEdgeRequest(std::int32_t direction, std::int32_t x, std::in
     const std::int32_t right = std::min(strip_x + strip_width, width);
     const std::int32_t bottom = std::min(strip_y + strip_height, height);
 
-    std::vector<std::uint8_t> payload;
-    payload.reserve(14);
-    payload.push_back(static_cast<std::uint8_t>(direction & 3));
-    payload.push_back(0);
-    AppendU16BE(payload, Cut16(cell_x));
-    AppendU16BE(payload, Cut16(cell_y));
+    std::vector<std::uint8_t> payload = WalkHead(direction, cell_x, cell_y);
     if (right <= left || bottom <= top) return BuildPacketFrame(kOpcodeWalkEdgeOutside, payload, 0);
     AppendU16BE(payload, Cut16(left));
     AppendU16BE(payload, Cut16(top));

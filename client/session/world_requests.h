@@ -13,8 +13,6 @@
 #include "client/session/packet_frame.h"
 #include "client/session/server_connection.h"
 
-// Directions: 0 up (y - 1), 1 right (x + 1), 2 down (y + 1), 3 left (x - 1); only the low two bits count.
-
 // The cells that the 472 x 360 pixel view shows after one step from (x, y) in the direction.
 struct WalkViewRect {
     std::int32_t x = 0;

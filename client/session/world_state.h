@@ -73,26 +73,8 @@ inline constexpr std::uint64_t kSentStepMemoryMs = 2000;
 // The local character is not a CharacterEntity: the server knows it by the own id, and the client predicts its
 // steps.
 struct LocalCharacter {
-    // Look.
-    std::int32_t armour = 0;
-    std::int32_t armour_colour = 0;
-    std::int32_t face = 0;
-    std::int32_t hair_colour = 0;
-    std::uint8_t name_colour = 0;
-    std::uint8_t state = 0;  // 3 riding
-    std::uint16_t disguise_look = 0;
-    std::uint8_t disguise_colour = 0;
-    bool mount_active = false;
-    WeaponKind weapon_kind = WeaponKind::None;
-    std::int32_t weapon_number = 0;
-    std::int32_t weapon_colour = 0;
-    std::int32_t shield = -1;
-    std::int32_t shield_colour = 0;
-    std::int32_t crown_look = -1;
-    std::int32_t crown_colour = 0;
-    std::uint32_t crown_id = 0;
-    std::int32_t mantle_look = -1;
-    std::int32_t mantle_colour = 0;
+    CharacterLook appearance;
+    std::uint32_t crown_id = 0;  // the id the crown and the mantle were set for
     std::uint32_t mantle_id = 0;
 
     CharacterAction action;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "client/session/directions.h"
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
 #include "common/byte_order.h"
@@ -282,8 +283,7 @@ void AnswerWalk(TestServer& server, TestServerClient& client, const Packet& pack
     const int from_x = ReadU16BE(packet.payload, 2);
     const int from_y = ReadU16BE(packet.payload, 4);
     const TestMapInfo& map = server.script.map;
-    const int to_x = from_x + (direction == 1) - (direction == 3);
-    const int to_y = from_y + (direction == 2) - (direction == 0);
+    const auto [to_x, to_y] = StepCell(from_x, from_y, direction);
     const bool inside = to_x >= 0 && to_y >= 0 && to_x < map.width && to_y < map.height;
     if (from_x != client.x || from_y != client.y || !inside || TestMapCell(map, to_x, to_y)[1] != 0) {
         ++server.counters.walks_refused;

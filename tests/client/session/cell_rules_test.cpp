@@ -88,7 +88,7 @@ TEST(CellRules, StandingEntitiesBlockByKindAndState) {
 
     const bool walkable[] = {false, true, true, true, true, false, false, true};
     for (std::int32_t x = 1; x <= 8; ++x) EXPECT_EQ(IsCellWalkable(t.world, x, 1), walkable[x - 1]) << x;
-    t.world.local.state = 1;
+    t.world.local.appearance.state = 1;
     EXPECT_FALSE(IsCellWalkable(t.world, 3, 1));  // a dead character blocks a dead local character
     SetWalkAnywhere(t.world, true);
     EXPECT_TRUE(IsCellWalkable(t.world, 6, 1));

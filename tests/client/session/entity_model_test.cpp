@@ -97,22 +97,22 @@ TEST(EntityModel, ACharacterWalkingItsTrackKeepsItAndOneElsewhereIsPlacedAnew) {
     TestWorld t;
     t.Tick(1000);
     AddOrUpdateCharacter(t.world, t.Character(77, 5, 5));
-    t.world.characters[0].crown_look = 3;
+    t.world.characters[0].appearance.crown_look = 3;
     ApplyEntityWalk(t.world, 77, 5, 5, 1);  // (5,5) -> (6,5)
     t.Tick(50);
     ApplyEntityWalk(t.world, 77, 6, 5, 1);  // queued (6,5) -> (7,5)
 
     // The record repeats the start of the track: the look changes, the walk goes on.
     CharacterEntity record = t.Character(77, 5, 5, 0);
-    record.armour = 9;
+    record.appearance.armour = 9;
     record.direction = 0;
     AddOrUpdateCharacter(t.world, record);
     const CharacterEntity& walker = t.world.characters[0];
-    EXPECT_EQ(walker.armour, 9);
+    EXPECT_EQ(walker.appearance.armour, 9);
     EXPECT_EQ(walker.x, 7);
     EXPECT_EQ(walker.segments.size(), 2u);
     EXPECT_EQ(walker.direction, 1);
-    EXPECT_EQ(walker.crown_look, 3);
+    EXPECT_EQ(walker.appearance.crown_look, 3);
 
     // A cell off the track: the character stands there.
     AddOrUpdateCharacter(t.world, t.Character(77, 12, 3));
@@ -121,7 +121,7 @@ TEST(EntityModel, ACharacterWalkingItsTrackKeepsItAndOneElsewhereIsPlacedAnew) {
     EXPECT_TRUE(walker.segments.empty());
     EXPECT_EQ(walker.step_ms, 400u);
     EXPECT_EQ(walker.walk_count, 2u);
-    EXPECT_EQ(walker.crown_look, 3);
+    EXPECT_EQ(walker.appearance.crown_look, 3);
 }
 
 TEST(EntityModel, AnAppearanceReachesACharacterOrItsParkedCopy) {
@@ -129,22 +129,22 @@ TEST(EntityModel, AnAppearanceReachesACharacterOrItsParkedCopy) {
     CharacterEntity record = t.Character(50, 4, 4, 3);
     record.name = "Budi";
     record.name_present = true;
-    record.mount_active = true;
+    record.appearance.mount_active = true;
     AddOrUpdateCharacter(t.world, record);
     CharacterEntity look = t.Character(50, 0, 0, 0);
-    look.armour = 6;
-    look.shield = 2;
+    look.appearance.armour = 6;
+    look.appearance.shield = 2;
     ASSERT_TRUE(UpdateCharacterAppearance(t.world, look));
-    EXPECT_EQ(t.world.characters[0].armour, 6);
+    EXPECT_EQ(t.world.characters[0].appearance.armour, 6);
     EXPECT_EQ(t.world.characters[0].x, 4);
-    EXPECT_FALSE(t.world.characters[0].mount_active);  // no longer riding
+    EXPECT_FALSE(t.world.characters[0].appearance.mount_active);  // no longer riding
     EXPECT_EQ(t.world.characters[0].name, "Budi");
 
     DespawnEntity(t.world, 50);
-    look.armour = 8;
+    look.appearance.armour = 8;
     ASSERT_TRUE(UpdateCharacterAppearance(t.world, look));
     const CharacterEntity& copy = t.world.parked_characters.at(50);
-    EXPECT_EQ(copy.armour, 8);
+    EXPECT_EQ(copy.appearance.armour, 8);
     EXPECT_EQ(copy.x, 4);
     EXPECT_EQ(copy.name, "Budi");
     EXPECT_FALSE(UpdateCharacterAppearance(t.world, t.Character(51, 0, 0)));
@@ -250,10 +250,12 @@ TEST(EntityModel, ResetWorldBringsBackTheStartValues) {
     EXPECT_EQ(local.walk_speed, 90);
     EXPECT_EQ(GetLocalStepMs(t.world), 320u);
     EXPECT_FALSE(IsWalkAnywhere(t.world) || IsMovementLocked(t.world));
-    EXPECT_EQ(local.armour + local.face + local.weapon_number + local.shield_colour, 0);
-    EXPECT_EQ(local.weapon_kind, WeaponKind::None);
-    EXPECT_EQ(local.shield, -1);
-    EXPECT_EQ(local.state, 0);
+    EXPECT_EQ(local.appearance.armour + local.appearance.face + local.appearance.weapon_number +
+                  local.appearance.shield_colour,
+              0);
+    EXPECT_EQ(local.appearance.weapon_kind, WeaponKind::None);
+    EXPECT_EQ(local.appearance.shield, -1);
+    EXPECT_EQ(local.appearance.state, 0);
     EXPECT_EQ(GetCrownLook(t.world, 0), std::make_pair(-1, 0));
     EXPECT_EQ(GetSalonLook(t.world, 3), std::make_pair(-1, -1));
 }
@@ -314,8 +316,8 @@ TEST(EntityModel, SampleEntitiesStandBesideTheLocalCharacterInsideTheMap) {
     EXPECT_EQ(t.world.ground_items[0].x, 5);
     EXPECT_EQ(t.world.ground_items[0].y, 9);
     EXPECT_EQ(t.world.ground_items[0].look, 18);
-    EXPECT_EQ(t.world.local.weapon_kind, WeaponKind::Sword);
-    EXPECT_EQ(t.world.local.shield, 0);
+    EXPECT_EQ(t.world.local.appearance.weapon_kind, WeaponKind::Sword);
+    EXPECT_EQ(t.world.local.appearance.shield, 0);
 }
 
 }  // namespace

@@ -96,14 +96,14 @@ TEST(ProtocolSession, AFreshAndAResetSessionReportTheStartValues) {
 
 TEST(AppearanceRecord, ReadsLooksOrADisguiseAtTheGivenOffsets) {
     CharacterEntity record;
-    record.armour = 40;
+    record.appearance.armour = 40;
     const Bytes disguise = Join({U32(5), {4}, U16(0x8000 + 21), {6}});
     ASSERT_TRUE(ParseAppearanceRecord(disguise, 0, 4, record));
-    EXPECT_EQ(record.state, 4);
-    EXPECT_EQ(record.disguise_look, 21);
-    EXPECT_EQ(record.disguise_colour, 6);
-    EXPECT_EQ(record.armour, 40);  // not carried by a disguise
-    EXPECT_EQ(record.shield, -1);
+    EXPECT_EQ(record.appearance.state, 4);
+    EXPECT_EQ(record.appearance.disguise_look, 21);
+    EXPECT_EQ(record.appearance.disguise_colour, 6);
+    EXPECT_EQ(record.appearance.armour, 40);  // not carried by a disguise
+    EXPECT_EQ(record.appearance.shield, -1);
 
     EXPECT_FALSE(ParseAppearanceRecord(Join({U32(5), {4}, U16(0x7FFF), {6}}), 0, 4, record));
     EXPECT_FALSE(ParseAppearanceRecord(Join({U32(5), {4}, U16(0x8000)}), 0, 4, record));
@@ -111,10 +111,10 @@ TEST(AppearanceRecord, ReadsLooksOrADisguiseAtTheGivenOffsets) {
     EXPECT_FALSE(ParseAppearanceRecord(Bytes{0, 0, 0}, 0, 0, record));
 
     ASSERT_TRUE(ParseAppearanceRecord(Join({U32(5), kLookRecord}), 0, 4, record));
-    EXPECT_EQ(record.weapon_kind, WeaponKind::Spear);
-    EXPECT_EQ(record.weapon_number, 12);
-    EXPECT_EQ(record.shield, -1);
-    EXPECT_EQ(record.disguise_look, 0);
+    EXPECT_EQ(record.appearance.weapon_kind, WeaponKind::Spear);
+    EXPECT_EQ(record.appearance.weapon_number, 12);
+    EXPECT_EQ(record.appearance.shield, -1);
+    EXPECT_EQ(record.appearance.disguise_look, 0);
     struct Weapon {
         std::uint16_t value;
         WeaponKind kind;
@@ -134,9 +134,9 @@ TEST(AppearancePacket, ReachesTheLocalCharacterACharacterOrTheCache) {
 
     ASSERT_TRUE(ApplyAppearancePacket(t.session, AppearancePayload(50, kLookRecord, "Budi"), t.error));
     const CharacterEntity& character = t.world.characters[0];
-    EXPECT_EQ(character.armour, 7);
+    EXPECT_EQ(character.appearance.armour, 7);
     EXPECT_EQ(character.name, "Budi");
-    EXPECT_EQ(character.name_colour, 3);
+    EXPECT_EQ(character.appearance.name_colour, 3);
 
     // An id the world does not hold: the whole payload waits, the newest replacing an older one.
     const Bytes first = AppearancePayload(60, kLookRecord);
@@ -149,7 +149,7 @@ TEST(AppearancePacket, ReachesTheLocalCharacterACharacterOrTheCache) {
     // The own id: the local look, facing kept, logged, and any cached record of it dropped.
     PutCached(t.session.appearance_cache, kOwnId, first);
     SetLocalFacing(t.world, 3);
-    t.world.local.mount_active = true;
+    t.world.local.appearance.mount_active = true;
     testing::internal::CaptureStdout();
     ASSERT_TRUE(ApplyAppearancePacket(t.session, AppearancePayload(kOwnId, kLookRecord, "Aku"), t.error));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -157,7 +157,7 @@ TEST(AppearancePacket, ReachesTheLocalCharacterACharacterOrTheCache) {
               "armorColor=8 weapon=spear:12 weaponColor=9 shield=-1 shieldColor=2\n");
     EXPECT_EQ(GetLocalArmorLook(t.world), 7);
     EXPECT_EQ(GetLocalFacing(t.world), 3);
-    EXPECT_EQ(t.world.local.name_colour, 3);
+    EXPECT_EQ(t.world.local.appearance.name_colour, 3);
     EXPECT_FALSE(IsLocalMountExtended(t.world));
     EXPECT_EQ(FindCached(t.session.appearance_cache, kOwnId), nullptr);
 }
@@ -171,16 +171,16 @@ TEST(ArmourPacket, LooksAboveTheClassicRangeStayCachedAndOutliveLaterRecords) {
     SetSessionUi(t.session, &ui);
 
     ASSERT_TRUE(ApplyArmorPacket(t.session, IdLook(50, 280, 4), t.error));
-    EXPECT_EQ(t.world.characters[0].armour, 280);
+    EXPECT_EQ(t.world.characters[0].appearance.armour, 280);
     EXPECT_EQ(ui.preview_armour, 280);
     EXPECT_EQ(ui.preview_armour_dye, 4);
     ASSERT_TRUE(ApplyAppearancePacket(t.session, AppearancePayload(50, kLookRecord), t.error));
-    EXPECT_EQ(t.world.characters[0].armour, 280);
-    EXPECT_EQ(t.world.characters[0].face, 5);
+    EXPECT_EQ(t.world.characters[0].appearance.armour, 280);
+    EXPECT_EQ(t.world.characters[0].appearance.face, 5);
 
     ASSERT_TRUE(ApplyArmorPacket(t.session, IdLook(50, 100, 1), t.error));
     EXPECT_TRUE(t.session.armour_cache.empty());
-    EXPECT_EQ(t.world.characters[0].armour, 100);
+    EXPECT_EQ(t.world.characters[0].appearance.armour, 100);
     ASSERT_TRUE(ApplyArmorPacket(t.session, IdLook(kOwnId, 299, 0), t.error));
     EXPECT_EQ(GetLocalArmorLook(t.world), 299);
 
@@ -304,8 +304,8 @@ TEST(MountPacket, ReachesTheLocalCharacterACharacterOrTheBoundedCache) {
     testing::internal::CaptureStdout();
     ASSERT_TRUE(ApplyMountPacket(t.session, Join({U32(50), {1}, U16(44), {6}}), t.error));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Mount 0x86] runtime=50 active=1 look=44 color=6\n");
-    EXPECT_TRUE(t.world.characters[0].mount_active);
-    EXPECT_EQ(t.world.characters[0].disguise_look, 44);
+    EXPECT_TRUE(t.world.characters[0].appearance.mount_active);
+    EXPECT_EQ(t.world.characters[0].appearance.disguise_look, 44);
 
     testing::internal::CaptureStdout();
     ASSERT_TRUE(ApplyMountPacket(t.session, Join({U32(kOwnId), {2}, U16(45), {1}}), t.error));

@@ -46,7 +46,7 @@ struct TestWorld {
         character.id = id;
         character.x = x;
         character.y = y;
-        character.state = state;
+        character.appearance.state = state;
         return character;
     }
 
