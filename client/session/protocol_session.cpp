@@ -14,6 +14,17 @@ void ConstructProtocolSession(ProtocolSession& session, WorldState& world) {
     ResetProtocolSession(session);
 }
 
+void DestroyProtocolSession(ProtocolSession& session) {
+    ResetProtocolSession(session);
+    session.mantle_cache.clear();
+    session.market_receive = nullptr;
+    session.missing_object = nullptr;
+    session.map_loader = nullptr;
+    session.ui = nullptr;
+    session.effects = nullptr;
+    session.audio = nullptr;
+}
+
 void SetSessionUi(ProtocolSession& session, UiState* ui) {
     session.ui = ui;
 }

@@ -118,6 +118,8 @@ struct ProtocolSession {
 };
 
 void ConstructProtocolSession(ProtocolSession& session, WorldState& world);
+// Releases the callbacks and empties every map and cache; the peers are forgotten.
+void DestroyProtocolSession(ProtocolSession& session);
 void SetSessionUi(ProtocolSession& session, UiState* ui);
 void SetSessionEffects(ProtocolSession& session, EffectPlayer* effects);
 void SetSessionAudio(ProtocolSession& session, AudioManager* audio);

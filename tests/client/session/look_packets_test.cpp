@@ -92,6 +92,10 @@ TEST(ProtocolSession, AFreshAndAResetSessionReportTheStartValues) {
     std::string error;
     t.session.map_loader(1, 2, 3, "", error);
     EXPECT_TRUE(loader_called);
+
+    DestroyProtocolSession(t.session);
+    EXPECT_FALSE(t.session.map_loader);
+    EXPECT_TRUE(t.session.mantle_cache.empty());
 }
 
 TEST(AppearanceRecord, ReadsLooksOrADisguiseAtTheGivenOffsets) {
