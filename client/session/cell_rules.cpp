@@ -38,7 +38,7 @@ std::size_t CellIndex(const MapGrid& grid, std::int32_t x, std::int32_t y) {
 }
 
 bool CharacterBlocks(const CharacterEntity& character, std::uint8_t local_state) {
-    if (IsNpcId(character.id)) return true;
+    if (character.id > kLastCreatureId) return true;  // NPCs
     if (character.appearance.state == kStateDead) return local_state == kStateDead;
     return character.appearance.state != kStateHalfSeen && character.appearance.state != kStateUnseen;
 }
