@@ -6,32 +6,14 @@
 #include <SDL_rect.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
+#include "client/data/argb_image.h"
+#include "client/data/sprite_bank.h"
+
 struct SDL_Texture;
-
-// Records of the game-data layer, which decodes them; the interface only owns and reads them.
-struct SpriteBank;
-struct ArgbImage;
-
-// Owns one such record through a deleter that is bound where the record is made, where its type is complete, so
-// that this header and everything that holds the interface state need only the declarations above.
-template <typename T>
-using DataBox = std::unique_ptr<T, void (*)(T*)>;
-
-template <typename T>
-DataBox<T> EmptyDataBox() {
-    return DataBox<T>(nullptr, nullptr);
-}
-
-template <typename T, typename... Args>
-DataBox<T> MakeDataBox(Args&&... args) {
-    return DataBox<T>(new T(std::forward<Args>(args)...), [](T* record) { delete record; });
-}
 
 // Cycle phase << 48 | dye colour << 32 | icon number: each phase of an animated icon is a texture of its own.
 using ItemIconKey = std::uint64_t;
@@ -49,7 +31,7 @@ struct IconPlacement {
 };
 
 struct InterfaceImageSet {
-    DataBox<SpriteBank> bank = EmptyDataBox<SpriteBank>();
+    SpriteBank bank;
     std::unordered_map<std::uint64_t, SDL_Texture*> frame_textures;
     std::unordered_map<std::uint64_t, SDL_Texture*> button_textures;  // recoloured for disabled buttons
     std::unordered_map<std::uint64_t, SDL_Texture*> symbol_textures;  // palette index 1 transparent in "SYMBOLS"
@@ -59,14 +41,14 @@ struct InterfaceImageSet {
 
 // A full-screen picture of the login and loading pages.
 struct NamedImage {
-    DataBox<ArgbImage> image = EmptyDataBox<ArgbImage>();
+    ArgbImage image;
     SDL_Texture* texture = nullptr;
 };
 
 struct InterfaceImageCache {
     std::unordered_map<std::string, InterfaceImageSet> image_sets;  // exact-case set names
     std::unordered_map<std::string, NamedImage> named_images;
-    DataBox<SpriteBank> item_bank = EmptyDataBox<SpriteBank>();
+    SpriteBank item_bank;
     std::unordered_map<ItemIconKey, SDL_Texture*> item_icon_textures;
     std::unordered_map<ItemIconKey, IconPlacement> item_icon_rects;
 };

@@ -50,34 +50,13 @@ TEST(UiState, FreshRecordIsCoherent) {
     EXPECT_FALSE(options.option_rows[6]);
 }
 
-struct Counted {
-    explicit Counted(int& live_count) : live(live_count) { ++live; }
-    ~Counted() { --live; }
-    int& live;
-};
-
-TEST(UiState, BoxedDataRecordsLiveAsLongAsTheirOwner) {
-    int live = 0;
-    {
-        DataBox<Counted> box = MakeDataBox<Counted>(live);
-        EXPECT_EQ(live, 1);
-        DataBox<Counted> moved = std::move(box);
-        EXPECT_EQ(live, 1);
-        EXPECT_EQ(box, nullptr);
-        moved = MakeDataBox<Counted>(live);
-        EXPECT_EQ(live, 1) << "replacing a record releases the old one";
-        moved = EmptyDataBox<Counted>();
-        EXPECT_EQ(live, 0);
-        moved = MakeDataBox<Counted>(live);
-    }
-    EXPECT_EQ(live, 0);
-
-    // An empty box in a record that is moved about, as the image tables do when they grow.
+TEST(UiState, ImageTablesSurviveBeingMovedAbout) {
+    // The image tables move their sets about as they grow; a moved record keeps its content.
     UiState ui;
     ui.image_cache.image_sets["BUTT001"].occlusion_runs["0:72:16"] = {SDL_Rect{0, 0, 72, 16}};
     ui.image_cache.named_images["LOGIN_TITLE"];
     UiState other = std::move(ui);
-    EXPECT_EQ(other.image_cache.image_sets.at("BUTT001").bank, nullptr);
+    EXPECT_EQ(GetBankFrameCount(other.image_cache.image_sets.at("BUTT001").bank), 0u);
     EXPECT_EQ(other.image_cache.image_sets.at("BUTT001").occlusion_runs.at("0:72:16").size(), 1u);
 }
 
