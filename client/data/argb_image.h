@@ -7,12 +7,14 @@
 struct ArgbImage {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::int32_t offset_x = 0;  // left edge relative to the origin of the source's canvas
-    std::int32_t offset_y = 0;  // top edge, likewise
+    std::int32_t offset_x = 0;          // left edge relative to the origin of the source's canvas
+    std::int32_t offset_y = 0;          // top edge, likewise
     std::vector<std::uint32_t> pixels;  // width x height, row by row from the top
 };
 
-inline void InitArgbImage(ArgbImage& image) { image = ArgbImage{}; }
+inline void InitArgbImage(ArgbImage& image) {
+    image = ArgbImage{};
+}
 
 // Frees the pixels as well, unlike clearing them.
 inline void DestroyArgbImage(ArgbImage& image) {

@@ -106,9 +106,10 @@ bool OpenDatArchive(DatArchive& archive, const fs::path& requested, std::string&
     std::vector<std::uint32_t> later_starts;
     for (std::size_t j = count; j-- > 0;) {
         const std::uint32_t offset = records[j].offset;
+        if (offset > size) continue;  // neither an entry nor an end marker
         while (!later_starts.empty() && later_starts.back() <= offset) later_starts.pop_back();
         ends[j] = later_starts.empty() ? size : later_starts.back();
-        if (offset <= size) later_starts.push_back(offset);
+        later_starts.push_back(offset);
     }
 
     for (std::size_t j = 0; j < count; ++j) {
@@ -157,4 +158,6 @@ std::vector<std::uint8_t> ReadDatEntry(const DatArchive& archive, std::string_vi
     return bytes;
 }
 
-std::uint64_t GetDatEntryCount(const DatArchive& archive) { return archive.entries.size(); }
+std::uint64_t GetDatEntryCount(const DatArchive& archive) {
+    return archive.entries.size();
+}

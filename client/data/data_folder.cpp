@@ -49,7 +49,9 @@ fs::path GetCharacterDataPath(const fs::path& character_data_option, const fs::p
     return character_data_option.empty() ? data_folder / "char.dat" : character_data_option;
 }
 
-fs::path GetMapFileOption(const fs::path& map_option) { return map_option; }
+fs::path GetMapFileOption(const fs::path& map_option) {
+    return map_option;
+}
 
 fs::path GetMapsFolder(const fs::path& maps_root_option) {
     return maps_root_option.empty() ? GetProgramFolder() / "maps" : maps_root_option;

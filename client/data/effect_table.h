@@ -14,7 +14,7 @@ struct EffectFrame {
 };
 
 struct EffectAnimation {
-    std::uint32_t number = 0;  // the effect the server calls id n is the record numbered n - 1
+    std::uint32_t number = 0;                 // the effect the server calls id n is the record numbered n - 1
     std::vector<EffectFrame> overlay_frames;  // lane 1: drawn over the finished scene
     std::int32_t overlay_loop_start = -1;
     std::int32_t overlay_loop_end = -1;

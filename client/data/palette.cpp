@@ -45,7 +45,8 @@ void ScanPaletteBlocks(std::span<const std::uint8_t> bytes, std::vector<Palette>
             if (ranges) {
                 PaletteCycleRanges& list = ranges->emplace_back();
                 for (std::size_t i = 0; i < count; ++i) {
-                    list.push_back({bytes[p + kPaletteBlockHeadSize + 2 * i], bytes[p + kPaletteBlockHeadSize + 2 * i + 1]});
+                    list.push_back(
+                        {bytes[p + kPaletteBlockHeadSize + 2 * i], bytes[p + kPaletteBlockHeadSize + 2 * i + 1]});
                 }
             }
             p = colors + kPaletteFileColorsSize;
@@ -82,8 +83,8 @@ bool ParsePaletteFile(std::span<const std::uint8_t> bytes, std::vector<Palette>&
 std::uint64_t GetCycleRangesPeriod(const PaletteCycleRanges& ranges) {
     std::uint64_t period = 1;
     for (const PaletteCycleRange& range : ranges) {
-        const std::uint64_t length = range.first > range.second ? range.first - range.second + 1u
-                                                                : range.second - range.first + 1u;
+        const std::uint64_t length =
+            range.first > range.second ? range.first - range.second + 1u : range.second - range.first + 1u;
         period = std::lcm(period, length);
         if (period > 256) return 256;
     }

@@ -3,7 +3,9 @@
 #include "client/data/epf_frame.h"
 #include "common/byte_order.h"
 
-void InitSpriteBank(SpriteBank& bank) { bank = SpriteBank{}; }
+void InitSpriteBank(SpriteBank& bank) {
+    bank = SpriteBank{};
+}
 
 bool BuildSpriteBank(SpriteBank& bank, std::vector<std::uint8_t> epf_bytes, std::vector<Palette> palettes,
                      std::vector<std::uint16_t> frame_palettes, std::string& error,

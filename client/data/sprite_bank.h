@@ -43,8 +43,12 @@ bool DecodeEpfFrameGrayscale(const SpriteBank& bank, std::uint64_t frame, ArgbIm
 // Cycle period of one palette of the bank; 1 when it has no ranges or does not exist.
 std::uint64_t GetPaletteCyclePeriod(const SpriteBank& bank, std::uint64_t palette);
 
-inline std::uint64_t GetBankFrameCount(const SpriteBank& bank) { return bank.frame_count; }
-inline std::uint64_t GetBankPaletteCount(const SpriteBank& bank) { return bank.palettes.size(); }
+inline std::uint64_t GetBankFrameCount(const SpriteBank& bank) {
+    return bank.frame_count;
+}
+inline std::uint64_t GetBankPaletteCount(const SpriteBank& bank) {
+    return bank.palettes.size();
+}
 
 // The frame's palette number from the frame-to-palette table, 0 where the table has no entry. Callers use a
 // number that is not below the palette count as 0.

@@ -5,7 +5,9 @@
 namespace {
 
 // Poses every look of a character part needs; the bow adapter body has only the eight bow poses.
-std::uint64_t MinimumPosesPerLook(const std::string& base_name) { return base_name == "BOWBODY" ? 8 : 12; }
+std::uint64_t MinimumPosesPerLook(const std::string& base_name) {
+    return base_name == "BOWBODY" ? 8 : 12;
+}
 
 // Reads the palettes of a PAL entry; the error names the entry.
 bool ParsePalettesOf(const std::vector<std::uint8_t>& bytes, const std::string& shown_name,

@@ -1,6 +1,8 @@
 #include "client/data/world_view.h"
 
-void InitWorldView(WorldView& world) { world = WorldView{}; }
+void InitWorldView(WorldView& world) {
+    world = WorldView{};
+}
 
 void ReleaseWorldTextures(WorldView& world) {
     WorldTextureCaches& caches = world.textures;
@@ -18,7 +20,9 @@ void ReleaseWorldTextures(WorldView& world) {
     DestroyTextures(caches.costume_heads);
 }
 
-void ReleaseWorldAssets(WorldView& world) { ReleaseWorldTextures(world); }
+void ReleaseWorldAssets(WorldView& world) {
+    ReleaseWorldTextures(world);
+}
 
 void DestroyWorldView(WorldView& world) {
     ReleaseWorldTextures(world);

@@ -27,12 +27,12 @@ struct CharacterPartSlot {
 
 // Textures the renderer made; destroyed and emptied together by ReleaseWorldTextures, while the renderer lives.
 struct WorldTextureCaches {
-    TextureMap floor_tiles;   // key: tile id
-    TextureMap object_tiles;  // key: tile id
-    std::unordered_map<std::uint64_t, std::uint64_t> tile_phases;         // tile id | kind << 32 -> phase
+    TextureMap floor_tiles;                                             // key: tile id
+    TextureMap object_tiles;                                            // key: tile id
+    std::unordered_map<std::uint64_t, std::uint64_t> tile_phases;       // tile id | kind << 32 -> phase
     std::unordered_map<std::uint64_t, ArgbImage> see_through_pictures;  // tile id | phase << 32
-    SDL_Texture* see_through_small = nullptr;  // 24x24, base tiles
-    SDL_Texture* see_through_large = nullptr;  // 48x48, extension tiles
+    SDL_Texture* see_through_small = nullptr;                           // 24x24, base tiles
+    SDL_Texture* see_through_large = nullptr;                           // 48x48, extension tiles
     SpriteTextureCache creatures;
     SpriteTextureCache items;
     SpriteTextureCache body;
@@ -59,13 +59,13 @@ struct WorldView {
 
     // BODY, Head, sword, SPEAR, BOW, shield, FAN.
     std::array<CharacterPartSlot, kCharacterPartCount> parts;
-    SpriteBank armor_bank;                   // ARMA
-    SpriteBank head_special_bank;            // HEADSP, the classic crowns
+    SpriteBank armor_bank;         // ARMA
+    SpriteBank head_special_bank;  // HEADSP, the classic crowns
     CharacterPartTable head_special_table;
-    SpriteBank bow_body_bank;                // BOWBODY
+    SpriteBank bow_body_bank;  // BOWBODY
     CharacterPartTable bow_body_table;
-    SpriteBank weapon_motion_bank;           // WPMOT
-    SpriteBank costume_effect_bank;          // HFX
+    SpriteBank weapon_motion_bank;   // WPMOT
+    SpriteBank costume_effect_bank;  // HFX
 
     SpriteBank creature_bank;   // monster.epf
     SpriteBank mount_bank;      // RIDINGS

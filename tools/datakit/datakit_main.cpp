@@ -55,7 +55,8 @@ int List(const std::vector<std::string>& args) {
     std::sort(entries.begin(), entries.end(), [](const DatEntry* a, const DatEntry* b) {
         return a->offset != b->offset ? a->offset < b->offset : a->name < b->name;
     });
-    for (const DatEntry* entry : entries) std::printf("%-13s %10u %10u\n", entry->name.c_str(), entry->offset, entry->size);
+    for (const DatEntry* entry : entries)
+        std::printf("%-13s %10u %10u\n", entry->name.c_str(), entry->offset, entry->size);
     std::printf("%zu entries\n", entries.size());
     return 0;
 }

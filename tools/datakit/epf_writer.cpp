@@ -37,7 +37,8 @@ bool WriteEpf(std::uint16_t canvas_width, std::uint16_t canvas_height, const std
     AppendLe16(out, extended ? 0 : static_cast<std::uint16_t>(frames.size()));
     AppendLe16(out, canvas_width);
     AppendLe16(out, canvas_height);
-    out.insert(out.end(), {static_cast<std::uint8_t>(extended ? 'T' : 0), static_cast<std::uint8_t>(extended ? 'V' : 0)});
+    out.insert(out.end(),
+               {static_cast<std::uint8_t>(extended ? 'T' : 0), static_cast<std::uint8_t>(extended ? 'V' : 0)});
     AppendLe32(out, static_cast<std::uint32_t>(pixel_length));
     if (extended) AppendLe32(out, static_cast<std::uint32_t>(frames.size()));
     for (const EpfFrameSpec& frame : frames) out.insert(out.end(), frame.indices.begin(), frame.indices.end());

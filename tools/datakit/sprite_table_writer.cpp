@@ -32,7 +32,7 @@ std::vector<std::uint8_t> WriteCharacterPartTable(const std::vector<CharacterPar
     return EncodeEncryptedTable(table);
 }
 
-std::vector<std::uint8_t> WriteCharacterPartTable(const CharacterPartTable& table) {
+std::vector<std::uint8_t> WriteCharacterPartTableOf(const CharacterPartTable& table) {
     std::vector<CharacterPartRecord> records;
     for (std::size_t look = 0; look < table.first_frames.size(); ++look) {
         records.push_back({static_cast<std::uint32_t>(look), static_cast<std::uint32_t>(table.palettes[look]),

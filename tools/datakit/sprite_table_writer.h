@@ -27,4 +27,4 @@ struct CharacterPartRecord {
 std::vector<std::uint8_t> WriteCharacterPartTable(const std::vector<CharacterPartRecord>& records);
 
 // One record per look, in look order.
-std::vector<std::uint8_t> WriteCharacterPartTable(const CharacterPartTable& table);
+std::vector<std::uint8_t> WriteCharacterPartTableOf(const CharacterPartTable& table);
