@@ -132,7 +132,10 @@ bool PlaySoundEffect(AudioManager& audio, std::uint32_t sound_id, std::string& e
         }
         SDL_RWops* source = OpenBytes(bytes, SoundEntryName(sound_id), error);
         if (!source) return false;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+        // The chunk is a decoded copy, so the reader is closed here; the mixer does not close it on every
+        // failure path when asked to.
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+        SDL_RWclose(source);
         if (!chunk) {
             error = SDL_GetError();
             return false;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "client/data/argb_image.h"
+#include "client/data/asset_summary.h"
 #include "client/data/sprite_bank.h"
 #include "client/data/sprite_tables.h"
 #include "client/data/texture_store.h"
@@ -74,6 +75,9 @@ struct WorldView {
     SpriteBank emote_bank;      // emotion
     SpriteBank dead_sign_bank;  // DEADSIGN with GHOST.PAL
 
+    // Refilled at the end of every successful asset catalogue load.
+    AssetSummary asset_summary;
+
     WorldView() = default;
     WorldView(const WorldView&) = delete;
     WorldView& operator=(const WorldView&) = delete;
@@ -87,6 +91,8 @@ inline CharacterPartSlot& GetCharacterPart(WorldView& world, CharacterPart part)
 inline const CharacterPartSlot& GetCharacterPart(const WorldView& world, CharacterPart part) {
     return world.parts[static_cast<std::size_t>(part)];
 }
+
+inline const AssetSummary& GetAssetStatistics(const WorldView& world) { return world.asset_summary; }
 
 // Puts every member at its starting value. Meant for a world that holds no textures yet (a new one, or one after
 // DestroyWorldView): textures it still held would be forgotten, not destroyed.
