@@ -58,7 +58,8 @@ bool Fail(ArgbImage& out, std::string& error, std::string text) {
     return false;
 }
 
-// Eight indices per step: one 8-byte load feeds eight table look-ups.
+// Eight indices per step: one 8-byte load feeds eight table look-ups. GCC's straight-line vectorizer would pack
+// the eight stores through shuffles, which the benchmark shows to be slower than plain stores.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-slp-vectorize")))
 #endif

@@ -1,0 +1,85 @@
+// The per-player options kept in the interface state and stored in `control_options.ini`: the friend list, the
+// options rows, the custom options, the sound settings and the two macro lists, with a copy of the values as the
+// base file left them and the text last written, so that a file is rewritten only when it would change.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+inline constexpr std::size_t kFriendCount = 20;
+inline constexpr std::size_t kFriendNameMaxBytes = 16;
+inline constexpr std::size_t kOptionRowCount = 12;
+inline constexpr std::size_t kMacroCount = 10;
+inline constexpr std::size_t kWordMacroMaxBytes = 80;
+
+// Rows of the options dialog that are player settings rather than mirrors of the server's options.
+inline constexpr std::size_t kDoubleClickRow = 7;
+inline constexpr std::size_t kEnterToTalkRow = 10;
+
+// The custom options in the order of `custom_options.ini`; 1..6 are also the keys `custom_option_1` to `_6`.
+enum CustomOption : std::size_t {
+    kFastMove = 0,
+    kShowDamage = 1,
+    kShowCharacterNames = 2,
+    kShowTitles = 3,
+    kShowGuiText = 4,
+    kShowNpcNames = 5,
+    kScreenShock = 6,
+};
+inline constexpr std::size_t kCustomOptionCount = 7;
+
+using CustomOptionFlags = std::array<bool, kCustomOptionCount>;
+using FriendNames = std::array<std::string, kFriendCount>;
+using MacroTexts = std::array<std::string, kMacroCount>;
+
+inline constexpr CustomOptionFlags kDefaultCustomOptions{false, true, true, true, true, true, true};
+
+struct ControlOptions {
+    FriendNames friend_names;
+    FriendNames friend_names_saved;  // as the base file left them; a new login name starts from these
+    std::uint64_t friend_focus = 0;
+    bool friends_changed = false;
+
+    // Rows 1, 2, 3, 5 and 6 mirror server options (row 1 is the sound-effects switch).
+    std::array<bool, kOptionRowCount> option_rows{true,  true, true, true, true, true,
+                                                  false, true, true, true, true, true};
+    CustomOptionFlags custom_options = kDefaultCustomOptions;
+    bool custom_options_changed = false;
+    std::uint8_t pending_option_request = 0;  // server option code the frame loop sends next; 0 none
+    bool sound_settings_changed = false;
+
+    bool audio_effects = true;
+    bool audio_effects_chosen = false;  // the player's value wins over the server's
+    bool server_audio_effects = true;
+    bool server_options_received = false;
+    std::int32_t audio_music_quality = 2;    // 0..2
+    std::int32_t sound_restart = 0;          // one-shot, handed out with the sound settings and then cleared
+    std::int32_t audio_source = 0;           // 0..1
+    std::int32_t audio_mode = 0;             // 0..3
+    std::int32_t audio_effects_volume = 64;  // 0..128
+    std::int32_t audio_music_volume = 43;    // 0..128
+    std::uint32_t volume_slider_drag = 0;    // 0 none, 1 effects, 2 music
+
+    MacroTexts macros{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};  // each empty or one letter
+
+    std::filesystem::path control_options_save_path;  // the file that saving writes
+    std::filesystem::path control_options_path;       // the base file
+    std::string control_options_player;               // lower-cased login name whose file is current
+    std::string control_options_saved_text;
+
+    MacroTexts macros_saved;
+    MacroTexts word_macros_saved;
+    CustomOptionFlags custom_options_saved = kDefaultCustomOptions;
+    bool audio_effects_saved = true;
+    std::int32_t audio_music_quality_saved = 2;
+    std::int32_t audio_effects_volume_saved = 64;
+    std::int32_t audio_music_volume_saved = 43;
+    std::int32_t audio_source_saved = 0;
+    std::int32_t audio_mode_saved = 0;
+
+    MacroTexts word_macros;                // filled with the built-in phrases when the interface assets load
+    bool word_macros_initialised = false;  // later reloads leave the player's word macros alone
+};

@@ -1,0 +1,115 @@
+// The test server as a program of its own, as end-to-end scripts and the demo start it.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "client/session/login_handshake.h"
+#include "client/session/protocol_constants.h"
+#include "client/session/server_connection.h"
+#include "platform/spawn.h"
+#include "tests/support/temp_folder.h"
+#include "tests/tools/test-server/loopback.h"
+
+namespace {
+
+const std::filesystem::path kProgram = std::filesystem::path(TAVRI_BINARY_DIR) / "bin" / "tavri-test-server";
+
+struct RunningServer {
+    platform::StartedProcess process;
+    std::uint16_t login_port = 0;
+    std::uint16_t map_port = 0;
+
+    bool Start(const TempFolder& folder, const std::string& script) {
+        const std::filesystem::path script_file = folder.Write("server.script", script);
+        std::string error;
+        if (!platform::StartProcess(kProgram,
+                                    {"--script", script_file.string(), "--ready-file", (folder / "ready").string(),
+                                     "--log", (folder / "server.log").string()},
+                                    {}, &process, &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const std::string ready = TempFolder::Read(folder / "ready");
+        return std::sscanf(ready.c_str(), "login=%hu\nmap=%hu", &login_port, &map_port) == 2;
+    }
+    int Stop(int signal_number) {
+        ::kill(process.pid, signal_number);
+        return platform::WaitForProcess(process);
+    }
+};
+
+bool PumpUntil(ServerConnection& client, const std::function<bool()>& done) {
+    for (int i = 0; i < 2500; ++i) {
+        PumpNetwork(client);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+TEST(TestServerProgram, ServesALogInAndKeepsSecretsOutOfItsLog) {
+    TempFolder folder;
+    RunningServer server;
+    ASSERT_TRUE(server.Start(folder, "[map]\nheartbeat_ms = 20\n"));
+    auto client = CreateServerConnection();
+    int regions = 0;
+    SetPacketCallback(*client, [&](std::uint8_t opcode, const std::vector<std::uint8_t>&) { regions += opcode == 6; });
+    std::string error;
+    ASSERT_TRUE(StartLogin(*client, "127.0.0.1", server.login_port, "ana", "rahasia1", error)) << error;
+    ASSERT_TRUE(PumpUntil(*client, [&] { return IsMapConnected(*client) && regions == 4; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    PumpNetwork(*client);  // answers the heartbeats that came meanwhile
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+
+    const std::string log = TempFolder::Read(folder / "server.log");
+    EXPECT_NE(log.find("[login] recv 0x03 len=14 payload=03 61 6E 61 08 ** ** ** ** ** ** ** ** 00"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[map] recv 0x75 len=8"), std::string::npos) << log;
+    EXPECT_EQ(log.find("heartbeat reply does not echo"), std::string::npos);
+    EXPECT_EQ(log.find("72 61 68 61"), std::string::npos);
+    EXPECT_EQ(log.find(Hex(protocol_constants::kClientHelloTag)), std::string::npos);
+    EXPECT_EQ(log.find(Hex(protocol_constants::kServerIdentity)), std::string::npos);
+    EXPECT_EQ(log.find(Hex(protocol_constants::kMapLoginToken)), std::string::npos);
+}
+
+TEST(TestServerProgram, APeerKilledDuringSendsCostsNoSignal) {
+    TempFolder folder;
+    RunningServer server;
+    ASSERT_TRUE(server.Start(folder, ""));
+    auto client = CreateServerConnection();
+    std::string error;
+    ASSERT_TRUE(StartLogin(*client, "127.0.0.1", server.login_port, "ana", "rahasia1", error)) << error;
+    ASSERT_TRUE(PumpUntil(*client, [&] { return IsMapConnected(*client); }));
+    server.Stop(SIGKILL);
+
+    // The first sends may still land in the kernel's buffer; after the reset they fail, without SIGPIPE.
+    const PacketFrame big = BuildPacketFrame(0x0E, std::vector<std::uint8_t>(60000, 1));
+    bool failed = false;
+    for (int i = 0; i < 200 && !failed; ++i) {
+        failed = !SendFrame(*client, big);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(failed);
+    PumpNetwork(*client);
+    EXPECT_FALSE(IsMapConnected(*client));
+}
+
+TEST(TestServerProgram, RefusesABadScript) {
+    TempFolder folder;
+    platform::StartedProcess process;
+    std::string error;
+    const std::filesystem::path script = folder.Write("bad.script", "[map]\nwidth = zero\n");
+    ASSERT_TRUE(platform::StartProcess(kProgram, {"--script", script.string()}, {}, &process, &error)) << error;
+    EXPECT_EQ(platform::WaitForProcess(process), 1);
+    ASSERT_TRUE(platform::StartProcess(kProgram, {"--map-port"}, {}, &process, &error)) << error;
+    EXPECT_EQ(platform::WaitForProcess(process), 2);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "client/session/payload_io.h"
+#include "client/session/protocol_constants.h"
+#include "loopback.h"
+#include "tools/test-server/frame_log.h"
+#include "tools/test-server/server_packets.h"
+
+namespace {
+
+bool ResultPending(const Loopback& loopback) {
+    return loopback.client->result_pending;
+}
+
+TEST(TestServerLoopback, LogsInIsRedirectedAndIsServedTheMap) {
+    Loopback loopback;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(loopback.LogIn());
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.CountPackets(0x06) == 4; }));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Network] Kemampuan Classic CLX/1..9 dikirim\n");
+    ServerConnection& client = *loopback.client;
+    EXPECT_EQ(GetConnectionStatusText(client),
+              "Autentikasi map terkirim ke 127.0.0.1:" + std::to_string(loopback.server.map_port));
+    ExpectLoginResult(client, 0, "Selamat datang di server uji");
+    EXPECT_TRUE(client.password.empty());
+
+    // The login server saw the hello and the log-in request, byte for byte.
+    Bytes hello = {0xAA, 0x00, 0x07, 0x00, 0x01, 0xFE};
+    hello.insert(hello.end(), protocol_constants::kClientHelloTag.begin(), protocol_constants::kClientHelloTag.end());
+    const Bytes login_payload = {3, 'a', 'n', 'a', 8, 'r', 'a', 'h', 'a', 's', 'i', 'a', '1', 0};
+    EXPECT_EQ(loopback.Received(false), (std::vector<Bytes>{hello, BuildPacketFrame(0x03, login_payload)}));
+
+    // The map server saw the map login, the nine capabilities and the region requests of the 20 x 18 map.
+    Bytes map_login = {0xAA, 0x00, 21, 0x10, 0x00, 0x09};
+    map_login.insert(map_login.end(), protocol_constants::kMapLoginToken.begin(),
+                     protocol_constants::kMapLoginToken.end());
+    map_login.insert(map_login.end(), {3, 'a', 'n', 'a', 0, 0, 0, 0, 0});
+    std::vector<Bytes> expected = {map_login};
+    for (int k = 0; k < 9; ++k) expected.push_back(BuildCapabilityRequest(k));
+    expected.push_back(BuildRegionRequest(0, 0, 19, 17, 0));
+    expected.push_back(BuildRegionRequest(19, 0, 1, 17, 0));
+    expected.push_back(BuildRegionRequest(0, 17, 19, 1, 0));
+    expected.push_back(BuildRegionRequest(19, 17, 1, 1, 0));
+    EXPECT_EQ(loopback.Received(true), expected);
+
+    // The client got the map information first, then the regions.
+    ASSERT_EQ(loopback.packets.size(), 5u);
+    EXPECT_EQ(loopback.packets[0].opcode, 0x15);
+    EXPECT_EQ(loopback.packets[0].payload, BuildMapInfoPayload(TestMapInfo{}));
+    Bytes region;
+    ASSERT_TRUE(BuildRegionPayload(TestMapInfo{}, 19, 17, 1, 1, region));
+    EXPECT_EQ(loopback.packets[4].payload, region);
+    EXPECT_EQ(loopback.server.counters.capabilities, 9);
+
+    // The log names every frame but none of the secrets.
+    const std::string log = loopback.Log();
+    EXPECT_NE(log.find("[login] recv 0x03 len=14 payload=03 61 6E 61 08 ** ** ** ** ** ** ** ** 00"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[map] recv 0x05 len=8"), std::string::npos);
+    for (std::span<const std::uint8_t> secret : {std::span<const std::uint8_t>(protocol_constants::kClientHelloTag),
+                                                 std::span<const std::uint8_t>(protocol_constants::kServerIdentity),
+                                                 std::span<const std::uint8_t>(protocol_constants::kMapLoginToken)}) {
+        EXPECT_EQ(log.find(Hex(secret.first(4))), std::string::npos) << Hex(secret);
+    }
+    EXPECT_EQ(log.find("72 61 68 61"), std::string::npos);  // "raha"
+}
+
+TEST(TestServerLoopback, AnswersHeartbeatsAndEndsOnLogout) {
+    Loopback loopback("[map]\nheartbeat_ms = 30\n");
+    ASSERT_TRUE(loopback.LogIn());
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.server.counters.heartbeat_replies >= 2; }));
+    EXPECT_EQ(loopback.server.counters.wrong_heartbeat_replies, 0);
+    EXPECT_EQ(loopback.CountPackets(0x68), 0u);
+    Logout(*loopback.client);
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.server.clients.empty(); }));
+    EXPECT_NE(loopback.Log().find("[map] close: logout"), std::string::npos);
+}
+
+TEST(TestServerLoopback, RegistersAnAccountAndChangesAPassword) {
+    Loopback loopback;
+    std::string error;
+    ASSERT_TRUE(StartRegistration(*loopback.client, "127.0.0.1", loopback.server.login_port, "budi", "kopi12", 40, 1, 2,
+                                  3, error))
+        << error;
+    ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback); }));
+    ExpectLoginResult(*loopback.client, 0, kNewCharacterCreatedMessage);
+    const std::vector<Bytes> frames = loopback.Received(false);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[2], BuildPacketFrame(0x04, Bytes{40, 1, 2, 3, 0, 0}));
+
+    ASSERT_TRUE(StartPasswordChange(*loopback.client, "127.0.0.1", loopback.server.login_port, "budi", "kopi12",
+                                    "teh34", error))
+        << error;
+    ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback); }));
+    ExpectLoginResult(*loopback.client, 0, "Password diganti");
+    EXPECT_EQ(loopback.client->state, ConnectionState::Idle);
+    EXPECT_NE(loopback.Log().find("[login] recv 0x26 len=19 payload=04 62 75 64 69 06 ** ** ** ** ** ** 05 ** ** ** "
+                                  "** ** 00"),
+              std::string::npos)
+        << loopback.Log();
+}
+
+TEST(TestServerLoopback, ARefusedLogInEndsWithTheServersText) {
+    Loopback loopback("[login]\nresult = reject 7 Akun diblokir.\n");
+    std::string error;
+    ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "abc", error));
+    ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback); }));
+    ExpectLoginResult(*loopback.client, 7, "Akun diblokir.");
+    EXPECT_EQ(loopback.client->state, ConnectionState::Idle);
+}
+
+TEST(TestServerLoopback, LoginServersThatMisbehaveEndTheLoginWithAResult) {
+    struct Case {
+        const char* script;
+        std::string result;
+        std::size_t frames_sent;  // hello, plus the log-in request when the hello was genuine
+    };
+    const Case cases[] = {
+        {"[login]\nhello = reject-version 300\n", "Versi client ditolak; server meminta versi 300", 1},
+        {"[login]\nhello = foreign\n", "Server bukan pasangan resmi Tavri Classic", 1},
+        {"[login]\nhello = stall\n", "Server login tidak menjawab dalam 1 detik", 1},
+        {"[login]\nhello = close-mid-frame\n", "Koneksi server ditutup", 1},
+        {"[login]\nafter_result = stall\n", "Server login tidak menjawab dalam 1 detik", 2},
+        {"[login]\nafter_result = close\n", "Koneksi server ditutup", 2},
+    };
+    for (const Case& c : cases) {
+        Loopback loopback(c.script);
+        loopback.client->handshake_timeout_ms = 300;
+        std::string error;
+        ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "rahasia1", error));
+        ASSERT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback) && loopback.client->result_code == 255; }))
+            << c.script;
+        ExpectLoginResult(*loopback.client, 255, c.result);
+        EXPECT_EQ(loopback.client->state, ConnectionState::Idle) << c.script;
+        EXPECT_TRUE(loopback.client->password.empty()) << c.script;
+        EXPECT_EQ(loopback.Received(false).size(), c.frames_sent) << c.script;
+    }
+}
+
+TEST(TestServerLoopback, GarbageFromTheLoginServerNeverHangsTheLogin) {
+    for (int bytes : {3, 200, 70000}) {
+        Loopback loopback("[login]\nhello = garbage " + std::to_string(bytes) + "\n");
+        loopback.client->handshake_timeout_ms = 300;
+        std::string error;
+        ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "rahasia1", error));
+        EXPECT_TRUE(loopback.RunUntil([&] { return ResultPending(loopback); })) << bytes;
+        EXPECT_EQ(loopback.client->result_code, 255);
+        EXPECT_EQ(loopback.client->state, ConnectionState::Idle);
+    }
+}
+
+TEST(TestServerLoopback, MapServersThatRefuseOrBreakLeaveTheClientStanding) {
+    const char* scripts[] = {
+        "[map]\nlogin = refuse\n",
+        "[map]\nafter_login = close-mid-frame\n",
+        "[map]\nafter_login = garbage 5000\nafter_login = close\n",
+    };
+    for (const char* script : scripts) {
+        Loopback loopback(script);
+        std::string error;
+        ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "rahasia1", error));
+        ASSERT_TRUE(loopback.RunUntil([&] { return loopback.client->state == ConnectionState::MapServer; }));
+        ASSERT_TRUE(loopback.RunUntil([&] { return !IsSocketOpen(*loopback.client); })) << script;
+        EXPECT_EQ(GetConnectionStatusText(*loopback.client), "Koneksi server ditutup") << script;
+        EXPECT_FALSE(IsMapConnected(*loopback.client));
+        EXPECT_EQ(loopback.client->state, ConnectionState::MapServer) << "the frame loop decides what follows";
+    }
+}
+
+TEST(TestServerLoopback, ScriptedPacketsFollowTheMapLogin) {
+    Loopback loopback(
+        "[map]\nwidth = 40\nheight = 30\nlight = 116\nafter_login = raw 04 000A 000C\n"
+        "after_login = map_info\nregions = ignore\n");
+    std::string error;
+    ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "rahasia1", error));
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.packets.size() == 2; }));
+    EXPECT_EQ(loopback.packets[0].opcode, 0x04);
+    EXPECT_EQ(loopback.packets[0].payload, (Bytes{0x00, 0x0A, 0x00, 0x0C}));
+    const Bytes& info = loopback.packets[1].payload;
+    ASSERT_EQ(info.size(), 9u + 8u + 2u);
+    EXPECT_EQ(ReadU16BE(info, 2), 40);
+    EXPECT_EQ(ReadU16BE(info, 4), 30);
+    EXPECT_EQ(ReadU16BE(info, 17), 116);
+    // 40 x 30 asks for 3 x 2 regions, which this script leaves unanswered.
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.server.received.size() >= 2 + 1 + 9 + 6; }));
+    EXPECT_EQ(loopback.server.counters.regions_sent, 0);
+}
+
+TEST(TestServerScript, ReportsTheLineOfAMistake) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[login]\nhello = maybe\n", "line 2: bad value for login.hello: maybe"},
+        {"hello = ok\n", "line 1: expected key = value inside [login] or [map]"},
+        {"[other]\n", "line 1: unknown section [other]"},
+        {"[map]\nwidth = 501\n", "line 2: bad value for map.width: 501"},
+        {"[map]\n\n# comment\nafter_login = dragon 3\n", "line 4: unknown packet: dragon"},
+        {"[map]\nafter_login = raw 4G\n", "line 2: raw takes an opcode and a payload in hexadecimal"},
+        {"[map]\nafter_login = garbage\n", "line 2: garbage takes a byte count"},
+    };
+    for (const Case& c : cases) {
+        TestServerScript script;
+        std::string error;
+        EXPECT_FALSE(ParseTestServerScript(c.text, script, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    TestServerScript script;
+    std::string error;
+    ASSERT_TRUE(
+        ParseTestServerScript("[login]\nhello = reject-version 12\n[map]\nlight =\nmap_id = -3\n", script, error))
+        << error;
+    EXPECT_EQ(script.hello, HelloBehaviour::RejectVersion);
+    EXPECT_EQ(script.rejected_version, 12);
+    EXPECT_FALSE(script.map.light.has_value());
+    EXPECT_EQ(script.map.id, -3);
+    ASSERT_EQ(script.after_login.size(), 1u);
+    EXPECT_EQ(script.after_login[0].name, "map_info");
+}
+
+TEST(TestServerPackets, RegionsAreCutToTheMapAndTheCellLimit) {
+    TestMapInfo map;
+    map.width = 30;
+    map.height = 30;
+    Bytes payload;
+    ASSERT_TRUE(BuildRegionPayload(map, 25, 20, 19, 17, payload));
+    EXPECT_EQ(payload[4], 5);
+    EXPECT_EQ(payload[5], 10);
+    EXPECT_EQ(payload.size(), 6u + 5 * 10 * 6);
+    ASSERT_TRUE(BuildRegionPayload(map, 0, 0, 30, 30, payload));
+    EXPECT_LE(payload[4] * payload[5], 323);
+    EXPECT_FALSE(BuildRegionPayload(map, 30, 0, 1, 1, payload));
+    // The border is walled.
+    EXPECT_EQ(TestMapCell(map, 0, 5)[1], 1);
+    EXPECT_EQ(TestMapCell(map, 5, 5)[1], 0);
+}
+
+TEST(TestServerLog, MasksSecretsOnlyWhereTheyAre) {
+    const Bytes login = {3, 'a', 'n', 'a', 3, 'a', 'b', 'c', 0};
+    EXPECT_EQ(DescribeFrame("[login]", "recv", LoggedFrameKind::LoginServerPacket, 0x03, login),
+              "[login] recv 0x03 len=9 payload=03 61 6E 61 03 ** ** ** 00");
+    // A map-server packet with the same opcode is not an account request.
+    EXPECT_EQ(DescribeFrame("[map]", "recv", LoggedFrameKind::MapServerPacket, 0x03, login),
+              "[map] recv 0x03 len=9 payload=03 61 6E 61 03 61 62 63 00");
+    // A password that claims more bytes than the frame holds is masked to its end.
+    EXPECT_EQ(DescribeFrame("[login]", "recv", LoggedFrameKind::LoginServerPacket, 0x02, Bytes{1, 'a', 9, 'x', 'y'}),
+              "[login] recv 0x02 len=5 payload=01 61 09 ** **");
+    EXPECT_EQ(DescribeFrame("[login]", "recv", LoggedFrameKind::ClientHello, 0x00, Bytes{0xFE, 1, 2, 3, 4}),
+              "[login] recv 0x00 len=5 payload=FE ** ** ** **");
+}
+
+}  // namespace

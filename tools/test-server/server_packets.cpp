@@ -1,0 +1,187 @@
+#include "tools/test-server/server_packets.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "client/session/payload_io.h"
+#include "client/session/protocol_constants.h"
+#include "common/byte_order.h"
+
+namespace {
+
+constexpr std::size_t kMaxRegionCells = 323;
+
+using NamedPacketBuilder = std::function<bool(const TestServerScript&, const std::vector<std::string>&,
+                                              std::vector<ServerPacket>&, std::string&)>;
+
+bool ParseHexBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
+    std::string digits;
+    for (char c : text) {
+        if (c != ' ' && c != ':') digits += c;
+    }
+    if (digits.size() % 2 != 0) return false;
+    bytes.clear();
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const std::string pair = digits.substr(i, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
+            return false;
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(pair, nullptr, 16)));
+    }
+    return true;
+}
+
+// Every packet a script can name. Later work adds its own entries here (the own character, creatures, speech).
+const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
+    static const std::map<std::string, NamedPacketBuilder> table = {
+        {"map_info",
+         [](const TestServerScript& script, const std::vector<std::string>& args, std::vector<ServerPacket>& out,
+            std::string& error) {
+             if (!args.empty()) {
+                 error = "map_info takes no arguments";
+                 return false;
+             }
+             out.push_back({0x15, BuildMapInfoPayload(script.map)});
+             return true;
+         }},
+        {"heartbeat",
+         [](const TestServerScript&, const std::vector<std::string>& args, std::vector<ServerPacket>& out,
+            std::string& error) {
+             if (!args.empty()) {
+                 error = "heartbeat takes no arguments";
+                 return false;
+             }
+             out.push_back({0x68, BuildHeartbeatPayload(0x7E57)});
+             return true;
+         }},
+        {"raw",
+         [](const TestServerScript&, const std::vector<std::string>& args, std::vector<ServerPacket>& out,
+            std::string& error) {
+             std::vector<std::uint8_t> opcode;
+             std::vector<std::uint8_t> payload;
+             std::string hex;
+             for (std::size_t i = 1; i < args.size(); ++i) hex += args[i];
+             if (args.empty() || !ParseHexBytes(args[0], opcode) || opcode.size() != 1 ||
+                 !ParseHexBytes(hex, payload) || payload.size() > kMaxPayloadSize) {
+                 error = "raw takes an opcode and a payload in hexadecimal";
+                 return false;
+             }
+             out.push_back({opcode[0], payload});
+             return true;
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+PacketFrame BuildServerHello(bool genuine) {
+    std::array<std::uint8_t, 8> identity = protocol_constants::kServerIdentity;
+    if (!genuine) {
+        for (std::uint8_t& byte : identity) byte = static_cast<std::uint8_t>(byte ^ 0x5A);
+    }
+    const char trailer[] = "UJI0001";  // what a real server tells about itself; the client reads no further
+    PacketFrame frame(5 + identity.size() + 7, 0);
+    frame[0] = kFrameMarker;
+    WriteBe16(&frame[1], static_cast<std::uint16_t>(frame.size() - 3));
+    std::copy(identity.begin(), identity.end(), frame.begin() + 5);
+    std::copy(trailer, trailer + 7, frame.begin() + 5 + static_cast<std::ptrdiff_t>(identity.size()));
+    return frame;
+}
+
+PacketFrame BuildVersionRejection(std::uint16_t version) {
+    PacketFrame frame = {kFrameMarker, 0x00, 0x04, 0x00, 0x02, 0x00, 0x00};
+    WriteBe16(&frame[5], version);
+    return frame;
+}
+
+std::vector<std::uint8_t> BuildLoginResultPayload(std::uint8_t code, const std::string& message) {
+    std::vector<std::uint8_t> payload = {code};
+    AppendShortString(payload, message);
+    return payload;
+}
+
+PacketFrame BuildRedirectFrame(const std::string& ipv4, std::uint16_t port) {
+    in_addr address{};
+    std::array<std::uint8_t, 4> octets = {127, 0, 0, 1};
+    if (::inet_pton(AF_INET, ipv4.c_str(), &address) == 1) std::memcpy(octets.data(), &address, 4);
+    // The address travels with its last octet first.
+    PacketFrame frame = {kFrameMarker, 0x00, 0x07, 0x03, octets[3], octets[2], octets[1], octets[0], 0, 0};
+    WriteBe16(&frame[8], port);
+    return frame;
+}
+
+std::vector<std::uint8_t> BuildMapInfoPayload(const TestMapInfo& map) {
+    std::vector<std::uint8_t> payload;
+    AppendU16BE(payload, static_cast<std::uint16_t>(map.id));
+    AppendU16BE(payload, static_cast<std::uint16_t>(map.width));
+    AppendU16BE(payload, static_cast<std::uint16_t>(map.height));
+    AppendU16BE(payload, 0);
+    AppendShortString(payload, map.title);
+    if (map.light) AppendU16BE(payload, *map.light);
+    return payload;
+}
+
+std::array<std::uint16_t, 3> TestMapCell(const TestMapInfo& map, int x, int y) {
+    const bool border = x == 0 || y == 0 || x == map.width - 1 || y == map.height - 1;
+    const auto tile = static_cast<std::uint16_t>(1 + (x * 7 + y * 13) % 40);
+    const auto object = static_cast<std::uint16_t>(!border && x % 9 == 4 && y % 7 == 3 ? 1 + (x + y) % 5 : 0);
+    return {tile, static_cast<std::uint16_t>(border ? 1 : 0), object};
+}
+
+bool BuildRegionPayload(const TestMapInfo& map, int x, int y, int width, int height,
+                        std::vector<std::uint8_t>& payload) {
+    if (x < 0 || y < 0 || x >= map.width || y >= map.height || width < 1 || height < 1) return false;
+    width = std::min(width, map.width - x);
+    height = std::min(height, map.height - y);
+    while (static_cast<std::size_t>(width * height) > kMaxRegionCells) --height;
+    payload.clear();
+    AppendU16BE(payload, static_cast<std::uint16_t>(x));
+    AppendU16BE(payload, static_cast<std::uint16_t>(y));
+    payload.push_back(static_cast<std::uint8_t>(width));
+    payload.push_back(static_cast<std::uint8_t>(height));
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            for (std::uint16_t value : TestMapCell(map, column, row)) AppendU16BE(payload, value);
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> BuildHeartbeatPayload(std::uint32_t counter) {
+    std::vector<std::uint8_t> payload;
+    AppendU32BE(payload, counter);
+    payload.push_back(0);
+    return payload;
+}
+
+bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
+                       std::string& error) {
+    auto found = NamedPackets().find(step.name);
+    if (found == NamedPackets().end()) {
+        error = "unknown packet: " + step.name;
+        return false;
+    }
+    return found->second(script, step.args, packets, error);
+}
+
+bool IsNamedPacket(const std::string& name) {
+    return NamedPackets().count(name) != 0;
+}
+
+std::vector<std::uint8_t> GarbageBytes(std::size_t count, std::uint32_t seed) {
+    std::vector<std::uint8_t> bytes(count);
+    std::uint32_t state = seed | 1u;
+    for (std::uint8_t& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return bytes;
+}

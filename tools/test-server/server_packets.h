@@ -1,0 +1,41 @@
+// The frames the test server sends, built with the client's own frame codec and shared constants. The named
+// packets are what a script's after_login steps can send; later work adds its packets to the table in the source.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "client/session/packet_frame.h"
+#include "tools/test-server/test_script.h"
+
+struct ServerPacket {
+    std::uint8_t opcode = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+// Login server: the hello (raw), the version rejection (raw), the result of an account request (scrambled)
+// and the redirect to the map server (raw).
+PacketFrame BuildServerHello(bool genuine);
+PacketFrame BuildVersionRejection(std::uint16_t version);
+std::vector<std::uint8_t> BuildLoginResultPayload(std::uint8_t code, const std::string& message);
+PacketFrame BuildRedirectFrame(const std::string& ipv4, std::uint16_t port);
+
+// Map server.
+std::vector<std::uint8_t> BuildMapInfoPayload(const TestMapInfo& map);
+// One cell of the test map as tile, blocking flag and static object: a walled border and a pattern inside.
+std::array<std::uint16_t, 3> TestMapCell(const TestMapInfo& map, int x, int y);
+// The region packet answering a request, cut to the map and to 323 cells; false when nothing of it lies on the map.
+bool BuildRegionPayload(const TestMapInfo& map, int x, int y, int width, int height,
+                        std::vector<std::uint8_t>& payload);
+std::vector<std::uint8_t> BuildHeartbeatPayload(std::uint32_t counter);
+
+// Builds the packets of one after_login step that names a packet ("map_info", "heartbeat", "raw").
+// False with an error for an unknown name or bad arguments.
+bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
+                       std::string& error);
+bool IsNamedPacket(const std::string& name);
+
+// Deterministic bytes for a server that talks nonsense.
+std::vector<std::uint8_t> GarbageBytes(std::size_t count, std::uint32_t seed);

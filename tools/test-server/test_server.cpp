@@ -1,0 +1,429 @@
+#include "tools/test-server/test_server.h"
+
+#include <algorithm>
+#include <map>
+
+#include "client/session/payload_io.h"
+#include "client/session/protocol_constants.h"
+#include "common/byte_order.h"
+#include "platform/process.h"
+#include "tools/test-server/frame_log.h"
+#include "tools/test-server/server_packets.h"
+
+namespace {
+
+constexpr int kSendWaitMs = 2000;
+constexpr std::size_t kClientHelloSize = 10;
+
+void Log(TestServer& server, const std::string& line) {
+    if (server.log) server.log(line);
+}
+
+std::string Tag(const TestServerClient& client) {
+    return client.map_server ? "[map]" : "[login]";
+}
+
+void CloseClient(TestServer& server, TestServerClient& client, const std::string& why) {
+    if (client.socket == platform::kInvalidSocket) return;
+    Log(server, Tag(client) + " close: " + why);
+    platform::CloseSocket(client.socket);
+    client.socket = platform::kInvalidSocket;
+    client.buffer.clear();
+}
+
+bool SendBytes(TestServer& server, TestServerClient& client, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (client.socket != platform::kInvalidSocket && done < bytes.size()) {
+        std::size_t sent = 0;
+        int error = 0;
+        const platform::IoStatus status =
+            platform::SendSome(client.socket, bytes.data() + done, bytes.size() - done, sent, error);
+        done += sent;
+        if (status == platform::IoStatus::Done) return true;
+        if (status != platform::IoStatus::WouldBlock || !platform::WaitWritable(client.socket, kSendWaitMs)) {
+            CloseClient(server, client, "send failed");
+            return false;
+        }
+    }
+    return done == bytes.size();
+}
+
+bool SendPacket(TestServer& server, TestServerClient& client, std::uint8_t opcode,
+                const std::vector<std::uint8_t>& payload) {
+    Log(server, DescribeFrame(Tag(client), "send",
+                              client.map_server ? LoggedFrameKind::MapServerPacket : LoggedFrameKind::LoginServerPacket,
+                              opcode, payload));
+    return SendBytes(server, client, BuildPacketFrame(opcode, payload, 0));
+}
+
+// Raw frames are logged with what follows their opcode and sequence byte.
+bool SendRaw(TestServer& server, TestServerClient& client, LoggedFrameKind kind, const PacketFrame& frame) {
+    Log(server, DescribeFrame(Tag(client), "send", kind, frame[3],
+                              std::span<const std::uint8_t>(frame).subspan(kFrameHeaderSize)));
+    return SendBytes(server, client, frame);
+}
+
+// Decodes a frame after the greeting and logs it; false (and logged) when it does not parse.
+bool ParseAndLog(TestServer& server, TestServerClient& client, std::span<const std::uint8_t> frame, Packet& packet) {
+    std::string error;
+    if (!ParsePacketFrame(frame, packet, error)) {
+        Log(server, Tag(client) + " bad frame: " + error);
+        return false;
+    }
+    Log(server, DescribeFrame(Tag(client), "recv",
+                              client.map_server ? LoggedFrameKind::MapServerPacket : LoggedFrameKind::LoginServerPacket,
+                              packet.opcode, packet.payload));
+    return true;
+}
+
+void SendHalfAndClose(TestServer& server, TestServerClient& client, const PacketFrame& frame) {
+    Log(server, Tag(client) + " send half of a frame (" + std::to_string(frame.size() / 2) + " of " +
+                    std::to_string(frame.size()) + " bytes)");
+    if (SendBytes(server, client, std::span<const std::uint8_t>(frame).first(frame.size() / 2))) {
+        CloseClient(server, client, "closed in the middle of a frame");
+    }
+}
+
+void SendGarbage(TestServer& server, TestServerClient& client, std::size_t count) {
+    Log(server, Tag(client) + " send " + std::to_string(count) + " bytes of garbage");
+    SendBytes(server, client, GarbageBytes(count, static_cast<std::uint32_t>(count)));
+}
+
+// ---- login server ----
+
+void AnswerClientHello(TestServer& server, TestServerClient& client, std::span<const std::uint8_t> frame) {
+    Log(server, DescribeFrame(Tag(client), "recv", LoggedFrameKind::ClientHello, frame[3], frame.subspan(5)));
+    const auto& tag = protocol_constants::kClientHelloTag;
+    if (frame.size() != kClientHelloSize || frame[3] != 0x00 || frame[4] != 0x01 || frame[5] != 0xFE ||
+        !std::equal(tag.begin(), tag.end(), frame.begin() + 6)) {
+        CloseClient(server, client, "not a client hello of this client");
+        return;
+    }
+    client.greeted = true;
+    const TestServerScript& script = server.script;
+    switch (script.hello) {
+        case HelloBehaviour::Ok:
+            SendRaw(server, client, LoggedFrameKind::ServerHello, BuildServerHello(true));
+            return;
+        case HelloBehaviour::Foreign:
+            SendRaw(server, client, LoggedFrameKind::ServerHello, BuildServerHello(false));
+            return;
+        case HelloBehaviour::RejectVersion:
+            SendRaw(server, client, LoggedFrameKind::ServerHello, BuildVersionRejection(script.rejected_version));
+            return;
+        case HelloBehaviour::Stall:
+            Log(server, "[login] stall: no hello");
+            return;
+        case HelloBehaviour::CloseMidFrame:
+            SendHalfAndClose(server, client, BuildServerHello(true));
+            return;
+        case HelloBehaviour::Garbage:
+            SendGarbage(server, client, script.garbage_bytes);
+            return;
+    }
+}
+
+void AnswerLogin(TestServer& server, TestServerClient& client, const Packet& packet) {
+    ++server.counters.login_requests;
+    PayloadReader reader = MakePayloadReader(packet.payload);
+    std::string user;
+    std::string password;
+    const bool well_formed = ReadShortString(reader, user) && ReadShortString(reader, password);
+    const bool valid =
+        well_formed && !user.empty() && user.size() <= 12 && password.size() >= 3 && password.size() <= 8;
+    const TestServerScript& script = server.script;
+    if (!valid || !script.accept_login) {
+        const std::uint8_t code = script.accept_login ? 5 : script.reject_code;
+        const std::string message = script.accept_login ? "Password salah." : script.reject_message;
+        SendPacket(server, client, 0x02, BuildLoginResultPayload(code, message));
+        return;
+    }
+    client.user_name = user;
+    if (!SendPacket(server, client, 0x02, BuildLoginResultPayload(0, script.login_message))) return;
+    switch (script.after_result) {
+        case AfterLoginResult::Redirect: {
+            const std::uint16_t port = script.redirect_port != 0 ? script.redirect_port : server.map_port;
+            const PacketFrame redirect = BuildRedirectFrame(script.redirect_host, port);
+            Log(server, "[login] send 0x03 redirect to " + script.redirect_host + ":" + std::to_string(port));
+            SendBytes(server, client, redirect);
+            return;
+        }
+        case AfterLoginResult::Stall:
+            Log(server, "[login] stall: no redirect");
+            return;
+        case AfterLoginResult::Close:
+            CloseClient(server, client, "no redirect");
+            return;
+    }
+}
+
+void HandleLoginFrame(TestServer& server, TestServerClient& client, std::span<const std::uint8_t> frame) {
+    if (!client.greeted) {
+        AnswerClientHello(server, client, frame);
+        return;
+    }
+    Packet packet;
+    if (!ParseAndLog(server, client, frame, packet)) return;
+    switch (packet.opcode) {
+        case 0x03:
+            AnswerLogin(server, client, packet);
+            return;
+        case 0x02:
+            client.awaiting_look = true;
+            SendPacket(server, client, 0x02, BuildLoginResultPayload(0, "Akun dibuat"));
+            return;
+        case 0x04:
+            if (!client.awaiting_look || packet.payload.size() != 6) return;
+            client.awaiting_look = false;
+            SendPacket(server, client, 0x02, BuildLoginResultPayload(0, "Karakter dibuat"));
+            return;
+        case 0x26:
+            SendPacket(server, client, 0x02, BuildLoginResultPayload(0, "Password diganti"));
+            return;
+        default:
+            return;
+    }
+}
+
+// ---- map server ----
+
+void RunAfterLogin(TestServer& server, TestServerClient& client) {
+    for (const ScriptStep& step : server.script.after_login) {
+        if (client.socket == platform::kInvalidSocket) return;
+        if (step.name == "close") {
+            CloseClient(server, client, "script");
+            return;
+        }
+        if (step.name == "close-mid-frame") {
+            SendHalfAndClose(server, client, BuildPacketFrame(0x15, BuildMapInfoPayload(server.script.map), 0));
+            return;
+        }
+        if (step.name == "garbage") {
+            SendGarbage(server, client, std::stoul(step.args.at(0)));
+            continue;
+        }
+        std::vector<ServerPacket> packets;
+        std::string error;
+        if (!BuildNamedPackets(server.script, step, packets, error)) {
+            Log(server, "[map] script step failed: " + error);
+            continue;
+        }
+        for (const ServerPacket& packet : packets) SendPacket(server, client, packet.opcode, packet.payload);
+    }
+}
+
+void AcceptMapLogin(TestServer& server, TestServerClient& client, std::span<const std::uint8_t> frame) {
+    Log(server, DescribeFrame(Tag(client), "recv", LoggedFrameKind::MapLogin, frame[3], frame.subspan(5)));
+    const auto& token = protocol_constants::kMapLoginToken;
+    const std::size_t user_at = 5 + 1 + token.size();
+    if (frame[3] != 0x10 || frame.size() < user_at + 1 || frame[5] != token.size() ||
+        !std::equal(token.begin(), token.end(), frame.begin() + 6)) {
+        CloseClient(server, client, "not a map login of this client");
+        return;
+    }
+    const std::size_t length = frame[user_at];
+    if (length < 1 || length > 16 || frame.size() != user_at + 1 + length + 5) {
+        CloseClient(server, client, "map login with a bad user name");
+        return;
+    }
+    if (!server.script.accept_map_login) {
+        CloseClient(server, client, "map login refused");
+        return;
+    }
+    client.user_name.assign(frame.begin() + static_cast<std::ptrdiff_t>(user_at + 1),
+                            frame.begin() + static_cast<std::ptrdiff_t>(user_at + 1 + length));
+    client.greeted = true;
+    ++server.counters.map_logins;
+    Log(server, "[map] map login of " + client.user_name);
+    if (server.script.heartbeat_ms > 0) {
+        client.next_heartbeat_ms = platform::MonotonicMs() + static_cast<std::uint64_t>(server.script.heartbeat_ms);
+    }
+    RunAfterLogin(server, client);
+}
+
+using MapRequestHandler = void (*)(TestServer&, TestServerClient&, const Packet&);
+
+void AnswerRegionRequest(TestServer& server, TestServerClient& client, const Packet& packet) {
+    if (!server.script.answer_regions || packet.payload.size() != 8) return;
+    std::vector<std::uint8_t> payload;
+    if (!BuildRegionPayload(server.script.map, ReadU16BE(packet.payload, 0), ReadU16BE(packet.payload, 2),
+                            packet.payload[4], packet.payload[5], payload)) {
+        return;
+    }
+    ++server.counters.regions_sent;
+    SendPacket(server, client, 0x06, payload);
+}
+
+void CheckHeartbeatReply(TestServer& server, TestServerClient& client, const Packet& packet) {
+    // Replies come in the order of the heartbeats, each echoing its heartbeat's first four bytes.
+    std::vector<std::uint8_t> expected = {0, 0, 0, 0};
+    if (!client.heartbeats_unanswered.empty()) AppendU32BE(expected, client.heartbeats_unanswered.front());
+    if (packet.payload == expected) {
+        client.heartbeats_unanswered.pop_front();
+        ++server.counters.heartbeat_replies;
+    } else {
+        ++server.counters.wrong_heartbeat_replies;
+        Log(server, "[map] heartbeat reply does not echo the heartbeat");
+    }
+}
+
+void CountCapability(TestServer& server, TestServerClient&, const Packet&) {
+    ++server.counters.capabilities;
+}
+
+void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
+    CloseClient(server, client, "logout");
+}
+
+// What the map server answers, by client opcode. Walking, chat and the rest join this table as they arrive.
+const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
+    static const std::map<std::uint8_t, MapRequestHandler> table = {
+        {0x05, AnswerRegionRequest},
+        {0x0B, EndOnLogout},
+        {0x75, CheckHeartbeatReply},
+        {0x86, CountCapability},
+    };
+    return table;
+}
+
+void HandleMapFrame(TestServer& server, TestServerClient& client, std::span<const std::uint8_t> frame) {
+    if (!client.greeted) {
+        AcceptMapLogin(server, client, frame);
+        return;
+    }
+    Packet packet;
+    if (!ParseAndLog(server, client, frame, packet)) return;
+    auto handler = MapRequestHandlers().find(packet.opcode);
+    if (handler != MapRequestHandlers().end()) handler->second(server, client, packet);
+}
+
+// ---- plumbing ----
+
+void CutFrames(TestServer& server, TestServerClient& client) {
+    std::size_t at = 0;
+    while (client.socket != platform::kInvalidSocket && client.buffer.size() - at > 2) {
+        if (client.buffer[at] != kFrameMarker) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = ReadBe16(&client.buffer[at + 1]);
+        if (length == 0) {
+            CloseClient(server, client, "zero length field");
+            return;
+        }
+        if (client.buffer.size() - at < length + 3) break;
+        const std::vector<std::uint8_t> frame(client.buffer.begin() + static_cast<std::ptrdiff_t>(at),
+                                              client.buffer.begin() + static_cast<std::ptrdiff_t>(at + length + 3));
+        at += length + 3;
+        if (server.record_frames) server.received.push_back({client.map_server, frame});
+        if (client.map_server) {
+            HandleMapFrame(server, client, frame);
+        } else {
+            HandleLoginFrame(server, client, frame);
+        }
+    }
+    if (client.socket != platform::kInvalidSocket) {
+        client.buffer.erase(client.buffer.begin(), client.buffer.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+}
+
+void ReadClient(TestServer& server, TestServerClient& client) {
+    std::uint8_t chunk[8192];
+    while (client.socket != platform::kInvalidSocket) {
+        std::size_t got = 0;
+        int error = 0;
+        const platform::IoStatus status = platform::ReceiveSome(client.socket, chunk, sizeof chunk, got, error);
+        if (status == platform::IoStatus::WouldBlock) return;
+        if (status != platform::IoStatus::Done) {
+            CloseClient(server, client, status == platform::IoStatus::Closed ? "client left" : "receive failed");
+            return;
+        }
+        client.buffer.insert(client.buffer.end(), chunk, chunk + got);
+        CutFrames(server, client);
+    }
+}
+
+void SendDueHeartbeats(TestServer& server) {
+    const std::uint64_t now = platform::MonotonicMs();
+    for (auto& client : server.clients) {
+        if (client->socket == platform::kInvalidSocket || client->next_heartbeat_ms == 0 ||
+            now < client->next_heartbeat_ms) {
+            continue;
+        }
+        ++client->heartbeat_counter;
+        client->heartbeats_unanswered.push_back(client->heartbeat_counter);
+        if (client->heartbeats_unanswered.size() > 1024) client->heartbeats_unanswered.pop_front();
+        ++server.counters.heartbeats_sent;
+        client->next_heartbeat_ms = now + static_cast<std::uint64_t>(server.script.heartbeat_ms);
+        SendPacket(server, *client, 0x68, BuildHeartbeatPayload(client->heartbeat_counter));
+    }
+}
+
+void AcceptClients(TestServer& server, platform::SocketHandle listener, bool map_server) {
+    for (;;) {
+        platform::SocketHandle socket = platform::AcceptConnection(listener);
+        if (socket == platform::kInvalidSocket) return;
+        auto client = std::make_unique<TestServerClient>();
+        client->socket = socket;
+        client->map_server = map_server;
+        Log(server, std::string(map_server ? "[map]" : "[login]") + " client connected");
+        server.clients.push_back(std::move(client));
+    }
+}
+
+}  // namespace
+
+TestServer::~TestServer() {
+    StopTestServer(*this);
+}
+
+bool StartTestServer(TestServer& server, const TestServerScript& script, std::uint16_t login_port,
+                     std::uint16_t map_port, std::string& error) {
+    StopTestServer(server);
+    server.script = script;
+    server.login_listener = platform::ListenTcp("127.0.0.1", login_port, 16, error);
+    if (server.login_listener == platform::kInvalidSocket) return false;
+    server.map_listener = platform::ListenTcp("127.0.0.1", map_port, 16, error);
+    if (server.map_listener == platform::kInvalidSocket) {
+        StopTestServer(server);
+        return false;
+    }
+    server.login_port = platform::LocalPort(server.login_listener);
+    server.map_port = platform::LocalPort(server.map_listener);
+    return true;
+}
+
+void ServeTestServer(TestServer& server, int timeout_ms) {
+    if (server.login_listener == platform::kInvalidSocket) return;
+    std::vector<platform::SocketWait> waits = {{server.login_listener}, {server.map_listener}};
+    std::uint64_t next_heartbeat = 0;
+    for (const auto& client : server.clients) {
+        waits.push_back({client->socket});
+        if (client->next_heartbeat_ms != 0 && (next_heartbeat == 0 || client->next_heartbeat_ms < next_heartbeat)) {
+            next_heartbeat = client->next_heartbeat_ms;
+        }
+    }
+    if (next_heartbeat != 0) {
+        const std::uint64_t now = platform::MonotonicMs();
+        const std::uint64_t until = next_heartbeat > now ? next_heartbeat - now : 0;
+        timeout_ms = static_cast<int>(std::min<std::uint64_t>(until, static_cast<std::uint64_t>(timeout_ms)));
+    }
+    platform::WaitSockets(waits, timeout_ms);
+
+    if (waits[0].readable) AcceptClients(server, server.login_listener, false);
+    if (waits[1].readable) AcceptClients(server, server.map_listener, true);
+    for (std::size_t i = 2; i < waits.size(); ++i) {
+        if (waits[i].readable) ReadClient(server, *server.clients[i - 2]);
+    }
+    SendDueHeartbeats(server);
+    std::erase_if(server.clients, [](const auto& client) { return client->socket == platform::kInvalidSocket; });
+}
+
+void StopTestServer(TestServer& server) {
+    for (auto& client : server.clients) platform::CloseSocket(client->socket);
+    server.clients.clear();
+    platform::CloseSocket(server.login_listener);
+    platform::CloseSocket(server.map_listener);
+    server.login_listener = platform::kInvalidSocket;
+    server.map_listener = platform::kInvalidSocket;
+}

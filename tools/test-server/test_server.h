@@ -1,0 +1,69 @@
+// A scripted login server and map server on loopback that speak the client's protocol with the shared
+// constants. One thread: each ServeTestServer call waits for the sockets once and handles what arrived, so a
+// test can run it step by step beside a client in the same thread.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/session/packet_frame.h"
+#include "platform/net.h"
+#include "tools/test-server/test_script.h"
+
+struct TestServerClient {
+    platform::SocketHandle socket = platform::kInvalidSocket;
+    bool map_server = false;
+    bool greeted = false;  // the login server got the client hello; the map server accepted the map login
+    bool awaiting_look = false;
+    std::vector<std::uint8_t> buffer;
+    std::string user_name;
+    std::uint64_t next_heartbeat_ms = 0;  // 0 = no heartbeats
+    std::uint32_t heartbeat_counter = 0;
+    std::deque<std::uint32_t> heartbeats_unanswered;  // in the order they were sent
+};
+
+// A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never
+// logged: it holds the secrets the log masks.
+struct ReceivedFrame {
+    bool map_server = false;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct TestServerCounters {
+    int login_requests = 0;
+    int map_logins = 0;
+    int regions_sent = 0;
+    int heartbeats_sent = 0;
+    int heartbeat_replies = 0;  // replies that echoed the heartbeat
+    int wrong_heartbeat_replies = 0;
+    int capabilities = 0;
+};
+
+struct TestServer {
+    TestServerScript script;
+    platform::SocketHandle login_listener = platform::kInvalidSocket;
+    platform::SocketHandle map_listener = platform::kInvalidSocket;
+    std::uint16_t login_port = 0;
+    std::uint16_t map_port = 0;
+    std::vector<std::unique_ptr<TestServerClient>> clients;
+    std::function<void(const std::string&)> log;  // one line each; none = no log
+    bool record_frames = false;
+    std::vector<ReceivedFrame> received;
+    TestServerCounters counters;
+
+    TestServer() = default;
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+};
+
+// Listens on 127.0.0.1 (port 0 picks a free one).
+bool StartTestServer(TestServer& server, const TestServerScript& script, std::uint16_t login_port,
+                     std::uint16_t map_port, std::string& error);
+// Waits up to `timeout_ms` for something to do, then does it.
+void ServeTestServer(TestServer& server, int timeout_ms);
+void StopTestServer(TestServer& server);
