@@ -18,6 +18,14 @@ void ReleaseWorldTextures(WorldView& world) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);
+
+    // The ghost, the rider outfits and the special mounts are read again by every load, and a load that no
+    // longer finds them must not keep the old ones.
+    world.ghost = GhostPicture{};
+    world.rider_outfits = RiderOutfitIndex{};
+    world.ufo = UfoMountConfig{};
+    world.bajaj = BajajMountConfig{};
+    world.skate = SkateMountConfig{};
 }
 
 void ReleaseWorldAssets(WorldView& world) {

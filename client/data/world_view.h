@@ -8,11 +8,21 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "client/data/argb_image.h"
+#include "client/data/armor_animation_table.h"
 #include "client/data/asset_summary.h"
+#include "client/data/bow_adapter.h"
+#include "client/data/costume_hands.h"
+#include "client/data/dna_table.h"
+#include "client/data/ghost_picture.h"
+#include "client/data/map_extension_index.h"
+#include "client/data/mount_config.h"
+#include "client/data/rider_outfits.h"
 #include "client/data/sprite_bank.h"
 #include "client/data/sprite_tables.h"
+#include "client/data/static_object_table.h"
 #include "client/data/texture_store.h"
 
 // The classic character-part slots, in the order the asset summary and the look tables use.
@@ -74,6 +84,30 @@ struct WorldView {
     SpriteBank item_bank;       // Item.epf, frame palettes from Item.tbl
     SpriteBank emote_bank;      // emotion
     SpriteBank dead_sign_bank;  // DEADSIGN with GHOST.PAL
+
+    // Map objects and the map extension.
+    StaticObjectTable static_objects;            // Tile.dat SOBJ.TBL
+    StaticObjectTable extension_static_objects;  // MapExt.dat SOBJ.TBL
+    MapExtensionIndex map_extension_index;       // MapExt.dat MAPEXT.IDX
+
+    // Animation tables, and the records of the extension's configuration files.
+    DnaTable creature_table;                    // monster.dna
+    DnaTable mount_table;                       // RIDINGS.DNA
+    DnaTable weapon_motion_table;               // WPMOT.DNA
+    DnaTable costume_effect_table;              // HFX.DNA
+    ArmorAnimationTable armor_table;            // ARMA.DNA and ARMA.IDX
+    CostumeHandMap costume_hands;               // HGRIP.CFG
+    std::vector<std::uint8_t> bow_eligibility;  // BOWNAT.CFG, one byte per BOWBODY look
+    BowGripOffsets bow_grip_offsets{};          // BOWGRIP.CFG
+    std::vector<std::string> draw_order;        // DRWORDER.TBL
+    GhostPicture ghost;                         // GHOST.RGBA, or only the size of the death-ghost picture
+    FixedColourMounts fixed_colour_mounts;      // MOUNTCOL.CFG
+    MountSeatMap mount_seats;                   // MOUNTSEAT.CFG
+    PonyForeground pony_foreground;             // PONYFG.CFG
+    UfoMountConfig ufo;                         // UFO.CFG, UFOFX.CFG
+    BajajMountConfig bajaj;                     // BAJAJ.CFG
+    SkateMountConfig skate;                     // SKATE.CFG
+    RiderOutfitIndex rider_outfits;             // RIDER.IDX
 
     // Refilled at the end of every successful asset catalogue load.
     AssetSummary asset_summary;

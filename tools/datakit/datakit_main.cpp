@@ -5,6 +5,9 @@
 //   decode <archive> <epf> <pal> <frame> <png> [--palette N] [--shift N] [--phase N] [--crop]
 //                                                   one sprite frame through a palette into a PNG
 //   check-data-folder [--data-root <folder>]       finds the data folder and checks the required archives
+//   interface-frame <data folder> <png> [--classic] the interface frame as the client shows it (704x480), or as
+//                                                   stored (--classic)
+//   make-interface-frame <Xint.dat>                 an Xint.dat holding a sample 640x480 interface frame
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -14,9 +17,11 @@
 
 #include "client/data/dat_archive.h"
 #include "client/data/data_folder.h"
+#include "client/data/interface_frame.h"
 #include "client/data/sprite_set.h"
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"
+#include "tools/datakit/interface_frame_writer.h"
 #include "tools/datakit/png_writer.h"
 
 namespace {
@@ -30,7 +35,9 @@ int Usage() {
         "       tavri-datakit pack <archive> <file>...\n"
         "       tavri-datakit decode <archive> <epf> <pal> <frame> <png> [--palette N] [--shift N] [--phase N] "
         "[--crop]\n"
-        "       tavri-datakit check-data-folder [--data-root <folder>]\n",
+        "       tavri-datakit check-data-folder [--data-root <folder>]\n"
+        "       tavri-datakit interface-frame <data folder> <png> [--classic]\n"
+        "       tavri-datakit make-interface-frame <Xint.dat>\n",
         stderr);
     return kUsage;
 }
@@ -139,6 +146,33 @@ int CheckDataFolder(const std::vector<std::string>& args) {
     return 0;
 }
 
+int InterfaceFrame(const std::vector<std::string>& args) {
+    const bool classic = args.size() == 3 && args[2] == "--classic";
+    if (args.size() != 2 && !classic) return Usage();
+    ArgbImage frame;
+    std::uint64_t entries = 0;
+    std::string error;
+    if (!LoadInterfaceFrame(args[0], frame, entries, error)) return Fail(error);
+    const ArgbImage shown = classic ? frame : WidenInterfaceFrame(frame);
+    if (!WriteArgbImagePng(args[1], shown, error)) return Fail(error);
+    std::printf("%ux%u frame shown as %ux%u; Xint.dat has %llu entries\n", frame.width, frame.height, shown.width,
+                shown.height, static_cast<unsigned long long>(entries));
+    return 0;
+}
+
+int MakeInterfaceFrame(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage();
+    IndexedPicture picture;
+    Palette palette;
+    MakeSampleInterfaceFrame(picture, palette);
+    std::vector<DatArchiveFile> files;
+    std::string error;
+    if (!WriteInterfaceFrameFiles(picture, palette, files, error) || !SaveDatArchive(args[0], files, error)) {
+        return Fail(error);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,5 +184,7 @@ int main(int argc, char** argv) {
     if (command == "pack") return Pack(args);
     if (command == "decode") return Decode(args);
     if (command == "check-data-folder") return CheckDataFolder(args);
+    if (command == "interface-frame") return InterfaceFrame(args);
+    if (command == "make-interface-frame") return MakeInterfaceFrame(args);
     return Usage();
 }
