@@ -18,6 +18,7 @@
 #include "client/data/dna_table.h"
 #include "client/data/ghost_picture.h"
 #include "client/data/map_extension_index.h"
+#include "client/data/map_grid.h"
 #include "client/data/mount_config.h"
 #include "client/data/rider_outfits.h"
 #include "client/data/sprite_bank.h"
@@ -61,6 +62,8 @@ struct WorldTextureCaches {
 
 struct WorldView {
     WorldTextureCaches textures;
+
+    MapGrid map_grid;  // the current map's cells
 
     // Map tiles and objects: Tile.dat TILE and TILEC, and the map extension's own.
     SpriteBank tile_bank;

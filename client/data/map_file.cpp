@@ -1,0 +1,183 @@
+#include "client/data/map_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "client/data/format_keys.h"
+#include "client/data/zlib_binding.h"
+#include "common/byte_order.h"
+#include "platform/fs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Fail(MapGrid& grid, std::string& error, const char* text) {
+    InitMapGrid(grid);
+    error = text;
+    return false;
+}
+
+bool ParseRawMap(MapGrid& grid, std::span<const std::uint8_t> bytes, std::string& error) {
+    const std::int32_t width = ReadBe16(bytes.data());
+    const std::int32_t height = ReadBe16(bytes.data() + 2);
+    if (width < 1 || width > kMaxMapSide || height < 1 || height > kMaxMapSide) {
+        return Fail(grid, error, "Dimensi map tidak valid.");
+    }
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (bytes.size() < kRawMapHeaderSize + count * kMapCellSize) return Fail(grid, error, "Data cell map terpotong.");
+    grid.width = width;
+    grid.height = height;
+    grid.cells.resize(count);
+    const std::uint8_t* p = bytes.data() + kRawMapHeaderSize;
+    for (MapCell& cell : grid.cells) {
+        cell = MapCell{ReadBe16(p), ReadBe16(p + 2), ReadBe16(p + 4)};
+        p += kMapCellSize;
+    }
+    grid.received.assign(count, 1);
+    grid.received_count = count;
+    return true;
+}
+
+bool IsMapCache(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kMapCacheHeader.size() &&
+           std::equal(kMapCacheHeader.begin(), kMapCacheHeader.end(), bytes.begin());
+}
+
+// Creates `path` exclusively and writes the bytes whole, flushed and closed; removes what it created when that
+// fails. A stale file of that name from a crashed run is removed first: unlink never follows a link, and O_EXCL
+// with O_NOFOLLOW never writes through one.
+bool WriteNewFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = platform::WriteAll(fd, bytes.data(), bytes.size()) && platform::SyncDescriptor(fd);
+    ok = platform::CloseDescriptor(fd) && ok;
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::string MapCacheFileName(std::uint16_t map_number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TCM%06u.tcm", static_cast<unsigned>(map_number));
+    return name;
+}
+
+void ApplyMapCacheMask(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t& byte : bytes) byte ^= kMapCacheMask;
+}
+
+bool ParseMapData(MapGrid& grid, std::span<const std::uint8_t> bytes, std::string& error) {
+    InitMapGrid(grid);
+    if (bytes.size() <= 3) return Fail(grid, error, "Data map terlalu kecil.");
+    if (!IsMapCache(bytes)) return ParseRawMap(grid, bytes, error);
+
+    const ZlibFunctions& zlib = GetMapCacheZlib();
+    if (!zlib.uncompress) return Fail(grid, error, "TavriZ.dll tidak tersedia untuk membuka cache TCM2.");
+    std::vector<std::uint8_t> packed(bytes.begin() + kMapCacheHeader.size(), bytes.end());
+    ApplyMapCacheMask(packed);
+    // The largest map fills this buffer exactly; anything that needs more is not a map.
+    std::vector<std::uint8_t> raw(kMaxRawMapSize);
+    uLongf raw_size = raw.size();
+    if (zlib.uncompress(raw.data(), &raw_size, packed.data(), packed.size()) != Z_OK || raw_size < 4) {
+        return Fail(grid, error, "Cache map TCM2 rusak atau tidak dapat didekompresi.");
+    }
+    // Parsed as a raw map only: a cache inside a cache is not a map.
+    return ParseRawMap(grid, {raw.data(), raw_size}, error);
+}
+
+bool LoadMapFile(MapGrid& grid, const fs::path& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        InitMapGrid(grid);
+        error = "Tidak dapat membuka map: " + path.string();
+        return false;
+    }
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0;
+    if (sized && st.st_size <= 3) {
+        ::close(fd);
+        InitMapGrid(grid);
+        error = "File map terlalu kecil: " + path.string();
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    bool ok = sized;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                ok = false;
+            else
+                done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        InitMapGrid(grid);
+        error = "Gagal membaca map: " + path.string();
+        return false;
+    }
+    return ParseMapData(grid, bytes, error);
+}
+
+bool SaveMapCache(const MapGrid& grid, const fs::path& path, std::string& error) {
+    if (!IsMapGridComplete(grid)) {
+        error = "Cache TCM2 hanya dapat ditulis setelah seluruh cell map diterima.";
+        return false;
+    }
+    const ZlibFunctions& zlib = GetMapCacheZlib();
+    if (!zlib.compress2 || !zlib.compress_bound) {
+        error = "TavriZ.dll tidak tersedia untuk membuat cache TCM2.";
+        return false;
+    }
+    const std::vector<std::uint8_t> raw =
+        EncodeRawMap(static_cast<std::uint16_t>(grid.width), static_cast<std::uint16_t>(grid.height), grid.cells);
+    std::vector<std::uint8_t> file(kMapCacheHeader.size() + zlib.compress_bound(raw.size()));
+    std::copy(kMapCacheHeader.begin(), kMapCacheHeader.end(), file.begin());
+    uLongf packed_size = file.size() - kMapCacheHeader.size();
+    if (zlib.compress2(file.data() + kMapCacheHeader.size(), &packed_size, raw.data(), raw.size(), 9) != Z_OK) {
+        error = "Kompresi cache map TCM2 gagal.";
+        return false;
+    }
+    file.resize(kMapCacheHeader.size() + packed_size);
+    ApplyMapCacheMask(std::span(file).subspan(kMapCacheHeader.size()));
+
+    const fs::path folder = path.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec || !fs::is_directory(folder, ec)) {
+            if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+            error = "Folder cache map tidak dapat dibuat: " + ec.message();
+            return false;
+        }
+    }
+    fs::path temp = path;
+    temp += ".tmp";
+    if (!WriteNewFile(temp, file)) {
+        error = "Cache map TCM2 tidak dapat ditulis: " + path.string();
+        return false;
+    }
+    // The rename replaces the old cache in one step; it is never deleted first.
+    if (!platform::RenameFile(temp, path)) {
+        const std::string reason = std::strerror(errno);
+        ::unlink(temp.c_str());
+        error = "Cache map TCM2 tidak dapat diselesaikan: " + reason;
+        return false;
+    }
+    platform::SyncFolder(folder);
+    return true;
+}

@@ -1,0 +1,218 @@
+// tavri-pack-assets, run as a person would run it, and its packages read back by the client's reader.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/data/asset_package.h"
+#include "common/byte_order.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-pack-assets";
+
+struct ProgramRun {
+    int code = -1;
+    std::string output;  // standard output and error together
+};
+
+// Test paths hold no quotes, so single quotes keep them whole.
+ProgramRun RunCommand(const std::string& command_line) {
+    ProgramRun run;
+    FILE* pipe = ::popen((command_line + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+ProgramRun Pack(const std::string& options, const fs::path& folder, const fs::path& package) {
+    return RunCommand("'" + kProgram.string() + "' " + options + " '" + folder.string() + "' '" + package.string() +
+                      "'");
+}
+
+// 1,000 files of every kind (text that compresses, noise that does not, empty ones) in nested folders, and the
+// three files the client needs.
+void MakeGameFolder(const TempFolder& temp, const std::string& name) {
+    std::mt19937 random(11);
+    temp.Write(name + "/data/client/Xint.dat", std::string(5000, 'X'));
+    temp.Write(name + "/config/server.ini", "host=127.0.0.1\nport=2610\n");
+    temp.Write(name + "/config/window.ini", "width=968\nheight=660\n");
+    for (int i = 0; i < 1000; ++i) {
+        std::string content;
+        switch (i % 4) {
+            case 0:
+                content = std::string(static_cast<std::size_t>(random() % 20000), static_cast<char>('a' + i % 26));
+                break;
+            case 1:
+                content.resize(static_cast<std::size_t>(random() % 5000));
+                for (char& c : content) c = static_cast<char>(random());
+                break;
+            case 2:
+                break;
+            default:
+                content = "line " + std::to_string(i) + "\n";
+                break;
+        }
+        temp.Write(name + "/data/client/set" + std::to_string(i % 7) + "/file" + std::to_string(i) + ".bin", content);
+    }
+}
+
+bool SameTrees(const fs::path& a, const fs::path& b) {
+    return RunCommand("diff -r '" + a.string() + "' '" + b.string() + "'").code == 0;
+}
+
+struct EntryView {
+    std::string path;
+    std::string nonce;
+    std::size_t tag_at = 0;
+    std::size_t data_at = 0;
+    std::uint64_t data_size = 0;
+};
+
+std::vector<EntryView> Entries(const std::string& package) {
+    std::vector<EntryView> entries;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(package.data());
+    for (std::size_t at = 16; at + 38 <= package.size();) {
+        EntryView entry;
+        const std::uint16_t path_size = ReadLe16(p + at);
+        entry.data_size = ReadLe64(p + at + 2);
+        entry.nonce = package.substr(at + 10, 12);
+        entry.tag_at = at + 22;
+        entry.path = package.substr(at + 38, path_size);
+        entry.data_at = at + 38 + path_size;
+        entries.push_back(entry);
+        at = entry.data_at + entry.data_size;
+    }
+    return entries;
+}
+
+class PackAssets : public ::testing::Test {
+protected:
+    TempFolder temp_;
+    TempFolder unpack_;
+    ScopedEnv tmpdir_{"TMPDIR", unpack_.path().c_str()};
+
+    void SetUp() override { MakeGameFolder(temp_, "game"); }
+};
+
+TEST_F(PackAssets, PackagesOfAThousandFilesUnpackIdentical) {
+    struct Case {
+        const char* options;
+        const char* summary;
+    } cases[] = {
+        {"", "version 2, 1003 files ("},
+        {"--stored", "version 2, 1003 files (0 compressed)"},
+        {"--version 1", "version 1, 1003 files"},
+        {"--level 1", "version 2, 1003 files ("},
+    };
+    for (const Case& c : cases) {
+        const fs::path package = temp_ / "Tavri.tca";
+        const ProgramRun run = Pack(c.options, temp_ / "game", package);
+        ASSERT_EQ(run.code, 0) << c.options << ": " << run.output;
+        EXPECT_NE(run.output.find(c.summary), std::string::npos) << run.output;
+
+        std::uint32_t calls = 0, last_total = 0;
+        ExtractedAssets assets;
+        std::string error;
+        ASSERT_TRUE(ExtractAssetPackage(
+            package, assets,
+            [&](std::uint32_t done, std::uint32_t total) {
+                EXPECT_EQ(done, calls / 2);
+                last_total = total;
+                ++calls;
+                return true;
+            },
+            error))
+            << c.options << ": " << error;
+        EXPECT_EQ(calls, 2006u);
+        EXPECT_EQ(last_total, 1003u);
+        EXPECT_TRUE(SameTrees(temp_ / "game", assets.root)) << c.options;
+        RemoveExtractedAssets(assets);
+    }
+    EXPECT_TRUE(fs::is_empty(unpack_.path()));
+}
+
+TEST_F(PackAssets, EveryNonceIsNewAndEveryChangeIsCaught) {
+    const fs::path first = temp_ / "first.tca", second = temp_ / "second.tca";
+    ASSERT_EQ(Pack("", temp_ / "game", first).code, 0);
+    ASSERT_EQ(Pack("", temp_ / "game", second).code, 0);
+    const std::string package = TempFolder::Read(first);
+    std::set<std::string> nonces;
+    for (const std::string& file : {package, TempFolder::Read(second)}) {
+        const std::vector<EntryView> entries = Entries(file);
+        ASSERT_EQ(entries.size(), 1003u);
+        for (const EntryView& entry : entries) nonces.insert(entry.nonce);
+    }
+    EXPECT_EQ(nonces.size(), 2006u);
+
+    // Paths are stored with "/", sorted.
+    const std::vector<EntryView> entries = Entries(package);
+    EXPECT_EQ(entries.front().path, "config/server.ini");
+    EXPECT_EQ(entries.back().path, "data/client/set6/file993.bin");
+
+    // A changed byte in a tag or in the data of the last entry fails after 1,002 files were written: none stay.
+    const EntryView& last = entries.back();
+    for (std::size_t at : {last.tag_at + 5, last.data_at + last.data_size / 2}) {
+        std::string bad = package;
+        bad[at] = static_cast<char>(bad[at] ^ 0x04);
+        const fs::path path = temp_.Write("bad.tca", bad);
+        ExtractedAssets assets;
+        std::string error;
+        EXPECT_FALSE(ExtractAssetPackage(path, assets, {}, error));
+        EXPECT_EQ(error, "Dekripsi aset gagal (0x00000000). File: data/client/set6/file993.bin");
+        EXPECT_TRUE(fs::is_empty(unpack_.path()));
+    }
+}
+
+TEST_F(PackAssets, AnotherKeyMakesAPackageThisClientCannotOpen) {
+    const fs::path key = temp_.Write("release.key", std::string(32, '\x5c'));
+    const fs::path package = temp_ / "Tavri.tca";
+    ASSERT_EQ(Pack("--key-file '" + key.string() + "'", temp_ / "game", package).code, 0);
+    ExtractedAssets assets;
+    std::string error;
+    EXPECT_FALSE(ExtractAssetPackage(package, assets, {}, error));
+    EXPECT_EQ(error.rfind("Dekripsi aset gagal (0x00000000). File: ", 0), 0u) << error;
+    EXPECT_TRUE(fs::is_empty(unpack_.path()));
+}
+
+TEST_F(PackAssets, RefusesWhatItCannotPackWithoutWritingAPackage) {
+    const fs::path package = temp_ / "out" / "Tavri.tca";
+    fs::create_directories(package.parent_path());
+    temp_.Write("short.key", "too short");
+    temp_.Write("linked/config/window.ini", "w");
+    fs::create_symlink("/etc/hostname", temp_ / "linked" / "escape");
+    fs::create_directories(temp_ / "empty");
+    struct Case {
+        std::string arguments;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"'" + (temp_ / "missing").string() + "'", 1, "not a folder"},
+        {"'" + (temp_ / "empty").string() + "'", 1, "a package holds 1 to 20000 files"},
+        {"'" + (temp_ / "linked").string() + "'", 1, "only plain files and folders"},
+        {"--key-file '" + (temp_ / "short.key").string() + "' '" + (temp_ / "game").string() + "'", 1,
+         "exactly 32 raw bytes"},
+        {"--version 3 '" + (temp_ / "game").string() + "'", 2, "usage:"},
+        {"--level 10 '" + (temp_ / "game").string() + "'", 2, "usage:"},
+        {"--fast '" + (temp_ / "game").string() + "'", 2, "usage:"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunCommand("'" + kProgram.string() + "' " + c.arguments + " '" + package.string() + "'");
+        EXPECT_EQ(run.code, c.code) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.text), std::string::npos) << run.output;
+        EXPECT_TRUE(fs::is_empty(package.parent_path())) << c.arguments;
+    }
+    EXPECT_EQ(RunCommand("'" + kProgram.string() + "'").code, 2);
+}
+
+}  // namespace

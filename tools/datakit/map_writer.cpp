@@ -1,0 +1,56 @@
+#include "tools/datakit/map_writer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "client/data/map_file.h"
+#include "platform/fs.h"
+
+namespace {
+
+bool SaveBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    return platform::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error);
+}
+
+}  // namespace
+
+bool WriteRawMap(std::uint16_t width, std::uint16_t height, std::span<const MapCell> cells,
+                 std::vector<std::uint8_t>& out, std::string& error) {
+    if (cells.size() != std::size_t{width} * height) {
+        error = "a " + std::to_string(width) + "x" + std::to_string(height) + " map needs " +
+                std::to_string(std::size_t{width} * height) + " cells, not " + std::to_string(cells.size());
+        return false;
+    }
+    out = EncodeRawMap(width, height, cells);
+    return true;
+}
+
+bool SaveRawMap(const std::filesystem::path& path, std::uint16_t width, std::uint16_t height,
+                std::span<const MapCell> cells, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    return WriteRawMap(width, height, cells, bytes, error) && SaveBytes(path, bytes, error);
+}
+
+bool WriteMapCache(std::span<const std::uint8_t> inner, int level, std::vector<std::uint8_t>& out, std::string& error) {
+    if (level < 0 || level > 9) {
+        error = "zlib level must be 0 to 9";
+        return false;
+    }
+    uLongf packed_size = compressBound(inner.size());
+    out.assign(kMapCacheHeader.size() + packed_size, 0);
+    std::copy(kMapCacheHeader.begin(), kMapCacheHeader.end(), out.begin());
+    if (compress2(out.data() + kMapCacheHeader.size(), &packed_size, inner.data(), inner.size(), level) != Z_OK) {
+        out.clear();
+        error = "zlib compression failed";
+        return false;
+    }
+    out.resize(kMapCacheHeader.size() + packed_size);
+    ApplyMapCacheMask(std::span(out).subspan(kMapCacheHeader.size()));
+    return true;
+}
+
+bool SaveMapCacheFile(const std::filesystem::path& path, std::span<const std::uint8_t> inner, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    return WriteMapCache(inner, 9, bytes, error) && SaveBytes(path, bytes, error);
+}
