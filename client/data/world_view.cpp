@@ -1,5 +1,7 @@
 #include "client/data/world_view.h"
 
+#include "client/data/world_hd_assets.h"
+
 void InitWorldView(WorldView& world) {
     world = WorldView{};
 }
@@ -26,6 +28,7 @@ void ReleaseWorldTextures(WorldView& world) {
     world.ufo = UfoMountConfig{};
     world.bajaj = BajajMountConfig{};
     world.skate = SkateMountConfig{};
+    ReleaseHdTextures(world);
 }
 
 void ReleaseWorldAssets(WorldView& world) {

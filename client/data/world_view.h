@@ -17,6 +17,9 @@
 #include "client/data/costume_hands.h"
 #include "client/data/dna_table.h"
 #include "client/data/ghost_picture.h"
+#include "client/data/hd_character_bank.h"
+#include "client/data/hd_look_registry.h"
+#include "client/data/hd_rgba_package.h"
 #include "client/data/map_extension_index.h"
 #include "client/data/map_grid.h"
 #include "client/data/mount_config.h"
@@ -80,6 +83,15 @@ struct WorldView {
     CharacterPartTable bow_body_table;
     SpriteBank weapon_motion_bank;   // WPMOT
     SpriteBank costume_effect_bank;  // HFX
+
+    // HD characters: the main package, the mantles, the head study and the crowns; the RGBA preview package and
+    // the look registry. Released with the world's textures (ReleaseHdTextures).
+    HdCharacterBank hd_bank;
+    HdCharacterBank mantle_bank;
+    HdCharacterBank head_study_bank;
+    HdCharacterBank crown_bank;
+    HdPreview hd_preview;
+    HdLookRegistry hd_look_registry;
 
     SpriteBank creature_bank;   // monster.epf
     SpriteBank mount_bank;      // RIDINGS

@@ -8,6 +8,7 @@
 //   interface-frame <data folder> <png> [--classic] the interface frame as the client shows it (704x480), or as
 //                                                   stored (--classic)
 //   make-interface-frame <Xint.dat>                 an Xint.dat holding a sample 640x480 interface frame
+//   hd-sample, hd-check, hd-decode                  HD character packages (see hd_commands.h)
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/interface_frame_writer.h"
+#include "tools/datakit/hd_commands.h"
 #include "tools/datakit/png_writer.h"
 
 namespace {
@@ -37,7 +39,9 @@ int Usage() {
         "[--crop]\n"
         "       tavri-datakit check-data-folder [--data-root <folder>]\n"
         "       tavri-datakit interface-frame <data folder> <png> [--classic]\n"
-        "       tavri-datakit make-interface-frame <Xint.dat>\n",
+        "       tavri-datakit make-interface-frame <Xint.dat>\n"
+
+        "       tavri-datakit hd-sample | hd-check | hd-decode ...\n",
         stderr);
     return kUsage;
 }
@@ -186,5 +190,6 @@ int main(int argc, char** argv) {
     if (command == "check-data-folder") return CheckDataFolder(args);
     if (command == "interface-frame") return InterfaceFrame(args);
     if (command == "make-interface-frame") return MakeInterfaceFrame(args);
+    if (const int code = RunHdCommand(command, args); code != kNotHdCommand) return code;
     return Usage();
 }

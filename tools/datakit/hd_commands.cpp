@@ -1,0 +1,207 @@
+#include "tools/datakit/hd_commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
+#include "client/data/dat_archive.h"
+#include "client/data/hd_character_bank.h"
+#include "client/data/hd_model.h"
+#include "client/data/hd_rgba_package.h"
+#include "tools/datakit/archive_writer.h"
+#include "tools/datakit/hd_sample.h"
+#include "tools/datakit/png_writer.h"
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr std::uint32_t kSheetBackdrop = 0xFF3A4450;
+
+int Usage() {
+    std::fputs(
+        "usage: tavri-datakit hd-sample <package> [--bodies N] [--no-salon] [--rgba]\n"
+        "       tavri-datakit hd-check <package>\n"
+        "       tavri-datakit hd-decode <package> <model> <frame|all> <png> [--dye N] [--phase N]\n",
+        stderr);
+    return kUsage;
+}
+
+int Fail(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return 1;
+}
+
+bool ParseNumber(std::string_view text, std::uint64_t& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+unsigned long long Ull(std::uint64_t value) { return static_cast<unsigned long long>(value); }
+
+int Sample(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage();
+    HdSamplePackageOptions options;
+    bool rgba = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::uint64_t bodies = 0;
+        if (args[i] == "--no-salon") {
+            options.salon = false;
+        } else if (args[i] == "--rgba") {
+            rgba = true;
+        } else if (args[i] == "--bodies" && i + 1 < args.size() && ParseNumber(args[i + 1], bodies) &&
+                   bodies <= 9000) {
+            options.body_looks = static_cast<std::uint32_t>(bodies);
+            ++i;
+        } else {
+            return Usage();
+        }
+    }
+    std::vector<DatArchiveFile> files;
+    std::string error;
+    if (!(rgba ? MakeSampleHdRgbaPackage(0, files, error) : MakeSampleHdPackage(options, files, error)) ||
+        !SaveDatArchive(args[0], files, error)) {
+        return Fail(error);
+    }
+    std::printf("%zu entries\n", files.size());
+    return 0;
+}
+
+int Check(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage();
+    DatArchive archive;
+    std::string error;
+    if (!OpenDatArchive(archive, args[0], error)) return Fail(error);
+    if (!HasDatEntry(archive, "LOOKS.BIN")) {
+        HdRgbaPackage package;
+        if (!LoadHdRgbaPackage(args[0], package, error)) return Fail(error);
+        const auto layered = std::count(package.pose_order.begin(), package.pose_order.end(), 1);
+        std::printf("RGBA package: body=%zu head=%zu pose-order-set=%td\n", package.body_frames.size(),
+                    package.head_frames.size(), layered);
+        return 0;
+    }
+    HdCharacterBank bank;
+    if (!LoadHdCharacterBank(bank, args[0], error)) return Fail(error);
+    std::printf("looks=%zu salon=%zu salon-faces=%u salon-hairs=%u head-rig=%s\n", bank.look_map.size(),
+                bank.salon_map.size(), bank.salon_face_count, bank.salon_hair_count,
+                bank.head_rig.present ? "yes" : "no");
+    std::uint64_t models = 0, frames = 0, animated = 0;
+    const bool valid = ValidateHdCharacterBank(bank, models, frames, animated);
+    std::printf("validation %s: models=%llu frames=%llu animatedPalettes=%llu\n", valid ? "OK" : "FAILED",
+                Ull(models), Ull(frames), Ull(animated));
+    // The cache benchmark starts from an empty cache, as it does after start-up.
+    if (!LoadHdCharacterBank(bank, args[0], error)) return Fail(error);
+    std::uint64_t distinct = 0, second = 0;
+    const bool cached = BenchmarkHdCharacterBank(bank, distinct, second);
+    std::printf("cache %s: distinct=%llu second-pass-disk-loads=%llu\n", cached ? "OK" : "FAILED", Ull(distinct),
+                Ull(second));
+    return valid ? 0 : 1;
+}
+
+// Frames side by side on one backdrop, each placed by its offsets around a shared origin.
+ArgbImage Sheet(const std::vector<ArgbImage>& pictures) {
+    std::int32_t left = std::numeric_limits<std::int32_t>::max(), top = left;
+    std::int32_t right = std::numeric_limits<std::int32_t>::min(), bottom = right;
+    for (const ArgbImage& p : pictures) {
+        left = std::min(left, p.offset_x);
+        top = std::min(top, p.offset_y);
+        right = std::max(right, p.offset_x + static_cast<std::int32_t>(p.width));
+        bottom = std::max(bottom, p.offset_y + static_cast<std::int32_t>(p.height));
+    }
+    constexpr std::int32_t kMargin = 8;
+    const std::int32_t cell = right - left + kMargin;
+    ArgbImage sheet;
+    sheet.width = static_cast<std::uint32_t>(cell * static_cast<std::int32_t>(pictures.size()) + kMargin);
+    sheet.height = static_cast<std::uint32_t>(bottom - top + 2 * kMargin);
+    sheet.pixels.assign(std::size_t{sheet.width} * sheet.height, kSheetBackdrop);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const ArgbImage& p = pictures[i];
+        const std::int32_t x0 = kMargin + static_cast<std::int32_t>(i) * cell + p.offset_x - left;
+        const std::int32_t y0 = kMargin + p.offset_y - top;
+        for (std::uint32_t y = 0; y < p.height; ++y) {
+            for (std::uint32_t x = 0; x < p.width; ++x) {
+                const std::uint32_t v = p.pixels[std::size_t{y} * p.width + x];
+                if (v >> 24) {
+                    sheet.pixels[static_cast<std::size_t>(y0 + static_cast<std::int32_t>(y)) * sheet.width +
+                                 static_cast<std::size_t>(x0 + static_cast<std::int32_t>(x))] = v;
+                }
+            }
+        }
+    }
+    return sheet;
+}
+
+bool DecodeRgbaFrames(const std::string& path, const std::string& bank_name, std::vector<ArgbImage>& pictures,
+                      std::string& error) {
+    HdRgbaPackage package;
+    if (!LoadHdRgbaPackage(path, package, error)) return false;
+    const bool body = LowerAsciiName(bank_name) == "body.rgba";
+    for (const HdRgbaFrame& frame : body ? package.body_frames : package.head_frames) {
+        ArgbImage& p = pictures.emplace_back();
+        p.width = static_cast<std::uint32_t>(frame.width);
+        p.height = static_cast<std::uint32_t>(frame.height);
+        p.offset_x = frame.x;
+        p.offset_y = frame.y;
+        for (std::size_t i = 0; i + 3 < frame.pixels.size(); i += 4) {
+            p.pixels.push_back((std::uint32_t{frame.pixels[i + 3]} << 24) | (std::uint32_t{frame.pixels[i]} << 16) |
+                               (std::uint32_t{frame.pixels[i + 1]} << 8) | frame.pixels[i + 2]);
+        }
+    }
+    return true;
+}
+
+bool DecodeModelFrames(const std::string& path, const std::string& name, std::uint64_t dye, std::uint64_t phase,
+                       std::vector<ArgbImage>& pictures, std::string& error) {
+    DatArchive archive;
+    if (!OpenDatArchive(archive, path, error)) return false;
+    const std::vector<std::uint8_t> bytes = ReadDatEntry(archive, name, error);
+    HdModel model;
+    if (bytes.empty() || !ParseHdm2Model(bytes, model, error)) return false;
+    std::printf("%s: %llu frames, %zu parts, palette cycle %llu\n", name.c_str(), Ull(model.sprites.frame_count),
+                model.part_frames.size(), Ull(GetPaletteCyclePeriod(model.sprites, 0)));
+    if (ComputeHdHeadAnchors(model)) {
+        for (std::size_t d = 0; d < 4; ++d) {
+            std::printf("head anchor %zu: (%g, %g)\n", d, static_cast<double>(model.head_anchors[d].x),
+                        static_cast<double>(model.head_anchors[d].y));
+        }
+    }
+    for (std::uint64_t frame = 0; frame < model.sprites.frame_count; ++frame) {
+        if (!DecodeBankFrame(model.sprites, frame, 0, static_cast<std::uint8_t>(dye * 8), phase,
+                             pictures.emplace_back(), error, true)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Decode(const std::vector<std::string>& args) {
+    if (args.size() < 4) return Usage();
+    std::uint64_t dye = 0, phase = 0, frame = 0;
+    const bool all = args[2] == "all";
+    if (!all && !ParseNumber(args[2], frame)) return Usage();
+    for (std::size_t i = 4; i < args.size(); i += 2) {
+        std::uint64_t* target = args[i] == "--dye" ? &dye : args[i] == "--phase" ? &phase : nullptr;
+        if (!target || i + 1 >= args.size() || !ParseNumber(args[i + 1], *target)) return Usage();
+    }
+    const std::string lower = LowerAsciiName(args[1]);
+    std::vector<ArgbImage> pictures;
+    std::string error;
+    const bool ok = lower.ends_with(".rgba") ? DecodeRgbaFrames(args[0], args[1], pictures, error)
+                                             : DecodeModelFrames(args[0], args[1], dye, phase, pictures, error);
+    if (!ok) return Fail(error);
+    if (!all && frame >= pictures.size()) return Fail("frame " + args[2] + " is beyond the model's frames");
+    const ArgbImage image = all ? Sheet(pictures) : pictures[frame];
+    if (!WriteArgbImagePng(args[3], image, error)) return Fail(error);
+    std::printf("%ux%u at (%d, %d)\n", image.width, image.height, image.offset_x, image.offset_y);
+    return 0;
+}
+
+}  // namespace
+
+int RunHdCommand(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "hd-sample") return Sample(args);
+    if (command == "hd-check") return Check(args);
+    if (command == "hd-decode") return Decode(args);
+    return kNotHdCommand;
+}

@@ -1,0 +1,39 @@
+// Generated HD content for tests, demos and benchmarks: small drawn character models and whole HD packages that the
+// client's HD readers accept, made with the data kit's writers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/datakit/archive_writer.h"
+#include "tools/datakit/hd_model_writer.h"
+
+enum class HdSampleShape { Body, Costume, Face, Expression, Hair, Weapon, Shield };
+
+struct HdSampleModelOptions {
+    HdSampleShape shape = HdSampleShape::Body;
+    std::uint32_t variant = 0;     // changes colours and proportions, so that models differ
+    bool cycling_palette = false;  // one colour-cycle range of 8 indices (200..207), so the palette animates
+};
+
+// Bodies and costumes have 104 parts and 12 frames (4 directions x 3 steps); the other shapes 20 parts and
+// 4 frames. Parts 0, 3, 6 and 9 show the four directions (up, right, down, left) standing, and the frames'
+// x and y mark the top of the head at drawing scale.
+bool MakeSampleHdModelFile(const HdSampleModelOptions& options, HdModelFile& model, std::string& error);
+bool MakeSampleHdModel(const HdSampleModelOptions& options, std::vector<std::uint8_t>& bytes, std::string& error);
+
+struct HdSamplePackageOptions {
+    std::uint32_t body_looks = 30;  // slot 0 looks 0..n-1 -> B00000..; one in five with a cycling palette
+    bool costume = true;            // slot 0 look 9000 -> C00000 (mode 3) and look 9001 without a model (mode 0)
+    bool equipment = true;          // slot 1 look 1 -> W00001, slot 5 look 1 -> S00001
+    bool salon = true;              // the 39 faces (H, E) and 174 hairs (R), SALON.BIN for looks 106..115, SALON2.BIN
+    bool head_rig = true;           // NHEAD.BIN
+};
+
+// The entries of an HD package (HDCharacters.dat), ready for WriteDatArchive.
+bool MakeSampleHdPackage(const HdSamplePackageOptions& options, std::vector<DatArchiveFile>& files,
+                         std::string& error);
+
+// The entries of an RGBA character package: BODY.RGBA, HEAD.RGBA and POSE.ORDER.
+bool MakeSampleHdRgbaPackage(std::uint32_t variant, std::vector<DatArchiveFile>& files, std::string& error);
