@@ -29,6 +29,8 @@
 #include "client/data/static_object_table.h"
 #include "client/data/texture_store.h"
 
+struct SDL_Surface;
+
 // The classic character-part slots, in the order the asset summary and the look tables use.
 enum class CharacterPart : std::size_t { Body, Head, Sword, Spear, Bow, Shield, Fan };
 inline constexpr std::size_t kCharacterPartCount = 7;
@@ -116,6 +118,7 @@ struct WorldView {
     BowGripOffsets bow_grip_offsets{};          // BOWGRIP.CFG
     std::vector<std::string> draw_order;        // DRWORDER.TBL
     GhostPicture ghost;                         // GHOST.RGBA, or only the size of the death-ghost picture
+    SDL_Surface* ghost_surface = nullptr;       // death_ghost.bmp, read when there is no extension archive
     FixedColourMounts fixed_colour_mounts;      // MOUNTCOL.CFG
     MountSeatMap mount_seats;                   // MOUNTSEAT.CFG
     PonyForeground pony_foreground;             // PONYFG.CFG

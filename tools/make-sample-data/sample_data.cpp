@@ -1,184 +1,131 @@
 #include "tools/make-sample-data/sample_data.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <SDL.h>
 
-#include "client/data/data_folder.h"
-#include "client/data/effect_table.h"
+#include "client/data/asset_package.h"
+#include "client/data/map_file.h"
 #include "platform/fs.h"
-#include "tools/datakit/effect_table_writer.h"
-#include "tools/datakit/palette_writer.h"
-#include "tools/datakit/sprite_table_writer.h"
-#include "tools/datakit/wav_writer.h"
-#include "tools/make-sample-data/sample_contents.h"
+#include "tools/datakit/map_writer.h"
+#include "tools/make-sample-data/sample_archives.h"
+#include "tools/make-sample-data/sample_maps.h"
 #include "tools/make-sample-data/sample_pictures.h"
+#include "tools/pack-assets/asset_package_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The extension archives that lie beside the data folder rather than in it.
-constexpr std::string_view kParentArchives[] = {"DozurezUza.dat"};
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
-bool AddSpriteSet(const SampleSpriteSet& set, std::vector<DatArchiveFile>& files, std::string& error) {
-    std::vector<EpfFrameSpec> frames;
-    frames.reserve(static_cast<std::size_t>(set.Frames()));
-    for (std::uint32_t look = 0; look < set.looks; ++look) {
-        for (std::uint32_t pose = 0; pose < set.poses; ++pose) frames.push_back(DrawSampleFrame(set, look, pose));
+// Writes one file of the tree and notes it; what goes into the package is kept as well.
+struct TreeWriter {
+    fs::path root;
+    std::vector<SampleFile>& written;
+    std::vector<AssetPackageFile> packaged;
+
+    bool Write(const fs::path& relative, std::vector<std::uint8_t> bytes, std::uint64_t entries, bool package,
+               std::string& error) {
+        const fs::path path = root / relative;
+        if (!platform::CreateFolders(path.parent_path(), &error) ||
+            !platform::WriteFileAtomic(path, AsText(bytes), &error)) {
+            error = relative.string() + ": " + error;
+            return false;
+        }
+        written.push_back({relative, entries, bytes.size()});
+        if (package) packaged.push_back({relative.generic_string(), std::move(bytes)});
+        return true;
     }
-    DatArchiveFile epf{std::string(set.epf), {}};
-    if (!WriteEpf(set.canvas_width, set.canvas_height, frames, epf.bytes, error)) {
-        error = std::string(set.epf) + ": " + error;
+};
+
+// The loose death-ghost picture that stands in for GHOST.RGBA when the extension archive is missing: a 24-bit
+// BMP whose pure magenta is transparent.
+bool MakeGhostBitmap(std::vector<std::uint8_t>& bmp, std::string& error) {
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> rgba = DrawSampleGhost(width, height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 24,
+                                                          SDL_PIXELFORMAT_BGR24);
+    if (!surface) {
+        error = SDL_GetError();
         return false;
     }
-    std::vector<PaletteCycleRanges> ranges;
-    const std::vector<Palette> palettes = MakeSamplePalettes(set, ranges);
-    DatArchiveFile pal{std::string(set.pal), {}};
-    if (!WritePaletteFile(palettes, ranges, pal.bytes, error)) {
-        error = std::string(set.pal) + ": " + error;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            const bool clear = p[3] == 0;
+            row[x * 3 + 0] = clear ? 255 : p[2];
+            row[x * 3 + 1] = clear ? 0 : p[1];
+            row[x * 3 + 2] = clear ? 255 : p[0];
+        }
+    }
+    bmp.assign(static_cast<std::size_t>(width) * height * 3 + 1024, 0);
+    SDL_RWops* out = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+    const bool saved = out && SDL_SaveBMP_RW(surface, out, 0) == 0;
+    const Sint64 size = out ? SDL_RWtell(out) : 0;
+    if (out) SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    if (!saved || size <= 0) {
+        error = std::string("death_ghost.bmp: ") + SDL_GetError();
         return false;
     }
-    files.push_back(std::move(epf));
-    files.push_back(std::move(pal));
-
-    DatArchiveFile tbl{std::string(set.tbl), {}};
-    switch (set.table) {
-        case SampleTable::None:
-            return true;
-        case SampleTable::FramePalettes: {
-            // Runs of eight frames share a palette, as tiles of one kind do.
-            std::vector<std::uint16_t> frame_palettes(static_cast<std::size_t>(set.Frames()));
-            for (std::size_t f = 0; f < frame_palettes.size(); ++f) {
-                frame_palettes[f] = static_cast<std::uint16_t>((f / 8) % set.palettes);
-            }
-            tbl.bytes = WriteFramePaletteTable(frame_palettes);
-            break;
-        }
-        case SampleTable::CharacterPart: {
-            std::vector<CharacterPartRecord> records;
-            for (std::uint32_t look = 0; look < set.looks; ++look) {
-                records.push_back({look, look % set.palettes, look * set.poses});
-            }
-            tbl.bytes = WriteCharacterPartTable(records);
-            break;
-        }
-        case SampleTable::Items: {
-            std::vector<ItemTableRecord> records;
-            for (std::uint32_t icon = 0; icon < set.looks; ++icon) records.push_back({icon, icon % set.palettes});
-            tbl.bytes = WriteItemTable(records);
-            break;
-        }
-    }
-    files.push_back(std::move(tbl));
+    bmp.resize(static_cast<std::size_t>(size));
     return true;
 }
 
-// Every effect shows six frames of its own; every fifth one loops its middle frames for as long as the server
-// asks, and every third one has an in-scene lane as well.
-std::vector<std::uint8_t> MakeEffectTable(const SampleSpriteSet& set) {
-    EffectTable table;
-    for (std::uint32_t effect = 0; effect < set.looks; ++effect) {
-        EffectAnimation animation;
-        animation.number = effect;
-        for (std::uint32_t step = 0; step < set.poses; ++step) {
-            animation.overlay_frames.push_back(
-                {static_cast<std::int32_t>(effect * set.poses + step), 60 + (effect % 4) * 20, 1.0f, 0});
+bool WriteMaps(TreeWriter& tree, std::string& error) {
+    for (const SampleMap& map : kSampleMaps) {
+        const std::vector<MapCell> cells = MakeSampleMapCells(map);
+        std::vector<std::uint8_t> raw, bytes;
+        if (!WriteRawMap(map.width, map.height, cells, raw, error)) return false;
+        if (map.cache) {
+            if (!WriteMapCache(raw, 9, bytes, error)) return false;
+        } else {
+            bytes = std::move(raw);
         }
-        if (effect % 5 == 0) {
-            animation.overlay_loop_start = 2;
-            animation.overlay_loop_end = 4;
-        }
-        if (effect % 3 == 0) {
-            animation.scene_frames.push_back({static_cast<std::int32_t>(effect * set.poses), 120, 0.75f, 0});
-            animation.scene_frames.push_back({-1, 60, 0.0f, 0});
-        }
-        table.animations.push_back(std::move(animation));
+        if (!tree.Write(fs::path("maps") / map.file, std::move(bytes), 0, false, error)) return false;
     }
-    return WriteEffectTable(table);
-}
-
-// One four-letter layer order per body pose: weapon and shield go behind a figure that faces away.
-std::vector<std::uint8_t> MakeDrawOrderTable(std::uint32_t poses) {
-    static constexpr const char* kOrders[4] = {"wsbh", "sbhw", "bhsw", "wbhs"};
-    std::vector<std::uint8_t> out;
-    for (std::uint32_t pose = 0; pose < poses; ++pose) {
-        const char* order = kOrders[(pose % 12) / 3];
-        out.insert(out.end(), order, order + 4);
-        out.push_back(';');
-    }
-    return out;
-}
-
-std::string EntryName(const char* format, std::uint32_t id) {
-    char name[16];
-    std::snprintf(name, sizeof name, format, id);
-    return name;
-}
-
-bool IsParentArchive(std::string_view archive) {
-    return std::find(std::begin(kParentArchives), std::end(kParentArchives), archive) != std::end(kParentArchives);
-}
-
-bool WriteText(const fs::path& path, std::string_view text, std::string& error) {
-    return platform::CreateFolders(path.parent_path(), &error) && platform::WriteFileAtomic(path, text, &error);
+    return true;
 }
 
 }  // namespace
 
-bool BuildSampleArchive(std::string_view archive, std::vector<DatArchiveFile>& files, std::string& error) {
-    files.clear();
-    for (const SampleSpriteSet& set : kSampleSpriteSets) {
-        if (set.archive == archive && !AddSpriteSet(set, files, error)) return false;
-    }
-    if (archive == "char.dat") {
-        files.push_back({"DRWORDER.TBL", MakeDrawOrderTable(FindSampleSet("char.dat", "BODY.EPF")->poses)});
-    }
-    if (archive == "efx.dat") files.push_back({"EFFECT.TBL", MakeEffectTable(*FindSampleSet("efx.dat", "EFFECT.EPF"))});
-    if (archive == "snd.dat") {
-        for (const SampleSound& sound : SampleSounds()) {
-            files.push_back({EntryName("%03u.wav", sound.id), MakeSoundEffectWav(sound.id, sound.duration_ms)});
-        }
-    }
-    for (const SampleMusic& music : kSampleMusic) {
-        if (music.archive == archive) {
-            files.push_back({EntryName("%08u.mp3", music.id), MakeMusicWav(music.id, music.seconds)});
-        }
-    }
-    if (files.empty()) {
-        error = "the sample data has no archive " + std::string(archive);
-        return false;
-    }
-    return true;
-}
-
 bool MakeSampleData(const fs::path& root, std::vector<SampleFile>& written, std::string& error) {
     written.clear();
-    const fs::path data_folder = root / "data" / "client";
-    if (!platform::CreateFolders(data_folder, &error)) return false;
-
-    std::vector<std::string_view> archives(std::begin(kRequiredArchives), std::end(kRequiredArchives));
-    archives.insert(archives.end(), std::begin(kParentArchives), std::end(kParentArchives));
-    for (std::string_view archive : archives) {
+    TreeWriter tree{root, written, {}};
+    for (std::string_view archive : SampleArchiveNames()) {
         std::vector<DatArchiveFile> files;
-        if (!BuildSampleArchive(archive, files, error)) return false;
-        const fs::path relative = (IsParentArchive(archive) ? fs::path("data") : fs::path("data") / "client") / archive;
         std::vector<std::uint8_t> bytes;
-        if (!WriteDatArchive(files, bytes, error) ||
-            !platform::WriteFileAtomic(root / relative, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
-                                       &error)) {
-            error = relative.string() + ": " + error;
+        if (!BuildSampleArchive(archive, files, error) || !WriteDatArchive(files, bytes, error)) {
+            error = std::string(archive) + ": " + error;
             return false;
         }
-        written.push_back({relative, files.size(), bytes.size()});
+        const fs::path folder =
+            SampleArchiveFolder(archive) == SampleFolder::Data ? fs::path("data") / "client" : fs::path("data");
+        if (!tree.Write(folder / archive, std::move(bytes), files.size(), true, error)) return false;
+    }
+    std::vector<std::uint8_t> ghost;
+    if (!MakeGhostBitmap(ghost, error) ||
+        !tree.Write(fs::path("data") / "sprites" / "death_ghost.bmp", std::move(ghost), 0, true, error)) {
+        return false;
     }
 
-    const std::pair<fs::path, std::string_view> settings[] = {
-        {fs::path("config") / "server.ini", "; the test server of tools/test-server\nhost=127.0.0.1\nport=2000\n"},
-        {fs::path("config") / "window.ini", "width=968\nheight=660\n"},
+    const std::pair<const char*, std::string_view> settings[] = {
+        {"server.ini", "; the loopback test server (tools/test-server --login-port 2000)\nhost=127.0.0.1\nport=2000\n"},
+        {"window.ini", "width=968\nheight=660\n"},
     };
-    for (const auto& [relative, text] : settings) {
-        if (!WriteText(root / relative, text, error)) return false;
-        written.push_back({relative, 0, text.size()});
+    for (const auto& [name, text] : settings) {
+        if (!tree.Write(fs::path("config") / name, {text.begin(), text.end()}, 0, true, error)) return false;
     }
-    return true;
+    if (!WriteMaps(tree, error)) return false;
+
+    // The package carries the same data and settings, as a release ships them.
+    std::vector<std::uint8_t> package;
+    AssetPackSummary summary;
+    if (!WriteAssetPackage(tree.packaged, AssetPackOptions{}, package, error, &summary)) {
+        error = std::string(kAssetPackageFileName) + ": " + error;
+        return false;
+    }
+    return tree.Write(kAssetPackageFileName, std::move(package), summary.files, false, error);
 }

@@ -1,5 +1,6 @@
 // Writes the sample install: a complete, deterministic tree in the shape of a real one, built with the data kit's
-// writers from the table of sample_contents.h.
+// writers from the table of sample_contents.h. Only the encrypted package differs from run to run: every entry
+// is sealed under a fresh random nonce, while what it decrypts to stays the same.
 #pragma once
 
 #include <cstdint>
@@ -7,17 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/datakit/archive_writer.h"
-
 struct SampleFile {
     std::filesystem::path relative_path;  // from the install's root
-    std::uint64_t entry_count = 0;        // archives only
+    std::uint64_t entry_count = 0;        // archives and the package
     std::uint64_t size = 0;
 };
-
-// The archive's entries in the order they are written: every sprite set of the table that lies in it, then its
-// tables, sounds and music. Empty with `error` for an archive the table does not know.
-bool BuildSampleArchive(std::string_view archive, std::vector<DatArchiveFile>& files, std::string& error);
 
 // Writes the whole tree under `root` (created when missing; files already there are replaced, others left alone)
 // and lists what it wrote, in writing order.

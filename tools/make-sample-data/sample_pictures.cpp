@@ -105,21 +105,18 @@ struct Canvas {
             Rect(x - thickness / 2, y - thickness / 2, thickness, thickness, index);
         }
     }
-    // Rings the drawn shape in the outline colour, as the game's sprites are.
+    // Rings the drawn shape in the outline colour, as the game's sprites are. Runs once for each of about a
+    // hundred thousand frames, so it reads the neighbours directly.
     void Outline() {
-        std::vector<std::uint8_t> copy = pixels;
+        const std::vector<std::uint8_t> shape = pixels;
+        const auto at = [&](int x, int y) { return shape[static_cast<std::size_t>(y * width + x)] != 0; };
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                if (copy[static_cast<std::size_t>(y * width + x)] != 0) continue;
-                bool next_to_shape = false;
-                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < width && ny < height &&
-                        copy[static_cast<std::size_t>(ny * width + nx)] != 0) {
-                        next_to_shape = true;
-                    }
+                if (at(x, y)) continue;
+                if ((x > 0 && at(x - 1, y)) || (x + 1 < width && at(x + 1, y)) || (y > 0 && at(x, y - 1)) ||
+                    (y + 1 < height && at(x, y + 1))) {
+                    pixels[static_cast<std::size_t>(y * width + x)] = kOutline;
                 }
-                if (next_to_shape) pixels[static_cast<std::size_t>(y * width + x)] = kOutline;
             }
         }
     }
@@ -287,11 +284,12 @@ void DrawCreature(Canvas& c, std::uint32_t look, std::uint32_t pose) {
         c.Line(cx + size / 2, base - size - 6, cx + size + 4, base - size - 6 + wing, SampleRamp(ramp, 3), 2);
     }
     const int facing = static_cast<int>((pose / 5) % 4);
+    const bool attacking = pose % 5 >= 3;
     if (facing != 0) {
         const int eye_x = cx + (facing == 1 ? size / 3 : facing == 3 ? -size / 3 : 0);
         c.Set(eye_x - 2, base - size + bob, kWhite), c.Set(eye_x + 2, base - size + bob, kWhite);
     }
-    if (pose >= 15) c.Line(cx, base - size, cx + (facing == 3 ? -size : size), base - size - 4, kRed, 2);  // attack
+    if (attacking) c.Line(cx, base - size, cx + (facing == 3 ? -size : size), base - size - 4, kRed, 2);
     c.Outline();
 }
 
@@ -369,32 +367,20 @@ void DrawObjectTile(Canvas& c, std::uint32_t frame, bool large) {
     }
 }
 
-void DrawInterfaceFrame(Canvas& c) {
-    // Panels round a transparent window onto the map, as the game's frame has them: a top band and a side panel.
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            const bool map_window = x >= 8 && x < 420 && y >= 70 && y < 372;
-            if (map_window) continue;
-            const bool bevel = x % 40 == 0 || y % 40 == 0;
-            c.Set(x, y, bevel ? SampleRamp(2, 6) : SampleRamp(2, 2 + static_cast<std::uint32_t>((x / 3 + y / 3) % 2)));
-        }
-    }
-    c.Rect(8, 68, 412, 2, kGold), c.Rect(8, 372, 412, 2, kGold);
-    c.Rect(6, 70, 2, 302, kGold), c.Rect(420, 70, 2, 302, kGold);
-}
-
-void DrawEffect(Canvas& c, std::uint32_t effect, std::uint32_t step) {
+void DrawEffect(Canvas& c, std::uint32_t effect, std::uint32_t step, double scale = 1.0) {
     const std::uint32_t ramp = Hash(effect, 5) % kSampleRampCount;
-    const int radius = 6 + static_cast<int>(step) * 6;
+    const int cx = c.width / 2, cy = c.height / 2;
+    const int radius = static_cast<int>((6 + static_cast<int>(step) * 6) * scale * c.width / 96);
     const int points = 5 + static_cast<int>(effect % 4);
     for (int k = 0; k < points; ++k) {
         const double angle = 2.0 * std::numbers::pi * k / points + effect;
-        const int x = 48 + static_cast<int>(std::lround(std::cos(angle) * radius));
-        const int y = 48 + static_cast<int>(std::lround(std::sin(angle) * radius));
-        c.Line(48, 48, x, y, SampleRamp(ramp, 6), 1);
+        const int x = cx + static_cast<int>(std::lround(std::cos(angle) * radius));
+        const int y = cy + static_cast<int>(std::lround(std::sin(angle) * radius));
+        c.Line(cx, cy, x, y, SampleRamp(ramp, 6), 1);
         c.Ellipse(x, y, 3, 3, SampleRamp(ramp, 7));
     }
-    c.Ellipse(48, 48, std::max(2, 10 - static_cast<int>(step)), std::max(2, 10 - static_cast<int>(step)), kWhite);
+    const int core = std::max(2, static_cast<int>((10 - static_cast<int>(step)) * scale));
+    c.Ellipse(cx, cy, core, core, kWhite);
 }
 
 void DrawDeadSign(Canvas& c, std::uint32_t frame) {
@@ -417,6 +403,43 @@ void DrawEmote(Canvas& c, std::uint32_t face, std::uint32_t emote) {
         case 3: c.Line(7, 6, 17, 14, mark, 2), c.Line(17, 6, 7, 14, mark, 2); break;       // cross
         default: for (int k = 0; k < 3; ++k) c.Rect(6 + k * 5, 10, 2, 2, mark); break;     // ...
     }
+    c.Outline();
+}
+
+
+void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
+    const int facing = static_cast<int>((pose / 5) % 4);
+    const int step = static_cast<int>(pose % 5);
+    const std::uint32_t ramp = Hash(look, 9) % kSampleRampCount;
+    const int side = facing == 3 ? -1 : 1;
+    if (look == kSampleUfoLook || look == kSampleUfoLook + 1) {  // the UFO's sequences
+        c.Ellipse(32, 44 - (pose % 3), 26, 8, kMetal);
+        c.Ellipse(32, 40 - (pose % 3), 12, 8, SampleRamp(ramp, 6));
+        for (int k = -2; k <= 2; ++k) c.Set(32 + k * 9, 46 - static_cast<int>(pose % 3), SampleRamp(pose, 7));
+    } else if (look == kSampleBajajLook || look == kSampleBajajLook + 1) {  // the bajaj's three-wheeled cab
+        c.Rect(10, 24, 40, 26, SampleRamp(ramp, 4));
+        c.Rect(14, 28, 14, 10, kLightGrey);
+        for (int wheel : {16, 44}) c.Ellipse(wheel, 52, 5, 5, kDarkGrey);
+    } else if (look == kSampleSkateLook) {
+        c.Rect(14, 54, 36, 4, SampleRamp(ramp, 4));
+        for (int wheel : {18, 46}) c.Ellipse(wheel, 59, 2, 2, kDarkGrey);
+    } else {  // a four-legged mount
+        const int lift = step == 1 ? -2 : step == 2 ? 2 : 0;
+        for (int leg : {-12, -6, 6, 12}) c.Rect(32 + leg, 44 + (leg > 0 ? lift : -lift), 3, 14, SampleRamp(ramp, 2));
+        c.Ellipse(32, 40, 18, 8, SampleRamp(ramp, 4));
+        if (facing == 1 || facing == 3) c.Ellipse(32 + side * 20, 30, 5, 7, SampleRamp(ramp, 5));
+        else c.Ellipse(32, 28 + (facing == 2 ? 0 : 4), 6, 6, SampleRamp(ramp, 5));
+    }
+    c.Outline();
+}
+
+// A costume over the body: shoulder plates and a cape in the costume's colours.
+void DrawArmor(Canvas& c, std::uint32_t design, std::uint32_t pose) {
+    const Facing f = FacingOf(pose);
+    const std::uint32_t ramp = Hash(design, 13) % kSampleRampCount;
+    c.Rect(kFootX - 11, kFootY - 31, 6, 4, kGold), c.Rect(kFootX + 5, kFootY - 31, 6, 4, kGold);
+    if (f.direction == 0) c.Rect(kFootX - 8, kFootY - 28, 16, 22, SampleRamp(ramp, 3));  // the cape from behind
+    else c.Rect(kFootX - 2, kFootY - 26, 4, 10, SampleRamp(ramp, 6));
     c.Outline();
 }
 
@@ -443,10 +466,17 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
         case SamplePicture::ExtensionFloorTile: DrawTile(c, frame, true); return WholeCanvas(c);
         case SamplePicture::ObjectTile: DrawObjectTile(c, frame, false); return WholeCanvas(c);
         case SamplePicture::ExtensionObjectTile: DrawObjectTile(c, frame, true); return WholeCanvas(c);
-        case SamplePicture::InterfaceFrame: DrawInterfaceFrame(c); return WholeCanvas(c);
-        case SamplePicture::Body:
-        case SamplePicture::BowBody:
-        case SamplePicture::Rider: DrawBody(c, look, pose); break;
+        case SamplePicture::Body: DrawBody(c, look, pose); break;
+        case SamplePicture::BowBody: DrawBody(c, look, 52 + pose); break;
+        case SamplePicture::Rider: {
+            // Rider outfits are drawn at twice the resolution of the body poses 80 to 91 they stand for.
+            Canvas body(c.width / 2, c.height / 2);
+            DrawBody(body, look, 80 + pose);
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) c.Set(x, y, body.pixels[static_cast<std::size_t>((y / 2) * body.width + x / 2)]);
+            }
+            break;
+        }
         case SamplePicture::Head: DrawHead(c, look, pose); break;
         case SamplePicture::Crown: DrawCrown(c, look, pose); break;
         case SamplePicture::Sword:
@@ -454,15 +484,48 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
         case SamplePicture::Bow:
         case SamplePicture::Fan:
         case SamplePicture::Shield: DrawWeapon(c, set.picture, look, pose); break;
-        case SamplePicture::WeaponMotion: DrawWeapon(c, SamplePicture::Sword, look, 12 + pose % 8); break;
-        case SamplePicture::Armor: DrawCrown(c, look + 1, pose); break;
+        case SamplePicture::WeaponMotion: {
+            // Eight designs for each weapon kind, in the order sword, spear, bow, fan; 12 frames of four facings.
+            constexpr SamplePicture kKinds[4] = {SamplePicture::Sword, SamplePicture::Spear, SamplePicture::Bow,
+                                                 SamplePicture::Fan};
+            DrawWeapon(c, kKinds[(look / 8) % 4], look, pose);
+            DrawEffect(c, look, 0, 0.25);
+            break;
+        }
+        case SamplePicture::Armor: DrawArmor(c, look, pose); break;
         case SamplePicture::CostumeEffect: DrawEffect(c, look, pose % 4); break;
         case SamplePicture::DeadSign: DrawDeadSign(c, pose); break;
         case SamplePicture::Emote: DrawEmote(c, look, pose); break;
-        case SamplePicture::Creature:
-        case SamplePicture::Mount: DrawCreature(c, look, pose); break;
+        case SamplePicture::Creature: DrawCreature(c, look, pose); break;
+        case SamplePicture::Mount: DrawMount(c, look, pose); break;
         case SamplePicture::Item: DrawItem(c, look); break;
         case SamplePicture::Effect: DrawEffect(c, look, pose); break;
     }
     return Cropped(c);
+}
+
+std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& height) {
+    width = kSampleGhostFrameWidth * 8;
+    height = kSampleGhostHeight;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    for (std::uint32_t frame = 0; frame < 8; ++frame) {
+        const double sway = std::sin(frame * std::numbers::pi / 4.0) * 3.0;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < kSampleGhostFrameWidth; ++x) {
+                // A pale sheet: round top, wavy hem, two dark eyes.
+                const double dx = x - (kSampleGhostFrameWidth / 2.0 + sway * y / height);
+                const double top = 14.0;
+                const bool head = y < top && dx * dx + (y - top) * (y - top) < 13.0 * 13.0;
+                const bool sheet = y >= top && std::fabs(dx) < 13.0 &&
+                                   y < height - 3 + 3 * std::sin((x + frame * 2) * 0.8);
+                if (!head && !sheet) continue;
+                const bool eye = y >= 9 && y <= 12 && (std::fabs(dx + 4) < 1.5 || std::fabs(dx - 4) < 1.5);
+                std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + frame * kSampleGhostFrameWidth + x) * 4];
+                const std::uint8_t level = eye ? 40 : static_cast<std::uint8_t>(235 - y);
+                p[0] = level, p[1] = level, p[2] = static_cast<std::uint8_t>(eye ? 60 : 255);
+                p[3] = static_cast<std::uint8_t>(eye ? 255 : 200);
+            }
+        }
+    }
+    return rgba;
 }

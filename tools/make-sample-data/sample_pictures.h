@@ -25,3 +25,6 @@ std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<
 // Frame (look x poses + pose) of the set. Tiles and the interface frame cover the whole canvas; every other
 // frame is cropped to what it shows.
 EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
+
+// The death ghost: eight frames side by side, R, G, B, A bytes per pixel, transparent where alpha is 0.
+std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& height);
