@@ -7,12 +7,16 @@
 
 #include "client/data/dat_archive.h"
 #include "client/data/data_folder.h"
+#include "client/data/asset_package.h"
 #include "client/data/effect_table.h"
+#include "client/data/hd_character_bank.h"
+#include "client/data/map_file.h"
 #include "client/data/sprite_set.h"
 #include "platform/fs.h"
 #include "platform/spawn.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/wav_writer.h"
+#include "tools/make-sample-data/sample_archives.h"
 #include "tools/make-sample-data/sample_contents.h"
 
 namespace {
@@ -126,6 +130,56 @@ TEST(SampleData, SoundsMusicAndEffectsMatchTheTable) {
     }
 }
 
+TEST(SampleData, HdPackagesLoadAndEveryModelValidates) {
+    for (const SampleHdPackage& package : kSampleHdPackages) {
+        SCOPED_TRACE(std::string(package.archive));
+        HdCharacterBank bank;
+        std::string error;
+        ASSERT_TRUE(LoadHdCharacterBank(bank, ArchivePath(SampleFolder::Parent, package.archive), error)) << error;
+        std::uint64_t models = 0, frames = 0, cycling = 0;
+        EXPECT_TRUE(ValidateHdCharacterBank(bank, models, frames, cycling));
+        if (package.looks > 0) {
+            EXPECT_EQ(bank.look_map.size(), package.looks);
+            EXPECT_EQ(models, package.models);
+        } else {
+            EXPECT_GE(bank.look_map.size(), package.body_looks);
+        }
+        ClearHdCharacterBank(bank);
+    }
+}
+
+TEST(SampleData, MapsReadBackWithTheSizesOfTheTable) {
+    for (const SampleMap& map : kSampleMaps) {
+        SCOPED_TRACE(std::string(map.file));
+        MapGrid grid;
+        std::string error;
+        ASSERT_TRUE(LoadMapFile(grid, kSampleRoot / "maps" / map.file, error)) << error;
+        EXPECT_EQ(GetMapGridWidth(grid), map.width);
+        EXPECT_EQ(GetMapGridHeight(grid), map.height);
+    }
+}
+
+// The package holds the data folder, its parent's archives and pictures, and the two settings files, as they are
+// in the tree.
+TEST(SampleData, ThePackageUnpacksToTheSameFiles) {
+    ExtractedAssets assets;
+    std::string error;
+    ASSERT_TRUE(ExtractAssetPackage(kSampleRoot / kAssetPackageFileName, assets, {}, error)) << error;
+    std::size_t checked = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(assets.root)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), assets.root);
+        SCOPED_TRACE(relative.string());
+        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(kSampleRoot / relative)) << relative;
+        ++checked;
+    }
+    // Every archive, the ghost picture and both settings files.
+    EXPECT_EQ(checked, SampleArchiveNames().size() + 3);
+    EXPECT_TRUE(fs::exists(assets.data_folder / "Xint.dat"));
+    EXPECT_TRUE(fs::exists(assets.config_folder / "server.ini"));
+    RemoveExtractedAssets(assets);
+}
+
 TEST(SampleData, TheGeneratorWritesTheSameTreeEveryTime) {
     TempFolder out;
     ASSERT_EQ(RunGenerator({"--out", (out / "install").string()}), 0);
@@ -135,8 +189,10 @@ TEST(SampleData, TheGeneratorWritesTheSameTreeEveryTime) {
         const fs::path relative = fs::relative(entry.path(), kSampleRoot);
         SCOPED_TRACE(relative.string());
         ASSERT_TRUE(fs::exists(out / "install" / relative.string()));
-        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(out / "install" / relative.string()));
         ++files;
+        // The package seals every entry under a fresh random nonce; its content is checked on its own.
+        if (relative == kAssetPackageFileName) continue;
+        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(out / "install" / relative.string()));
     }
     std::size_t written = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out / "install")) {
