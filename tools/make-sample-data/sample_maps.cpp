@@ -7,17 +7,11 @@
 #include "client/data/static_object_table.h"
 #include "tools/datakit/map_extension_writer.h"
 #include "tools/datakit/static_object_writer.h"
+#include "tools/make-sample-data/sample_pictures.h"
 
 namespace {
 
 std::uint16_t U16(std::uint64_t value) { return static_cast<std::uint16_t>(value); }
-
-std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    return h ^ (h >> 12);
-}
 
 // Object-tile frames come in runs of four kinds (trunk, foliage, wall, roof); `variant` picks a run.
 std::uint16_t ObjectFrame(std::uint32_t kind, std::uint32_t variant, std::uint32_t frames) {
@@ -84,7 +78,7 @@ std::vector<MapCell> MakeSampleMapCells(const SampleMap& map) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             MapCell& cell = cells[static_cast<std::size_t>(y * w + x)];
-            const std::uint32_t h1 = Hash(map.number, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            const std::uint32_t h1 = SampleHash(map.number, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
             const bool road = std::abs(x - w / 2) <= 1 || std::abs(y - h / 2) <= 1;
             const int dx = x - pond_x, dy = y - pond_y;
             const bool pond = dx * dx + dy * dy <= pond_r * pond_r;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/datakit/hsv_color.h"
+
 namespace {
 
 // Fixed indices below the dyeable ramps.
@@ -22,29 +24,7 @@ constexpr std::uint8_t kRed = 42;
 // The floor tiles' water ramp cycles, so that the sample map shows moving water.
 constexpr std::uint32_t kWaterRamp = 14;
 
-std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return h;
-}
-
-PaletteColor FromHsv(double hue, double saturation, double value) {
-    const double c = value * saturation;
-    const double h = std::fmod(hue, 360.0) / 60.0;
-    const double x = c * (1.0 - std::fabs(std::fmod(h, 2.0) - 1.0));
-    double r = 0, g = 0, b = 0;
-    if (h < 1) r = c, g = x;
-    else if (h < 2) r = x, g = c;
-    else if (h < 3) g = c, b = x;
-    else if (h < 4) g = x, b = c;
-    else if (h < 5) r = x, b = c;
-    else r = c, b = x;
-    const double m = value - c;
-    auto byte = [m](double v) { return static_cast<std::uint8_t>(std::lround((v + m) * 255.0)); };
-    return {byte(r), byte(g), byte(b), 255};
-}
+std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) { return SampleHash(a, b, c); }
 
 Palette MakePalette(std::uint32_t seed) {
     Palette palette;
@@ -67,7 +47,7 @@ Palette MakePalette(std::uint32_t seed) {
     for (std::uint32_t ramp = 0; ramp < kSampleRampCount; ++ramp) {
         const double hue = hue_offset + ramp * (360.0 / kSampleRampCount);
         for (std::uint32_t shade = 0; shade < 8; ++shade) {
-            palette.colors[SampleRamp(ramp, shade)] = FromHsv(hue, 0.75 - shade * 0.05, 0.30 + shade * 0.1);
+            palette.colors[SampleRamp(ramp, shade)] = HsvColor(hue, 0.75 - shade * 0.05, 0.30 + shade * 0.1);
         }
     }
     palette.colors[0] = {0, 0, 0, 0};
@@ -444,6 +424,13 @@ void DrawArmor(Canvas& c, std::uint32_t design, std::uint32_t pose) {
 }
 
 }  // namespace
+
+std::uint32_t SampleHash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    return h ^ (h >> 12);
+}
 
 std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<PaletteCycleRanges>& ranges) {
     std::vector<Palette> palettes;

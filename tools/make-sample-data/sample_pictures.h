@@ -19,6 +19,9 @@ inline std::uint8_t SampleRamp(std::uint32_t ramp, std::uint32_t shade) {
     return static_cast<std::uint8_t>(kSampleRampBase + (ramp % kSampleRampCount) * 8 + (shade & 7u));
 }
 
+// A well-mixed number from up to three, so that the drawings vary the same way on every machine and run.
+std::uint32_t SampleHash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0);
+
 // The set's palettes; floor tiles get a cycle range on their water ramp.
 std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<PaletteCycleRanges>& ranges);
 
