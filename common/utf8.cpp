@@ -83,6 +83,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::u32string Utf8ToUtf32(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        std::size_t n = DecodeOne(text, i, cp);
+        out += n == 0 ? char32_t{0xFFFD} : cp;
+        i += n == 0 ? 1 : n;
+    }
+    return out;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

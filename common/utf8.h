@@ -18,6 +18,7 @@ std::size_t Utf8PreviousBoundary(std::string_view text, std::size_t end);
 // Conversions; invalid input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+std::u32string Utf8ToUtf32(std::string_view text);
 
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t code_point);

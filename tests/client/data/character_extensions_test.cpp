@@ -2,7 +2,6 @@
 // outfits.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 
 #include "client/data/armor_animation_table.h"
@@ -12,6 +11,7 @@
 #include "client/data/ghost_picture.h"
 #include "client/data/rider_outfits.h"
 #include "common/byte_order.h"
+#include "tests/client/data/file_cases.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/armor_animation_writer.h"
@@ -28,20 +28,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Case {
-    std::string name;
-    Bytes bytes;
-    std::string text;  // empty: accepted
-};
-
-void Expect(const std::vector<Case>& cases, const std::function<bool(const Bytes&, std::string&)>& parse) {
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(parse(c.bytes, error), c.text.empty()) << c.name;
-        EXPECT_EQ(error, c.text) << c.name;
-    }
-}
-
 Bytes Text(const std::string& text) {
     return {text.begin(), text.end()};
 }
@@ -49,16 +35,16 @@ Bytes Text(const std::string& text) {
 TEST(CharacterExtensions, DrawOrder) {
     const std::string invalid = "DRWORDER.TBL karakter tidak valid.";
     const std::string broken = "DRWORDER.TBL karakter mempunyai record yang rusak.";
-    Expect({{"empty", {}, invalid},
-            {"not whole records", Text("bhsw;bh"), invalid},
-            {"no semicolon", Text("bhsw;bhswx"), broken},
-            {"valid", Text("bhsw;wshb;"), ""}},
-           [](const Bytes& bytes, std::string& error) {
-               std::vector<std::string> orders{"old!"};
-               const bool ok = ParseDrawOrderTable(bytes, orders, error);
-               EXPECT_EQ(orders.empty(), !ok);
-               return ok;
-           });
+    ExpectFileCases({{"empty", {}, invalid},
+                     {"not whole records", Text("bhsw;bh"), invalid},
+                     {"no semicolon", Text("bhsw;bhswx"), broken},
+                     {"valid", Text("bhsw;wshb;"), ""}},
+                    [](const Bytes& bytes, std::string& error) {
+                        std::vector<std::string> orders{"old!"};
+                        const bool ok = ParseDrawOrderTable(bytes, orders, error);
+                        EXPECT_EQ(orders.empty(), !ok);
+                        return ok;
+                    });
     std::vector<std::string> orders;
     std::string error;
     ASSERT_TRUE(ParseDrawOrderTable(Text("bhsw;wshb;"), orders, error));
@@ -115,16 +101,16 @@ TEST(CharacterExtensions, BowBodyNeedsEightPosesForEveryCanonicalLook) {
 }
 
 TEST(CharacterExtensions, BowEligibilityAndGrip) {
-    Expect({{"one per look", {0, 1, 1}, ""},
-            {"too short", {0, 1}, "Invalid native bow eligibility."},
-            {"too long", {0, 1, 0, 0}, "Invalid native bow eligibility."},
-            {"not 0 or 1", {0, 2, 1}, "Invalid native bow eligibility."}},
-           [](const Bytes& bytes, std::string& error) {
-               std::vector<std::uint8_t> eligibility{9};
-               const bool ok = ParseBowEligibility(bytes, 3, eligibility, error);
-               EXPECT_EQ(eligibility, ok ? bytes : Bytes{});
-               return ok;
-           });
+    ExpectFileCases({{"one per look", {0, 1, 1}, ""},
+                     {"too short", {0, 1}, "Invalid native bow eligibility."},
+                     {"too long", {0, 1, 0, 0}, "Invalid native bow eligibility."},
+                     {"not 0 or 1", {0, 2, 1}, "Invalid native bow eligibility."}},
+                    [](const Bytes& bytes, std::string& error) {
+                        std::vector<std::uint8_t> eligibility{9};
+                        const bool ok = ParseBowEligibility(bytes, 3, eligibility, error);
+                        EXPECT_EQ(eligibility, ok ? bytes : Bytes{});
+                        return ok;
+                    });
 
     BowGripOffsets grip;
     grip[0] = {-16, 16};
@@ -133,17 +119,17 @@ TEST(CharacterExtensions, BowEligibilityAndGrip) {
     beyond[3].y = 17;
     Bytes longer = WriteBowGripOffsets(grip);
     longer.push_back(0);
-    Expect({{"valid", WriteBowGripOffsets(grip), ""},
-            {"missing", {}, "Invalid bow grip offsets."},
-            {"longer", longer, "Invalid bow grip offsets."},
-            {"outside", WriteBowGripOffsets(beyond), "Bow grip outside native bounds."}},
-           [&](const Bytes& bytes, std::string& error) {
-               BowGripOffsets read{};
-               read[1] = {5, 5};
-               const bool ok = ParseBowGripOffsets(bytes, read, error);
-               EXPECT_EQ(read[1], ok ? grip[1] : (PixelOffset{5, 5}));
-               return ok;
-           });
+    ExpectFileCases({{"valid", WriteBowGripOffsets(grip), ""},
+                     {"missing", {}, "Invalid bow grip offsets."},
+                     {"longer", longer, "Invalid bow grip offsets."},
+                     {"outside", WriteBowGripOffsets(beyond), "Bow grip outside native bounds."}},
+                    [&](const Bytes& bytes, std::string& error) {
+                        BowGripOffsets read{};
+                        read[1] = {5, 5};
+                        const bool ok = ParseBowGripOffsets(bytes, read, error);
+                        EXPECT_EQ(read[1], ok ? grip[1] : (PixelOffset{5, 5}));
+                        return ok;
+                    });
 }
 
 TEST(CharacterExtensions, ArmorIndexMustMatchTheBodyLooksTheBankAndItsAnimations) {
@@ -227,27 +213,27 @@ TEST(CharacterExtensions, CostumeHands) {
     CostumeHandMap beyond = hands;
     beyond[4][7].x = 65;
     const std::string size = "Invalid costume hand size.";
-    Expect({{"valid", valid, ""},
-            {"no records", WriteCostumeHandOffsets({}), ""},
-            {"seven bytes", Bytes(valid.begin(), valid.begin() + 7), "Invalid costume hand header."},
-            {"magic", wrong_magic, "Invalid costume hand header."},
-            {"length", shorter, size},
-            {"more records than looks", WriteCostumeHandOffsets({{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {}}}),
-             size},
-            {"look beyond", WriteCostumeHandOffsets({{5, {}}}), "Invalid costume hand look."},
-            {"repeated look", repeated, "Invalid costume hand look."},
-            {"outside", WriteCostumeHandOffsets(beyond), "Costume hand outside bounds."}},
-           [&](const Bytes& bytes, std::string& error) {
-               CostumeHandMap read{{3, {}}};
-               const bool ok = LoadCostumeHandOffsets(read, bytes, 5, error);
-               if (ok && bytes == valid) {
-                   EXPECT_EQ(read, hands);
-               }
-               if (!ok) {
-                   EXPECT_TRUE(read.empty());
-               }
-               return ok;
-           });
+    ExpectFileCases({{"valid", valid, ""},
+                     {"no records", WriteCostumeHandOffsets({}), ""},
+                     {"seven bytes", Bytes(valid.begin(), valid.begin() + 7), "Invalid costume hand header."},
+                     {"magic", wrong_magic, "Invalid costume hand header."},
+                     {"length", shorter, size},
+                     {"more records than looks",
+                      WriteCostumeHandOffsets({{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {}}}), size},
+                     {"look beyond", WriteCostumeHandOffsets({{5, {}}}), "Invalid costume hand look."},
+                     {"repeated look", repeated, "Invalid costume hand look."},
+                     {"outside", WriteCostumeHandOffsets(beyond), "Costume hand outside bounds."}},
+                    [&](const Bytes& bytes, std::string& error) {
+                        CostumeHandMap read{{3, {}}};
+                        const bool ok = LoadCostumeHandOffsets(read, bytes, 5, error);
+                        if (ok && bytes == valid) {
+                            EXPECT_EQ(read, hands);
+                        }
+                        if (!ok) {
+                            EXPECT_TRUE(read.empty());
+                        }
+                        return ok;
+                    });
 }
 
 TEST(CharacterExtensions, Ghost) {
@@ -260,23 +246,23 @@ TEST(CharacterExtensions, Ghost) {
     wrong_magic[0] = 'X';
     const std::string header = "GHOST.RGBA di DozurezUza.dat tidak mempunyai header RGBA yang valid.";
     const std::string size = "Dimensi GHOST.RGBA di DozurezUza.dat tidak valid.";
-    Expect({{"16x2", ghost(16, 2, 128), ""},
-            {"missing", {}, header},
-            {"head only", ghost(16, 2, 0), header},
-            {"magic", wrong_magic, header},
-            {"width 12", ghost(12, 2, 96), size},
-            {"width 0", ghost(0, 2, 4), size},
-            {"height 0", ghost(8, 0, 4), size},
-            {"seven frames", seven_frames, size},
-            {"pixels short", ghost(16, 2, 127), size},
-            {"pixels long", ghost(16, 2, 132), size},
-            {"negative width", ghost(0x80000000u, 1, 8), size},
-            // 4 x width x height wraps to 16 in 64 bits; the size check must not be fooled.
-            {"product wraps", ghost(0x40000000u, 0x40000000u, 16), size}},
-           [](const Bytes& bytes, std::string& error) {
-               GhostPicture read;
-               return ParseGhostPicture(bytes, read, error);
-           });
+    ExpectFileCases({{"16x2", ghost(16, 2, 128), ""},
+                     {"missing", {}, header},
+                     {"head only", ghost(16, 2, 0), header},
+                     {"magic", wrong_magic, header},
+                     {"width 12", ghost(12, 2, 96), size},
+                     {"width 0", ghost(0, 2, 4), size},
+                     {"height 0", ghost(8, 0, 4), size},
+                     {"seven frames", seven_frames, size},
+                     {"pixels short", ghost(16, 2, 127), size},
+                     {"pixels long", ghost(16, 2, 132), size},
+                     {"negative width", ghost(0x80000000u, 1, 8), size},
+                     // 4 x width x height wraps to 16 in 64 bits; the size check must not be fooled.
+                     {"product wraps", ghost(0x40000000u, 0x40000000u, 16), size}},
+                    [](const Bytes& bytes, std::string& error) {
+                        GhostPicture read;
+                        return ParseGhostPicture(bytes, read, error);
+                    });
     GhostPicture read;
     std::string error;
     ASSERT_TRUE(ParseGhostPicture(ghost(16, 2, 128), read, error));
@@ -300,27 +286,27 @@ TEST(CharacterExtensions, RiderOutfits) {
     const std::string header = "RIDER.IDX di DozurezUza.dat tidak valid.";
     const std::string count = "Jumlah record RIDER.IDX tidak valid.";
     const std::string bounds = "RIDER.IDX menunjuk frame atau palet di luar batas.";
-    Expect({{"valid", valid, ""},
-            {"missing", {}, header},
-            {"seven bytes", Bytes(valid.begin(), valid.begin() + 7), header},
-            {"magic", wrong_magic, header},
-            {"no records", index({}), count},
-            {"length", longer, count},
-            {"frames beyond", index({{89}, {0}, {0}}), bounds},
-            {"palette beyond", index({{0}, {4}, {0}}), bounds},
-            {"flag 2", index({{0}, {0}, {2}}), bounds}},
-           [&](const Bytes& bytes, std::string& error) {
-               RiderOutfitIndex read{{9}, {9}, {9}};
-               const bool ok = ParseRiderOutfitIndex(bytes, 100, 4, read, error);
-               if (ok && bytes == valid) {
-                   EXPECT_EQ(read.first_frames, (std::vector<std::uint64_t>{0, 88}));
-                   EXPECT_EQ(read.flags, (Bytes{0, 1}));
-               }
-               if (!ok) {
-                   EXPECT_TRUE(read.first_frames.empty() && read.palettes.empty() && read.flags.empty());
-               }
-               return ok;
-           });
+    ExpectFileCases({{"valid", valid, ""},
+                     {"missing", {}, header},
+                     {"seven bytes", Bytes(valid.begin(), valid.begin() + 7), header},
+                     {"magic", wrong_magic, header},
+                     {"no records", index({}), count},
+                     {"length", longer, count},
+                     {"frames beyond", index({{89}, {0}, {0}}), bounds},
+                     {"palette beyond", index({{0}, {4}, {0}}), bounds},
+                     {"flag 2", index({{0}, {0}, {2}}), bounds}},
+                    [&](const Bytes& bytes, std::string& error) {
+                        RiderOutfitIndex read{{9}, {9}, {9}};
+                        const bool ok = ParseRiderOutfitIndex(bytes, 100, 4, read, error);
+                        if (ok && bytes == valid) {
+                            EXPECT_EQ(read.first_frames, (std::vector<std::uint64_t>{0, 88}));
+                            EXPECT_EQ(read.flags, (Bytes{0, 1}));
+                        }
+                        if (!ok) {
+                            EXPECT_TRUE(read.first_frames.empty() && read.palettes.empty() && read.flags.empty());
+                        }
+                        return ok;
+                    });
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "client/data/world_view.h"
 #include "common/byte_order.h"
+#include "tests/client/data/file_cases.h"
 #include "tools/datakit/mount_config_writer.h"
 
 namespace {
@@ -60,21 +60,6 @@ BajajMountConfig ValidBajaj() {
     return bajaj;
 }
 
-struct Case {
-    std::string name;
-    Bytes bytes;
-    std::string text;  // empty: accepted
-};
-
-// Runs each case through `parse` and checks its verdict and text.
-void Expect(const std::vector<Case>& cases, const std::function<bool(const Bytes&, std::string&)>& parse) {
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(parse(c.bytes, error), c.text.empty()) << c.name;
-        EXPECT_EQ(error, c.text) << c.name;
-    }
-}
-
 template <typename Record, typename Change>
 Bytes Changed(Record record, std::vector<std::uint8_t> (*write)(const Record&), Change change) {
     change(record);
@@ -91,20 +76,20 @@ TEST(MountConfig, FixedColourMounts) {
     const std::string size = "Invalid fixed mount colour table size.";
     const std::string look = "Invalid or duplicate fixed mount colour look.";
     const std::string palette = "Fixed mount colour look has no valid native palette.";
-    Expect({{"five bytes", {'M', 'C', 'L', '1', 0}, header},
-            {"magic", wrong_magic, header},
-            {"empty table", WriteFixedColourMounts({}), ""},
-            {"more than the mounts", WriteFixedColourMounts(std::vector<std::uint16_t>(11, 0)), size},
-            {"length", longer, size},
-            {"look beyond", WriteFixedColourMounts({10}), look},
-            {"repeated", WriteFixedColourMounts({1, 2, 1}), look},
-            {"palette beyond the bank", WriteFixedColourMounts({3}), palette},
-            {"no frame", WriteFixedColourMounts({4}), palette},
-            {"block 0 stands in for block 1", WriteFixedColourMounts({5}), ""}},
-           [&](const Bytes& bytes, std::string& error) {
-               FixedColourMounts parsed;
-               return ParseFixedColourMounts(bytes, mounts, kLimits.palettes, parsed, error);
-           });
+    ExpectFileCases({{"five bytes", {'M', 'C', 'L', '1', 0}, header},
+                     {"magic", wrong_magic, header},
+                     {"empty table", WriteFixedColourMounts({}), ""},
+                     {"more than the mounts", WriteFixedColourMounts(std::vector<std::uint16_t>(11, 0)), size},
+                     {"length", longer, size},
+                     {"look beyond", WriteFixedColourMounts({10}), look},
+                     {"repeated", WriteFixedColourMounts({1, 2, 1}), look},
+                     {"palette beyond the bank", WriteFixedColourMounts({3}), palette},
+                     {"no frame", WriteFixedColourMounts({4}), palette},
+                     {"block 0 stands in for block 1", WriteFixedColourMounts({5}), ""}},
+                    [&](const Bytes& bytes, std::string& error) {
+                        FixedColourMounts parsed;
+                        return ParseFixedColourMounts(bytes, mounts, kLimits.palettes, parsed, error);
+                    });
 
     FixedColourMounts parsed;
     std::string error;
@@ -127,20 +112,21 @@ TEST(MountConfig, MountSeats) {
     WriteLe16(too_many.data() + 4, 11);
     const std::string size = "Invalid mount seat table size.";
     const std::string look = "Invalid or duplicate mount seat look.";
-    Expect({{"five bytes", {'M', 'S', 'T', '1', 0}, "Invalid mount seat header."},
-            {"magic", wrong_magic, "Invalid mount seat header."},
-            {"valid", WriteMountSeats(seats), ""},
-            {"empty", WriteMountSeats({}), ""},
-            {"length", shorter, size},
-            {"more than the mounts", too_many, size},
-            {"look beyond", WriteMountSeats({{10, {}}}), look},
-            {"repeated", repeated, look},
-            {"offset 33", WriteMountSeats({{2, {{{0, 0}, {0, 33}, {0, 0}, {0, 0}}}}}), "Invalid mount seat offset."},
-            {"offset -33", WriteMountSeats({{2, {{{-33, 0}, {0, 0}, {0, 0}, {0, 0}}}}}), "Invalid mount seat offset."}},
-           [](const Bytes& bytes, std::string& error) {
-               MountSeatMap parsed;
-               return ParseMountSeats(bytes, kLimits, parsed, error);
-           });
+    ExpectFileCases(
+        {{"five bytes", {'M', 'S', 'T', '1', 0}, "Invalid mount seat header."},
+         {"magic", wrong_magic, "Invalid mount seat header."},
+         {"valid", WriteMountSeats(seats), ""},
+         {"empty", WriteMountSeats({}), ""},
+         {"length", shorter, size},
+         {"more than the mounts", too_many, size},
+         {"look beyond", WriteMountSeats({{10, {}}}), look},
+         {"repeated", repeated, look},
+         {"offset 33", WriteMountSeats({{2, {{{0, 0}, {0, 33}, {0, 0}, {0, 0}}}}}), "Invalid mount seat offset."},
+         {"offset -33", WriteMountSeats({{2, {{{-33, 0}, {0, 0}, {0, 0}, {0, 0}}}}}), "Invalid mount seat offset."}},
+        [](const Bytes& bytes, std::string& error) {
+            MountSeatMap parsed;
+            return ParseMountSeats(bytes, kLimits, parsed, error);
+        });
     MountSeatMap parsed;
     std::string error;
     ASSERT_TRUE(ParseMountSeats(WriteMountSeats(seats), kLimits, parsed, error));
@@ -152,17 +138,17 @@ TEST(MountConfig, PonyForeground) {
     Bytes longer = pony(1, -4);
     longer.push_back(0);
     const std::string bounds = "Invalid mount foreground bounds.";
-    Expect({{"-4", pony(1, -4), ""},
-            {"-32", pony(9, -32), ""},
-            {"-3", pony(1, -3), bounds},
-            {"-33", pony(1, -33), bounds},
-            {"look beyond", pony(10, -10), bounds},
-            {"length", longer, "Invalid mount foreground header."},
-            {"magic", {'P', 'F', 'G', '2', 1, 0, 0xF0, 0xFF}, "Invalid mount foreground header."}},
-           [](const Bytes& bytes, std::string& error) {
-               PonyForeground parsed;
-               return ParsePonyForeground(bytes, kLimits, parsed, error);
-           });
+    ExpectFileCases({{"-4", pony(1, -4), ""},
+                     {"-32", pony(9, -32), ""},
+                     {"-3", pony(1, -3), bounds},
+                     {"-33", pony(1, -33), bounds},
+                     {"look beyond", pony(10, -10), bounds},
+                     {"length", longer, "Invalid mount foreground header."},
+                     {"magic", {'P', 'F', 'G', '2', 1, 0, 0xF0, 0xFF}, "Invalid mount foreground header."}},
+                    [](const Bytes& bytes, std::string& error) {
+                        PonyForeground parsed;
+                        return ParsePonyForeground(bytes, kLimits, parsed, error);
+                    });
 }
 
 TEST(MountConfig, UfoAndItsEffect) {
@@ -172,7 +158,7 @@ TEST(MountConfig, UfoAndItsEffect) {
     wrong_magic[0] = 'u';
     Bytes shorter = WriteUfoMountConfig(ValidUfo());
     shorter.pop_back();
-    Expect(
+    ExpectFileCases(
         {{"valid", WriteUfoMountConfig(ValidUfo()), ""},
          {"scale 0.25", ufo_with([](UfoMountConfig& u) { u.scale = 0.25f; }), ""},
          {"scale 1", ufo_with([](UfoMountConfig& u) { u.scale = 1.0f; }), ""},
@@ -221,7 +207,7 @@ TEST(MountConfig, UfoAndItsEffect) {
     Bytes eleven_frames = effect;
     WriteLe16(eleven_frames.data() + 10, 11);
     const std::string effect_assets = "UFOFX.CFG references invalid RIDINGS assets.";
-    for (const auto& [name, bytes, text] : std::vector<Case>{
+    for (const auto& [name, bytes, text] : std::vector<FileCase>{
              {"frame count 11", eleven_frames, effect_assets},
              {"frames beyond",
               Changed(effect_source, WriteUfoEffectConfig, [](UfoMountConfig& u) { u.effect_first_frame = 89; }),
@@ -251,31 +237,31 @@ TEST(MountConfig, Bajaj) {
     const std::string shape = "Invalid BAJAJ.CFG cabin/seat/exhaust.";
     Bytes wrong_magic = WriteBajajMountConfig(ValidBajaj());
     wrong_magic[2] = 'X';
-    Expect({{"valid", WriteBajajMountConfig(ValidBajaj()), ""},
-            {"magic", wrong_magic, "Invalid BAJAJ.CFG header."},
-            {"length", Bytes(87, 'B'), "Invalid BAJAJ.CFG header."},
-            {"look", bajaj_with([](BajajMountConfig& b) { b.look = 10; }), assets},
-            {"palette", bajaj_with([](BajajMountConfig& b) { b.palette = 4; }), assets},
-            {"sequence A", bajaj_with([](BajajMountConfig& b) { b.body_first_frame = 85; }), assets},
-            {"sequence B", bajaj_with([](BajajMountConfig& b) { b.front_first_frame = 85; }), assets},
-            {"frame C", bajaj_with([](BajajMountConfig& b) { b.exhaust_frame = 100; }), assets},
-            {"scale", bajaj_with([](BajajMountConfig& b) { b.scale = 0.24f; }), assets},
-            {"cabin width 0", bajaj_with([](BajajMountConfig& b) { b.cabins[2].width = 0; }), shape},
-            {"cabin height 129", bajaj_with([](BajajMountConfig& b) { b.cabins[0].height = 129; }), shape},
-            {"cabin x", bajaj_with([](BajajMountConfig& b) { b.cabins[3].x = -129; }), shape},
-            {"seat", bajaj_with([](BajajMountConfig& b) { b.seats[1].y = 129; }), shape},
-            {"exhaust", bajaj_with([](BajajMountConfig& b) { b.exhausts[3].x = -129; }), shape}},
-           [](const Bytes& bytes, std::string& error) {
-               BajajMountConfig parsed;
-               return ParseBajajMountConfig(bytes, kLimits, parsed, error);
-           });
+    ExpectFileCases({{"valid", WriteBajajMountConfig(ValidBajaj()), ""},
+                     {"magic", wrong_magic, "Invalid BAJAJ.CFG header."},
+                     {"length", Bytes(87, 'B'), "Invalid BAJAJ.CFG header."},
+                     {"look", bajaj_with([](BajajMountConfig& b) { b.look = 10; }), assets},
+                     {"palette", bajaj_with([](BajajMountConfig& b) { b.palette = 4; }), assets},
+                     {"sequence A", bajaj_with([](BajajMountConfig& b) { b.body_first_frame = 85; }), assets},
+                     {"sequence B", bajaj_with([](BajajMountConfig& b) { b.front_first_frame = 85; }), assets},
+                     {"frame C", bajaj_with([](BajajMountConfig& b) { b.exhaust_frame = 100; }), assets},
+                     {"scale", bajaj_with([](BajajMountConfig& b) { b.scale = 0.24f; }), assets},
+                     {"cabin width 0", bajaj_with([](BajajMountConfig& b) { b.cabins[2].width = 0; }), shape},
+                     {"cabin height 129", bajaj_with([](BajajMountConfig& b) { b.cabins[0].height = 129; }), shape},
+                     {"cabin x", bajaj_with([](BajajMountConfig& b) { b.cabins[3].x = -129; }), shape},
+                     {"seat", bajaj_with([](BajajMountConfig& b) { b.seats[1].y = 129; }), shape},
+                     {"exhaust", bajaj_with([](BajajMountConfig& b) { b.exhausts[3].x = -129; }), shape}},
+                    [](const Bytes& bytes, std::string& error) {
+                        BajajMountConfig parsed;
+                        return ParseBajajMountConfig(bytes, kLimits, parsed, error);
+                    });
 }
 
 TEST(MountConfig, Skate) {
     auto skate = [](std::uint16_t look, std::uint16_t palette, std::int16_t foot) {
         return WriteSkateMountConfig({true, look, palette, {0, foot, -32, 32}});
     };
-    Expect(
+    ExpectFileCases(
         {{"valid", skate(9, 3, 32), ""},
          {"magic", Bytes{'S', 'K', 'T', '2', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "SKATE.CFG has an invalid header."},
          {"length", Bytes(17, 0), "SKATE.CFG has an invalid header."},

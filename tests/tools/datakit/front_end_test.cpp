@@ -10,6 +10,7 @@
 #include <stb/stb_image.h>
 
 #include "client/data/data_folder.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/epf_writer.h"
@@ -21,23 +22,9 @@ namespace fs = std::filesystem;
 
 const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit";
 
-struct ProgramRun {
-    int code = -1;
-    std::string output;  // standard output and error together
-};
-
 // Runs the program from `working_folder`; test paths hold no quotes, so single quotes keep them whole.
 ProgramRun RunIn(const fs::path& working_folder, const fs::path& program, const std::string& arguments) {
-    const std::string command =
-        "cd '" + working_folder.string() + "' && '" + program.string() + "' " + arguments + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommandLine("cd '" + working_folder.string() + "' && '" + program.string() + "' " + arguments);
 }
 
 // A 40x24 frame on a 48x32 canvas: a red border (index 48), a blue diagonal (100), transparent elsewhere.

@@ -1,8 +1,6 @@
 // tavri-pack-assets, run as a person would run it, and its packages read back by the client's reader.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "client/data/asset_package.h"
 #include "common/byte_order.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -18,26 +17,9 @@ namespace fs = std::filesystem;
 
 const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-pack-assets";
 
-struct ProgramRun {
-    int code = -1;
-    std::string output;  // standard output and error together
-};
-
-// Test paths hold no quotes, so single quotes keep them whole.
-ProgramRun RunCommand(const std::string& command_line) {
-    ProgramRun run;
-    FILE* pipe = ::popen((command_line + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 ProgramRun Pack(const std::string& options, const fs::path& folder, const fs::path& package) {
-    return RunCommand("'" + kProgram.string() + "' " + options + " '" + folder.string() + "' '" + package.string() +
-                      "'");
+    return RunCommandLine("'" + kProgram.string() + "' " + options + " '" + folder.string() + "' '" + package.string() +
+                          "'");
 }
 
 // 1,000 files of every kind (text that compresses, noise that does not, empty ones) in nested folders, and the
@@ -68,7 +50,7 @@ void MakeGameFolder(const TempFolder& temp, const std::string& name) {
 }
 
 bool SameTrees(const fs::path& a, const fs::path& b) {
-    return RunCommand("diff -r '" + a.string() + "' '" + b.string() + "'").code == 0;
+    return RunCommandLine("diff -r '" + a.string() + "' '" + b.string() + "'").code == 0;
 }
 
 struct EntryView {
@@ -207,12 +189,13 @@ TEST_F(PackAssets, RefusesWhatItCannotPackWithoutWritingAPackage) {
         {"--fast '" + (temp_ / "game").string() + "'", 2, "usage:"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = RunCommand("'" + kProgram.string() + "' " + c.arguments + " '" + package.string() + "'");
+        const ProgramRun run =
+            RunCommandLine("'" + kProgram.string() + "' " + c.arguments + " '" + package.string() + "'");
         EXPECT_EQ(run.code, c.code) << c.arguments << ": " << run.output;
         EXPECT_NE(run.output.find(c.text), std::string::npos) << run.output;
         EXPECT_TRUE(fs::is_empty(package.parent_path())) << c.arguments;
     }
-    EXPECT_EQ(RunCommand("'" + kProgram.string() + "'").code, 2);
+    EXPECT_EQ(RunCommandLine("'" + kProgram.string() + "'").code, 2);
 }
 
 }  // namespace

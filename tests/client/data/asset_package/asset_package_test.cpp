@@ -101,7 +101,8 @@ TEST_F(AssetPackage, ProgressIsReportedTwicePerEntryAndCanCancel) {
                                                                            {2, 4}, {2, 4}, {3, 4}, {3, 4}};
     EXPECT_EQ(calls, expected);
 
-    // Closing the window during the third call: the first entry was written, and is gone again.
+    // Closing the window at the first call, at the second entry (the first was written) or at the very last call:
+    // nothing stays.
     for (std::size_t stop_at : {0u, 2u, 7u}) {
         std::size_t call = 0;
         ExtractedAssets cancelled;
@@ -139,6 +140,23 @@ TEST_F(AssetPackage, ABadHeaderIsRefusedBeforeAnythingIsMade) {
     std::string error;
     EXPECT_FALSE(ExtractAssetPackage(work_ / "missing.tca", assets, {}, error));
     EXPECT_EQ(error, "Paket aset terenkripsi tidak ditemukan: " + (work_ / "missing.tca").string());
+}
+
+TEST_F(AssetPackage, AnUnusableTemporaryFolderIsReported) {
+    const fs::path package = WritePackage(Package(RequiredFiles()));
+    ExtractedAssets assets;
+    std::string error;
+    {
+        ScopedEnv missing("TMPDIR", (temp_ / "missing").c_str());
+        EXPECT_FALSE(ExtractAssetPackage(package, assets, {}, error));
+        EXPECT_EQ(error, "Tidak dapat membuat cache aset sementara: No such file or directory");
+    }
+    {
+        ScopedEnv too_long("TMPDIR", ("/tmp/" + std::string(256, 'x')).c_str());
+        EXPECT_FALSE(ExtractAssetPackage(package, assets, {}, error));
+        EXPECT_EQ(error, "Direktori sementara Windows tidak tersedia.");
+    }
+    EXPECT_TRUE(assets.root.empty());
 }
 
 TEST_F(AssetPackage, DamagedEntriesStopTheUnpackingAndRemoveWhatWasWritten) {

@@ -1,0 +1,135 @@
+#include "installer/install_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/desktop.h"
+#include "platform/file_names.h"
+#include "platform/fs.h"
+#include "platform/spawn.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxVersionLength = 32;
+
+bool IsRegularFile(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The map-cache folder, never taken over from an existing link.
+bool CreateMapsFolder(const fs::path& install_folder) {
+    fs::path maps = install_folder / kMapsFolderName;
+    if (::mkdir(maps.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::lstat(maps.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void CreateShortcutIn(platform::ShellFolder where, const fs::path& install_folder) {
+    fs::path folder = platform::ShellFolderPath(where);
+    if (folder.empty() || !platform::CreateFolders(folder)) return;
+    CreateGameShortcut(folder / platform::ShortcutFileName(kProductName), install_folder);
+}
+
+}  // namespace
+
+std::vector<std::string> RequiredRuntimeFiles() {
+    return {std::string(platform::FileNameOf(platform::ProgramFile::Client)),
+            std::string(platform::FileNameOf(platform::ProgramFile::Patcher)), std::string(kPackageFileName),
+            std::string(platform::FileNameOf(platform::ProgramFile::Uninstaller)), std::string(kVersionFileName)};
+}
+
+std::string ReadDisplayVersion(const fs::path& install_folder) {
+    fs::path file = install_folder / kVersionFileName;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::string(kDefaultDisplayVersion);
+    // A valid first line with its CR LF fits in these bytes; anything longer is refused anyway.
+    char buffer[kMaxVersionLength + 3];
+    std::size_t size = 0;
+    while (size < sizeof buffer) {
+        ssize_t n = ::read(fd, buffer + size, sizeof buffer - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    std::string_view text(buffer, size);
+    std::size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    if (newline == std::string_view::npos && size == sizeof buffer) return std::string(kDefaultDisplayVersion);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.size() > kMaxVersionLength) return std::string(kDefaultDisplayVersion);
+    for (char c : line) {
+        if (!(c == '.' || (c >= '0' && c <= '9'))) return std::string(kDefaultDisplayVersion);
+    }
+    return std::string(line);
+}
+
+platform::UninstallRecord MakeUninstallRecord(const std::string& install_folder) {
+    fs::path folder(install_folder);
+    platform::UninstallRecord record;
+    record.display_name = kProductName;
+    record.display_version = ReadDisplayVersion(folder);
+    record.publisher = kProductName;
+    record.install_location = install_folder;
+    record.display_icon = (folder / platform::FileNameOf(platform::ProgramFile::Client)).string() + ",0";
+    record.uninstall_string =
+        platform::QuoteCommandArgument((folder / platform::FileNameOf(platform::ProgramFile::Uninstaller)).string()) +
+        " --uninstall";
+    record.no_modify = 1;
+    record.no_repair = 1;
+    return record;
+}
+
+bool WriteUninstallEntry(const std::string& install_folder, std::string* error) {
+    return platform::WriteUninstallRecord(MakeUninstallRecord(install_folder), error);
+}
+
+bool CreateGameShortcut(const fs::path& link, const fs::path& install_folder, std::string* error) {
+    platform::Shortcut shortcut;
+    shortcut.target = install_folder / platform::FileNameOf(platform::ProgramFile::Patcher);
+    shortcut.working_folder = install_folder;
+    shortcut.icon = install_folder / kIconFileName;
+    shortcut.name = kProductName;
+    shortcut.description = kProductName;
+    return platform::CreateShortcut(link, shortcut, error);
+}
+
+bool RunInstall(const fs::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
+                std::string& error) {
+    fs::path folder(choice.install_folder);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+        error = "Folder instalasi tidak dapat dibuat:\n" + choice.install_folder + "\n\n" +
+                (ec ? ec.message() : std::string(std::strerror(ENOTDIR)));
+        return false;
+    }
+    if (!ExtractPayload(installer, folder, progress, error)) return false;
+    for (const std::string& name : RequiredRuntimeFiles()) {
+        if (!IsRegularFile(folder / name)) {
+            error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap.";
+            return false;
+        }
+    }
+    if (!CreateMapsFolder(folder) || !WriteUninstallEntry(choice.install_folder)) {
+        error = "Folder cache map atau entri uninstaller tidak dapat dibuat.";
+        return false;
+    }
+    if (choice.desktop_shortcut) CreateShortcutIn(platform::ShellFolder::Desktop, folder);
+    if (choice.menu_shortcut) CreateShortcutIn(platform::ShellFolder::ApplicationsMenu, folder);
+    return true;
+}
+
+void StartInstalledPatcher(const std::string& install_folder) {
+    fs::path folder(install_folder);
+    platform::StartProcess(folder / platform::FileNameOf(platform::ProgramFile::Patcher), {}, folder, nullptr,
+                           nullptr);
+}

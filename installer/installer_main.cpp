@@ -1,0 +1,156 @@
+#include "installer/installer_main.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/widgets/message_box.h"
+#include "common/widgets/widget_window.h"
+#include "installer/install_folder.h"
+#include "installer/install_run.h"
+#include "installer/installer_window.h"
+#include "installer/payload.h"
+#include "installer/uninstall.h"
+#include "platform/file_names.h"
+#include "platform/fs.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUninstallerCaption = "Tavri Classic Uninstaller";
+
+void ShowUninstallerBox(bool success, const std::string& text) {
+    widgets::MessageBoxRequest request;
+    request.caption = kUninstallerCaption;
+    request.text = text;
+    request.icon = success ? widgets::MessageIcon::Information : widgets::MessageIcon::Error;
+    widgets::ShowMessageBox(request);
+}
+
+int UninstallRequest(const std::string& install_folder) {
+    widgets::MessageBoxRequest confirm;
+    confirm.caption = kUninstallerCaption;
+    confirm.text = "Hapus Tavri Classic beserta cache map dari komputer?";
+    confirm.icon = widgets::MessageIcon::Warning;
+    confirm.buttons = widgets::MessageButtons::YesNo;
+    confirm.default_answer = widgets::MessageAnswer::No;
+    if (widgets::ShowMessageBox(confirm) != widgets::MessageAnswer::Yes) return 0;
+    std::string error;
+    if (!LaunchUninstallWorker(install_folder, error)) {
+        ShowUninstallerBox(false, error);
+        return 4;
+    }
+    return 0;
+}
+
+bool FileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+int InstallTest(const std::string& argument) {
+    std::error_code ec;
+    // The test shortcut names its target by an absolute path, as every launcher must.
+    fs::path absolute = fs::absolute(argument, ec);
+    fs::path target = NormalizeInstallFolder(ec ? argument : absolute.string());
+    fs::create_directories(target, ec);
+    if (!fs::is_directory(target, ec)) return 3;
+    std::string error;
+    if (!ExtractPayload(platform::ExecutablePath(), target, {}, error)) return 3;
+    for (std::string_view name : {platform::FileNameOf(platform::ProgramFile::Client),
+                                  platform::FileNameOf(platform::ProgramFile::Patcher), kPackageFileName,
+                                  platform::FileNameOf(platform::ProgramFile::Uninstaller)}) {
+        if (!FileExists(target / name)) return 3;
+    }
+    for (std::string_view name : {"config", "README.txt", "install.log"}) {
+        if (FileExists(target / name)) return 3;
+    }
+    fs::path link = target / platform::ShortcutFileName("Tavri Classic test");
+    if (!CreateGameShortcut(link, target) || !FileExists(link)) return 3;
+    return 0;
+}
+
+// The window's video layer. The two picture checks are for build machines without a screen, so they fall back
+// to drawing off-screen when no display can be reached.
+bool StartWindowVideo(bool allow_offscreen) {
+    std::string error;
+    if (widgets::StartVideo(error)) return true;
+    if (!allow_offscreen) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    return widgets::StartVideo(error);
+}
+
+int WindowModes(const std::string& preview_file, bool smoke_test) {
+    const bool test_mode = !preview_file.empty() || smoke_test;
+    if (!StartWindowVideo(test_mode)) return 1;
+    int result = 0;
+    {
+        InstallerWindow w;
+        std::string error;
+        if (!CreateInstallerWindow(w, test_mode, error)) {
+            widgets::StopVideo();
+            return 1;
+        }
+        if (!preview_file.empty()) {
+            result = SaveWindowSnapshot(w, preview_file) ? 0 : 2;
+        } else if (smoke_test) {
+            result = CheckInstallerWindow(w) ? 0 : 2;
+        } else {
+            result = RunInstallerWindow(w);
+        }
+        DestroyInstallerWindow(w);
+    }
+    widgets::StopVideo();
+    return result;
+}
+
+int Dispatch(const std::vector<std::string>& args) {
+    const std::size_t count = args.size();
+    const std::string first = count > 1 ? args[1] : std::string();
+    if (first == "--uninstall-worker" && count >= 4) {
+        return RunUninstallWorker(args[2], ParseProcessId(args[3]), ShowUninstallerBox);
+    }
+    if (first == "--uninstall-test" && count >= 3) {
+        std::string error;
+        return RemoveInstallFolder(args[2], error) ? 0 : 4;
+    }
+    const fs::path self = platform::ExecutablePath();
+    if (first == "--uninstall" ||
+        EqualsIgnoringCase(self.filename().string(), platform::FileNameOf(platform::ProgramFile::Uninstaller))) {
+        return UninstallRequest(self.parent_path().string());
+    }
+    if (first == "--install-test" && count >= 3) return InstallTest(args[2]);
+    std::string preview;
+    if (first == "--ui-preview" && count >= 3) preview = args[2];
+    bool smoke_test = false;
+    for (std::size_t i = 1; i < count; ++i) {
+        if (args[i].find("--ui-smoke-test") != std::string::npos) smoke_test = true;
+    }
+    return WindowModes(preview, smoke_test);
+}
+
+// The exit code a mode gives when it fails.
+int FailureCode(const std::vector<std::string>& args) {
+    const std::string first = args.size() > 1 ? args[1] : std::string();
+    if (first == "--install-test") return 3;
+    if (first == "--ui-preview") return 2;
+    if (first == "--uninstall-test" || first == "--uninstall-worker" || first == "--uninstall") return 4;
+    return 1;
+}
+
+}  // namespace
+
+int InstallerMain(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    try {
+        return Dispatch(args);
+    } catch (const std::exception& e) {
+        // No mode may end without its exit code: an escaped failure is that mode's ordinary failure.
+        std::fprintf(stderr, "ERROR: %s\n", e.what());
+        return FailureCode(args);
+    }
+}

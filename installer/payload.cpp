@@ -1,0 +1,293 @@
+#include "installer/payload.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "common/byte_order.h"
+#include "common/safe_path.h"
+#include "common/utf8.h"
+#include "installer/system_error.h"
+#include "platform/crypto.h"
+#include "platform/file_names.h"
+#include "platform/fs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads exactly `size` bytes at `offset`; a short or failed read fails.
+bool ReadExactly(int fd, std::uint64_t offset, void* out, std::size_t size) {
+    auto* p = static_cast<char*>(out);
+    while (size > 0) {
+        ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The name's elements with "." and the empty elements of doubled separators dropped. `leaf_ok` is false when the
+// name ends in a separator or a "." element and so names a folder rather than a file.
+std::vector<std::string> SplitName(std::string_view name, bool& leaf_ok) {
+    std::vector<std::string> elements;
+    std::size_t start = 0;
+    std::string_view last;
+    while (start <= name.size()) {
+        std::size_t end = start;
+        while (end < name.size() && !IsSeparator(name[end])) ++end;
+        last = name.substr(start, end - start);
+        if (!last.empty() && last != ".") elements.emplace_back(last);
+        start = end + 1;
+    }
+    leaf_ok = !last.empty() && last != "." && !elements.empty();
+    return elements;
+}
+
+bool IsExecutableName(std::string_view leaf) {
+    for (platform::ProgramFile file :
+         {platform::ProgramFile::Client, platform::ProgramFile::Patcher, platform::ProgramFile::Uninstaller,
+          platform::ProgramFile::Installer, platform::ProgramFile::Sdl2, platform::ProgramFile::Sdl2Mixer,
+          platform::ProgramFile::Zlib}) {
+        if (leaf == platform::FileNameOf(file)) return true;
+    }
+    return false;
+}
+
+// A private name beside the destination, never predictable and never an existing entry.
+int CreateTemporaryBeside(int folder_fd, std::string& temp_name) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        unsigned char random[8];
+        if (!platform::RandomBytes(random, sizeof random)) return -1;
+        static const char kHex[] = "0123456789abcdef";
+        temp_name = ".tavri-extract-";
+        for (unsigned char b : random) {
+            temp_name.push_back(kHex[b >> 4]);
+            temp_name.push_back(kHex[b & 15]);
+        }
+        int fd = ::openat(folder_fd, temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+struct Extraction {
+    int installer_fd = -1;
+    InstallerPayload payload;
+    const ExtractProgress* progress = nullptr;
+    std::vector<char> buffer;
+};
+
+// Writes one record's data at `data_offset` to `leaf` in `folder_fd`. The destination is replaced only when
+// the whole file was written, flushed and closed.
+bool WriteRecordFile(Extraction& x, int folder_fd, const std::string& leaf, std::uint64_t data_offset,
+                     std::uint64_t data_length, const std::string& shown_path, std::string& error) {
+    struct stat st {};
+    if (::fstatat(folder_fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+        error = "File tujuan tidak dapat dibuat:\n" + shown_path;
+        return false;
+    }
+    std::string temp_name;
+    Descriptor out(CreateTemporaryBeside(folder_fd, temp_name));
+    if (out.get() < 0) {
+        error = "File tujuan tidak dapat dibuat:\n" + shown_path;
+        return false;
+    }
+    const std::uint64_t payload_start = x.payload.footer.payload_offset;
+    bool ok = true;
+    bool elf = false;
+    std::uint64_t done = 0;
+    while (ok && done < data_length) {
+        std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kPayloadCopyChunk, data_length - done));
+        ok = ReadExactly(x.installer_fd, data_offset + done, x.buffer.data(), chunk) &&
+             platform::WriteAll(out.get(), x.buffer.data(), chunk);
+        if (ok && done == 0) elf = platform::HasExecutableSignature(x.buffer.data(), chunk);
+        done += chunk;
+        if (ok && *x.progress) (*x.progress)(PerMille(data_offset + done - payload_start, x.payload.footer.payload_size));
+    }
+    mode_t mode = (elf || IsExecutableName(leaf)) ? platform::kExecutableMode : 0644;
+    ok = ok && ::fchmod(out.get(), mode) == 0 && platform::SyncDescriptor(out.get());
+    ok = platform::CloseDescriptor(out.release()) && ok;
+    if (ok && platform::ShouldFailFileOperation(platform::FileFault::Rename)) ok = false;
+    ok = ok && ::renameat(folder_fd, temp_name.c_str(), folder_fd, leaf.c_str()) == 0;
+    if (!ok) {
+        ::unlinkat(folder_fd, temp_name.c_str(), 0);
+        error = "Gagal menulis file:\n" + shown_path;
+        return false;
+    }
+    platform::SyncDescriptor(folder_fd);
+    return true;
+}
+
+// Opens (creating where missing) each folder element below the install folder, refusing links at every level.
+Descriptor OpenFolderChain(int root_fd, const std::vector<std::string>& folders) {
+    Descriptor current(::fcntl(root_fd, F_DUPFD_CLOEXEC, 0));
+    for (const std::string& element : folders) {
+        if (current.get() < 0) break;
+        if (::mkdirat(current.get(), element.c_str(), 0755) != 0 && errno != EEXIST) return Descriptor();
+        current = Descriptor(::openat(current.get(), element.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return current;
+}
+
+}  // namespace
+
+unsigned PerMille(std::uint64_t done, std::uint64_t total) {
+    if (total == 0 || done >= total) return 1000;
+    __extension__ typedef unsigned __int128 Wide;  // done x 1000 needs up to 74 bits
+    return static_cast<unsigned>(static_cast<Wide>(done) * 1000 / total);
+}
+
+bool ReadPayloadHeader(int fd, InstallerPayload& payload, std::string& error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(kPayloadFooterSize)) {
+        error = "Payload installer tidak ditemukan.";
+        return false;
+    }
+    payload = {};
+    payload.file_size = static_cast<std::uint64_t>(st.st_size);
+    std::uint8_t footer[kPayloadFooterSize];
+    const std::uint64_t footer_at = payload.file_size - kPayloadFooterSize;
+    if (!ReadExactly(fd, footer_at, footer, sizeof footer) ||
+        std::memcmp(footer, kPayloadFooterMagic.data(), kPayloadFooterMagic.size()) != 0) {
+        error = "Footer payload installer tidak valid.";
+        return false;
+    }
+    payload.footer.payload_offset = ReadLe64(footer + 8);
+    payload.footer.payload_size = ReadLe64(footer + 16);
+    // offset + size + 24 == file size, checked so that no sum can wrap.
+    if (payload.footer.payload_offset > footer_at ||
+        payload.footer.payload_size != footer_at - payload.footer.payload_offset) {
+        error = "Footer payload installer tidak valid.";
+        return false;
+    }
+    std::uint8_t index[kPayloadIndexSize];
+    if (payload.footer.payload_size < kPayloadIndexSize ||
+        !ReadExactly(fd, payload.footer.payload_offset, index, sizeof index) ||
+        std::memcmp(index, kPayloadIndexMagic.data(), kPayloadIndexMagic.size()) != 0) {
+        error = "Indeks payload installer tidak valid.";
+        return false;
+    }
+    payload.index.version = ReadLe32(index + 8);
+    payload.index.record_count = ReadLe32(index + 12);
+    if (payload.index.version != kPayloadFormatVersion || payload.index.record_count < 1 ||
+        payload.index.record_count > kPayloadMaxRecords) {
+        error = "Indeks payload installer tidak valid.";
+        return false;
+    }
+    return true;
+}
+
+bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, const ExtractProgress& progress,
+                    std::string& error) {
+    Descriptor in(::open(installer.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) {
+        error = FormatSystemError("Membuka installer");
+        return false;
+    }
+    Extraction x;
+    x.installer_fd = in.get();
+    x.progress = &progress;
+    if (!ReadPayloadHeader(in.get(), x.payload, error)) return false;
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    Descriptor root(::open(install_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (root.get() < 0) {
+        error = "Folder tujuan tidak dapat dibuat:\n" + install_folder.string();
+        return false;
+    }
+    if (progress) progress(0);
+    x.buffer.resize(kPayloadCopyChunk);
+
+    const std::uint64_t end = x.payload.footer.payload_offset + x.payload.footer.payload_size;
+    std::uint64_t pos = x.payload.footer.payload_offset + kPayloadIndexSize;
+    for (std::uint32_t i = 0; i < x.payload.index.record_count; ++i) {
+        PayloadRecord record;
+        std::uint8_t header[kPayloadRecordHeaderSize];
+        if (end - pos < kPayloadRecordHeaderSize || !ReadExactly(in.get(), pos, header, sizeof header)) {
+            error = "Record payload installer rusak.";
+            return false;
+        }
+        record.name_length = ReadLe16(header);
+        record.data_length = ReadLe64(header + 2);
+        if (record.name_length == 0 || record.name_length > kPayloadMaxNameLength ||
+            record.data_length > kPayloadMaxDataLength) {
+            error = "Record payload installer rusak.";
+            return false;
+        }
+        pos += kPayloadRecordHeaderSize;
+        record.name.resize(record.name_length);
+        if (end - pos < record.name_length || !ReadExactly(in.get(), pos, record.name.data(), record.name_length)) {
+            error = "Nama file payload terpotong.";
+            return false;
+        }
+        pos += record.name_length;
+        if (!IsValidUtf8(record.name) || !IsSafeRelativePath(record.name)) {
+            error = "Payload memuat path yang tidak aman.";
+            return false;
+        }
+
+        bool leaf_ok = false;
+        std::vector<std::string> elements = SplitName(record.name, leaf_ok);
+        fs::path destination = install_folder;
+        for (const std::string& e : elements) destination /= e;
+        if (!leaf_ok) {
+            error = "File tujuan tidak dapat dibuat:\n" + destination.string();
+            return false;
+        }
+        std::string leaf = elements.back();
+        elements.pop_back();
+        Descriptor folder = OpenFolderChain(root.get(), elements);
+        if (folder.get() < 0) {
+            error = "Folder tujuan tidak dapat dibuat:\n" + destination.parent_path().string();
+            return false;
+        }
+        // A record whose data runs past the payload is refused before anything of it is written.
+        if (end - pos < record.data_length) {
+            error = "Gagal menulis file:\n" + destination.string();
+            return false;
+        }
+        if (!WriteRecordFile(x, folder.get(), leaf, pos, record.data_length, destination.string(), error)) return false;
+        pos += record.data_length;
+    }
+    if (progress) progress(1000);
+    return true;
+}

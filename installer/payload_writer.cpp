@@ -1,0 +1,144 @@
+#include "installer/payload_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "common/byte_order.h"
+#include "common/safe_path.h"
+#include "common/utf8.h"
+#include "installer/payload.h"
+#include "platform/fs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Output {
+    int fd = -1;
+    std::uint64_t written = 0;
+    bool Write(const void* data, std::size_t size) {
+        if (!platform::WriteAll(fd, data, size)) return false;
+        written += size;
+        return true;
+    }
+};
+
+// Copies a whole file; `size` receives the number of bytes copied.
+bool CopyFrom(const fs::path& source, Output& out, std::vector<char>& buffer, std::uint64_t& size) {
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    size = 0;
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (!(ok = out.Write(buffer.data(), static_cast<std::size_t>(n)))) break;
+        size += static_cast<std::uint64_t>(n);
+    }
+    ::close(in);
+    return ok;
+}
+
+bool SourceSize(const PayloadEntry& entry, std::uint64_t& size) {
+    if (entry.source.empty()) {
+        size = entry.bytes.size();
+        return true;
+    }
+    struct stat st {};
+    if (::stat(entry.source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+}  // namespace
+
+bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entries, const fs::path& output,
+                    std::string& error) {
+    if (entries.empty() || entries.size() > kPayloadMaxRecords) {
+        error = "a payload holds 1 to " + std::to_string(kPayloadMaxRecords) + " files";
+        return false;
+    }
+    for (const PayloadEntry& entry : entries) {
+        std::uint64_t size = 0;
+        if (entry.name.empty() || entry.name.size() > kPayloadMaxNameLength || !IsValidUtf8(entry.name) ||
+            !IsSafeRelativePath(entry.name)) {
+            error = "payload name not allowed: " + entry.name;
+            return false;
+        }
+        if (!SourceSize(entry, size)) {
+            error = "cannot read " + entry.source.string();
+            return false;
+        }
+        if (size > kPayloadMaxDataLength) {
+            error = entry.name + " is larger than a payload record may be";
+            return false;
+        }
+    }
+
+    fs::path folder = output.parent_path();
+    if (folder.empty()) folder = ".";
+    fs::path temp;
+    Output out;
+    out.fd = platform::MakePrivateTempFile(folder, ".tavri-installer-", temp);
+    if (out.fd < 0) {
+        error = "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::vector<char> buffer(kPayloadCopyChunk);
+    bool ok = true;
+    std::uint64_t stub_size = 0;
+    if (!CopyFrom(stub, out, buffer, stub_size)) {
+        error = "cannot copy the installer " + stub.string();
+        ok = false;
+    }
+    const std::uint64_t payload_offset = out.written;
+    if (ok) {
+        std::vector<std::uint8_t> index(kPayloadIndexMagic.begin(), kPayloadIndexMagic.end());
+        AppendLe32(index, kPayloadFormatVersion);
+        AppendLe32(index, static_cast<std::uint32_t>(entries.size()));
+        ok = out.Write(index.data(), index.size());
+    }
+    for (const PayloadEntry& entry : entries) {
+        if (!ok) break;
+        std::uint64_t size = 0;
+        SourceSize(entry, size);
+        std::vector<std::uint8_t> header;
+        AppendLe16(header, static_cast<std::uint16_t>(entry.name.size()));
+        AppendLe64(header, size);
+        header.insert(header.end(), entry.name.begin(), entry.name.end());
+        ok = out.Write(header.data(), header.size());
+        if (ok && entry.source.empty()) {
+            ok = out.Write(entry.bytes.data(), entry.bytes.size());
+        } else if (ok) {
+            std::uint64_t copied = 0;
+            // A source that changed size while it was copied would break the record's length.
+            ok = CopyFrom(entry.source, out, buffer, copied) && copied == size;
+        }
+        if (!ok) error = "cannot write the payload record " + entry.name;
+    }
+    if (ok) {
+        std::vector<std::uint8_t> footer(kPayloadFooterMagic.begin(), kPayloadFooterMagic.end());
+        AppendLe64(footer, payload_offset);
+        AppendLe64(footer, out.written - payload_offset);
+        ok = out.Write(footer.data(), footer.size());
+        if (!ok) error = "cannot write the payload footer";
+    }
+    ok = ok && ::fchmod(out.fd, 0755) == 0 && platform::SyncDescriptor(out.fd);
+    if (!platform::CloseDescriptor(out.fd)) ok = false;
+    if (ok && !platform::RenameFile(temp, output)) {
+        error = "cannot replace " + output.string() + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        if (error.empty()) error = "cannot write " + output.string();
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}

@@ -1,0 +1,17 @@
+// Building an installer: the plain installer executable followed by a payload of files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct PayloadEntry {
+    std::string name;                   // relative path inside the install folder, "/" between folders
+    std::filesystem::path source;       // file whose bytes are copied; when empty, `bytes` is used
+    std::string bytes;
+};
+
+// Writes `stub` followed by the payload of `entries` to `output` (mode 0755), through a temporary file that
+// replaces `output` only when complete. Every name must pass the payload's own rules.
+bool WriteInstaller(const std::filesystem::path& stub, const std::vector<PayloadEntry>& entries,
+                    const std::filesystem::path& output, std::string& error);

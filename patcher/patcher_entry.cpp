@@ -1,0 +1,176 @@
+#include "patcher/patcher_entry.h"
+
+#include <unistd.h>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "common/utf8.h"
+#include "patcher/patcher_window.h"
+#include "patcher/update_download.h"
+#include "patcher/update_manifest.h"
+#include "patcher/update_run.h"
+#include "platform/fs.h"
+
+#ifndef TAVRI_UPDATE_HOST
+#define TAVRI_UPDATE_HOST "updates.tavri-classic.invalid"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUpdateBase = "https://" TAVRI_UPDATE_HOST "/internal-patch-test/";
+
+// Spaces in a file name become %20 in an address; the allow-list's names hold no other special character.
+std::string PathSegment(const std::string& name) {
+    std::string out;
+    for (char c : name) out += c == ' ' ? std::string("%20") : std::string(1, c);
+    return out;
+}
+
+bool WriteScratch(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+bool SelfTestFileChecks(const fs::path& scratch) {
+    UpdateFileEntry check;
+    check.name = UpdatableFileNames()[0];
+    check.file_name = check.name;
+    check.size = 3;
+    // SHA-256 of "abc", the FIPS 180-2 example.
+    check.sha256 = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    std::string received;
+    bool ok = WriteScratch(scratch, "abc") && VerifyUpdateFile(scratch, check, received);
+    check.size = 2;
+    ok = ok && !VerifyUpdateFile(scratch, check, received);
+    check.size = 3;
+    check.sha256[0] = '0';
+    ok = ok && !VerifyUpdateFile(scratch, check, received);
+    check.sha256[0] = 'B';
+    ok = ok && WriteScratch(scratch, "ab") && !VerifyUpdateFile(scratch, check, received);
+    ok = ok && WriteScratch(scratch, "abcd") && !VerifyUpdateFile(scratch, check, received);
+    return ok;
+}
+
+}  // namespace
+
+std::string BuiltInManifestUrl() {
+    return std::string(kUpdateBase) + "manifest.json";
+}
+
+PatcherCommand ParsePatcherCommandLine(const std::vector<std::string>& arguments) {
+    PatcherCommand command;
+    command.manifest_url = BuiltInManifestUrl();
+    if (arguments.size() == 2 && arguments[0] == "--validate-manifest-url") {
+        command.mode = PatcherMode::ValidateManifestUrl;
+        command.argument = arguments[1];
+        return command;
+    }
+    if (arguments.size() == 2 && arguments[0] == "--validate-manifest") {
+        command.mode = PatcherMode::ValidateManifestFile;
+        command.argument = arguments[1];
+        return command;
+    }
+    if (!arguments.empty() && arguments[0] == "--self-test") {
+        command.mode = PatcherMode::SelfTest;
+        return command;
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--check-only") {
+            command.start_client = false;
+        } else if (arguments[i] == "--manifest" && i + 1 < arguments.size()) {
+            command.manifest_url = arguments[++i];
+        }
+    }
+    return command;
+}
+
+int ValidateManifestUrl(const std::string& url) {
+    std::string body;
+    std::string error;
+    if (!FetchManifestText(url, body, error)) return kExitFetchFailed;
+    UpdateManifest manifest;
+    return ParseUpdateManifest(body, manifest, error) ? kExitOk : kExitManifestInvalid;
+}
+
+int ValidateManifestFile(const fs::path& path) {
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size == 0 || size > kMaxManifestBytes) return kExitFetchFailed;
+    std::string text;
+    if (!platform::ReadFileBytes(path, text, kMaxManifestBytes)) return kExitFetchFailed;
+    UpdateManifest manifest;
+    std::string error;
+    return ParseUpdateManifest(text, manifest, error) ? kExitOk : kExitManifestInvalid;
+}
+
+int RunPatcherSelfTest() {
+    const std::string client = UpdatableFileNames()[0];
+    std::string sample = std::string("{\"version\":\"1.0.0\",\"clientVersion\":510,\"files\":[{\"name\":\"") + client +
+                         "\",\"url\":\"" + kUpdateBase + "files/1.0.0/" + PathSegment(client) +
+                         "\",\"size\":123,\"sha256\":\"" +
+                         "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF\"}]}";
+    UpdateManifest manifest;
+    std::string error;
+    if (!ParseUpdateManifest(sample, manifest, error) || manifest.release_version != "1.0.0" ||
+        manifest.client_version != 510 || manifest.files.size() != 1) {
+        return kExitSelfTestFailed;
+    }
+    std::string own_digest;
+    if (!ComputeFileSha256("/proc/self/exe", own_digest) || own_digest.size() != 64) return kExitSelfTestFailed;
+
+    std::error_code ec;
+    fs::path temp_folder = fs::temp_directory_path(ec);
+    if (ec) return kExitSelfTestFailed;
+    fs::path scratch;
+    int fd = platform::MakePrivateTempFile(temp_folder, "TVP", scratch);
+    if (fd < 0) return kExitSelfTestFailed;
+    ::close(fd);
+    bool ok = SelfTestFileChecks(scratch);
+    if (!fs::remove(scratch, ec) || ec) ok = false;
+    return ok ? kExitOk : kExitSelfTestFailed;
+}
+
+int RunGuarded(const std::function<int()>& run) {
+    try {
+        return run();
+    } catch (const std::exception& exception) {
+        std::string text = exception.what();
+        if (text.empty() || !IsValidUtf8(text)) text = "Kesalahan internal tidak dikenal.";
+        ShowPatcherBox(widgets::MessageIcon::Error, widgets::MessageButtons::Ok,
+                       "Patcher berhenti karena kesalahan internal:\n\n" + text);
+        return kExitInternalError;
+    } catch (...) {
+        ShowPatcherBox(widgets::MessageIcon::Error, widgets::MessageButtons::Ok,
+                       "Patcher berhenti karena kesalahan internal.");
+        return kExitUnknownInternalError;
+    }
+}
+
+int PatcherMain(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    PatcherCommand command = ParsePatcherCommandLine(arguments);
+    switch (command.mode) {
+        case PatcherMode::ValidateManifestUrl:
+            return ValidateManifestUrl(command.argument);
+        case PatcherMode::ValidateManifestFile:
+            return ValidateManifestFile(command.argument);
+        case PatcherMode::SelfTest:
+            return RunPatcherSelfTest();
+        case PatcherMode::Update:
+            break;
+    }
+    std::string error;
+    if (!OpenPatcherWindow(error)) {
+        std::fprintf(stderr, "[Patcher] window cannot be opened: %s\n", error.c_str());
+        return kExitWindowFailed;
+    }
+    int code = RunGuarded([&] { return RunUpdate(GetOwnFolder(), command.manifest_url, command.start_client); });
+    ClosePatcherWindow();
+    return code;
+}

@@ -1,0 +1,178 @@
+#include "patcher/update_download.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "patcher/patcher_window.h"
+#include "platform/crypto.h"
+#include "platform/file_names.h"
+#include "platform/fs.h"
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 1048576;
+
+// Removes a file that must not stay; a missing file is fine, any other failure ends the run as an internal error.
+void RemoveOrThrow(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        throw std::filesystem::filesystem_error("cannot remove", path, std::error_code(errno, std::generic_category()));
+    }
+}
+
+}  // namespace
+
+std::string HttpFailureText(const platform::HttpResult& result) {
+    switch (result.failure) {
+        case platform::HttpFailure::BadUrl:
+            return "URL update wajib memakai HTTPS.";
+        case platform::HttpFailure::Unavailable:
+            return "Layanan HTTP Windows tidak tersedia.";
+        case platform::HttpFailure::Connect:
+            return "Tidak dapat terhubung ke server patch.";
+        case platform::HttpFailure::Status:
+            return "Server patch menolak permintaan. HTTP " + std::to_string(result.status) + ".";
+        case platform::HttpFailure::None:
+        case platform::HttpFailure::NoResponse:
+        case platform::HttpFailure::Aborted:
+            break;
+    }
+    return "Server patch tidak memberikan respons.";
+}
+
+bool PatcherHttpGet(const std::string& url, const std::function<bool(const char*, std::size_t)>& on_body,
+                    bool& answered, std::string& error) {
+    platform::HttpRequest request;
+    request.url = url;
+    request.user_agent = kPatcherUserAgent;
+    request.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
+    request.on_body = on_body;
+    request.on_wait = PumpPatcherWindow;
+    platform::HttpResult result;
+    bool ok = platform::HttpGet(request, result);
+    answered = result.status == 200;
+    if (ok) return true;
+    if (!answered) {
+        error = HttpFailureText(result);
+        std::fprintf(stderr, "[Patcher] %s: %s\n", url.c_str(), result.detail.c_str());
+    }
+    return false;
+}
+
+bool FetchManifestText(const std::string& url, std::string& body, std::string& error) {
+    std::string received;
+    bool too_large = false;
+    bool answered = false;
+    bool ok = PatcherHttpGet(
+        url,
+        [&](const char* data, std::size_t size) {
+            if (received.size() + size > kMaxManifestBytes) {
+                too_large = true;
+                return false;
+            }
+            received.append(data, size);
+            return true;
+        },
+        answered, error);
+    if (too_large) {
+        error = "Manifest terlalu besar.";
+        return false;
+    }
+    if (!ok && !answered) return false;
+    if (received.empty()) return false;
+    body = std::move(received);
+    return true;
+}
+
+int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int index, int count) {
+    if (count <= 0 || size == 0) return 0;
+    double share = std::min(static_cast<double>(received) / static_cast<double>(size), 1.0);
+    double position = (share + index) / count * 1000.0;
+    return static_cast<int>(std::min(position, 1000.0));
+}
+
+bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,
+                        std::string& error) {
+    const std::string status = "Mengunduh " + entry.name + "...";
+    bool executable = entry.file_name == platform::FileNameOf(platform::ProgramFile::Client);
+    int fd = -1;
+    bool create_failed = false;
+    bool write_failed = false;
+    bool too_long = false;
+    std::uint64_t received = 0;
+
+    auto on_body = [&](const char* data, std::size_t size) {
+        if (fd < 0) {
+            // A leftover of an earlier run is removed without following a link; the new file is made exclusively.
+            ::unlink(temp_path.c_str());
+            fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        executable ? platform::kExecutableMode : 0644);
+            if (fd < 0) {
+                create_failed = true;
+                return false;
+            }
+        }
+        if (entry.size - received < size) {
+            too_long = true;
+            return false;
+        }
+        if (!platform::WriteAll(fd, data, size)) {
+            write_failed = true;
+            return false;
+        }
+        received += size;
+        SetPatcherStatus(status, DownloadProgressPosition(received, entry.size, index, count));
+        return true;
+    };
+
+    bool answered = false;
+    bool ok = PatcherHttpGet(entry.url, on_body, answered, error);
+    if (fd >= 0) {
+        bool flushed = write_failed || platform::SyncDescriptor(fd);
+        bool closed = platform::CloseDescriptor(fd);
+        if (!flushed || !closed) write_failed = true;
+    }
+    if (create_failed) {
+        error = "Tidak dapat membuat file update sementara.";
+        return false;
+    }
+    if (!ok && !answered) return false;
+    if (!ok || write_failed || too_long || received != entry.size) {
+        error = "Ukuran file update tidak cocok: " + entry.name;
+        RemoveOrThrow(temp_path);
+        return false;
+    }
+    return true;
+}
+
+bool ComputeFileSha256(const std::filesystem::path& path, std::string& digest) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::unique_ptr<char[]> buffer(new char[kChunkBytes]);
+    platform::Sha256 sha;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.get(), kChunkBytes);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        sha.Update(buffer.get(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    digest = UppercaseHash(platform::DigestToHex(sha.Finish()));
+    return true;
+}

@@ -1,0 +1,155 @@
+#include "patcher/update_manifest.h"
+
+#include <cmath>
+
+#include "common/settings_text.h"
+#include "common/utf8.h"
+#include "platform/file_names.h"
+
+namespace {
+
+constexpr const char* kFormatError = "Format JSON manifest update tidak sah.";
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
+}
+
+// A JSON number that is finite, integral and within [low, high]. `true` is not a number here, while 510.0 and
+// 1e3 are, as JSON has it.
+bool IntegralNumberIn(const nlohmann::json& value, double low, double high, double& out) {
+    if (!value.is_number()) return false;
+    double number = value.get<double>();
+    if (!std::isfinite(number) || number < low || number > high || number != std::floor(number)) return false;
+    out = number;
+    return true;
+}
+
+}  // namespace
+
+const std::array<std::string, 5>& UpdatableFileNames() {
+    using platform::FileNameOf;
+    using platform::ProgramFile;
+    static const std::array<std::string, 5> names = {
+        std::string(FileNameOf(ProgramFile::Client)), "Tavri.tca", std::string(FileNameOf(ProgramFile::Sdl2)),
+        std::string(FileNameOf(ProgramFile::Sdl2Mixer)), std::string(FileNameOf(ProgramFile::Zlib))};
+    return names;
+}
+
+bool TryGetJsonString(const nlohmann::json& object, const char* key, std::string& out) {
+    if (!object.is_object()) return false;
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return false;
+    out = found->get<std::string>();
+    return !out.empty();
+}
+
+std::string CanonicalUpdateFileName(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos) {
+        return {};
+    }
+    for (const std::string& allowed : UpdatableFileNames()) {
+        if (EqualIgnoringCase(name, allowed)) return allowed;
+    }
+    return {};
+}
+
+bool IsAllowedUpdateFileName(std::string_view name) {
+    return !CanonicalUpdateFileName(name).empty();
+}
+
+bool IsHexDigits(std::string_view text) {
+    for (char c : text) {
+        bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        if (!hex) return false;
+    }
+    return true;
+}
+
+bool ContainsFileNameIgnoringCase(const std::vector<UpdateFileEntry>& entries, std::string_view name) {
+    for (const UpdateFileEntry& entry : entries) {
+        if (EqualIgnoringCase(entry.name, name)) return true;
+    }
+    return false;
+}
+
+std::string UppercaseHash(std::string_view hex) {
+    std::string out(hex);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::size_t FindHttpsPrefix(std::string_view url) {
+    return url.size() > 8 - 1 && url.substr(0, 8) == "https://" ? 0 : std::string_view::npos;
+}
+
+bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::string& error) {
+    if (text.size() > 2 && HasUtf8Bom(text)) text.remove_prefix(3);
+    // Strict UTF-8 first, and no NUL byte, which a reader of C strings would take for the end of the text.
+    if (text.empty() || text.find('\0') != std::string_view::npos || !IsValidUtf8(text)) {
+        error = kFormatError;
+        return false;
+    }
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        error = kFormatError;
+        return false;
+    }
+
+    UpdateManifest result;
+    if (!TryGetJsonString(document, "version", result.release_version)) {
+        error = "Manifest tidak memuat versi.";
+        return false;
+    }
+    double client_version = 0;
+    auto client = document.find("clientVersion");
+    if (client == document.end() || !IntegralNumberIn(*client, 1, 65535, client_version)) {
+        error = "Versi client pada manifest tidak sah.";
+        return false;
+    }
+    result.client_version = static_cast<int>(client_version);
+
+    auto files = document.find("files");
+    if (files == document.end() || !files->is_array()) {
+        error = "Manifest tidak memuat daftar file update.";
+        return false;
+    }
+    if (files->empty() || files->size() > kMaxManifestFiles) {
+        error = "Daftar file update kosong atau tidak sah.";
+        return false;
+    }
+    for (const nlohmann::json& element : *files) {
+        if (!element.is_object()) {
+            error = "Data file pada manifest tidak sah.";
+            return false;
+        }
+        UpdateFileEntry entry;
+        std::string digest;
+        auto size = element.find("size");
+        if (!TryGetJsonString(element, "name", entry.name) || !TryGetJsonString(element, "url", entry.url) ||
+            !TryGetJsonString(element, "sha256", digest) || size == element.end() || !size->is_number()) {
+            error = "Data file pada manifest tidak lengkap.";
+            return false;
+        }
+        double size_value = 0;
+        entry.file_name = CanonicalUpdateFileName(entry.name);
+        if (!IntegralNumberIn(*size, 1, static_cast<double>(kMaxUpdateFileSize), size_value) || digest.size() != 64 ||
+            !IsHexDigits(digest) || entry.file_name.empty() || FindHttpsPrefix(entry.url) != 0 ||
+            entry.url.find('\0') != std::string::npos) {
+            error = "Manifest memuat file, ukuran, checksum, atau URL yang tidak sah.";
+            return false;
+        }
+        if (ContainsFileNameIgnoringCase(result.files, entry.name)) {
+            error = "Manifest memuat nama file yang sama lebih dari sekali.";
+            return false;
+        }
+        entry.size = static_cast<std::uint64_t>(size_value);
+        entry.sha256 = UppercaseHash(digest);
+        result.files.push_back(std::move(entry));
+    }
+    manifest = std::move(result);
+    error.clear();
+    return true;
+}

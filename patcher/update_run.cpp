@@ -1,0 +1,218 @@
+#include "patcher/update_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "patcher/patcher_window.h"
+#include "patcher/update_download.h"
+#include "platform/file_names.h"
+#include "platform/folder_lock.h"
+#include "platform/fs.h"
+#include "platform/spawn.h"
+
+namespace fs = std::filesystem;
+using widgets::MessageAnswer;
+using widgets::MessageButtons;
+using widgets::MessageIcon;
+
+namespace {
+
+constexpr std::size_t kMaxVersionLine = 4 * 1048576;
+
+int ErrorBox(const std::string& text, int exit_code) {
+    ShowPatcherBox(MessageIcon::Error, MessageButtons::Ok, text);
+    return exit_code;
+}
+
+// Whether a listed file is there. Names that cannot exist count as missing; any other failure to look is an
+// internal error that ends the run.
+bool FileIsPresent(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return false;
+    throw fs::filesystem_error("cannot look up", path, std::error_code(errno, std::generic_category()));
+}
+
+// Makes the .update folder; a link in its place is removed first so that nothing is written through it.
+bool MakeUpdateFolder(const fs::path& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(folder.c_str());
+    if (!platform::CreateFolders(folder)) return false;
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+fs::path GetOwnFolder() {
+    return platform::ExecutablePath().parent_path();
+}
+
+std::string ReadLocalVersion(const fs::path& folder) {
+    int fd = ::open((folder / kVersionFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string line;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        std::string_view piece(buffer, static_cast<std::size_t>(n));
+        std::size_t end = piece.find('\n');
+        line.append(piece.substr(0, end));
+        if (end != std::string_view::npos || line.size() > kMaxVersionLine) break;
+    }
+    ::close(fd);
+    return line;
+}
+
+bool WriteLocalVersion(const fs::path& folder, const std::string& version) {
+    std::string error;
+    if (platform::WriteFileAtomic(folder / kVersionFileName, version, &error)) return true;
+    std::fprintf(stderr, "[Patcher] %s\n", error.c_str());
+    return false;
+}
+
+bool StartClient(const fs::path& folder) {
+    std::string error;
+    platform::StartedProcess process;
+    fs::path client = folder / std::string(platform::FileNameOf(platform::ProgramFile::Client));
+    if (platform::StartProcess(client, {}, folder, &process, &error)) return true;
+    std::fprintf(stderr, "[Patcher] %s\n", error.c_str());
+    return false;
+}
+
+std::string BuildDownloadUrl(const std::string& url, const std::string& digest, int attempt) {
+    return url + (url.find('?') == std::string::npos ? "?" : "&") + "tvhash=" + digest +
+           "&attempt=" + std::to_string(attempt);
+}
+
+bool VerifyUpdateFile(const fs::path& path, const UpdateFileEntry& entry, std::string& received) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != entry.size) return false;
+    std::string digest;
+    if (!ComputeFileSha256(path, digest)) return false;
+    received = digest;
+    return digest == entry.sha256;
+}
+
+bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads) {
+    std::uint64_t needed = kFreeSpaceReserve;
+    for (const UpdateFileEntry& entry : downloads) needed += entry.size;  // at most 5 x (2^53 - 1): no overflow
+    return available >= needed;
+}
+
+void WriteFailureReport(const fs::path& folder, const UpdateFileEntry& entry, const UpdateManifest& manifest,
+                        const std::string& received_digest, const std::string& error_text) {
+    std::string text = "File: " + entry.name + "\r\nVersion: " + manifest.release_version +
+                       "\r\nExpected bytes: " + std::to_string(entry.size) + "\r\nExpected SHA256: " + entry.sha256 +
+                       "\r\nReceived SHA256: " + received_digest + "\r\nDownload detail: " + error_text;
+    fs::path path = folder / kFailureReportName;
+    ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    platform::WriteAll(fd, text.data(), text.size());
+    platform::CloseDescriptor(fd);
+}
+
+int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool start_client) {
+    platform::FolderLock lock;
+    std::string lock_error;
+    if (platform::LockFolder(folder, kPatcherLockName, lock, &lock_error) != platform::FolderLockResult::Acquired) {
+        std::fprintf(stderr, "[Patcher] %s\n", lock_error.c_str());
+        ShowPatcherBox(MessageIcon::Information, MessageButtons::Ok,
+                       "Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai.");
+        return kExitAlreadyRunning;
+    }
+
+    SetPatcherStatus("Memeriksa pembaruan Tavri Classic...", 0);
+    std::string error;
+    std::string body;
+    if (!FetchManifestText(manifest_url, body, error)) {
+        MessageAnswer answer = ShowPatcherBox(MessageIcon::Warning, MessageButtons::YesNo,
+                                              error + "\n\nJalankan client yang sudah terpasang?");
+        if (answer != MessageAnswer::Yes) return kExitFetchFailed;
+        if (!start_client) return kExitOk;
+        return StartClient(folder) ? kExitOk : kExitFetchFailed;
+    }
+
+    UpdateManifest manifest;
+    if (!ParseUpdateManifest(body, manifest, error)) return ErrorBox(error, kExitManifestInvalid);
+    bool same_version = ReadLocalVersion(folder) == manifest.release_version;
+
+    std::vector<UpdateFileEntry> downloads;
+    for (const UpdateFileEntry& entry : manifest.files) {
+        SetPatcherStatus("Memeriksa " + entry.name + "...", -1);
+        fs::path local = folder / entry.file_name;
+        std::string digest;
+        if (!FileIsPresent(local) || !ComputeFileSha256(local, digest) || digest != entry.sha256) {
+            downloads.push_back(entry);
+        }
+    }
+
+    if (downloads.empty()) {
+        if (!same_version && !WriteLocalVersion(folder, manifest.release_version)) {
+            return ErrorBox("Versi lokal tidak dapat disimpan.", kExitVersionNotSaved);
+        }
+        SetPatcherStatus("Client sudah versi terbaru.", kProgressRange);
+        if (!start_client) return kExitOk;
+        return StartClient(folder) ? kExitOk : kExitClientNotStartedUpToDate;
+    }
+
+    fs::path update_folder = folder / kUpdateFolderName;
+    if (!MakeUpdateFolder(update_folder)) {
+        return ErrorBox("Folder sementara update tidak dapat dibuat.", kExitNoUpdateFolder);
+    }
+    std::error_code space_error;
+    fs::space_info space = fs::space(update_folder, space_error);
+    if (space_error || !EnoughFreeSpace(space.available, downloads)) {
+        return ErrorBox("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.",
+                        kExitNoSpace);
+    }
+
+    const int count = static_cast<int>(downloads.size());
+    for (int i = 0; i < count; ++i) {
+        const UpdateFileEntry& entry = downloads[static_cast<std::size_t>(i)];
+        fs::path temp = update_folder / (entry.file_name + ".download");
+        std::string received;
+        bool verified = false;
+        for (int attempt = 1; attempt <= 2 && !verified; ++attempt) {
+            received.clear();
+            UpdateFileEntry request = entry;
+            request.url = BuildDownloadUrl(entry.url, entry.sha256, attempt);
+            verified = DownloadUpdateFile(request, temp, i, count, error) && VerifyUpdateFile(temp, entry, received);
+        }
+        if (!verified) {
+            WriteFailureReport(folder, entry, manifest, received, error);
+            ::unlink(temp.c_str());
+            return ErrorBox("Unduhan belum lolos verifikasi: " + entry.name +
+                                "\nCoba jalankan patcher kembali. Bila tetap gagal, kirim patcher-last-error.txt ke "
+                                "admin.\nFile tersebut belum dipasang.",
+                            kExitDownloadFailed);
+        }
+    }
+
+    for (const UpdateFileEntry& entry : downloads) {
+        fs::path temp = update_folder / (entry.file_name + ".download");
+        // rename replaces a link at the target itself and never writes through it.
+        if (!platform::RenameFile(temp, folder / entry.file_name)) {
+            std::fprintf(stderr, "[Patcher] cannot replace %s: %s\n", entry.file_name.c_str(), std::strerror(errno));
+            platform::SyncFolder(folder);
+            return ErrorBox("File tidak dapat diganti: " + entry.name, kExitReplaceFailed);
+        }
+    }
+    platform::SyncFolder(folder);
+    ::rmdir(update_folder.c_str());
+
+    if (!WriteLocalVersion(folder, manifest.release_version)) {
+        return ErrorBox("Versi lokal tidak dapat disimpan.", kExitVersionNotSaved);
+    }
+    SetPatcherStatus("Pembaruan selesai. Menjalankan Tavri Classic...", kProgressRange);
+    if (!start_client) return kExitOk;
+    return StartClient(folder) ? kExitOk : kExitClientNotStartedUpdated;
+}

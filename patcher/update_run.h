@@ -1,0 +1,62 @@
+// The update run: for the folder that holds the patcher, take the folder lock, fetch and check the manifest,
+// download what differs with two verified attempts each, swap the verified files in, record the release in
+// Tavri.version and start the client. Every outcome is an exit code.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "patcher/update_manifest.h"
+
+// Exit codes of the update run.
+enum PatcherExit : int {
+    kExitOk = 0,
+    kExitFetchFailed = 2,
+    kExitManifestInvalid = 3,
+    kExitClientNotStartedUpToDate = 4,
+    kExitNoUpdateFolder = 5,
+    kExitDownloadFailed = 7,
+    kExitReplaceFailed = 8,
+    kExitVersionNotSaved = 9,
+    kExitClientNotStartedUpdated = 10,
+    kExitAlreadyRunning = 11,
+    kExitNoSpace = 12,
+};
+
+inline constexpr const char* kVersionFileName = "Tavri.version";
+inline constexpr const char* kUpdateFolderName = ".update";
+inline constexpr const char* kFailureReportName = "patcher-last-error.txt";
+inline constexpr const char* kPatcherLockName = ".patcher.lock";
+inline constexpr std::uint64_t kFreeSpaceReserve = 16777216;
+
+// Runs the update for `folder`. start_client is false with --check-only.
+int RunUpdate(const std::filesystem::path& folder, const std::string& manifest_url, bool start_client);
+
+// The folder of the running patcher (the install folder).
+std::filesystem::path GetOwnFolder();
+
+// First line of Tavri.version (up to the first LF; a CR before it stays); empty when missing or empty.
+std::string ReadLocalVersion(const std::filesystem::path& folder);
+
+// Writes the release version alone, without a line end, through a temporary file and an atomic replace.
+bool WriteLocalVersion(const std::filesystem::path& folder, const std::string& version);
+
+// Starts the client of the folder without arguments, in the folder.
+bool StartClient(const std::filesystem::path& folder);
+
+// url + ("?" or "&") + "tvhash=" + digest + "&attempt=" + attempt.
+std::string BuildDownloadUrl(const std::string& url, const std::string& digest, int attempt);
+
+// The file's size equals the entry's, then its digest does. `received` is set only when the size matched and the
+// digest could be computed.
+bool VerifyUpdateFile(const std::filesystem::path& path, const UpdateFileEntry& entry, std::string& received);
+
+// True when `available` bytes hold the downloads plus the 16 MiB reserve.
+bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads);
+
+// Writes patcher-last-error.txt (six labelled lines joined by CR LF); its own failures are not reported.
+void WriteFailureReport(const std::filesystem::path& folder, const UpdateFileEntry& entry,
+                        const UpdateManifest& manifest, const std::string& received_digest,
+                        const std::string& error_text);

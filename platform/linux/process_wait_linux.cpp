@@ -1,0 +1,64 @@
+#include "platform/process_wait.h"
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <string>
+
+#include "platform/process.h"
+
+namespace platform {
+
+namespace {
+
+// A zombie still answers kill(pid, 0), so the state letter in /proc/<pid>/stat decides.
+bool IsRunning(std::uint32_t pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) return false;
+    char state = line[close + 2];
+    return state != 'Z' && state != 'X';
+}
+
+}  // namespace
+
+bool WaitForProcessExit(std::uint32_t pid, std::uint32_t timeout_ms) {
+    if (pid == 0) return true;
+#ifdef SYS_pidfd_open
+    long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0);
+    if (fd >= 0) {
+        std::uint64_t deadline = MonotonicMs() + timeout_ms;
+        bool ended = false;
+        for (;;) {
+            std::uint64_t now = MonotonicMs();
+            int wait = now >= deadline ? 0 : static_cast<int>(deadline - now);
+            pollfd entry{static_cast<int>(fd), POLLIN, 0};
+            int ready = ::poll(&entry, 1, wait);
+            if (ready > 0) {
+                ended = true;
+                break;
+            }
+            if (ready == 0 || errno != EINTR) break;
+        }
+        ::close(static_cast<int>(fd));
+        return ended;
+    }
+    if (errno == ESRCH) return true;
+#endif
+    // Kernels without process descriptors: look every 50 ms.
+    std::uint64_t deadline = MonotonicMs() + timeout_ms;
+    while (IsRunning(pid)) {
+        if (MonotonicMs() >= deadline) return false;
+        ::usleep(50000);
+    }
+    return true;
+}
+
+}  // namespace platform

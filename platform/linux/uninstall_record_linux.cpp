@@ -1,0 +1,143 @@
+#include "platform/uninstall_record.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+#include "platform/fs.h"
+#include "platform/linux/text_lines.h"
+#include "platform/process.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t kRecordFileLimit = 64 * 1024;
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
+// True when `inner` is `outer` or lies below it, after resolving what exists of both paths.
+bool IsInside(const fs::path& inner, const fs::path& outer) {
+    std::error_code ec;
+    fs::path a = fs::weakly_canonical(inner, ec);
+    if (ec) a = inner.lexically_normal();
+    fs::path b = fs::weakly_canonical(outer, ec);
+    if (ec) b = outer.lexically_normal();
+    fs::path relative = a.lexically_relative(b);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+bool ParseUint32(std::string_view text, std::uint32_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFu) return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+fs::path UninstallRecordPath() {
+    fs::path base;
+    auto config = GetEnvironment("XDG_CONFIG_HOME");
+    if (config && !config->empty() && fs::path(*config).is_absolute()) {
+        base = *config;
+    } else {
+        auto home = GetEnvironment("HOME");
+        if (!home || home->empty() || !fs::path(*home).is_absolute()) return {};
+        base = fs::path(*home) / ".config";
+    }
+    return base / "tavri-classic" / "uninstall.ini";
+}
+
+bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
+    fs::path path = UninstallRecordPath();
+    if (path.empty()) {
+        SetError(error, "no settings folder for the uninstall record (HOME is not set)");
+        return false;
+    }
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"DisplayName", &record.display_name},         {"DisplayVersion", &record.display_version},
+        {"Publisher", &record.publisher},              {"InstallLocation", &record.install_location},
+        {"DisplayIcon", &record.display_icon},         {"UninstallString", &record.uninstall_string},
+    };
+    std::string text = "; Tavri Classic uninstall entry\n";
+    for (const auto& [key, value] : texts) {
+        if (HasControlCharacter(*value)) {
+            SetError(error, std::string("uninstall record value ") + key + " holds a control character");
+            return false;
+        }
+        text += key;
+        text += '=';
+        text += *value;
+        text += '\n';
+    }
+    text += "NoModify=" + std::to_string(record.no_modify) + "\n";
+    text += "NoRepair=" + std::to_string(record.no_repair) + "\n";
+
+    if (!record.install_location.empty() && IsInside(path, record.install_location)) {
+        SetError(error, "the uninstall record would lie inside the install folder: " + path.string());
+        return false;
+    }
+    if (!CreateFolders(path.parent_path(), error)) return false;
+    AtomicWriteOptions options;
+    options.mode = 0600;
+    return WriteFileAtomic(path, text, error, options);
+}
+
+bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
+    fs::path path = UninstallRecordPath();
+    std::string text;
+    if (path.empty() || !ReadFileBytes(path, text, kRecordFileLimit)) {
+        SetError(error, "cannot read the uninstall record " + path.string());
+        return false;
+    }
+    UninstallRecord out;
+    ForEachLine(text, [&](std::string_view line) {
+        std::size_t equals = line.find('=');
+        if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string_view::npos) return;
+        std::string_view key = line.substr(0, equals);
+        std::string value(line.substr(equals + 1));
+        if (key == "DisplayName") out.display_name = value;
+        else if (key == "DisplayVersion") out.display_version = value;
+        else if (key == "Publisher") out.publisher = value;
+        else if (key == "InstallLocation") out.install_location = value;
+        else if (key == "DisplayIcon") out.display_icon = value;
+        else if (key == "UninstallString") out.uninstall_string = value;
+        else if (key == "NoModify") ParseUint32(value, out.no_modify);
+        else if (key == "NoRepair") ParseUint32(value, out.no_repair);
+    });
+    record = std::move(out);
+    return true;
+}
+
+bool DeleteUninstallRecord(std::string* error) {
+    fs::path path = UninstallRecordPath();
+    if (path.empty()) return true;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        SetError(error, "cannot remove " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    // Only an empty folder goes; anything else that was put there stays.
+    ::rmdir(path.parent_path().c_str());
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// The per-user record that tells the desktop (and the uninstaller) where the game is installed and how to remove
+// it. It lives in the user's settings folder, never inside the install folder, so that removing the folder cannot
+// take the record's own home with it half-way.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+struct UninstallRecord {
+    std::string display_name;
+    std::string display_version;
+    std::string publisher;
+    std::string install_location;
+    std::string display_icon;
+    std::string uninstall_string;
+    std::uint32_t no_modify = 0;
+    std::uint32_t no_repair = 0;
+};
+
+// $XDG_CONFIG_HOME/tavri-classic/uninstall.ini ($HOME/.config when the variable is unset, empty or relative);
+// empty when neither names a folder.
+std::filesystem::path UninstallRecordPath();
+
+// Writes the eight values in their fixed order through an atomic replace. Refused when a value holds a line
+// break or another control character (the file is line-based), or when the record's file would lie inside the
+// install location.
+bool WriteUninstallRecord(const UninstallRecord& record, std::string* error = nullptr);
+
+// Reads the record back; false when there is none or it cannot be read.
+bool ReadUninstallRecord(UninstallRecord& record, std::string* error = nullptr);
+
+// Removes the record (and its folder when that is then empty). True when no record is left.
+bool DeleteUninstallRecord(std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,226 @@
+#include "installer/install_run.h"
+
+#include <gtest/gtest.h>
+
+#include "installer/install_folder.h"
+#include "platform/desktop.h"
+#include "platform/uninstall_record.h"
+#include "tests/installer/user_folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(NormalizeInstallFolder, AlwaysEndsInTheGamesOwnFolder) {
+    struct Case {
+        const char* typed;
+        const char* folder;
+    } cases[] = {
+        {"/games", "/games/Tavri Classic"},
+        {"/games/tavri classic", "/games/tavri classic"},
+        {"/games/tavri classic/", "/games/tavri classic/Tavri Classic"},
+        {"/games/./x/../", "/games/Tavri Classic"},
+        {"//games//x", "/games/x/Tavri Classic"},
+        {"/", "/Tavri Classic"},
+        {"/home/ü/Spiele", "/home/ü/Spiele/Tavri Classic"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NormalizeInstallFolder(c.typed), c.folder) << c.typed;
+}
+
+TEST(ReadDisplayVersion, TakesAValidFirstLineOrTheDefault) {
+    struct Case {
+        const char* content;  // nullptr: no file
+        const char* version;
+    } cases[] = {
+        {"1.0.9\r\n", "1.0.9"},
+        {"2.1\nsecond line", "2.1"},
+        {"12345678901234567890123456789012", "12345678901234567890123456789012"},
+        {"123456789012345678901234567890123", "1.0.4"},
+        {"1.0a", "1.0.4"},
+        {"", "1.0.4"},
+        {"1.0\r\r\n", "1.0.4"},
+        {" 1.0", "1.0.4"},
+        {nullptr, "1.0.4"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        if (c.content) dir.Write("Tavri.version", c.content);
+        EXPECT_EQ(ReadDisplayVersion(dir.path()), c.version) << (c.content ? c.content : "(none)");
+    }
+}
+
+struct Install {
+    bool ok = false;
+    std::string error;
+};
+
+Install RunWith(const UserFolders& user, const std::vector<PayloadEntry>& entries, const std::string& folder,
+                bool desktop = true, bool menu = true) {
+    fs::path installer = user.root / "setup";
+    std::string error;
+    EXPECT_TRUE(WriteInstaller("/bin/true", entries, installer, error)) << error;
+    Install result;
+    result.ok = RunInstall(installer, {folder, desktop, menu}, {}, result.error);
+    return result;
+}
+
+TEST(RunInstall, InstallsRegistersAndCreatesBothLaunchers) {
+    UserFolders user;
+    const std::string folder = (user.root / "Games" / "Tavri Classic").string();
+    Install run = RunWith(user, ReleaseEntries(), folder);
+    ASSERT_TRUE(run.ok) << run.error;
+
+    EXPECT_TRUE(fs::is_directory(fs::path(folder) / "maps"));
+    platform::UninstallRecord record;
+    ASSERT_TRUE(platform::ReadUninstallRecord(record));
+    EXPECT_EQ(record.display_name, "Tavri Classic");
+    EXPECT_EQ(record.display_version, "1.0.9");
+    EXPECT_EQ(record.publisher, "Tavri Classic");
+    EXPECT_EQ(record.install_location, folder);
+    EXPECT_EQ(record.display_icon, folder + "/Tavri Classic,0");
+    EXPECT_EQ(record.uninstall_string, "\"" + folder + "/Uninstall Tavri Classic\" --uninstall");
+    EXPECT_EQ(record.no_modify, 1u);
+    EXPECT_EQ(record.no_repair, 1u);
+    // The fixed order of the eight values.
+    EXPECT_NE(TempFolder::Read(user.Record()).find("DisplayName=Tavri Classic\nDisplayVersion=1.0.9\nPublisher="),
+              std::string::npos);
+
+    for (const fs::path& launcher : {user.Desktop() / "Tavri Classic.desktop", user.Menu() / "Tavri Classic.desktop"}) {
+        ASSERT_TRUE(fs::exists(launcher)) << launcher;
+        std::string text = TempFolder::Read(launcher);
+        EXPECT_NE(text.find("Exec=\"" + folder + "/Tavri Classic Patcher\"\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Path=" + folder + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Icon=" + folder + "/Tavri Classic.png\n"), std::string::npos) << text;
+        std::string report;
+        EXPECT_TRUE(DesktopFileValid(launcher, &report)) << report;
+    }
+}
+
+TEST(RunInstall, AMissingRuntimeFileFailsBeforeRecordAndLaunchers) {
+    UserFolders user;
+    const std::string folder = (user.root / "Tavri Classic").string();
+    Install run = RunWith(user, ReleaseEntries(""), folder);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error, "Verifikasi hasil instalasi gagal: runtime tidak lengkap.");
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "Tavri.tca"));
+    EXPECT_FALSE(fs::exists(user.Record()));
+    EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop"));
+    EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
+}
+
+TEST(RunInstall, ClearedBoxesMakeNoLauncherAndAFailingLauncherDoesNotFail) {
+    UserFolders user;
+    Install run = RunWith(user, ReleaseEntries(), (user.root / "Tavri Classic").string(), false, false);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_FALSE(fs::exists(user.Desktop()));
+    EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
+
+    // The desktop folder is a file, so no launcher can go there; the install still succeeds.
+    UserFolders other;
+    other.root.Write("home/Desktop", "not a folder");
+    Install second = RunWith(other, ReleaseEntries(), (other.root / "Tavri Classic").string());
+    EXPECT_TRUE(second.ok) << second.error;
+    EXPECT_TRUE(fs::exists(other.Menu() / "Tavri Classic.desktop"));
+}
+
+TEST(RunInstall, InstallingAgainOverwritesPayloadFilesAndKeepsOthers) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    ASSERT_TRUE(RunWith(user, ReleaseEntries("1.0.9\n"), folder.string()).ok);
+    user.root.Write("Tavri Classic/config/server.ini", "mine");
+    user.root.Write("Tavri Classic/Tavri.tca", "changed");
+    ASSERT_TRUE(RunWith(user, ReleaseEntries("1.1.0\n"), folder.string()).ok);
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), std::string(5000, 'p'));
+    EXPECT_EQ(TempFolder::Read(folder / "config" / "server.ini"), "mine");
+    platform::UninstallRecord record;
+    ASSERT_TRUE(platform::ReadUninstallRecord(record));
+    EXPECT_EQ(record.display_version, "1.1.0");
+}
+
+TEST(RunInstall, AFolderThatCannotBeMadeNamesTheReason) {
+    UserFolders user;
+    user.root.Write("blocker", "a file where a folder should be");
+    const std::string folder = (user.root / "blocker" / "Tavri Classic").string();
+    Install run = RunWith(user, ReleaseEntries(), folder);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error.rfind("Folder instalasi tidak dapat dibuat:\n" + folder + "\n\n", 0), 0u) << run.error;
+}
+
+TEST(UninstallRecord, RefusesLineBreaksAndAHomeInsideTheInstallFolder) {
+    UserFolders user;
+    platform::UninstallRecord record = MakeUninstallRecord((user.root / "Tavri Classic").string());
+    record.install_location += "\nInjected=1";
+    std::string error;
+    EXPECT_FALSE(platform::WriteUninstallRecord(record, &error));
+    EXPECT_FALSE(fs::exists(user.Record()));
+
+    const fs::path folder = user.root / "Tavri Classic";
+    ScopedEnv config("XDG_CONFIG_HOME", (folder / "settings").c_str());
+    EXPECT_FALSE(WriteUninstallEntry(folder.string(), &error));
+    EXPECT_FALSE(fs::exists(folder / "settings"));
+}
+
+TEST(UninstallRecord, LivesInTheUsersSettingsFolder) {
+    UserFolders user;
+    EXPECT_EQ(platform::UninstallRecordPath(), user.Record());
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", (user.root / "cfg").c_str());
+        EXPECT_EQ(platform::UninstallRecordPath(), user.root / "cfg/tavri-classic/uninstall.ini");
+    }
+    {
+        ScopedEnv relative("XDG_CONFIG_HOME", "relative/cfg");  // ignored, as the desktop's rules say
+        EXPECT_EQ(platform::UninstallRecordPath(), user.Record());
+    }
+    ScopedEnv no_home("HOME", nullptr);
+    EXPECT_TRUE(platform::UninstallRecordPath().empty());
+}
+
+TEST(DesktopFolders, FollowTheUsersDirectoryNames) {
+    UserFolders user;
+    EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::Desktop), user.Desktop());
+    user.root.Write("home/.config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::Desktop), user.home / "Schreibtisch");
+    user.root.Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME\"\n");
+    EXPECT_TRUE(platform::ShellFolderPath(platform::ShellFolder::Desktop).empty());  // turned off
+    user.root.Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"/srv/desk\"\n");
+    EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::Desktop), "/srv/desk");
+    EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu), user.Menu());
+    ScopedEnv data("XDG_DATA_HOME", (user.root / "data").c_str());
+    EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu), user.root / "data/applications");
+}
+
+// Paths with blanks, quotes, dollar and percent signs, backslashes and UTF-8 reach the desktop unchanged.
+TEST(DesktopLauncher, QuotesAwkwardPathsSoTheDesktopReadsThemBack) {
+    struct Case {
+        std::string path;
+        std::string exec;  // the Exec value as written in the file
+    } cases[] = {
+        {"/games/Tavri Classic/Tavri Classic Patcher", "\"/games/Tavri Classic/Tavri Classic Patcher\""},
+        {"/g/say \"hi\"/p", "\"/g/say \\\\\"hi\\\\\"/p\""},
+        {"/g/$HOME/`id`/p", "\"/g/\\\\$HOME/\\\\`id\\\\`/p\""},
+        {"/g/100%/p", "\"/g/100%%/p\""},
+        {"/g/back\\slash/p", "\"/g/back\\\\\\\\slash/p\""},
+        {"/home/ü/スタート/p", "\"/home/ü/スタート/p\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::QuoteDesktopExecArgument(c.path), c.exec) << c.path;
+        TempFolder dir;
+        platform::Shortcut shortcut;
+        shortcut.target = c.path;
+        shortcut.working_folder = fs::path(c.path).parent_path();
+        shortcut.icon = fs::path(c.path).parent_path() / "icon.png";
+        shortcut.name = "Tavri Classic";
+        fs::path launcher = dir / "Tavri Classic.desktop";
+        ASSERT_TRUE(platform::CreateShortcut(launcher, shortcut));
+        std::string report;
+        EXPECT_TRUE(DesktopFileValid(launcher, &report)) << c.path << "\n" << report;
+    }
+    platform::Shortcut broken;
+    broken.target = "/g/line\nExec=evil";
+    broken.name = "x";
+    TempFolder dir;
+    EXPECT_FALSE(platform::CreateShortcut(dir / "x.desktop", broken));
+    EXPECT_FALSE(fs::exists(dir / "x.desktop"));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A full install through the window under Xvfb, driven by xdotool, with a screenshot of the finished window; then
+# the uninstall of what it made.
+# usage: installer_window.sh <plain installer> <make-installer> <screenshot folder>
+set -euo pipefail
+if [[ ${1:-} != --inside ]]; then
+  for tool in xvfb-run xdotool xwd convert; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$@"
+fi
+shift
+shots=$3
+mkdir -p "$shots"
+source "$(dirname "$0")/e2e_common.sh" "$1" "$2"
+unset SDL_VIDEODRIVER TAVRI_ASSUME_ANSWER
+export SDL_RENDER_DRIVER=software
+# SDL's X11 layer loads D-Bus and other system libraries whose own leaks would fail a sanitizer run; our code's
+# leaks are checked by the suites and the windowless modes, which run on the dummy driver.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+mkdir -p "$HOME/Desktop"
+
+./Setup 2>"$work/window.log" &
+setup_pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name "Tavri Classic Installer" | head -n 1) ||
+  fail "the installer window did not appear: $(cat "$work/window.log")"
+# No window manager runs here: give the window the keyboard ourselves, and give it time to settle (a sanitizer
+# build needs a few seconds before it takes the first click).
+xdotool windowfocus --sync "$wid" || true
+sleep 3
+xwd -silent -id "$wid" | convert xwd:- "$shots/installer-start.png"
+
+# Type the folder: click into the field, clear it, type a path with a blank.
+xdotool mousemove --window "$wid" 340 369 click 1
+sleep 0.2
+xdotool key End
+xdotool key --repeat 120 --delay 2 BackSpace
+xdotool type --delay 5 "$work/My Games"
+sleep 0.3
+xdotool mousemove --window "$wid" 579 508 click 1
+
+folder="$work/My Games/Tavri Classic"
+# The completion box is a window of its own: picture it, click its OK button, then picture the installer.
+box=$(timeout 60 xdotool search --sync --onlyvisible --name "Instalasi selesai" | head -n 1) ||
+  fail "no completion box: $(cat "$work/window.log")"
+sleep 0.5
+xwd -silent -root | convert xwd:- "$shots/installer-finished-with-box.png"
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove --window "$box" $((WIDTH - 57)) $((HEIGHT - 22)) click 1
+sleep 0.5
+xwd -silent -id "$wid" | convert xwd:- "$shots/installer-finished.png"
+[[ -d "$folder/maps" ]] || fail "no maps folder: $(find "$work" -name maps) $(cat "$work/window.log")"
+[[ -f "$HOME/.config/tavri-classic/uninstall.ini" ]] || fail "no uninstall record"
+grep -q "^DisplayVersion=1.0.9$" "$HOME/.config/tavri-classic/uninstall.ini" || fail "wrong version in the record"
+for launcher in "$HOME/Desktop/Tavri Classic.desktop" "$HOME/.local/share/applications/Tavri Classic.desktop"; do
+  [[ -f $launcher ]] || fail "no launcher $launcher"
+  validate_launcher "$launcher"
+done
+
+# Selesai closes the window and starts the patcher.
+xdotool mousemove --window "$wid" 579 508 click 1
+wait "$setup_pid" || fail "the installer ended with $?"
+for ((i = 0; i < 50; i++)); do [[ -f "$folder/patcher-started" ]] && break; sleep 0.1; done
+[[ -f "$folder/patcher-started" ]] || fail "the patcher was not started"
+
+# Uninstall what the window made.
+TAVRI_ASSUME_ANSWER=yes expect_rc 0 "$folder/Uninstall Tavri Classic" --uninstall
+wait_until_gone "$folder" 30
+for f in "$HOME/.config/tavri-classic/uninstall.ini" "$HOME/Desktop/Tavri Classic.desktop" \
+         "$HOME/.local/share/applications/Tavri Classic.desktop"; do
+  wait_until_gone "$f" 10
+done
+echo "window install and uninstall passed; screenshots in $shots"

@@ -1,0 +1,235 @@
+#include "installer/payload.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/fs.h"
+#include "tests/installer/payload_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using namespace payload_fixture;
+
+namespace {
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// Every entry below `root` with its type and content, to show that nothing changed.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& p = it->path();
+        std::string key = fs::relative(p, root).string();
+        if (it->is_symlink()) out[key] = "link:" + fs::read_symlink(p).string();
+        else if (it->is_directory()) out[key] = "dir";
+        else out[key] = TempFolder::Read(p);
+    }
+    return out;
+}
+
+bool HasTemporaries(const fs::path& root) {
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().filename().string().rfind(".tavri-extract-", 0) == 0) return true;
+    }
+    return false;
+}
+
+struct Extraction {
+    bool ok = false;
+    std::string error;
+    std::vector<unsigned> progress;
+};
+
+Extraction Extract(const fs::path& installer, const fs::path& target) {
+    Extraction run;
+    run.ok = ExtractPayload(installer, target, [&](unsigned p) { run.progress.push_back(p); }, run.error);
+    return run;
+}
+
+TEST(ExtractPayload, WritesEveryRecordWithItsFoldersModesAndLastDuplicate) {
+    TempFolder dir;
+    const std::string elf = "\x7f" "ELF binary bytes";
+    std::string body = Index(8) + Record("Tavri Classic", elf) + Record("Tavri Classic Patcher", "#!/bin/sh\n") +
+                       Record("data\\client/Xint.dat", "archive") + Record("./cfg/./a.txt", "a") +
+                       Record("empty", "") + Record("dup", "first") + Record("dup", "second") +
+                       Record("libextra.so", elf) + "ignored bytes after the last record";
+    fs::path installer = dir.Write("setup", Installer(body));
+    fs::path target = dir / "target";
+    fs::create_directory(target);
+
+    Extraction run = Extract(installer, target);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(TempFolder::Read(target / "Tavri Classic"), elf);
+    EXPECT_EQ(TempFolder::Read(target / "data" / "client" / "Xint.dat"), "archive");
+    EXPECT_EQ(TempFolder::Read(target / "cfg" / "a.txt"), "a");
+    EXPECT_TRUE(fs::is_regular_file(target / "empty"));
+    EXPECT_EQ(fs::file_size(target / "empty"), 0u);
+    EXPECT_EQ(TempFolder::Read(target / "dup"), "second");
+    EXPECT_EQ(ModeOf(target / "Tavri Classic"), 0755u);
+    EXPECT_EQ(ModeOf(target / "Tavri Classic Patcher"), 0755u);  // by its name
+    EXPECT_EQ(ModeOf(target / "libextra.so"), 0755u);            // by its signature
+    EXPECT_EQ(ModeOf(target / "data" / "client" / "Xint.dat"), 0644u);
+    EXPECT_FALSE(HasTemporaries(target));
+    ASSERT_FALSE(run.progress.empty());
+    EXPECT_EQ(run.progress.front(), 0u);
+    EXPECT_EQ(run.progress.back(), 1000u);
+    for (std::size_t i = 1; i < run.progress.size(); ++i) EXPECT_LE(run.progress[i - 1], run.progress[i]);
+}
+
+TEST(ExtractPayload, AcceptsTheLargestCountAndName) {
+    TempFolder dir;
+    std::string body = Index(1000);
+    for (int i = 0; i < 999; ++i) body += Record("f" + std::to_string(i), "x");
+    // 1024 bytes: four 250-byte folder names, their separators and a 20-byte file name.
+    std::string longest = std::string(250, 'a') + "/" + std::string(250, 'b') + "/" + std::string(250, 'c') + "/" +
+                          std::string(250, 'd') + "/" + std::string(20, 'e');
+    ASSERT_EQ(longest.size(), 1024u);
+    body += Record(longest, "deep");
+    fs::path target = dir / "target";
+    fs::create_directory(target);
+    Extraction run = Extract(dir.Write("setup", Installer(body)), target);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(TempFolder::Read(target / longest), "deep");
+    EXPECT_TRUE(fs::exists(target / "f998"));
+}
+
+// Damaged and hostile installers: each gives its text and writes nothing outside the target.
+TEST(ExtractPayload, RefusesDamagedAndHostileInstallers) {
+    const std::string footer_error = "Footer payload installer tidak valid.";
+    const std::string index_error = "Indeks payload installer tidak valid.";
+    const std::string record_error = "Record payload installer rusak.";
+    const std::string unsafe = "Payload memuat path yang tidak aman.";
+    const std::string valid_body = Index(1) + Record("a", "x");
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"23 bytes", std::string(23, 'x'), "Payload installer tidak ditemukan."},
+        {"no payload appended", kStub + std::string(40, 'z'), footer_error},
+        {"footer sizes do not add up", kStub + valid_body + Footer(kStub.size(), valid_body.size() + 1), footer_error},
+        {"footer offset wraps", kStub + valid_body + Footer(~std::uint64_t{0} - 5, valid_body.size() + 30),
+         footer_error},
+        {"footer size wraps", kStub + valid_body + Footer(kStub.size(), ~std::uint64_t{0}), footer_error},
+        {"index magic", Installer(Index(1, 1, "TVCPAY02") + Record("a", "x")), index_error},
+        {"format version 2", Installer(Index(1, 2) + Record("a", "x")), index_error},
+        {"no records", Installer(Index(0)), index_error},
+        {"1001 records", Installer(Index(1001) + Record("a", "x")), index_error},
+        {"payload shorter than its index", Installer("TVCPAY01"), index_error},
+        {"name length 0", Installer(Index(1) + RecordHeader(0, 1) + "x"), record_error},
+        {"name length 1025", Installer(Index(1) + RecordHeader(1025, 0) + std::string(1025, 'n')), record_error},
+        {"data length past 2 GiB", Installer(Index(1) + RecordHeader(1, 2147483649ull) + "a"), record_error},
+        {"count past the records", Installer(Index(2) + Record("a", "x")), record_error},
+        {"name cut short", Installer(Index(1) + RecordHeader(50, 0) + "short"), "Nama file payload terpotong."},
+        {"absolute name", Installer(Index(1) + Record("/tmp/evil", "x")), unsafe},
+        {"backslash root", Installer(Index(1) + Record("\\evil", "x")), unsafe},
+        {"drive letter", Installer(Index(1) + Record("C:evil", "x")), unsafe},
+        {"dot-dot", Installer(Index(1) + Record("a/../../evil", "x")), unsafe},
+        {"dot-dot with backslash", Installer(Index(1) + Record("..\\evil", "x")), unsafe},
+        {"NUL in name", Installer(Index(1) + Record(std::string("ok\0/../../evil", 14), "x")), unsafe},
+        {"not UTF-8", Installer(Index(1) + Record("\xff\xfe", "x")), unsafe},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        fs::create_directory(dir / "target");
+        dir.Write("beside.txt", "keep");
+        fs::path installer = dir.Write("setup", c.file);
+        auto before = Snapshot(dir.path());
+        Extraction run = Extract(installer, dir / "target");
+        EXPECT_FALSE(run.ok) << c.what;
+        EXPECT_EQ(run.error, c.error) << c.what;
+        auto after = Snapshot(dir.path());
+        // Only the count case gets as far as writing its one good record, inside the target.
+        if (std::string(c.what) == "count past the records") after.erase("target/a");
+        EXPECT_EQ(after, before) << c.what;
+    }
+}
+
+TEST(ExtractPayload, DataPastThePayloadFailsWithoutAPartialFileAndKeepsEarlierFiles) {
+    TempFolder dir;
+    fs::create_directory(dir / "target");
+    std::string body = Index(2) + Record("first", "one") + RecordHeader(3, 100) + "big" + "only part of it";
+    Extraction run = Extract(dir.Write("setup", Installer(body)), dir / "target");
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error, "Gagal menulis file:\n" + (dir / "target" / "big").string());
+    EXPECT_EQ(TempFolder::Read(dir / "target" / "first"), "one");
+    EXPECT_FALSE(fs::exists(dir / "target" / "big"));
+    EXPECT_FALSE(HasTemporaries(dir / "target"));
+}
+
+TEST(ExtractPayload, NeverWritesThroughALink) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string link;  // created inside the target, pointing outside
+        bool link_is_folder;
+        std::string error_prefix;
+        std::string error_path;
+    } cases[] = {
+        {"linked subfolder", "data/x.dat", "data", true, "Folder tujuan tidak dapat dibuat:\n", "data"},
+        {"linked deeper folder", "data/client/x.dat", "data", true, "Folder tujuan tidak dapat dibuat:\n",
+         "data/client"},
+        {"linked file", "Tavri.tca", "Tavri.tca", false, "File tujuan tidak dapat dibuat:\n", "Tavri.tca"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        fs::create_directory(dir / "target");
+        fs::create_directories(dir / "outside" / "client");
+        dir.Write("outside/file", "keep");
+        fs::create_symlink(c.link_is_folder ? dir / "outside" : dir / "outside" / "file", dir / "target" / c.link);
+        fs::path installer = dir.Write("setup", Installer(Index(1) + Record(c.name, "payload")));
+        auto outside = Snapshot(dir / "outside");
+        Extraction run = Extract(installer, dir / "target");
+        EXPECT_FALSE(run.ok) << c.what;
+        EXPECT_EQ(run.error, c.error_prefix + (dir / "target" / c.error_path).string()) << c.what;
+        EXPECT_EQ(Snapshot(dir / "outside"), outside) << c.what;
+    }
+    // The install folder itself as a link.
+    TempFolder dir;
+    fs::create_directory(dir / "real");
+    fs::create_directory_symlink(dir / "real", dir / "target");
+    Extraction run = Extract(dir.Write("setup", Installer(Index(1) + Record("a", "x"))), dir / "target");
+    EXPECT_FALSE(run.ok);
+    EXPECT_TRUE(fs::is_empty(dir / "real"));
+}
+
+TEST(ExtractPayload, AFailingWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    for (platform::FileFault fault : {platform::FileFault::Write, platform::FileFault::Fsync,
+                                      platform::FileFault::Close, platform::FileFault::Rename}) {
+        TempFolder dir;
+        fs::path old_file = dir.Write("target/Tavri.tca", "old package");
+        fs::path installer = dir.Write("setup", Installer(Index(1) + Record("Tavri.tca", "new package")));
+        platform::InjectFileFault(fault);
+        Extraction run = Extract(installer, dir / "target");
+        platform::ClearFileFaults();
+        EXPECT_FALSE(run.ok) << static_cast<int>(fault);
+        EXPECT_EQ(run.error, "Gagal menulis file:\n" + old_file.string());
+        EXPECT_EQ(TempFolder::Read(old_file), "old package");
+        EXPECT_FALSE(HasTemporaries(dir / "target"));
+    }
+}
+
+TEST(ExtractPayload, AMissingInstallerNamesTheSystemCode) {
+    TempFolder dir;
+    fs::create_directory(dir / "target");
+    Extraction run = Extract(dir / "no-such-setup", dir / "target");
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error, "Membuka installer gagal. Kode sistem: 2");
+}
+
+TEST(PerMille, NeverOverflows) {
+    EXPECT_EQ(PerMille(0, 0), 1000u);
+    EXPECT_EQ(PerMille(1, 3), 333u);
+    EXPECT_EQ(PerMille(5, 3), 1000u);
+    EXPECT_EQ(PerMille(~std::uint64_t{0} / 2, ~std::uint64_t{0}), 499u);
+    EXPECT_EQ(PerMille(~std::uint64_t{0} - 1, ~std::uint64_t{0}), 999u);
+}
+
+}  // namespace

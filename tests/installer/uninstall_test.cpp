@@ -1,0 +1,189 @@
+#include "installer/uninstall.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "installer/install_run.h"
+#include "platform/uninstall_record.h"
+#include "tests/installer/user_folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCannotRemove = "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n";
+
+// An install folder with the usual contents and, around it, what must survive.
+struct Scene {
+    TempFolder dir;
+    fs::path folder = dir / "Games" / "Tavri Classic";
+    Scene() {
+        dir.Write("Games/Tavri Classic/Tavri Classic", "client");
+        dir.Write("Games/Tavri Classic/maps/lod1.map", "map");
+        dir.Write("Games/Tavri Classic/config/server.ini", "cfg");
+        dir.Write("Games/beside.txt", "beside");
+        dir.Write("above.txt", "above");
+        dir.Write("outside/keep/file.txt", "outside");
+        dir.Write("outside/hard.txt", "hard");
+        fs::create_directory_symlink(dir / "outside" / "keep", folder / "linked-folder");
+        fs::create_symlink(dir / "outside" / "hard.txt", folder / "linked-file");
+        fs::create_hard_link(dir / "outside" / "hard.txt", folder / "maps" / "hard-link");
+    }
+    void ExpectSurroundingsKept() const {
+        EXPECT_EQ(TempFolder::Read(dir / "Games" / "beside.txt"), "beside");
+        EXPECT_EQ(TempFolder::Read(dir / "above.txt"), "above");
+        EXPECT_EQ(TempFolder::Read(dir / "outside" / "keep" / "file.txt"), "outside");
+        EXPECT_EQ(TempFolder::Read(dir / "outside" / "hard.txt"), "hard");
+    }
+};
+
+TEST(RemoveInstallFolder, RemovesTheFolderButNothingOutsideIt) {
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(RemoveInstallFolder(scene.folder.string(), error)) << error;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(scene.folder)));
+    scene.ExpectSurroundingsKept();
+}
+
+TEST(RemoveInstallFolder, RefusesFoldersWithAnotherNameAndRelativePaths) {
+    Scene scene;
+    struct Case {
+        std::string folder;
+        std::string shown;
+    } cases[] = {
+        {(scene.dir / "Games").string(), (scene.dir / "Games").string()},
+        {scene.folder.string() + "/", scene.folder.string() + "/"},
+        {"Games/Tavri Classic", "Games/Tavri Classic"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(RemoveInstallFolder(c.folder, error)) << c.folder;
+        EXPECT_EQ(error, "Uninstaller menolak folder yang bukan Tavri Classic:\n" + c.shown);
+    }
+    EXPECT_TRUE(fs::exists(scene.folder / "Tavri Classic"));
+}
+
+TEST(RemoveInstallFolder, IgnoresLetterCaseAndAcceptsAMissingFolder) {
+    TempFolder dir;
+    dir.Write("tavri classic/x", "x");
+    std::string error;
+    EXPECT_TRUE(RemoveInstallFolder((dir / "tavri classic").string(), error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "tavri classic"));
+    EXPECT_TRUE(RemoveInstallFolder((dir / "Tavri Classic").string(), error));
+    EXPECT_TRUE(RemoveInstallFolder((dir / "gone" / "Tavri Classic").string(), error));
+}
+
+TEST(RemoveInstallFolder, ALinkNamedLikeTheFolderGoesWithoutItsTarget) {
+    TempFolder dir;
+    dir.Write("real/data.txt", "keep");
+    fs::create_directory_symlink(dir / "real", dir / "Tavri Classic");
+    std::string error;
+    EXPECT_TRUE(RemoveInstallFolder((dir / "Tavri Classic").string(), error)) << error;
+    EXPECT_EQ(TempFolder::Read(dir / "real" / "data.txt"), "keep");
+}
+
+// A bind mount inside the folder: what it shows survives and the removal reports its failure.
+TEST(RemoveInstallFolder, StopsAtABindMount) {
+    Scene scene;
+    fs::create_directory(scene.folder / "mounted");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A mount namespace of our own, so that nothing stays mounted whatever happens.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (::mount((scene.dir / "outside").c_str(), (scene.folder / "mounted").c_str(), nullptr, MS_BIND,
+                    nullptr) != 0) {
+            _exit(77);
+        }
+        std::string error;
+        bool removed = RemoveInstallFolder(scene.folder.string(), error);
+        bool text_ok = error == kCannotRemove + scene.folder.string();
+        bool kept = fs::exists(scene.folder / "mounted" / "keep" / "file.txt");
+        _exit(!removed && text_ok && kept ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this sandbox does not allow a private mount namespace";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    scene.ExpectSurroundingsKept();
+    EXPECT_FALSE(fs::exists(scene.folder / "config"));  // what could go, went
+}
+
+// A file that cannot be deleted (even by root) keeps the folder: ten attempts, then the failure text.
+TEST(RemoveInstallFolder, GivesUpAfterTheAttemptsAndRemovesWhatItCan) {
+    TempFolder dir;
+    fs::path stuck = dir.Write("Tavri Classic/locked.bin", "locked");
+    dir.Write("Tavri Classic/other.bin", "other");
+    int fd = ::open(stuck.c_str(), O_RDONLY);
+    int flags = 0;
+    bool immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                     (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!immutable) {
+        if (fd >= 0) ::close(fd);
+        GTEST_SKIP() << "the file system here has no immutable attribute";
+    }
+    std::string error;
+    bool removed = RemoveInstallFolder((dir / "Tavri Classic").string(), error);
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(error, kCannotRemove + (dir / "Tavri Classic").string());
+    EXPECT_TRUE(fs::exists(stuck));
+    EXPECT_FALSE(fs::exists(dir / "Tavri Classic" / "other.bin"));
+}
+
+TEST(RunUninstallWorker, RemovesLaunchersRecordAndFolder) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    user.root.Write("Tavri Classic/Tavri Classic", "client");
+    ASSERT_TRUE(WriteUninstallEntry(folder.string()));
+    fs::create_directories(user.Desktop());
+    fs::create_directories(user.Menu());
+    ASSERT_TRUE(CreateGameShortcut(user.Desktop() / "Tavri Classic.desktop", folder));
+    ASSERT_TRUE(CreateGameShortcut(user.Menu() / "Tavri Classic.desktop", folder));
+
+    std::vector<std::pair<bool, std::string>> reports;
+    int code = RunUninstallWorker(folder.string(), 0, [&](bool ok, const std::string& text) {
+        reports.emplace_back(ok, text);
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].first);
+    EXPECT_EQ(reports[0].second, "Tavri Classic berhasil dihapus dari komputer.");
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(user.Record()));
+    EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop"));
+    EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
+}
+
+TEST(RunUninstallWorker, AFolderWithAnotherNameStaysButTheRestGoes) {
+    UserFolders user;
+    const fs::path folder = user.root / "Moved";
+    user.root.Write("Moved/Tavri Classic", "client");
+    ASSERT_TRUE(WriteUninstallEntry(folder.string()));
+    std::string text;
+    int code = RunUninstallWorker(folder.string(), 0, [&](bool, const std::string& t) { text = t; });
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(text, "Uninstaller menolak folder yang bukan Tavri Classic:\n" + folder.string());
+    EXPECT_TRUE(fs::exists(folder / "Tavri Classic"));
+    EXPECT_FALSE(fs::exists(user.Record()));
+}
+
+TEST(ParseProcessId, ReadsLeadingDigitsOnly) {
+    EXPECT_EQ(ParseProcessId("5812"), 5812u);
+    EXPECT_EQ(ParseProcessId("58x12"), 58u);
+    EXPECT_EQ(ParseProcessId("abc"), 0u);
+    EXPECT_EQ(ParseProcessId(""), 0u);
+    EXPECT_EQ(ParseProcessId("99999999999"), 0u);
+}
+
+}  // namespace

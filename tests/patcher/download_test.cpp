@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "patcher/update_download.h"
+#include "platform/crypto.h"
+#include "tests/patcher/fixture_server.h"
+
+namespace {
+
+class Download : public WithFixtureServer {
+protected:
+    TempFolder folder_;
+};
+
+UpdateFileEntry Entry(const std::string& url, const std::string& bytes) {
+    UpdateFileEntry entry;
+    entry.name = entry.file_name = "Tavri.tca";
+    entry.url = url;
+    entry.size = bytes.size();
+    entry.sha256 = UppercaseHash(platform::DigestToHex(platform::Sha256Of(bytes.data(), bytes.size())));
+    return entry;
+}
+
+TEST_F(Download, HttpLayerReportsEachKindOfFailure) {
+    server_->Publish("small", "hello");
+    struct Case {
+        std::string url;
+        platform::HttpFailure failure;
+        int status;
+    };
+    const Case cases[] = {
+        {server_->Url("/ok/small"), platform::HttpFailure::None, 200},
+        {server_->Url("/404/small"), platform::HttpFailure::Status, 404},
+        {server_->Url("/redirect-http/small"), platform::HttpFailure::Status, 302},
+        {server_->Url("/redirect-https/small"), platform::HttpFailure::None, 200},
+        {"http://127.0.0.1/small", platform::HttpFailure::BadUrl, 0},
+        {"https://", platform::HttpFailure::BadUrl, 0},
+        {"https://127.0.0.1:1/small", platform::HttpFailure::Connect, 0},
+    };
+    for (const Case& c : cases) {
+        platform::HttpRequest request;
+        request.url = c.url;
+        std::string body;
+        request.on_body = [&](const char* data, std::size_t size) {
+            body.append(data, size);
+            return true;
+        };
+        platform::HttpResult result;
+        EXPECT_EQ(platform::HttpGet(request, result), c.failure == platform::HttpFailure::None) << c.url;
+        EXPECT_EQ(result.failure, c.failure) << c.url << " " << result.detail;
+        EXPECT_EQ(result.status, c.status) << c.url;
+        EXPECT_EQ(body, c.status == 200 ? "hello" : "") << c.url;
+    }
+    // Only the texts the player sees are fixed.
+    platform::HttpResult refused{platform::HttpFailure::Status, 404, ""};
+    EXPECT_EQ(HttpFailureText(refused), "Server patch menolak permintaan. HTTP 404.");
+}
+
+TEST_F(Download, NoBytesForLongerThanTheIdleTimeEndsTheTransfer) {
+    server_->Publish("slow", std::string(20000, 's'));
+    platform::HttpRequest request;
+    request.url = server_->Url("/trickle/slow");
+    request.idle_timeout_ms = 10;  // the fixture pauses 50 ms between pieces
+    int waits = 0;
+    request.on_wait = [&] { ++waits; };
+    platform::HttpResult result;
+    EXPECT_FALSE(platform::HttpGet(request, result));
+    EXPECT_EQ(result.failure, platform::HttpFailure::NoResponse) << result.detail;
+    EXPECT_GT(waits, 0);
+
+    // The same trickle with the ordinary idle time arrives whole: there is no limit on the whole transfer.
+    request.idle_timeout_ms = 30000;
+    std::size_t received = 0;
+    request.on_body = [&](const char*, std::size_t size) { return (received += size) > 0; };
+    EXPECT_TRUE(platform::HttpGet(request, result)) << result.detail;
+    EXPECT_EQ(received, 20000u);
+}
+
+TEST_F(Download, UntrustedCertificateIsRefused) {
+    server_->Publish("small", "hello");
+    ScopedEnv other("SSL_CERT_FILE", "/nonexistent/bundle.pem");
+    platform::HttpRequest request;
+    request.url = server_->Url("/ok/small");
+    platform::HttpResult result;
+    EXPECT_FALSE(platform::HttpGet(request, result));
+    EXPECT_EQ(result.failure, platform::HttpFailure::NoResponse);
+    EXPECT_EQ(HttpFailureText(result), "Server patch tidak memberikan respons.");
+}
+
+TEST_F(Download, ManifestFetchKeepsItsSizeLimit) {
+    std::string exact(kMaxManifestBytes, ' ');
+    server_->Publish("exact.json", exact);
+    server_->Publish("over.json", exact + " ");
+    server_->Publish("empty.json", "");
+    std::string body;
+    std::string error = "untouched";
+    EXPECT_TRUE(FetchManifestText(server_->Url("/exact.json"), body, error));
+    EXPECT_EQ(body.size(), kMaxManifestBytes);
+    EXPECT_EQ(error, "untouched");
+    EXPECT_FALSE(FetchManifestText(server_->Url("/over.json"), body, error));
+    EXPECT_EQ(error, "Manifest terlalu besar.");
+    error = "untouched";
+    EXPECT_FALSE(FetchManifestText(server_->Url("/empty.json"), body, error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_FALSE(FetchManifestText(server_->Url("/404/exact.json"), body, error));
+    EXPECT_EQ(error, "Server patch menolak permintaan. HTTP 404.");
+}
+
+TEST_F(Download, StreamsExactlyTheEntrysSizeAndRemovesAnythingElse) {
+    std::string bytes(3 * 1048576 + 17, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + 7);
+    server_->Publish("Tavri.tca", bytes);
+    std::filesystem::path temp = folder_ / "Tavri.tca.download";
+
+    std::string error = "earlier";
+    ASSERT_TRUE(DownloadUpdateFile(Entry(server_->Url("/ok/Tavri.tca"), bytes), temp, 0, 1, error));
+    EXPECT_EQ(error, "earlier");
+    EXPECT_EQ(TempFolder::Read(temp), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(temp.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    for (const char* mode : {"/truncate/", "/extra/"}) {
+        EXPECT_FALSE(
+            DownloadUpdateFile(Entry(server_->Url(std::string(mode) + "Tavri.tca"), bytes), temp, 0, 1, error));
+        EXPECT_EQ(error, "Ukuran file update tidak cocok: Tavri.tca") << mode;
+        EXPECT_FALSE(std::filesystem::exists(temp)) << mode;
+    }
+    // Fewer bytes than the server sends: the download stops at the size.
+    UpdateFileEntry shorter = Entry(server_->Url("/ok/Tavri.tca"), bytes);
+    shorter.size -= 1;
+    EXPECT_FALSE(DownloadUpdateFile(shorter, temp, 0, 1, error));
+    EXPECT_FALSE(std::filesystem::exists(temp));
+
+    EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/404/Tavri.tca"), bytes), temp, 0, 1, error));
+    EXPECT_EQ(error, "Server patch menolak permintaan. HTTP 404.");
+
+    // The client arrives executable.
+    UpdateFileEntry client = Entry(server_->Url("/ok/Tavri.tca"), bytes);
+    client.file_name = "Tavri Classic";
+    ASSERT_TRUE(DownloadUpdateFile(client, temp, 0, 1, error));
+    ASSERT_EQ(::stat(temp.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+TEST_F(Download, AFailedWriteOrFlushFailsTheDownloadAndRemovesTheFile) {
+    std::string bytes(100000, 'x');
+    server_->Publish("Tavri.tca", bytes);
+    std::filesystem::path temp = folder_ / "Tavri.tca.download";
+    for (platform::FileFault fault :
+         {platform::FileFault::Write, platform::FileFault::Fsync, platform::FileFault::Close}) {
+        platform::InjectFileFault(fault);
+        std::string error;
+        EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/ok/Tavri.tca"), bytes), temp, 0, 1, error));
+        EXPECT_EQ(error, "Ukuran file update tidak cocok: Tavri.tca");
+        EXPECT_FALSE(std::filesystem::exists(temp));
+        platform::ClearFileFaults();
+    }
+}
+
+TEST(DownloadProgress, PositionIsTheFilesShareOfTheWhole) {
+    EXPECT_EQ(DownloadProgressPosition(50, 100, 1, 4), 375);
+    EXPECT_EQ(DownloadProgressPosition(0, 100, 0, 1), 0);
+    EXPECT_EQ(DownloadProgressPosition(100, 100, 0, 3), 333);
+    EXPECT_EQ(DownloadProgressPosition(500, 100, 4, 5), 1000);
+}
+
+TEST(FileDigest, StreamsRegularFilesOnly) {
+    TempFolder folder;
+    std::string digest = "unchanged";
+    ASSERT_TRUE(ComputeFileSha256(folder.Write("empty", ""), digest));
+    EXPECT_EQ(digest, "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+    std::string big(2 * 1048576 + 3, 'a');
+    ASSERT_TRUE(ComputeFileSha256(folder.Write("big", big), digest));
+    EXPECT_EQ(digest, UppercaseHash(platform::DigestToHex(platform::Sha256Of(big.data(), big.size()))));
+
+    digest = "unchanged";
+    EXPECT_FALSE(ComputeFileSha256(folder / "missing", digest));
+    EXPECT_FALSE(ComputeFileSha256(folder.path(), digest));
+    EXPECT_FALSE(ComputeFileSha256("/dev/zero", digest));
+    EXPECT_EQ(digest, "unchanged");
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Local HTTPS update server for the patcher's tests, on loopback, with a test authority made by openssl.
+
+Files are served from a root folder. The first path segment picks how they are served:
+  /ok/...             the file as it is
+  /truncate/...       half of the body, then the connection closes (the length header names the whole file)
+  /extra/...          the body followed by 16 bytes more
+  /flaky/...          truncated when the query says attempt=1, whole otherwise
+  /404/...            "404 Not Found"
+  /trickle/...        the body in small pieces with pauses (TRICKLE_BYTES every TRICKLE_PAUSE seconds)
+  /redirect-http/...  302 to the same file over plain http
+  /redirect-https/... 302 to the same file under /ok/ on this server
+Any other first segment serves the path from the root as it is (the manifest).
+
+As a program: https_fixture.py --root DIR --certs DIR --ready FILE [--log FILE]
+writes the port into the ready file once it listens, and appends every request line to the log file.
+"""
+import argparse
+import http.server
+import os
+import socketserver
+import ssl
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+
+TRICKLE_BYTES = 2048
+TRICKLE_PAUSE = 0.05
+
+
+def run_openssl(*args, cwd):
+    subprocess.run(["openssl", *args], cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def make_authority(folder, name="ca"):
+    """A self-signed test authority: <name>.pem (certificate) and <name>.key."""
+    run_openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", f"/CN=Tavri test {name}",
+                "-keyout", f"{name}.key", "-out", f"{name}.pem", "-addext", "basicConstraints=critical,CA:TRUE",
+                "-addext", "keyUsage=critical,keyCertSign,cRLSign", cwd=folder)
+    return os.path.join(folder, f"{name}.pem")
+
+
+def make_certificates(folder):
+    """Makes ca.pem (to trust through SSL_CERT_FILE), other-ca.pem (an authority that signed nothing here) and
+    server.pem / server.key for 127.0.0.1 and localhost. Returns the paths."""
+    os.makedirs(folder, exist_ok=True)
+    ca = make_authority(folder, "ca")
+    other = make_authority(folder, "other-ca")
+    with open(os.path.join(folder, "server.ext"), "w") as ext:
+        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                  "extendedKeyUsage=serverAuth\n")
+    run_openssl("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "server.key",
+                "-out", "server.csr", cwd=folder)
+    run_openssl("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                "-days", "2", "-extfile", "server.ext", "-out", "server.pem", cwd=folder)
+    return {"ca": ca, "other_ca": other, "cert": os.path.join(folder, "server.pem"),
+            "key": os.path.join(folder, "server.key")}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        self.server.record(self.path)
+        parsed = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(parsed.query)
+        parts = urllib.parse.unquote(parsed.path).lstrip("/").split("/", 1)
+        modes = ("ok", "truncate", "extra", "flaky", "404", "trickle", "redirect-http", "redirect-https")
+        mode, rest = (parts[0], parts[1]) if len(parts) == 2 and parts[0] in modes else ("ok", "/".join(parts))
+        if mode == "flaky":
+            mode = "truncate" if query.get("attempt") == ["1"] else "ok"
+        if mode.startswith("redirect"):
+            scheme = "http" if mode == "redirect-http" else "https"
+            target = f"{scheme}://127.0.0.1:{self.server.server_address[1]}/ok/{urllib.parse.quote(rest)}"
+            if parsed.query:
+                target += "?" + parsed.query
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        path = os.path.join(self.server.root, rest)
+        if mode == "404" or not os.path.isfile(path):
+            self.send_error(404)
+            return
+        with open(path, "rb") as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(body) + (16 if mode == "extra" else 0)))
+        self.end_headers()
+        try:
+            if mode == "truncate":
+                self.wfile.write(body[: len(body) // 2])
+            elif mode == "extra":
+                self.wfile.write(body + b"\0" * 16)
+            elif mode == "trickle":
+                for i in range(0, len(body), TRICKLE_BYTES):
+                    self.wfile.write(body[i:i + TRICKLE_BYTES])
+                    self.wfile.flush()
+                    time.sleep(TRICKLE_PAUSE)
+            else:
+                self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
+        self.close_connection = True
+
+
+class FixtureServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+    def __init__(self, root, cert, key, log_file=None):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.root = root
+        self.requests = []
+        self.log_file = log_file
+        self.lock = threading.Lock()
+        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        self.context.load_cert_chain(cert, key)
+
+    # The handshake runs in the request's own thread, so that a client that gives up on the certificate does not
+    # hold up the listening loop.
+    def get_request(self):
+        sock, address = self.socket.accept()
+        return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), address
+
+    def process_request_thread(self, request, client_address):
+        try:
+            request.do_handshake()
+        except (ssl.SSLError, OSError):
+            self.shutdown_request(request)
+            return
+        super().process_request_thread(request, client_address)
+
+    def handle_error(self, request, client_address):
+        pass
+
+    def record(self, path):
+        with self.lock:
+            self.requests.append(path)
+            if self.log_file:
+                with open(self.log_file, "a") as log:
+                    log.write(path + "\n")
+
+    def take_requests(self):
+        with self.lock:
+            taken, self.requests = self.requests, []
+            return taken
+
+    @property
+    def port(self):
+        return self.server_address[1]
+
+
+def start(root, certs, log_file=None):
+    server = FixtureServer(root, certs["cert"], certs["key"], log_file)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def main():
+    global TRICKLE_BYTES, TRICKLE_PAUSE
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--certs", required=True)
+    parser.add_argument("--ready", required=True)
+    parser.add_argument("--log")
+    parser.add_argument("--trickle-bytes", type=int, default=TRICKLE_BYTES)
+    parser.add_argument("--trickle-pause", type=float, default=TRICKLE_PAUSE)
+    args = parser.parse_args()
+    TRICKLE_BYTES, TRICKLE_PAUSE = args.trickle_bytes, args.trickle_pause
+    certs = make_certificates(args.certs)
+    server = FixtureServer(args.root, certs["cert"], certs["key"], args.log)
+    with open(args.ready + ".tmp", "w") as ready:
+        ready.write(str(server.port))
+    os.replace(args.ready + ".tmp", args.ready)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,361 @@
+#!/usr/bin/env python3
+"""The patcher program against the local HTTPS fixture server: update runs, fault modes, the windowless modes.
+
+usage: patcher_e2e.py <patcher executable> [unittest arguments]
+"""
+import hashlib
+import json
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import https_fixture  # noqa: E402
+
+PATCHER = None
+CLIENT = "Tavri Classic"
+PATCHER_NAME = "Tavri Classic Patcher"
+PACKAGE = "Tavri.tca"
+SDL = "libSDL2-2.0.so.0"
+
+
+def client_script(tag):
+    return ("#!/bin/sh\necho \"%s $# $(pwd)\" > \"$(dirname \"$0\")/client-started\"\n" % tag).encode()
+
+
+class PatcherRuns(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="tavri-patcher-e2e-")
+        cls.certs = https_fixture.make_certificates(os.path.join(cls.work, "certs"))
+        cls.root = os.path.join(cls.work, "root")
+        os.makedirs(cls.root)
+        cls.server = https_fixture.start(cls.root, cls.certs)
+        cls.base = "https://127.0.0.1:%d" % cls.server.port
+        # The release the server offers: a new client (a script that says it is new) and an asset package.
+        cls.files = {CLIENT: client_script("new"), PACKAGE: os.urandom(300000) + b"package"}
+        for name, data in cls.files.items():
+            with open(os.path.join(cls.root, name), "wb") as f:
+                f.write(data)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="install-", dir=self.work)
+        shutil.copy(PATCHER, os.path.join(self.folder, PATCHER_NAME))
+        self.write(CLIENT, client_script("old"), executable=True)
+        self.write(PACKAGE, b"old package")
+        self.server.take_requests()
+
+    # --- helpers -------------------------------------------------------------------------------------------------
+
+    def write(self, name, data, executable=False):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        if executable:
+            os.chmod(path, 0o755)
+        return path
+
+    def read(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def entry(self, name, mode="ok", data=None, doc_name=None, size=None):
+        data = self.files[name] if data is None else data
+        return {"name": doc_name or name, "url": "%s/%s/%s" % (self.base, mode, name.replace(" ", "%20")),
+                "sha256": hashlib.sha256(data).hexdigest(), "size": len(data) if size is None else size}
+
+    def publish(self, entries, version="1.2.0", name="manifest.json"):
+        with open(os.path.join(self.root, name), "w") as f:
+            json.dump({"version": version, "clientVersion": 510, "files": entries}, f)
+        return "%s/%s" % (self.base, name)
+
+    def run_patcher(self, *args, answer=None, trust="ca", wait=True):
+        # SDL's dummy driver gives a window without a screen and, unlike "offscreen", loads no EGL libraries,
+        # whose own allocations the sanitizer build would report as leaks of the patcher.
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
+                   NO_PROXY="*", no_proxy="*")
+        env.pop("TAVRI_ASSUME_ANSWER", None)
+        if answer:
+            env["TAVRI_ASSUME_ANSWER"] = answer
+        env["SSL_CERT_FILE"] = self.certs[trust]
+        command = [os.path.join(self.folder, PATCHER_NAME), *args]
+        if not wait:
+            return subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
+        return done.returncode, done.stderr
+
+    def client_started(self, timeout=5.0):
+        marker = os.path.join(self.folder, "client-started")
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(marker) and self.read("client-started").endswith(b"\n"):
+                return self.read("client-started").decode().strip()
+            time.sleep(0.05)
+        return None
+
+    def assert_no_leftovers(self):
+        self.assertFalse(os.path.exists(os.path.join(self.folder, ".update")))
+
+    # --- update runs ---------------------------------------------------------------------------------------------
+
+    def test_fresh_folder_is_updated_then_second_run_fetches_only_the_manifest(self):
+        os.remove(os.path.join(self.folder, PACKAGE))
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
+        code, err = self.run_patcher("--manifest", url)
+        self.assertEqual(code, 0, err)
+        for name, data in self.files.items():
+            self.assertEqual(self.read(name), data)
+        self.assertEqual(self.read("Tavri.version"), b"1.2.0")
+        self.assertEqual(stat.S_IMODE(os.stat(os.path.join(self.folder, CLIENT)).st_mode), 0o755)
+        # The new client was started without arguments, in the install folder.
+        self.assertEqual(self.client_started(), "new 0 " + os.path.realpath(self.folder))
+        self.assert_no_leftovers()
+        requests = self.server.take_requests()
+        digest = hashlib.sha256(self.files[CLIENT]).hexdigest().upper()
+        self.assertEqual(requests, ["/manifest.json", "/ok/Tavri%20Classic?tvhash=" + digest + "&attempt=1",
+                                    "/ok/Tavri.tca?tvhash=" + hashlib.sha256(self.files[PACKAGE]).hexdigest().upper()
+                                    + "&attempt=1"])
+
+        os.remove(os.path.join(self.folder, "client-started"))
+        code, err = self.run_patcher("--manifest", url)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.server.take_requests(), ["/manifest.json"])
+        self.assertIsNotNone(self.client_started())
+
+    def test_check_only_updates_without_starting_the_client(self):
+        url = self.publish([self.entry(PACKAGE)])
+        code, err = self.run_patcher("--check-only", "--manifest", url)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+        self.assertEqual(self.read("Tavri.version"), b"1.2.0")
+        self.assertIsNone(self.client_started(timeout=0.5))
+
+    def test_truncated_on_both_attempts_replaces_nothing_and_reports(self):
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE, mode="truncate")])
+        code, err = self.run_patcher("--manifest", url)
+        self.assertEqual(code, 7, err)
+        self.assertIn("Unduhan belum lolos verifikasi: Tavri.tca\nCoba jalankan patcher kembali. Bila tetap gagal, "
+                      "kirim patcher-last-error.txt ke admin.\nFile tersebut belum dipasang.", err)
+        self.assertEqual(self.read(PACKAGE), b"old package")
+        self.assertEqual(self.read(CLIENT), client_script("old"))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "Tavri.version")))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, ".update", PACKAGE + ".download")))
+        # The file verified earlier waits in .update for the next run.
+        self.assertTrue(os.path.exists(os.path.join(self.folder, ".update", CLIENT + ".download")))
+        report = self.read("patcher-last-error.txt").decode()
+        self.assertEqual(report, "File: Tavri.tca\r\nVersion: 1.2.0\r\nExpected bytes: %d\r\nExpected SHA256: %s\r\n"
+                         "Received SHA256: \r\nDownload detail: Ukuran file update tidak cocok: Tavri.tca"
+                         % (len(self.files[PACKAGE]), hashlib.sha256(self.files[PACKAGE]).hexdigest().upper()))
+        self.assertIsNone(self.client_started(timeout=0.3))
+
+    def test_extra_bytes_and_wrong_digest_fail_verification(self):
+        url = self.publish([self.entry(PACKAGE, mode="extra")])
+        code, err = self.run_patcher("--manifest", url)
+        self.assertEqual(code, 7, err)
+        self.assertIn("Download detail: Ukuran file update tidak cocok: Tavri.tca",
+                      self.read("patcher-last-error.txt").decode())
+
+        # Right size, other bytes: the report names the digest that arrived.
+        wrong = self.entry(PACKAGE)
+        wrong["sha256"] = "0" * 64
+        code, err = self.run_patcher("--manifest", self.publish([wrong]))
+        self.assertEqual(code, 7, err)
+        report = self.read("patcher-last-error.txt").decode()
+        self.assertIn("Received SHA256: " + hashlib.sha256(self.files[PACKAGE]).hexdigest().upper(), report)
+        self.assertTrue(report.endswith("Download detail: "), report)
+        self.assertEqual(self.read(PACKAGE), b"old package")
+
+    def test_failure_on_the_first_attempt_only_is_retried(self):
+        url = self.publish([self.entry(PACKAGE, mode="flaky")])
+        code, err = self.run_patcher("--manifest", url)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+        attempts = [r.rsplit("=", 1)[1] for r in self.server.take_requests() if "tvhash" in r]
+        self.assertEqual(attempts, ["1", "2"])
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "patcher-last-error.txt")))
+
+    def test_failing_second_replace_keeps_the_first_new_and_the_second_old(self):
+        # A folder where the package should be cannot be replaced by a file.
+        os.remove(os.path.join(self.folder, PACKAGE))
+        os.makedirs(os.path.join(self.folder, PACKAGE, "inside"))
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
+        code, err = self.run_patcher("--manifest", url)
+        self.assertEqual(code, 8, err)
+        self.assertIn("File tidak dapat diganti: Tavri.tca", err)
+        self.assertEqual(self.read(CLIENT), self.files[CLIENT])
+        self.assertTrue(os.path.isdir(os.path.join(self.folder, PACKAGE, "inside")))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "Tavri.version")))
+        self.assertTrue(os.path.exists(os.path.join(self.folder, ".update", PACKAGE + ".download")))
+
+    def test_second_patcher_on_the_same_folder_is_refused(self):
+        slow = self.publish([self.entry(PACKAGE, mode="trickle")])
+        first = self.run_patcher("--check-only", "--manifest", slow, wait=False)
+        deadline = time.time() + 20
+        while time.time() < deadline and not any("tvhash" in r for r in self.server.requests):
+            time.sleep(0.05)
+        code, err = self.run_patcher("--check-only", "--manifest", slow)
+        self.assertEqual(code, 11, err)
+        self.assertIn("Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai.", err)
+        _, first_err = first.communicate(timeout=120)
+        self.assertEqual(first.returncode, 0, first_err)
+        self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+
+    def test_letter_case_of_the_manifest_name_does_not_make_a_second_file(self):
+        url = self.publish([self.entry(PACKAGE, doc_name="tavri.TCA")])
+        code, err = self.run_patcher("--check-only", "--manifest", url)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+        self.assertEqual(sorted(os.listdir(self.folder)),
+                         sorted([".patcher.lock", CLIENT, PATCHER_NAME, PACKAGE, "Tavri.version"]))
+
+    def test_nothing_is_written_through_links(self):
+        outside = os.path.join(self.work, "outside-" + os.path.basename(self.folder))
+        os.makedirs(outside)
+        victim = os.path.join(outside, "victim")
+        with open(victim, "wb") as f:
+            f.write(b"keep")
+        # .update is a link to another folder; the report and a download leftover are links to a file.
+        os.symlink(outside, os.path.join(self.folder, ".update"))
+        os.symlink(victim, os.path.join(self.folder, "patcher-last-error.txt"))
+        os.symlink(victim, os.path.join(outside, PACKAGE + ".download"))
+        code, err = self.run_patcher("--check-only", "--manifest", self.publish([self.entry(PACKAGE, mode="404")]))
+        self.assertEqual(code, 7, err)
+        with open(victim, "rb") as f:
+            self.assertEqual(f.read(), b"keep")
+        self.assertFalse(os.path.islink(os.path.join(self.folder, "patcher-last-error.txt")))
+        self.assertIn("Download detail: Server patch menolak permintaan. HTTP 404.",
+                      self.read("patcher-last-error.txt").decode())
+        self.assertTrue(os.path.isdir(os.path.join(self.folder, ".update")))
+        self.assertFalse(os.path.islink(os.path.join(self.folder, ".update")))
+
+        # A link in place of an installed file is replaced, not written through.
+        os.remove(os.path.join(self.folder, PACKAGE))
+        os.symlink(victim, os.path.join(self.folder, PACKAGE))
+        code, err = self.run_patcher("--check-only", "--manifest", self.publish([self.entry(PACKAGE)]))
+        self.assertEqual(code, 0, err)
+        self.assertFalse(os.path.islink(os.path.join(self.folder, PACKAGE)))
+        with open(victim, "rb") as f:
+            self.assertEqual(f.read(), b"keep")
+
+    def test_version_file_with_a_line_end_is_rewritten_when_nothing_changed(self):
+        self.write(PACKAGE, self.files[PACKAGE])
+        self.write("Tavri.version", b"1.2.0\r\n")
+        url = self.publish([self.entry(PACKAGE)])
+        code, err = self.run_patcher("--check-only", "--manifest", url)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.read("Tavri.version"), b"1.2.0")
+        self.assertEqual(self.server.take_requests(), ["/manifest.json"])
+
+    def test_client_that_cannot_start(self):
+        os.remove(os.path.join(self.folder, CLIENT))
+        self.write(PACKAGE, self.files[PACKAGE])
+        self.assertEqual(self.run_patcher("--manifest", self.publish([self.entry(PACKAGE)]))[0], 4)
+        self.write(PACKAGE, b"old package")
+        self.assertEqual(self.run_patcher("--manifest", self.publish([self.entry(PACKAGE)]))[0], 10)
+        self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+
+    def test_update_folder_and_free_space_failures(self):
+        self.write(".update", b"a file in the way")
+        code, err = self.run_patcher("--manifest", self.publish([self.entry(PACKAGE)]))
+        self.assertEqual(code, 5, err)
+        self.assertIn("Folder sementara update tidak dapat dibuat.", err)
+        os.remove(os.path.join(self.folder, ".update"))
+
+        code, err = self.run_patcher("--manifest", self.publish([self.entry(PACKAGE, size=2 ** 53 - 1)]))
+        self.assertEqual(code, 12, err)
+        self.assertIn("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.",
+                      err)
+        self.assertEqual(self.server.take_requests(), ["/manifest.json"] * 2)
+
+    def test_invalid_manifest_shows_the_reader_text(self):
+        url = self.publish([self.entry(PACKAGE)], version="")
+        code, err = self.run_patcher("--manifest", url)
+        self.assertEqual(code, 3, err)
+        self.assertIn("Manifest tidak memuat versi.", err)
+
+    # --- fetch failures and the question box ---------------------------------------------------------------------
+
+    def test_fetch_failures_ask_whether_to_start_the_installed_client(self):
+        url = self.publish([self.entry(PACKAGE)])
+        cases = [
+            # (manifest address, trusted authority, answer, extra arguments, exit code, text, client started)
+            ("%s/404/manifest.json" % self.base, "ca", "no", (), 2, "Server patch menolak permintaan. HTTP 404.", False),
+            ("%s/404/manifest.json" % self.base, "ca", "yes", (), 0, "HTTP 404.", True),
+            ("%s/404/manifest.json" % self.base, "ca", "yes", ("--check-only",), 0, "HTTP 404.", False),
+            ("%s/404/manifest.json" % self.base, "ca", "no", ("--check-only",), 2, "HTTP 404.", False),
+            (url, "other_ca", "no", (), 2, "Server patch tidak memberikan respons.", False),
+            ("%s/redirect-http/manifest.json" % self.base, "ca", "no", (), 2,
+             "Server patch menolak permintaan. HTTP 302.", False),
+            ("http://127.0.0.1:%d/manifest.json" % self.server.port, "ca", "no", (), 2,
+             "URL update wajib memakai HTTPS.", False),
+            ("https://127.0.0.1:1/manifest.json", "ca", "no", (), 2, "Tidak dapat terhubung ke server patch.", False),
+        ]
+        for address, trust, answer, extra, expected, text, started in cases:
+            with self.subTest(address=address, trust=trust, answer=answer, extra=extra):
+                marker = os.path.join(self.folder, "client-started")
+                if os.path.exists(marker):
+                    os.remove(marker)
+                code, err = self.run_patcher("--manifest", address, *extra, answer=answer, trust=trust)
+                self.assertEqual(code, expected, err)
+                self.assertIn(text + "\n\nJalankan client yang sudah terpasang?\n-> " +
+                              ("Ya" if answer == "yes" else "Tidak"), err)
+                self.assertEqual(self.client_started(timeout=2 if started else 0.2) is not None, started)
+                self.assertEqual(self.read(PACKAGE), b"old package")
+
+    def test_redirects_are_followed_only_to_https(self):
+        ok = self.publish([self.entry(PACKAGE, mode="redirect-https")])
+        self.assertEqual(self.run_patcher("--check-only", "--manifest", ok)[0], 0)
+        self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+        self.write(PACKAGE, b"old package")
+        code, err = self.run_patcher("--check-only", "--manifest", self.publish([self.entry(PACKAGE, "redirect-http")]))
+        self.assertEqual(code, 7, err)
+        self.assertIn("Download detail: Server patch menolak permintaan. HTTP 302.",
+                      self.read("patcher-last-error.txt").decode())
+
+    # --- windowless modes ----------------------------------------------------------------------------------------
+
+    def test_windowless_modes(self):
+        valid = self.publish([self.entry(PACKAGE)])
+        invalid = self.publish([self.entry(PACKAGE)] * 2, name="twice.json")
+        self.assertEqual(self.run_patcher("--validate-manifest-url", valid)[0], 0)
+        self.assertEqual(self.run_patcher("--validate-manifest-url", invalid)[0], 3)
+        self.assertEqual(self.run_patcher("--validate-manifest-url", self.base + "/404/manifest.json")[0], 2)
+        self.assertEqual(self.run_patcher("--validate-manifest-url", valid, trust="other_ca")[0], 2)
+        self.assertEqual(self.run_patcher("--self-test")[0], 0)
+        self.assertEqual(self.run_patcher("--self-test", "--anything")[0], 0)
+        self.assertEqual(self.server.take_requests(), ["/manifest.json", "/twice.json", "/404/manifest.json"])
+
+        document = json.dumps({"version": "1", "clientVersion": 1e3, "files": [self.entry(PACKAGE)]}).encode()
+        limit = 2097152
+        files = {"empty": b"", "over": document + b" " * (limit + 1 - len(document)),
+                 "exact": document + b" " * (limit - len(document)), "invalid": b"{\"version\": true}"}
+        for name, data in files.items():
+            with open(os.path.join(self.work, name + ".json"), "wb") as f:
+                f.write(data)
+        for name, expected in [("empty", 2), ("over", 2), ("exact", 0), ("invalid", 3), ("missing", 2)]:
+            with self.subTest(file=name):
+                self.assertEqual(self.run_patcher("--validate-manifest", os.path.join(self.work, name + ".json"))[0],
+                                 expected)
+
+        # A third argument turns a validation option into an ordinary update run with the built-in address,
+        # whose host is under the reserved .invalid domain.
+        code, err = self.run_patcher("--validate-manifest-url", valid, "extra", answer="no")
+        self.assertEqual(code, 2, err)
+        self.assertIn(".invalid/internal-patch-test/manifest.json", err)
+        self.assertEqual(self.server.take_requests(), [])
+
+
+if __name__ == "__main__":
+    PATCHER = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=1)
