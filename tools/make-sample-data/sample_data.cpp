@@ -93,6 +93,8 @@ bool WriteMaps(TreeWriter& tree, std::string& error) {
 
 bool MakeSampleData(const fs::path& root, std::vector<SampleFile>& written, std::string& error) {
     written.clear();
+    // Before drawing anything: a root that cannot be made fails at once.
+    if (!platform::CreateFolders(root, &error)) return false;
     TreeWriter tree{root, written, {}};
     for (std::string_view archive : SampleArchiveNames()) {
         std::vector<DatArchiveFile> files;
