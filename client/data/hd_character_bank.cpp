@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "client/data/bounded_entry.h"
 #include "common/byte_order.h"
 
 namespace {
@@ -43,51 +44,25 @@ bool HasModelFile(const DatArchive& package, int letter, std::uint32_t number) {
     return HasDatEntry(package, HdModelFileName(letter, number));
 }
 
-float ReadLeFloat(const std::uint8_t* p) { return std::bit_cast<float>(ReadLe32(p)); }
-
-bool IsValidRigValue(float value) { return std::isfinite(value) && std::fabs(value) <= kHdRigMaxValue; }
-
-enum class EntryRead { Ok, Missing, TooLarge, Failed };
-
-// Reads an entry of at most `limit` bytes. The index tells the size, so an oversized entry is refused before
-// anything is allocated for it.
-EntryRead ReadBoundedEntry(const DatArchive& archive, std::string_view name, std::uint64_t limit,
-                           std::vector<std::uint8_t>& out) {
-    out.clear();
-    const auto it = archive.entries.find(LowerAsciiName(name));
-    if (it == archive.entries.end()) return EntryRead::Missing;
-    if (it->second.size > limit) return EntryRead::TooLarge;
-    if (it->second.size == 0) return EntryRead::Ok;
-    std::string error;
-    out = ReadDatEntry(archive, name, error);
-    return out.empty() ? EntryRead::Failed : EntryRead::Ok;
+float ReadLeFloat(const std::uint8_t* p) {
+    return std::bit_cast<float>(ReadLe32(p));
 }
 
-// The first bytes of an entry, for telling what an oversized entry claims to be.
-std::vector<std::uint8_t> ReadEntryHead(const DatArchive& archive, std::string_view name, std::uint32_t count) {
-    const auto it = archive.entries.find(LowerAsciiName(name));
-    if (it == archive.entries.end()) return {};
-    DatArchive head;
-    head.path = archive.path;
-    head.file_size = archive.file_size;
-    DatEntry entry = it->second;
-    entry.size = std::min(entry.size, count);
-    head.entries.emplace(it->first, std::move(entry));
-    std::string error;
-    return ReadDatEntry(head, name, error);
+bool IsValidRigValue(float value) {
+    return std::isfinite(value) && std::fabs(value) <= kHdRigMaxValue;
 }
 
 bool ReadLooks(HdCharacterBank& bank, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    switch (ReadBoundedEntry(bank.package, "LOOKS.BIN", kMaxLooksEntrySize, bytes)) {
-        case EntryRead::Ok:
+    switch (ReadBoundedDatEntry(bank.package, "LOOKS.BIN", kMaxLooksEntrySize, bytes)) {
+        case BoundedEntryRead::Ok:
             return ParseHdLooksEntry(bytes, bank.package, bank.look_map, error);
-        case EntryRead::TooLarge:
-            error = HasMagic(ReadEntryHead(bank.package, "LOOKS.BIN", 4), "HDL2") ? kBadRegistrySize
-                                                                                 : kBadLookRegistry;
+        case BoundedEntryRead::TooLarge:
+            error =
+                HasMagic(ReadDatEntryHead(bank.package, "LOOKS.BIN", 4), "HDL2") ? kBadRegistrySize : kBadLookRegistry;
             return false;
-        case EntryRead::Missing:
-        case EntryRead::Failed:
+        case BoundedEntryRead::Missing:
+        case BoundedEntryRead::Failed:
             break;
     }
     error = kBadLookRegistry;
@@ -99,13 +74,13 @@ template <typename Parse>
 bool ReadOptional(const DatArchive& package, std::string_view name, std::uint64_t limit, const char* bad_text,
                   std::string& error, Parse parse) {
     std::vector<std::uint8_t> bytes;
-    switch (ReadBoundedEntry(package, name, limit, bytes)) {
-        case EntryRead::Missing:
+    switch (ReadBoundedDatEntry(package, name, limit, bytes)) {
+        case BoundedEntryRead::Missing:
             return true;
-        case EntryRead::Ok:
+        case BoundedEntryRead::Ok:
             return parse(bytes);
-        case EntryRead::TooLarge:
-        case EntryRead::Failed:
+        case BoundedEntryRead::TooLarge:
+        case BoundedEntryRead::Failed:
             break;
     }
     error = bad_text;
@@ -208,8 +183,8 @@ bool ParseHdSalonEntry(std::span<const std::uint8_t> bytes, const DatArchive& pa
     return true;
 }
 
-bool ParseHdSalonCatalogEntry(std::span<const std::uint8_t> bytes, const DatArchive& package,
-                              std::uint32_t& face_count, std::uint32_t& hair_count, std::string& error) {
+bool ParseHdSalonCatalogEntry(std::span<const std::uint8_t> bytes, const DatArchive& package, std::uint32_t& face_count,
+                              std::uint32_t& hair_count, std::string& error) {
     if (bytes.size() != 8 || !HasMagic(bytes, "SLC2") || ReadLe16(bytes.data() + 4) != kHdSalonFaceCount ||
         ReadLe16(bytes.data() + 6) != kHdSalonHairCount) {
         error = kBadSalonCatalog;
@@ -288,10 +263,9 @@ bool LoadHdCharacterBank(HdCharacterBank& bank, const std::filesystem::path& pat
         })) {
         return false;
     }
-    if (!ReadOptional(package, "NHEAD.BIN", kMaxRigEntrySize, kBadHeadRig, error,
-                      [&](std::span<const std::uint8_t> bytes) {
-                          return ParseHdHeadRigEntry(bytes, bank.head_rig, error);
-                      })) {
+    if (!ReadOptional(
+            package, "NHEAD.BIN", kMaxRigEntrySize, kBadHeadRig, error,
+            [&](std::span<const std::uint8_t> bytes) { return ParseHdHeadRigEntry(bytes, bank.head_rig, error); })) {
         return false;
     }
     bank.loaded = true;
@@ -324,8 +298,8 @@ HdModel* GetHdModel(HdCharacterBank& bank, int letter, std::uint32_t number) {
     std::vector<std::uint8_t> bytes;
     auto model = std::make_unique<HdModel>();
     std::string error;
-    if (ReadBoundedEntry(bank.package, HdModelFileName(letter, number), kHdModelMaxFileSize, bytes) !=
-            EntryRead::Ok ||
+    if (ReadBoundedDatEntry(bank.package, HdModelFileName(letter, number), kHdModelMaxFileSize, bytes) !=
+            BoundedEntryRead::Ok ||
         !ParseHdm2Model(bytes, *model, error)) {
         // Remembered, so that a missing or broken model costs one read per run, not one per frame.
         bank.failed_models.insert(key);

@@ -19,11 +19,11 @@
 
 // Model letters by letter index: the first character of a model file's name.
 inline constexpr char kHdModelLetters[] = "BCWSAFDMHRE";
-inline constexpr int kHdLastLookLetter = 6;  // B, C, W, S, A, F, D are named by LOOKS.BIN
-inline constexpr int kHdCostumeLetter = 1;   // C, the only letter of a mode-3 look
-inline constexpr int kHdMountLetter = 7;     // M: built by the renderer from MOUNT.EPF, never read as a file
-inline constexpr int kHdFaceLetter = 8;      // H
-inline constexpr int kHdHairLetter = 9;      // R
+inline constexpr int kHdLastLookLetter = 6;     // B, C, W, S, A, F, D are named by LOOKS.BIN
+inline constexpr int kHdCostumeLetter = 1;      // C, the only letter of a mode-3 look
+inline constexpr int kHdMountLetter = 7;        // M: built by the renderer from MOUNT.EPF, never read as a file
+inline constexpr int kHdFaceLetter = 8;         // H
+inline constexpr int kHdHairLetter = 9;         // R
 inline constexpr int kHdExpressionLetter = 10;  // E: the second model of a salon face
 inline constexpr std::uint8_t kHdNoModel = 255;
 
@@ -111,8 +111,8 @@ bool ParseHdLooksEntry(std::span<const std::uint8_t> bytes, const DatArchive& pa
                        std::map<std::uint64_t, HdLookModel>& looks, std::string& error);
 bool ParseHdSalonEntry(std::span<const std::uint8_t> bytes, const DatArchive& package,
                        std::map<std::uint16_t, HdSalonLook>& salon, std::string& error);
-bool ParseHdSalonCatalogEntry(std::span<const std::uint8_t> bytes, const DatArchive& package,
-                              std::uint32_t& face_count, std::uint32_t& hair_count, std::string& error);
+bool ParseHdSalonCatalogEntry(std::span<const std::uint8_t> bytes, const DatArchive& package, std::uint32_t& face_count,
+                              std::uint32_t& hair_count, std::string& error);
 bool ParseHdHeadRigEntry(std::span<const std::uint8_t> bytes, HdHeadRig& rig, std::string& error);
 
 // Clears the bank, opens the package and reads its registries; the model files are only checked to exist.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "client/data/file_name_case.h"
 #include "common/settings_text.h"
 #include "platform/fs.h"
 
@@ -15,7 +16,9 @@ constexpr const char* kPackageMissing = "HD registry: paket karakter tidak ditem
 constexpr const char* kDuplicateLook = "HD registry: nomor look duplikat.";
 constexpr const char* kIncomplete = "HD registry tidak lengkap.";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // A whole number: leading blanks and a sign, then digits up to the end.
 bool ParseLookNumber(std::string_view text, std::uint16_t& look) {
@@ -39,11 +42,14 @@ bool StaysInFolder(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos;
 }
 
-bool IsPackageFile(const std::filesystem::path& path, std::string_view name) {
+// The package's path, found ignoring letter case when it is not there as spelled (registries written on
+// Windows); empty when there is no regular file of that name.
+std::filesystem::path FindPackage(const std::filesystem::path& folder, std::string_view name) {
     // A name with a NUL in it would be cut short by the system and name another file.
-    if (name.find('\0') != std::string_view::npos) return false;
+    if (name.find('\0') != std::string_view::npos) return {};
+    const std::filesystem::path path = ResolveFileNameCase(folder / std::filesystem::path(std::string(name)));
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return std::filesystem::is_regular_file(path, ec) ? path : std::filesystem::path{};
 }
 
 }  // namespace
@@ -70,8 +76,8 @@ bool ParseHdLookRegistryText(std::string_view text, const std::filesystem::path&
             error = kOutsideFolder;
             return false;
         }
-        std::filesystem::path path = folder / std::filesystem::path(std::string(name));
-        if (!IsPackageFile(path, name)) {
+        std::filesystem::path path = FindPackage(folder, name);
+        if (path.empty()) {
             error = kPackageMissing;
             return false;
         }

@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kInvalidModel = "Invalid HD indexed model.";
 
-bool IsValidOffset(float value) { return std::isfinite(value) && std::fabs(value) <= kHdMaxFrameOffset; }
+bool IsValidOffset(float value) {
+    return std::isfinite(value) && std::fabs(value) <= kHdMaxFrameOffset;
+}
 
 bool IsLayerOrder(const std::string& order) {
     if (order.size() != 4) return false;
@@ -23,8 +25,7 @@ bool IsLayerOrder(const std::string& order) {
 }
 
 // Reads one 20-byte record at `at`; false when it does not fit or breaks a rule.
-bool ReadFrameRecord(std::span<const std::uint8_t> bytes, std::uint64_t& at, std::uint64_t frame_count,
-                     HdFrame& out) {
+bool ReadFrameRecord(std::span<const std::uint8_t> bytes, std::uint64_t& at, std::uint64_t frame_count, HdFrame& out) {
     if (bytes.size() - at < kHdFrameRecordSize) return false;
     const std::uint8_t* p = bytes.data() + at;
     out.frame = ReadLe32(p);
@@ -61,9 +62,13 @@ bool ParseTables(std::span<const std::uint8_t> bytes, std::uint64_t at, std::uin
 
 }  // namespace
 
-void InitHdModel(HdModel& model) { model = HdModel{}; }
+void InitHdModel(HdModel& model) {
+    model = HdModel{};
+}
 
-void DestroyHdFrame(HdFrame& frame) { frame = HdFrame{}; }
+void DestroyHdFrame(HdFrame& frame) {
+    frame = HdFrame{};
+}
 
 std::uint64_t DestroyHdModelTextures(HdModel& model) {
     std::uint64_t bytes = 0;
@@ -103,8 +108,8 @@ bool ParseHdm2Model(std::span<const std::uint8_t> bytes, HdModel& model, std::st
         return false;
     }
     const auto epf = bytes.subspan(kHdModelHeaderSize + palette_size, epf_size);
-    if (!BuildSpriteBank(model.sprites, std::vector<std::uint8_t>(epf.begin(), epf.end()), std::move(palettes), {}, error,
-                         std::move(ranges))) {
+    if (!BuildSpriteBank(model.sprites, std::vector<std::uint8_t>(epf.begin(), epf.end()), std::move(palettes), {},
+                         error, std::move(ranges))) {
         InitHdModel(model);
         return false;
     }
@@ -146,8 +151,8 @@ bool ComputeHdHeadAnchors(HdModel& model) {
     return true;
 }
 
-HdFrame AnchorHdHeadPart(const std::vector<HdFrame>& part_frames, HdModel* anchor_model, HdFrame frame,
-                         int part_kind, int direction) {
+HdFrame AnchorHdHeadPart(const std::vector<HdFrame>& part_frames, HdModel* anchor_model, HdFrame frame, int part_kind,
+                         int direction) {
     const bool head_kind = part_kind >= 11 && part_kind <= 23 && part_kind != 20 && part_kind != 22;
     if (!head_kind || frame.flag_b == 0 || part_frames.size() <= 9 || !anchor_model ||
         !ComputeHdHeadAnchors(*anchor_model)) {

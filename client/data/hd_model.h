@@ -27,12 +27,12 @@ inline constexpr float kHdMaxFrameOffset = 256.0f;
 
 // One animation step of a model, or the still frame of one part.
 struct HdFrame {
-    std::uint32_t frame = 0;   // EPF frame of the model's sprite bank
-    std::uint8_t flag_a = 0;   // 0..2; 2: the frame covers the whole body (a crown: hides the hair)
-    std::uint8_t flag_b = 0;   // 0..2; the anchor mode; head anchoring moves only frames where it is set
-    std::uint8_t group = 0;    // 0..62, the pose row
-    std::uint8_t spare = 0;    // any value; the drawing code reads it as the step within the row
-    float x = 0.0f;            // finite, -256..256
+    std::uint32_t frame = 0;  // EPF frame of the model's sprite bank
+    std::uint8_t flag_a = 0;  // 0..2; 2: the frame covers the whole body (a crown: hides the hair)
+    std::uint8_t flag_b = 0;  // 0..2; the anchor mode; head anchoring moves only frames where it is set
+    std::uint8_t group = 0;   // 0..62, the pose row
+    std::uint8_t spare = 0;   // any value; the drawing code reads it as the step within the row
+    float x = 0.0f;           // finite, -256..256
     float y = 0.0f;
     std::string layer_order = "bswh";  // b body, h head, s shield, w weapon, each once, drawn in this order
 };
@@ -55,11 +55,11 @@ struct HdFrameTexture {
 
 // Owned by the model cache of its bank and moved, never copied.
 struct HdModel {
-    SpriteBank sprites;  // the EPF frames, exactly one palette and its cycle ranges
+    SpriteBank sprites;                // the EPF frames, exactly one palette and its cycle ranges
     std::vector<HdFrame> part_frames;  // 20 or 104; used where a pose row has no steps
     std::array<std::vector<HdFrame>, kHdPoseRowCount> pose_rows;
     std::unordered_map<std::uint64_t, HdFrameTexture> frame_textures;  // filled by the renderer
-    std::array<HdPoint, 4> head_anchors{};  // one per direction, computed on first need
+    std::array<HdPoint, 4> head_anchors{};                             // one per direction, computed on first need
     bool head_anchors_ready = false;
     std::uint64_t use_stamp = 0;       // the bank's use counter at the last use
     std::uint64_t last_use_frame = 0;  // the bank's trim counter at the last use
@@ -86,10 +86,12 @@ bool ComputeHdHeadAnchors(HdModel& model);
 // Moves a head part of the given part kind (action) so that it sits on the head of direction `direction` as it
 // sits on the head of direction 2 in the reference parts. `anchor_model` supplies the head anchors (none leaves
 // the frame where it is).
-HdFrame AnchorHdHeadPart(const std::vector<HdFrame>& part_frames, HdModel* anchor_model, HdFrame frame,
-                         int part_kind, int direction);
+HdFrame AnchorHdHeadPart(const std::vector<HdFrame>& part_frames, HdModel* anchor_model, HdFrame frame, int part_kind,
+                         int direction);
 
-inline HdFrame CopyHdFrame(const HdFrame& frame) { return frame; }
+inline HdFrame CopyHdFrame(const HdFrame& frame) {
+    return frame;
+}
 // Frees the layer-order text and leaves a new frame.
 void DestroyHdFrame(HdFrame& frame);
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "client/data/dat_archive.h"
+#include "client/data/bounded_entry.h"
 #include "client/data/texture_store.h"
 #include "common/byte_order.h"
 
@@ -10,16 +10,14 @@ namespace {
 
 constexpr const char* kBadPoseOrder = "HD POSE.ORDER must contain 124 boolean layer flags.";
 
-std::int32_t ReadLeSigned16(const std::uint8_t* p) { return static_cast<std::int16_t>(ReadLe16(p)); }
+std::int32_t ReadLeSigned16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(ReadLe16(p));
+}
 
-// Reads one bank of the package; the index gives the size, so an oversized entry is refused before it is read.
 bool ReadBank(const DatArchive& archive, std::string_view name, std::uint32_t expected,
               std::vector<HdRgbaFrame>& frames, std::string& error) {
-    const auto it = archive.entries.find(LowerAsciiName(name));
     std::vector<std::uint8_t> bytes;
-    if (it != archive.entries.end() && it->second.size > 0 && it->second.size <= kHdRgbaBankMaxSize) {
-        bytes = ReadDatEntry(archive, name, error);
-    }
+    ReadBoundedDatEntry(archive, name, kHdRgbaBankMaxSize, bytes);  // anything unread is refused by the parser
     return ParseHdRgbaBank(bytes, name, expected, frames, error);
 }
 
@@ -49,10 +47,12 @@ bool ParseHdRgbaBank(std::span<const std::uint8_t> bytes, std::string_view name,
         const std::int32_t height = ReadLeSigned16(p + 4) - top;
         const std::uint32_t offset = ReadLe32(p + 8);
         const std::uint32_t length = ReadLe32(p + 12);
-        const bool valid = width >= 1 && width <= kHdRgbaMaxSide && height >= 1 && height <= kHdRgbaMaxSide &&
-                           top >= -kHdRgbaMaxOffset && top <= kHdRgbaMaxOffset && left >= -kHdRgbaMaxOffset &&
-                           left <= kHdRgbaMaxOffset && length == std::uint64_t{4} * width * height &&
-                           offset == running && std::uint64_t{offset} + length <= size;
+        const bool valid =
+            width >= 1 && width <= kHdRgbaMaxSide && height >= 1 && height <= kHdRgbaMaxSide &&
+            top >= -kHdRgbaMaxOffset && top <= kHdRgbaMaxOffset && left >= -kHdRgbaMaxOffset &&
+            left <= kHdRgbaMaxOffset &&
+            length == std::uint64_t{4} * static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) &&
+            offset == running && std::uint64_t{offset} + length <= size;
         if (!valid) {
             error = std::string(name) + ": invalid frame bounds or pixel length.";
             return false;
@@ -97,10 +97,10 @@ bool LoadHdRgbaPackage(const std::filesystem::path& path, HdRgbaPackage& package
         !ReadBank(archive, "HEAD.RGBA", kHdHeadFrameCount, read.head_frames, error)) {
         return false;
     }
-    if (const auto it = archive.entries.find(LowerAsciiName("POSE.ORDER")); it != archive.entries.end()) {
-        std::vector<std::uint8_t> bytes;
-        if (it->second.size == kHdPoseOrderSize) bytes = ReadDatEntry(archive, "POSE.ORDER", error);
-        if (!ParseHdPoseOrder(bytes, read.pose_order, error)) return false;
+    std::vector<std::uint8_t> order;
+    if (ReadBoundedDatEntry(archive, "POSE.ORDER", kHdPoseOrderSize, order) != BoundedEntryRead::Missing &&
+        !ParseHdPoseOrder(order, read.pose_order, error)) {
+        return false;
     }
     package = std::move(read);
     return true;

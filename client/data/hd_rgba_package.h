@@ -32,8 +32,8 @@ struct HdRgbaFrame {
 };
 
 struct HdRgbaPackage {
-    std::vector<HdRgbaFrame> body_frames;  // 104 once loaded
-    std::vector<HdRgbaFrame> head_frames;  // 124 once loaded
+    std::vector<HdRgbaFrame> body_frames;                     // 104 once loaded
+    std::vector<HdRgbaFrame> head_frames;                     // 124 once loaded
     std::array<std::uint8_t, kHdPoseOrderSize> pose_order{};  // 0 or 1 each; all 0 without POSE.ORDER
 };
 

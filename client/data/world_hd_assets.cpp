@@ -6,13 +6,21 @@ bool LoadHdAssetBank(WorldView& world, const std::filesystem::path& path, std::s
     return LoadHdCharacterBank(world.hd_bank, path, error);
 }
 
-bool IsHdAssetBankLoaded(const WorldView& world) { return world.hd_bank.loaded; }
+bool IsHdAssetBankLoaded(const WorldView& world) {
+    return world.hd_bank.loaded;
+}
 
-std::uint64_t GetHdSalonLookCount(const WorldView& world) { return world.hd_bank.salon_map.size(); }
+std::uint64_t GetHdSalonLookCount(const WorldView& world) {
+    return world.hd_bank.salon_map.size();
+}
 
-std::uint64_t GetHdModelLoadCount(const WorldView& world) { return world.hd_bank.models_loaded; }
+std::uint64_t GetHdModelLoadCount(const WorldView& world) {
+    return world.hd_bank.models_loaded;
+}
 
-std::uint64_t GetHdCachedModelCount(const WorldView& world) { return world.hd_bank.model_cache.size(); }
+std::uint64_t GetHdCachedModelCount(const WorldView& world) {
+    return world.hd_bank.model_cache.size();
+}
 
 bool BenchmarkHdModelCache(WorldView& world, std::uint64_t& distinct, std::uint64_t& second_pass_loads) {
     return BenchmarkHdCharacterBank(world.hd_bank, distinct, second_pass_loads);
@@ -44,7 +52,9 @@ bool LoadCrownBank(WorldView& world, const std::filesystem::path& path, std::str
     return LoadHdCharacterBank(world.crown_bank, path, error);
 }
 
-bool IsCrownBankLoaded(const WorldView& world) { return world.crown_bank.loaded; }
+bool IsCrownBankLoaded(const WorldView& world) {
+    return world.crown_bank.loaded;
+}
 
 void TrimHdModelCaches(WorldView& world) {
     for (HdCharacterBank* bank : {&world.hd_bank, &world.head_study_bank, &world.crown_bank, &world.mantle_bank}) {

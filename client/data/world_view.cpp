@@ -22,6 +22,7 @@ void ReleaseWorldTextures(WorldView& world) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);
+    ReleaseHdTextures(world);
 
     // The ghost, the rider outfits and the special mounts are read again by every load, and a load that no
     // longer finds them must not keep the old ones.
@@ -34,7 +35,6 @@ void ReleaseWorldTextures(WorldView& world) {
     world.ufo = UfoMountConfig{};
     world.bajaj = BajajMountConfig{};
     world.skate = SkateMountConfig{};
-    ReleaseHdTextures(world);
 }
 
 void ReleaseWorldAssets(WorldView& world) {

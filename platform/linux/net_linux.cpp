@@ -65,6 +65,10 @@ ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, Sock
     socket = kInvalidSocket;
     int fd = ::socket(address.family, address.socket_type | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
     if (fd < 0) return ConnectResult::Failed;
+    // Game requests are small and must leave at once: a step sent right after a turn would otherwise wait for
+    // the turn's acknowledgement.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const auto* target = reinterpret_cast<const sockaddr*>(address.address.data());
     const auto length = static_cast<socklen_t>(address.address.size());
     int result;

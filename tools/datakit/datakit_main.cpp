@@ -5,13 +5,19 @@
 //   decode <archive> <epf> <pal> <frame> <png> [--palette N] [--shift N] [--phase N] [--crop]
 //                                                   one sprite frame through a palette into a PNG
 //   check-data-folder [--data-root <folder>]       finds the data folder and checks the required archives
+//   hd-sample <package> [--bodies N] [--no-salon] [--rgba]
+//                                                   a generated HD (or RGBA) character package
+//   hd-check <package>                              loads an HD package as the client does and validates it
+//   hd-decode <package> <model> <frame|all> <png> [--dye N] [--phase N]
+//                                                   a model frame (or all of them side by side) into a PNG;
+//                                                   <model> is a file name (B00000.HDM) or BODY.RGBA / HEAD.RGBA
 //   interface-frame <data folder> <png> [--classic] the interface frame as the client shows it (704x480), or as
 //                                                   stored (--classic)
 //   make-interface-frame <Xint.dat>                 an Xint.dat holding a sample 640x480 interface frame
-//   hd-sample, hd-check, hd-decode                  HD character packages (see hd_commands.h)
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +28,8 @@
 #include "client/data/sprite_set.h"
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"
-#include "tools/datakit/interface_frame_writer.h"
 #include "tools/datakit/hd_commands.h"
+#include "tools/datakit/interface_frame_writer.h"
 #include "tools/datakit/png_writer.h"
 
 namespace {
@@ -38,10 +44,11 @@ int Usage() {
         "       tavri-datakit decode <archive> <epf> <pal> <frame> <png> [--palette N] [--shift N] [--phase N] "
         "[--crop]\n"
         "       tavri-datakit check-data-folder [--data-root <folder>]\n"
+        "       tavri-datakit hd-sample <package> [--bodies N] [--no-salon] [--rgba]\n"
+        "       tavri-datakit hd-check <package>\n"
+        "       tavri-datakit hd-decode <package> <model> <frame|all> <png> [--dye N] [--phase N]\n"
         "       tavri-datakit interface-frame <data folder> <png> [--classic]\n"
-        "       tavri-datakit make-interface-frame <Xint.dat>\n"
-
-        "       tavri-datakit hd-sample | hd-check | hd-decode ...\n",
+        "       tavri-datakit make-interface-frame <Xint.dat>\n",
         stderr);
     return kUsage;
 }
@@ -150,6 +157,48 @@ int CheckDataFolder(const std::vector<std::string>& args) {
     return 0;
 }
 
+int HdSample(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage();
+    HdSamplePackageOptions options;
+    bool rgba = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::uint64_t bodies = 0;
+        if (args[i] == "--no-salon") {
+            options.salon = false;
+        } else if (args[i] == "--rgba") {
+            rgba = true;
+        } else if (args[i] == "--bodies" && i + 1 < args.size() && ParseNumber(args[i + 1], bodies) && bodies <= 9000) {
+            options.body_looks = static_cast<std::uint32_t>(bodies);
+            ++i;
+        } else {
+            return Usage();
+        }
+    }
+    std::string error;
+    return WriteSampleHdPackage(args[0], options, rgba, error) ? 0 : Fail(error);
+}
+
+int HdCheck(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage();
+    std::string error;
+    return CheckHdPackage(args[0], error) ? 0 : Fail(error);
+}
+
+int HdDecode(const std::vector<std::string>& args) {
+    if (args.size() < 4) return Usage();
+    std::optional<std::uint64_t> frame;
+    if (args[2] != "all" && !ParseNumber(args[2], frame.emplace())) return Usage();
+    std::uint64_t dye = 0, phase = 0;
+    for (std::size_t i = 4; i < args.size(); i += 2) {
+        std::uint64_t* target = args[i] == "--dye" ? &dye : args[i] == "--phase" ? &phase : nullptr;
+        if (!target || i + 1 >= args.size() || !ParseNumber(args[i + 1], *target)) return Usage();
+    }
+    if (dye > 255) return Fail("--dye takes 0 to 255");
+    std::string error;
+    return DecodeHdFrames(args[0], args[1], frame, static_cast<std::uint8_t>(dye), phase, args[3], error) ? 0
+                                                                                                        : Fail(error);
+}
+
 int InterfaceFrame(const std::vector<std::string>& args) {
     const bool classic = args.size() == 3 && args[2] == "--classic";
     if (args.size() != 2 && !classic) return Usage();
@@ -188,8 +237,10 @@ int main(int argc, char** argv) {
     if (command == "pack") return Pack(args);
     if (command == "decode") return Decode(args);
     if (command == "check-data-folder") return CheckDataFolder(args);
+    if (command == "hd-sample") return HdSample(args);
+    if (command == "hd-check") return HdCheck(args);
+    if (command == "hd-decode") return HdDecode(args);
     if (command == "interface-frame") return InterfaceFrame(args);
     if (command == "make-interface-frame") return MakeInterfaceFrame(args);
-    if (const int code = RunHdCommand(command, args); code != kNotHdCommand) return code;
     return Usage();
 }

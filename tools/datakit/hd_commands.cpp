@@ -1,10 +1,8 @@
 #include "tools/datakit/hd_commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <limits>
-#include <string_view>
 
 #include "client/data/dat_archive.h"
 #include "client/data/hd_character_bank.h"
@@ -16,88 +14,56 @@
 
 namespace {
 
-constexpr int kUsage = 2;
 constexpr std::uint32_t kSheetBackdrop = 0xFF3A4450;
 
-int Usage() {
-    std::fputs(
-        "usage: tavri-datakit hd-sample <package> [--bodies N] [--no-salon] [--rgba]\n"
-        "       tavri-datakit hd-check <package>\n"
-        "       tavri-datakit hd-decode <package> <model> <frame|all> <png> [--dye N] [--phase N]\n",
-        stderr);
-    return kUsage;
+unsigned long long Ull(std::uint64_t value) {
+    return static_cast<unsigned long long>(value);
 }
 
-int Fail(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return 1;
-}
+}  // namespace
 
-bool ParseNumber(std::string_view text, std::uint64_t& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-unsigned long long Ull(std::uint64_t value) { return static_cast<unsigned long long>(value); }
-
-int Sample(const std::vector<std::string>& args) {
-    if (args.empty()) return Usage();
-    HdSamplePackageOptions options;
-    bool rgba = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::uint64_t bodies = 0;
-        if (args[i] == "--no-salon") {
-            options.salon = false;
-        } else if (args[i] == "--rgba") {
-            rgba = true;
-        } else if (args[i] == "--bodies" && i + 1 < args.size() && ParseNumber(args[i + 1], bodies) &&
-                   bodies <= 9000) {
-            options.body_looks = static_cast<std::uint32_t>(bodies);
-            ++i;
-        } else {
-            return Usage();
-        }
-    }
+bool WriteSampleHdPackage(const std::filesystem::path& path, const HdSamplePackageOptions& options, bool rgba,
+                          std::string& error) {
     std::vector<DatArchiveFile> files;
-    std::string error;
     if (!(rgba ? MakeSampleHdRgbaPackage(0, files, error) : MakeSampleHdPackage(options, files, error)) ||
-        !SaveDatArchive(args[0], files, error)) {
-        return Fail(error);
+        !SaveDatArchive(path, files, error)) {
+        return false;
     }
     std::printf("%zu entries\n", files.size());
-    return 0;
+    return true;
 }
 
-int Check(const std::vector<std::string>& args) {
-    if (args.size() != 1) return Usage();
+bool CheckHdPackage(const std::filesystem::path& path, std::string& error) {
     DatArchive archive;
-    std::string error;
-    if (!OpenDatArchive(archive, args[0], error)) return Fail(error);
+    if (!OpenDatArchive(archive, path, error)) return false;
     if (!HasDatEntry(archive, "LOOKS.BIN")) {
         HdRgbaPackage package;
-        if (!LoadHdRgbaPackage(args[0], package, error)) return Fail(error);
+        if (!LoadHdRgbaPackage(path, package, error)) return false;
         const auto layered = std::count(package.pose_order.begin(), package.pose_order.end(), 1);
         std::printf("RGBA package: body=%zu head=%zu pose-order-set=%td\n", package.body_frames.size(),
                     package.head_frames.size(), layered);
-        return 0;
+        return true;
     }
     HdCharacterBank bank;
-    if (!LoadHdCharacterBank(bank, args[0], error)) return Fail(error);
+    if (!LoadHdCharacterBank(bank, path, error)) return false;
     std::printf("looks=%zu salon=%zu salon-faces=%u salon-hairs=%u head-rig=%s\n", bank.look_map.size(),
                 bank.salon_map.size(), bank.salon_face_count, bank.salon_hair_count,
                 bank.head_rig.present ? "yes" : "no");
     std::uint64_t models = 0, frames = 0, animated = 0;
     const bool valid = ValidateHdCharacterBank(bank, models, frames, animated);
-    std::printf("validation %s: models=%llu frames=%llu animatedPalettes=%llu\n", valid ? "OK" : "FAILED",
-                Ull(models), Ull(frames), Ull(animated));
+    std::printf("validation %s: models=%llu frames=%llu animatedPalettes=%llu\n", valid ? "OK" : "FAILED", Ull(models),
+                Ull(frames), Ull(animated));
     // The cache benchmark starts from an empty cache, as it does after start-up.
-    if (!LoadHdCharacterBank(bank, args[0], error)) return Fail(error);
+    if (!LoadHdCharacterBank(bank, path, error)) return false;
     std::uint64_t distinct = 0, second = 0;
     const bool cached = BenchmarkHdCharacterBank(bank, distinct, second);
     std::printf("cache %s: distinct=%llu second-pass-disk-loads=%llu\n", cached ? "OK" : "FAILED", Ull(distinct),
                 Ull(second));
-    return valid ? 0 : 1;
+    if (!valid) error = "HD validation failed";
+    return valid;
 }
+
+namespace {
 
 // Frames side by side on one backdrop, each placed by its offsets around a shared origin.
 ArgbImage Sheet(const std::vector<ArgbImage>& pictures) {
@@ -132,7 +98,7 @@ ArgbImage Sheet(const std::vector<ArgbImage>& pictures) {
     return sheet;
 }
 
-bool DecodeRgbaFrames(const std::string& path, const std::string& bank_name, std::vector<ArgbImage>& pictures,
+bool DecodeRgbaFrames(const std::filesystem::path& path, const std::string& bank_name, std::vector<ArgbImage>& pictures,
                       std::string& error) {
     HdRgbaPackage package;
     if (!LoadHdRgbaPackage(path, package, error)) return false;
@@ -151,8 +117,8 @@ bool DecodeRgbaFrames(const std::string& path, const std::string& bank_name, std
     return true;
 }
 
-bool DecodeModelFrames(const std::string& path, const std::string& name, std::uint64_t dye, std::uint64_t phase,
-                       std::vector<ArgbImage>& pictures, std::string& error) {
+bool DecodeModelFrames(const std::filesystem::path& path, const std::string& name, std::uint8_t dye,
+                       std::uint64_t phase, std::vector<ArgbImage>& pictures, std::string& error) {
     DatArchive archive;
     if (!OpenDatArchive(archive, path, error)) return false;
     const std::vector<std::uint8_t> bytes = ReadDatEntry(archive, name, error);
@@ -167,7 +133,7 @@ bool DecodeModelFrames(const std::string& path, const std::string& name, std::ui
         }
     }
     for (std::uint64_t frame = 0; frame < model.sprites.frame_count; ++frame) {
-        if (!DecodeBankFrame(model.sprites, frame, 0, static_cast<std::uint8_t>(dye * 8), phase,
+        if (!DecodeBankFrame(model.sprites, frame, 0, static_cast<std::uint8_t>(dye * 8u), phase,
                              pictures.emplace_back(), error, true)) {
             return false;
         }
@@ -175,33 +141,21 @@ bool DecodeModelFrames(const std::string& path, const std::string& name, std::ui
     return true;
 }
 
-int Decode(const std::vector<std::string>& args) {
-    if (args.size() < 4) return Usage();
-    std::uint64_t dye = 0, phase = 0, frame = 0;
-    const bool all = args[2] == "all";
-    if (!all && !ParseNumber(args[2], frame)) return Usage();
-    for (std::size_t i = 4; i < args.size(); i += 2) {
-        std::uint64_t* target = args[i] == "--dye" ? &dye : args[i] == "--phase" ? &phase : nullptr;
-        if (!target || i + 1 >= args.size() || !ParseNumber(args[i + 1], *target)) return Usage();
-    }
-    const std::string lower = LowerAsciiName(args[1]);
-    std::vector<ArgbImage> pictures;
-    std::string error;
-    const bool ok = lower.ends_with(".rgba") ? DecodeRgbaFrames(args[0], args[1], pictures, error)
-                                             : DecodeModelFrames(args[0], args[1], dye, phase, pictures, error);
-    if (!ok) return Fail(error);
-    if (!all && frame >= pictures.size()) return Fail("frame " + args[2] + " is beyond the model's frames");
-    const ArgbImage image = all ? Sheet(pictures) : pictures[frame];
-    if (!WriteArgbImagePng(args[3], image, error)) return Fail(error);
-    std::printf("%ux%u at (%d, %d)\n", image.width, image.height, image.offset_x, image.offset_y);
-    return 0;
-}
-
 }  // namespace
 
-int RunHdCommand(const std::string& command, const std::vector<std::string>& args) {
-    if (command == "hd-sample") return Sample(args);
-    if (command == "hd-check") return Check(args);
-    if (command == "hd-decode") return Decode(args);
-    return kNotHdCommand;
+bool DecodeHdFrames(const std::filesystem::path& package, const std::string& name, std::optional<std::uint64_t> frame,
+                    std::uint8_t dye, std::uint64_t phase, const std::filesystem::path& png, std::string& error) {
+    std::vector<ArgbImage> pictures;
+    const bool ok = LowerAsciiName(name).ends_with(".rgba")
+                        ? DecodeRgbaFrames(package, name, pictures, error)
+                        : DecodeModelFrames(package, name, dye, phase, pictures, error);
+    if (!ok) return false;
+    if (frame && *frame >= pictures.size()) {
+        error = "frame " + std::to_string(*frame) + " is beyond the model's frames";
+        return false;
+    }
+    const ArgbImage image = frame ? pictures[*frame] : Sheet(pictures);
+    if (!WriteArgbImagePng(png, image, error)) return false;
+    std::printf("%ux%u at (%d, %d)\n", image.width, image.height, image.offset_x, image.offset_y);
+    return true;
 }

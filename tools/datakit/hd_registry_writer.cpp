@@ -7,9 +7,13 @@
 namespace {
 
 // A new entry that starts with its 4-byte magic.
-std::vector<std::uint8_t> StartEntry(const char (&magic)[5]) { return std::vector<std::uint8_t>(magic, magic + 4); }
+std::vector<std::uint8_t> StartEntry(const char (&magic)[5]) {
+    return std::vector<std::uint8_t>(magic, magic + 4);
+}
 
-void AppendFloat(std::vector<std::uint8_t>& out, float value) { AppendLe32(out, std::bit_cast<std::uint32_t>(value)); }
+void AppendFloat(std::vector<std::uint8_t>& out, float value) {
+    AppendLe32(out, std::bit_cast<std::uint32_t>(value));
+}
 
 }  // namespace
 

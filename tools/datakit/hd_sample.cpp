@@ -25,19 +25,27 @@ constexpr std::uint8_t kCycleFirst = 200;
 constexpr std::uint8_t kCycleLast = 207;
 constexpr int kBandCount = 26;
 
-std::uint8_t Band(int band, int shade) { return static_cast<std::uint8_t>(48 + (band % kBandCount) * 8 + shade); }
+std::uint8_t Band(int band, int shade) {
+    return static_cast<std::uint8_t>(48 + (band % kBandCount) * 8 + shade);
+}
 
 PaletteColor Hsv(double hue, double saturation, double value) {
     const double c = value * saturation;
     const double h = std::fmod(hue, 360.0) / 60.0;
     const double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
     double r = 0, g = 0, b = 0;
-    if (h < 1) r = c, g = x;
-    else if (h < 2) r = x, g = c;
-    else if (h < 3) g = c, b = x;
-    else if (h < 4) g = x, b = c;
-    else if (h < 5) r = x, b = c;
-    else r = c, b = x;
+    if (h < 1)
+        r = c, g = x;
+    else if (h < 2)
+        r = x, g = c;
+    else if (h < 3)
+        g = c, b = x;
+    else if (h < 4)
+        g = x, b = c;
+    else if (h < 5)
+        r = x, b = c;
+    else
+        r = c, b = x;
     const double m = value - c;
     auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
     return {byte(r + m), byte(g + m), byte(b + m), 255};
@@ -151,7 +159,7 @@ void DrawHair(Canvas& canvas, const Figure& f, int band) {
     const int hx = f.HeadX();
     const int line = kHeadCentreY - 4;
     canvas.Ellipse(hx, kHeadCentreY, 13, f.HeadRadiusY() + 1, Band(band, 3), [&](int x, int y) {
-        if (f.direction == 0) return true;                   // the back of the head
+        if (f.direction == 0) return true;                    // the back of the head
         if (f.direction == 1) return y < line || x < hx - 4;  // facing right: hair at the back, on the left
         if (f.direction == 3) return y < line || x > hx + 4;
         return y < line;
@@ -218,18 +226,34 @@ void DrawShield(Canvas& canvas, const Figure& f) {
 EpfFrameSpec DrawFrame(HdSampleShape shape, const Figure& f) {
     Canvas canvas;
     switch (shape) {
-        case HdSampleShape::Body: DrawBody(canvas, f, false); break;
-        case HdSampleShape::Costume: DrawBody(canvas, f, true); break;
-        case HdSampleShape::Face: DrawFace(canvas, f, false); break;
-        case HdSampleShape::Expression: DrawFace(canvas, f, true); break;
-        case HdSampleShape::Hair: DrawHair(canvas, f, static_cast<int>(f.variant)); break;
-        case HdSampleShape::Weapon: DrawWeapon(canvas, f); break;
-        case HdSampleShape::Shield: DrawShield(canvas, f); break;
+        case HdSampleShape::Body:
+            DrawBody(canvas, f, false);
+            break;
+        case HdSampleShape::Costume:
+            DrawBody(canvas, f, true);
+            break;
+        case HdSampleShape::Face:
+            DrawFace(canvas, f, false);
+            break;
+        case HdSampleShape::Expression:
+            DrawFace(canvas, f, true);
+            break;
+        case HdSampleShape::Hair:
+            DrawHair(canvas, f, static_cast<int>(f.variant));
+            break;
+        case HdSampleShape::Weapon:
+            DrawWeapon(canvas, f);
+            break;
+        case HdSampleShape::Shield:
+            DrawShield(canvas, f);
+            break;
     }
     return canvas.Crop();
 }
 
-bool IsFigure(HdSampleShape shape) { return shape == HdSampleShape::Body || shape == HdSampleShape::Costume; }
+bool IsFigure(HdSampleShape shape) {
+    return shape == HdSampleShape::Body || shape == HdSampleShape::Costume;
+}
 
 HdFrame FrameOf(const HdSampleModelOptions& options, std::uint32_t frame, int direction, std::uint8_t group,
                 std::uint8_t step) {
@@ -269,8 +293,8 @@ bool MakeSampleHdModelFile(const HdSampleModelOptions& options, HdModelFile& mod
     for (std::uint32_t p = 0; p < parts; ++p) {
         const int direction = static_cast<int>((p / 3) % 4);
         const int step = figure ? static_cast<int>(p % 3) : 0;
-        model.part_frames.push_back(FrameOf(options, static_cast<std::uint32_t>(direction * steps + step), direction,
-                                            0, static_cast<std::uint8_t>(step)));
+        model.part_frames.push_back(FrameOf(options, static_cast<std::uint32_t>(direction * steps + step), direction, 0,
+                                            static_cast<std::uint8_t>(step)));
     }
     constexpr std::array<int, 4> kWalk = {0, 1, 0, 2};
     for (std::size_t row = 0; row < kHdPoseRowCount; ++row) {
@@ -311,7 +335,8 @@ bool MakeSampleHdPackage(const HdSamplePackageOptions& options, std::vector<DatA
         looks.push_back({0, kHdMountLetter, 0, 9001, 0});
     }
     if (options.equipment) {
-        if (!add_model(2, 1, {HdSampleShape::Weapon, 1, false}) || !add_model(3, 1, {HdSampleShape::Shield, 1, false})) {
+        if (!add_model(2, 1, {HdSampleShape::Weapon, 1, false}) ||
+            !add_model(3, 1, {HdSampleShape::Shield, 1, false})) {
             return false;
         }
         looks.push_back({1, 2, 1, 1, 1});
@@ -363,13 +388,14 @@ bool MakeSampleHdRgbaPackage(std::uint32_t variant, std::vector<DatArchiveFile>&
         const PaletteColor color = Hsv((variant * 47 + index * 11) % 360, 0.6, round ? 0.95 : 0.75);
         for (std::int32_t y = 0; y < height; ++y) {
             for (std::int32_t x = 0; x < width; ++x) {
-                const double dx = (x + 0.5 - width / 2.0) / (width / 2.0), dy = (y + 0.5 - height / 2.0) / (height / 2.0);
+                const double dx = (x + 0.5 - width / 2.0) / (width / 2.0),
+                             dy = (y + 0.5 - height / 2.0) / (height / 2.0);
                 const bool inside = !round || dx * dx + dy * dy <= 1.0;
                 const std::uint8_t shade = static_cast<std::uint8_t>(200 + 55 * y / height);
-                frame.pixels.insert(frame.pixels.end(), {static_cast<std::uint8_t>(color.r * shade / 255),
-                                                         static_cast<std::uint8_t>(color.g * shade / 255),
-                                                         static_cast<std::uint8_t>(color.b * shade / 255),
-                                                         static_cast<std::uint8_t>(inside ? 255 : 0)});
+                frame.pixels.insert(
+                    frame.pixels.end(),
+                    {static_cast<std::uint8_t>(color.r * shade / 255), static_cast<std::uint8_t>(color.g * shade / 255),
+                     static_cast<std::uint8_t>(color.b * shade / 255), static_cast<std::uint8_t>(inside ? 255 : 0)});
             }
         }
         return frame;
@@ -383,7 +409,8 @@ bool MakeSampleHdRgbaPackage(std::uint32_t variant, std::vector<DatArchiveFile>&
     }
     std::array<std::uint8_t, kHdPoseOrderSize> order{};
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint8_t>(i % 2);
-    files = {{"BODY.RGBA", std::move(body_bytes)}, {"HEAD.RGBA", std::move(head_bytes)},
+    files = {{"BODY.RGBA", std::move(body_bytes)},
+             {"HEAD.RGBA", std::move(head_bytes)},
              {"POSE.ORDER", WriteHdPoseOrder(order)}};
     return true;
 }

@@ -32,8 +32,7 @@ struct HdSamplePackageOptions {
 };
 
 // The entries of an HD package (HDCharacters.dat), ready for WriteDatArchive.
-bool MakeSampleHdPackage(const HdSamplePackageOptions& options, std::vector<DatArchiveFile>& files,
-                         std::string& error);
+bool MakeSampleHdPackage(const HdSamplePackageOptions& options, std::vector<DatArchiveFile>& files, std::string& error);
 
 // The entries of an RGBA character package: BODY.RGBA, HEAD.RGBA and POSE.ORDER.
 bool MakeSampleHdRgbaPackage(std::uint32_t variant, std::vector<DatArchiveFile>& files, std::string& error);

@@ -36,6 +36,26 @@ bool ParseHexBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+bool ParseCell(const std::string& text, int side, int& value) {
+    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+    value = std::stoi(text);
+    return value < side;
+}
+
+// Where the character stands inside the server's 17 x 15 cell view, which stops at the map's edges.
+int ViewOffset(int cell, int side, int span) {
+    const int centre = span / 2;
+    int offset = centre;
+    if (side < span - 1) {
+        offset = cell + (span - 1 - side) / 2;
+    } else if (cell < centre) {
+        offset = cell;
+    } else if (cell >= side - centre) {
+        offset = cell - side + span;
+    }
+    return std::clamp(offset, 0, span - 1);
+}
+
 // Every packet a script can name. Later work adds its own entries here (the own character, creatures, speech).
 const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
     static const std::map<std::string, NamedPacketBuilder> table = {
@@ -57,6 +77,19 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
                  return false;
              }
              out.push_back({0x68, BuildHeartbeatPayload(0x7E57)});
+             return true;
+         }},
+        {"position",
+         [](const TestServerScript& script, const std::vector<std::string>& args, std::vector<ServerPacket>& out,
+            std::string& error) {
+             int x = script.map.width / 2;
+             int y = script.map.height / 2;
+             if (!args.empty() && (args.size() != 2 || !ParseCell(args[0], script.map.width, x) ||
+                                   !ParseCell(args[1], script.map.height, y))) {
+                 error = "position takes no arguments or a cell of the map";
+                 return false;
+             }
+             out.push_back({0x04, BuildPositionPayload(x, y)});
              return true;
          }},
         {"raw",
@@ -157,6 +190,23 @@ std::vector<std::uint8_t> BuildHeartbeatPayload(std::uint32_t counter) {
     std::vector<std::uint8_t> payload;
     AppendU32BE(payload, counter);
     payload.push_back(0);
+    return payload;
+}
+
+std::vector<std::uint8_t> BuildPositionPayload(int x, int y) {
+    std::vector<std::uint8_t> payload;
+    AppendU16BE(payload, static_cast<std::uint16_t>(x));
+    AppendU16BE(payload, static_cast<std::uint16_t>(y));
+    return payload;
+}
+
+std::vector<std::uint8_t> BuildWalkConfirmationPayload(const TestMapInfo& map, int direction, int from_x, int from_y,
+                                                       int to_x, int to_y) {
+    std::vector<std::uint8_t> payload = {static_cast<std::uint8_t>(direction & 3)};
+    AppendU16BE(payload, static_cast<std::uint16_t>(from_x));
+    AppendU16BE(payload, static_cast<std::uint16_t>(from_y));
+    AppendU16BE(payload, static_cast<std::uint16_t>(ViewOffset(to_x, map.width, 17)));
+    AppendU16BE(payload, static_cast<std::uint16_t>(ViewOffset(to_y, map.height, 15)));
     return payload;
 }
 

@@ -30,8 +30,14 @@ std::array<std::uint16_t, 3> TestMapCell(const TestMapInfo& map, int x, int y);
 bool BuildRegionPayload(const TestMapInfo& map, int x, int y, int width, int height,
                         std::vector<std::uint8_t>& payload);
 std::vector<std::uint8_t> BuildHeartbeatPayload(std::uint32_t counter);
+// 0x04: the cell where the server holds the player's character.
+std::vector<std::uint8_t> BuildPositionPayload(int x, int y);
+// 0x26: the confirmed step with the server's view offset at the step's target.
+std::vector<std::uint8_t> BuildWalkConfirmationPayload(const TestMapInfo& map, int direction, int from_x, int from_y,
+                                                       int to_x, int to_y);
 
-// Builds the packets of one after_login step that names a packet ("map_info", "heartbeat", "raw").
+// Builds the packets of one after_login step that names a packet ("map_info", "heartbeat", "position [x y]"
+// (the map's centre without arguments), "raw").
 // False with an error for an unknown name or bad arguments.
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
                        std::string& error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "client/session/directions.h"
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
 #include "common/byte_order.h"
@@ -208,7 +209,14 @@ void RunAfterLogin(TestServer& server, TestServerClient& client) {
             Log(server, "[map] script step failed: " + error);
             continue;
         }
-        for (const ServerPacket& packet : packets) SendPacket(server, client, packet.opcode, packet.payload);
+        for (const ServerPacket& packet : packets) {
+            if (packet.opcode == 0x04 && packet.payload.size() >= 4) {
+                client.placed = true;
+                client.x = ReadU16BE(packet.payload, 0);
+                client.y = ReadU16BE(packet.payload, 2);
+            }
+            SendPacket(server, client, packet.opcode, packet.payload);
+        }
     }
 }
 
@@ -267,6 +275,27 @@ void CheckHeartbeatReply(TestServer& server, TestServerClient& client, const Pac
     }
 }
 
+// A walk from the cell where the server holds the character, onto a cell of the map that is not blocking, is
+// confirmed with 0x26; any other walk is answered with the position the server holds.
+void AnswerWalk(TestServer& server, TestServerClient& client, const Packet& packet) {
+    if (!client.placed || packet.payload.size() < 6) return;
+    const int direction = packet.payload[0] & 3;
+    const int from_x = ReadU16BE(packet.payload, 2);
+    const int from_y = ReadU16BE(packet.payload, 4);
+    const TestMapInfo& map = server.script.map;
+    const auto [to_x, to_y] = StepCell(from_x, from_y, direction);
+    const bool inside = to_x >= 0 && to_y >= 0 && to_x < map.width && to_y < map.height;
+    if (from_x != client.x || from_y != client.y || !inside || TestMapCell(map, to_x, to_y)[1] != 0) {
+        ++server.counters.walks_refused;
+        SendPacket(server, client, 0x04, BuildPositionPayload(client.x, client.y));
+        return;
+    }
+    client.x = to_x;
+    client.y = to_y;
+    ++server.counters.walks_confirmed;
+    SendPacket(server, client, 0x26, BuildWalkConfirmationPayload(map, direction, from_x, from_y, to_x, to_y));
+}
+
 void CountCapability(TestServer& server, TestServerClient&, const Packet&) {
     ++server.counters.capabilities;
 }
@@ -278,10 +307,8 @@ void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
 // What the map server answers, by client opcode. Walking, chat and the rest join this table as they arrive.
 const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
     static const std::map<std::uint8_t, MapRequestHandler> table = {
-        {0x05, AnswerRegionRequest},
-        {0x0B, EndOnLogout},
-        {0x75, CheckHeartbeatReply},
-        {0x86, CountCapability},
+        {0x05, AnswerRegionRequest}, {0x06, AnswerWalk},      {0x0B, EndOnLogout},
+        {0x75, CheckHeartbeatReply}, {0x86, CountCapability},
     };
     return table;
 }
@@ -417,6 +444,17 @@ void ServeTestServer(TestServer& server, int timeout_ms) {
     }
     SendDueHeartbeats(server);
     std::erase_if(server.clients, [](const auto& client) { return client->socket == platform::kInvalidSocket; });
+}
+
+void AdoptMapClient(TestServer& server, platform::SocketHandle socket) {
+    auto client = std::make_unique<TestServerClient>();
+    client->socket = socket;
+    client->map_server = true;
+    client->greeted = true;
+    Log(server, "[map] client adopted");
+    TestServerClient& adopted = *client;
+    server.clients.push_back(std::move(client));
+    RunAfterLogin(server, adopted);
 }
 
 void StopTestServer(TestServer& server) {

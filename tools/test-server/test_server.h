@@ -24,6 +24,11 @@ struct TestServerClient {
     std::uint64_t next_heartbeat_ms = 0;  // 0 = no heartbeats
     std::uint32_t heartbeat_counter = 0;
     std::deque<std::uint32_t> heartbeats_unanswered;  // in the order they were sent
+    // Where the server holds the player's character: set by the last position packet 0x04 it sent, moved by
+    // every walk it confirms.
+    bool placed = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
 
 // A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never
@@ -41,6 +46,8 @@ struct TestServerCounters {
     int heartbeat_replies = 0;  // replies that echoed the heartbeat
     int wrong_heartbeat_replies = 0;
     int capabilities = 0;
+    int walks_confirmed = 0;
+    int walks_refused = 0;  // answered with a position correction
 };
 
 struct TestServer {
@@ -67,3 +74,6 @@ bool StartTestServer(TestServer& server, const TestServerScript& script, std::ui
 // Waits up to `timeout_ms` for something to do, then does it.
 void ServeTestServer(TestServer& server, int timeout_ms);
 void StopTestServer(TestServer& server);
+// Takes a socket that is already connected to a client on the map server (one end of a socketpair in tests) as a
+// map client whose map login was accepted, and runs the script's after_login steps on it.
+void AdoptMapClient(TestServer& server, platform::SocketHandle socket);

@@ -94,13 +94,15 @@ TEST_F(HdBankTest, LooksRegistryTable) {
         const char* name;
         std::vector<HdLookRecord> records;
         std::vector<std::pair<int, std::uint32_t>> models;  // model files the package holds
-        const char* text;                                     // nullptr: loads
+        const char* text;                                   // nullptr: loads
     };
     const char* kMapping = "Invalid or duplicate HD appearance mapping.";
     const std::vector<Case> cases = {
         {"no records", {}, {}, nullptr},
-        {"plain and costume models", {Look(0, 9999, 0, 4), Look(0, 1, 1, 2, 3), Look(5, 0, 6, 0)},
-         {{0, 4}, {1, 2}, {6, 0}}, nullptr},
+        {"plain and costume models",
+         {Look(0, 9999, 0, 4), Look(0, 1, 1, 2, 3), Look(5, 0, 6, 0)},
+         {{0, 4}, {1, 2}, {6, 0}},
+         nullptr},
         {"letter 7 without a model", {Look(0, 3, 7, 0, 0)}, {}, nullptr},
         {"slot 6", {Look(6, 1, 0, 0)}, {{0, 0}}, kMapping},
         {"look 10000", {Look(0, 10000, 0, 0)}, {{0, 0}}, kMapping},
@@ -200,31 +202,55 @@ TEST_F(HdBankTest, SalonRegistryTable) {
     const char* kRegistry = "Invalid salon look registry.";
     const std::vector<Case> cases = {
         {"looks 106 and 255", [](Files&) {}, nullptr},
-        {"look 105", [](Files& f) { f["SALON.BIN"] = WriteHdSalon({{105, 0, 0}}); }, kLook},
-        {"look 256", [](Files& f) { f["SALON.BIN"] = WriteHdSalon({{256, 0, 0}}); }, kLook},
-        {"look twice", [](Files& f) { f["SALON.BIN"] = WriteHdSalon({{120, 1, 1}, {120, 1, 1}}); }, kLook},
-        {"face beyond the models", [](Files& f) { f["SALON.BIN"] = WriteHdSalon({{120, 39, 0}}); }, kLook},
+        {"look 105",
+         [](Files& f) {
+             f["SALON.BIN"] = WriteHdSalon({{105, 0, 0}});
+         },
+         kLook},
+        {"look 256",
+         [](Files& f) {
+             f["SALON.BIN"] = WriteHdSalon({{256, 0, 0}});
+         },
+         kLook},
+        {"look twice",
+         [](Files& f) {
+             f["SALON.BIN"] = WriteHdSalon({{120, 1, 1}, {120, 1, 1}});
+         },
+         kLook},
+        {"face beyond the models",
+         [](Files& f) {
+             f["SALON.BIN"] = WriteHdSalon({{120, 39, 0}});
+         },
+         kLook},
         {"second face model missing", [](Files& f) { f.erase(HdModelFileName(kHdExpressionLetter, 5)); }, kLook},
         {"wrong magic", [](Files& f) { f["SALON.BIN"][0] = 'X'; }, kRegistry},
         {"byte after the records", [](Files& f) { f["SALON.BIN"].push_back(0); }, kRegistry},
-        {"257 records", [](Files& f) {
+        {"257 records",
+         [](Files& f) {
              std::vector<HdSalonRecord> records(257, HdSalonRecord{106, 0, 0});
              f["SALON.BIN"] = WriteHdSalon(records);
-         }, kRegistry},
-        {"catalog with 40 faces", [](Files& f) {
+         },
+         kRegistry},
+        {"catalog with 40 faces",
+         [](Files& f) {
              f["SALON2.BIN"] = WriteHdSalonCatalog(40, kHdSalonHairCount);
              AddModel(f, kHdFaceLetter, 39);
              AddModel(f, kHdExpressionLetter, 39);
-         }, "Invalid independent salon catalog."},
+         },
+         "Invalid independent salon catalog."},
         {"catalog of 9 bytes", [](Files& f) { f["SALON2.BIN"].push_back(0); }, "Invalid independent salon catalog."},
-        {"catalog face missing", [](Files& f) {
+        {"catalog face missing",
+         [](Files& f) {
              f["SALON.BIN"] = WriteHdSalon({});
              f.erase(HdModelFileName(kHdFaceLetter, 38));
-         }, "Missing salon face model."},
-        {"catalog hair missing", [](Files& f) {
+         },
+         "Missing salon face model."},
+        {"catalog hair missing",
+         [](Files& f) {
              f["SALON.BIN"] = WriteHdSalon({});
              f.erase(HdModelFileName(kHdHairLetter, 173));
-         }, "Missing salon hair model."},
+         },
+         "Missing salon hair model."},
     };
     for (const Case& c : cases) {
         Files files = Salon({{106, 5, 7}, {255, 38, 173}});
@@ -425,7 +451,7 @@ TEST_F(HdBankTest, ValidationLoadsEveryNamedModel) {
     // 5 bodies, a costume, a sword, a shield, 39 faces twice and 174 hairs.
     EXPECT_EQ(models, 5u + 1 + 2 + 78 + 174);
     EXPECT_EQ(frames, 6u * 12 + (2u + 78 + 174) * 4);
-    EXPECT_EQ(animated, 2u);  // body 4 and the costume
+    EXPECT_EQ(animated, 2u);                     // body 4 and the costume
     EXPECT_EQ(bank.model_cache.size(), models);  // they stay cached until the next trim
 
     files[HdModelFileName(kHdHairLetter, 100)] = Bytes(30, 1);

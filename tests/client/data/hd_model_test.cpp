@@ -34,7 +34,8 @@ HdModelFile SmallModel(std::uint32_t parts = 20) {
     for (unsigned n = 1; n < 256; ++n) palette.colors[n] = {static_cast<std::uint8_t>(n), 10, 20, 255};
     EXPECT_TRUE(WritePaletteFile({palette}, {{PaletteCycleRange{200, 203}}}, model.palette, error)) << error;
     std::vector<EpfFrameSpec> frames;
-    for (std::int16_t i = 0; i < 4; ++i) frames.push_back({-2, i, 0, static_cast<std::int16_t>(i + 3), {1, 2, 3, 4, 5, 6}});
+    for (std::int16_t i = 0; i < 4; ++i)
+        frames.push_back({-2, i, 0, static_cast<std::int16_t>(i + 3), {1, 2, 3, 4, 5, 6}});
     EXPECT_TRUE(WriteEpf(0, 0, frames, model.epf, error)) << error;
     for (std::uint32_t p = 0; p < parts; ++p) model.part_frames.push_back(Frame(p % 4));
     for (std::size_t row = 0; row < kHdPoseRowCount; ++row) {
@@ -98,7 +99,9 @@ struct ModelCase {
     bool accepted;
 };
 
-void SetRowCount(Bytes& b) { WriteLe32(b.data() + 16, 62); }
+void SetRowCount(Bytes& b) {
+    WriteLe32(b.data() + 16, 62);
+}
 
 TEST(HdModel, ValidationTable) {
     const float kInf = std::numeric_limits<float>::infinity();
@@ -111,10 +114,13 @@ TEST(HdModel, ValidationTable) {
         {"shorter than a header", {}, [](Bytes& b) { b.resize(19); }, false},
         {"palette part over 32768", {}, [](Bytes& b) { WriteLe32(b.data() + 4, 32769); }, false},
         {"parts beyond the file", {}, [](Bytes& b) { WriteLe32(b.data() + 8, 0x7FFFFFFF); }, false},
-        {"two palettes", [](HdModelFile& m) {
+        {"two palettes",
+         [](HdModelFile& m) {
              std::string e;
              WritePaletteFile({Palette{}, Palette{}}, {}, m.palette, e);
-         }, {}, false},
+         },
+         {},
+         false},
         {"no palette", [](HdModelFile& m) { m.palette.clear(); }, {}, false},
         {"layer order w s h b", [](HdModelFile& m) { m.pose_rows[3][0].layer_order = "wshb"; }, {}, true},
         {"layer letter twice", [](HdModelFile& m) { m.pose_rows[3][0].layer_order = "bbsw"; }, {}, false},
@@ -302,7 +308,7 @@ TEST(HdModel, AnchorHeadPartLeavesFramesWithoutAnchors) {
     no_reference[3].flag_b = 0;
     EXPECT_TRUE(unmoved(no_reference, &setup.anchors, part3, 1));
     EXPECT_FALSE(unmoved(no_reference, &setup.anchors, part3, 3));  // direction 3's reference is part 9
-    HdModel no_anchors;  // no parts, so its anchors cannot be found
+    HdModel no_anchors;                                             // no parts, so its anchors cannot be found
     EXPECT_TRUE(unmoved(setup.parts, &no_anchors, part3, 1));
 }
 

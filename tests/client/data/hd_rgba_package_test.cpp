@@ -33,7 +33,9 @@ Bytes Bank(const std::vector<HdRgbaFrame>& frames, std::string_view magic = "ORF
     return bytes;
 }
 
-std::uint8_t* Record(Bytes& bank, std::size_t frame) { return bank.data() + 8 + 16 * frame; }
+std::uint8_t* Record(Bytes& bank, std::size_t frame) {
+    return bank.data() + 8 + 16 * frame;
+}
 
 TEST(HdRgbaBank, Table) {
     struct Case {
@@ -59,10 +61,11 @@ TEST(HdRgbaBank, Table) {
         {"left -257", [](auto& f) { f[2] = Solid(-257, 0, 2, 2); }, {}, kBounds},
         {"top 257", [](auto& f) { f[2] = Solid(0, 257, 2, 2); }, {}, kBounds},
         {"pixel length off by 4", [](auto& f) { f[0].pixels.resize(f[0].pixels.size() + 4); }, {}, kBounds},
-        {"gap before a frame", {}, [](Bytes& b) { WriteLe32(Record(b, 3) + 8, ReadLe32(Record(b, 3) + 8) + 4); },
+        {"gap before a frame",
+         {},
+         [](Bytes& b) { WriteLe32(Record(b, 3) + 8, ReadLe32(Record(b, 3) + 8) + 4); },
          kBounds},
-        {"frames overlap", {}, [](Bytes& b) { WriteLe32(Record(b, 3) + 8, ReadLe32(Record(b, 3) + 8) - 4); },
-         kBounds},
+        {"frames overlap", {}, [](Bytes& b) { WriteLe32(Record(b, 3) + 8, ReadLe32(Record(b, 3) + 8) - 4); }, kBounds},
         {"pixels cut off", {}, [](Bytes& b) { b.resize(b.size() - 1); }, kBounds},
         {"byte after the pixels", {}, [](Bytes& b) { b.push_back(0); }, "unexpected trailing data."},
     };
@@ -173,11 +176,11 @@ protected:
 };
 
 TEST_F(HdLookRegistryTest, LineRules) {
-    ASSERT_TRUE(Read("# HD looks\r\n\r\n  59=knight.dat\r\n+60=mage.dat\n-0=knight.dat\nformat=1")) << error;
+    ASSERT_TRUE(Read("# HD looks\r\n\r\n  59=knight.dat\r\n+60=Mage.DAT\n-0=knight.dat\nformat=1")) << error;
     ASSERT_EQ(registry.size(), 3u);
     EXPECT_EQ(registry.at(59).package_path, temp / "knight.dat");
-    EXPECT_EQ(registry.at(60).package_path, temp / "mage.dat");
-    EXPECT_TRUE(registry.at(0).package.body_frames.empty());  // packages are read when first drawn
+    EXPECT_EQ(registry.at(60).package_path, temp / "mage.dat");  // found as a registry made on Windows means it
+    EXPECT_TRUE(registry.at(0).package.body_frames.empty());     // packages are read when first drawn
 }
 
 TEST_F(HdLookRegistryTest, RefusedLines) {

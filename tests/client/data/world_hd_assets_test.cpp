@@ -92,8 +92,8 @@ TEST_F(WorldHdTest, TrimRunsOverAllFourBanks) {
 
 TEST_F(WorldHdTest, PreviewScaleAndReplacement) {
     const auto first = RgbaPackage("first.dat", 1);
-    for (double scale : {0.49, 1.01, -0.75, std::numeric_limits<double>::quiet_NaN(),
-                         std::numeric_limits<double>::infinity()}) {
+    for (double scale :
+         {0.49, 1.01, -0.75, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         EXPECT_FALSE(LoadHdPreview(world, first, scale, error)) << scale;
         EXPECT_EQ(error, "HD preview scale must be 0.5..1.0.");
     }

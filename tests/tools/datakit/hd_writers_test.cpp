@@ -1,7 +1,6 @@
 // The data kit's HD writers against the client's HD readers, and its HD commands run as a person would run them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -14,9 +13,11 @@
 #include "client/data/hd_look_registry.h"
 #include "client/data/hd_model.h"
 #include "client/data/hd_rgba_package.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/epf_writer.h"
+#include "tools/datakit/hd_commands.h"
 #include "tools/datakit/hd_model_writer.h"
 #include "tools/datakit/hd_registry_writer.h"
 #include "tools/datakit/hd_rgba_writer.h"
@@ -128,7 +129,8 @@ TEST(HdRoundTrip, RgbaPackage) {
     std::mt19937 random(7);
     std::vector<HdRgbaFrame> body, head;
     for (std::uint32_t i = 0; i < kHdBodyFrameCount; ++i) {
-        body.push_back(RgbaFrame(random, 1 + static_cast<std::int32_t>(random() % 40), 1 + static_cast<std::int32_t>(i % 7)));
+        body.push_back(
+            RgbaFrame(random, 1 + static_cast<std::int32_t>(random() % 40), 1 + static_cast<std::int32_t>(i % 7)));
     }
     for (std::uint32_t i = 0; i < kHdHeadFrameCount; ++i) head.push_back(RgbaFrame(random, 3, 2));
     head[5] = RgbaFrame(random, 256, 256);
@@ -138,9 +140,9 @@ TEST(HdRoundTrip, RgbaPackage) {
     std::string error;
     ASSERT_TRUE(WriteHdRgbaBank("HDF1", body, body_bytes, error)) << error;
     ASSERT_TRUE(WriteHdRgbaBank("ORF1", head, head_bytes, error)) << error;
-    ASSERT_TRUE(SaveDatArchive(temp / "look.dat",
-                               {{"BODY.RGBA", body_bytes}, {"HEAD.RGBA", head_bytes}, {"POSE.ORDER", WriteHdPoseOrder(order)}},
-                               error))
+    ASSERT_TRUE(SaveDatArchive(
+        temp / "look.dat",
+        {{"BODY.RGBA", body_bytes}, {"HEAD.RGBA", head_bytes}, {"POSE.ORDER", WriteHdPoseOrder(order)}}, error))
         << error;
     HdRgbaPackage package;
     ASSERT_TRUE(LoadHdRgbaPackage(temp / "look.dat", package, error)) << error;
@@ -199,36 +201,28 @@ TEST(HdSample, ModelsShowTheirFourDirections) {
 
 const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit";
 
-struct ProgramRun {
-    int code = -1;
-    std::string output;
-};
-
 ProgramRun RunDatakit(const fs::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() + "' && '" + kProgram.string() + "' " + arguments + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommandLine("cd '" + folder.string() + "' && '" + kProgram.string() + "' " + arguments);
 }
 
 TEST(HdFrontEnd, SampleCheckAndDecode) {
     TempFolder temp;
-    ProgramRun run = RunDatakit(temp.path(), "hd-sample HDCharacters.dat --bodies 26");
-    ASSERT_EQ(run.code, 0) << run.output;
-    run = RunDatakit(temp.path(), "hd-check HDCharacters.dat");
-    EXPECT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("validation OK: models=281 frames=1340 animatedPalettes=6"), std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("cache OK: distinct=29 second-pass-disk-loads=0"), std::string::npos) << run.output;
+    std::string error;
+    HdSamplePackageOptions options;
+    options.body_looks = 26;
+    ASSERT_TRUE(WriteSampleHdPackage(temp / "HDCharacters.dat", options, false, error)) << error;
+    testing::internal::CaptureStdout();
+    const bool checked = CheckHdPackage(temp / "HDCharacters.dat", error);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(checked) << error;
+    EXPECT_NE(output.find("validation OK: models=281 frames=1340 animatedPalettes=6"), std::string::npos) << output;
+    EXPECT_NE(output.find("cache OK: distinct=29 second-pass-disk-loads=0"), std::string::npos) << output;
 
-    run = RunDatakit(temp.path(), "hd-decode HDCharacters.dat B00002.HDM 7 front.png --dye 2");
-    ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("head anchor 2: (0, -57.5)"), std::string::npos) << run.output;
+    testing::internal::CaptureStdout();
+    const bool decoded = DecodeHdFrames(temp / "HDCharacters.dat", "B00002.HDM", 7, 2, 0, temp / "front.png", error);
+    output = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_NE(output.find("head anchor 2: (0, -57.5)"), std::string::npos) << output;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load((temp / "front.png").c_str(), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr);
@@ -237,26 +231,44 @@ TEST(HdFrontEnd, SampleCheckAndDecode) {
     EXPECT_EQ(pixels[(width / 2) * 4 + 3], 255);
     EXPECT_EQ(pixels[((height - 1) * width + width / 2) * 4 + 3], 0);
     stbi_image_free(pixels);
+    EXPECT_FALSE(DecodeHdFrames(temp / "HDCharacters.dat", "B00002.HDM", 12, 0, 0, temp / "beyond.png", error));
+    EXPECT_FALSE(DecodeHdFrames(temp / "HDCharacters.dat", "B00099.HDM", 0, 0, 0, temp / "none.png", error));
 
-    run = RunDatakit(temp.path(), "hd-decode HDCharacters.dat B00002.HDM all sheet.png");
+    ASSERT_TRUE(WriteSampleHdPackage(temp / "look.dat", options, true, error)) << error;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(CheckHdPackage(temp / "look.dat", error)) << error;
+    EXPECT_TRUE(DecodeHdFrames(temp / "look.dat", "HEAD.RGBA", 3, 0, 0, temp / "head.png", error)) << error;
+    output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("RGBA package: body=104 head=124 pose-order-set=62"), std::string::npos) << output;
+    EXPECT_NE(output.find("20x22 at (-10, -80)"), std::string::npos) << output;
+}
+
+// The same through the program's command line.
+TEST(HdFrontEnd, CommandLine) {
+    TempFolder temp;
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample hd.dat --bodies 3 --no-salon").code, 0);
+    ProgramRun run = RunDatakit(temp.path(), "hd-check hd.dat");
     EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("looks=7 salon=0 salon-faces=0 salon-hairs=0 head-rig=yes"), std::string::npos)
+        << run.output;
+    run = RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM all sheet.png --phase 3");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("C00000.HDM: 12 frames, 104 parts, palette cycle 8"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(temp / "sheet.png"));
-    run = RunDatakit(temp.path(), "hd-decode HDCharacters.dat B00002.HDM 12 beyond.png");
-    EXPECT_EQ(run.code, 1) << run.output;
-    run = RunDatakit(temp.path(), "hd-decode HDCharacters.dat B00099.HDM 0 none.png");
-    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM 12 none.png").code, 1);
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM 1 x.png --dye 256").code, 1);
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample").code, 2);
+    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample x.dat --bodies").code, 2);
 
-    run = RunDatakit(temp.path(), "hd-sample look.dat --rgba");
-    ASSERT_EQ(run.code, 0) << run.output;
-    run = RunDatakit(temp.path(), "hd-check look.dat");
-    EXPECT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("RGBA package: body=104 head=124 pose-order-set=62"), std::string::npos) << run.output;
-    run = RunDatakit(temp.path(), "hd-decode look.dat HEAD.RGBA 3 head.png");
-    EXPECT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("20x22 at (-10, -80)"), std::string::npos) << run.output;
-
-    run = RunDatakit(temp.path(), "hd-sample");
-    EXPECT_EQ(run.code, 2) << run.output;
+    TempFolder broken;
+    std::vector<DatArchiveFile> files;
+    std::string error;
+    ASSERT_TRUE(MakeSampleHdPackage({3, false, false, false, false}, files, error)) << error;
+    files[1].bytes.resize(40);  // B00000.HDM cut short
+    ASSERT_TRUE(SaveDatArchive(broken / "hd.dat", files, error)) << error;
+    run = RunDatakit(broken.path(), "hd-check hd.dat");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.output.find("validation FAILED"), std::string::npos) << run.output;
 }
 
 }  // namespace
