@@ -52,10 +52,9 @@ const SampleInstall& Install() {
 // The archives the catalogue opens, each read whole.
 std::uint64_t ReadArchives(const fs::path& data_folder) {
     std::uint64_t total = 0;
-    for (const fs::path& path :
-         {data_folder / "Tile.dat", data_folder / ".." / "MapExt.dat", data_folder / "char.dat",
-          data_folder / "Tavri.dat", data_folder / ".." / "DozurezUza.dat", data_folder / "mon.dat",
-          data_folder / "misc.dat"}) {
+    for (const fs::path& path : {data_folder / "Tile.dat", data_folder / ".." / "MapExt.dat", data_folder / "char.dat",
+                                 data_folder / "Tavri.dat", data_folder / ".." / "DozurezUza.dat",
+                                 data_folder / "mon.dat", data_folder / "misc.dat"}) {
         std::string bytes;
         if (platform::ReadFileBytes(path, bytes)) total += bytes.size();
         benchmark::DoNotOptimize(bytes.data());

@@ -224,8 +224,7 @@ bool LoadCostumeEffects(WorldView& world, const DatArchive& archive, std::string
     if (!present) return true;
     if (!LoadEpfPalBank(archive, "HFX.EPF", "HFX.PAL", world.costume_effect_bank, error)) return false;
     std::vector<std::uint8_t> dna;
-    if (!ReadRequired(archive, "HFX.DNA", dna, error) ||
-        !ParseDnaTable(dna, world.costume_effect_table, error)) {
+    if (!ReadRequired(archive, "HFX.DNA", dna, error) || !ParseDnaTable(dna, world.costume_effect_table, error)) {
         return false;
     }
     if (GetDnaDefinitionCount(world.costume_effect_table) != GetCharacterPart(world, CharacterPart::Body).look_count) {
@@ -257,9 +256,11 @@ bool LoadMounts(WorldView& world, const DatArchive& archive, std::string& error)
                     }) &&
            optional("MOUNTSEAT.CFG",
                     [&](const auto& bytes) { return ParseMountSeats(bytes, limits, world.mount_seats, error); }) &&
-           optional("PONYFG.CFG",
-                    [&](const auto& bytes) { return ParsePonyForeground(bytes, limits, world.pony_foreground, error); }) &&
-           optional("UFO.CFG", [&](const auto& bytes) { return ParseUfoMountConfig(bytes, limits, world.ufo, error); }) &&
+           optional(
+               "PONYFG.CFG",
+               [&](const auto& bytes) { return ParsePonyForeground(bytes, limits, world.pony_foreground, error); }) &&
+           optional("UFO.CFG",
+                    [&](const auto& bytes) { return ParseUfoMountConfig(bytes, limits, world.ufo, error); }) &&
            optional("UFOFX.CFG",
                     [&](const auto& bytes) { return ParseUfoEffectConfig(bytes, limits, world.ufo, error); }) &&
            optional("BAJAJ.CFG",

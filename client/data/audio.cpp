@@ -28,7 +28,9 @@ std::string MusicEntryName(std::uint32_t id) {
     return name;
 }
 
-std::uint64_t NowMs(const AudioManager& audio) { return audio.clock ? audio.clock() : SDL_GetTicks64(); }
+std::uint64_t NowMs(const AudioManager& audio) {
+    return audio.clock ? audio.clock() : SDL_GetTicks64();
+}
 
 // SDL reads memory through an int-sized window; a larger entry is refused rather than cut short.
 SDL_RWops* OpenBytes(const std::vector<std::uint8_t>& bytes, const std::string& name, std::string& error) {
@@ -223,8 +225,8 @@ void SetAudioFocus(AudioManager& audio, bool focused) {
     ApplyAudioVolumes(audio);
 }
 
-void ApplyAudioSettings(AudioManager& audio, bool effects_on, std::int32_t music_quality,
-                        std::int32_t effects_volume, std::int32_t music_volume) {
+void ApplyAudioSettings(AudioManager& audio, bool effects_on, std::int32_t music_quality, std::int32_t effects_volume,
+                        std::int32_t music_volume) {
     audio.effects_on = effects_on;
     audio.music_quality = std::clamp(music_quality, 0, 2);
     audio.effects_volume = std::clamp(effects_volume, 0, MIX_MAX_VOLUME);
@@ -281,11 +283,27 @@ std::uint32_t GetActionSoundId(std::uint32_t action_code) {
     return 0;
 }
 
-std::uint32_t GetLastSoundId(const AudioManager& audio) { return audio.last_sound_id; }
-std::uint32_t GetMusicStartCount(const AudioManager& audio) { return audio.music_starts; }
-bool IsMusicPlaying(const AudioManager& audio) { return audio.mixer_open && Mix_PlayingMusic() != 0; }
-bool IsAudioMuted(const AudioManager& audio) { return audio.muted; }
-std::int32_t GetMixChannelCount(const AudioManager& audio) { return audio.channels; }
-std::uint64_t GetSoundArchiveEntryCount(const AudioManager& audio) { return GetDatEntryCount(audio.sound_archive); }
-std::uint64_t GetMusicArchiveEntryCount(const AudioManager& audio) { return GetDatEntryCount(audio.music_archive); }
-std::int32_t CountPlayingChannels(const AudioManager& audio) { return audio.mixer_open ? Mix_Playing(-1) : 0; }
+std::uint32_t GetLastSoundId(const AudioManager& audio) {
+    return audio.last_sound_id;
+}
+std::uint32_t GetMusicStartCount(const AudioManager& audio) {
+    return audio.music_starts;
+}
+bool IsMusicPlaying(const AudioManager& audio) {
+    return audio.mixer_open && Mix_PlayingMusic() != 0;
+}
+bool IsAudioMuted(const AudioManager& audio) {
+    return audio.muted;
+}
+std::int32_t GetMixChannelCount(const AudioManager& audio) {
+    return audio.channels;
+}
+std::uint64_t GetSoundArchiveEntryCount(const AudioManager& audio) {
+    return GetDatEntryCount(audio.sound_archive);
+}
+std::uint64_t GetMusicArchiveEntryCount(const AudioManager& audio) {
+    return GetDatEntryCount(audio.music_archive);
+}
+std::int32_t CountPlayingChannels(const AudioManager& audio) {
+    return audio.mixer_open ? Mix_Playing(-1) : 0;
+}

@@ -83,8 +83,8 @@ void ToggleAudioMute(AudioManager& audio);
 void SetAudioFocus(AudioManager& audio, bool focused);
 void ApplyAudioVolumes(AudioManager& audio);
 // Values are clamped: quality to 0..2, volumes to 0..128.
-void ApplyAudioSettings(AudioManager& audio, bool effects_on, std::int32_t music_quality,
-                        std::int32_t effects_volume, std::int32_t music_volume);
+void ApplyAudioSettings(AudioManager& audio, bool effects_on, std::int32_t music_quality, std::int32_t effects_volume,
+                        std::int32_t music_volume);
 // 2 pauses or resumes the music; 1 and 3 restart it from the beginning (unless muted or music is off).
 void ApplyMusicCommand(AudioManager& audio, std::int32_t command);
 

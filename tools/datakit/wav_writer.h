@@ -7,7 +7,7 @@
 
 struct WavFormat {
     std::uint32_t sample_rate = 22050;
-    std::uint16_t channels = 1;         // 1 or 2; samples are interleaved
+    std::uint16_t channels = 1;          // 1 or 2; samples are interleaved
     std::uint16_t bits_per_sample = 16;  // 8 (unsigned) or 16 (signed little-endian)
 };
 

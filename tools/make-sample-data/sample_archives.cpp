@@ -38,9 +38,13 @@ namespace {
 
 constexpr std::string_view kExtension = "DozurezUza.dat";
 
-const SampleSpriteSet& Set(std::string_view archive, std::string_view epf) { return *FindSampleSet(archive, epf); }
+const SampleSpriteSet& Set(std::string_view archive, std::string_view epf) {
+    return *FindSampleSet(archive, epf);
+}
 
-std::uint16_t U16(std::uint64_t value) { return static_cast<std::uint16_t>(value); }
+std::uint16_t U16(std::uint64_t value) {
+    return static_cast<std::uint16_t>(value);
+}
 
 bool AddSpriteSet(const SampleSpriteSet& set, std::vector<DatArchiveFile>& files, std::string& error) {
     std::vector<EpfFrameSpec> frames;
@@ -231,8 +235,8 @@ bool AddCostumes(std::vector<DatArchiveFile>& files, std::string& error) {
         armor_table.look_flags.push_back(look >= first_costume && look % 2 == 0);
     }
     for (std::uint64_t frame = 0; frame < armor.Frames(); ++frame) {
-        armor_table.head_attachments.push_back(
-            {static_cast<std::int32_t>((frame * 7) % 104), frame % 5 == 0 ? -1 : static_cast<std::int32_t>(frame % 20)});
+        armor_table.head_attachments.push_back({static_cast<std::int32_t>((frame * 7) % 104),
+                                                frame % 5 == 0 ? -1 : static_cast<std::int32_t>(frame % 20)});
     }
     DatArchiveFile dna{"ARMA.DNA", {}}, index{"ARMA.IDX", {}};
     if (!WriteArmorAnimationFiles(armor_table, dna.bytes, index.bytes, error)) return false;

@@ -12,7 +12,9 @@ std::vector<SampleSound> MakeSounds() {
     return sounds;
 }
 
-const SampleSpriteSet& Set(std::string_view archive, std::string_view epf) { return *FindSampleSet(archive, epf); }
+const SampleSpriteSet& Set(std::string_view archive, std::string_view epf) {
+    return *FindSampleSet(archive, epf);
+}
 
 void Part(const SampleSpriteSet& set, std::uint64_t& frames, std::uint64_t& looks) {
     frames = set.Frames();

@@ -23,11 +23,13 @@ enum class SampleTable {
 };
 
 // What the frames show; each kind has its own drawing in sample_pictures.cpp.
+// clang-format off
 enum class SamplePicture {
     FloorTile, ObjectTile, ExtensionFloorTile, ExtensionObjectTile,
     Body, Head, Crown, Sword, Spear, Bow, Shield, Fan, BowBody, WeaponMotion, Armor, CostumeEffect,
     DeadSign, Emote, Creature, Mount, Rider, Item, Effect,
 };
+// clang-format on
 
 struct SampleSpriteSet {
     SampleFolder folder;
@@ -82,12 +84,12 @@ inline constexpr SampleSpriteSet kSampleSpriteSets[] = {
 // clang-format on
 
 // Tables beside the sprite sets.
-inline constexpr std::uint32_t kSampleStaticObjects = 256;           // Tile.dat SOBJ.TBL
-inline constexpr std::uint32_t kSampleExtensionStaticObjects = 24;   // MapExt.dat SOBJ.TBL, all in MAPEXT.IDX
-inline constexpr std::uint32_t kSampleExtensionTileIds = 64;         // MAPEXT.IDX: one per extension TILE frame
-inline constexpr std::uint32_t kSampleCostumeLooks = 4;              // the last BODY looks of the extension
-inline constexpr std::uint32_t kSampleRiderOutfits = 48;             // RIDER.IDX records
-inline constexpr std::uint32_t kSampleGhostFrameWidth = 34;          // GHOST.RGBA and death_ghost.bmp: 8 frames
+inline constexpr std::uint32_t kSampleStaticObjects = 256;          // Tile.dat SOBJ.TBL
+inline constexpr std::uint32_t kSampleExtensionStaticObjects = 24;  // MapExt.dat SOBJ.TBL, all in MAPEXT.IDX
+inline constexpr std::uint32_t kSampleExtensionTileIds = 64;        // MAPEXT.IDX: one per extension TILE frame
+inline constexpr std::uint32_t kSampleCostumeLooks = 4;             // the last BODY looks of the extension
+inline constexpr std::uint32_t kSampleRiderOutfits = 48;            // RIDER.IDX records
+inline constexpr std::uint32_t kSampleGhostFrameWidth = 34;         // GHOST.RGBA and death_ghost.bmp: 8 frames
 inline constexpr std::uint32_t kSampleGhostHeight = 46;
 
 // Mount looks of RIDINGS.DNA with a special meaning; the others are plain ridden creatures.
@@ -115,8 +117,8 @@ struct SampleMusic {
 };
 
 inline constexpr SampleMusic kSampleMusic[] = {
-    {SampleFolder::Data, "Mus000.dat", 1, 20},       {SampleFolder::Data, "Mus000.dat", 2, 24},
-    {SampleFolder::Data, "Mus000.dat", 3, 30},       {SampleFolder::Data, "Mus000.dat", 1000, 71},
+    {SampleFolder::Data, "Mus000.dat", 1, 20},         {SampleFolder::Data, "Mus000.dat", 2, 24},
+    {SampleFolder::Data, "Mus000.dat", 3, 30},         {SampleFolder::Data, "Mus000.dat", 1000, 71},
     {SampleFolder::Parent, "DozurezUza.dat", 999, 60},
 };
 
@@ -141,9 +143,9 @@ inline constexpr SampleMap kSampleMaps[] = {
 // (looks 1000 to 1515). Mantles and crowns share a few drawn models between their looks.
 struct SampleHdPackage {
     std::string_view archive;
-    std::uint32_t body_looks;    // HDCharacters.dat: slot 0 bodies
-    std::uint32_t looks;         // Mantle.dat and OriginCrownStudy.dat: the looks of their slot
-    std::uint32_t models;        // distinct models those looks share
+    std::uint32_t body_looks;  // HDCharacters.dat: slot 0 bodies
+    std::uint32_t looks;       // Mantle.dat and OriginCrownStudy.dat: the looks of their slot
+    std::uint32_t models;      // distinct models those looks share
 };
 
 inline constexpr SampleHdPackage kSampleHdPackages[] = {

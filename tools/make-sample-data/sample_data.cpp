@@ -44,8 +44,8 @@ struct TreeWriter {
 bool MakeGhostBitmap(std::vector<std::uint8_t>& bmp, std::string& error) {
     std::uint32_t width = 0, height = 0;
     const std::vector<std::uint8_t> rgba = DrawSampleGhost(width, height);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 24,
-                                                          SDL_PIXELFORMAT_BGR24);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 24, SDL_PIXELFORMAT_BGR24);
     if (!surface) {
         error = SDL_GetError();
         return false;

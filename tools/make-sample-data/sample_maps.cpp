@@ -11,7 +11,9 @@
 
 namespace {
 
-std::uint16_t U16(std::uint64_t value) { return static_cast<std::uint16_t>(value); }
+std::uint16_t U16(std::uint64_t value) {
+    return static_cast<std::uint16_t>(value);
+}
 
 // Object-tile frames come in runs of four kinds (trunk, foliage, wall, roof); `variant` picks a run.
 std::uint16_t ObjectFrame(std::uint32_t kind, std::uint32_t variant, std::uint32_t frames) {
@@ -22,7 +24,9 @@ std::uint16_t ObjectFrame(std::uint32_t kind, std::uint32_t variant, std::uint32
 constexpr std::uint16_t kWaterKind = 3;
 constexpr std::uint16_t kPavingKind = 5;
 
-std::uint16_t FloorTile(std::uint32_t kind, std::uint32_t variant) { return U16(variant * 8 + kind); }
+std::uint16_t FloorTile(std::uint32_t kind, std::uint32_t variant) {
+    return U16(variant * 8 + kind);
+}
 
 }  // namespace
 
@@ -63,7 +67,8 @@ std::vector<std::uint8_t> MakeSampleStaticObjects(bool extension) {
 std::vector<std::uint8_t> MakeSampleMapExtensionIndex() {
     const std::uint32_t base_tiles = static_cast<std::uint32_t>(FindSampleSet("Tile.dat", "TILE.EPF")->Frames());
     MapExtensionIndex index;
-    for (std::uint32_t frame = 0; frame < kSampleExtensionTileIds; ++frame) index.tiles[U16(base_tiles + frame)] = U16(frame);
+    for (std::uint32_t frame = 0; frame < kSampleExtensionTileIds; ++frame)
+        index.tiles[U16(base_tiles + frame)] = U16(frame);
     for (std::uint32_t object = 1; object <= kSampleExtensionStaticObjects; ++object) {
         index.objects[U16(kSampleStaticObjects + object)] = U16(object);
     }
@@ -78,7 +83,8 @@ std::vector<MapCell> MakeSampleMapCells(const SampleMap& map) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             MapCell& cell = cells[static_cast<std::size_t>(y * w + x)];
-            const std::uint32_t h1 = SampleHash(map.number, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            const std::uint32_t h1 =
+                SampleHash(map.number, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
             const bool road = std::abs(x - w / 2) <= 1 || std::abs(y - h / 2) <= 1;
             const int dx = x - pond_x, dy = y - pond_y;
             const bool pond = dx * dx + dy * dy <= pond_r * pond_r;

@@ -24,7 +24,9 @@ constexpr std::uint8_t kRed = 42;
 // The floor tiles' water ramp cycles, so that the sample map shows moving water.
 constexpr std::uint32_t kWaterRamp = 14;
 
-std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) { return SampleHash(a, b, c); }
+std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) {
+    return SampleHash(a, b, c);
+}
 
 Palette MakePalette(std::uint32_t seed) {
     Palette palette;
@@ -73,7 +75,8 @@ struct Canvas {
     void Ellipse(int cx, int cy, int rx, int ry, std::uint8_t index) {
         for (int j = -ry; j <= ry; ++j) {
             for (int i = -rx; i <= rx; ++i) {
-                if (rx > 0 && ry > 0 && i * i * ry * ry + j * j * rx * rx <= rx * rx * ry * ry) Set(cx + i, cy + j, index);
+                if (rx > 0 && ry > 0 && i * i * ry * ry + j * j * rx * rx <= rx * rx * ry * ry)
+                    Set(cx + i, cy + j, index);
             }
         }
     }
@@ -136,8 +139,12 @@ struct Facing {
     int direction = 2;
     int step = 0;
 };
-Facing FacingOf(std::uint32_t pose) { return {static_cast<int>((pose % 12) / 3), static_cast<int>(pose % 3)}; }
-int StepSwing(int step) { return step == 1 ? 3 : step == 2 ? -3 : 0; }
+Facing FacingOf(std::uint32_t pose) {
+    return {static_cast<int>((pose % 12) / 3), static_cast<int>(pose % 3)};
+}
+int StepSwing(int step) {
+    return step == 1 ? 3 : step == 2 ? -3 : 0;
+}
 
 // Figures stand with their feet at (24, 60) of a 48 x 64 canvas.
 constexpr int kFootX = 24;
@@ -150,8 +157,8 @@ void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     const int bulk = static_cast<int>(look % 3);
     c.Rect(kFootX - 5, kFootY - 14, 4, 14 + (swing > 0 ? -2 : 0), SampleRamp(ramp + 5, 2));  // legs
     c.Rect(kFootX + 1, kFootY - 14, 4, 14 + (swing < 0 ? -2 : 0), SampleRamp(ramp + 5, 2));
-    c.Rect(kFootX - 7 - bulk, kFootY - 30, 14 + 2 * bulk, 17, SampleRamp(ramp, 4));  // torso
-    c.Rect(kFootX - 7 - bulk, kFootY - 18, 14 + 2 * bulk, 3, SampleRamp(ramp, 1));   // belt
+    c.Rect(kFootX - 7 - bulk, kFootY - 30, 14 + 2 * bulk, 17, SampleRamp(ramp, 4));              // torso
+    c.Rect(kFootX - 7 - bulk, kFootY - 18, 14 + 2 * bulk, 3, SampleRamp(ramp, 1));               // belt
     if (pose >= 80 && pose <= 91) c.Rect(kFootX - 10, kFootY - 16, 20, 4, SampleRamp(ramp, 6));  // riding seat
     if (f.direction == 1 || f.direction == 3) {  // seen from the side: one arm swings over the torso
         const int side = f.direction == 1 ? 1 : -1;
@@ -227,7 +234,8 @@ void DrawWeapon(Canvas& c, SamplePicture kind, std::uint32_t look, std::uint32_t
             c.Line(hx, hy - 10, hx, hy + 10, kLightGrey);
             break;
         case SamplePicture::Fan:
-            for (int k = 0; k < 5; ++k) c.Line(hx, hy, hx + side * (4 + 2 * k), hy - 10 + k, SampleRamp(look, 3 + (k & 3)));
+            for (int k = 0; k < 5; ++k)
+                c.Line(hx, hy, hx + side * (4 + 2 * k), hy - 10 + k, SampleRamp(look, 3 + (k & 3)));
             break;
         case SamplePicture::Shield: {
             const int sx = kFootX - side * 9;
@@ -250,13 +258,15 @@ void DrawCreature(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     if (shape == 0) {  // slime
         c.Ellipse(cx, base - size / 2 + bob, size, size / 2 + 2, SampleRamp(ramp, 4));
     } else if (shape == 1) {  // beetle on six legs
-        for (int k = -1; k <= 1; ++k) c.Line(cx + k * size / 2, base - size / 2, cx + k * size / 2 + (pose % 2 ? 2 : -2), base, kDarkGrey);
+        for (int k = -1; k <= 1; ++k)
+            c.Line(cx + k * size / 2, base - size / 2, cx + k * size / 2 + (pose % 2 ? 2 : -2), base, kDarkGrey);
         c.Ellipse(cx, base - size / 2 - 2 + bob, size, size / 2, SampleRamp(ramp, 3));
     } else if (shape == 2) {  // standing brute
         c.Rect(cx - size / 2, base - 2 * size + bob, size, 2 * size - 4, SampleRamp(ramp, 4));
         c.Rect(cx - size / 2 - 3, base - 2 * size + 4 + bob, 3, size, SampleRamp(ramp, 2));
         c.Rect(cx + size / 2, base - 2 * size + 4 + bob, 3, size, SampleRamp(ramp, 2));
-        c.Rect(cx - size / 2, base - 4, 4, 4, SampleRamp(ramp, 1)), c.Rect(cx + size / 2 - 4, base - 4, 4, 4, SampleRamp(ramp, 1));
+        c.Rect(cx - size / 2, base - 4, 4, 4, SampleRamp(ramp, 1)),
+            c.Rect(cx + size / 2 - 4, base - 4, 4, 4, SampleRamp(ramp, 1));
     } else {  // bird
         c.Ellipse(cx, base - size - 6 + bob, size / 2 + 2, size / 2, SampleRamp(ramp, 5));
         const int wing = pose % 2 ? -6 : 2;
@@ -313,7 +323,7 @@ void DrawTile(Canvas& c, std::uint32_t frame, bool large) {
         for (int x = 0; x < c.width; ++x) {
             const std::uint32_t h = Hash(frame, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
             std::uint32_t shade = 3 + h % 3;
-            if (kind == 3) shade = static_cast<std::uint32_t>(x + y) % 8;           // water, cycled
+            if (kind == 3) shade = static_cast<std::uint32_t>(x + y) % 8;             // water, cycled
             if (kind == 5 && (y % 8 == 0 || (x + (y / 8) * 6) % 12 == 0)) shade = 1;  // paving
             c.Set(x, y, SampleRamp(ramp, shade));
         }
@@ -342,7 +352,8 @@ void DrawObjectTile(Canvas& c, std::uint32_t frame, bool large) {
             }
             break;
         default:  // roof
-            for (int y = 0; y < 24 * s; ++y) c.Rect(12 * s - y / 2 - 1, y, y + 2, 1, SampleRamp(ramp, 2 + static_cast<std::uint32_t>(y / 4) % 3));
+            for (int y = 0; y < 24 * s; ++y)
+                c.Rect(12 * s - y / 2 - 1, y, y + 2, 1, SampleRamp(ramp, 2 + static_cast<std::uint32_t>(y / 4) % 3));
             break;
     }
 }
@@ -377,15 +388,25 @@ void DrawEmote(Canvas& c, std::uint32_t face, std::uint32_t emote) {
     c.Line(8, 17, 5, 22, kWhite, 2);
     const std::uint8_t mark = SampleRamp(face + emote, 5);
     switch (emote % 5) {
-        case 0: c.Rect(11, 4, 2, 8, mark), c.Rect(11, 14, 2, 2, mark); break;              // !
-        case 1: c.Ellipse(8, 9, 2, 2, kRed), c.Ellipse(15, 9, 2, 2, kRed), c.Line(7, 10, 12, 15, kRed), c.Line(17, 10, 12, 15, kRed); break;  // heart
-        case 2: c.Line(6, 12, 12, 14, mark), c.Line(12, 14, 18, 12, mark), c.Set(8, 7, mark), c.Set(16, 7, mark); break;  // smile
-        case 3: c.Line(7, 6, 17, 14, mark, 2), c.Line(17, 6, 7, 14, mark, 2); break;       // cross
-        default: for (int k = 0; k < 3; ++k) c.Rect(6 + k * 5, 10, 2, 2, mark); break;     // ...
+        case 0:
+            c.Rect(11, 4, 2, 8, mark), c.Rect(11, 14, 2, 2, mark);
+            break;  // !
+        case 1:
+            c.Ellipse(8, 9, 2, 2, kRed), c.Ellipse(15, 9, 2, 2, kRed), c.Line(7, 10, 12, 15, kRed),
+                c.Line(17, 10, 12, 15, kRed);
+            break;  // heart
+        case 2:
+            c.Line(6, 12, 12, 14, mark), c.Line(12, 14, 18, 12, mark), c.Set(8, 7, mark), c.Set(16, 7, mark);
+            break;  // smile
+        case 3:
+            c.Line(7, 6, 17, 14, mark, 2), c.Line(17, 6, 7, 14, mark, 2);
+            break;  // cross
+        default:
+            for (int k = 0; k < 3; ++k) c.Rect(6 + k * 5, 10, 2, 2, mark);
+            break;  // ...
     }
     c.Outline();
 }
-
 
 void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     const int facing = static_cast<int>((pose / 5) % 4);
@@ -407,8 +428,10 @@ void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
         const int lift = step == 1 ? -2 : step == 2 ? 2 : 0;
         for (int leg : {-12, -6, 6, 12}) c.Rect(32 + leg, 44 + (leg > 0 ? lift : -lift), 3, 14, SampleRamp(ramp, 2));
         c.Ellipse(32, 40, 18, 8, SampleRamp(ramp, 4));
-        if (facing == 1 || facing == 3) c.Ellipse(32 + side * 20, 30, 5, 7, SampleRamp(ramp, 5));
-        else c.Ellipse(32, 28 + (facing == 2 ? 0 : 4), 6, 6, SampleRamp(ramp, 5));
+        if (facing == 1 || facing == 3)
+            c.Ellipse(32 + side * 20, 30, 5, 7, SampleRamp(ramp, 5));
+        else
+            c.Ellipse(32, 28 + (facing == 2 ? 0 : 4), 6, 6, SampleRamp(ramp, 5));
     }
     c.Outline();
 }
@@ -418,8 +441,10 @@ void DrawArmor(Canvas& c, std::uint32_t design, std::uint32_t pose) {
     const Facing f = FacingOf(pose);
     const std::uint32_t ramp = Hash(design, 13) % kSampleRampCount;
     c.Rect(kFootX - 11, kFootY - 31, 6, 4, kGold), c.Rect(kFootX + 5, kFootY - 31, 6, 4, kGold);
-    if (f.direction == 0) c.Rect(kFootX - 8, kFootY - 28, 16, 22, SampleRamp(ramp, 3));  // the cape from behind
-    else c.Rect(kFootX - 2, kFootY - 26, 4, 10, SampleRamp(ramp, 6));
+    if (f.direction == 0)
+        c.Rect(kFootX - 8, kFootY - 28, 16, 22, SampleRamp(ramp, 3));  // the cape from behind
+    else
+        c.Rect(kFootX - 2, kFootY - 26, 4, 10, SampleRamp(ramp, 6));
     c.Outline();
 }
 
@@ -435,7 +460,8 @@ std::uint32_t SampleHash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<PaletteCycleRanges>& ranges) {
     std::vector<Palette> palettes;
     ranges.assign(set.palettes, {});
-    const std::uint32_t seed = Hash(static_cast<std::uint32_t>(set.picture), static_cast<std::uint32_t>(set.epf.size()));
+    const std::uint32_t seed =
+        Hash(static_cast<std::uint32_t>(set.picture), static_cast<std::uint32_t>(set.epf.size()));
     for (std::uint32_t p = 0; p < set.palettes; ++p) {
         palettes.push_back(MakePalette(seed + p));
         if (set.picture == SamplePicture::FloorTile || set.picture == SamplePicture::ExtensionFloorTile) {
@@ -449,28 +475,47 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
     Canvas c(set.canvas_width, set.canvas_height);
     const std::uint32_t frame = look * set.poses + pose;
     switch (set.picture) {
-        case SamplePicture::FloorTile: DrawTile(c, frame, false); return WholeCanvas(c);
-        case SamplePicture::ExtensionFloorTile: DrawTile(c, frame, true); return WholeCanvas(c);
-        case SamplePicture::ObjectTile: DrawObjectTile(c, frame, false); return WholeCanvas(c);
-        case SamplePicture::ExtensionObjectTile: DrawObjectTile(c, frame, true); return WholeCanvas(c);
-        case SamplePicture::Body: DrawBody(c, look, pose); break;
-        case SamplePicture::BowBody: DrawBody(c, look, 52 + pose); break;
+        case SamplePicture::FloorTile:
+            DrawTile(c, frame, false);
+            return WholeCanvas(c);
+        case SamplePicture::ExtensionFloorTile:
+            DrawTile(c, frame, true);
+            return WholeCanvas(c);
+        case SamplePicture::ObjectTile:
+            DrawObjectTile(c, frame, false);
+            return WholeCanvas(c);
+        case SamplePicture::ExtensionObjectTile:
+            DrawObjectTile(c, frame, true);
+            return WholeCanvas(c);
+        case SamplePicture::Body:
+            DrawBody(c, look, pose);
+            break;
+        case SamplePicture::BowBody:
+            DrawBody(c, look, 52 + pose);
+            break;
         case SamplePicture::Rider: {
             // Rider outfits are drawn at twice the resolution of the body poses 80 to 91 they stand for.
             Canvas body(c.width / 2, c.height / 2);
             DrawBody(body, look, 80 + pose);
             for (int y = 0; y < c.height; ++y) {
-                for (int x = 0; x < c.width; ++x) c.Set(x, y, body.pixels[static_cast<std::size_t>((y / 2) * body.width + x / 2)]);
+                for (int x = 0; x < c.width; ++x)
+                    c.Set(x, y, body.pixels[static_cast<std::size_t>((y / 2) * body.width + x / 2)]);
             }
             break;
         }
-        case SamplePicture::Head: DrawHead(c, look, pose); break;
-        case SamplePicture::Crown: DrawCrown(c, look, pose); break;
+        case SamplePicture::Head:
+            DrawHead(c, look, pose);
+            break;
+        case SamplePicture::Crown:
+            DrawCrown(c, look, pose);
+            break;
         case SamplePicture::Sword:
         case SamplePicture::Spear:
         case SamplePicture::Bow:
         case SamplePicture::Fan:
-        case SamplePicture::Shield: DrawWeapon(c, set.picture, look, pose); break;
+        case SamplePicture::Shield:
+            DrawWeapon(c, set.picture, look, pose);
+            break;
         case SamplePicture::WeaponMotion: {
             // Eight designs for each weapon kind, in the order sword, spear, bow, fan; 12 frames of four facings.
             constexpr SamplePicture kKinds[4] = {SamplePicture::Sword, SamplePicture::Spear, SamplePicture::Bow,
@@ -479,14 +524,30 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             DrawEffect(c, look, 0, 0.25);
             break;
         }
-        case SamplePicture::Armor: DrawArmor(c, look, pose); break;
-        case SamplePicture::CostumeEffect: DrawEffect(c, look, pose % 4); break;
-        case SamplePicture::DeadSign: DrawDeadSign(c, pose); break;
-        case SamplePicture::Emote: DrawEmote(c, look, pose); break;
-        case SamplePicture::Creature: DrawCreature(c, look, pose); break;
-        case SamplePicture::Mount: DrawMount(c, look, pose); break;
-        case SamplePicture::Item: DrawItem(c, look); break;
-        case SamplePicture::Effect: DrawEffect(c, look, pose); break;
+        case SamplePicture::Armor:
+            DrawArmor(c, look, pose);
+            break;
+        case SamplePicture::CostumeEffect:
+            DrawEffect(c, look, pose % 4);
+            break;
+        case SamplePicture::DeadSign:
+            DrawDeadSign(c, pose);
+            break;
+        case SamplePicture::Emote:
+            DrawEmote(c, look, pose);
+            break;
+        case SamplePicture::Creature:
+            DrawCreature(c, look, pose);
+            break;
+        case SamplePicture::Mount:
+            DrawMount(c, look, pose);
+            break;
+        case SamplePicture::Item:
+            DrawItem(c, look);
+            break;
+        case SamplePicture::Effect:
+            DrawEffect(c, look, pose);
+            break;
     }
     return Cropped(c);
 }
@@ -503,8 +564,8 @@ std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& h
                 const double dx = x - (kSampleGhostFrameWidth / 2.0 + sway * y / height);
                 const double top = 14.0;
                 const bool head = y < top && dx * dx + (y - top) * (y - top) < 13.0 * 13.0;
-                const bool sheet = y >= top && std::fabs(dx) < 13.0 &&
-                                   y < height - 3 + 3 * std::sin((x + frame * 2) * 0.8);
+                const bool sheet =
+                    y >= top && std::fabs(dx) < 13.0 && y < height - 3 + 3 * std::sin((x + frame * 2) * 0.8);
                 if (!head && !sheet) continue;
                 const bool eye = y >= 9 && y <= 12 && (std::fabs(dx + 4) < 1.5 || std::fabs(dx - 4) < 1.5);
                 std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + frame * kSampleGhostFrameWidth + x) * 4];

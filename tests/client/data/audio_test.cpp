@@ -40,9 +40,15 @@ struct AudioInstall {
     }
 };
 
-double CurrentMusicDuration(const AudioManager& audio) { return Mix_MusicDuration(audio.current_music); }
-int ChannelVolume() { return Mix_Volume(-1, -1); }
-int MusicVolume() { return Mix_VolumeMusic(-1); }
+double CurrentMusicDuration(const AudioManager& audio) {
+    return Mix_MusicDuration(audio.current_music);
+}
+int ChannelVolume() {
+    return Mix_Volume(-1, -1);
+}
+int MusicVolume() {
+    return Mix_VolumeMusic(-1);
+}
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -67,8 +73,8 @@ protected:
 
 TEST(AudioRules, ActionSoundsFollowTheTableAndUseOnlyTheLowByte) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
-        {9, 312}, {10, 313}, {11, 300}, {12, 301}, {22, 311}, {23, 301}, {24, 303},
-        {0, 0},   {8, 0},    {25, 0},   {26, 0},   {255, 0}, {0x10B, 300}, {0x109, 312},
+        {9, 312}, {10, 313}, {11, 300}, {12, 301}, {22, 311}, {23, 301},    {24, 303},
+        {0, 0},   {8, 0},    {25, 0},   {26, 0},   {255, 0},  {0x10B, 300}, {0x109, 312},
     };
     for (auto [code, sound] : cases) EXPECT_EQ(GetActionSoundId(code), sound) << "action " << code;
 }

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "client/data/asset_package.h"
 #include "client/data/dat_archive.h"
 #include "client/data/data_folder.h"
-#include "client/data/asset_package.h"
 #include "client/data/effect_table.h"
 #include "client/data/hd_character_bank.h"
 #include "client/data/map_file.h"

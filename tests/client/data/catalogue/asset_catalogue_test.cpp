@@ -102,8 +102,8 @@ TEST(AssetCatalogue, TheSampleInstallLoadsWithTheGeneratorsCountsAndAgainTheSame
     const AssetHandOverCallback hand_over = [&](WorldView&, std::int32_t x, std::int32_t y) {
         hand_overs.emplace_back(x, y);
     };
-    ASSERT_TRUE(LoadAssetCatalogue(world, install.DataFolder(), install.DataFolder() / "char.dat", {}, error,
-                                   hand_over))
+    ASSERT_TRUE(
+        LoadAssetCatalogue(world, install.DataFolder(), install.DataFolder() / "char.dat", {}, error, hand_over))
         << error;
     EXPECT_EQ(GetAssetStatistics(world), ExpectedSampleSummary(true, true));
     ASSERT_EQ(hand_overs.size(), 1u);
@@ -129,8 +129,8 @@ TEST(AssetCatalogue, TheSampleInstallLoadsWithTheGeneratorsCountsAndAgainTheSame
     EXPECT_EQ(world.head_special_table.first_frames.size(), FindSampleSet("char.dat", "HEADSP.EPF")->looks);
 
     const std::vector<std::uint8_t> body_bytes = GetCharacterPart(world, CharacterPart::Body).bank.epf_bytes;
-    ASSERT_TRUE(LoadAssetCatalogue(world, install.DataFolder(), install.DataFolder() / "char.dat", {}, error,
-                                   hand_over))
+    ASSERT_TRUE(
+        LoadAssetCatalogue(world, install.DataFolder(), install.DataFolder() / "char.dat", {}, error, hand_over))
         << error;
     EXPECT_EQ(GetAssetStatistics(world), ExpectedSampleSummary(true, true));
     EXPECT_TRUE(GetCharacterPart(world, CharacterPart::Body).bank.epf_bytes == body_bytes);
@@ -276,8 +276,8 @@ TEST(AssetCatalogue, EveryBrokenOrIncompletePartEndsTheLoadWithItsText) {
          [](auto& files, const Install&) {
              RemoveEntries(files, {"SPEAR.EPF", "SPEAR.PAL", "SPEAR.TBL"});
              // The shield set has 41 looks of 20 poses: fewer than the 74 spears of char.dat.
-             for (DatArchiveFile file : EntriesOf(kSampleRoot / "data" / "client" / "char.dat",
-                                                  {"shield.EPF", "shield.PAL", "shield.TBL"})) {
+             for (DatArchiveFile file :
+                  EntriesOf(kSampleRoot / "data" / "client" / "char.dat", {"shield.EPF", "shield.PAL", "shield.TBL"})) {
                  file.name = "SPEAR" + file.name.substr(6);
                  files.push_back(std::move(file));
              }
@@ -286,8 +286,8 @@ TEST(AssetCatalogue, EveryBrokenOrIncompletePartEndsTheLoadWithItsText) {
         {"a BODY extension with 100 poses", "DozurezUza.dat",
          [](auto& files, const Install&) {
              RemoveEntries(files, {"BODY.EPF", "BODY.PAL", "BODY.TBL"});
-             for (DatArchiveFile file : EntriesOf(kSampleRoot / "data" / "client" / "char.dat",
-                                                  {"Head.EPF", "Head.PAL", "Head.TBL"})) {
+             for (DatArchiveFile file :
+                  EntriesOf(kSampleRoot / "data" / "client" / "char.dat", {"Head.EPF", "Head.PAL", "Head.TBL"})) {
                  file.name = "BODY" + file.name.substr(4);
                  files.push_back(std::move(file));
              }
@@ -309,31 +309,23 @@ TEST(AssetCatalogue, EveryBrokenOrIncompletePartEndsTheLoadWithItsText) {
          },
          Text("Costume effect look count differs from BODY.")},
         {"no BOWGRIP.CFG beside BOWBODY", "DozurezUza.dat",
-         [](auto& files, const Install&) { RemoveEntries(files, {"BOWGRIP.CFG"}); },
-         Text("Invalid bow grip offsets.")},
-        {"no GHOST.RGBA", "DozurezUza.dat",
-         [](auto& files, const Install&) { RemoveEntries(files, {"GHOST.RGBA"}); },
+         [](auto& files, const Install&) { RemoveEntries(files, {"BOWGRIP.CFG"}); }, Text("Invalid bow grip offsets.")},
+        {"no GHOST.RGBA", "DozurezUza.dat", [](auto& files, const Install&) { RemoveEntries(files, {"GHOST.RGBA"}); },
          Text("GHOST.RGBA di DozurezUza.dat tidak mempunyai header RGBA yang valid.")},
-        {"no RIDINGS.DNA", "DozurezUza.dat",
-         [](auto& files, const Install&) { RemoveEntries(files, {"RIDINGS.DNA"}); },
+        {"no RIDINGS.DNA", "DozurezUza.dat", [](auto& files, const Install&) { RemoveEntries(files, {"RIDINGS.DNA"}); },
          Missing("DozurezUza.dat", "RIDINGS.DNA", "RIDINGS.DNA di DozurezUza.dat tidak valid: ")},
-        {"no RIDINGS.PAL", "DozurezUza.dat",
-         [](auto& files, const Install&) { RemoveEntries(files, {"RIDINGS.PAL"}); },
+        {"no RIDINGS.PAL", "DozurezUza.dat", [](auto& files, const Install&) { RemoveEntries(files, {"RIDINGS.PAL"}); },
          Missing("DozurezUza.dat", "RIDINGS.PAL", "Asset mount Origin Tavri tidak valid: ")},
         {"a UFO.CFG of the wrong size", "DozurezUza.dat",
          [](auto& files, const Install&) { Entry(files, "UFO.CFG").bytes.pop_back(); },
          Text("UFO.CFG has an invalid header.")},
-        {"no RIDER.EPF", "DozurezUza.dat",
-         [](auto& files, const Install&) { RemoveEntries(files, {"RIDER.EPF"}); },
+        {"no RIDER.EPF", "DozurezUza.dat", [](auto& files, const Install&) { RemoveEntries(files, {"RIDER.EPF"}); },
          Missing("DozurezUza.dat", "RIDER.EPF", "Aset baju penunggang tidak valid: ")},
-        {"no RIDER.IDX", "DozurezUza.dat",
-         [](auto& files, const Install&) { RemoveEntries(files, {"RIDER.IDX"}); },
+        {"no RIDER.IDX", "DozurezUza.dat", [](auto& files, const Install&) { RemoveEntries(files, {"RIDER.IDX"}); },
          Text("RIDER.IDX di DozurezUza.dat tidak valid.")},
-        {"no monster.dna", "mon.dat",
-         [](auto& files, const Install&) { RemoveEntries(files, {"monster.dna"}); },
+        {"no monster.dna", "mon.dat", [](auto& files, const Install&) { RemoveEntries(files, {"monster.dna"}); },
          Missing("mon.dat", "monster.dna")},
-        {"no DRWORDER.TBL", "char.dat",
-         [](auto& files, const Install&) { RemoveEntries(files, {"DRWORDER.TBL"}); },
+        {"no DRWORDER.TBL", "char.dat", [](auto& files, const Install&) { RemoveEntries(files, {"DRWORDER.TBL"}); },
          Text("DRWORDER.TBL karakter tidak valid.")},
     };
     for (const BrokenCase& broken : cases) {
