@@ -204,17 +204,26 @@ bool IsCellNearView(const WorldState& world, std::int32_t x, std::int32_t y) {
     return x >= first_x && x <= last_x && y >= first_y && y <= last_y;
 }
 
-// Where a leaving entity was last seen; a character between two cells counts at its drawn position.
+// Where a leaving entity was last seen; a character between two cells counts at its drawn position. Not found,
+// it is placed at the local character, as the effects that stay need some cell.
 EntityLastPlace FindLastPlace(const WorldState& world, std::uint32_t id) {
     EntityLastPlace place;
+    place.found = true;
     if (const CharacterEntity* character = FindCharacter(world, id)) {
         const auto [x, y] = GetCharacterPositionAt(*character, world.clock_ms);
-        return {true, x, y};
+        place.x = x;
+        place.y = y;
+    } else if (const CreatureEntity* creature = FindCreature(world, id)) {
+        place.x = creature->x;
+        place.y = creature->y;
+    } else if (const GroundItemEntity* item = FindGroundItem(world, id)) {
+        place.x = item->x;
+        place.y = item->y;
+    } else {
+        place.found = false;
+        place.x = world.local.x;
+        place.y = world.local.y;
     }
-    if (const CreatureEntity* creature = FindCreature(world, id)) return {true, double(creature->x), double(creature->y)};
-    if (const GroundItemEntity* item = FindGroundItem(world, id)) return {true, double(item->x), double(item->y)};
-    place.x = world.local.x;
-    place.y = world.local.y;
     return place;
 }
 

@@ -11,6 +11,7 @@
 #include "client/session/local_walking.h"
 #include "client/session/world_map.h"
 #include "client/session/world_state.h"
+#include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_state.h"
 
 namespace {
@@ -56,10 +57,7 @@ bool ChangeMap(MapChangeContext& context, std::uint16_t map_number, std::uint16_
         ForgetReceivedCells(world);
         return true;
     }
-    if (context.ui != nullptr) {
-        context.ui->speech_bubbles.clear();
-        context.ui->bubble_layout.clear();
-    }
+    if (context.ui != nullptr) ClearSpeechBubbles(*context.ui);
 
     const std::filesystem::path cache_path = context.maps_folder / MapCacheFileName(map_number);
     bool file_used = false;

@@ -8,6 +8,7 @@
 #include "client/session/packet_fields.h"
 #include "client/session/world_map.h"
 #include "client/ui/status_values.h"
+#include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -78,10 +79,7 @@ bool ApplyMapInfoPacket(ProtocolSession& session, std::span<const std::uint8_t> 
         KeepOnlyOwn(session.salon_cache, session.own_id);
     }
     if (session.effects != nullptr) ClearActiveEffects(*session.effects);
-    if (session.ui != nullptr) {
-        session.ui->speech_bubbles.clear();
-        session.ui->bubble_layout.clear();
-    }
+    if (session.ui != nullptr) ClearSpeechBubbles(*session.ui);
     session.map_id = map_id;
     session.map_known = true;
     SetWarpList(*session.world, {});

@@ -174,8 +174,8 @@ constexpr HandlerTable BuildHandlerTable() {
     table[0x23] = OptionsPacket;
     table[0x26] = Decoded<ApplyWalkConfirmationPacket>;
     table[0x29] = EffectPacket;
-    for (std::uint8_t opcode : {0x2E, 0x2F, 0x30, 0x31, 0x34, 0x35, 0x36, 0x39, 0x3A, 0x42}) {
-        table[opcode] = ApplyInterfaceHandlerPacket;
+    for (int opcode : {0x2E, 0x2F, 0x30, 0x31, 0x34, 0x35, 0x36, 0x39, 0x3A, 0x42}) {
+        table[static_cast<std::size_t>(opcode)] = ApplyInterfaceHandlerPacket;
     }
     table[0x33] = Decoded<ApplyCharacterPacket>;
     table[0x37] = Decoded<ApplyEquipPacket>;
