@@ -40,7 +40,8 @@ struct DispatchSession : TestSession {
     std::vector<std::uint32_t> asked;  // what the missing object callback was asked
     bool answer_asks = true;
 
-    DispatchSession() {
+    explicit DispatchSession(std::int32_t map_width = 20, std::int32_t map_height = 20)
+        : TestSession(map_width, map_height) {
         SetSessionUi(session, &ui);
         SetSessionEffects(session, &effects);
         SetSessionAudio(session, &audio);
