@@ -14,11 +14,9 @@
 
 namespace {
 
-constexpr std::size_t kMapTitleOffset = 9;
 constexpr std::uint16_t kDarkestLight = 1;
 constexpr std::uint16_t kDimmestLight = 231;
 
-constexpr std::size_t kRegionHeadSize = 6;
 constexpr std::size_t kCellBytes = 6;
 constexpr std::uint32_t kMaxRegionCells = 323;
 
