@@ -57,11 +57,15 @@ bool AudioPacket(ProtocolSession& session, std::uint8_t, const Payload& payload,
 }
 
 bool OptionsPacket(ProtocolSession& session, std::uint8_t, const Payload& payload, std::string& error) {
-    if (payload.size() < kServerOptionFlagCount) return FailPacket(error, "Packet opsi 0x23 terpotong.");
-    SetStepTrackingOff(*session.world, payload[3] == 1);
+    std::array<std::uint8_t, kServerOptionFlagCount> bytes{};
+    PayloadReader reader = MakePayloadReader(payload);
+    for (std::uint8_t& byte : bytes) {
+        if (!ReadU8(reader, byte)) return FailPacket(error, "Packet opsi 0x23 terpotong.");
+    }
+    SetStepTrackingOff(*session.world, bytes[3] == 1);
     if (session.ui != nullptr) {
         ServerOptionFlags flags{};
-        for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = payload[i] == 1;
+        for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = bytes[i] == 1;
         ApplyServerOptions(*session.ui, flags);
     }
     return true;
@@ -91,7 +95,9 @@ bool EffectPacket(ProtocolSession& session, std::uint8_t opcode, const Payload& 
         }
         effect_id = id;
     } else {
-        effect_id = payload[4];
+        std::uint8_t id = 0;
+        ReadU8At(payload, 4, id);
+        effect_id = id;
     }
     std::uint16_t duration = 0;
     ReadU16At(payload, 5 + shift, duration);
