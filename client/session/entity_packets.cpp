@@ -111,46 +111,36 @@ bool ParseNpcCharacter(std::span<const std::uint8_t> payload, CharacterEntity& r
         return FailPacket(error, "Packet NPC 0x33 terpotong atau tidak valid.");
     }
     record.name_present = true;
-    CharacterLook& look = record.appearance;
-    std::uint8_t state = 0;
-    std::uint8_t face = 0;
-    std::uint8_t hair_colour = 0;
-    std::uint16_t armour = 0;
-    std::uint8_t armour_colour = 0;
-    std::uint16_t weapon = 0;
-    std::uint8_t weapon_colour = 0;
-    std::uint16_t shield = 0;
-    std::uint8_t shield_colour = 0;
     // The marker check proved 55 bytes, so every fixed field below is present.
-    ReadU8At(payload, 11, state);
-    ReadU8At(payload, 16, face);
-    ReadU8At(payload, 18, hair_colour);
-    ReadU16At(payload, 21, armour);
-    ReadU8At(payload, 23, armour_colour);
-    ReadU16At(payload, 24, weapon);
-    ReadU8At(payload, 26, weapon_colour);
-    ReadU16At(payload, 27, shield);
-    ReadU8At(payload, 29, shield_colour);
-    if (state == kStateDisguised) {
-        std::uint16_t disguise = 0;
-        std::uint8_t disguise_colour = 0;
-        ReadU16At(payload, 12, disguise);
-        ReadU8At(payload, 14, disguise_colour);
+    const auto byte_at = [payload](std::size_t offset) {
+        std::uint8_t value = 0;
+        ReadU8At(payload, offset, value);
+        return value;
+    };
+    const auto word_at = [payload](std::size_t offset) {
+        std::uint16_t value = 0;
+        ReadU16At(payload, offset, value);
+        return value;
+    };
+    CharacterLook& look = record.appearance;
+    look.state = byte_at(11);
+    if (look.state == kStateDisguised) {
+        const std::uint16_t disguise = word_at(12);
         if (disguise < kFirstCreatureLook) return FailPacket(error, "Look disguise NPC 0x33 tidak valid.");
         look.disguise_look = static_cast<std::uint16_t>(disguise - kFirstCreatureLook);
-        look.disguise_colour = disguise_colour;
+        look.disguise_colour = byte_at(14);
     }
-    const WeaponLook weapon_look = DecodeWeaponValue(weapon);
-    look.state = state;
-    look.face = face;
-    look.hair_colour = hair_colour;
-    look.armour = armour;
-    look.armour_colour = armour_colour;
-    look.weapon_kind = weapon_look.kind;
-    look.weapon_number = weapon_look.number;
-    look.weapon_colour = weapon_colour;
+    look.face = byte_at(16);
+    look.hair_colour = byte_at(18);
+    look.armour = word_at(21);
+    look.armour_colour = byte_at(23);
+    const WeaponLook weapon = DecodeWeaponValue(word_at(24));
+    look.weapon_kind = weapon.kind;
+    look.weapon_number = weapon.number;
+    look.weapon_colour = byte_at(26);
+    const std::uint16_t shield = word_at(27);
     look.shield = shield == kNoShield ? -1 : shield;
-    look.shield_colour = shield_colour;
+    look.shield_colour = byte_at(29);
     return true;
 }
 

@@ -7,8 +7,6 @@
 #include "client/data/map_file.h"
 #include "client/data/map_grid.h"
 #include "client/data/world_view.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
 #include "client/session/world_map.h"
 #include "client/session/world_state.h"
 #include "client/ui/speech_bubbles.h"
@@ -35,14 +33,9 @@ bool CacheFileMayExist(const std::filesystem::path& path) {
 
 // Shows a loaded cache file: the world takes its grid and its size, with the local character in its middle.
 void TakeCachedGrid(WorldState& world, MapGrid& grid) {
-    const std::int32_t width = grid.width;
-    const std::int32_t height = grid.height;
+    std::string ignored;
+    SetMapSize(world, grid.width, grid.height, ignored);  // a loaded grid's size always fits
     world.view->map_grid = std::move(grid);
-    ++world.map_revision;
-    ClearEntities(world);
-    SetLocalPosition(world, width / 2, height / 2);
-    world.map_width = width;
-    world.map_height = height;
 }
 
 }  // namespace

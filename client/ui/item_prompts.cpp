@@ -9,17 +9,8 @@ constexpr std::uint8_t kLastSlot = 52;
 // Dialogs whose own Esc handling (answering the NPC, returning to the exchange, saving the settings) replaces the
 // closing of the prompt lines.
 bool HasOwnCancel(DialogKind kind) {
-    switch (kind) {
-        case DialogKind::NpcInput:
-        case DialogKind::ExchangeAmount:
-        case DialogKind::FriendList:
-        case DialogKind::SpellMacros:
-        case DialogKind::WordMacros:
-        case DialogKind::ProfileText:
-            return true;
-        default:
-            return false;
-    }
+    return kind == DialogKind::NpcInput || kind == DialogKind::ExchangeAmount || kind == DialogKind::FriendList ||
+           IsDialogKindIn(kind, DialogKind::SpellMacros, DialogKind::ProfileText);
 }
 
 }  // namespace
