@@ -96,10 +96,9 @@ struct BusyWorld {
         ConstructProtocolSession(session, world);
         SetSessionUi(session, &ui);
         SetSessionEffects(session, &effects);
-        SetMapLoaderCallback(session, [this](std::int16_t, std::uint16_t width, std::uint16_t height,
-                                             const std::string&, std::string& error) {
-            return SetMapSize(world, width, height, error);
-        });
+        SetMapLoaderCallback(session,
+                             [this](std::int16_t, std::uint16_t width, std::uint16_t height, const std::string&,
+                                    std::string& error) { return SetMapSize(world, width, height, error); });
         std::mt19937 random(11);
         std::vector<std::uint8_t> map_info;
         AppendU16BE(map_info, 1);
@@ -137,8 +136,8 @@ const std::vector<RecordedPacket>& RecordedMix() {
             RecordedPacket packet;
             if (roll < 60) {
                 const bool creature = Pick(random, 2) == 0;
-                const std::uint32_t id = creature ? kFirstCreature + Pick(random, kCreatures)
-                                                  : kFirstCharacter + Pick(random, kCharacters);
+                const std::uint32_t id =
+                    creature ? kFirstCreature + Pick(random, kCreatures) : kFirstCharacter + Pick(random, kCharacters);
                 packet.opcode = 0x0C;
                 AppendU32BE(packet.payload, id);
                 AppendU16BE(packet.payload, static_cast<std::uint16_t>(1 + Pick(random, kMapSide - 2)));
@@ -146,7 +145,8 @@ const std::vector<RecordedPacket>& RecordedMix() {
                 packet.payload.push_back(static_cast<std::uint8_t>(Pick(random, 4)));
             } else if (roll < 75) {
                 packet.opcode = 0x07;
-                packet.payload = SpawnPayload(kFirstCreature + Pick(random, kCreatures - 3), 1 + Pick(random, 3), random);
+                packet.payload =
+                    SpawnPayload(kFirstCreature + Pick(random, kCreatures - 3), 1 + Pick(random, 3), random);
             } else if (roll < 90) {
                 packet.opcode = 0x0D;
                 packet.payload.push_back(static_cast<std::uint8_t>(Pick(random, 2)));
@@ -201,8 +201,7 @@ void BM_DispatchRecordedMix(benchmark::State& state) {
     }
     ReportPackets(state, g_allocations.load() - start);
     state.counters["failed"] = static_cast<double>(failed);
-    state.counters["entities"] =
-        static_cast<double>(busy.world.creatures.size() + busy.world.characters.size());
+    state.counters["entities"] = static_cast<double>(busy.world.creatures.size() + busy.world.characters.size());
 }
 BENCHMARK(BM_DispatchRecordedMix)->Unit(benchmark::kMillisecond);
 
@@ -218,7 +217,8 @@ void BM_DispatchOneKind(benchmark::State& state) {
     std::string error;
     const std::uint64_t start = g_allocations.load();
     for (auto _ : state) {
-        for (const RecordedPacket& packet : chosen) ApplyServerPacket(busy.session, packet.opcode, packet.payload, error);
+        for (const RecordedPacket& packet : chosen)
+            ApplyServerPacket(busy.session, packet.opcode, packet.payload, error);
         busy.world.clock_ms += 1000;
     }
     const double count = static_cast<double>(state.iterations()) * static_cast<double>(chosen.size());

@@ -70,7 +70,8 @@ struct Fixture {
         map_change.maps_folder = platform::MakePrivateTempFolder("tavri-dispatch-fuzz-");
         SetMapLoaderCallback(session, MakeMapLoader(map_change));
         SetMissingObjectCallback(session, [](std::uint32_t id) { return id % 3 != 0; });
-        SetMarketReceiveCallback(session, [](const std::vector<std::uint8_t>& payload) { return payload.size() == 49; });
+        SetMarketReceiveCallback(session,
+                                 [](const std::vector<std::uint8_t>& payload) { return payload.size() == 49; });
     }
 
     void KeepBounded() {
@@ -91,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     while (at + 3 <= size) {
         const std::uint8_t opcode = data[at];
-        const std::size_t length = std::min<std::size_t>((std::size_t{data[at + 1]} << 8) | data[at + 2], size - at - 3);
+        const std::size_t length =
+            std::min<std::size_t>((std::size_t{data[at + 1]} << 8) | data[at + 2], size - at - 3);
         payload.assign(data + at + 3, data + at + 3 + length);
         at += 3 + length;
         if (opcode == 0) {

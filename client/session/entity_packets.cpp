@@ -473,7 +473,8 @@ void RequestUnknownWalker(ProtocolSession& session, std::uint32_t id, std::int32
     if (world.view->map_grid.width < 1 || world.view->map_grid.height < 1) return;
     if (!IsCellNearView(world, x, y)) return;
     const std::uint64_t now = GetUiTicks();
-    if (auto asked = session.asked_ids.find(id); asked != session.asked_ids.end() && now - asked->second < kAskAgainMs) {
+    if (auto asked = session.asked_ids.find(id);
+        asked != session.asked_ids.end() && now - asked->second < kAskAgainMs) {
         return;
     }
     if (session.asked_ids.size() >= kMaxAskedIds) {

@@ -84,9 +84,9 @@ std::string FormatItemSlotLabel(std::uint8_t slot) {
 }
 
 std::string FormatRemovedItemText(std::uint8_t reason, const std::string& name) {
-    static constexpr std::array<const char*, 14> kReasons = {
-        "Removed", "Dropped", "Ate",  "Smoked", "Threw",   "Shot",    "Used",
-        "Posted",  "Decayed", "Gave", "Sold",   "Removed", "Removed", "Broke"};
+    static constexpr std::array<const char*, 14> kReasons = {"Removed", "Dropped", "Ate",     "Smoked",  "Threw",
+                                                             "Shot",    "Used",    "Posted",  "Decayed", "Gave",
+                                                             "Sold",    "Removed", "Removed", "Broke"};
     if (name.empty()) return {};
     const char* word = reason < kReasons.size() ? kReasons[reason] : "Removed";
     return std::string(word) + ": " + name;
@@ -164,8 +164,7 @@ bool ApplyInventoryItemPacket(ProtocolSession& session, std::span<const std::uin
     return true;
 }
 
-bool ApplyInventoryRemovalPacket(ProtocolSession& session, std::span<const std::uint8_t> payload,
-                                 std::string& error) {
+bool ApplyInventoryRemovalPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
     std::uint8_t slot = 0;
     if (session.ui == nullptr || !ReadU8At(payload, 0, slot)) {
         return FailPacket(error, "Packet hapus item 0x10 terpotong atau UI belum siap.");
@@ -268,8 +267,8 @@ bool ApplyTimerPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
     return true;
 }
 
-bool ApplyInterfaceHandlerPacket(ProtocolSession& session, std::uint8_t opcode, const std::vector<std::uint8_t>& payload,
-                                 std::string& error) {
+bool ApplyInterfaceHandlerPacket(ProtocolSession& session, std::uint8_t opcode,
+                                 const std::vector<std::uint8_t>& payload, std::string& error) {
     const auto row = std::find_if(kInterfaceRows.begin(), kInterfaceRows.end(),
                                   [opcode](const InterfaceRow& candidate) { return candidate.opcode == opcode; });
     if (row == kInterfaceRows.end()) return false;

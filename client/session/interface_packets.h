@@ -17,19 +17,20 @@ std::string FormatItemSlotLabel(std::uint8_t slot);
 // the name.
 std::string FormatRemovedItemText(std::uint8_t reason, const std::string& name);
 
-bool ApplyServerMessagePacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);  // 0x0A
-bool ApplySpeechPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);   // 0x0D
+bool ApplyServerMessagePacket(ProtocolSession& session, std::span<const std::uint8_t> payload,
+                              std::string& error);                                                            // 0x0A
+bool ApplySpeechPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);  // 0x0D
 bool ApplyInventoryItemPacket(ProtocolSession& session, std::span<const std::uint8_t> payload,
                               std::string& error);  // 0x0F
 bool ApplyInventoryRemovalPacket(ProtocolSession& session, std::span<const std::uint8_t> payload,
-                                 std::string& error);                                                           // 0x10
-bool ApplySpellPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);     // 0x17
+                                 std::string& error);                                                        // 0x10
+bool ApplySpellPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);  // 0x17
 bool ApplySpellRemovalPacket(ProtocolSession& session, std::span<const std::uint8_t> payload,
-                             std::string& error);                                                               // 0x18
-bool ApplyEquipPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);     // 0x37
-bool ApplyUnequipPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);   // 0x38
+                             std::string& error);                                                              // 0x18
+bool ApplyEquipPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);    // 0x37
+bool ApplyUnequipPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);  // 0x38
 bool ApplyThrowConfirmPacket(ProtocolSession& session, std::span<const std::uint8_t> payload,
-                             std::string& error);                                                               // 0x4E
+                             std::string& error);  // 0x4E
 // 0x59 (with a kind byte) and 0x66.
 bool ApplyItemDetailPacket(ProtocolSession& session, std::uint8_t opcode, std::span<const std::uint8_t> payload,
                            std::string& error);
@@ -37,5 +38,5 @@ bool ApplyTimerPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
 
 // 0x2E, 0x2F, 0x30, 0x31, 0x34, 0x35, 0x36, 0x39, 0x3A and 0x42: the payload goes whole to the interface's
 // handler of the dialog or page it fills.
-bool ApplyInterfaceHandlerPacket(ProtocolSession& session, std::uint8_t opcode, const std::vector<std::uint8_t>& payload,
-                                 std::string& error);
+bool ApplyInterfaceHandlerPacket(ProtocolSession& session, std::uint8_t opcode,
+                                 const std::vector<std::uint8_t>& payload, std::string& error);

@@ -7,8 +7,8 @@
 #include "client/session/local_walking.h"
 #include "client/session/packet_fields.h"
 #include "client/session/world_map.h"
-#include "client/ui/status_values.h"
 #include "client/ui/speech_bubbles.h"
+#include "client/ui/status_values.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -118,7 +118,8 @@ bool ApplyStatusPacket(ProtocolSession& session, std::span<const std::uint8_t> p
 
     std::size_t at = 1;
     if ((flags & kAttributeFlag) != 0) {
-        if (payload.size() < kAttributeBlockSize) return FailPacket(error, "Blok atribut packet status 0x08 terpotong.");
+        if (payload.size() < kAttributeBlockSize)
+            return FailPacket(error, "Blok atribut packet status 0x08 terpotong.");
         std::uint8_t nation = 0;
         std::uint8_t totem = 0;
         std::uint8_t level = 0;
@@ -244,8 +245,8 @@ bool ApplyShockPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
     std::uint8_t version = 0;
     std::uint16_t duration = 0;
     std::uint8_t strength = 0;
-    if (payload.size() != 4 || !ReadU8(reader, version) || version != kExtensionVersion ||
-        !ReadU16(reader, duration) || !ReadU8(reader, strength)) {
+    if (payload.size() != 4 || !ReadU8(reader, version) || version != kExtensionVersion || !ReadU16(reader, duration) ||
+        !ReadU8(reader, strength)) {
         return FailPacket(error, "Packet shock Classic terpotong / versi tidak dikenal.");
     }
     if (session.ui != nullptr && !IsCustomOptionOn(*session.ui, kScreenShockOption)) return true;

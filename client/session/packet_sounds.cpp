@@ -18,8 +18,8 @@ void PlayPacketSound(ProtocolSession& session, std::uint32_t sound_id) {
         return;
     }
     std::string ignored;
-    const bool handled = sound_id == kItemSoundId ? PlayItemSound(audio, ignored, true)
-                                                  : PlaySoundEffect(audio, sound_id, ignored);
+    const bool handled =
+        sound_id == kItemSoundId ? PlayItemSound(audio, ignored, true) : PlaySoundEffect(audio, sound_id, ignored);
     if (!handled) return;
     session.last_packet_sound = sound_id;
     session.last_packet_sound_ms = now;

@@ -106,8 +106,8 @@ bool EffectPacket(ProtocolSession& session, std::uint8_t opcode, const Payload& 
     const bool playable = IsPlayableEffect(effects, effect_id);
 
     if (target != 0) {
-        const bool known = target == session.own_id ||
-                           GetEntityKind(*session.world, target, session.own_id) != EntityKind::None;
+        const bool known =
+            target == session.own_id || GetEntityKind(*session.world, target, session.own_id) != EntityKind::None;
         if (!known) return true;
         StartEffectOnEntity(effects, effect_id, target, seconds);
     } else {

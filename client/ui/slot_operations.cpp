@@ -16,8 +16,8 @@ bool IsSlotNumber(std::uint8_t slot) {
 }
 
 std::int32_t PageCount(std::size_t used, std::int32_t per_page) {
-    const auto pages = static_cast<std::int32_t>((used + static_cast<std::size_t>(per_page) - 1) /
-                                                 static_cast<std::size_t>(per_page));
+    const auto pages =
+        static_cast<std::int32_t>((used + static_cast<std::size_t>(per_page) - 1) / static_cast<std::size_t>(per_page));
     return std::max(pages, 1);
 }
 

@@ -21,9 +21,8 @@ constexpr std::uint8_t kNoShield = 255;
 constexpr std::uint16_t kFirstCreatureLook = 0x8000;
 constexpr std::uint8_t kNameColour = 3;
 
-using NamedPacketBuilder =
-    std::function<bool(const TestServerScript&, const std::vector<std::string>&, const NamedPacketContext&,
-                       std::vector<ServerPacket>&, std::string&)>;
+using NamedPacketBuilder = std::function<bool(const TestServerScript&, const std::vector<std::string>&,
+                                              const NamedPacketContext&, std::vector<ServerPacket>&, std::string&)>;
 
 bool ParseHexBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
     std::string digits;
@@ -278,7 +277,11 @@ std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::stri
 }
 
 std::vector<TestCreature> TestCreatures(const TestMapInfo& map) {
-    const auto inside = [](int value, int side) { return std::clamp(value, std::min(1, side - 1), std::max(side - 2, 0)); };
+    // Inside the walls where the map has an inside; a map of one or two cells has only walls.
+    const auto inside = [](int value, int side) {
+        const int low = std::min(1, side - 1);
+        return std::clamp(value, low, std::max(side - 2, low));
+    };
     const int cx = map.width / 2;
     const int cy = map.height / 2;
     return {

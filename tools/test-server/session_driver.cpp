@@ -94,9 +94,8 @@ struct DriverSession {
 
     bool WorldArrived() const {
         const MapGrid& grid = view.map_grid;
-        return IsMapConnected(*connection) && session.map_known && session.own_position_placed &&
-               !grid.cells.empty() && grid.received_count == grid.cells.size() &&
-               Counter(SessionCounter::RefreshEnds) > 0;
+        return IsMapConnected(*connection) && session.map_known && session.own_position_placed && !grid.cells.empty() &&
+               grid.received_count == grid.cells.size() && Counter(SessionCounter::RefreshEnds) > 0;
     }
 };
 
@@ -129,9 +128,7 @@ bool WalkRoute(DriverSession& driver, const std::vector<MapPoint>& route, int ti
     std::size_t next = 0;
     const bool done = driver.RunUntil(
         timeout_ms,
-        [&] {
-            return next == route.size() && !HasPendingSteps(driver.world) && !IsLocalStepRunning(driver.world);
-        },
+        [&] { return next == route.size() && !HasPendingSteps(driver.world) && !IsLocalStepRunning(driver.world); },
         [&] {
             if (next == route.size() || !failure.empty()) return;
             const std::int32_t dx = route[next].first - driver.world.local.x;
@@ -148,9 +145,10 @@ bool WalkRoute(DriverSession& driver, const std::vector<MapPoint>& route, int ti
 }
 
 bool HasOwnSpeech(const DriverSession& driver, const std::string& text) {
-    return std::any_of(driver.ui.speech_bubbles.begin(), driver.ui.speech_bubbles.end(), [&](const SpeechBubble& bubble) {
-        return bubble.entity_id == driver.session.own_id && bubble.text.find(text) != std::string::npos;
-    });
+    return std::any_of(
+        driver.ui.speech_bubbles.begin(), driver.ui.speech_bubbles.end(), [&](const SpeechBubble& bubble) {
+            return bubble.entity_id == driver.session.own_id && bubble.text.find(text) != std::string::npos;
+        });
 }
 
 void PrintSummary(const DriverSession& driver, std::FILE* out) {
@@ -167,16 +165,17 @@ void PrintSummary(const DriverSession& driver, std::FILE* out) {
                      creature.x, creature.y, creature.name.c_str());
     }
     for (const CharacterEntity& character : GetCharacters(world)) {
-        std::fprintf(out, "[Driver] character id=0x%08X at %d,%d name=\"%s\"\n", character.id, character.x,
-                     character.y, character.name.c_str());
+        std::fprintf(out, "[Driver] character id=0x%08X at %d,%d name=\"%s\"\n", character.id, character.x, character.y,
+                     character.name.c_str());
     }
     for (const ChatLogEntry& line : driver.ui.chat_log) std::fprintf(out, "[Driver] chat: %s\n", line.text.c_str());
     static constexpr const char* kNames[kSessionCounterCount] = {
-        "packets", "failed",    "entities", "walks",  "removals", "directions", "actions", "positions",
-        "health",  "effects",   "sounds",   "music",  "maps",     "regions",    "cells",   "refresh-ends"};
+        "packets", "failed",  "entities", "walks", "removals", "directions", "actions", "positions",
+        "health",  "effects", "sounds",   "music", "maps",     "regions",    "cells",   "refresh-ends"};
     std::string counters;
     for (std::size_t i = 0; i < kSessionCounterCount; ++i) {
-        counters += std::string(i == 0 ? "" : " ") + kNames[i] + "=" + std::to_string(GetSessionCounters(driver.session)[i]);
+        counters +=
+            std::string(i == 0 ? "" : " ") + kNames[i] + "=" + std::to_string(GetSessionCounters(driver.session)[i]);
     }
     std::fprintf(out, "[Driver] counters: %s\n", counters.c_str());
 }
@@ -210,7 +209,8 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
     const std::int32_t start_y = driver->world.local.y;
     const std::vector<MapPoint> route = ChooseRoute(driver->world, options.steps);
     if (options.steps > 0) {
-        if (route.empty()) return Fail(err, "tidak ada jalan dari " + std::to_string(start_x) + "," + std::to_string(start_y));
+        if (route.empty())
+            return Fail(err, "tidak ada jalan dari " + std::to_string(start_x) + "," + std::to_string(start_y));
         if (!WalkRoute(*driver, route, options.timeout_ms, error)) return Fail(err, error);
         std::fprintf(out, "[Driver] walked %zu steps from %d,%d to %d,%d, every one confirmed\n", route.size(), start_x,
                      start_y, driver->world.local.x, driver->world.local.y);

@@ -321,8 +321,8 @@ void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
 // What the map server answers, by client opcode. Walking, chat and the rest join this table as they arrive.
 const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
     static const std::map<std::uint8_t, MapRequestHandler> table = {
-        {0x05, AnswerRegionRequest}, {0x06, AnswerWalk},      {0x0B, EndOnLogout},
-        {0x0E, EchoChat},            {0x75, CheckHeartbeatReply}, {0x86, CountCapability},
+        {0x05, AnswerRegionRequest}, {0x06, AnswerWalk},      {0x0B, EndOnLogout}, {0x0E, EchoChat},
+        {0x75, CheckHeartbeatReply}, {0x86, CountCapability},
     };
     return table;
 }

@@ -86,7 +86,8 @@ TEST(SessionDriver, AStreamedMapIsCachedAndTheNextSessionShowsItFromTheCache) {
 
 TEST(SessionDriver, ARunThatCannotFinishExitsWithOne) {
     TempFolder folder;
-    const std::filesystem::path refusing = folder.Write("refuse.script", "[login]\nresult = reject 5 Password salah.\n");
+    const std::filesystem::path refusing =
+        folder.Write("refuse.script", "[login]\nresult = reject 5 Password salah.\n");
     {
         ServerProgram server(folder, refusing);
         const ProgramRun run = Drive(server, folder / "maps", "--timeout-ms 3000");

@@ -20,8 +20,8 @@ inline constexpr std::uint32_t kOwnId = 0x1001;
 inline constexpr std::uint32_t kOtherPlayer = 0x2002;
 inline constexpr std::uint32_t kMonster = 0x40000007;
 inline constexpr std::uint32_t kNpc = 0xC0000005;
-inline constexpr std::uint32_t kPlayableEffect = 5;      // a record numbered 4, with frames
-inline constexpr std::uint32_t kExtendedEffect = 300;    // one of the client's own effects
+inline constexpr std::uint32_t kPlayableEffect = 5;       // a record numbered 4, with frames
+inline constexpr std::uint32_t kExtendedEffect = 300;     // one of the client's own effects
 inline constexpr std::uint32_t kEffectWithoutFrames = 9;  // a record, but nothing to play
 
 struct MapLoad {

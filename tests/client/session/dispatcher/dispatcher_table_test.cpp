@@ -56,8 +56,8 @@ const std::vector<LayoutCase>& Cases() {
          Join({U32(kMonster), {0, 50}, U32(12), {1, 1}}), ""},
         {0x15, MapInfo(3, "Uji"), Bytes(8, 0), "Packet informasi map 0x15 terpotong.",
          Join({MapInfo(3, "Uji"), U16(116), {1, 2}}), ""},
-        {0x17, Join({{1, 0}, Short("abc")}), Bytes{1, 0, 3, 'a', 'b'}, "Packet spell 0x17 terpotong atau UI belum siap.",
-         Join({{1, 0}, Short("abc"), Short("ok?"), {1}}), ""},
+        {0x17, Join({{1, 0}, Short("abc")}), Bytes{1, 0, 3, 'a', 'b'},
+         "Packet spell 0x17 terpotong atau UI belum siap.", Join({{1, 0}, Short("abc"), Short("ok?"), {1}}), ""},
         {0x18, {1}, Bytes{}, "Packet hapus spell 0x18 terpotong atau UI belum siap.", Bytes{1, 1}, ""},
         {0x19, Join({{0, 3}, U16(7)}), Bytes{0, 3, 0}, "Packet audio 0x19 terpotong atau audio belum siap.",
          Join({{0, 3}, U16(7), Bytes(20, 0)}), ""},
@@ -66,7 +66,11 @@ const std::vector<LayoutCase>& Cases() {
         {0x1D, Join({U32(kOtherPlayer), {0, 0, 0, 5, 6, 7, 8}, U16(1), {9, 255, 0}}), Bytes(9, 0),
          "Packet appearance 0x1D terpotong.", Join({U32(kOtherPlayer), {0, 0, 0, 5, 6, 7, 8}, U16(1), {9, 255, 0, 0}}),
          ""},
-        {0x1F, {2}, Bytes{}, "Packet cuaca 0x1F terpotong / tipe tidak valid.", Bytes{2, 0},
+        {0x1F,
+         {2},
+         Bytes{},
+         "Packet cuaca 0x1F terpotong / tipe tidak valid.",
+         Bytes{2, 0},
          "Packet cuaca 0x1F terpotong / tipe tidak valid."},
         {0x22, {}, std::nullopt, "", Bytes{1, 2, 3}, ""},
         {0x23, Bytes{1, 0, 1, 0, 1}, Bytes{1, 0, 1, 0}, "Packet opsi 0x23 terpotong.", Bytes{1, 0, 1, 0, 1, 1}, ""},
@@ -75,8 +79,7 @@ const std::vector<LayoutCase>& Cases() {
         {0x29, Join({U32(0), {kPlayableEffect}, U16(2), U16(3), U16(4)}), Bytes(6, 0),
          "Packet animasi 0x29 terpotong atau renderer effect belum siap.",
          Join({U32(0), {kPlayableEffect}, U16(2), U16(3), U16(4), {1}}), ""},
-        {0x2E, {0, 1, 2}, std::nullopt, "", Bytes{0, 1, 2, 3},
-         "Packet world map 0x2E belum ditangani client ini."},
+        {0x2E, {0, 1, 2}, std::nullopt, "", Bytes{0, 1, 2, 3}, "Packet world map 0x2E belum ditangani client ini."},
         {0x31, {1}, Bytes{}, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", Bytes{1, 2}, ""},
         {0x33, OwnCharacter(), Bytes(14, 0), "Packet karakter 0x33 terpotong.", Join({OwnCharacter(), {1}}), ""},
         {0x36, Bytes(5, 0), Bytes(4, 0), "Packet user list 0x36 terpotong atau UI belum siap.", Bytes(6, 0), ""},
@@ -88,8 +91,8 @@ const std::vector<LayoutCase>& Cases() {
         {0x4E, {3}, Bytes{}, "Konfirmasi lempar 0x4E tidak valid.", Bytes{3, 9}, ""},
         {0x51, {1}, Bytes{}, "Packet kunci gerak 0x51 terpotong.", Bytes{1, 1}, ""},
         {0x58, {0}, Bytes{}, "Packet 0x58 terpotong.", Bytes{0, 1, 2}, ""},
-        {0x59, Join({{0, 1}, U16(2), Text("hi")}), Join({{0, 1}, U16(3), Text("hi")}), "Teks detail item 0x59 terpotong.",
-         Join({{0, 1}, U16(2), Text("hi!")}), ""},
+        {0x59, Join({{0, 1}, U16(2), Text("hi")}), Join({{0, 1}, U16(3), Text("hi")}),
+         "Teks detail item 0x59 terpotong.", Join({{0, 1}, U16(2), Text("hi!")}), ""},
         {0x5F, U32(kMonster), Bytes{0, 0}, "Packet hapus entitas terpotong.", Join({U32(kMonster), {0, 0}}), ""},
         {0x66, Join({{0}, U16(2), Text("hi")}), Bytes{0, 0}, "Packet detail item 0x66 tidak dikenal atau terpotong.",
          Join({{0}, U16(2), Text("hi!")}), ""},
@@ -110,8 +113,8 @@ const std::vector<LayoutCase>& Cases() {
         {0x8A, Join({U32(kOtherPlayer), U16(0xFFFF), {0}}), Join({U32(kOtherPlayer), U16(0xFFFF)}),
          "Packet crown 0x8A tidak valid.", Join({U32(kOtherPlayer), U16(0xFFFF), {0, 0}}),
          "Packet crown 0x8A tidak valid."},
-        {0x8B, Join({U32(kOtherPlayer), U16(5), {1}}), Join({U32(kOtherPlayer), U16(5)}), "Packet armor 0x8B tidak valid.",
-         Join({U32(kOtherPlayer), U16(5), {1, 0}}), "Packet armor 0x8B tidak valid."},
+        {0x8B, Join({U32(kOtherPlayer), U16(5), {1}}), Join({U32(kOtherPlayer), U16(5)}),
+         "Packet armor 0x8B tidak valid.", Join({U32(kOtherPlayer), U16(5), {1, 0}}), "Packet armor 0x8B tidak valid."},
         {0x8C, Join({{1}, U32(kOtherPlayer), U16(3), U16(4)}), Join({{1}, U32(kOtherPlayer), U16(3), {0}}),
          "Invalid salon extension.", Join({{1}, U32(kOtherPlayer), U16(3), U16(4), {0}}), "Invalid salon extension."},
         {0x8D, {1, 5}, Bytes{1}, "Packet hak GM 0x8D tidak valid.", Bytes{1, 5, 0}, "Packet hak GM 0x8D tidak valid."},
@@ -142,7 +145,8 @@ void ExpectOutcome(std::uint8_t opcode, const Bytes& payload, const std::string&
 TEST(DispatcherTable, EveryOpcodeChecksItsLayoutWithItsOwnText) {
     for (const LayoutCase& row : Cases()) {
         SCOPED_TRACE(testing::Message() << "opcode 0x" << std::hex << int{row.opcode});
-        ExpectOutcome(row.opcode, row.valid, row.opcode == 0x2E ? "Packet world map 0x2E belum ditangani client ini." : "");
+        ExpectOutcome(row.opcode, row.valid,
+                      row.opcode == 0x2E ? "Packet world map 0x2E belum ditangani client ini." : "");
         if (row.truncated) ExpectOutcome(row.opcode, *row.truncated, row.truncated_error);
         ExpectOutcome(row.opcode, row.oversized, row.oversized_error);
     }
@@ -218,7 +222,8 @@ TEST(DispatcherTable, AMissingReceiverFailsThePacket) {
 }
 
 TEST(DispatcherTable, TheFailureLineNamesTheOpcodeInLowerCaseHexadecimal) {
-    EXPECT_EQ(FormatPacketFailure(0x8F, "Invalid extended effect fields."), "[Packet 0x8f] Invalid extended effect fields.");
+    EXPECT_EQ(FormatPacketFailure(0x8F, "Invalid extended effect fields."),
+              "[Packet 0x8f] Invalid extended effect fields.");
     EXPECT_EQ(FormatPacketFailure(0x06, "x"), "[Packet 0x6] x");
     EXPECT_EQ(FormatPacketFailure(0x06, ""), "");
 }

@@ -36,12 +36,12 @@ Bytes NpcCharacter(std::uint32_t id, std::uint8_t state, std::uint16_t disguise,
     Bytes payload(55, 0);
     const Bytes head = Join({U16(4), U16(5), {3}, U32(id), {0, 0}, {state}, U16(disguise), {6}});
     std::copy(head.begin(), head.end(), payload.begin());
-    payload[16] = 11;                                       // face
-    payload[18] = 12;                                       // hair colour
-    payload[21] = 0x01, payload[22] = 0x2C;                 // armour 300
-    payload[23] = 13;                                       // armour colour
-    payload[24] = 0x4E, payload[25] = 0x21;                 // weapon 20001: a bow
-    payload[27] = 0xFF, payload[28] = 0xFF;                 // no shield
+    payload[16] = 11;                        // face
+    payload[18] = 12;                        // hair colour
+    payload[21] = 0x01, payload[22] = 0x2C;  // armour 300
+    payload[23] = 13;                        // armour colour
+    payload[24] = 0x4E, payload[25] = 0x21;  // weapon 20001: a bow
+    payload[27] = 0xFF, payload[28] = 0xFF;  // no shield
     payload[52] = 0x80;
     payload[54] = static_cast<std::uint8_t>(name.size());
     return Join({payload, Text(name)});

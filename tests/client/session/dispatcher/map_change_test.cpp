@@ -101,7 +101,8 @@ TEST(MapChange, AStreamedMapIsCachedOnceItIsWholeAndShownFromTheCacheNextTime) {
 TEST(MapChange, ACacheOfAnotherSizeOrADamagedOneIsIgnored) {
     MapChangeSession t;
     t.WriteCache(12, 100, 80);
-    EXPECT_EQ(t.Enter(12, 100, 81, "Hutan"), "[Map] 12 Hutan 100x81 -> stream server 0x06 -> TCM2 [abaikan file 100x80]\n");
+    EXPECT_EQ(t.Enter(12, 100, 81, "Hutan"),
+              "[Map] 12 Hutan 100x81 -> stream server 0x06 -> TCM2 [abaikan file 100x80]\n");
     EXPECT_EQ(GetMapSize(t.world), std::make_pair(100, 81));
     EXPECT_EQ(GetReceivedCellCount(t.world), 0u);
 

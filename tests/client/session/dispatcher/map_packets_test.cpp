@@ -76,11 +76,11 @@ TEST(MapInfoPacket, WithoutALoaderOrWhenTheLoaderFailsNothingChanges) {
     SetMapLoaderCallback(t.session, MapLoaderCallback{});
     EXPECT_FALSE(t.Apply(0x15, MapInfo(3, 20, 20, "Kota")));
     EXPECT_EQ(t.error, "Packet map diterima sebelum pemuat map dipasang.");
-    SetMapLoaderCallback(t.session, [](std::int16_t, std::uint16_t, std::uint16_t, const std::string&,
-                                       std::string& error) {
-        error = "Dimensi map server tidak valid.";
-        return false;
-    });
+    SetMapLoaderCallback(t.session,
+                         [](std::int16_t, std::uint16_t, std::uint16_t, const std::string&, std::string& error) {
+                             error = "Dimensi map server tidak valid.";
+                             return false;
+                         });
     EXPECT_FALSE(t.Apply(0x15, MapInfo(3, 0, 20, "Kota", U16(116))));
     EXPECT_EQ(t.error, "Dimensi map server tidak valid.");
     EXPECT_FALSE(t.session.map_known);
@@ -183,8 +183,15 @@ TEST(WarpListPacket, TheListOfTheCurrentMapWithItsNames) {
     DispatchSession t;
     t.session.map_known = true;
     t.session.map_id = 3;
-    ASSERT_TRUE(t.Apply(0x72, Join({U16(3), U16(2), Warp(4, 5, 1), Warp(6, 7, 2), U16(3), Name(1, "Pasar"),
-                                    Name(1, "Pasar Baru"), {0, 2, 9}, Text("Gu")})));
+    ASSERT_TRUE(t.Apply(0x72, Join({U16(3),
+                                    U16(2),
+                                    Warp(4, 5, 1),
+                                    Warp(6, 7, 2),
+                                    U16(3),
+                                    Name(1, "Pasar"),
+                                    Name(1, "Pasar Baru"),
+                                    {0, 2, 9},
+                                    Text("Gu")})));
     ASSERT_EQ(GetWarpCount(t.world), 2u);
     EXPECT_EQ(GetWarpList(t.world)[0].name, "Pasar Baru");
     EXPECT_EQ(GetWarpList(t.world)[0].value_b, 200);
