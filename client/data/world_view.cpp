@@ -1,5 +1,7 @@
 #include "client/data/world_view.h"
 
+#include <SDL.h>
+
 #include "client/data/world_hd_assets.h"
 
 void InitWorldView(WorldView& world) {
@@ -25,6 +27,10 @@ void ReleaseWorldTextures(WorldView& world) {
     // The ghost, the rider outfits and the special mounts are read again by every load, and a load that no
     // longer finds them must not keep the old ones.
     world.ghost = GhostPicture{};
+    if (world.ghost_surface) {
+        SDL_FreeSurface(world.ghost_surface);
+        world.ghost_surface = nullptr;
+    }
     world.rider_outfits = RiderOutfitIndex{};
     world.ufo = UfoMountConfig{};
     world.bajaj = BajajMountConfig{};

@@ -12,6 +12,7 @@
 
 #include "client/data/argb_image.h"
 #include "client/data/armor_animation_table.h"
+#include "client/data/asset_summary.h"
 #include "client/data/bow_adapter.h"
 #include "client/data/costume_hands.h"
 #include "client/data/dna_table.h"
@@ -27,6 +28,8 @@
 #include "client/data/sprite_tables.h"
 #include "client/data/static_object_table.h"
 #include "client/data/texture_store.h"
+
+struct SDL_Surface;
 
 // The classic character-part slots, in the order the asset summary and the look tables use.
 enum class CharacterPart : std::size_t { Body, Head, Sword, Spear, Bow, Shield, Fan };
@@ -115,6 +118,7 @@ struct WorldView {
     BowGripOffsets bow_grip_offsets{};          // BOWGRIP.CFG
     std::vector<std::string> draw_order;        // DRWORDER.TBL
     GhostPicture ghost;                         // GHOST.RGBA, or only the size of the death-ghost picture
+    SDL_Surface* ghost_surface = nullptr;       // death_ghost.bmp, read when there is no extension archive
     FixedColourMounts fixed_colour_mounts;      // MOUNTCOL.CFG
     MountSeatMap mount_seats;                   // MOUNTSEAT.CFG
     PonyForeground pony_foreground;             // PONYFG.CFG
@@ -122,6 +126,9 @@ struct WorldView {
     BajajMountConfig bajaj;                     // BAJAJ.CFG
     SkateMountConfig skate;                     // SKATE.CFG
     RiderOutfitIndex rider_outfits;             // RIDER.IDX
+
+    // Refilled at the end of every successful asset catalogue load.
+    AssetSummary asset_summary;
 
     WorldView() = default;
     WorldView(const WorldView&) = delete;
@@ -136,6 +143,8 @@ inline CharacterPartSlot& GetCharacterPart(WorldView& world, CharacterPart part)
 inline const CharacterPartSlot& GetCharacterPart(const WorldView& world, CharacterPart part) {
     return world.parts[static_cast<std::size_t>(part)];
 }
+
+inline const AssetSummary& GetAssetStatistics(const WorldView& world) { return world.asset_summary; }
 
 // Puts every member at its starting value. Meant for a world that holds no textures yet (a new one, or one after
 // DestroyWorldView): textures it still held would be forgotten, not destroyed.

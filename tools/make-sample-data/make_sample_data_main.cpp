@@ -1,0 +1,30 @@
+// make-sample-data --out DIR: writes the sample install (game archives, extension archives, settings) into DIR.
+#include <cstdio>
+#include <string>
+
+#include "tools/make-sample-data/sample_data.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::string(argv[1]) != "--out" || argv[2][0] == '\0') {
+        std::fputs("usage: make-sample-data --out DIR\n", stderr);
+        return 2;
+    }
+    std::vector<SampleFile> written;
+    std::string error;
+    if (!MakeSampleData(argv[2], written, error)) {
+        std::fprintf(stderr, "make-sample-data: %s\n", error.c_str());
+        return 1;
+    }
+    std::uint64_t total = 0;
+    for (const SampleFile& file : written) {
+        if (file.entry_count > 0) {
+            std::printf("%-28s %6llu entries %10llu bytes\n", file.relative_path.c_str(),
+                        static_cast<unsigned long long>(file.entry_count), static_cast<unsigned long long>(file.size));
+        } else {
+            std::printf("%-28s %25llu bytes\n", file.relative_path.c_str(), static_cast<unsigned long long>(file.size));
+        }
+        total += file.size;
+    }
+    std::printf("%zu files, %llu bytes in %s\n", written.size(), static_cast<unsigned long long>(total), argv[2]);
+    return 0;
+}

@@ -1,0 +1,133 @@
+#include "tools/make-sample-data/sample_data.h"
+
+#include <SDL.h>
+
+#include "client/data/asset_package.h"
+#include "client/data/map_file.h"
+#include "platform/fs.h"
+#include "tools/datakit/map_writer.h"
+#include "tools/make-sample-data/sample_archives.h"
+#include "tools/make-sample-data/sample_maps.h"
+#include "tools/make-sample-data/sample_pictures.h"
+#include "tools/pack-assets/asset_package_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Writes one file of the tree and notes it; what goes into the package is kept as well.
+struct TreeWriter {
+    fs::path root;
+    std::vector<SampleFile>& written;
+    std::vector<AssetPackageFile> packaged;
+
+    bool Write(const fs::path& relative, std::vector<std::uint8_t> bytes, std::uint64_t entries, bool package,
+               std::string& error) {
+        const fs::path path = root / relative;
+        if (!platform::CreateFolders(path.parent_path(), &error) ||
+            !platform::WriteFileAtomic(path, AsText(bytes), &error)) {
+            error = relative.string() + ": " + error;
+            return false;
+        }
+        written.push_back({relative, entries, bytes.size()});
+        if (package) packaged.push_back({relative.generic_string(), std::move(bytes)});
+        return true;
+    }
+};
+
+// The loose death-ghost picture that stands in for GHOST.RGBA when the extension archive is missing: a 24-bit
+// BMP whose pure magenta is transparent.
+bool MakeGhostBitmap(std::vector<std::uint8_t>& bmp, std::string& error) {
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> rgba = DrawSampleGhost(width, height);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 24, SDL_PIXELFORMAT_BGR24);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    for (std::uint32_t y = 0; y < height; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            const bool clear = p[3] == 0;
+            row[x * 3 + 0] = clear ? 255 : p[2];
+            row[x * 3 + 1] = clear ? 0 : p[1];
+            row[x * 3 + 2] = clear ? 255 : p[0];
+        }
+    }
+    bmp.assign(static_cast<std::size_t>(width) * height * 3 + 1024, 0);
+    SDL_RWops* out = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
+    const bool saved = out && SDL_SaveBMP_RW(surface, out, 0) == 0;
+    const Sint64 size = out ? SDL_RWtell(out) : 0;
+    if (out) SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    if (!saved || size <= 0) {
+        error = std::string("death_ghost.bmp: ") + SDL_GetError();
+        return false;
+    }
+    bmp.resize(static_cast<std::size_t>(size));
+    return true;
+}
+
+bool WriteMaps(TreeWriter& tree, std::string& error) {
+    for (const SampleMap& map : kSampleMaps) {
+        const std::vector<MapCell> cells = MakeSampleMapCells(map);
+        std::vector<std::uint8_t> raw, bytes;
+        if (!WriteRawMap(map.width, map.height, cells, raw, error)) return false;
+        if (map.cache) {
+            if (!WriteMapCache(raw, 9, bytes, error)) return false;
+        } else {
+            bytes = std::move(raw);
+        }
+        if (!tree.Write(fs::path("maps") / map.file, std::move(bytes), 0, false, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MakeSampleData(const fs::path& root, std::vector<SampleFile>& written, std::string& error) {
+    written.clear();
+    // Before drawing anything: a root that cannot be made fails at once.
+    if (!platform::CreateFolders(root, &error)) return false;
+    TreeWriter tree{root, written, {}};
+    for (std::string_view archive : SampleArchiveNames()) {
+        std::vector<DatArchiveFile> files;
+        std::vector<std::uint8_t> bytes;
+        if (!BuildSampleArchive(archive, files, error) || !WriteDatArchive(files, bytes, error)) {
+            error = std::string(archive) + ": " + error;
+            return false;
+        }
+        const fs::path folder =
+            SampleArchiveFolder(archive) == SampleFolder::Data ? fs::path("data") / "client" : fs::path("data");
+        if (!tree.Write(folder / archive, std::move(bytes), files.size(), true, error)) return false;
+    }
+    std::vector<std::uint8_t> ghost;
+    if (!MakeGhostBitmap(ghost, error) ||
+        !tree.Write(fs::path("data") / "sprites" / "death_ghost.bmp", std::move(ghost), 0, true, error)) {
+        return false;
+    }
+
+    const std::pair<const char*, std::string_view> settings[] = {
+        {"server.ini", "; the loopback test server (tools/test-server --login-port 2000)\nhost=127.0.0.1\nport=2000\n"},
+        {"window.ini", "width=968\nheight=660\n"},
+    };
+    for (const auto& [name, text] : settings) {
+        if (!tree.Write(fs::path("config") / name, {text.begin(), text.end()}, 0, true, error)) return false;
+    }
+    if (!WriteMaps(tree, error)) return false;
+
+    // The package carries the same data and settings, as a release ships them.
+    std::vector<std::uint8_t> package;
+    AssetPackSummary summary;
+    if (!WriteAssetPackage(tree.packaged, AssetPackOptions{}, package, error, &summary)) {
+        error = std::string(kAssetPackageFileName) + ": " + error;
+        return false;
+    }
+    return tree.Write(kAssetPackageFileName, std::move(package), summary.files, false, error);
+}

@@ -1,0 +1,579 @@
+#include "tools/make-sample-data/sample_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "tools/datakit/hsv_color.h"
+
+namespace {
+
+// Fixed indices below the dyeable ramps.
+constexpr std::uint8_t kOutline = 2;
+constexpr std::uint8_t kDarkGrey = 6;
+constexpr std::uint8_t kLightGrey = 12;
+constexpr std::uint8_t kWhite = 15;
+constexpr std::uint8_t kSkin = 18;
+constexpr std::uint8_t kSkinShade = 20;
+constexpr std::uint8_t kEye = 24;
+constexpr std::uint8_t kMetal = 28;
+constexpr std::uint8_t kMetalShine = 31;
+constexpr std::uint8_t kWood = 34;
+constexpr std::uint8_t kGold = 38;
+constexpr std::uint8_t kRed = 42;
+// The floor tiles' water ramp cycles, so that the sample map shows moving water.
+constexpr std::uint32_t kWaterRamp = 14;
+
+std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) {
+    return SampleHash(a, b, c);
+}
+
+Palette MakePalette(std::uint32_t seed) {
+    Palette palette;
+    for (std::uint32_t i = 1; i < 16; ++i) {
+        const auto v = static_cast<std::uint8_t>(i * 17);
+        palette.colors[i] = {v, v, v, 255};
+    }
+    const PaletteColor fixed[32] = {
+        {250, 220, 190, 255}, {240, 200, 170, 255}, {225, 180, 150, 255}, {205, 160, 130, 255},  // skin 16..19
+        {185, 140, 110, 255}, {160, 120, 95, 255},  {130, 95, 75, 255},   {100, 70, 55, 255},    // skin 20..23
+        {30, 30, 60, 255},    {60, 60, 120, 255},   {255, 255, 255, 255}, {0, 0, 0, 255},        // eyes 24..27
+        {150, 155, 165, 255}, {180, 185, 195, 255}, {210, 215, 225, 255}, {245, 248, 255, 255},  // metal 28..31
+        {90, 60, 30, 255},    {110, 75, 40, 255},   {135, 95, 55, 255},   {160, 120, 70, 255},   // wood 32..35
+        {200, 160, 40, 255},  {230, 190, 60, 255},  {250, 215, 90, 255},  {255, 240, 150, 255},  // gold 36..39
+        {150, 20, 20, 255},   {190, 30, 30, 255},   {230, 50, 40, 255},   {255, 90, 70, 255},    // red 40..43
+        {20, 110, 40, 255},   {40, 150, 60, 255},   {70, 190, 90, 255},   {120, 230, 140, 255},  // green 44..47
+    };
+    for (std::uint32_t i = 0; i < 32; ++i) palette.colors[16 + i] = fixed[i];
+    const double hue_offset = static_cast<double>(Hash(seed) % 360u);
+    for (std::uint32_t ramp = 0; ramp < kSampleRampCount; ++ramp) {
+        const double hue = hue_offset + ramp * (360.0 / kSampleRampCount);
+        for (std::uint32_t shade = 0; shade < 8; ++shade) {
+            palette.colors[SampleRamp(ramp, shade)] = HsvColor(hue, 0.75 - shade * 0.05, 0.30 + shade * 0.1);
+        }
+    }
+    palette.colors[0] = {0, 0, 0, 0};
+    return palette;
+}
+
+// An index picture being drawn; 0 is transparent.
+struct Canvas {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
+
+    void Set(int x, int y, std::uint8_t index) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y * width + x)] = index;
+    }
+    void Rect(int x, int y, int w, int h, std::uint8_t index) {
+        for (int j = y; j < y + h; ++j) {
+            for (int i = x; i < x + w; ++i) Set(i, j, index);
+        }
+    }
+    void Ellipse(int cx, int cy, int rx, int ry, std::uint8_t index) {
+        for (int j = -ry; j <= ry; ++j) {
+            for (int i = -rx; i <= rx; ++i) {
+                if (rx > 0 && ry > 0 && i * i * ry * ry + j * j * rx * rx <= rx * rx * ry * ry)
+                    Set(cx + i, cy + j, index);
+            }
+        }
+    }
+    void Line(int x0, int y0, int x1, int y1, std::uint8_t index, int thickness = 1) {
+        const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
+        for (int s = 0; s <= steps; ++s) {
+            const int x = x0 + (x1 - x0) * s / steps;
+            const int y = y0 + (y1 - y0) * s / steps;
+            Rect(x - thickness / 2, y - thickness / 2, thickness, thickness, index);
+        }
+    }
+    // Rings the drawn shape in the outline colour, as the game's sprites are. Runs once for each of about a
+    // hundred thousand frames, so it reads the neighbours directly.
+    void Outline() {
+        const std::vector<std::uint8_t> shape = pixels;
+        const auto at = [&](int x, int y) { return shape[static_cast<std::size_t>(y * width + x)] != 0; };
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (at(x, y)) continue;
+                if ((x > 0 && at(x - 1, y)) || (x + 1 < width && at(x + 1, y)) || (y > 0 && at(x, y - 1)) ||
+                    (y + 1 < height && at(x, y + 1))) {
+                    pixels[static_cast<std::size_t>(y * width + x)] = kOutline;
+                }
+            }
+        }
+    }
+};
+
+EpfFrameSpec WholeCanvas(const Canvas& canvas) {
+    EpfFrameSpec spec;
+    spec.indices = canvas.pixels;
+    return spec;
+}
+
+// The drawn part only; a frame that shows nothing keeps one transparent pixel.
+EpfFrameSpec Cropped(const Canvas& canvas) {
+    int left = canvas.width, top = canvas.height, right = 0, bottom = 0;
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            if (canvas.pixels[static_cast<std::size_t>(y * canvas.width + x)] == 0) continue;
+            left = std::min(left, x), right = std::max(right, x + 1);
+            top = std::min(top, y), bottom = std::max(bottom, y + 1);
+        }
+    }
+    if (left >= right) left = top = 0, right = bottom = 1;
+    EpfFrameSpec spec;
+    spec.left = static_cast<std::int16_t>(left);
+    spec.top = static_cast<std::int16_t>(top);
+    spec.right = static_cast<std::int16_t>(right);
+    spec.bottom = static_cast<std::int16_t>(bottom);
+    for (int y = top; y < bottom; ++y) {
+        const auto row = canvas.pixels.begin() + y * canvas.width;
+        spec.indices.insert(spec.indices.end(), row + left, row + right);
+    }
+    return spec;
+}
+
+// A character pose: facing 0 up, 1 right, 2 down, 3 left, and a walk step 0 to 2; poses come in runs of 12.
+struct Facing {
+    int direction = 2;
+    int step = 0;
+};
+Facing FacingOf(std::uint32_t pose) {
+    return {static_cast<int>((pose % 12) / 3), static_cast<int>(pose % 3)};
+}
+int StepSwing(int step) {
+    return step == 1 ? 3 : step == 2 ? -3 : 0;
+}
+
+// Figures stand with their feet at (24, 60) of a 48 x 64 canvas.
+constexpr int kFootX = 24;
+constexpr int kFootY = 60;
+
+void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
+    const Facing f = FacingOf(pose);
+    const int swing = StepSwing(f.step);
+    const std::uint32_t ramp = look % kSampleRampCount;
+    const int bulk = static_cast<int>(look % 3);
+    c.Rect(kFootX - 5, kFootY - 14, 4, 14 + (swing > 0 ? -2 : 0), SampleRamp(ramp + 5, 2));  // legs
+    c.Rect(kFootX + 1, kFootY - 14, 4, 14 + (swing < 0 ? -2 : 0), SampleRamp(ramp + 5, 2));
+    c.Rect(kFootX - 7 - bulk, kFootY - 30, 14 + 2 * bulk, 17, SampleRamp(ramp, 4));              // torso
+    c.Rect(kFootX - 7 - bulk, kFootY - 18, 14 + 2 * bulk, 3, SampleRamp(ramp, 1));               // belt
+    if (pose >= 80 && pose <= 91) c.Rect(kFootX - 10, kFootY - 16, 20, 4, SampleRamp(ramp, 6));  // riding seat
+    if (f.direction == 1 || f.direction == 3) {  // seen from the side: one arm swings over the torso
+        const int side = f.direction == 1 ? 1 : -1;
+        c.Rect(kFootX - 1 + side * 2 + swing, kFootY - 29, 3, 12, SampleRamp(ramp, 2));
+        c.Rect(kFootX + side * (5 + bulk), kFootY - 28, 2, 3, SampleRamp(ramp, 7));  // emblem
+    } else {
+        c.Rect(kFootX - 10 - bulk, kFootY - 29 + swing / 2, 3, 12, SampleRamp(ramp, 3));
+        c.Rect(kFootX + 7 + bulk, kFootY - 29 - swing / 2, 3, 12, SampleRamp(ramp, 3));
+        if (f.direction == 2) c.Rect(kFootX - 2, kFootY - 28, 4, 4, SampleRamp(ramp, 7));
+    }
+    if (pose >= 92) c.Rect(kFootX - 7, kFootY - 4, 14, 4, kRed);  // the poses past riding: hurt or down
+    c.Outline();
+}
+
+void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose) {
+    const Facing f = FacingOf(pose);
+    const int cx = kFootX + (f.direction == 1 ? 1 : f.direction == 3 ? -1 : 0);
+    const int cy = kFootY - 37 + (f.step == 0 ? 0 : -1);
+    c.Ellipse(cx, cy, 6, 7, kSkin);
+    const std::uint8_t hair = SampleRamp(look % kSampleRampCount, 3);
+    c.Rect(cx - 6, cy - 8, 13, 4 + static_cast<int>(look % 3), hair);
+    if (f.direction == 0) {
+        c.Ellipse(cx, cy, 6, 6, hair);  // seen from behind
+    } else {
+        const int eye = f.direction == 1 ? 2 : f.direction == 3 ? -2 : 0;
+        c.Set(cx - 2 + eye, cy, kEye), c.Set(cx + 2 + eye, cy, kEye);
+        c.Rect(cx - 1 + eye, cy + 3, 3, 1, kSkinShade);
+    }
+    c.Outline();
+}
+
+void DrawCrown(Canvas& c, std::uint32_t look, std::uint32_t pose) {
+    const Facing f = FacingOf(pose);
+    const int cx = kFootX + (f.direction == 1 ? 1 : f.direction == 3 ? -1 : 0);
+    const int top = kFootY - 48;
+    const std::uint8_t metal = look % 2 ? kGold : SampleRamp(look, 5);
+    c.Rect(cx - 6, top + 3, 13, 3, metal);
+    for (int k = -1; k <= 1; ++k) c.Rect(cx + k * 5, top, 2, 3, metal);
+    c.Set(cx, top + 4, kRed);
+    c.Outline();
+}
+
+// The hand of a figure for the equipment pose: the head pose 0 to 11 (facing and step), attacks from 12 on.
+std::pair<int, int> HandOf(std::uint32_t pose) {
+    const Facing f = FacingOf(pose);
+    const int side = f.direction == 3 ? -1 : 1;
+    const int lift = pose >= 12 ? -8 : 0;
+    return {kFootX + side * 10, kFootY - 18 + StepSwing(f.step) / 2 + lift};
+}
+
+void DrawWeapon(Canvas& c, SamplePicture kind, std::uint32_t look, std::uint32_t pose) {
+    const auto [hx, hy] = HandOf(pose);
+    const Facing f = FacingOf(pose);
+    const int side = f.direction == 3 ? -1 : 1;
+    const std::uint8_t accent = SampleRamp(look, 5);
+    switch (kind) {
+        case SamplePicture::Sword: {
+            const int length = 12 + static_cast<int>(look % 6);
+            const int tip_x = hx + side * (pose >= 12 ? length : 3), tip_y = hy - (pose >= 12 ? 2 : length);
+            c.Line(hx, hy, tip_x, tip_y, kMetalShine, 2);
+            c.Rect(hx - 2, hy - 1, 5, 2, accent);
+            break;
+        }
+        case SamplePicture::Spear:
+            c.Line(hx - side * 6, hy + 8, hx + side * 6, hy - 22, kWood, 2);
+            c.Rect(hx + side * 6 - 1, hy - 26, 3, 5, kMetal);
+            c.Set(hx + side * 6, hy - 24, accent);
+            break;
+        case SamplePicture::Bow:
+            for (int k = -10; k <= 10; ++k) {
+                c.Set(hx + side * (4 - k * k / 25), hy + k, kWood), c.Set(hx + side * (5 - k * k / 25), hy + k, accent);
+            }
+            c.Line(hx, hy - 10, hx, hy + 10, kLightGrey);
+            break;
+        case SamplePicture::Fan:
+            for (int k = 0; k < 5; ++k)
+                c.Line(hx, hy, hx + side * (4 + 2 * k), hy - 10 + k, SampleRamp(look, 3 + (k & 3)));
+            break;
+        case SamplePicture::Shield: {
+            const int sx = kFootX - side * 9;
+            c.Ellipse(sx, kFootY - 22, 5 + static_cast<int>(look % 3), 7, SampleRamp(look, 4));
+            c.Rect(sx - 1, kFootY - 27, 3, 10, kMetal);
+            break;
+        }
+        default:
+            break;
+    }
+    c.Outline();
+}
+
+void DrawCreature(Canvas& c, std::uint32_t look, std::uint32_t pose) {
+    const int size = 8 + static_cast<int>(look % 13);
+    const int cx = 32, base = 58;
+    const int bob = pose % 2 ? -2 : 0;
+    const std::uint32_t ramp = Hash(look) % kSampleRampCount;
+    const int shape = static_cast<int>(look % 4);
+    if (shape == 0) {  // slime
+        c.Ellipse(cx, base - size / 2 + bob, size, size / 2 + 2, SampleRamp(ramp, 4));
+    } else if (shape == 1) {  // beetle on six legs
+        for (int k = -1; k <= 1; ++k)
+            c.Line(cx + k * size / 2, base - size / 2, cx + k * size / 2 + (pose % 2 ? 2 : -2), base, kDarkGrey);
+        c.Ellipse(cx, base - size / 2 - 2 + bob, size, size / 2, SampleRamp(ramp, 3));
+    } else if (shape == 2) {  // standing brute
+        c.Rect(cx - size / 2, base - 2 * size + bob, size, 2 * size - 4, SampleRamp(ramp, 4));
+        c.Rect(cx - size / 2 - 3, base - 2 * size + 4 + bob, 3, size, SampleRamp(ramp, 2));
+        c.Rect(cx + size / 2, base - 2 * size + 4 + bob, 3, size, SampleRamp(ramp, 2));
+        c.Rect(cx - size / 2, base - 4, 4, 4, SampleRamp(ramp, 1)),
+            c.Rect(cx + size / 2 - 4, base - 4, 4, 4, SampleRamp(ramp, 1));
+    } else {  // bird
+        c.Ellipse(cx, base - size - 6 + bob, size / 2 + 2, size / 2, SampleRamp(ramp, 5));
+        const int wing = pose % 2 ? -6 : 2;
+        c.Line(cx - size / 2, base - size - 6, cx - size - 4, base - size - 6 + wing, SampleRamp(ramp, 3), 2);
+        c.Line(cx + size / 2, base - size - 6, cx + size + 4, base - size - 6 + wing, SampleRamp(ramp, 3), 2);
+    }
+    const int facing = static_cast<int>((pose / 5) % 4);
+    const bool attacking = pose % 5 >= 3;
+    if (facing != 0) {
+        const int eye_x = cx + (facing == 1 ? size / 3 : facing == 3 ? -size / 3 : 0);
+        c.Set(eye_x - 2, base - size + bob, kWhite), c.Set(eye_x + 2, base - size + bob, kWhite);
+    }
+    if (attacking) c.Line(cx, base - size, cx + (facing == 3 ? -size : size), base - size - 4, kRed, 2);
+    c.Outline();
+}
+
+void DrawItem(Canvas& c, std::uint32_t icon) {
+    const std::uint32_t ramp = Hash(icon, 7) % kSampleRampCount;
+    switch (icon % 6) {
+        case 0:  // potion
+            c.Ellipse(16, 20, 7, 8, SampleRamp(ramp, 4));
+            c.Rect(14, 6, 5, 7, kLightGrey);
+            c.Rect(13, 4, 7, 2, kWood);
+            break;
+        case 1:  // blade
+            c.Line(8, 26, 24, 6, kMetalShine, 3);
+            c.Rect(7, 22, 7, 2, SampleRamp(ramp, 5));
+            break;
+        case 2:  // ring
+            c.Ellipse(16, 18, 8, 8, kGold);
+            c.Ellipse(16, 18, 5, 5, 0);
+            c.Ellipse(16, 9, 3, 3, SampleRamp(ramp, 6));
+            break;
+        case 3:  // armour
+            c.Rect(9, 8, 14, 18, SampleRamp(ramp, 4));
+            c.Rect(5, 8, 4, 9, SampleRamp(ramp, 3)), c.Rect(23, 8, 4, 9, SampleRamp(ramp, 3));
+            break;
+        case 4:  // scroll
+            c.Rect(8, 10, 16, 14, kLightGrey);
+            for (int line = 13; line < 22; line += 3) c.Rect(10, line, 12, 1, SampleRamp(ramp, 1));
+            break;
+        default:  // gem
+            c.Ellipse(16, 16, 7 + static_cast<int>(icon % 4), 9, SampleRamp(ramp, 5));
+            c.Set(14, 12, kWhite);
+            break;
+    }
+    c.Outline();
+}
+
+void DrawTile(Canvas& c, std::uint32_t frame, bool large) {
+    const std::uint32_t kind = frame % 8;
+    const std::uint32_t ramp = kind == 3 ? kWaterRamp : Hash(frame / 8, 3) % kSampleRampCount;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const std::uint32_t h = Hash(frame, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            std::uint32_t shade = 3 + h % 3;
+            if (kind == 3) shade = static_cast<std::uint32_t>(x + y) % 8;             // water, cycled
+            if (kind == 5 && (y % 8 == 0 || (x + (y / 8) * 6) % 12 == 0)) shade = 1;  // paving
+            c.Set(x, y, SampleRamp(ramp, shade));
+        }
+    }
+    if (large) c.Rect(0, 0, c.width, 1, kLightGrey), c.Rect(0, 0, 1, c.height, kLightGrey);
+}
+
+void DrawObjectTile(Canvas& c, std::uint32_t frame, bool large) {
+    const int s = large ? 2 : 1;
+    const std::uint32_t ramp = Hash(frame, 11) % kSampleRampCount;
+    switch (frame % 4) {
+        case 0:  // trunk
+            c.Rect(9 * s, 0, 6 * s, 24 * s, kWood);
+            c.Rect(10 * s, 0, 1, 24 * s, kDarkGrey);
+            break;
+        case 1:  // foliage
+            c.Ellipse(12 * s, 12 * s, 11 * s, 11 * s, 45);
+            c.Ellipse(9 * s, 9 * s, 4 * s, 4 * s, 47);
+            break;
+        case 2:  // wall
+            for (int y = 0; y < 24 * s; ++y) {
+                for (int x = 0; x < 24 * s; ++x) {
+                    const bool mortar = y % (6 * s) == 0 || (x + (y / (6 * s)) * 6 * s) % (12 * s) == 0;
+                    c.Set(x, y, mortar ? kLightGrey : SampleRamp(ramp, 3 + static_cast<std::uint32_t>(x / 5 + y) % 2));
+                }
+            }
+            break;
+        default:  // roof
+            for (int y = 0; y < 24 * s; ++y)
+                c.Rect(12 * s - y / 2 - 1, y, y + 2, 1, SampleRamp(ramp, 2 + static_cast<std::uint32_t>(y / 4) % 3));
+            break;
+    }
+}
+
+void DrawEffect(Canvas& c, std::uint32_t effect, std::uint32_t step, double scale = 1.0) {
+    const std::uint32_t ramp = Hash(effect, 5) % kSampleRampCount;
+    const int cx = c.width / 2, cy = c.height / 2;
+    const int radius = static_cast<int>((6 + static_cast<int>(step) * 6) * scale * c.width / 96);
+    const int points = 5 + static_cast<int>(effect % 4);
+    for (int k = 0; k < points; ++k) {
+        const double angle = 2.0 * std::numbers::pi * k / points + effect;
+        const int x = cx + static_cast<int>(std::lround(std::cos(angle) * radius));
+        const int y = cy + static_cast<int>(std::lround(std::sin(angle) * radius));
+        c.Line(cx, cy, x, y, SampleRamp(ramp, 6), 1);
+        c.Ellipse(x, y, 3, 3, SampleRamp(ramp, 7));
+    }
+    const int core = std::max(2, static_cast<int>((10 - static_cast<int>(step)) * scale));
+    c.Ellipse(cx, cy, core, core, kWhite);
+}
+
+void DrawDeadSign(Canvas& c, std::uint32_t frame) {
+    const int rise = static_cast<int>(frame) * 3;
+    c.Rect(kFootX - 7, kFootY - 24, 14, 24, kLightGrey);
+    c.Ellipse(kFootX, kFootY - 24, 7, 5, kLightGrey);
+    c.Rect(kFootX - 1, kFootY - 26, 2, 12, kDarkGrey), c.Rect(kFootX - 5, kFootY - 22, 10, 2, kDarkGrey);
+    c.Ellipse(kFootX + 8, kFootY - 30 - rise, 4, 5, kWhite);
+    c.Outline();
+}
+
+void DrawEmote(Canvas& c, std::uint32_t face, std::uint32_t emote) {
+    c.Ellipse(12, 10, 10, 8, kWhite);
+    c.Line(8, 17, 5, 22, kWhite, 2);
+    const std::uint8_t mark = SampleRamp(face + emote, 5);
+    switch (emote % 5) {
+        case 0:
+            c.Rect(11, 4, 2, 8, mark), c.Rect(11, 14, 2, 2, mark);
+            break;  // !
+        case 1:
+            c.Ellipse(8, 9, 2, 2, kRed), c.Ellipse(15, 9, 2, 2, kRed), c.Line(7, 10, 12, 15, kRed),
+                c.Line(17, 10, 12, 15, kRed);
+            break;  // heart
+        case 2:
+            c.Line(6, 12, 12, 14, mark), c.Line(12, 14, 18, 12, mark), c.Set(8, 7, mark), c.Set(16, 7, mark);
+            break;  // smile
+        case 3:
+            c.Line(7, 6, 17, 14, mark, 2), c.Line(17, 6, 7, 14, mark, 2);
+            break;  // cross
+        default:
+            for (int k = 0; k < 3; ++k) c.Rect(6 + k * 5, 10, 2, 2, mark);
+            break;  // ...
+    }
+    c.Outline();
+}
+
+void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
+    const int facing = static_cast<int>((pose / 5) % 4);
+    const int step = static_cast<int>(pose % 5);
+    const std::uint32_t ramp = Hash(look, 9) % kSampleRampCount;
+    const int side = facing == 3 ? -1 : 1;
+    if (look == kSampleUfoLook || look == kSampleUfoLook + 1) {  // the UFO's sequences
+        c.Ellipse(32, 44 - (pose % 3), 26, 8, kMetal);
+        c.Ellipse(32, 40 - (pose % 3), 12, 8, SampleRamp(ramp, 6));
+        for (int k = -2; k <= 2; ++k) c.Set(32 + k * 9, 46 - static_cast<int>(pose % 3), SampleRamp(pose, 7));
+    } else if (look == kSampleBajajLook || look == kSampleBajajLook + 1) {  // the bajaj's three-wheeled cab
+        c.Rect(10, 24, 40, 26, SampleRamp(ramp, 4));
+        c.Rect(14, 28, 14, 10, kLightGrey);
+        for (int wheel : {16, 44}) c.Ellipse(wheel, 52, 5, 5, kDarkGrey);
+    } else if (look == kSampleSkateLook) {
+        c.Rect(14, 54, 36, 4, SampleRamp(ramp, 4));
+        for (int wheel : {18, 46}) c.Ellipse(wheel, 59, 2, 2, kDarkGrey);
+    } else {  // a four-legged mount
+        const int lift = step == 1 ? -2 : step == 2 ? 2 : 0;
+        for (int leg : {-12, -6, 6, 12}) c.Rect(32 + leg, 44 + (leg > 0 ? lift : -lift), 3, 14, SampleRamp(ramp, 2));
+        c.Ellipse(32, 40, 18, 8, SampleRamp(ramp, 4));
+        if (facing == 1 || facing == 3)
+            c.Ellipse(32 + side * 20, 30, 5, 7, SampleRamp(ramp, 5));
+        else
+            c.Ellipse(32, 28 + (facing == 2 ? 0 : 4), 6, 6, SampleRamp(ramp, 5));
+    }
+    c.Outline();
+}
+
+// A costume over the body: shoulder plates and a cape in the costume's colours.
+void DrawArmor(Canvas& c, std::uint32_t design, std::uint32_t pose) {
+    const Facing f = FacingOf(pose);
+    const std::uint32_t ramp = Hash(design, 13) % kSampleRampCount;
+    c.Rect(kFootX - 11, kFootY - 31, 6, 4, kGold), c.Rect(kFootX + 5, kFootY - 31, 6, 4, kGold);
+    if (f.direction == 0)
+        c.Rect(kFootX - 8, kFootY - 28, 16, 22, SampleRamp(ramp, 3));  // the cape from behind
+    else
+        c.Rect(kFootX - 2, kFootY - 26, 4, 10, SampleRamp(ramp, 6));
+    c.Outline();
+}
+
+}  // namespace
+
+std::uint32_t SampleHash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    return h ^ (h >> 12);
+}
+
+std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<PaletteCycleRanges>& ranges) {
+    std::vector<Palette> palettes;
+    ranges.assign(set.palettes, {});
+    const std::uint32_t seed =
+        Hash(static_cast<std::uint32_t>(set.picture), static_cast<std::uint32_t>(set.epf.size()));
+    for (std::uint32_t p = 0; p < set.palettes; ++p) {
+        palettes.push_back(MakePalette(seed + p));
+        if (set.picture == SamplePicture::FloorTile || set.picture == SamplePicture::ExtensionFloorTile) {
+            ranges[p].push_back({SampleRamp(kWaterRamp, 0), SampleRamp(kWaterRamp, 7)});
+        }
+    }
+    return palettes;
+}
+
+EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose) {
+    Canvas c(set.canvas_width, set.canvas_height);
+    const std::uint32_t frame = look * set.poses + pose;
+    switch (set.picture) {
+        case SamplePicture::FloorTile:
+            DrawTile(c, frame, false);
+            return WholeCanvas(c);
+        case SamplePicture::ExtensionFloorTile:
+            DrawTile(c, frame, true);
+            return WholeCanvas(c);
+        case SamplePicture::ObjectTile:
+            DrawObjectTile(c, frame, false);
+            return WholeCanvas(c);
+        case SamplePicture::ExtensionObjectTile:
+            DrawObjectTile(c, frame, true);
+            return WholeCanvas(c);
+        case SamplePicture::Body:
+            DrawBody(c, look, pose);
+            break;
+        case SamplePicture::BowBody:
+            DrawBody(c, look, 52 + pose);
+            break;
+        case SamplePicture::Rider: {
+            // Rider outfits are drawn at twice the resolution of the body poses 80 to 91 they stand for.
+            Canvas body(c.width / 2, c.height / 2);
+            DrawBody(body, look, 80 + pose);
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x)
+                    c.Set(x, y, body.pixels[static_cast<std::size_t>((y / 2) * body.width + x / 2)]);
+            }
+            break;
+        }
+        case SamplePicture::Head:
+            DrawHead(c, look, pose);
+            break;
+        case SamplePicture::Crown:
+            DrawCrown(c, look, pose);
+            break;
+        case SamplePicture::Sword:
+        case SamplePicture::Spear:
+        case SamplePicture::Bow:
+        case SamplePicture::Fan:
+        case SamplePicture::Shield:
+            DrawWeapon(c, set.picture, look, pose);
+            break;
+        case SamplePicture::WeaponMotion: {
+            // Eight designs for each weapon kind, in the order sword, spear, bow, fan; 12 frames of four facings.
+            constexpr SamplePicture kKinds[4] = {SamplePicture::Sword, SamplePicture::Spear, SamplePicture::Bow,
+                                                 SamplePicture::Fan};
+            DrawWeapon(c, kKinds[(look / 8) % 4], look, pose);
+            DrawEffect(c, look, 0, 0.25);
+            break;
+        }
+        case SamplePicture::Armor:
+            DrawArmor(c, look, pose);
+            break;
+        case SamplePicture::CostumeEffect:
+            DrawEffect(c, look, pose % 4);
+            break;
+        case SamplePicture::DeadSign:
+            DrawDeadSign(c, pose);
+            break;
+        case SamplePicture::Emote:
+            DrawEmote(c, look, pose);
+            break;
+        case SamplePicture::Creature:
+            DrawCreature(c, look, pose);
+            break;
+        case SamplePicture::Mount:
+            DrawMount(c, look, pose);
+            break;
+        case SamplePicture::Item:
+            DrawItem(c, look);
+            break;
+        case SamplePicture::Effect:
+            DrawEffect(c, look, pose);
+            break;
+    }
+    return Cropped(c);
+}
+
+std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& height) {
+    width = kSampleGhostFrameWidth * 8;
+    height = kSampleGhostHeight;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    for (std::uint32_t frame = 0; frame < 8; ++frame) {
+        const double sway = std::sin(frame * std::numbers::pi / 4.0) * 3.0;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < kSampleGhostFrameWidth; ++x) {
+                // A pale sheet: round top, wavy hem, two dark eyes.
+                const double dx = x - (kSampleGhostFrameWidth / 2.0 + sway * y / height);
+                const double top = 14.0;
+                const bool head = y < top && dx * dx + (y - top) * (y - top) < 13.0 * 13.0;
+                const bool sheet =
+                    y >= top && std::fabs(dx) < 13.0 && y < height - 3 + 3 * std::sin((x + frame * 2) * 0.8);
+                if (!head && !sheet) continue;
+                const bool eye = y >= 9 && y <= 12 && (std::fabs(dx + 4) < 1.5 || std::fabs(dx - 4) < 1.5);
+                std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + frame * kSampleGhostFrameWidth + x) * 4];
+                const std::uint8_t level = eye ? 40 : static_cast<std::uint8_t>(235 - y);
+                p[0] = level, p[1] = level, p[2] = static_cast<std::uint8_t>(eye ? 60 : 255);
+                p[3] = static_cast<std::uint8_t>(eye ? 255 : 200);
+            }
+        }
+    }
+    return rgba;
+}

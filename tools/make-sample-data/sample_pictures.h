@@ -1,0 +1,33 @@
+// The drawings of the sample data: palettes of colour ramps and simple, recognisable frames (tiles, figures,
+// weapons, creatures, icons) in palette indices, so that what the client draws from the sample data can be told
+// apart and checked by eye.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "client/data/palette.h"
+#include "tools/datakit/epf_writer.h"
+#include "tools/make-sample-data/sample_contents.h"
+
+// Index layout of every sample palette: 0 transparent, 1 to 15 a grey ramp, 16 to 47 fixed colours (skin, eyes,
+// metal) that no dye moves, and from 48 on 26 ramps of 8 shades; a dye shifts by whole ramps.
+inline constexpr std::uint8_t kSampleRampBase = 48;
+inline constexpr std::uint8_t kSampleRampCount = 26;
+
+inline std::uint8_t SampleRamp(std::uint32_t ramp, std::uint32_t shade) {
+    return static_cast<std::uint8_t>(kSampleRampBase + (ramp % kSampleRampCount) * 8 + (shade & 7u));
+}
+
+// A well-mixed number from up to three, so that the drawings vary the same way on every machine and run.
+std::uint32_t SampleHash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0);
+
+// The set's palettes; floor tiles get a cycle range on their water ramp.
+std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<PaletteCycleRanges>& ranges);
+
+// Frame (look x poses + pose) of the set. Tiles and the interface frame cover the whole canvas; every other
+// frame is cropped to what it shows.
+EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
+
+// The death ghost: eight frames side by side, R, G, B, A bytes per pixel, transparent where alpha is 0.
+std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& height);
