@@ -97,7 +97,8 @@ TEST(EffectArchiveRoundTrip, RandomEffects) {
         record.number = number;
         for (std::uint32_t i = 0; i < number % 5 + 1; ++i) {
             record.overlay_frames.push_back({static_cast<std::int32_t>(random() % 10) - 1,
-                                             static_cast<std::uint32_t>(random() % 300), 0.5f + 0.1f * static_cast<float>(i), i});
+                                             static_cast<std::uint32_t>(random() % 300),
+                                             0.5f + 0.1f * static_cast<float>(i), i});
         }
         record.overlay_loop_start = 0;
         record.overlay_loop_end = static_cast<std::int32_t>(record.overlay_frames.size()) - 1;
