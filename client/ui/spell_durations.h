@@ -2,10 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+struct UiState;
 
 // Names are unique in the list; a renewed spell keeps its place.
 struct SpellDuration {
     std::string name;
     std::uint64_t end_tick = 0;  // SDL ticks (ms)
 };
+
+// Server packet 0x3A: a name after its length byte and the seconds (32-bit); 0 seconds ends the spell. False for
+// a payload too short for its name and seconds, which changes nothing.
+bool ApplyDurationPacket(UiState& ui, std::span<const std::uint8_t> payload);
+
+// Drops the spells whose end is not after `now`; the rest keep their order.
+void RemoveExpiredDurations(UiState& ui, std::uint64_t now);

@@ -31,6 +31,7 @@
 #include "client/ui/side_panel.h"
 #include "client/ui/speech_bubbles.h"
 #include "client/ui/spell_durations.h"
+#include "client/ui/text_measurer.h"
 #include "client/ui/user_list.h"
 #include "client/ui/world_map.h"
 
@@ -95,6 +96,7 @@ struct UiState {
     DamageFontAtlas damage_font;
 
     GlyphFontCache glyph_cache;
+    UiTextMeasurer text_measurer;  // installed by the text engine; empty until then
     std::int32_t pointer_x = -1;  // logical mouse position for hover effects; -1 none
     std::int32_t pointer_y = -1;
     std::int32_t prompt_scroll_x = 0;

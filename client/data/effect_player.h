@@ -1,0 +1,94 @@
+// The spell and hit effects of efx.dat: the frame bank with its palettes, the palette of every frame, the effect
+// table, the textures the renderer made of effect frames, and the effects running now. The entry function owns
+// one for the whole run; the protocol session points to it so that server packets can start effects.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "client/data/effect_table.h"
+#include "client/data/sprite_bank.h"
+#include "client/data/texture_store.h"
+
+enum class EffectAnchor : std::uint32_t { Point = 0, Entity = 1, Cell = 2 };
+
+struct RunningEffect {
+    std::uint32_t definition = 0;  // the effect table record's number: effect id - 1
+    std::uint64_t elapsed_ms = 0;
+    std::uint64_t duration_ms = 0;  // 0 plays the lanes once
+    bool timed = false;
+    EffectAnchor anchor = EffectAnchor::Point;
+    std::uint32_t entity_id = 0;  // Entity anchors only
+    std::uint16_t cell_x = 0;     // Cell anchors only
+    std::uint16_t cell_y = 0;
+    std::int32_t point_x = 0;  // Point anchors: a point of the logical screen
+    std::int32_t point_y = 0;
+};
+
+struct EffectPlayer {
+    SpriteBank bank;                            // EFFECT.EPF with the palettes of EFFECT.PAL
+    EffectTable table;                          // EFFECT.TBL
+    std::vector<std::uint32_t> frame_palettes;  // EFFECT.FRM: one palette per frame of the bank
+    // Effect id - 1 -> position of the first record with that number, so that per-frame look-ups stay cheap.
+    std::unordered_map<std::uint32_t, std::size_t> definition_index;
+    SpriteTextureCache frame_textures;   // key: frame | palette << 32; made by the renderer
+    std::vector<RunningEffect> running;  // in start order
+
+    EffectPlayer() = default;
+    EffectPlayer(const EffectPlayer&) = delete;
+    EffectPlayer& operator=(const EffectPlayer&) = delete;
+    EffectPlayer(EffectPlayer&&) = default;
+    EffectPlayer& operator=(EffectPlayer&&) = default;
+};
+
+inline constexpr const char* kEffectArchiveName = "efx.dat";
+inline constexpr const char* kEffectFramesEntry = "EFFECT.EPF";
+inline constexpr const char* kEffectPalettesEntry = "EFFECT.PAL";
+inline constexpr const char* kEffectTableEntry = "EFFECT.TBL";
+inline constexpr const char* kEffectFramePalettesEntry = "EFFECT.FRM";
+// Morvent's own effects are records 0..254; the client's additions start at 255.
+inline constexpr std::uint32_t kFirstImportedEffect = 255;
+
+// Empties a fresh player; it holds no textures afterwards.
+void InitEffectPlayer(EffectPlayer& player);
+
+// Loads efx.dat of the folder, replacing bank, palettes and table; every running effect and texture goes first.
+// False with the error of the archive, or "EFFECT.PAL: ", "EFFECT.EPF: " or "EFFECT.TBL: " before the reader's
+// error, or "EFFECT.FRM tidak cocok dengan jumlah frame EFFECT.EPF.".
+bool LoadEffects(EffectPlayer& player, const std::filesystem::path& folder, std::string& error);
+
+// The same from the four entries' bytes (LoadEffects after reading the archive).
+bool LoadEffectsFromEntries(EffectPlayer& player, std::vector<std::uint8_t> epf, std::span<const std::uint8_t> pal,
+                            std::span<const std::uint8_t> table, std::span<const std::uint8_t> frame_palettes,
+                            std::string& error);
+
+// EFFECT.FRM: a 32-bit count that must equal the bank's frame count, then one 32-bit palette per frame; bytes
+// after them are ignored. False for a file that does not match.
+bool ParseEffectFramePalettes(std::span<const std::uint8_t> bytes, std::uint64_t frame_count,
+                              std::vector<std::uint32_t>& palettes);
+
+// Destroys every frame texture and empties the texture cache, the running effects and the frame palettes; bank and
+// table stay. Must run while the renderer that made the textures exists.
+void ClearEffects(EffectPlayer& player);
+// ClearEffects, then frees bank, table and every list.
+void ReleaseEffects(EffectPlayer& player);
+
+// Rebuilds the look-up of records by number; the loader does it, and whoever replaces the table otherwise.
+void IndexEffectDefinitions(EffectPlayer& player);
+
+// The record an effect id (1-based) names: the first with number id - 1; nullptr for 0 or none.
+const EffectAnimation* FindEffectDefinition(const EffectPlayer& player, std::uint32_t effect_id);
+
+// Index + 1 of the first record with a frame in either lane; 0 when there is none.
+std::uint32_t FirstPlayableEffectId(const EffectPlayer& player);
+std::uint64_t GetEffectCount(const EffectPlayer& player);
+
+// Checks the client's own effects (records from 255 on): every frame they name must exist and decode with its
+// palette. Counts the checked effects and the frames decoded (each frame once). False with "Effect references a
+// missing sprite." or the decoder's error; false without an error when either count stays 0.
+bool VerifyImportedEffects(const EffectPlayer& player, std::uint64_t& imported, std::uint64_t& decoded,
+                           std::string& error);

@@ -1,0 +1,49 @@
+#include "client/render/effect_textures.h"
+
+#include <string>
+
+#include "client/data/argb_image.h"
+
+namespace {
+
+std::uint64_t FramePalette(const EffectPlayer& player, std::uint64_t frame) {
+    return frame < player.frame_palettes.size() ? player.frame_palettes[frame] : 0;
+}
+
+}  // namespace
+
+SDL_Texture* GetEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer, std::uint64_t frame,
+                                   std::uint64_t palette, FramePlacement& placement) {
+    placement = FramePlacement{};
+    const SpriteBank& bank = player.bank;
+    if (renderer == nullptr || frame >= GetBankFrameCount(bank)) return nullptr;
+    if (palette >= GetBankPaletteCount(bank)) palette = FramePalette(player, frame);
+    if (palette >= GetBankPaletteCount(bank)) palette = 0;
+
+    const std::uint64_t key = frame | palette << 32;
+    SpriteTextureCache& cache = player.frame_textures;
+    if (const auto cached = cache.textures.find(key); cached != cache.textures.end()) {
+        placement = cache.placements[key];
+        return cached->second;
+    }
+
+    ArgbImage picture;
+    std::string error;
+    if (!DecodeBankFrame(bank, frame, palette, 0, 0, picture, error) || picture.width == 0 || picture.height == 0) {
+        return nullptr;
+    }
+    const int width = static_cast<int>(picture.width);
+    const int height = static_cast<int>(picture.height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    placement = FramePlacement{width, height, picture.offset_x, picture.offset_y};
+    cache.textures.emplace(key, texture);
+    cache.placements.emplace(key, placement);
+    return texture;
+}

@@ -1,0 +1,37 @@
+// The measuring half of the interface's text engine: Tahoma fonts chosen by the pixel height of their capital H,
+// kept in the interface state's font cache, and the widths of texts as the engine draws them, cached per size
+// and scale.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "client/render/text_rasteriser.h"
+#include "client/ui/font_handle.h"
+
+struct UiState;
+struct GlyphFontCache;
+
+// The font whose capital H is `pixel_height` pixels tall, or the closest the character heights from that height
+// to twice it plus 4 give (the smaller height on a tie); none when no font can be made. Found once per height
+// and weight; a failure is not remembered.
+FontHandle GetTahomaFont(UiState& ui, std::int32_t pixel_height, bool regular);
+
+// Logical width of a text as the interface draws it at a pixel size and weight at the current interface scale.
+// Without a font the bitmap font measures it, and that result is not cached.
+std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular);
+
+// Width in the 7-pixel regular font at scale 1, at least 1; five pixels a byte when there is no font. The name
+// tags measure with it.
+std::int32_t MeasureGdiText(UiState& ui, std::string_view text);
+
+// The character boundary nearest to x in the 7-pixel heavier font: where a click in an edit field puts the
+// caret. Never inside a character.
+std::size_t UiTextIndexAtX(UiState& ui, std::string_view text, std::int32_t x);
+
+// Makes the interface measure its texts with this engine.
+void InstallTextMeasurer(UiState& ui);
+
+// Deletes every font and forgets every width; what releasing the interface's textures does for this engine.
+void ReleaseTextEngineFonts(GlyphFontCache& cache);

@@ -1,0 +1,21 @@
+// How the interface measures its texts without knowing the text engine: the engine installs its measuring
+// function here and the interface's wrapping calls it. The interface sits below the renderer, so it holds the
+// function rather than calling the engine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+struct UiState;
+
+// Logical width in pixels of a text as the interface draws it at a pixel size and weight (regular or semibold).
+using UiTextMeasurer =
+    std::function<std::int32_t(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular)>;
+
+// Five pixels a byte: what a text measures when no font can measure it.
+std::int32_t EstimateTextWidth(std::string_view text);
+
+// Measures with the installed engine. Before one is installed (offline tools, scratch states) the estimate above stands
+// in, so that long texts still wrap.
+std::int32_t MeasureInterfaceText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular);
