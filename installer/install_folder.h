@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/settings_text.h"
+
 // Name of the folder the game always lands in.
 inline constexpr std::string_view kInstallFolderName = "Tavri Classic";
 
@@ -13,9 +15,6 @@ std::string LexicallyNormalFolder(std::string_view folder);
 
 // Text after the last separator; empty when the text ends with one.
 std::string_view LastFolderElement(std::string_view folder);
-
-// ASCII comparison that ignores letter case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // The normal form, with "Tavri Classic" appended as a new last element unless it already is the last one
 // (in any letter case).

@@ -120,7 +120,7 @@ int Dispatch(const std::vector<std::string>& args) {
     }
     const fs::path self = platform::ExecutablePath();
     if (first == "--uninstall" ||
-        EqualsIgnoringCase(self.filename().string(), platform::FileNameOf(platform::ProgramFile::Uninstaller))) {
+        EqualsIgnoringAsciiCase(self.filename().string(), platform::FileNameOf(platform::ProgramFile::Uninstaller))) {
         return UninstallRequest(self.parent_path().string());
     }
     if (first == "--install-test" && count >= 3) return InstallTest(args[2]);

@@ -131,7 +131,7 @@ void RemoveOwnWorkerCopy(std::uint32_t first_process_id) {
 
 bool RemoveInstallFolder(const std::string& folder, std::string& error) {
     std::string normal = LexicallyNormalFolder(folder);
-    if (!fs::path(normal).is_absolute() || !EqualsIgnoringCase(LastFolderElement(normal), kInstallFolderName)) {
+    if (!fs::path(normal).is_absolute() || !EqualsIgnoringAsciiCase(LastFolderElement(normal), kInstallFolderName)) {
         error = "Uninstaller menolak folder yang bukan Tavri Classic:\n" + normal;
         return false;
     }

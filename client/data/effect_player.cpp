@@ -20,14 +20,6 @@ std::vector<std::uint8_t> ReadEffectEntry(const DatArchive& archive, const char*
     return bytes;
 }
 
-void IndexDefinitions(EffectPlayer& player) {
-    player.definition_index.clear();
-    const auto& records = player.table.animations;
-    for (std::size_t position = 0; position < records.size(); ++position) {
-        player.definition_index.try_emplace(records[position].number, position);
-    }
-}
-
 bool HasFrames(const EffectAnimation& record) {
     return !record.overlay_frames.empty() || !record.scene_frames.empty();
 }
@@ -77,10 +69,10 @@ bool LoadEffectsFromEntries(EffectPlayer& player, std::vector<std::uint8_t> epf,
     }
     if (!ParseEffectTable(table, player.table, error)) {
         error = "EFFECT.TBL: " + error;
-        IndexDefinitions(player);
+        IndexEffectDefinitions(player);
         return false;
     }
-    IndexDefinitions(player);
+    IndexEffectDefinitions(player);
     return true;
 }
 
@@ -109,6 +101,14 @@ void ReleaseEffects(EffectPlayer& player) {
     InitEffectPlayer(player);
 }
 
+void IndexEffectDefinitions(EffectPlayer& player) {
+    player.definition_index.clear();
+    const auto& records = player.table.animations;
+    for (std::size_t position = 0; position < records.size(); ++position) {
+        player.definition_index.try_emplace(records[position].number, position);
+    }
+}
+
 const EffectAnimation* FindEffectDefinition(const EffectPlayer& player, std::uint32_t effect_id) {
     if (effect_id == 0) return nullptr;
     const auto& records = player.table.animations;
@@ -117,7 +117,7 @@ const EffectAnimation* FindEffectDefinition(const EffectPlayer& player, std::uin
         records[indexed->second].number == effect_id - 1) {
         return &records[indexed->second];
     }
-    // A table that was replaced without a load has no index yet; it is still searched.
+    // A table changed since it was indexed is still searched, only slower.
     return FindEffectAnimation(player.table, effect_id);
 }
 

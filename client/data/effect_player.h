@@ -41,6 +41,8 @@ struct EffectPlayer {
     EffectPlayer() = default;
     EffectPlayer(const EffectPlayer&) = delete;
     EffectPlayer& operator=(const EffectPlayer&) = delete;
+    EffectPlayer(EffectPlayer&&) = default;
+    EffectPlayer& operator=(EffectPlayer&&) = default;
 };
 
 inline constexpr const char* kEffectArchiveName = "efx.dat";
@@ -74,6 +76,9 @@ bool ParseEffectFramePalettes(std::span<const std::uint8_t> bytes, std::uint64_t
 void ClearEffects(EffectPlayer& player);
 // ClearEffects, then frees bank, table and every list.
 void ReleaseEffects(EffectPlayer& player);
+
+// Rebuilds the look-up of records by number; the loader does it, and whoever replaces the table otherwise.
+void IndexEffectDefinitions(EffectPlayer& player);
 
 // The record an effect id (1-based) names: the first with number id - 1; nullptr for 0 or none.
 const EffectAnimation* FindEffectDefinition(const EffectPlayer& player, std::uint32_t effect_id);

@@ -2,22 +2,9 @@
 
 #include <system_error>
 
+#include "common/settings_text.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 fs::path FindFileIgnoringCase(const fs::path& folder, std::string_view name) {
     std::error_code ec;

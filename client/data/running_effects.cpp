@@ -55,27 +55,17 @@ std::uint16_t ToCell(double value) {
 
 void StartEffectAtPoint(EffectPlayer& player, std::uint32_t effect_id, std::int32_t x, std::int32_t y,
                         std::int16_t seconds) {
-    RunningEffect effect;
-    effect.anchor = EffectAnchor::Point;
-    effect.point_x = x;
-    effect.point_y = y;
-    StartEffect(player, effect_id, seconds, effect);
+    StartEffect(player, effect_id, seconds, RunningEffect{.anchor = EffectAnchor::Point, .point_x = x, .point_y = y});
 }
 
 void StartEffectOnEntity(EffectPlayer& player, std::uint32_t effect_id, std::uint32_t entity_id, std::int16_t seconds) {
-    RunningEffect effect;
-    effect.anchor = EffectAnchor::Entity;
-    effect.entity_id = entity_id;
-    StartEffect(player, effect_id, seconds, effect);
+    StartEffect(player, effect_id, seconds, RunningEffect{.anchor = EffectAnchor::Entity, .entity_id = entity_id});
 }
 
 void StartEffectAtCell(EffectPlayer& player, std::uint32_t effect_id, std::uint16_t cell_x, std::uint16_t cell_y,
                        std::int16_t seconds) {
-    RunningEffect effect;
-    effect.anchor = EffectAnchor::Cell;
-    effect.cell_x = cell_x;
-    effect.cell_y = cell_y;
-    StartEffect(player, effect_id, seconds, effect);
+    StartEffect(player, effect_id, seconds,
+                RunningEffect{.anchor = EffectAnchor::Cell, .cell_x = cell_x, .cell_y = cell_y});
 }
 
 void AdvanceEffects(EffectPlayer& player, std::uint32_t elapsed_ms) {

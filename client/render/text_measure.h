@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client/render/text_rasteriser.h"
 #include "client/ui/font_handle.h"
 
 struct UiState;

@@ -42,7 +42,7 @@ PacketFrame GoldFrame(std::uint8_t opcode, std::uint32_t amount) {
 
 PacketFrame BuildUseItemRequest(std::int32_t slot) {
     if (!IsSlot(slot)) return {};
-    return Frame(kOpcodeUseItem, {Byte(slot)});
+    return Frame(kItemCommandUse, {Byte(slot)});
 }
 
 bool SendUseItem(ServerConnection& connection, std::int32_t slot) {
@@ -52,14 +52,14 @@ bool SendUseItem(ServerConnection& connection, std::int32_t slot) {
 PacketFrame BuildItemCommandRequest(std::uint8_t opcode, std::int32_t slot, std::uint8_t extra) {
     if (!IsSlot(slot)) return {};
     switch (opcode) {
-        case kOpcodeWield:
-        case kOpcodeWear:
-        case kOpcodeEat:
-        case kOpcodeUseItem:
+        case kItemCommandWield:
+        case kItemCommandWear:
+        case kItemCommandEat:
+        case kItemCommandUse:
             return Frame(opcode, {Byte(slot)});
-        case kOpcodeThrow:
+        case kItemCommandThrow:
             return Frame(opcode, {extra, Byte(slot)});
-        case kOpcodeHandOver:
+        case kItemCommandHandOver:
             return Frame(opcode, {Byte(slot), extra});
         default:
             return {};

@@ -11,12 +11,12 @@
 #include "client/session/server_connection.h"
 #include "client/ui/item_mix.h"
 
-inline constexpr std::uint8_t kOpcodeWield = 0x12;
-inline constexpr std::uint8_t kOpcodeWear = 0x1E;
-inline constexpr std::uint8_t kOpcodeEat = 0x1A;
-inline constexpr std::uint8_t kOpcodeUseItem = 0x1C;
-inline constexpr std::uint8_t kOpcodeThrow = 0x17;
-inline constexpr std::uint8_t kOpcodeHandOver = 0x29;
+inline constexpr std::uint8_t kItemCommandWield = 0x12;
+inline constexpr std::uint8_t kItemCommandWear = 0x1E;
+inline constexpr std::uint8_t kItemCommandEat = 0x1A;
+inline constexpr std::uint8_t kItemCommandUse = 0x1C;
+inline constexpr std::uint8_t kItemCommandThrow = 0x17;
+inline constexpr std::uint8_t kItemCommandHandOver = 0x29;
 
 // Exchange steps of client packet 0x4A.
 inline constexpr std::int32_t kExchangeAsk = 0;

@@ -1,4 +1,5 @@
 #include "tools/datakit/hd_sample.h"
+#include "tools/datakit/hsv_color.h"
 
 #include <algorithm>
 #include <array>
@@ -29,28 +30,6 @@ std::uint8_t Band(int band, int shade) {
     return static_cast<std::uint8_t>(48 + (band % kBandCount) * 8 + shade);
 }
 
-PaletteColor Hsv(double hue, double saturation, double value) {
-    const double c = value * saturation;
-    const double h = std::fmod(hue, 360.0) / 60.0;
-    const double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
-    double r = 0, g = 0, b = 0;
-    if (h < 1)
-        r = c, g = x;
-    else if (h < 2)
-        r = x, g = c;
-    else if (h < 3)
-        g = c, b = x;
-    else if (h < 4)
-        g = x, b = c;
-    else if (h < 5)
-        r = x, b = c;
-    else
-        r = c, b = x;
-    const double m = value - c;
-    auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    return {byte(r + m), byte(g + m), byte(b + m), 255};
-}
-
 Palette SamplePalette() {
     Palette palette;
     palette.colors[kDark] = {24, 20, 28, 255};
@@ -63,7 +42,7 @@ Palette SamplePalette() {
     palette.colors[kSkinShade] = {205, 158, 120, 255};
     for (int band = 0; band < kBandCount; ++band) {
         for (int shade = 0; shade < 8; ++shade) {
-            palette.colors[Band(band, shade)] = Hsv(band * 360.0 / kBandCount, 0.65, 0.30 + 0.09 * shade);
+            palette.colors[Band(band, shade)] = HsvColor(band * 360.0 / kBandCount, 0.65, 0.30 + 0.09 * shade);
         }
     }
     return palette;
@@ -385,7 +364,7 @@ bool MakeSampleHdRgbaPackage(std::uint32_t variant, std::vector<DatArchiveFile>&
         frame.y = top;
         frame.width = width;
         frame.height = height;
-        const PaletteColor color = Hsv((variant * 47 + index * 11) % 360, 0.6, round ? 0.95 : 0.75);
+        const PaletteColor color = HsvColor((variant * 47 + index * 11) % 360, 0.6, round ? 0.95 : 0.75);
         for (std::int32_t y = 0; y < height; ++y) {
             for (std::int32_t x = 0; x < width; ++x) {
                 const double dx = (x + 0.5 - width / 2.0) / (width / 2.0),

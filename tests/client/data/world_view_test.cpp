@@ -3,22 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/software_renderer.h"
 #include "tools/datakit/epf_writer.h"
 
 namespace {
-
-// A renderer that needs no display: textures made by it are real and must be destroyed before it goes.
-struct SoftwareRenderer {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~SoftwareRenderer() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    SDL_Texture* Texture() const {
-        return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
-    }
-};
 
 void FillBank(SpriteBank& bank) {
     std::vector<std::uint8_t> epf;
@@ -42,7 +30,7 @@ TEST(WorldView, StartsEmpty) {
 }
 
 TEST(WorldView, ReleasingTexturesKeepsBanksAndDestroyEmptiesAll) {
-    SoftwareRenderer sdl;
+    SoftwareRenderer sdl(16, 16);
     ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
     WorldView world;
     FillBank(world.creature_bank);

@@ -4,19 +4,10 @@
 
 #include <string>
 
+#include "tests/support/software_renderer.h"
 #include "tools/datakit/effect_archive_writer.h"
 
 namespace {
-
-// A software renderer over a surface: no window and no video driver needed.
-struct SoftwareTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~SoftwareTarget() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
 
 void LoadSample(EffectPlayer& player) {
     std::vector<std::uint8_t> epf, pal, table, frame_palettes;
@@ -33,7 +24,7 @@ std::uint32_t PixelAt(SDL_Renderer* renderer, int x, int y) {
 }
 
 TEST(EffectTextures, FramesBecomeTexturesInTheirOwnPaletteOnce) {
-    SoftwareTarget target;
+    SoftwareRenderer target;
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     EffectPlayer player;
     LoadSample(player);
