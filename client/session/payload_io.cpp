@@ -62,7 +62,8 @@ bool ReadBytes(PayloadReader& reader, std::size_t count, std::span<const std::ui
 bool ReadText(PayloadReader& reader, std::size_t count, std::string& text) {
     std::span<const std::uint8_t> bytes;
     if (!ReadBytes(reader, count, bytes)) return false;
-    text.assign(bytes.begin(), bytes.end());
+    // From a byte range the string would first build a temporary of its own: one allocation too many per text.
+    text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return true;
 }
 

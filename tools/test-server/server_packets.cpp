@@ -17,8 +17,12 @@ namespace {
 
 constexpr std::size_t kMaxRegionCells = 323;
 
+constexpr std::uint8_t kNoShield = 255;
+constexpr std::uint16_t kFirstCreatureLook = 0x8000;
+constexpr std::uint8_t kNameColour = 3;
+
 using NamedPacketBuilder = std::function<bool(const TestServerScript&, const std::vector<std::string>&,
-                                              std::vector<ServerPacket>&, std::string&)>;
+                                              const NamedPacketContext&, std::vector<ServerPacket>&, std::string&)>;
 
 bool ParseHexBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
     std::string digits;
@@ -42,6 +46,19 @@ bool ParseCell(const std::string& text, int side, int& value) {
     return value < side;
 }
 
+// No arguments: the map's centre; two: a cell of the map.
+bool ParseCellArguments(const TestMapInfo& map, const std::vector<std::string>& args, int& x, int& y) {
+    x = map.width / 2;
+    y = map.height / 2;
+    return args.empty() || (args.size() == 2 && ParseCell(args[0], map.width, x) && ParseCell(args[1], map.height, y));
+}
+
+bool TakesNoArguments(const std::string& name, const std::vector<std::string>& args, std::string& error) {
+    if (args.empty()) return true;
+    error = name + " takes no arguments";
+    return false;
+}
+
 // Where the character stands inside the server's 17 x 15 cell view, which stops at the map's edges.
 int ViewOffset(int cell, int side, int span) {
     const int centre = span / 2;
@@ -60,41 +77,74 @@ int ViewOffset(int cell, int side, int span) {
 const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
     static const std::map<std::string, NamedPacketBuilder> table = {
         {"map_info",
-         [](const TestServerScript& script, const std::vector<std::string>& args, std::vector<ServerPacket>& out,
-            std::string& error) {
-             if (!args.empty()) {
-                 error = "map_info takes no arguments";
-                 return false;
-             }
+         [](const TestServerScript& script, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("map_info", args, error)) return false;
              out.push_back({0x15, BuildMapInfoPayload(script.map)});
              return true;
          }},
         {"heartbeat",
-         [](const TestServerScript&, const std::vector<std::string>& args, std::vector<ServerPacket>& out,
-            std::string& error) {
-             if (!args.empty()) {
-                 error = "heartbeat takes no arguments";
-                 return false;
-             }
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("heartbeat", args, error)) return false;
              out.push_back({0x68, BuildHeartbeatPayload(0x7E57)});
              return true;
          }},
         {"position",
-         [](const TestServerScript& script, const std::vector<std::string>& args, std::vector<ServerPacket>& out,
-            std::string& error) {
-             int x = script.map.width / 2;
-             int y = script.map.height / 2;
-             if (!args.empty() && (args.size() != 2 || !ParseCell(args[0], script.map.width, x) ||
-                                   !ParseCell(args[1], script.map.height, y))) {
+         [](const TestServerScript& script, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             int x = 0;
+             int y = 0;
+             if (!ParseCellArguments(script.map, args, x, y)) {
                  error = "position takes no arguments or a cell of the map";
                  return false;
              }
              out.push_back({0x04, BuildPositionPayload(x, y)});
              return true;
          }},
+        {"own_character",
+         [](const TestServerScript& script, const std::vector<std::string>& args, const NamedPacketContext& context,
+            std::vector<ServerPacket>& out, std::string& error) {
+             int x = 0;
+             int y = 0;
+             if (!ParseCellArguments(script.map, args, x, y)) {
+                 error = "own_character takes no arguments or a cell of the map";
+                 return false;
+             }
+             std::vector<std::uint8_t> own_id;
+             AppendU32BE(own_id, kTestServerOwnId);
+             out.push_back({0x05, own_id});
+             out.push_back({0x33, BuildOwnCharacterPayload(x, y, context.player_name)});
+             return true;
+         }},
+        {"creatures",
+         [](const TestServerScript& script, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("creatures", args, error)) return false;
+             const std::vector<TestCreature> creatures = TestCreatures(script.map);
+             out.push_back({0x07, BuildSpawnPayload(creatures)});
+             for (const TestCreature& creature : creatures) {
+                 out.push_back({0x87, BuildNpcNamePayload(script.map, creature.id, creature.name)});
+             }
+             return true;
+         }},
+        {"refresh_begin",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("refresh_begin", args, error)) return false;
+             out.push_back({0x58, {0}});
+             return true;
+         }},
+        {"refresh_end",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("refresh_end", args, error)) return false;
+             out.push_back({0x22, {}});
+             return true;
+         }},
         {"raw",
-         [](const TestServerScript&, const std::vector<std::string>& args, std::vector<ServerPacket>& out,
-            std::string& error) {
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
              std::vector<std::uint8_t> opcode;
              std::vector<std::uint8_t> payload;
              std::string hex;
@@ -210,14 +260,74 @@ std::vector<std::uint8_t> BuildWalkConfirmationPayload(const TestMapInfo& map, i
     return payload;
 }
 
+std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::string& name) {
+    std::vector<std::uint8_t> payload;
+    AppendU16BE(payload, static_cast<std::uint16_t>(x));
+    AppendU16BE(payload, static_cast<std::uint16_t>(y));
+    payload.push_back(2);  // facing down
+    AppendU32BE(payload, kTestServerOwnId);
+    payload.insert(payload.end(), {0, 0});
+    // State, face, hair colour, armour and its colour, a sword (weapon 1) and its colour, no shield.
+    payload.insert(payload.end(), {0, 1, 2, 3, 0});
+    AppendU16BE(payload, 1);
+    payload.insert(payload.end(), {0, kNoShield, 0});
+    payload.push_back(kNameColour);
+    AppendShortString(payload, name);
+    return payload;
+}
+
+std::vector<TestCreature> TestCreatures(const TestMapInfo& map) {
+    // Inside the walls where the map has an inside; a map of one or two cells has only walls.
+    const auto inside = [](int value, int side) {
+        const int low = std::min(1, side - 1);
+        return std::clamp(value, low, std::max(side - 2, low));
+    };
+    const int cx = map.width / 2;
+    const int cy = map.height / 2;
+    return {
+        {0xC0000011, inside(cx + 3, map.width), inside(cy, map.height), 0x8005, "Serigala Abu"},
+        {0xC0000012, inside(cx - 3, map.width), inside(cy + 2, map.height), 0x800A, "Kelinci Liar"},
+        {0xC0000013, inside(cx, map.width), inside(cy - 4, map.height), 0x800E, "Penjaga Desa"},
+    };
+}
+
+std::vector<std::uint8_t> BuildSpawnPayload(const std::vector<TestCreature>& creatures) {
+    std::vector<std::uint8_t> payload;
+    AppendU16BE(payload, static_cast<std::uint16_t>(creatures.size()));
+    for (const TestCreature& creature : creatures) {
+        AppendU16BE(payload, static_cast<std::uint16_t>(creature.x));
+        AppendU16BE(payload, static_cast<std::uint16_t>(creature.y));
+        AppendU32BE(payload, creature.id);
+        AppendU16BE(payload, std::max(creature.look, kFirstCreatureLook));
+        payload.insert(payload.end(), {0, 2, 0, 0, 0});  // colour, facing down, two unused bytes, no extensions
+    }
+    return payload;
+}
+
+std::vector<std::uint8_t> BuildNpcNamePayload(const TestMapInfo& map, std::uint32_t id, const std::string& name) {
+    std::vector<std::uint8_t> payload = {1};
+    AppendU16BE(payload, static_cast<std::uint16_t>(map.id));
+    AppendU32BE(payload, id);
+    AppendShortString(payload, name);
+    return payload;
+}
+
+std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id, const std::string& name,
+                                             const std::string& text) {
+    std::vector<std::uint8_t> payload = {mode};
+    AppendU32BE(payload, id);
+    AppendShortString(payload, name + (mode == 1 ? "! " : ": ") + text);
+    return payload;
+}
+
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
-                       std::string& error) {
+                       std::string& error, const NamedPacketContext& context) {
     auto found = NamedPackets().find(step.name);
     if (found == NamedPackets().end()) {
         error = "unknown packet: " + step.name;
         return false;
     }
-    return found->second(script, step.args, packets, error);
+    return found->second(script, step.args, context, packets, error);
 }
 
 bool IsNamedPacket(const std::string& name) {

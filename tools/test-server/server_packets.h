@@ -15,6 +15,23 @@ struct ServerPacket {
     std::vector<std::uint8_t> payload;
 };
 
+// The id the test server gives every player's own character.
+inline constexpr std::uint32_t kTestServerOwnId = 0x00001001;
+
+// What the named packets of one client may depend on.
+struct NamedPacketContext {
+    std::string player_name = "Pemain";  // the user name of the map login
+};
+
+// A creature of the test map, with the name its NPC name packet gives it.
+struct TestCreature {
+    std::uint32_t id = 0;
+    int x = 0;
+    int y = 0;
+    std::uint16_t look = 0;  // the spawn value, 0x8000 and above
+    std::string name;
+};
+
 // Login server: the hello (raw), the version rejection (raw), the result of an account request (scrambled)
 // and the redirect to the map server (raw).
 PacketFrame BuildServerHello(bool genuine);
@@ -36,11 +53,24 @@ std::vector<std::uint8_t> BuildPositionPayload(int x, int y);
 std::vector<std::uint8_t> BuildWalkConfirmationPayload(const TestMapInfo& map, int direction, int from_x, int from_y,
                                                        int to_x, int to_y);
 
+// 0x33 of the own character: a player record with a plain look and the name.
+std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::string& name);
+// The creatures of the test map: three named ones around the map's centre, inside its walls.
+std::vector<TestCreature> TestCreatures(const TestMapInfo& map);
+// 0x07 with every creature of the list.
+std::vector<std::uint8_t> BuildSpawnPayload(const std::vector<TestCreature>& creatures);
+// 0x87: the name of a creature on the map.
+std::vector<std::uint8_t> BuildNpcNamePayload(const TestMapInfo& map, std::uint32_t id, const std::string& name);
+// 0x0D: what the player said, as the server shows it over the speaker: "name: text", or "name! text" shouted.
+std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id, const std::string& name,
+                                             const std::string& text);
+
 // Builds the packets of one after_login step that names a packet ("map_info", "heartbeat", "position [x y]"
-// (the map's centre without arguments), "raw").
+// (the map's centre without arguments), "own_character [x y]" (the own id, then the character at the cell or
+// the map's centre), "creatures" (their names, then their spawn), "refresh_begin", "refresh_end", "raw").
 // False with an error for an unknown name or bad arguments.
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
-                       std::string& error);
+                       std::string& error, const NamedPacketContext& context = {});
 bool IsNamedPacket(const std::string& name);
 
 // Deterministic bytes for a server that talks nonsense.

@@ -205,12 +205,15 @@ void RunAfterLogin(TestServer& server, TestServerClient& client) {
         }
         std::vector<ServerPacket> packets;
         std::string error;
-        if (!BuildNamedPackets(server.script, step, packets, error)) {
+        NamedPacketContext context;
+        if (!client.user_name.empty()) context.player_name = client.user_name;
+        if (!BuildNamedPackets(server.script, step, packets, error, context)) {
             Log(server, "[map] script step failed: " + error);
             continue;
         }
         for (const ServerPacket& packet : packets) {
-            if (packet.opcode == 0x04 && packet.payload.size() >= 4) {
+            const bool own_character = packet.opcode == 0x33 && ReadU32BE(packet.payload, 5) == kTestServerOwnId;
+            if ((packet.opcode == 0x04 || own_character) && packet.payload.size() >= 4) {
                 client.placed = true;
                 client.x = ReadU16BE(packet.payload, 0);
                 client.y = ReadU16BE(packet.payload, 2);
@@ -296,6 +299,17 @@ void AnswerWalk(TestServer& server, TestServerClient& client, const Packet& pack
     SendPacket(server, client, 0x26, BuildWalkConfirmationPayload(map, direction, from_x, from_y, to_x, to_y));
 }
 
+// A chat line (mode, the text after its length byte, a closing zero) comes back as the speech of the own
+// character, the way the map server shows it to everyone around.
+void EchoChat(TestServer& server, TestServerClient& client, const Packet& packet) {
+    PayloadReader reader = MakePayloadReader(packet.payload);
+    std::uint8_t mode = 0;
+    std::string text;
+    if (!ReadU8(reader, mode) || mode > 1 || !ReadShortString(reader, text) || text.empty()) return;
+    ++server.counters.chat_lines;
+    SendPacket(server, client, 0x0D, BuildSpeechPayload(mode, kTestServerOwnId, client.user_name, text));
+}
+
 void CountCapability(TestServer& server, TestServerClient&, const Packet&) {
     ++server.counters.capabilities;
 }
@@ -307,7 +321,7 @@ void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
 // What the map server answers, by client opcode. Walking, chat and the rest join this table as they arrive.
 const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
     static const std::map<std::uint8_t, MapRequestHandler> table = {
-        {0x05, AnswerRegionRequest}, {0x06, AnswerWalk},      {0x0B, EndOnLogout},
+        {0x05, AnswerRegionRequest}, {0x06, AnswerWalk},      {0x0B, EndOnLogout}, {0x0E, EchoChat},
         {0x75, CheckHeartbeatReply}, {0x86, CountCapability},
     };
     return table;

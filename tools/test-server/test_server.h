@@ -48,6 +48,7 @@ struct TestServerCounters {
     int capabilities = 0;
     int walks_confirmed = 0;
     int walks_refused = 0;  // answered with a position correction
+    int chat_lines = 0;     // echoed as speech
 };
 
 struct TestServer {

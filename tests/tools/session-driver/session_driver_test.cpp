@@ -1,0 +1,108 @@
+// The test server and the session driver as two programs, the way the demo runs them: a streamed map is cached
+// and a second process shows it from the cache, the world arrives, the walk is confirmed and a line said comes
+// back as speech; a run that fails on the way exits with 1.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "client/data/map_file.h"
+#include "platform/spawn.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+const std::filesystem::path kBin = std::filesystem::path(TAVRI_BINARY_DIR) / "bin";
+const std::filesystem::path kWorldScript = std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
+
+struct ServerProgram {
+    platform::StartedProcess process;
+    std::uint16_t login_port = 0;
+
+    ServerProgram(const TempFolder& folder, const std::filesystem::path& script) {
+        std::string error;
+        EXPECT_TRUE(platform::StartProcess(kBin / "tavri-test-server",
+                                           {"--script", script.string(), "--ready-file", (folder / "ready").string(),
+                                            "--log", (folder / "server.log").string()},
+                                           {}, &process, &error))
+            << error;
+        for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(std::sscanf(TempFolder::Read(folder / "ready").c_str(), "login=%hu", &login_port), 1);
+    }
+    ~ServerProgram() {
+        ::kill(process.pid, SIGTERM);
+        platform::WaitForProcess(process);
+    }
+};
+
+ProgramRun Drive(const ServerProgram& server, const std::filesystem::path& maps, const std::string& extra = "") {
+    return RunCommandLine("'" + (kBin / "tavri-session-driver").string() + "' --server 127.0.0.1 --port " +
+                          std::to_string(server.login_port) + " --user ana --password rahasia1 --maps '" +
+                          maps.string() + "' " + extra);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(SessionDriver, AStreamedMapIsCachedAndTheNextSessionShowsItFromTheCache) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path maps = folder / "maps";
+    const std::filesystem::path cache = maps / MapCacheFileName(7);
+
+    const ProgramRun first = Drive(server, maps, "--steps 3 --say 'Halo semua'");
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_TRUE(Contains(first.output, "[Map] 7 Padang Uji 40x40 -> stream server 0x06 -> TCM2\n")) << first.output;
+    EXPECT_TRUE(Contains(first.output, "cells 1600/1600, cache written")) << first.output;
+    EXPECT_TRUE(Contains(first.output, "every one confirmed")) << first.output;
+    EXPECT_TRUE(Contains(first.output, "[Driver] chat: ana: Halo semua\n")) << first.output;
+    for (const char* name : {"Serigala Abu", "Kelinci Liar", "Penjaga Desa"}) {
+        EXPECT_TRUE(Contains(first.output, std::string("name=\"") + name + "\"")) << name;
+    }
+    EXPECT_FALSE(Contains(first.output, "[Packet 0x")) << first.output;
+
+    MapGrid cached;
+    std::string error;
+    ASSERT_TRUE(LoadMapFile(cached, cache, error)) << error;
+    EXPECT_EQ(cached.width, 40);
+    EXPECT_EQ(cached.received_count, 1600u);
+
+    const ProgramRun second = Drive(server, maps);
+    ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_TRUE(Contains(second.output, "[Map] 7 Padang Uji 40x40 -> " + cache.string() + "\n")) << second.output;
+
+    // Every region of each visit was asked for and answered: 9 of them cover 40 x 40 cells.
+    const std::string log = TempFolder::Read(folder / "server.log");
+    std::size_t regions = 0;
+    for (std::size_t at = log.find("send 0x06"); at != std::string::npos; at = log.find("send 0x06", at + 1)) ++regions;
+    EXPECT_EQ(regions, 18u);
+}
+
+TEST(SessionDriver, ARunThatCannotFinishExitsWithOne) {
+    TempFolder folder;
+    const std::filesystem::path refusing =
+        folder.Write("refuse.script", "[login]\nresult = reject 5 Password salah.\n");
+    {
+        ServerProgram server(folder, refusing);
+        const ProgramRun run = Drive(server, folder / "maps", "--timeout-ms 3000");
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_TRUE(Contains(run.output, "[Driver] GAGAL: log in: Password salah.")) << run.output;
+    }
+    // A map without the own character never completes the world.
+    std::filesystem::remove(folder / "ready");
+    ServerProgram server(folder, folder.Write("bare.script", "[map]\nafter_login = map_info\n"));
+    const ProgramRun run = Drive(server, folder / "maps", "--timeout-ms 500");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "[Driver] GAGAL: map dan dunia tidak lengkap")) << run.output;
+
+    const ProgramRun usage = RunCommandLine("'" + (kBin / "tavri-session-driver").string() + "' --port 1");
+    EXPECT_EQ(usage.code, 2) << usage.output;
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+#include "tools/test-server/session_driver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "client/data/effect_player.h"
+#include "client/data/world_view.h"
+#include "client/session/cell_rules.h"
+#include "client/session/entity_model.h"
+#include "client/session/local_walking.h"
+#include "client/session/login_handshake.h"
+#include "client/session/map_change.h"
+#include "client/session/protocol_session.h"
+#include "client/session/remote_movement.h"
+#include "client/session/server_connection.h"
+#include "client/session/server_packet_dispatcher.h"
+#include "client/session/social_requests.h"
+#include "client/session/walk_sequence.h"
+#include "client/session/world_map.h"
+#include "client/session/world_requests.h"
+#include "client/session/world_state.h"
+#include "client/ui/ui_state.h"
+#include "client/ui/ui_state_accessors.h"
+#include "platform/process.h"
+
+namespace {
+
+constexpr auto kFrame = std::chrono::milliseconds(5);
+
+// Everything a client session holds, as the client's entry function wires it.
+struct DriverSession {
+    WorldView view;
+    WorldState world;
+    UiState ui;
+    EffectPlayer effects;
+    ProtocolSession session;
+    MapChangeContext map_change;
+    std::unique_ptr<ServerConnection> connection = CreateServerConnection();
+    std::uint64_t failed_packets = 0;
+    std::uint64_t last_frame_ms = platform::MonotonicMs();
+
+    explicit DriverSession(const SessionDriverOptions& options, std::FILE* err) {
+        ConstructWorldState(world, view);
+        SetWorldView(ui, &view);
+        InitEffectPlayer(effects);
+        ConstructProtocolSession(session, world);
+        SetSessionUi(session, &ui);
+        SetSessionEffects(session, &effects);
+        map_change.world = &world;
+        map_change.ui = &ui;
+        map_change.maps_folder = options.maps_folder;
+        SetMapLoaderCallback(session, MakeMapLoader(map_change));
+        SetMissingObjectCallback(session, [this](std::uint32_t id) { return RequestMissingObject(connection, id); });
+        SetPacketCallback(*connection, [this, err](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+            std::string error;
+            if (ApplyServerPacket(session, opcode, payload, error) || error.empty()) return;
+            ++failed_packets;
+            std::fprintf(err, "%s\n", FormatPacketFailure(opcode, error).c_str());
+        });
+    }
+    ~DriverSession() { DestroyProtocolSession(session); }
+    DriverSession(const DriverSession&) = delete;
+    DriverSession& operator=(const DriverSession&) = delete;
+
+    // One frame of the client: the network, then the world moved on by the real time that passed.
+    void Frame() {
+        PumpNetwork(*connection);
+        const std::uint64_t now = platform::MonotonicMs();
+        AdvanceWorld(world, static_cast<float>(now - last_frame_ms) / 1000.0f);
+        last_frame_ms = now;
+    }
+
+    // Runs frames until `done` or the time is up; `step` runs before each check.
+    bool RunUntil(int timeout_ms, const std::function<bool()>& done, const std::function<void()>& step = {}) {
+        const std::uint64_t end = platform::MonotonicMs() + static_cast<std::uint64_t>(timeout_ms);
+        while (platform::MonotonicMs() < end) {
+            Frame();
+            if (step) step();
+            if (done()) return true;
+            if (!IsSocketOpen(*connection)) return false;
+            std::this_thread::sleep_for(kFrame);
+        }
+        return false;
+    }
+
+    std::uint64_t Counter(SessionCounter counter) const {
+        return GetSessionCounters(session)[static_cast<std::size_t>(counter)];
+    }
+
+    bool WorldArrived() const {
+        const MapGrid& grid = view.map_grid;
+        return IsMapConnected(*connection) && session.map_known && session.own_position_placed && !grid.cells.empty() &&
+               grid.received_count == grid.cells.size() && Counter(SessionCounter::RefreshEnds) > 0;
+    }
+};
+
+int Fail(std::FILE* err, const std::string& text) {
+    std::fprintf(err, "[Driver] GAGAL: %s\n", text.c_str());
+    return 1;
+}
+
+// A route of about `steps` cells to one side of the character, the first side that has one.
+std::vector<MapPoint> ChooseRoute(const WorldState& world, int steps) {
+    static constexpr MapPoint kSides[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (const MapPoint& side : kSides) {
+        const std::int32_t x = world.local.x + side.first * steps;
+        const std::int32_t y = world.local.y + side.second * steps;
+        std::vector<MapPoint> route = FindPath(world, x, y);
+        if (!route.empty() && route.size() <= static_cast<std::size_t>(2 * steps)) return route;
+    }
+    return {};
+}
+
+std::int32_t DirectionTowards(std::int32_t dx, std::int32_t dy) {
+    if (dy < 0) return 0;
+    if (dx > 0) return 1;
+    if (dy > 0) return 2;
+    return 3;
+}
+
+// Walks the route with the client's own walk input, one request per step, until the server confirmed them all.
+bool WalkRoute(DriverSession& driver, const std::vector<MapPoint>& route, int timeout_ms, std::string& failure) {
+    std::size_t next = 0;
+    const bool done = driver.RunUntil(
+        timeout_ms,
+        [&] { return next == route.size() && !HasPendingSteps(driver.world) && !IsLocalStepRunning(driver.world); },
+        [&] {
+            if (next == route.size() || !failure.empty()) return;
+            const std::int32_t dx = route[next].first - driver.world.local.x;
+            const std::int32_t dy = route[next].second - driver.world.local.y;
+            const WalkStepResult result =
+                WalkLocalCharacter(driver.world, driver.connection.get(), dx, dy, DirectionTowards(dx, dy));
+            if (result == WalkStepResult::Stepped) ++next;
+            if (result == WalkStepResult::NotSent) failure = "permintaan jalan tidak terkirim";
+            if (result == WalkStepResult::Blocked) failure = "langkah terhalang";
+        });
+    if (!failure.empty()) return false;
+    if (!done) failure = "langkah tidak dikonfirmasi server";
+    return done;
+}
+
+bool HasOwnSpeech(const DriverSession& driver, const std::string& text) {
+    return std::any_of(
+        driver.ui.speech_bubbles.begin(), driver.ui.speech_bubbles.end(), [&](const SpeechBubble& bubble) {
+            return bubble.entity_id == driver.session.own_id && bubble.text.find(text) != std::string::npos;
+        });
+}
+
+void PrintSummary(const DriverSession& driver, std::FILE* out) {
+    const WorldState& world = driver.world;
+    const MapGrid& grid = driver.view.map_grid;
+    std::fprintf(out, "[Driver] map %d \"%s\" %dx%d, cells %llu/%zu, cache %s\n", driver.session.map_id,
+                 driver.ui.map_name.c_str(), grid.width, grid.height,
+                 static_cast<unsigned long long>(grid.received_count), grid.cells.size(),
+                 world.map_cache_written ? "written" : "not written");
+    std::fprintf(out, "[Driver] own character id=%u at %d,%d facing %d\n", driver.session.own_id, world.local.x,
+                 world.local.y, world.local.facing);
+    for (const CreatureEntity& creature : GetCreatures(world)) {
+        std::fprintf(out, "[Driver] creature id=0x%08X look=%u at %d,%d name=\"%s\"\n", creature.id, creature.look,
+                     creature.x, creature.y, creature.name.c_str());
+    }
+    for (const CharacterEntity& character : GetCharacters(world)) {
+        std::fprintf(out, "[Driver] character id=0x%08X at %d,%d name=\"%s\"\n", character.id, character.x, character.y,
+                     character.name.c_str());
+    }
+    for (const ChatLogEntry& line : driver.ui.chat_log) std::fprintf(out, "[Driver] chat: %s\n", line.text.c_str());
+    static constexpr const char* kNames[kSessionCounterCount] = {
+        "packets", "failed",  "entities", "walks", "removals", "directions", "actions", "positions",
+        "health",  "effects", "sounds",   "music", "maps",     "regions",    "cells",   "refresh-ends"};
+    std::string counters;
+    for (std::size_t i = 0; i < kSessionCounterCount; ++i) {
+        counters +=
+            std::string(i == 0 ? "" : " ") + kNames[i] + "=" + std::to_string(GetSessionCounters(driver.session)[i]);
+    }
+    std::fprintf(out, "[Driver] counters: %s\n", counters.c_str());
+}
+
+bool ParseNumber(const char* text, int low, int high, int& value) {
+    const char* end = text + std::char_traits<char>::length(text);
+    int parsed = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, parsed);
+    if (ec != std::errc() || ptr != end || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::FILE* err) {
+    auto driver = std::make_unique<DriverSession>(options, err);
+    std::string error;
+    if (!StartLogin(*driver->connection, options.host, options.port, options.user, options.password, error)) {
+        return Fail(err, error);
+    }
+    if (!driver->RunUntil(options.timeout_ms, [&] { return driver->WorldArrived(); })) {
+        std::uint8_t code = 0;
+        std::string message;
+        if (TakeLoginResult(*driver->connection, code, message) && code != 0) return Fail(err, "log in: " + message);
+        return Fail(err, "map dan dunia tidak lengkap: " + GetConnectionStatusText(*driver->connection));
+    }
+    std::fprintf(out, "[Driver] logged in as %s; map and world received\n", options.user.c_str());
+
+    const std::int32_t start_x = driver->world.local.x;
+    const std::int32_t start_y = driver->world.local.y;
+    const std::vector<MapPoint> route = ChooseRoute(driver->world, options.steps);
+    if (options.steps > 0) {
+        if (route.empty())
+            return Fail(err, "tidak ada jalan dari " + std::to_string(start_x) + "," + std::to_string(start_y));
+        if (!WalkRoute(*driver, route, options.timeout_ms, error)) return Fail(err, error);
+        std::fprintf(out, "[Driver] walked %zu steps from %d,%d to %d,%d, every one confirmed\n", route.size(), start_x,
+                     start_y, driver->world.local.x, driver->world.local.y);
+    }
+
+    if (!SendChat(*driver->connection, options.say, 0)) return Fail(err, "baris obrolan tidak terkirim");
+    if (!driver->RunUntil(options.timeout_ms, [&] { return HasOwnSpeech(*driver, options.say); })) {
+        return Fail(err, "obrolan tidak kembali sebagai percakapan");
+    }
+    std::fprintf(out, "[Driver] said \"%s\"; it came back as speech\n", options.say.c_str());
+
+    PrintSummary(*driver, out);
+    Logout(*driver->connection);
+    if (driver->failed_packets != 0) {
+        return Fail(err, std::to_string(driver->failed_packets) + " packet server tidak dapat diterapkan");
+    }
+    return 0;
+}
+
+bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            error = option + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        int number = 0;
+        if (option == "--server") {
+            options.host = value;
+        } else if (option == "--port" && ParseNumber(value, 1, 65535, number)) {
+            options.port = static_cast<std::uint16_t>(number);
+        } else if (option == "--user") {
+            options.user = value;
+        } else if (option == "--password") {
+            options.password = value;
+        } else if (option == "--maps") {
+            options.maps_folder = value;
+        } else if (option == "--steps" && ParseNumber(value, 0, 100, number)) {
+            options.steps = number;
+        } else if (option == "--say") {
+            options.say = value;
+        } else if (option == "--timeout-ms" && ParseNumber(value, 1, 600000, number)) {
+            options.timeout_ms = number;
+        } else {
+            error = "bad option " + option + " " + value;
+            return false;
+        }
+    }
+    if (options.port == 0 || options.user.empty() || options.password.empty() || options.maps_folder.empty()) {
+        error = "--port, --user, --password and --maps are required";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+// tavri-session-driver: a headless client session against a server, for the demo and end-to-end tests.
+//   tavri-session-driver --server HOST --port N --user NAME --password TEXT --maps FOLDER [--steps N]
+//                        [--say TEXT] [--timeout-ms N]
+// Exits with 0 when the log-in, the map and world, the walk and the spoken line all worked, else with 1.
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "tools/test-server/session_driver.h"
+
+int main(int argc, char** argv) {
+    SessionDriverOptions options;
+    std::string error;
+    if (!ParseSessionDriverOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "tavri-session-driver: %s\n", error.c_str());
+        std::fputs(
+            "usage: tavri-session-driver --server HOST --port N --user NAME --password TEXT --maps FOLDER "
+            "[--steps N] [--say TEXT] [--timeout-ms N]\n",
+            stderr);
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    const int code = RunSessionDriver(options, stdout, stderr);
+    std::fflush(stdout);
+    return code;
+}
