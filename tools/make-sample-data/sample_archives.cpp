@@ -18,6 +18,7 @@
 #include "tools/datakit/costume_hands_writer.h"
 #include "tools/datakit/dna_writer.h"
 #include "tools/datakit/draw_order_writer.h"
+#include "tools/datakit/effect_archive_writer.h"
 #include "tools/datakit/effect_table_writer.h"
 #include "tools/datakit/epf_writer.h"
 #include "tools/datakit/ghost_picture_writer.h"
@@ -379,6 +380,16 @@ SampleFolder SampleArchiveFolder(std::string_view archive) {
     return required != std::end(kRequiredArchives) ? SampleFolder::Data : SampleFolder::Parent;
 }
 
+// Each effect's frames are drawn in one of the set's palettes, the effect's number modulo the palette count.
+std::vector<std::uint8_t> MakeEffectFramePalettes() {
+    const SampleSpriteSet& set = Set("efx.dat", "EFFECT.EPF");
+    std::vector<std::uint32_t> palettes;
+    for (std::uint64_t frame = 0; frame < set.Frames(); ++frame) {
+        palettes.push_back(static_cast<std::uint32_t>((frame / set.poses) % set.palettes));
+    }
+    return WriteEffectFramePalettes(palettes);
+}
+
 bool BuildSampleArchive(std::string_view archive, std::vector<DatArchiveFile>& files, std::string& error) {
     files.clear();
     for (const SampleHdPackage& package : kSampleHdPackages) {
@@ -401,7 +412,10 @@ bool BuildSampleArchive(std::string_view archive, std::vector<DatArchiveFile>& f
     }
     if (archive == "char.dat") ok = AddDrawOrder(files, error);
     if (archive == "mon.dat") ok = AddCreatureTable(files, error);
-    if (archive == "efx.dat") files.push_back({"EFFECT.TBL", MakeEffectTable()});
+    if (archive == "efx.dat") {
+        files.push_back({"EFFECT.TBL", MakeEffectTable()});
+        files.push_back({"EFFECT.FRM", MakeEffectFramePalettes()});
+    }
     if (archive == kExtension) ok = AddExtensionTables(files, error);
     if (archive == "snd.dat") {
         for (const SampleSound& sound : SampleSounds()) {

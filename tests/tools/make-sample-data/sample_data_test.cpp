@@ -8,6 +8,7 @@
 #include "client/data/asset_package.h"
 #include "client/data/dat_archive.h"
 #include "client/data/data_folder.h"
+#include "client/data/effect_player.h"
 #include "client/data/effect_table.h"
 #include "client/data/hd_character_bank.h"
 #include "client/data/map_file.h"
@@ -128,6 +129,13 @@ TEST(SampleData, SoundsMusicAndEffectsMatchTheTable) {
             EXPECT_LT(static_cast<std::uint64_t>(frame.sprite_frame), frames.Frames());
         }
     }
+
+    // The effect player takes the archive as start-up does.
+    EffectPlayer player;
+    InitEffectPlayer(player);
+    ASSERT_TRUE(LoadEffects(player, kSampleRoot / "data" / "client", error)) << error;
+    EXPECT_EQ(GetEffectCount(player), frames.looks);
+    ReleaseEffects(player);
 }
 
 TEST(SampleData, HdPackagesLoadAndEveryModelValidates) {
