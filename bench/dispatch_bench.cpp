@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/allocation_count.h"
 #include "client/data/effect_player.h"
 #include "client/data/world_view.h"
 #include "client/session/local_walking.h"
@@ -17,25 +18,6 @@
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/world_map.h"
 #include "client/ui/ui_state.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions; GCC takes the malloc/free pair inside them for a
-// mismatch once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -175,7 +157,7 @@ void ReportPackets(benchmark::State& state, std::uint64_t allocations) {
 // What touching every recorded payload once costs.
 void BM_Baseline_ReadRecordedPayloads(benchmark::State& state) {
     const std::vector<RecordedPacket>& packets = RecordedMix();
-    const std::uint64_t start = g_allocations.load();
+    const std::uint64_t start = AllocationCount();
     for (auto _ : state) {
         std::uint64_t sum = 0;
         for (const RecordedPacket& packet : packets) {
@@ -183,7 +165,7 @@ void BM_Baseline_ReadRecordedPayloads(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    ReportPackets(state, g_allocations.load() - start);
+    ReportPackets(state, AllocationCount() - start);
 }
 BENCHMARK(BM_Baseline_ReadRecordedPayloads)->Unit(benchmark::kMillisecond);
 
@@ -192,14 +174,14 @@ void BM_DispatchRecordedMix(benchmark::State& state) {
     BusyWorld busy;
     std::string error;
     std::uint64_t failed = 0;
-    const std::uint64_t start = g_allocations.load();
+    const std::uint64_t start = AllocationCount();
     for (auto _ : state) {
         for (const RecordedPacket& packet : packets) {
             failed += ApplyServerPacket(busy.session, packet.opcode, packet.payload, error) ? 0 : 1;
         }
         busy.world.clock_ms += 1000;  // let the walks of one pass end before the next
     }
-    ReportPackets(state, g_allocations.load() - start);
+    ReportPackets(state, AllocationCount() - start);
     state.counters["failed"] = static_cast<double>(failed);
     state.counters["entities"] = static_cast<double>(busy.world.creatures.size() + busy.world.characters.size());
 }
@@ -215,7 +197,7 @@ void BM_DispatchOneKind(benchmark::State& state) {
     }
     BusyWorld busy;
     std::string error;
-    const std::uint64_t start = g_allocations.load();
+    const std::uint64_t start = AllocationCount();
     for (auto _ : state) {
         for (const RecordedPacket& packet : chosen)
             ApplyServerPacket(busy.session, packet.opcode, packet.payload, error);
@@ -223,7 +205,7 @@ void BM_DispatchOneKind(benchmark::State& state) {
     }
     const double count = static_cast<double>(state.iterations()) * static_cast<double>(chosen.size());
     state.counters["packets/s"] = benchmark::Counter(count, benchmark::Counter::kIsRate);
-    state.counters["allocs/packet"] = benchmark::Counter(static_cast<double>(g_allocations.load() - start) / count);
+    state.counters["allocs/packet"] = benchmark::Counter(static_cast<double>(AllocationCount() - start) / count);
 }
 BENCHMARK(BM_DispatchOneKind)->Arg(0x0C)->Arg(0x07)->Arg(0x0D)->Arg(0x08)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/allocation_count.h"
 #include "client/data/dna_table.h"
 #include "client/data/map_extension_index.h"
 #include "tools/datakit/dna_writer.h"
@@ -17,31 +18,12 @@
 
 namespace {
 
-std::atomic<std::uint64_t> g_allocations{0};
-
-}  // namespace
-
-// Replacing the global allocation functions is what counts allocations; GCC takes the malloc and free inside them
-// for a mismatch with the operator new it sees at the call sites.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
-
 // Counts what the timed loop allocated, per iteration.
 class AllocationCounter {
 public:
-    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(g_allocations.load()) {}
+    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
     ~AllocationCounter() {
-        state_.counters["allocations"] = benchmark::Counter(static_cast<double>(g_allocations.load() - start_),
+        state_.counters["allocations"] = benchmark::Counter(static_cast<double>(AllocationCount() - start_),
                                                             benchmark::Counter::kAvgIterations);
     }
 

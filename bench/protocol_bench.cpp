@@ -3,33 +3,13 @@
 // allocation beyond its payload.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "bench/support/allocation_count.h"
 #include "client/session/packet_frame.h"
 #include "client/session/server_connection.h"
 #include "platform/net.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions; GCC takes the malloc/free pair inside them for a
-// mismatch once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -68,12 +48,12 @@ void BM_ParseLargeFrame(benchmark::State& state) {
     Packet packet;
     std::string error;
     ParsePacketFrame(frame, packet, error);  // the payload's buffer is reused from here on
-    const std::uint64_t before = g_allocations.load();
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ParsePacketFrame(frame, packet, error));
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLargePayload));
 }
 BENCHMARK(BM_ParseLargeFrame);
@@ -125,9 +105,9 @@ void BM_CutSmallFrames(benchmark::State& state) {
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         connection.receive_buffer.assign(stream.begin(), stream.end());
-        const std::uint64_t before = g_allocations.load();
+        const std::uint64_t before = AllocationCount();
         ExtractFrames(connection);
-        allocations += g_allocations.load() - before;
+        allocations += AllocationCount() - before;
     }
     state.counters["allocs/frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * kSmallFrames);
