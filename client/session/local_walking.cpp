@@ -58,7 +58,10 @@ void SetDrawnCell(LocalCharacter& local, std::int32_t x, std::int32_t y) {
     local.drawn_y = static_cast<float>(y) * kCellPixels;
 }
 
-// The server counts the character's place inside a 17 x 15 cell view that stops at the map's edges.
+// The server counts the character's place inside a 17 x 15 cell view that stops at the map's edges. Towards the
+// right and bottom edges the offset grows only once the new cell lies past where the view stops scrolling
+// (x - width + 17 above the offset), the same place a placement on that cell gives; growing whenever the offset
+// is at least that value would hold for every step in the middle of a map and run the offset to the edge.
 void ScrollViewOffset(WorldState& world, std::int32_t to_x, std::int32_t to_y) {
     LocalCharacter& local = world.local;
     const std::int32_t width = MapWidth(world);

@@ -14,6 +14,9 @@ constexpr std::uint8_t kExtensionVersion = 1;
 constexpr std::uint16_t kNoLook = 0xFFFF;
 constexpr std::size_t kMaxNpcNameBytes = 63;
 constexpr std::uint16_t kMaxClassicArmourLook = 255;
+// The record, the name colour, the name length and the longest name: all that can ever be read back from a
+// cached appearance packet. Keeping no more bounds the cache by bytes as well as by ids.
+constexpr std::size_t kAppearancePacketReach = 18 + 255;
 
 bool IsLocal(const ProtocolSession& session, std::uint32_t id) {
     return id != 0 && id == session.own_id;
@@ -84,7 +87,8 @@ bool ApplyAppearancePacket(ProtocolSession& session, std::span<const std::uint8_
         ApplyLocalAppearanceRecord(world, record);
         EraseCached(session.appearance_cache, id);
     } else if (!UpdateCharacterAppearance(world, record)) {
-        PutCached(session.appearance_cache, id, std::vector<std::uint8_t>(payload.begin(), payload.end()));
+        const std::span<const std::uint8_t> kept = payload.first(std::min(payload.size(), kAppearancePacketReach));
+        PutCached(session.appearance_cache, id, std::vector<std::uint8_t>(kept.begin(), kept.end()));
     }
     ApplyCachedLooks(session, id);
     return true;

@@ -135,6 +135,10 @@ TEST(PathSearch, GivesUpAfter4096ExpandedCells) {
     t.Place(0, 0);
     // 19 turns of 99 cells across and 2 down, then 99 across: 2018 cells, within 4096 expansions.
     EXPECT_EQ(FindPath(t.world, 0, 38).size(), 19u * 101 + 99);
+    // Row 80 is entered at its left end after 40 turns: its cell 56 lies 4096 steps away, found by the 4096th
+    // expansion; one cell further needs one expansion more.
+    EXPECT_EQ(FindPath(t.world, 56, 80).size(), 4096u);
+    EXPECT_TRUE(FindPath(t.world, 57, 80).empty());
     EXPECT_TRUE(FindPath(t.world, 0, 82).empty());
 }
 

@@ -150,6 +150,15 @@ TEST(AppearancePacket, ReachesTheLocalCharacterACharacterOrTheCache) {
     ASSERT_NE(FindCached(t.session.appearance_cache, 60), nullptr);
     EXPECT_EQ(*FindCached(t.session.appearance_cache, 60), second);
 
+    // A payload padded to the frame's limit keeps only what its record and name can reach: 4096 waiting ids must
+    // not hold a quarter of a gigabyte.
+    Bytes padded = AppearancePayload(61, kLookRecord, std::string(255, 'n'));
+    const Bytes reach = padded;
+    padded.resize(65000, 0xEE);
+    ASSERT_TRUE(ApplyAppearancePacket(t.session, padded, t.error));
+    ASSERT_NE(FindCached(t.session.appearance_cache, 61), nullptr);
+    EXPECT_EQ(*FindCached(t.session.appearance_cache, 61), reach);
+
     // The own id: the local look, facing kept, logged, and any cached record of it dropped.
     PutCached(t.session.appearance_cache, kOwnId, first);
     SetLocalFacing(t.world, 3);
