@@ -73,6 +73,14 @@ struct LoginWire : Wire {
     bool PasswordsWiped() const {
         return connection->password.empty() && connection->old_password.empty() && connection->new_password.empty();
     }
+    // The attempt ended: the login screen gets the text once, and nothing of the login is left.
+    void ExpectEndedWith(const std::string& text) const {
+        EXPECT_EQ(GetConnectionStatusText(*connection), text);
+        ExpectLoginResult(*connection, 255, text);
+        EXPECT_EQ(connection->state, ConnectionState::Idle);
+        EXPECT_FALSE(IsSocketOpen(*connection));
+        EXPECT_TRUE(PasswordsWiped());
+    }
 };
 
 TEST(LoginHandshake, TheClientHelloCarriesTheTag) {
@@ -130,11 +138,7 @@ TEST(LoginHandshake, RefusesAVersionRejectionAndForeignServers) {
         LoginWire wire(LoginMode::LogIn);
         wire.Send(c.hello);
         wire.Pump();
-        EXPECT_EQ(GetConnectionStatusText(*wire.connection), c.text);
-        ExpectLoginResult(*wire.connection, 255, c.text);
-        EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
-        EXPECT_FALSE(IsSocketOpen(*wire.connection));
-        EXPECT_TRUE(wire.PasswordsWiped());
+        wire.ExpectEndedWith(c.text);
         EXPECT_TRUE(wire.TakePackets().empty()) << "no password goes to a server that failed its hello";
     }
 }
@@ -152,9 +156,7 @@ TEST(LoginHandshake, IgnoresFramesThatDoNotFitTheState) {
     // A zero length field ends the attempt, and the login screen learns it.
     wire.Send({0xAA, 0x00, 0x00});
     wire.Pump();
-    ExpectLoginResult(*wire.connection, 255, "Panjang packet server tidak valid");
-    EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
-    EXPECT_TRUE(wire.PasswordsWiped());
+    wire.ExpectEndedWith("Panjang packet server tidak valid");
 
     LoginWire waiting(LoginMode::LogIn, ConnectionState::RequestSent);
     waiting.Send(Hello(20));
@@ -183,11 +185,7 @@ TEST(LoginHandshake, AnAnswerThatCannotBeSentEndsTheAttempt) {
         wire.FillClientPipe();
         wire.Send(c.frame);
         wire.Pump();
-        EXPECT_EQ(GetConnectionStatusText(*wire.connection), c.text);
-        ExpectLoginResult(*wire.connection, 255, c.text);
-        EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
-        EXPECT_FALSE(IsSocketOpen(*wire.connection));
-        EXPECT_TRUE(wire.PasswordsWiped());
+        wire.ExpectEndedWith(c.text);
     }
 }
 
