@@ -62,6 +62,9 @@ void RestartHandshakeWait(ServerConnection& connection) {
 // The account request of the current mode; empty in mode 0. It holds the password: callers wipe it after use.
 PacketFrame BuildAccountRequest(const ServerConnection& connection) {
     std::vector<std::uint8_t> payload;
+    // Room for the longest request (three short texts and four bytes), so that growing never leaves a copy of a
+    // password behind in a freed block that the wipe below cannot reach.
+    payload.reserve(3 * 256 + 4);
     std::uint8_t opcode = 0;
     switch (connection.mode) {
         case LoginMode::None:

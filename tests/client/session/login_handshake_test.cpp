@@ -73,6 +73,14 @@ struct LoginWire : Wire {
     bool PasswordsWiped() const {
         return connection->password.empty() && connection->old_password.empty() && connection->new_password.empty();
     }
+    // The attempt ended: the login screen gets the text once, and nothing of the login is left.
+    void ExpectEndedWith(const std::string& text) const {
+        EXPECT_EQ(GetConnectionStatusText(*connection), text);
+        ExpectLoginResult(*connection, 255, text);
+        EXPECT_EQ(connection->state, ConnectionState::Idle);
+        EXPECT_FALSE(IsSocketOpen(*connection));
+        EXPECT_TRUE(PasswordsWiped());
+    }
 };
 
 TEST(LoginHandshake, TheClientHelloCarriesTheTag) {
@@ -130,21 +138,25 @@ TEST(LoginHandshake, RefusesAVersionRejectionAndForeignServers) {
         LoginWire wire(LoginMode::LogIn);
         wire.Send(c.hello);
         wire.Pump();
-        EXPECT_EQ(GetConnectionStatusText(*wire.connection), c.text);
-        ExpectLoginResult(*wire.connection, 255, c.text);
-        EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
-        EXPECT_FALSE(IsSocketOpen(*wire.connection));
-        EXPECT_TRUE(wire.PasswordsWiped());
+        wire.ExpectEndedWith(c.text);
         EXPECT_TRUE(wire.TakePackets().empty()) << "no password goes to a server that failed its hello";
     }
 }
 
 TEST(LoginHandshake, IgnoresFramesThatDoNotFitTheState) {
     LoginWire wire(LoginMode::LogIn);
-    wire.SendPacket(0x02, Result(0, "ok"));  // a result before the hello
-    wire.Send({0xAA, 0x00, 0x00});           // three bytes: not even a frame
+    wire.SendPacket(0x02, Result(0, "ok"));     // a result before the hello
+    wire.Send(Redirect({1, 0, 0, 127, 0, 1}));  // a redirect before the hello
     wire.Pump();
-    EXPECT_EQ(wire.connection->state, ConnectionState::Idle);  // the zero length field ends it, nothing else did
+    EXPECT_EQ(wire.connection->state, ConnectionState::HelloSent);
+    EXPECT_TRUE(IsSocketOpen(*wire.connection));
+    EXPECT_FALSE(wire.connection->result_pending);
+    EXPECT_EQ(GetConnectionStatusText(*wire.connection), "Mode lokal");
+    EXPECT_TRUE(wire.TakePackets().empty());
+    // A zero length field ends the attempt, and the login screen learns it.
+    wire.Send({0xAA, 0x00, 0x00});
+    wire.Pump();
+    wire.ExpectEndedWith("Panjang packet server tidak valid");
 
     LoginWire waiting(LoginMode::LogIn, ConnectionState::RequestSent);
     waiting.Send(Hello(20));
@@ -154,6 +166,27 @@ TEST(LoginHandshake, IgnoresFramesThatDoNotFitTheState) {
     EXPECT_EQ(waiting.connection->state, ConnectionState::RequestSent);
     EXPECT_FALSE(waiting.connection->result_pending);
     EXPECT_TRUE(waiting.TakePackets().empty());
+}
+
+TEST(LoginHandshake, AnAnswerThatCannotBeSentEndsTheAttempt) {
+    struct Case {
+        LoginMode mode;
+        ConnectionState state;
+        Bytes frame;
+        std::string text;
+    };
+    const Case cases[] = {
+        {LoginMode::LogIn, ConnectionState::HelloSent, Hello(20), "Gagal mengirim permintaan login"},
+        {LoginMode::NewAccount, ConnectionState::RequestSent, BuildPacketFrame(0x02, Result(0, "Akun dibuat")),
+         "Gagal mengirim tampilan karakter baru"},
+    };
+    for (const Case& c : cases) {
+        LoginWire wire(c.mode, c.state);
+        wire.FillClientPipe();
+        wire.Send(c.frame);
+        wire.Pump();
+        wire.ExpectEndedWith(c.text);
+    }
 }
 
 TEST(LoginHandshake, ALoginResultIsTakenOnce) {

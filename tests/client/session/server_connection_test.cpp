@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -30,19 +33,6 @@ Bytes MapInfo(int width, int height) {
     AppendU16BE(payload, 0);
     AppendShortString(payload, "Uji");
     return payload;
-}
-
-// Fills the client's side until not one more byte goes out.
-void FillPipe(ServerConnection& connection) {
-    const Bytes filler(65536, 0x55);
-    std::size_t sent = 0;
-    int error = 0;
-    while (platform::SendSome(connection.socket, filler.data(), filler.size(), sent, error) ==
-           platform::IoStatus::Done) {
-    }
-    do {
-        platform::SendSome(connection.socket, filler.data(), 1, sent, error);
-    } while (sent != 0);
 }
 
 struct MapWire : Wire {
@@ -101,6 +91,19 @@ TEST(ServerConnection, AnnouncesItsCapabilitiesOnceBeforeTheFirstFrame) {
     EXPECT_EQ(wire.received.size(), 2u);
 }
 
+TEST(ServerConnection, CapabilitiesThatCannotGoOutEndTheConnectionAndDropTheFrame) {
+    Wire wire;
+    wire.FillClientPipe();
+    wire.SendPacket(0x05, {0, 0, 0x20, 0});
+    testing::internal::CaptureStdout();
+    PumpNetwork(*wire.connection);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(GetConnectionStatusText(*wire.connection), "Gagal mengirim kemampuan Classic ke map server");
+    EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
+    EXPECT_FALSE(IsSocketOpen(*wire.connection));
+    EXPECT_TRUE(wire.received.empty());
+}
+
 TEST(ServerConnection, AnswersHeartbeatsAtOnceAndKeepsThemFromTheCallback) {
     MapWire wire;
     wire.SendPacket(0x68, {1, 2, 3, 4, 5}, 7);
@@ -155,7 +158,7 @@ TEST(ServerConnection, RegionRequestsCoverTheMapAndLeaveEightPerPass) {
 
 TEST(ServerConnection, AQueuedFrameThatCannotGoOutWaitsAtTheFront) {
     MapWire wire;
-    FillPipe(*wire.connection);
+    wire.FillClientPipe();
     QueueMapRegionRequests(*wire.connection, 20, 18);
     PumpNetwork(*wire.connection);
     EXPECT_EQ(wire.connection->send_queue.size(), 4u);
@@ -175,6 +178,28 @@ TEST(ServerConnection, APeerThatClosesLeavesTheStateAndClosesTheSocket) {
     EXPECT_EQ(wire.connection->state, ConnectionState::MapServer);
     // A send to the vanished peer fails without a signal ending the process.
     EXPECT_FALSE(SendFrame(*wire.connection, BuildLogoutRequest()));
+}
+
+TEST(ServerConnection, AReceiveErrorClosesTheSocketAndKeepsTheState) {
+    std::string error;
+    platform::SocketHandle listener = platform::ListenTcp("127.0.0.1", 0, 4, error);
+    ASSERT_NE(listener, platform::kInvalidSocket) << error;
+    auto connection = CreateServerConnection();
+    ASSERT_TRUE(ConnectTcp(*connection, "127.0.0.1", platform::LocalPort(listener), error)) << error;
+    connection->state = ConnectionState::MapServer;
+    std::vector<platform::SocketWait> wait = {{listener}};
+    platform::WaitSockets(wait, 2000);
+    const platform::SocketHandle server = platform::AcceptConnection(listener);
+    ASSERT_NE(server, platform::kInvalidSocket);
+    // Closing with a zero linger time resets the connection instead of ending it.
+    const linger reset{1, 0};
+    ASSERT_EQ(::setsockopt(static_cast<int>(server), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    platform::CloseSocket(server);
+    platform::CloseSocket(listener);
+    PumpNetwork(*connection);
+    EXPECT_EQ(GetConnectionStatusText(*connection), "Kesalahan socket: " + std::to_string(ECONNRESET));
+    EXPECT_FALSE(IsSocketOpen(*connection));
+    EXPECT_EQ(connection->state, ConnectionState::MapServer);
 }
 
 TEST(ServerConnection, SendingToAPeerThatVanishedFailsWithoutASignal) {
@@ -240,7 +265,7 @@ TEST(ServerConnection, SendFrameRefusesNothingToSendAndAClosedSocket) {
 
 TEST(ServerConnection, AFrameThatCannotStartKeepsTheConnection) {
     MapWire wire;
-    FillPipe(*wire.connection);
+    wire.FillClientPipe();
     EXPECT_FALSE(SendFrame(*wire.connection, BuildLogoutRequest()));
     EXPECT_TRUE(IsMapConnected(*wire.connection));
 }

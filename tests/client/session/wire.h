@@ -69,6 +69,18 @@ struct Wire {
     void SendPacket(std::uint8_t opcode, const Bytes& payload, std::uint8_t sequence = 0) const {
         Send(BuildPacketFrame(opcode, payload, sequence));
     }
+    // Fills the client's side until not one more byte goes out, so that its next send cannot start.
+    void FillClientPipe() const {
+        const Bytes filler(65536, 0x55);
+        std::size_t sent = 0;
+        int error = 0;
+        while (platform::SendSome(connection->socket, filler.data(), filler.size(), sent, error) ==
+               platform::IoStatus::Done) {
+        }
+        do {
+            platform::SendSome(connection->socket, filler.data(), 1, sent, error);
+        } while (sent != 0);
+    }
     // Everything the client has sent so far.
     Bytes Take() const {
         Bytes all;
