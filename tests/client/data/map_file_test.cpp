@@ -215,13 +215,16 @@ TEST(MapFile, LoadNamesTheFileItCouldNotUse) {
     const fs::path folder = temp / "a-folder";
     fs::create_directories(folder / "x");
     temp.Write("a-folder/x/y", std::string(100, 'y'));
+    const fs::path fifo = temp / "fifo.map";  // with no writer, waiting for one would hang the client
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         fs::path path;
         std::string error;
     } cases[] = {
         {missing, "Tidak dapat membuka map: " + missing.string()},
         {tiny, "File map terlalu kecil: " + tiny.string()},
-        {folder, "Gagal membaca map: " + folder.string()},
+        {folder, "Tidak dapat membuka map: " + folder.string()},
+        {fifo, "Tidak dapat membuka map: " + fifo.string()},
     };
     for (const Case& c : cases) {
         MapGrid grid;
