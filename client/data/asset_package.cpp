@@ -141,13 +141,15 @@ bool ExtractAssetPackage(const fs::path& package, ExtractedAssets& assets, const
     RemoveExtractedAssets(assets);
 
     PackageReader reader;
-    reader.fd = ::open(package.c_str(), O_RDONLY | O_CLOEXEC);
-    if (reader.fd < 0) {
+    // Only a regular file is a package; without O_NONBLOCK a FIFO of that name would hold the open until some
+    // writer came.
+    reader.fd = ::open(package.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (reader.fd < 0 || ::fstat(reader.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "Paket aset terenkripsi tidak ditemukan: " + package.string();
         return false;
     }
-    struct stat st {};
-    if (::fstat(reader.fd, &st) == 0 && S_ISREG(st.st_mode)) reader.size = static_cast<std::uint64_t>(st.st_size);
+    reader.size = static_cast<std::uint64_t>(st.st_size);
 
     std::uint8_t header[kAssetPackageHeaderSize];
     if (reader.size < kAssetPackageHeaderSize || !reader.Read(header, sizeof header) ||

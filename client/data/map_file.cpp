@@ -96,14 +96,16 @@ bool ParseMapData(MapGrid& grid, std::span<const std::uint8_t> bytes, std::strin
 }
 
 bool LoadMapFile(MapGrid& grid, const fs::path& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Without O_NONBLOCK a FIFO would hold the open until some writer came; only a regular file is a map file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    const bool sized = fd >= 0 && ::fstat(fd, &st) == 0;
+    if (fd < 0 || (sized && !S_ISREG(st.st_mode))) {
+        if (fd >= 0) ::close(fd);
         InitMapGrid(grid);
         error = "Tidak dapat membuka map: " + path.string();
         return false;
     }
-    struct stat st {};
-    const bool sized = ::fstat(fd, &st) == 0;
     if (sized && st.st_size <= 3) {
         ::close(fd);
         InitMapGrid(grid);

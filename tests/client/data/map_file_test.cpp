@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "client/data/format_keys.h"
 #include "platform/fs.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/map_writer.h"
@@ -145,6 +147,17 @@ TEST(MapFile, CachesRoundTripThroughSaveAndLoad) {
         // Masked: the zlib stream's own header does not show.
         EXPECT_NE(static_cast<std::uint8_t>(file[8]), 0x78);
         EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+        // Unmasked by hand, the rest is a plain zlib stream at level 9 (header 78 DA) of the raw map.
+        std::vector<std::uint8_t> stream(file.begin() + 8, file.end());
+        for (std::uint8_t& byte : stream) byte ^= kMapCacheMask;
+        EXPECT_EQ(stream[0], 0x78);
+        EXPECT_EQ(stream[1], 0xDA);
+        std::vector<std::uint8_t> inflated(kMaxRawMapSize);
+        uLongf inflated_size = inflated.size();
+        ASSERT_EQ(uncompress(inflated.data(), &inflated_size, stream.data(), stream.size()), Z_OK);
+        inflated.resize(inflated_size);
+        EXPECT_EQ(inflated,
+                  EncodeRawMap(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), saved.cells));
 
         MapGrid loaded;
         ASSERT_TRUE(LoadMapFile(loaded, path, error)) << error;
@@ -215,13 +228,16 @@ TEST(MapFile, LoadNamesTheFileItCouldNotUse) {
     const fs::path folder = temp / "a-folder";
     fs::create_directories(folder / "x");
     temp.Write("a-folder/x/y", std::string(100, 'y'));
+    const fs::path fifo = temp / "fifo.map";  // with no writer, waiting for one would hang the client
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         fs::path path;
         std::string error;
     } cases[] = {
         {missing, "Tidak dapat membuka map: " + missing.string()},
         {tiny, "File map terlalu kecil: " + tiny.string()},
-        {folder, "Gagal membaca map: " + folder.string()},
+        {folder, "Tidak dapat membuka map: " + folder.string()},
+        {fifo, "Tidak dapat membuka map: " + fifo.string()},
     };
     for (const Case& c : cases) {
         MapGrid grid;

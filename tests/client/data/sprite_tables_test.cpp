@@ -38,6 +38,17 @@ TEST(TableCipher, BlocksOfEightBecomeFourBytes) {
     EXPECT_EQ(out, table);
 }
 
+// Worked out by hand from the block rule, so that a mistake shared by the decoder and the data kit's encoder (the
+// key's running XOR, the step back through the key, the bit interleave) still shows.
+TEST(TableCipher, KnownAnswer) {
+    Bytes stored;
+    for (unsigned i = 0; i < 24; ++i) stored.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+    Bytes out;
+    std::string error;
+    ASSERT_TRUE(DecodeEncryptedTable(stored, out, error));
+    EXPECT_EQ(out, (Bytes{0xE7, 0x77, 0x3C, 0xF4, 0x34, 0xA5, 0xAC, 0xFA, 0x1D, 0xED, 0x56, 0x87}));
+}
+
 TEST(FramePaletteTable, TrustsTheCountOnlyAsFarAsTheFileGoes) {
     std::vector<std::uint16_t> palettes;
     std::string error;

@@ -136,10 +136,18 @@ TEST_F(AssetPackage, ABadHeaderIsRefusedBeforeAnythingIsMade) {
     };
     for (const auto& [label, bytes] : cases) ExpectFailure(bytes, kHeader, label);
 
-    ExtractedAssets assets;
-    std::string error;
-    EXPECT_FALSE(ExtractAssetPackage(work_ / "missing.tca", assets, {}, error));
-    EXPECT_EQ(error, "Paket aset terenkripsi tidak ditemukan: " + (work_ / "missing.tca").string());
+    // Only a regular file is a package; a FIFO without a writer must not hold start-up.
+    const fs::path folder = work_ / "folder.tca";
+    const fs::path fifo = work_ / "fifo.tca";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {work_ / "missing.tca", folder, fifo}) {
+        ExtractedAssets assets;
+        std::string error;
+        EXPECT_FALSE(ExtractAssetPackage(path, assets, {}, error));
+        EXPECT_EQ(error, "Paket aset terenkripsi tidak ditemukan: " + path.string());
+    }
+    EXPECT_EQ(AssetFolderLeftovers(temp_.path()), std::vector<std::string>{});
 }
 
 TEST_F(AssetPackage, AnUnusableTemporaryFolderIsReported) {
