@@ -58,9 +58,7 @@ SDL_Texture* GetSpriteFrameTexture(WorldState& world, SDL_Renderer* renderer, co
     ArgbImage picture;
     std::string error;
     if (!DecodeBankFrame(bank, frame, decoded_palette, shift, phase, picture, error)) return nullptr;
-    cache.placements[key] =
-        FramePlacement{static_cast<std::int32_t>(picture.width), static_cast<std::int32_t>(picture.height),
-                       picture.offset_x, picture.offset_y};
+    cache.placements[key] = PicturePlacement(picture);
     SDL_Texture* texture = MakeStaticArgbTexture(renderer, picture);
     if (texture != nullptr) cache.textures.emplace(key, texture);
     return texture;

@@ -73,7 +73,7 @@ SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool i
     if (renderer == nullptr) return held;
 
     ArgbImage picture;
-    if (!DecodeTile(bank, tile, phase, picture)) return held;
+    if (!DecodeTile(bank, tile, phase, picture)) return nullptr;
     if (held != nullptr && RefillArgbTexture(held, picture)) {
         view.textures.tile_phases[phase_key] = phase;
         return held;
