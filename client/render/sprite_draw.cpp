@@ -27,18 +27,21 @@ bool InUfoSequences(const UfoMountConfig& ufo, std::uint64_t frame) {
     return false;
 }
 
-// The HD package's picture of a mount frame, when it is to replace the classic one.
-bool FindHdMountPicture(WorldState& world, SDL_Renderer* renderer, const SpriteBank& bank, std::uint64_t frame,
-                        std::uint64_t palette, std::uint8_t dye, FramePicture& out) {
-    WorldView& view = *world.view;
-    if (!view.hd_profile_active || &bank != &view.mount_bank) return false;
+// The HD package's mount model when it draws this frame in place of the classic one; none otherwise.
+HdModel* ChooseHdMountModel(WorldView& view, const SpriteBank& bank, std::uint64_t frame, std::uint64_t palette) {
+    if (!view.hd_profile_active || &bank != &view.mount_bank) return nullptr;
     HdModel* model = GetHdMountModel(view.hd_bank);
-    if (model == nullptr || view.fixed_colour_mounts.palettes.contains(palette)) return false;
-    if (view.ufo.effect_configured && InUfoSequences(view.ufo, frame)) return false;
-    if (frame >= GetBankFrameCount(model->sprites)) return false;
+    if (model == nullptr || view.fixed_colour_mounts.palettes.contains(palette)) return nullptr;
+    if (view.ufo.effect_configured && InUfoSequences(view.ufo, frame)) return nullptr;
+    return frame < GetBankFrameCount(model->sprites) ? model : nullptr;
+}
+
+bool FindHdMountPicture(WorldState& world, SDL_Renderer* renderer, HdModel& model, std::uint64_t frame,
+                        std::uint64_t palette, std::uint8_t dye, FramePicture& out) {
     HdFrame step;
     step.frame = static_cast<std::uint32_t>(frame);
-    const HdFrameTexture* entry = GetHdFrameTexture(view.hd_bank, renderer, *model, step, dye, world.clock_ms, palette);
+    const HdFrameTexture* entry =
+        GetHdFrameTexture(world.view->hd_bank, renderer, model, step, dye, world.clock_ms, palette);
     if (entry == nullptr) return false;
     out = {entry->texture, entry->x, entry->y, entry->width, entry->height};
     return true;
@@ -76,10 +79,11 @@ SDL_Rect DrawSpriteFrame(SpriteDrawContext& context, const SpriteBank& bank, Spr
     if (context.world == nullptr || context.renderer == nullptr) return {};
     WorldState& world = *context.world;
     FramePicture picture;
-    if (!FindHdMountPicture(world, context.renderer, bank, frame, palette, dye, picture) &&
-        !FindClassicPicture(world, context.renderer, bank, cache, frame, palette, dye, picture)) {
-        return {};
-    }
+    HdModel* hd_mounts = ChooseHdMountModel(*world.view, bank, frame, palette);
+    const bool found = hd_mounts != nullptr
+                           ? FindHdMountPicture(world, context.renderer, *hd_mounts, frame, palette, dye, picture)
+                           : FindClassicPicture(world, context.renderer, bank, cache, frame, palette, dye, picture);
+    if (!found) return {};
     const double factor = scale;
     const SDL_Rect target{x + Nearest(picture.left * factor), y + Nearest(picture.top * factor),
                           std::max(1, Nearest(picture.width * factor)), std::max(1, Nearest(picture.height * factor))};

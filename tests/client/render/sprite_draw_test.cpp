@@ -162,7 +162,7 @@ TEST(SpriteDraw, GoldenMountThroughBothPaths) {
         for (int y = 0; y < 24; ++y) {
             for (int x = 0; x < 32; ++x) {
                 const bool body = (x - 16) * (x - 16) / 4 + (y - 12) * (y - 12) < 100;
-                frame.indices.push_back(body ? static_cast<std::uint8_t>(first + (x / 4 + y / 4) % 4) : 0);
+                frame.indices.push_back(static_cast<std::uint8_t>(body ? first + (x / 4 + y / 4) % 4 : 0));
             }
         }
         sprites.frames.push_back(frame);
