@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "client/ui/control_options_file.h"
@@ -15,6 +16,16 @@ namespace {
 const std::filesystem::path& Scratch() {
     static const std::filesystem::path folder = platform::MakePrivateTempFolder("tavri-fuzz-");
     return folder;
+}
+
+// A plain write: the atomic replace flushes to disk and would make each run a hundred times slower.
+bool WriteScratch(const std::string& name, const std::string& bytes) {
+    // Removed first: a truncated file that is written again makes ext4 start its write-back at the close.
+    std::error_code ec;
+    std::filesystem::remove(Scratch() / name, ec);
+    std::ofstream out(Scratch() / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
 }
 
 bool HasLineBreak(const std::string& text) {
@@ -44,8 +55,7 @@ void CheckLimits(const ControlOptions& o) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    if (!platform::WriteFileAtomic(Scratch() / "player.ini", bytes, &error)) return 0;
+    if (!WriteScratch("player.ini", bytes)) return 0;
 
     UiState ui;
     for (std::size_t i = 0; i < kMacroCount; ++i) ui.control_options.word_macros[i] = kDefaultWordMacros[i];
@@ -56,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text != ui.control_options.control_options_saved_text && bytes.find("whisper_") == std::string::npos) {
         __builtin_trap();
     }
-    if (!platform::WriteFileAtomic(Scratch() / "canonical.ini", text, &error)) return 0;
+    if (!WriteScratch("canonical.ini", text)) return 0;
     UiState again;
     ReadControlOptionsFile(again, Scratch() / "canonical.ini");
     if (SerializeControlOptions(again) != text) __builtin_trap();
