@@ -1,0 +1,138 @@
+#include "client/render/hd_text_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "text_engine_fixture.h"
+
+namespace {
+
+constexpr std::uint32_t kHalfWhite = 0x80FFFFFFu;  // a piece drawn twice would show brighter
+
+// The fake font draws "abcdefghij" at (10, 10) and pixel size 7 as one bar: columns 10..69, rows 14..20.
+constexpr InkBox kBar{10, 14, 70, 21, 60 * 7};
+
+struct PassScene : TextScene {
+    FakeRasteriser fake;
+    PassScene() : TextScene(128, 64) { ui.glyph_cache.hd_text_pass = true; }
+
+    void Queue(int x = 10, int y = 10, const SDL_Rect* clip = nullptr) {
+        SDL_RenderSetClipRect(Renderer(), clip);
+        DrawUiText(ui, Renderer(), "abcdefghij", x, y, kHalfWhite, false, 7, true);
+        SDL_RenderSetClipRect(Renderer(), nullptr);
+    }
+    ArgbImage Flush(float scale = 1.0f, float offset_x = 0.0f, float offset_y = 0.0f) {
+        Clear();
+        FlushQueuedUiText(ui, Renderer(), scale, offset_x, offset_y);
+        return Capture();
+    }
+};
+
+// Every inked pixel of the picture has one colour: no piece overlapped another.
+std::set<std::uint32_t> InkColours(const ArgbImage& picture) {
+    std::set<std::uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
+    colours.erase(TextScene::kBackground);
+    return colours;
+}
+
+TEST(HdTextPass, OccludersCutTheClipAndEachPieceDrawsOnce) {
+    struct Case {
+        const char* name;
+        SDL_Rect occluder;
+        InkBox left, right;  // the ink left of column 40 and from it on
+    } cases[] = {
+        {"none", {0, 0, 0, 0}, {10, 14, 40, 21, 30 * 7}, {40, 14, 70, 21, 30 * 7}},
+        {"covering", {5, 5, 100, 40}, {}, {}},
+        {"thin vertical", {38, 0, 2, 480}, {10, 14, 38, 21, 28 * 7}, {40, 14, 70, 21, 30 * 7}},
+        {"hole", {38, 16, 4, 2}, {10, 14, 40, 21, 30 * 7 - 2 * 2}, {40, 14, 70, 21, 30 * 7 - 2 * 2}},
+        {"beside", {70, 0, 20, 480}, {10, 14, 40, 21, 30 * 7}, {40, 14, 70, 21, 30 * 7}},
+    };
+    for (const Case& c : cases) {
+        PassScene scene;
+        scene.Queue();
+        scene.ui.glyph_cache.occluders.push_back(c.occluder);
+        const ArgbImage picture = scene.Flush();
+        EXPECT_EQ(FindInk(picture, 0, 40), c.left) << c.name;
+        EXPECT_EQ(FindInk(picture, 40), c.right) << c.name;
+        EXPECT_LE(InkColours(picture).size(), 1u) << c.name;
+        EXPECT_FALSE(SDL_RenderIsClipEnabled(scene.Renderer())) << c.name;
+    }
+}
+
+TEST(HdTextPass, ClipInsideAnOccluderDrawsNothing) {
+    PassScene scene;
+    const SDL_Rect clip{20, 10, 30, 20};
+    scene.Queue(10, 10, &clip);
+    scene.Queue(10, 30);
+    scene.ui.glyph_cache.occluders = {{15, 5, 50, 40}, {0, 40, 5, 5}};
+    const ArgbImage picture = scene.Flush();
+    // Only the second text shows, at rows 34..40, where the occluder leaves it: columns 10..14 and 65..69.
+    EXPECT_EQ(FindInk(picture), (InkBox{10, 34, 70, 41, 10 * 7}));
+}
+
+// The market window's own texts, queued after it recorded its slot, are not hidden by a rectangle equal to the
+// slot's; older texts under it are, and a closed market's slots count for nothing.
+TEST(HdTextPass, MarketSlotsExemptTheirOwnTexts) {
+    const SDL_Rect panel{0, 0, 128, 64};
+    struct Case {
+        bool market_open;
+        bool popup;      // the pop-up's slot rather than the window's
+        int rect_wider;  // the occluder differs from the slot by this much in width
+        bool older_shown, newer_shown;
+    } cases[] = {
+        {true, false, 0, false, true},  {true, true, 0, false, true},   {false, false, 0, false, false},
+        {false, true, 0, false, false}, {true, false, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        PassScene scene;
+        scene.ui.market_open = c.market_open;
+        scene.Queue(10, 2);  // older: rows 6..12
+        TextExemptionSlot& slot = c.popup ? scene.ui.market_popup_exemption : scene.ui.market_window_exemption;
+        slot = {scene.ui.glyph_cache.queued_texts.size(), panel};
+        scene.Queue(10, 30);  // newer: rows 34..40
+        SDL_Rect occluder = panel;
+        occluder.w += c.rect_wider;
+        scene.ui.glyph_cache.occluders = {occluder, occluder};
+        const ArgbImage picture = scene.Flush();
+        const InkBox ink = FindInk(picture);
+        const bool older = ink.count > 0 && ink.top == 6;
+        const bool newer = ink.count > 0 && ink.bottom == 41;
+        EXPECT_EQ(older, c.older_shown) << c.market_open << c.popup << c.rect_wider;
+        EXPECT_EQ(newer, c.newer_shown) << c.market_open << c.popup << c.rect_wider;
+    }
+}
+
+// Scale 1.5 with offset (3.25, 5.5): the font is N(10.5) = 11 pixels, the text at x' = N(18.25) = 18 and
+// y' = N(37) - 11 = 26 (11 rows), and every piece of the clip is scaled edge by edge with halves away from zero.
+TEST(HdTextPass, PiecesAreScaledEdgeByEdgeIntoTheWindow) {
+    PassScene scene;
+    const SDL_Rect clip{13, 13, 21, 5};
+    scene.Queue(10, 10, &clip);
+    scene.ui.glyph_cache.occluders = {{20, 0, 3, 480}};
+    const ArgbImage picture = scene.Flush(1.5f, 3.25f, 5.5f);
+    EXPECT_EQ(scene.ui.glyph_cache.rendered_texts.count("regular:11:abcdefghij"), 1u);
+    // Left piece (13, 13, 7, 5): X = N(22.75) = 23 to N(33.25) = 33. Right piece (23, 13, 11, 5): X = N(37.75) = 38
+    // to N(54.25) = 54. Rows: N(25) = 25 to N(32.5) = 33, of which the text covers 26 on.
+    EXPECT_EQ(FindInk(picture, 0, 36), (InkBox{23, 26, 33, 33, 10 * 7}));
+    EXPECT_EQ(FindInk(picture, 36), (InkBox{38, 26, 54, 33, 16 * 7}));
+    EXPECT_FALSE(SDL_RenderIsClipEnabled(scene.Renderer()));
+}
+
+TEST(HdTextPass, FlushKeepsTheListsAndEndsUnclippedEvenWhenEmpty) {
+    PassScene scene;
+    const SDL_Rect clip{1, 2, 3, 4};
+    SDL_RenderSetClipRect(scene.Renderer(), &clip);
+    FlushQueuedUiText(scene.ui, scene.Renderer(), 1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(SDL_RenderIsClipEnabled(scene.Renderer()));
+
+    scene.Queue();
+    DrawUiText(scene.ui, scene.Renderer(), "", 0, 0, 0xFFFFFFFFu, true, 7, true);
+    scene.ui.glyph_cache.occluders = {{100, 0, 5, 5}};
+    EXPECT_EQ(FindInk(scene.Flush()), kBar);
+    EXPECT_EQ(scene.ui.glyph_cache.queued_texts.size(), 2u);
+    EXPECT_EQ(scene.ui.glyph_cache.occluders.size(), 1u);
+    EXPECT_EQ(FindInk(scene.Flush()), kBar);  // the same frame flushed again draws the same
+}
+
+}  // namespace
