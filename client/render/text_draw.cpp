@@ -94,32 +94,46 @@ bool RenderTextMask(const TextEngineFont& font, std::string_view text, std::int3
     return true;
 }
 
-void DrawGdiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,
-                 std::uint32_t colour, float scale, float offset_x, float offset_y, std::int32_t pixel_size,
-                 bool regular, bool shadow) {
-    if (text.empty() || renderer == nullptr) return;
-    const std::int32_t size = ScaledTextSize(pixel_size, scale);
+const RenderedText* GetRenderedText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t size,
+                                    bool regular) {
+    if (text.empty() || renderer == nullptr) return nullptr;
     const std::string& key = TextKey(regular, size, text);
     auto& texts = ui.glyph_cache.rendered_texts;
     const auto cached = texts.find(key);
     const RenderedText* rendered =
         cached != texts.end() ? &cached->second : RenderText(ui, renderer, key, text, size, regular);
-    if (rendered == nullptr || rendered->texture == nullptr) return;
+    return rendered != nullptr && rendered->texture != nullptr ? rendered : nullptr;
+}
 
-    const std::int64_t left = Nearest(static_cast<double>(x) * scale + offset_x);
-    const std::int64_t top =
-        std::int64_t{Nearest((static_cast<double>(y) + kBaselineBelowY) * scale + offset_y)} - rendered->ascent;
-    SDL_Texture* texture = rendered->texture;
+GdiTextPlace PlaceGdiText(const RenderedText& rendered, std::int32_t x, std::int32_t y, float scale, float offset_x,
+                          float offset_y) {
+    const std::int64_t baseline = Nearest((static_cast<double>(y) + kBaselineBelowY) * scale + offset_y);
+    return {Nearest(static_cast<double>(x) * scale + offset_x), baseline - rendered.ascent, rendered.width,
+            rendered.height};
+}
+
+void DrawRenderedText(SDL_Renderer* renderer, const RenderedText& rendered, const GdiTextPlace& place,
+                      std::uint32_t colour, bool shadow) {
+    SDL_Texture* texture = rendered.texture;
+    if (renderer == nullptr || texture == nullptr) return;
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(colour >> 24));
     if (shadow) {
-        const SDL_Rect shadow_place{ClampToInt(left + 1), ClampToInt(top + 1), rendered->width, rendered->height};
+        const SDL_Rect shadow_place{ClampToInt(place.left + 1), ClampToInt(place.top + 1), place.width, place.height};
         SDL_SetTextureColorMod(texture, kShadowTint.r, kShadowTint.g, kShadowTint.b);
         SDL_RenderCopy(renderer, texture, nullptr, &shadow_place);
     }
-    const SDL_Rect place{ClampToInt(left), ClampToInt(top), rendered->width, rendered->height};
+    const SDL_Rect text_place{ClampToInt(place.left), ClampToInt(place.top), place.width, place.height};
     SDL_SetTextureColorMod(texture, static_cast<Uint8>(colour), static_cast<Uint8>(colour >> 8),
                            static_cast<Uint8>(colour >> 16));
-    SDL_RenderCopy(renderer, texture, nullptr, &place);
+    SDL_RenderCopy(renderer, texture, nullptr, &text_place);
+}
+
+void DrawGdiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,
+                 std::uint32_t colour, float scale, float offset_x, float offset_y, std::int32_t pixel_size,
+                 bool regular, bool shadow) {
+    const RenderedText* rendered = GetRenderedText(ui, renderer, text, ScaledTextSize(pixel_size, scale), regular);
+    if (rendered == nullptr) return;
+    DrawRenderedText(renderer, *rendered, PlaceGdiText(*rendered, x, y, scale, offset_x, offset_y), colour, shadow);
 }
 
 void DrawUiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,

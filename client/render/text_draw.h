@@ -32,6 +32,28 @@ void DrawGdiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std
                  std::uint32_t colour, float scale, float offset_x, float offset_y, std::int32_t pixel_size,
                  bool regular, bool shadow);
 
+// The steps of DrawGdiText, for the HD text pass, which draws one text several times clipped.
+//
+// The cached mask of a text at a font size (already scaled and clamped) and weight, rendered and stored on a
+// miss; null for an empty text, a missing renderer or a failure. The record stays valid until the next text is
+// rendered.
+const RenderedText* GetRenderedText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t size,
+                                    bool regular);
+
+// Where a rendered text's mask lies in the window (its shadow one pixel further right and down).
+struct GdiTextPlace {
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+GdiTextPlace PlaceGdiText(const RenderedText& rendered, std::int32_t x, std::int32_t y, float scale, float offset_x,
+                          float offset_y);
+
+// Copies the mask unscaled at its place, tinted and faded by the colour, after the shadow when asked.
+void DrawRenderedText(SDL_Renderer* renderer, const RenderedText& rendered, const GdiTextPlace& place,
+                      std::uint32_t colour, bool shadow);
+
 // How the interface draws a line of text in the logical frame: at once at scale 1, or, while the HD text pass is
 // on, queued with the clip rectangle in force and drawn by the end-of-frame flush.
 void DrawUiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
+#include "common/nearest.h"
 #include "text_engine_fixture.h"
 
 namespace {
@@ -117,6 +119,42 @@ TEST(HdTextPass, PiecesAreScaledEdgeByEdgeIntoTheWindow) {
     EXPECT_EQ(FindInk(picture, 0, 36), (InkBox{23, 26, 33, 33, 10 * 7}));
     EXPECT_EQ(FindInk(picture, 36), (InkBox{38, 26, 54, 33, 16 * 7}));
     EXPECT_FALSE(SDL_RenderIsClipEnabled(scene.Renderer()));
+}
+
+// With nothing to cut, the flush draws exactly what drawing at once at that scale draws inside the scaled frame,
+// at any scale and offset and across the frame's edge. Tahoma's ragged glyphs, and the fake font's bar, which
+// fills its mask to the edges, so that a clip cut one pixel short anywhere would show.
+TEST(HdTextPass, UncutTextsComeOutAsDrawnAtOnce) {
+    struct Case {
+        float scale, offset_x, offset_y;
+        int x, y;
+    } cases[] = {{1.0f, 0.0f, 0.0f, 3, 2},    {1.5f, 3.25f, 5.5f, 2, 4},   {2.0f, 3.0f, 5.0f, -10, 0},
+                 {2.37f, 0.5f, -7.5f, 6, 12}, {0.75f, 10.0f, 0.0f, 40, 1}, {3.0f, -1.5f, 2.5f, 1, 0}};
+    for (const bool fake_font : {false, true}) {
+        const auto fake = fake_font ? std::make_unique<FakeRasteriser>() : nullptr;
+        for (const Case& c : cases) {
+            TextScene scene(256, 96);
+            const auto edge = [&](int logical, float offset) {
+                return Nearest(static_cast<double>(logical) * c.scale + offset);
+            };
+            const SDL_Rect frame{edge(0, c.offset_x), edge(0, c.offset_y), edge(704, c.offset_x) - edge(0, c.offset_x),
+                                 edge(480, c.offset_y) - edge(0, c.offset_y)};
+            const char* text = fake_font ? "abcdef" : "Selamat datang di Tavri";
+            SDL_RenderSetClipRect(scene.Renderer(), &frame);
+            DrawGdiText(scene.ui, scene.Renderer(), text, c.x, c.y, 0xC0E0F0F0u, c.scale, c.offset_x, c.offset_y, 7,
+                        false, true);
+            SDL_RenderSetClipRect(scene.Renderer(), nullptr);
+            const ArgbImage at_once = scene.Capture();
+            ASSERT_GT(FindInk(at_once).count, 0);
+
+            scene.Clear();
+            scene.ui.glyph_cache.hd_text_pass = true;
+            DrawUiText(scene.ui, scene.Renderer(), text, c.x, c.y, 0xC0E0F0F0u, true, 7, false);
+            scene.ui.glyph_cache.occluders = {{500, 0, 10, 10}};
+            FlushQueuedUiText(scene.ui, scene.Renderer(), c.scale, c.offset_x, c.offset_y);
+            EXPECT_EQ(scene.Capture().pixels, at_once.pixels) << text << " at scale " << c.scale;
+        }
+    }
 }
 
 TEST(HdTextPass, FlushKeepsTheListsAndEndsUnclippedEvenWhenEmpty) {

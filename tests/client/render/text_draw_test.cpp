@@ -244,4 +244,45 @@ TEST(TextDraw, UiTextDrawsAtOnceUntilTheHdPassQueuesIt) {
     EXPECT_TRUE(same_rect(queued[2].clip, SDL_Rect{0, 0, 704, 480}));
 }
 
+// The greeting at pixel sizes 7, 9 and 12 in both weights, opaque and half-transparent, one row each: plain on
+// the dark ground, with its shadow on the dark ground, and with its shadow on a light band.
+void DrawGreetingSheet(TextScene& scene, float scale, float offset_x, float offset_y) {
+    const auto scaled = [&](int value, float offset) {
+        return static_cast<int>(static_cast<float>(value) * scale + offset);
+    };
+    const SDL_Rect band{scaled(464, offset_x), 0, scaled(704, 0), scaled(480, offset_y)};
+    SDL_SetRenderDrawColor(scene.Renderer(), 0xC8, 0xBE, 0xA0, 0xFF);
+    SDL_RenderFillRect(scene.Renderer(), &band);
+    int y = 6;
+    for (const std::int32_t size : {7, 9, 12}) {
+        for (const bool regular : {true, false}) {
+            for (const std::uint32_t colour : {0xFFE0F0F0u, 0x80E0F0F0u}) {
+                const char* text = "Selamat datang di Tavri";
+                DrawGdiText(scene.ui, scene.Renderer(), text, 8, y, colour, scale, offset_x, offset_y, size, regular,
+                            false);
+                DrawGdiText(scene.ui, scene.Renderer(), text, 240, y, colour, scale, offset_x, offset_y, size, regular,
+                            true);
+                DrawGdiText(scene.ui, scene.Renderer(), text, 472, y, colour, scale, offset_x, offset_y, size, regular,
+                            true);
+                y += size + 12;
+            }
+        }
+    }
+}
+
+TEST(TextDraw, GreetingSheetAtScaleOne) {
+    TextScene scene(704, 480);
+    DrawGreetingSheet(scene, 1.0f, 0.0f, 0.0f);
+    ExpectGoldenPicture(scene.Capture(), "text_greeting_scale1");
+}
+
+// Rendered at window resolution, not scaled up: sizes 14, 18 and 24.
+TEST(TextDraw, GreetingSheetAtScaleTwoWithAnOffset) {
+    TextScene scene(1408, 960);
+    DrawGreetingSheet(scene, 2.0f, 3.0f, 5.0f);
+    EXPECT_EQ(scene.ui.glyph_cache.rendered_texts.count("regular:14:Selamat datang di Tavri"), 1u);
+    EXPECT_EQ(scene.ui.glyph_cache.rendered_texts.count("message:24:Selamat datang di Tavri"), 1u);
+    ExpectGoldenPicture(scene.Capture(), "text_greeting_scale2");
+}
+
 }  // namespace
