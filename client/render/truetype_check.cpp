@@ -1,12 +1,16 @@
 #include "client/render/truetype_check.h"
 
-#include <set>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 #include <string_view>
 
 namespace {
 
 constexpr int kMaxCompoundDepth = 8;
 constexpr std::uint64_t kMaxGlyphVisits = 4096;
+constexpr double kSafeCoordinate = 32000.0;
 
 struct Table {
     std::uint64_t offset = 0;
@@ -51,6 +55,26 @@ bool FindTable(Reader& r, std::string_view tag, Table& table) {
     return false;
 }
 
+// The range the points of an outline span, as stb_truetype holds them (16-bit coordinates).
+struct PointBox {
+    double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    bool empty = true;
+
+    void Add(double x, double y) {
+        if (empty) {
+            min_x = max_x = x, min_y = max_y = y, empty = false;
+            return;
+        }
+        min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+    }
+    void Add(const PointBox& other) {
+        if (other.empty) return;
+        Add(other.min_x, other.min_y);
+        Add(other.max_x, other.max_y);
+    }
+};
+
 struct Font {
     Reader r;
     Table cmap, loca, head, glyf, hhea, hmtx, maxp;
@@ -58,7 +82,7 @@ struct Font {
     std::uint32_t loca_format = 0;
     std::uint32_t glyph_count = 0;
     std::uint32_t long_metrics = 0;
-    std::set<std::uint32_t> checked_glyphs;
+    std::map<std::uint32_t, PointBox> checked_glyphs;
     std::uint64_t visits = 0;
 };
 
@@ -165,82 +189,143 @@ bool GlyphRange(Font& f, std::uint32_t glyph, std::uint64_t& begin, std::uint64_
     return true;
 }
 
-bool CheckSimpleOutline(Font& f, std::uint64_t at, std::uint64_t end, std::uint32_t contours) {
+bool CheckSimpleOutline(Font& f, std::uint64_t at, std::uint64_t end, std::uint32_t contours, PointBox& box) {
     std::uint32_t previous = 0;
-    std::uint32_t before_last = 0;
+    std::uint32_t last_start = 0;
     for (std::uint32_t k = 0; k < contours; ++k) {
         if (at + 10 + 2 * std::uint64_t{k} + 2 > end) return false;
         const std::uint32_t point = f.r.U16(at + 10 + 2 * std::uint64_t{k});
         if (k > 0 && point <= previous) return false;
-        if (k + 1 == contours) before_last = k == 0 ? 0 : previous + 1;
+        if (k + 1 == contours) last_start = k == 0 ? 0 : previous + 1;
         previous = point;
     }
-    const std::uint64_t points = std::uint64_t{previous} + 1;
+    const std::uint32_t points = previous + 1;
     // A last contour of one point would make stb_truetype look one point past its array.
-    if (points - before_last < 2) return false;
+    if (points - last_start < 2) return false;
     const std::uint64_t instructions_at = at + 10 + 2 * std::uint64_t{contours};
     if (instructions_at + 2 > end) return false;
     std::uint64_t p = instructions_at + 2 + f.r.U16(instructions_at);
-    std::uint64_t x_bytes = 0, y_bytes = 0;
-    std::uint32_t flags = 0, repeat = 0;
-    for (std::uint64_t i = 0; i < points; ++i) {
+    std::vector<std::uint8_t> flags(points);
+    std::uint32_t flag = 0, repeat = 0;
+    for (std::uint8_t& point_flag : flags) {
         if (repeat == 0) {
             if (p + 1 > end) return false;
-            flags = f.r.U8(p++);
-            if (flags & 8) {
+            flag = f.r.U8(p++);
+            if (flag & 8) {
                 if (p + 1 > end) return false;
                 repeat = f.r.U8(p++);
             }
         } else {
             --repeat;
         }
-        x_bytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
-        y_bytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+        point_flag = static_cast<std::uint8_t>(flag);
     }
-    return p + x_bytes + y_bytes <= end && f.r.ok;
+    // Coordinates are deltas: a byte with a sign flag, or a 16-bit value, or nothing (the same as before).
+    const auto read_axis = [&](std::uint8_t short_bit, std::uint8_t same_bit, std::vector<std::int16_t>& out) {
+        std::int32_t value = 0;
+        for (const std::uint8_t point_flag : flags) {
+            if (point_flag & short_bit) {
+                if (p + 1 > end) return false;
+                const std::int32_t delta = static_cast<std::int32_t>(f.r.U8(p++));
+                value += (point_flag & same_bit) ? delta : -delta;
+            } else if (!(point_flag & same_bit)) {
+                if (p + 2 > end) return false;
+                value += static_cast<std::int16_t>(f.r.U16(p));
+                p += 2;
+            }
+            out.push_back(static_cast<std::int16_t>(value));
+        }
+        return true;
+    };
+    std::vector<std::int16_t> xs, ys;
+    if (!read_axis(2, 16, xs) || !read_axis(4, 32, ys)) return false;
+    for (std::size_t i = 0; i < xs.size(); ++i) box.Add(xs[i], ys[i]);
+    return f.r.ok;
 }
 
-bool CheckGlyph(Font& f, std::uint32_t glyph, int depth) {
-    if (f.checked_glyphs.count(glyph) != 0) return true;
+// stb_truetype moves a component's points by the component's matrix and stores them in 16 bits again: every
+// corner of the moved box must stay inside that range (with room for rounding), or the conversion overflows.
+bool PlaceComponent(const PointBox& child, const float matrix[6], PointBox& box) {
+    if (child.empty) return true;
+    const double m = std::sqrt(double{matrix[0]} * matrix[0] + double{matrix[1]} * matrix[1]);
+    const double n = std::sqrt(double{matrix[2]} * matrix[2] + double{matrix[3]} * matrix[3]);
+    for (const double x : {child.min_x, child.max_x}) {
+        for (const double y : {child.min_y, child.max_y}) {
+            const double moved_x = m * (matrix[0] * x + matrix[2] * y + matrix[4]);
+            const double moved_y = n * (matrix[1] * x + matrix[3] * y + matrix[5]);
+            if (std::fabs(moved_x) > kSafeCoordinate || std::fabs(moved_y) > kSafeCoordinate) return false;
+            box.Add(std::trunc(moved_x), std::trunc(moved_y));
+        }
+    }
+    return true;
+}
+
+bool CheckCompoundOutline(Font& f, std::uint64_t at, std::uint64_t end, int depth, PointBox& box);
+
+bool CheckGlyph(Font& f, std::uint32_t glyph, int depth, PointBox& box) {
+    if (const auto known = f.checked_glyphs.find(glyph); known != f.checked_glyphs.end()) {
+        box = known->second;
+        return true;
+    }
     if (depth > kMaxCompoundDepth || ++f.visits > kMaxGlyphVisits) return false;
     if (!CheckMetrics(f, glyph)) return false;
     std::uint64_t at = 0, end = 0;
     if (!GlyphRange(f, glyph, at, end)) return false;
+    box = PointBox{};
     if (at != end) {
         if (end - at < 10) return false;
         const std::int32_t contours = f.r.S16(at);
         if (f.r.S16(at + 2) > f.r.S16(at + 6) || f.r.S16(at + 4) > f.r.S16(at + 8)) return false;
-        if (contours > 0) {
-            if (!CheckSimpleOutline(f, at, end, static_cast<std::uint32_t>(contours))) return false;
-        } else if (contours < 0) {
-            std::uint64_t p = at + 10;
-            bool more = true;
-            while (more) {
-                if (p + 4 > end) return false;
-                const std::uint32_t flags = f.r.U16(p);
-                const std::uint32_t component = f.r.U16(p + 2);
-                if ((flags & 2) == 0) return false;  // anchor points are not handled by stb_truetype
-                p += 4 + ((flags & 1) ? 4 : 2);
-                if (flags & 8) {
-                    p += 2;
-                } else if (flags & 64) {
-                    p += 4;
-                } else if (flags & 128) {
-                    p += 8;
-                }
-                if (p > end || !CheckGlyph(f, component, depth + 1)) return false;
-                more = (flags & 32) != 0;
-            }
-        }
+        if (contours > 0 && !CheckSimpleOutline(f, at, end, static_cast<std::uint32_t>(contours), box)) return false;
+        if (contours < 0 && !CheckCompoundOutline(f, at, end, depth, box)) return false;
     }
     if (!f.r.ok) return false;
-    f.checked_glyphs.insert(glyph);
+    f.checked_glyphs.emplace(glyph, box);
+    return true;
+}
+
+bool CheckCompoundOutline(Font& f, std::uint64_t at, std::uint64_t end, int depth, PointBox& box) {
+    const auto f2dot14 = [&](std::uint64_t where) { return static_cast<float>(f.r.S16(where)) / 16384.0f; };
+    std::uint64_t p = at + 10;
+    bool more = true;
+    while (more) {
+        if (p + 4 > end) return false;
+        const std::uint32_t flags = f.r.U16(p);
+        const std::uint32_t component = f.r.U16(p + 2);
+        p += 4;
+        if ((flags & 2) == 0) return false;  // anchor points are not handled by stb_truetype
+        float matrix[6] = {1, 0, 0, 1, 0, 0};
+        const std::uint64_t argument_bytes = (flags & 1) ? 4 : 2;
+        const std::uint64_t scale_bytes = (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
+        if (p + argument_bytes + scale_bytes > end) return false;
+        if (flags & 1) {
+            matrix[4] = static_cast<float>(f.r.S16(p));
+            matrix[5] = static_cast<float>(f.r.S16(p + 2));
+        } else {
+            matrix[4] = static_cast<float>(static_cast<std::int8_t>(f.r.U8(p)));
+            matrix[5] = static_cast<float>(static_cast<std::int8_t>(f.r.U8(p + 1)));
+        }
+        p += argument_bytes;
+        if (flags & 8) {
+            matrix[0] = matrix[3] = f2dot14(p);
+        } else if (flags & 64) {
+            matrix[0] = f2dot14(p);
+            matrix[3] = f2dot14(p + 2);
+        } else if (flags & 128) {
+            for (int k = 0; k < 4; ++k) matrix[k] = f2dot14(p + 2 * static_cast<std::uint64_t>(k));
+        }
+        p += scale_bytes;
+        PointBox child;
+        if (!CheckGlyph(f, component, depth + 1, child) || !PlaceComponent(child, matrix, box)) return false;
+        more = (flags & 32) != 0;
+    }
     return true;
 }
 
 bool ReadFontTables(Font& f) {
     Reader& r = f.r;
-    if (!r.Has(0, 12)) return false;
+    // stb_truetype walks the whole table directory for every tag it looks up, the optional ones included.
+    if (!r.Has(0, 12) || !r.Has(12, 16 * std::uint64_t{r.U16(4)})) return false;
     // TrueType outlines only: the CFF path of stb_truetype reads with a fixed 512 MiB limit.
     if (!FindTable(r, "cmap", f.cmap) || !FindTable(r, "loca", f.loca) || !FindTable(r, "head", f.head) ||
         !FindTable(r, "glyf", f.glyf) || !FindTable(r, "hhea", f.hhea) || !FindTable(r, "hmtx", f.hmtx) ||
@@ -277,7 +362,8 @@ bool IsTrueTypeSafeToBake(std::span<const std::uint8_t> font, std::uint32_t firs
     if (!ReadFontTables(f)) return false;
     for (std::uint32_t c = first_char; c < first_char + count; ++c) {
         std::uint32_t glyph = 0;
-        if (!LookUpGlyph(f, c, glyph) || !CheckGlyph(f, glyph, 0)) return false;
+        PointBox box;
+        if (!LookUpGlyph(f, c, glyph) || !CheckGlyph(f, glyph, 0, box)) return false;
     }
     return f.r.ok;
 }
