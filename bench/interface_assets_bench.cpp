@@ -81,9 +81,11 @@ void BM_LoadImageSets(benchmark::State& state) {
     for (auto _ : state) {
         DatArchive xint;
         ui.image_cache.image_sets.clear();
-        if (!OpenDatArchive(xint, Install().DataFolder() / kInterfaceArchive, error)) return state.SkipWithError(error.c_str());
+        if (!OpenDatArchive(xint, Install().DataFolder() / kInterfaceArchive, error))
+            return state.SkipWithError(error.c_str());
         for (const InterfaceSetSource& set : kInterfaceImageSets) {
-            if (!LoadInterfaceImageSet(ui, xint, set.set, set.epf, set.pal, error)) return state.SkipWithError(error.c_str());
+            if (!LoadInterfaceImageSet(ui, xint, set.set, set.epf, set.pal, error))
+                return state.SkipWithError(error.c_str());
         }
     }
 }
@@ -96,7 +98,8 @@ void BM_LoadPages(benchmark::State& state) {
     for (auto _ : state) {
         DatArchive pages;
         ui.image_cache.named_images.clear();
-        if (!OpenDatArchive(pages, Install().root / "data" / kPageArchive, error)) return state.SkipWithError(error.c_str());
+        if (!OpenDatArchive(pages, Install().root / "data" / kPageArchive, error))
+            return state.SkipWithError(error.c_str());
         for (const InterfacePageSource& page : kInterfacePages) {
             if (!LoadRgbaImage(ui, pages, page.file, page.page, error)) return state.SkipWithError(error.c_str());
         }

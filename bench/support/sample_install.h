@@ -52,4 +52,3 @@ inline double PeakResidentMiB() {
     }
     return 0;
 }
-

@@ -12,9 +12,9 @@ bool BakeDamageFont(std::span<const std::uint8_t> font_file, DamageFontAtlas& at
     if (font_file.empty() || !IsTrueTypeSafeToBake(font_file, kDamageFirstChar, kDamageGlyphCount)) return false;
     std::vector<unsigned char> coverage(std::size_t{kDamageAtlasWidth} * kDamageAtlasHeight, 0);
     std::array<stbtt_bakedchar, kDamageGlyphCount> baked{};
-    const int result = stbtt_BakeFontBitmap(font_file.data(), 0, kDamageFontPixelHeight, coverage.data(),
-                                            kDamageAtlasWidth, kDamageAtlasHeight, kDamageFirstChar,
-                                            static_cast<int>(kDamageGlyphCount), baked.data());
+    const int result =
+        stbtt_BakeFontBitmap(font_file.data(), 0, kDamageFontPixelHeight, coverage.data(), kDamageAtlasWidth,
+                             kDamageAtlasHeight, kDamageFirstChar, static_cast<int>(kDamageGlyphCount), baked.data());
     if (result <= 0) return false;
 
     atlas.width = kDamageAtlasWidth;

@@ -170,8 +170,8 @@ bool LoadFontFiles(UiState& ui, const DatArchive& xint, std::span<const std::uin
     DecodePalette(colours, interface_palette, interface_palette.size() - kPaletteFileColorsSize);
     for (std::size_t i = 0; i < kInterfaceColourCount; ++i) {
         const PaletteColor& c = colours.colors[i];
-        ui.interface_colours[i] = std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 |
-                                  std::uint32_t{c.a} << 24;
+        ui.interface_colours[i] =
+            std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{c.a} << 24;
     }
     return true;
 }
@@ -182,7 +182,8 @@ bool LoadDamageFont(UiState& ui, const fs::path& data_folder, std::string& error
     if (!platform::ReadFileBytes(path, bytes, kDamageFontMaxBytes)) {
         std::error_code ec;
         const bool too_large = fs::is_regular_file(path, ec) && fs::file_size(path, ec) > kDamageFontMaxBytes;
-        error = too_large ? "Font damage Lilita One gagal dirasterisasi." : "Font damage tidak ditemukan: " + path.string();
+        error =
+            too_large ? "Font damage Lilita One gagal dirasterisasi." : "Font damage tidak ditemukan: " + path.string();
         return false;
     }
     const std::span<const std::uint8_t> font(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

@@ -29,7 +29,8 @@ bool DecodeTeamPage(std::span<const std::uint8_t> bmp, ArgbImage& page) {
         page.pixels.resize(std::size_t{kRgbaPageWidth} * kRgbaPageHeight);
         SDL_LockSurface(argb);
         for (std::uint32_t y = 0; y < kRgbaPageHeight; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
+            const auto* row =
+                static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
             std::memcpy(page.pixels.data() + std::size_t{y} * kRgbaPageWidth, row, kRgbaPageWidth * 4);
         }
         SDL_UnlockSurface(argb);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -22,9 +22,7 @@ struct Reader {
     std::span<const std::uint8_t> font;
     bool ok = true;
 
-    bool Has(std::uint64_t at, std::uint64_t length) const {
-        return at <= font.size() && length <= font.size() - at;
-    }
+    bool Has(std::uint64_t at, std::uint64_t length) const { return at <= font.size() && length <= font.size() - at; }
     std::uint32_t U8(std::uint64_t at) {
         if (!Has(at, 1)) return Fail();
         return font[static_cast<std::size_t>(at)];
@@ -166,8 +164,8 @@ bool LookUpGlyph(Font& f, std::uint32_t codepoint, std::uint32_t& glyph) {
 }
 
 bool CheckMetrics(Font& f, std::uint64_t glyph) {
-    const std::uint64_t needed = glyph < f.long_metrics ? 4 * glyph + 4
-                                                        : 4 * std::uint64_t{f.long_metrics} + 2 * (glyph - f.long_metrics) + 2;
+    const std::uint64_t needed =
+        glyph < f.long_metrics ? 4 * glyph + 4 : 4 * std::uint64_t{f.long_metrics} + 2 * (glyph - f.long_metrics) + 2;
     return needed <= f.hmtx.length;
 }
 

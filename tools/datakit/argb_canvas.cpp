@@ -17,7 +17,8 @@ ArgbCanvas::ArgbCanvas(std::uint32_t width, std::uint32_t height, std::uint32_t 
 }
 
 void ArgbCanvas::Blend(std::int32_t x, std::int32_t y, std::uint32_t colour, std::uint32_t coverage) {
-    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= image.width || static_cast<std::uint32_t>(y) >= image.height) {
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= image.width ||
+        static_cast<std::uint32_t>(y) >= image.height) {
         return;
     }
     std::uint32_t& pixel = image.pixels[static_cast<std::size_t>(y) * image.width + static_cast<std::uint32_t>(x)];
@@ -29,8 +30,7 @@ void ArgbCanvas::Blend(std::int32_t x, std::int32_t y, std::uint32_t colour, std
     for (int shift : {16, 8, 0}) {
         const std::uint32_t over = Channel(colour, shift);
         const std::uint32_t under = Channel(pixel, shift);
-        const std::uint32_t mixed =
-            out_alpha == 0 ? 0 : (over * a + under * under_alpha * (255 - a) / 255) / out_alpha;
+        const std::uint32_t mixed = out_alpha == 0 ? 0 : (over * a + under * under_alpha * (255 - a) / 255) / out_alpha;
         out |= std::min<std::uint32_t>(mixed, 255) << shift;
     }
     pixel = out;
@@ -66,8 +66,7 @@ void ArgbCanvas::Outline(std::int32_t x, std::int32_t y, std::int32_t w, std::in
     }
 }
 
-void ArgbCanvas::FillEllipse(std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry,
-                             std::uint32_t colour) {
+void ArgbCanvas::FillEllipse(std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry, std::uint32_t colour) {
     if (rx <= 0 || ry <= 0) return;
     for (std::int32_t j = -ry; j <= ry; ++j) {
         for (std::int32_t i = -rx; i <= rx; ++i) {

@@ -203,7 +203,7 @@ int HdDecode(const std::vector<std::string>& args) {
     if (dye > 255) return Fail("--dye takes 0 to 255");
     std::string error;
     return DecodeHdFrames(args[0], args[1], frame, static_cast<std::uint8_t>(dye), phase, args[3], error) ? 0
-                                                                                                        : Fail(error);
+                                                                                                          : Fail(error);
 }
 
 int InterfaceFrame(const std::vector<std::string>& args) {
@@ -247,10 +247,10 @@ int InterfaceAssets(const std::vector<std::string>& args) {
     const auto cursor = images.image_sets.find("CURSOR01");
     std::printf("image sets: %zu\n", images.image_sets.size());
     std::printf("pages: %zu\n", images.named_images.size());
-    std::printf("cursor: %llu of %llu frames, %llu ms, %dx%d\n",
-                static_cast<unsigned long long>(ui.cursor_frame_count),
-                static_cast<unsigned long long>(cursor != images.image_sets.end() ? cursor->second.bank.frame_count : 0),
-                static_cast<unsigned long long>(ui.cursor_frame_ms), ui.cursor_width, ui.cursor_height);
+    std::printf(
+        "cursor: %llu of %llu frames, %llu ms, %dx%d\n", static_cast<unsigned long long>(ui.cursor_frame_count),
+        static_cast<unsigned long long>(cursor != images.image_sets.end() ? cursor->second.bank.frame_count : 0),
+        static_cast<unsigned long long>(ui.cursor_frame_ms), ui.cursor_width, ui.cursor_height);
     std::printf("item icons: %llu, %zu palettes\n", static_cast<unsigned long long>(images.item_bank.frame_count),
                 images.item_bank.palettes.size());
     std::printf("digit font: %zu bytes; bitmap font: %zu bytes\n", ui.digit_font_file.size(),
@@ -272,8 +272,7 @@ int InterfaceAssets(const std::vector<std::string>& args) {
     atlas.pixels = ui.damage_font.pixels;
     const auto page = images.named_images.find(page_name);
     const std::filesystem::path out = args[1];
-    bool written = platform::CreateFolders(out, &error) &&
-                   WriteArgbImagePng(out / "damage_atlas.png", atlas, error);
+    bool written = platform::CreateFolders(out, &error) && WriteArgbImagePng(out / "damage_atlas.png", atlas, error);
     if (written && page == images.named_images.end()) {
         error = "no page named " + page_name;
         written = false;

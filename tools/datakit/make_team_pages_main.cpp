@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> bmp = WriteBmp24(DrawTeamPage(page));
         const std::filesystem::path path = folder / ("team_page_" + std::to_string(page) + ".bmp");
         std::string error;
-        if (bmp.empty() || !platform::WriteFileAtomic(path, {reinterpret_cast<const char*>(bmp.data()), bmp.size()},
-                                                      &error)) {
+        if (bmp.empty() ||
+            !platform::WriteFileAtomic(path, {reinterpret_cast<const char*>(bmp.data()), bmp.size()}, &error)) {
             std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.empty() ? "nothing drawn" : error.c_str());
             return 1;
         }

@@ -14,8 +14,14 @@ struct TeamPage {
 };
 
 constexpr TeamPage kPages[kTeamPages] = {
-    {"Pemrograman", Argb(20, 24, 60), Argb(90, 50, 110), {"Klien permainan", "Server uji", "Alat data", "Pemasang & patcher"}},
-    {"Grafis & Suara", Argb(16, 46, 40), Argb(60, 120, 90), {"Antarmuka", "Peta & ubin", "Karakter & efek", "Musik & suara"}},
+    {"Pemrograman",
+     Argb(20, 24, 60),
+     Argb(90, 50, 110),
+     {"Klien permainan", "Server uji", "Alat data", "Pemasang & patcher"}},
+    {"Grafis & Suara",
+     Argb(16, 46, 40),
+     Argb(60, 120, 90),
+     {"Antarmuka", "Peta & ubin", "Karakter & efek", "Musik & suara"}},
     {"Dunia & Komunitas", Argb(60, 24, 16), Argb(170, 90, 50), {"Cerita", "Peta dunia", "Pengujian", "Para pemain"}},
 };
 

@@ -73,9 +73,8 @@ bool StampCharacter(char32_t character, std::int32_t pixel_height, StampFace fac
     for (std::int32_t y = 0; y < glyph.height; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
         for (std::int32_t x = 0; x < glyph.width; ++x) {
-            const std::uint8_t value = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                                           ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0)
-                                           : row[x];
+            const std::uint8_t value =
+                bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0) : row[x];
             glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)] = value;
         }
     }

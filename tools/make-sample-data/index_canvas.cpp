@@ -9,7 +9,8 @@ int Canvas::Text(std::string_view text, int x, int y, int pixel_height, std::uin
         const auto colour = static_cast<std::uint8_t>(pass == 0 ? shadow : index);
         for (int j = 0; j < line.height; ++j) {
             for (int i = 0; i < line.width; ++i) {
-                if (line.coverage[static_cast<std::size_t>(j * line.width + i)] != 0) Set(left + i + d, y + j + d, colour);
+                if (line.coverage[static_cast<std::size_t>(j * line.width + i)] != 0)
+                    Set(left + i + d, y + j + d, colour);
             }
         }
     }
@@ -43,7 +44,6 @@ EpfFrameSpec Cropped(const Canvas& canvas) {
     }
     return spec;
 }
-
 
 EpfFrameSpec OwnSize(const Canvas& canvas) {
     EpfFrameSpec spec;

@@ -31,8 +31,8 @@ struct Canvas {
     void Ellipse(int cx, int cy, int rx, int ry, std::uint8_t index) {
         for (int j = -ry; j <= ry; ++j) {
             for (int i = -rx; i <= rx; ++i) {
-                if (rx > 0 && ry > 0 && std::int64_t{i} * i * ry * ry + std::int64_t{j} * j * rx * rx <=
-                                             std::int64_t{rx} * rx * ry * ry)
+                if (rx > 0 && ry > 0 &&
+                    std::int64_t{i} * i * ry * ry + std::int64_t{j} * j * rx * rx <= std::int64_t{rx} * rx * ry * ry)
                     Set(cx + i, cy + j, index);
             }
         }

@@ -170,7 +170,7 @@ struct SampleInterfaceSet {
     std::string_view archive;
     std::string_view epf;  // base name; the entry is "<epf>.EPF"
     std::uint32_t frames;
-    std::uint16_t width;   // every frame's size; 0 x 0 where the frames have sizes of their own
+    std::uint16_t width;  // every frame's size; 0 x 0 where the frames have sizes of their own
     std::uint16_t height;
     SampleUiPicture picture;
     std::string_view caption;  // the title a frame shows besides its set name
@@ -254,10 +254,10 @@ inline constexpr std::uint16_t kSampleCursorFrames = 9;
 inline constexpr std::uint32_t kSampleCursorTicks = 6;
 inline constexpr std::int32_t kSampleCursorSide = 24;
 
-// LOGCLEAR.RGBA, the version patch, is a half-size picture of the whole title page: the client cuts the part
-// under (567, 173, 39, 17) of the 704 x 480 frame from it.
-inline constexpr std::uint32_t kSampleVersionPatchWidth = 352;
-inline constexpr std::uint32_t kSampleVersionPatchHeight = 240;
+// LOGCLEAR.RGBA, the version patch, is a picture of the whole title page, transparent but for the patch: the client
+// cuts the part under (567, 173, 39, 17) of the 704 x 480 frame from it, scaled to the picture's size.
+inline constexpr std::uint32_t kSampleVersionPatchWidth = 704;
+inline constexpr std::uint32_t kSampleVersionPatchHeight = 480;
 
 // The interface EPF of this archive and base name; nullptr when there is none.
 const SampleInterfaceSet* FindSampleInterfaceSet(std::string_view archive, std::string_view epf);

@@ -47,7 +47,8 @@ std::vector<std::uint8_t> MakeGhostBitmap() {
     picture.pixels.resize(std::size_t{picture.width} * picture.height);
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
         const std::uint8_t* p = &rgba[i * 4];
-        picture.pixels[i] = p[3] == 0 ? 0xFFFF00FFu : 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        picture.pixels[i] =
+            p[3] == 0 ? 0xFFFF00FFu : 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     }
     return WriteBmp24(picture);
 }

@@ -48,20 +48,34 @@ std::uint32_t RampOf(std::string_view name) {
 // Labels of the button frames the dialogs' tables use (the pressed look is the next frame).
 std::string_view ButtonLabel(std::uint32_t frame) {
     switch (frame & ~1u) {
-        case 28: return "OK";
-        case 30: return "TUTUP";
-        case 32: return "KEMBALI";
-        case 34: return "BUKA";
-        case 36: return "SEBELUM";
-        case 38: return "BERIKUT";
-        case 42: return "HAPUS";
-        case 44: return "BATAL";
-        case 46: return "KIRIM";
-        case 62: return "DAFTAR";
-        case 64: return "BARU";
-        case 66: return "BALAS";
-        case 72: return "TAMBAH";
-        default: return {};
+        case 28:
+            return "OK";
+        case 30:
+            return "TUTUP";
+        case 32:
+            return "KEMBALI";
+        case 34:
+            return "BUKA";
+        case 36:
+            return "SEBELUM";
+        case 38:
+            return "BERIKUT";
+        case 42:
+            return "HAPUS";
+        case 44:
+            return "BATAL";
+        case 46:
+            return "KIRIM";
+        case 62:
+            return "DAFTAR";
+        case 64:
+            return "BARU";
+        case 66:
+            return "BALAS";
+        case 72:
+            return "TAMBAH";
+        default:
+            return {};
     }
 }
 
@@ -207,10 +221,14 @@ constexpr Caption kCaptions[] = {
 
 std::string OptionRowLabel(int row) {
     switch (row) {
-        case 1: return "Efek suara";
-        case 7: return "Klik ganda";
-        case 10: return "Enter untuk bicara";
-        default: return "Baris " + std::to_string(row);
+        case 1:
+            return "Efek suara";
+        case 7:
+            return "Klik ganda";
+        case 10:
+            return "Enter untuk bicara";
+        default:
+            return "Baris " + std::to_string(row);
     }
 }
 
@@ -350,7 +368,8 @@ void DrawBars(Canvas& c, std::uint32_t frame) {
 }
 
 void DrawIndicatorIcon(Canvas& c, std::uint32_t frame) {
-    static constexpr std::string_view kLetters[13] = {"I", "S", "E", "U", "B", "C", "F1", "Q", "8", "9", "10", "11", "M"};
+    static constexpr std::string_view kLetters[13] = {"I", "S", "E", "U",  "B",  "C", "F1",
+                                                      "Q", "8", "9", "10", "11", "M"};
     c.Rect(0, 0, c.width, c.height, frame == 12 ? kBlue : kDarkWood);
     c.Frame(0, 0, c.width, c.height, kGold);
     c.Text(kLetters[std::min<std::uint32_t>(frame, 12)], c.width / 2, 1, 9, kWhite, true, -1, StampFace::Bold);
@@ -440,11 +459,21 @@ void DrawScrollPart(Canvas& c, std::uint32_t frame) {
 int ScrollPartHeight(std::uint32_t frame, int& width) {
     width = 12;
     switch (frame) {
-        case 8: case 9: width = 13; return 13;
-        case 13: case 17: case 25: case 29: return 10;
-        case 21: return 78;
-        case 33: return 68;
-        default: return 12;
+        case 8:
+        case 9:
+            width = 13;
+            return 13;
+        case 13:
+        case 17:
+        case 25:
+        case 29:
+            return 10;
+        case 21:
+            return 78;
+        case 33:
+            return 68;
+        default:
+            return 12;
     }
 }
 
@@ -453,8 +482,10 @@ void DrawWorldMap(Canvas& c, const SampleInterfaceSet& set) {
     const std::uint32_t seed = NameSeed(set.epf);
     c.Rect(0, 0, c.width, c.height, SampleRamp(RampOf("sea"), 2));
     for (int k = 0; k < 7; ++k) {
-        const int cx = static_cast<int>(SampleHash(seed, static_cast<std::uint32_t>(k), 1) % static_cast<std::uint32_t>(c.width));
-        const int cy = static_cast<int>(SampleHash(seed, static_cast<std::uint32_t>(k), 2) % static_cast<std::uint32_t>(c.height));
+        const int cx =
+            static_cast<int>(SampleHash(seed, static_cast<std::uint32_t>(k), 1) % static_cast<std::uint32_t>(c.width));
+        const int cy =
+            static_cast<int>(SampleHash(seed, static_cast<std::uint32_t>(k), 2) % static_cast<std::uint32_t>(c.height));
         const int rx = 40 + static_cast<int>(SampleHash(seed, static_cast<std::uint32_t>(k), 3) % 140);
         const int ry = 30 + static_cast<int>(SampleHash(seed, static_cast<std::uint32_t>(k), 4) % 100);
         c.Ellipse(cx, cy, rx + 4, ry + 4, kLightWood);
@@ -492,7 +523,8 @@ void DrawStar(Canvas& c, std::uint32_t frame) {
         for (int x = 0; x < c.width; ++x) {
             const double dx = x + 0.5 - 6, dy = y + 0.5 - 6;
             const double angle = std::atan2(dy, dx) + std::numbers::pi / 2;
-            const double spoke = std::fmod(angle + 2 * std::numbers::pi, 2 * std::numbers::pi / 5) / (2 * std::numbers::pi / 5);
+            const double spoke =
+                std::fmod(angle + 2 * std::numbers::pi, 2 * std::numbers::pi / 5) / (2 * std::numbers::pi / 5);
             const double limit = r_inner + (r_outer - r_inner) * std::abs(1 - 2 * spoke);
             if (std::hypot(dx, dy) <= limit) c.Set(x, y, colours[frame % 4]);
         }
@@ -506,10 +538,19 @@ void DrawClassIcon(Canvas& c, std::uint32_t frame) {
     c.Rect(1, 1, 12, 12, SampleRamp(3 + path * 6, 4));
     c.Frame(1, 1, 12, 12, kGold);
     switch (icon) {
-        case 0: c.Ellipse(7, 7, 3, 3, kWhite); break;
-        case 1: c.Rect(4, 4, 6, 6, kWhite); break;
-        case 2: for (int k = 0; k < 6; ++k) c.Rect(7 - k / 2, 4 + k, 1 + k, 1, kWhite); break;
-        default: for (int k = 0; k < 4; ++k) c.Rect(7 - k, 4 + k, 1 + 2 * k, 1, kWhite), c.Rect(7 - k, 10 - k, 1 + 2 * k, 1, kWhite); break;
+        case 0:
+            c.Ellipse(7, 7, 3, 3, kWhite);
+            break;
+        case 1:
+            c.Rect(4, 4, 6, 6, kWhite);
+            break;
+        case 2:
+            for (int k = 0; k < 6; ++k) c.Rect(7 - k / 2, 4 + k, 1 + k, 1, kWhite);
+            break;
+        default:
+            for (int k = 0; k < 4; ++k)
+                c.Rect(7 - k, 4 + k, 1 + 2 * k, 1, kWhite), c.Rect(7 - k, 10 - k, 1 + 2 * k, 1, kWhite);
+            break;
     }
 }
 
@@ -538,14 +579,31 @@ void DrawSymbol(Canvas& c, std::uint32_t frame) {
     c.Rect(0, 0, 14, 10, 1);
     const std::uint8_t colour = SampleRamp(frame / 8 * 7 + 2, 6);
     switch (frame % 8) {
-        case 0: c.Ellipse(7, 5, 3, 3, colour); break;
-        case 1: c.Rect(4, 2, 6, 6, colour); break;
-        case 2: c.Line(3, 8, 11, 1, colour, 2); break;
-        case 3: for (int k = 0; k < 4; ++k) c.Rect(7 - k, 1 + k, 1 + 2 * k, 1, colour), c.Rect(7 - k, 8 - k, 1 + 2 * k, 1, colour); break;
-        case 4: c.Rect(3, 4, 9, 4, colour), c.Set(3, 3, colour), c.Set(7, 2, colour), c.Set(11, 3, colour); break;
-        case 5: c.Ellipse(5, 5, 2, 2, colour), c.Ellipse(9, 5, 2, 2, colour), c.Ellipse(7, 3, 2, 2, colour); break;
-        case 6: c.Ellipse(7, 5, 4, 4, colour), c.Ellipse(9, 4, 3, 3, 1); break;
-        default: c.Ellipse(7, 5, 2, 2, colour), c.Line(2, 5, 12, 5, colour), c.Line(7, 1, 7, 9, colour); break;
+        case 0:
+            c.Ellipse(7, 5, 3, 3, colour);
+            break;
+        case 1:
+            c.Rect(4, 2, 6, 6, colour);
+            break;
+        case 2:
+            c.Line(3, 8, 11, 1, colour, 2);
+            break;
+        case 3:
+            for (int k = 0; k < 4; ++k)
+                c.Rect(7 - k, 1 + k, 1 + 2 * k, 1, colour), c.Rect(7 - k, 8 - k, 1 + 2 * k, 1, colour);
+            break;
+        case 4:
+            c.Rect(3, 4, 9, 4, colour), c.Set(3, 3, colour), c.Set(7, 2, colour), c.Set(11, 3, colour);
+            break;
+        case 5:
+            c.Ellipse(5, 5, 2, 2, colour), c.Ellipse(9, 5, 2, 2, colour), c.Ellipse(7, 3, 2, 2, colour);
+            break;
+        case 6:
+            c.Ellipse(7, 5, 4, 4, colour), c.Ellipse(9, 4, 3, 3, 1);
+            break;
+        default:
+            c.Ellipse(7, 5, 2, 2, colour), c.Line(2, 5, 12, 5, colour), c.Line(7, 1, 7, 9, colour);
+            break;
     }
 }
 
@@ -650,37 +708,88 @@ EpfFrameSpec DrawSampleInterfaceFrame(const SampleInterfaceSet& set, std::uint32
                 }
             }
             break;
-        case SampleUiPicture::PageButtons: DrawPageButton(c, frame); break;
-        case SampleUiPicture::LookButtons: DrawLookButton(c, frame); break;
-        case SampleUiPicture::ClassIcons: DrawClassIcon(c, frame); break;
+        case SampleUiPicture::PageButtons:
+            DrawPageButton(c, frame);
+            break;
+        case SampleUiPicture::LookButtons:
+            DrawLookButton(c, frame);
+            break;
+        case SampleUiPicture::ClassIcons:
+            DrawClassIcon(c, frame);
+            break;
         case SampleUiPicture::Totems:
-            DrawEmblem(c, TotemColour(frame), frame < 4 ? std::to_string(frame) : "-", "TOTEM " + std::to_string(frame));
+            DrawEmblem(c, TotemColour(frame), frame < 4 ? std::to_string(frame) : "-",
+                       "TOTEM " + std::to_string(frame));
             break;
         case SampleUiPicture::Nations:
             DrawEmblem(c, SampleRamp(ramp + frame * 9, 4), std::to_string(frame), "KERAJAAN " + std::to_string(frame));
             break;
-        case SampleUiPicture::Bars: DrawBars(c, frame); break;
-        case SampleUiPicture::IndicatorIcons: DrawIndicatorIcon(c, frame); break;
-        case SampleUiPicture::Clock: DrawClock(c); break;
-        case SampleUiPicture::BigDigits: DrawBigDigit(c, frame); break;
-        case SampleUiPicture::Envelope: DrawEnvelope(c, frame); return Cropped(c);
-        case SampleUiPicture::Parcel: DrawParcel(c, frame); return Cropped(c);
-        case SampleUiPicture::ChatBands: DrawChatBand(c, frame); break;
-        case SampleUiPicture::Buttons: DrawButtonFrame(c, frame); break;
-        case SampleUiPicture::FrameTiles: DrawFrameTile(c, frame); break;
-        case SampleUiPicture::Cursor: DrawCursorFrame(c, frame); break;
-        case SampleUiPicture::ScrollParts: DrawScrollPart(c, frame); break;
-        case SampleUiPicture::RadioButtons: DrawRing(c, 0, 0, frame == 1); break;
-        case SampleUiPicture::WorldMap: DrawWorldMap(c, set); break;
-        case SampleUiPicture::Title: DrawTitle(c, set); break;
-        case SampleUiPicture::MenuEntries: DrawMenuEntry(c, frame); break;
-        case SampleUiPicture::Loading: DrawLoading(c, set); break;
-        case SampleUiPicture::StoryPages: DrawStoryPage(c, frame); break;
-        case SampleUiPicture::Stars: DrawStar(c, frame); break;
-        case SampleUiPicture::MapPins: DrawMapPin(c, frame); break;
-        case SampleUiPicture::Transfer: DrawTransferFrame(c, frame); break;
-        case SampleUiPicture::Symbols: DrawSymbol(c, frame); return Cropped(c);
-        case SampleUiPicture::Badges: DrawBadge(c, set, frame); break;
+        case SampleUiPicture::Bars:
+            DrawBars(c, frame);
+            break;
+        case SampleUiPicture::IndicatorIcons:
+            DrawIndicatorIcon(c, frame);
+            break;
+        case SampleUiPicture::Clock:
+            DrawClock(c);
+            break;
+        case SampleUiPicture::BigDigits:
+            DrawBigDigit(c, frame);
+            break;
+        case SampleUiPicture::Envelope:
+            DrawEnvelope(c, frame);
+            return Cropped(c);
+        case SampleUiPicture::Parcel:
+            DrawParcel(c, frame);
+            return Cropped(c);
+        case SampleUiPicture::ChatBands:
+            DrawChatBand(c, frame);
+            break;
+        case SampleUiPicture::Buttons:
+            DrawButtonFrame(c, frame);
+            break;
+        case SampleUiPicture::FrameTiles:
+            DrawFrameTile(c, frame);
+            break;
+        case SampleUiPicture::Cursor:
+            DrawCursorFrame(c, frame);
+            break;
+        case SampleUiPicture::ScrollParts:
+            DrawScrollPart(c, frame);
+            break;
+        case SampleUiPicture::RadioButtons:
+            DrawRing(c, 0, 0, frame == 1);
+            break;
+        case SampleUiPicture::WorldMap:
+            DrawWorldMap(c, set);
+            break;
+        case SampleUiPicture::Title:
+            DrawTitle(c, set);
+            break;
+        case SampleUiPicture::MenuEntries:
+            DrawMenuEntry(c, frame);
+            break;
+        case SampleUiPicture::Loading:
+            DrawLoading(c, set);
+            break;
+        case SampleUiPicture::StoryPages:
+            DrawStoryPage(c, frame);
+            break;
+        case SampleUiPicture::Stars:
+            DrawStar(c, frame);
+            break;
+        case SampleUiPicture::MapPins:
+            DrawMapPin(c, frame);
+            break;
+        case SampleUiPicture::Transfer:
+            DrawTransferFrame(c, frame);
+            break;
+        case SampleUiPicture::Symbols:
+            DrawSymbol(c, frame);
+            return Cropped(c);
+        case SampleUiPicture::Badges:
+            DrawBadge(c, set, frame);
+            break;
     }
     return set.width == 0 ? OwnSize(c) : WholeCanvas(c);
 }

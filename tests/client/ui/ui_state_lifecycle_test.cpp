@@ -22,20 +22,20 @@ struct Member {
     bool kept;
 };
 
-#define RESET(member, ...)                                                 \
-    Member {                                                               \
-        #member, [](UiState& u) { u.member = __VA_ARGS__; },               \
-            [](const UiState& u) { return u.member == Fresh().member; }, false \
+#define RESET(member, ...)                                                                                             \
+    Member {                                                                                                           \
+#member, [](UiState &                                                                                          \
+                    u) { u.member = __VA_ARGS__; }, [](const UiState& u) { return u.member == Fresh().member; }, false \
     }
-#define RESET_LIST(member)                                                                    \
-    Member {                                                                                  \
-        #member, [](UiState& u) { u.member.emplace_back(); }, [](const UiState& u) { return u.member.empty(); }, \
-            false                                                                             \
+#define RESET_LIST(member)                                                                                           \
+    Member {                                                                                                         \
+#member, [](UiState & u) { u.member.emplace_back(); }, [](const UiState& u) { return u.member.empty(); },    \
+                                                                                                               false \
     }
-#define KEEP(member, ...)                                                  \
-    Member {                                                               \
-        #member, [](UiState& u) { u.member = __VA_ARGS__; },               \
-            [](const UiState& u) { return u.member == Fresh().member; }, true \
+#define KEEP(member, ...)                                                                                             \
+    Member {                                                                                                          \
+#member, [](UiState &                                                                                         \
+                    u) { u.member = __VA_ARGS__; }, [](const UiState& u) { return u.member == Fresh().member; }, true \
     }
 
 // Every member of UiState, each in exactly one of the two groups. A member added to the record belongs here too.
@@ -247,9 +247,17 @@ std::vector<Member> Members() {
         RESET_LIST(speech_bubbles),
         RESET_LIST(bubble_layout),
         RESET_LIST(damage_numbers),
-        Member{"inventory", [](UiState& u) { u.inventory[51].used = true; u.inventory[51].name = "x"; },
+        Member{"inventory",
+               [](UiState& u) {
+                   u.inventory[51].used = true;
+                   u.inventory[51].name = "x";
+               },
                [](const UiState& u) { return !u.inventory[51].used && u.inventory[51].name.empty(); }, false},
-        Member{"spells", [](UiState& u) { u.spells[0].used = true; u.spells[0].kind = 2; },
+        Member{"spells",
+               [](UiState& u) {
+                   u.spells[0].used = true;
+                   u.spells[0].kind = 2;
+               },
                [](const UiState& u) { return !u.spells[0].used && u.spells[0].kind == 0; }, false},
         RESET(throw_confirm_slot, 2),
         RESET(amount_gives_gold, true),
@@ -339,7 +347,11 @@ std::vector<Member> Members() {
                [](const UiState& u) { return u.market_popup_exemption.rect.w == 0; }, true},
         KEEP(legend_lines_other, true),
         KEEP(legend_lines_scale, 2.0f),
-        Member{"image_cache", [](UiState& u) { u.image_cache.image_sets["BUTT001"]; u.image_cache.named_images["LOGIN_TITLE"]; },
+        Member{"image_cache",
+               [](UiState& u) {
+                   u.image_cache.image_sets["BUTT001"];
+                   u.image_cache.named_images["LOGIN_TITLE"];
+               },
                [](const UiState& u) { return u.image_cache.image_sets.empty() && u.image_cache.named_images.empty(); },
                true},
         KEEP(side_panel_icons_hd, true),
@@ -351,7 +363,11 @@ std::vector<Member> Members() {
         KEEP(digit_font_file, std::vector<std::uint8_t>(kDigitFontBytes, 1)),
         Member{"interface_colours", [](UiState& u) { u.interface_colours[5] = 0xFF0000FFu; },
                [](const UiState& u) { return u.interface_colours[5] == 0; }, true},
-        Member{"damage_font", [](UiState& u) { u.damage_font.width = 256; u.damage_font.glyphs[3].advance = 4.0f; },
+        Member{"damage_font",
+               [](UiState& u) {
+                   u.damage_font.width = 256;
+                   u.damage_font.glyphs[3].advance = 4.0f;
+               },
                [](const UiState& u) { return u.damage_font.width == 0 && u.damage_font.glyphs[3].advance == 0.0f; },
                true},
         Member{"glyph_cache",
@@ -366,8 +382,9 @@ std::vector<Member> Members() {
                },
                [](const UiState& u) {
                    const GlyphFontCache& g = u.glyph_cache;
-                   return !g.hd_text_pass && g.ui_scale == 1.0f && g.text_widths.empty() && g.bitmap_font_file.empty() &&
-                          g.bitmap_glyph_widths[65] == 0 && g.queued_texts.empty() && g.occluders.empty();
+                   return !g.hd_text_pass && g.ui_scale == 1.0f && g.text_widths.empty() &&
+                          g.bitmap_font_file.empty() && g.bitmap_glyph_widths[65] == 0 && g.queued_texts.empty() &&
+                          g.occluders.empty();
                },
                true},
         Member{"text_measurer",

@@ -120,8 +120,8 @@ TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
     TempFolder temp;
     const fs::path program = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit";
     const fs::path data = fs::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client";
-    const ProgramRun run =
-        RunCommandLine("'" + program.string() + "' interface-assets '" + data.string() + "' '" + temp.path().string() + "'");
+    const ProgramRun run = RunCommandLine("'" + program.string() + "' interface-assets '" + data.string() + "' '" +
+                                          temp.path().string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {"image sets: 68\n", "pages: 6\n", "cursor: 9 of 9 frames, 100 ms, 24x24\n",
                              "damage atlas: 256x64, 94 glyphs with pixels\n", "word macro 1: Mimpi indah\n",
@@ -146,8 +146,8 @@ TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
     stbi_image_free(atlas);
     EXPECT_TRUE(fs::exists(temp / "LOGIN_TEAM1.png"));
 
-    const ProgramRun missing = RunCommandLine("'" + program.string() + "' interface-assets '" + (temp / "none").string() +
-                                              "' '" + temp.path().string() + "'");
+    const ProgramRun missing = RunCommandLine("'" + program.string() + "' interface-assets '" +
+                                              (temp / "none").string() + "' '" + temp.path().string() + "'");
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.output.find("ERROR: "), std::string::npos);
 }

@@ -53,7 +53,7 @@ TEST(CreateArgbTexture, GivesNoTextureAndAReasonForWhatCannotBeUploaded) {
     SoftwareRenderer target(4, 4);
     const ArgbImage cases[] = {
         Picture(0, 0, {}),
-        Picture(2, 2, {1, 2, 3}),             // fewer pixels than its size says
+        Picture(2, 2, {1, 2, 3}),  // fewer pixels than its size says
         Picture(4, 0, {}),
     };
     for (const ArgbImage& picture : cases) {

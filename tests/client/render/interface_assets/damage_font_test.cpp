@@ -100,9 +100,11 @@ TEST(BakeDamageFont, RefusesFontsThatWouldLeadStbTruetypeAstray) {
         {"a cut table directory", [](Font& f) { f.resize(12 + 16); }},
         {"half a file", [](Font& f) { f.resize(f.size() / 2); }},
         {"an outline table past the end", [](Font& f) { Put32(f, Record(f, "glyf") + 12, 0x7FFFFFF0u); }},
-        {"an offset past the end", [](Font& f) { Put32(f, Record(f, "hmtx") + 8, static_cast<std::uint32_t>(f.size())); }},
+        {"an offset past the end",
+         [](Font& f) { Put32(f, Record(f, "hmtx") + 8, static_cast<std::uint32_t>(f.size())); }},
         {"no long metrics", [](Font& f) { Put16(f, TableAt(f, "hhea") + 34, 0); }},
-        {"ascent equal to descent", [](Font& f) { Put16(f, TableAt(f, "hhea") + 6, Get16(f, TableAt(f, "hhea") + 4)); }},
+        {"ascent equal to descent",
+         [](Font& f) { Put16(f, TableAt(f, "hhea") + 6, Get16(f, TableAt(f, "hhea") + 4)); }},
         {"an unknown location format", [](Font& f) { Put16(f, TableAt(f, "head") + 50, 2); }},
         {"a character map past its table",
          [](Font& f) {
@@ -115,7 +117,8 @@ TEST(BakeDamageFont, RefusesFontsThatWouldLeadStbTruetypeAstray) {
              for (std::size_t i = 0; i < Get16(f, cmap + 2); ++i) Put16(f, cmap + Get32(f, cmap + 4 + 8 * i + 4), 2);
          }},
         {"an outline that contains itself", [](Font& f) { MakeCompound(f, 0x0002, GlyphOfA); }},
-        {"a component placed by anchor points", [](Font& f) { MakeCompound(f, 0x0000, [](const Font&) { return 3u; }); }},
+        {"a component placed by anchor points",
+         [](Font& f) { MakeCompound(f, 0x0000, [](const Font&) { return 3u; }); }},
         {"an outline box turned inside out",
          [](Font& f) {
              const std::size_t at = GlyphAt(f, 'B');

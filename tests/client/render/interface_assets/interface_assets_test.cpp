@@ -105,7 +105,8 @@ TEST(LoadInterfaceAssets, EachDamagedCopyFailsWithItsText) {
     const DamagedCase cases[] = {
         {"no DozurezUza.dat beside the data folder", [](InterfaceTree& t) { t.Remove("DozurezUza.dat"); },
          [](const InterfaceTree& t) {
-             return "DozurezUza.dat untuk UI login: " + MissingArchiveText(t.DataFolder().parent_path() / "DozurezUza.dat");
+             return "DozurezUza.dat untuk UI login: " +
+                    MissingArchiveText(t.DataFolder().parent_path() / "DozurezUza.dat");
          },
          [](const UiState& ui) { EXPECT_EQ(ui.image_cache.image_sets.size(), 63u) << "the sets loaded before stay"; }},
         {"no NPAL8 palette",
@@ -137,9 +138,7 @@ TEST(LoadInterfaceAssets, EachDamagedCopyFailsWithItsText) {
              t.Replace("DozurezUza.dat", pages);
          },
          [](const InterfaceTree&) { return std::string(); },
-         [](const UiState& ui) {
-             EXPECT_EQ(ui.image_cache.named_images.at("LOGIN_VERSION_PATCH").image.width, 800u);
-         }},
+         [](const UiState& ui) { EXPECT_EQ(ui.image_cache.named_images.at("LOGIN_VERSION_PATCH").image.width, 800u); }},
         {"9X11FONT.BIN of 3070 bytes",
          [](InterfaceTree& t) {
              ArchiveCopy xint = ReadSampleArchive("Xint.dat");

@@ -20,7 +20,8 @@ fs::path SampleArchivePath(const std::string& archive) {
 }  // namespace
 
 std::vector<std::uint8_t>& ArchiveCopy::Entry(const std::string& name) {
-    const auto found = std::find_if(files.begin(), files.end(), [&](const DatArchiveFile& f) { return f.name == name; });
+    const auto found =
+        std::find_if(files.begin(), files.end(), [&](const DatArchiveFile& f) { return f.name == name; });
     if (found == files.end()) {
         ADD_FAILURE() << "no entry " << name;
         static std::vector<std::uint8_t> none;
@@ -53,7 +54,8 @@ ArchiveCopy ReadSampleArchive(const std::string& archive, const std::string& suf
     }
     std::vector<const DatEntry*> entries;
     for (const auto& [key, entry] : dat.entries) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const DatEntry* a, const DatEntry* b) { return a->offset < b->offset; });
+    std::sort(entries.begin(), entries.end(),
+              [](const DatEntry* a, const DatEntry* b) { return a->offset < b->offset; });
     for (const DatEntry* entry : entries) {
         if (!entry->name.ends_with(suffix)) continue;
         copy.files.push_back({entry->name, ReadDatEntry(dat, entry->name, error)});
