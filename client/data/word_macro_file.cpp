@@ -2,20 +2,6 @@
 
 #include <algorithm>
 
-const WordMacroTexts& DefaultWordMacros() {
-    static const WordMacroTexts texts{"Mimpi indah",
-                                      "Halo",
-                                      "Terima kasih",
-                                      "Apa kabar?",
-                                      "Tolong!",
-                                      "Kamu mau berkelompok",
-                                      "(Shift-g) untuk berkelompok",
-                                      "(g) untuk berkelompok denganku",
-                                      "Hati-hati",
-                                      "T-mail saya"};
-    return texts;
-}
-
 bool ReadWordMacros(std::span<const std::uint8_t> str_res, WordMacroTexts& texts) {
     const auto marker = std::search(str_res.begin(), str_res.end(), kWordMacroMarker.begin(), kWordMacroMarker.end());
     if (marker == str_res.end()) return false;

@@ -14,9 +14,6 @@ inline constexpr std::string_view kWordMacroMarker = "Mimpi indah";
 
 using WordMacroTexts = std::array<std::string, kWordMacroCount>;
 
-// The phrases a player starts with when Str.res does not give ten.
-const WordMacroTexts& DefaultWordMacros();
-
 // True with the ten texts that follow the first "Mimpi indah" (that one included) when all ten are non-empty
 // and each ends in a zero byte; otherwise false and `texts` is left alone.
 bool ReadWordMacros(std::span<const std::uint8_t> str_res, WordMacroTexts& texts);

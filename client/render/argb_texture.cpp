@@ -4,16 +4,22 @@
 #include <cstdint>
 #include <vector>
 
+namespace {
+
+bool Consistent(const ArgbImage& picture) {
+    return picture.width != 0 && picture.height != 0 && picture.width <= INT_MAX / 4 && picture.height <= INT_MAX &&
+           picture.pixels.size() == std::size_t{picture.width} * picture.height;
+}
+
+}  // namespace
+
 SDL_Texture* CreateArgbTexture(SDL_Renderer* renderer, const ArgbImage& image, std::string* error) {
     const auto fail = [error](std::string text) -> SDL_Texture* {
         if (error) *error = std::move(text);
         return nullptr;
     };
     if (renderer == nullptr) return fail("no renderer");
-    if (image.width == 0 || image.height == 0 || image.width > INT_MAX / 4 || image.height > INT_MAX ||
-        image.pixels.size() != std::size_t{image.width} * image.height) {
-        return fail("the picture is empty or its pixels do not match its size");
-    }
+    if (!Consistent(image)) return fail("the picture is empty or its pixels do not match its size");
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
     SDL_Texture* texture =
@@ -26,6 +32,17 @@ SDL_Texture* CreateArgbTexture(SDL_Renderer* renderer, const ArgbImage& image, s
         return fail(std::move(text));
     }
     return texture;
+}
+
+bool RefillArgbTexture(SDL_Texture* texture, const ArgbImage& picture) {
+    int width = 0;
+    int height = 0;
+    if (texture == nullptr || !Consistent(picture) ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        static_cast<std::uint32_t>(width) != picture.width || static_cast<std::uint32_t>(height) != picture.height) {
+        return false;
+    }
+    return SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), width * 4) == 0;
 }
 
 void BleedTransparentPixels(ArgbImage& image) {

@@ -30,13 +30,10 @@ SDL_Texture* GetEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer,
 
     ArgbImage picture;
     std::string error;
-    if (!DecodeBankFrame(bank, frame, palette, 0, 0, picture, error) || picture.width == 0 || picture.height == 0) {
-        return nullptr;
-    }
+    if (!DecodeBankFrame(bank, frame, palette, 0, 0, picture, error)) return nullptr;
     SDL_Texture* texture = CreateArgbTexture(renderer, picture);
     if (texture == nullptr) return nullptr;
-    placement = FramePlacement{static_cast<int>(picture.width), static_cast<int>(picture.height), picture.offset_x,
-                               picture.offset_y};
+    placement = PicturePlacement(picture);
     cache.textures.emplace(key, texture);
     cache.placements.emplace(key, placement);
     return texture;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -15,7 +16,7 @@
 #include "client/data/rgba_page.h"
 #include "client/data/sprite_tables.h"
 #include "client/data/word_macro_file.h"
-#include "client/render/bitmap_font.h"
+#include "client/ui/bitmap_text_measure.h"
 #include "client/render/damage_font.h"
 #include "client/render/team_pages.h"
 #include "client/render/text_measure.h"
@@ -77,7 +78,7 @@ bool LoadTeamPages(UiState& ui) {
 void LoadWordMacros(UiState& ui, const DatArchive& game) {
     ControlOptions& options = ui.control_options;
     if (options.word_macros_initialised) return;
-    options.word_macros = DefaultWordMacros();
+    std::copy(kDefaultWordMacros.begin(), kDefaultWordMacros.end(), options.word_macros.begin());
     std::string ignored;
     const std::vector<std::uint8_t> str_res = ReadDatEntry(game, "Str.res", ignored);
     ReadWordMacros(str_res, options.word_macros);

@@ -10,6 +10,7 @@
 #include "client/data/interface_sets.h"
 #include "client/data/rgba_page.h"
 #include "client/data/word_macro_file.h"
+#include "client/ui/control_options.h"
 #include "tools/datakit/argb_canvas.h"
 #include "tools/datakit/bitmap_font_writer.h"
 #include "tools/datakit/interface_file_writer.h"
@@ -965,7 +966,9 @@ bool AddSampleInterfaceFiles(std::string_view archive, std::vector<DatArchiveFil
     if (archive == kGameArchive) {
         // Str.res holds other strings before the macros; the client finds the list by its first phrase.
         const std::string before("Tavri\0Selamat datang di Tavri\0", 30);
-        files.push_back({"Str.res", WriteWordMacroFile(DefaultWordMacros(), before)});
+        WordMacroTexts macros;
+        std::copy(kDefaultWordMacros.begin(), kDefaultWordMacros.end(), macros.begin());
+        files.push_back({"Str.res", WriteWordMacroFile(macros, before)});
     }
     return true;
 }

@@ -122,7 +122,7 @@ Bytes Text(const std::string& text) {
 
 TEST(WordMacroFile, TenTerminatedTextsAfterTheMarkerReplaceTheDefaults) {
     const std::string ten = Literal("junk\0Mimpi indah kawan\0a\0b\0c\0d\0e\0f\0g\0h\0i\0tail");
-    WordMacroTexts texts = DefaultWordMacros();
+    WordMacroTexts texts;
     ASSERT_TRUE(ReadWordMacros(Text(ten), texts));
     EXPECT_EQ(texts[0], "Mimpi indah kawan");
     EXPECT_EQ(texts[9], "i");
@@ -138,9 +138,9 @@ TEST(WordMacroFile, TenTerminatedTextsAfterTheMarkerReplaceTheDefaults) {
         {"nothing", std::string()},
     };
     for (const Case& c : refused) {
-        WordMacroTexts kept = DefaultWordMacros();
+        WordMacroTexts kept{"lama"};
         EXPECT_FALSE(ReadWordMacros(Text(c.bytes), kept)) << c.name;
-        EXPECT_EQ(kept, DefaultWordMacros()) << c.name;
+        EXPECT_EQ(kept[0], "lama") << c.name;
     }
 }
 

@@ -12,7 +12,7 @@
 #include "client/data/cursor_table.h"
 #include "client/data/rgba_page.h"
 #include "client/data/word_macro_file.h"
-#include "client/render/bitmap_font.h"
+#include "client/ui/bitmap_text_measure.h"
 #include "client/ui/ui_state.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -67,7 +67,7 @@ TEST(InterfaceWriters, DigitFontHoldsItsCellsInOrder) {
 }
 
 TEST(InterfaceWriters, WordMacroFileRoundTrips) {
-    WordMacroTexts written = DefaultWordMacros();
+    WordMacroTexts written{"Mimpi indah", "a", "b", "c", "d", "e", "f", "g", "h", "i"};
     written[4] = "Tolong aku!";
     WordMacroTexts read;
     ASSERT_TRUE(ReadWordMacros(WriteWordMacroFile(written, std::string("lain\0", 5)), read));

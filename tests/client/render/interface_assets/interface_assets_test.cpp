@@ -7,7 +7,6 @@
 
 #include "../text_engine_fixture.h"
 #include "client/data/dat_archive.h"
-#include "client/data/word_macro_file.h"
 #include "client/render/team_pages.h"
 #include "client/render/ui_textures.h"
 #include "interface_tree.h"
@@ -16,6 +15,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+MacroTexts DefaultMacros() {
+    MacroTexts texts;
+    std::copy(kDefaultWordMacros.begin(), kDefaultWordMacros.end(), texts.begin());
+    return texts;
+}
 
 // An interface state that gives back its fonts at the end of the test.
 struct LoadedUi {
@@ -47,7 +52,7 @@ TEST(LoadInterfaceAssets, LoadsTheSampleInstall) {
     EXPECT_EQ(ui.cursor_frame_count, 9u);
     EXPECT_EQ(ui.cursor_frame_ms, 100u);
     EXPECT_EQ(ui.cursor_width, 24);
-    EXPECT_EQ(ui.control_options.word_macros, DefaultWordMacros());
+    EXPECT_EQ(ui.control_options.word_macros, DefaultMacros());
     EXPECT_TRUE(ui.control_options.word_macros_initialised);
     EXPECT_GT(GetBankFrameCount(ui.image_cache.item_bank), 0u);
     EXPECT_FALSE(ui.image_cache.item_bank.frame_palettes.empty());
@@ -247,7 +252,7 @@ TEST(LoadInterfaceAssets, WordMacrosComeFromStrResOnceARun) {
         LoadedUi state;
         std::string error;
         ASSERT_TRUE(LoadInterfaceAssets(state.ui, tree.DataFolder(), error)) << error;
-        EXPECT_EQ(state.ui.control_options.word_macros, DefaultWordMacros());
+        EXPECT_EQ(state.ui.control_options.word_macros, DefaultMacros());
     }
 }
 
