@@ -6,9 +6,9 @@
 #include "client/session/local_walking.h"
 #include "client/session/payload_io.h"
 #include "client/session/server_packet_dispatcher.h"
-#include "client/shell/sample_names_temp.h"
 #include "client/shell/sample_packets.h"
 #include "client/ui/inventory_slots.h"
+#include "client/ui/world_texts.h"
 
 namespace {
 
