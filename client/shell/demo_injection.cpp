@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "client/session/interface_packets.h"
 #include "client/session/local_walking.h"
 #include "client/session/payload_io.h"
 #include "client/session/server_packet_dispatcher.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::uint16_t kDemoCreatureSprite = 0x800E;  // creature look 14
 constexpr std::uint16_t kDemoItemSprite = 18;
-constexpr std::uint8_t kLettersPerCase = 26;
 constexpr std::uint8_t kUserListNameColour = 0x8F;
 
 struct SamplePacket {
@@ -178,14 +178,11 @@ bool InjectDemoItemsAndSpells(ProtocolSession& session, std::string& error) {
 
 bool InjectSelfTestSlotsAndUserList(ProtocolSession& session, std::string& error) {
     for (std::uint8_t i = 0; i < static_cast<std::uint8_t>(kSlotCount); ++i) {
-        const char letter =
-            i < kLettersPerCase ? static_cast<char>('a' + i) : static_cast<char>('A' + i - kLettersPerCase);
         const auto slot = static_cast<std::uint8_t>(i + 1);
-        const SamplePayload item =
-            ItemSlotPayload(slot, i, static_cast<std::uint8_t>(i % 8), std::string("Item slot ") + letter);
+        const std::string letter = FormatItemSlotLabel(slot);
+        const SamplePayload item = ItemSlotPayload(slot, i, static_cast<std::uint8_t>(i % 8), "Item slot " + letter);
         if (!ApplyServerPacket(session, 0x0F, item, error)) return false;
-        const SamplePayload spell =
-            SpellSlotPayload(slot, static_cast<std::uint8_t>(i % 16), std::string("Spell slot ") + letter);
+        const SamplePayload spell = SpellSlotPayload(slot, static_cast<std::uint8_t>(i % 16), "Spell slot " + letter);
         if (!ApplyServerPacket(session, 0x17, spell, error)) return false;
     }
     return ApplyServerPacket(session, 0x36, BuildSelfTestUserListPacket(), error);
