@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/text_measurer.h"
 #include "client/ui/ui_state.h"
+#include "common/nearest.h"
 #include "common/utf8.h"
 
 namespace {
@@ -19,16 +19,6 @@ constexpr std::int32_t kMinPixelSize = 6;
 constexpr std::int32_t kMaxPixelSize = 128;
 constexpr std::int32_t kNameFontSize = 7;
 constexpr std::int32_t kNoMatch = 10000;
-
-// Nearest integer, halves away from zero; 0 for a value that is not a number or does not fit 32 bits.
-std::int32_t Nearest(double value) {
-    if (!std::isfinite(value)) return 0;
-    const double rounded = std::round(value);
-    if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(rounded);
-}
 
 std::int32_t ScaledSize(std::int32_t pixel_size, float scale) {
     return std::clamp(Nearest(static_cast<double>(pixel_size) * scale), kMinPixelSize, kMaxPixelSize);
