@@ -5,10 +5,10 @@
 #include <climits>
 #include <string>
 
+#include "client/render/argb_texture.h"
 #include "client/render/cache_eviction.h"
 #include "client/render/hd_text_pass.h"
 #include "client/render/text_measure.h"
-#include "client/render/texture_upload.h"
 #include "common/nearest.h"
 #include "common/utf8.h"
 
@@ -55,7 +55,7 @@ const RenderedText* RenderText(UiState& ui, SDL_Renderer* renderer, const std::s
     if (font == nullptr) return nullptr;
     ArgbImage mask;
     if (!RenderTextMask(*font, text, LargestTextureSide(renderer), mask)) return nullptr;
-    SDL_Texture* texture = MakeStaticArgbTexture(renderer, mask);
+    SDL_Texture* texture = CreateArgbTexture(renderer, mask);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
 
