@@ -173,4 +173,58 @@ TEST(HdTextPass, FlushKeepsTheListsAndEndsUnclippedEvenWhenEmpty) {
     EXPECT_EQ(FindInk(scene.Flush()), kBar);  // the same frame flushed again draws the same
 }
 
+// A frame as the client draws it with the pass on: the interface into the 704x480 logical target (chat lines
+// queued under the chat area's clip, a dialog drawn over them and registered as an occluder), the target scaled
+// into a 1408x960 window, then the texts flushed at window resolution. Written as a sheet for a person to look at;
+// the dialog must stay free of text and the lines must show beside it.
+TEST(HdTextPass, ChatLinesUnderADialogAtWindowScale) {
+    TextScene window(1408, 960);
+    SDL_Renderer* renderer = window.Renderer();
+    SDL_Texture* logical = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 704, 480);
+    ASSERT_NE(logical, nullptr);
+    UiState& ui = window.ui;
+    ui.glyph_cache.hd_text_pass = true;
+
+    const auto fill = [renderer](SDL_Rect rect, std::uint32_t rgb) {
+        SDL_SetRenderDrawColor(renderer, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, 0xFF);
+        SDL_RenderFillRect(renderer, &rect);
+    };
+    SDL_SetRenderTarget(renderer, logical);
+    fill({0, 0, 704, 480}, 0x3A3428);
+    fill({14, 390, 472, 78}, 0x101014);
+    const SDL_Rect chat_area{14, 390, 472, 78};
+    SDL_RenderSetClipRect(renderer, &chat_area);
+    const char* lines[] = {"Andi: selamat datang di Tavri!", "Sinta: ada yang mau ke gua utara?",
+                           "[Pengumuman] Server akan dimulai ulang dalam 10 menit.",
+                           "Budi: aku ikut, tunggu di gerbang", "Sinta: baik, lima menit lagi ya"};
+    for (int index = 0; index < 5; ++index) {
+        DrawUiText(ui, renderer, lines[index], 18, 392 + index * 13, index == 2 ? 0xFF60E0FFu : 0xFFF0F0F0u, true, 7,
+                   index != 2);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    const SDL_Rect dialog{160, 300, 240, 150};
+    fill(dialog, 0x5A4A30);
+    ui.glyph_cache.occluders.push_back(dialog);
+
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, logical, nullptr, nullptr);
+    FlushQueuedUiText(ui, renderer, 2.0f, 0.0f, 0.0f);
+    const ArgbImage picture = window.Capture();
+    WriteSheetPicture(picture, "hd_text_pass_chat_under_dialog");
+
+    // Where the dialog covers the chat area, only its own colour shows.
+    std::size_t inked_in_dialog = 0;
+    for (int y = 2 * 300; y < 2 * 450; ++y) {
+        for (int x = 2 * 160; x < 2 * 400; ++x) inked_in_dialog += picture.pixels[y * 1408 + x] != 0xFF5A4A30u;
+    }
+    EXPECT_EQ(inked_in_dialog, 0u);
+    // The lines show at window resolution beside the dialog: pixels of the light text colour left of it.
+    std::size_t inked_beside = 0;
+    for (int y = 2 * 390; y < 2 * 468; ++y) {
+        for (int x = 2 * 14; x < 2 * 160; ++x) inked_beside += picture.pixels[y * 1408 + x] == 0xFFF0F0F0u;
+    }
+    EXPECT_GT(inked_beside, 500u);
+    SDL_DestroyTexture(logical);
+}
+
 }  // namespace
