@@ -97,7 +97,8 @@ GlyphBits LoadGlyphBits(FT_Face face, char32_t code_point) {
         const unsigned char* source = bitmap.buffer + from;
         std::uint8_t* target = bits.lit.data() + static_cast<std::size_t>(row) * bitmap.width;
         for (std::int32_t column = 0; column < bits.width; ++column) {
-            target[column] = mono ? (source[column >> 3] >> (7 - (column & 7))) & 1 : source[column] >= 128;
+            const bool lit = mono ? ((source[column >> 3] >> (7 - (column & 7))) & 1) != 0 : source[column] >= 128;
+            target[column] = lit ? 1 : 0;
         }
     }
     return bits;
@@ -116,7 +117,8 @@ void PutGlyph(const GlyphBits& glyph, std::int64_t pen, std::int64_t baseline, c
     for (std::int32_t row = 0; row < glyph.rows; ++row) {
         const std::int64_t y = top + row;
         if (y < 0 || y >= canvas.height) continue;
-        const std::uint8_t* lit = glyph.lit.data() + static_cast<std::size_t>(row) * glyph.width;
+        const std::uint8_t* lit =
+            glyph.lit.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width);
         std::uint32_t* line = canvas.pixels + y * canvas.width;
         for (std::int32_t column = 0; column < glyph.width; ++column) {
             const std::int64_t x = left + column;
