@@ -105,7 +105,7 @@ bool ParseReplyBehaviour(TestMarket& market, const std::string& value) {
     return true;
 }
 
-// A page of a list: up to 24 rows from the row offset.
+// Up to `limit` rows of a list from the row offset.
 std::vector<MarketListing> Page(const std::vector<MarketListing>& list, std::uint64_t offset, std::size_t limit) {
     if (offset >= list.size()) return {};
     const auto first = list.begin() + static_cast<std::ptrdiff_t>(offset);
@@ -113,24 +113,29 @@ std::vector<MarketListing> Page(const std::vector<MarketListing>& list, std::uin
     return std::vector<MarketListing>(first, first + static_cast<std::ptrdiff_t>(count));
 }
 
-void Answer(const TestMarket& market, MarketRequestKind kind, std::uint64_t target, MarketReply& reply) {
+// The paged list that a list request asks for; null for the other kinds.
+const std::vector<MarketListing>* PagedList(const TestMarket& market, MarketRequestKind kind) {
     switch (kind) {
         case MarketRequestKind::SearchListings:
-            reply.rows = Page(market.listings, target, kMarketPageRows);
-            reply.value1 = static_cast<std::uint32_t>(market.listings.size());
-            return;
+            return &market.listings;
         case MarketRequestKind::ClaimList:
-            reply.rows = Page(market.claims, target, kMarketPageRows);
-            reply.value1 = static_cast<std::uint32_t>(market.claims.size());
-            return;
+            return &market.claims;
         case MarketRequestKind::MySales:
-            reply.rows = Page(market.sales, target, kMarketPageRows);
-            reply.value1 = static_cast<std::uint32_t>(market.sales.size());
-            return;
+            return &market.sales;
         case MarketRequestKind::History:
-            reply.rows = Page(market.history, target, kMarketPageRows);
-            reply.value1 = static_cast<std::uint32_t>(market.history.size());
-            return;
+            return &market.history;
+        default:
+            return nullptr;
+    }
+}
+
+void Answer(const TestMarket& market, MarketRequestKind kind, std::uint64_t target, MarketReply& reply) {
+    if (const std::vector<MarketListing>* list = PagedList(market, kind)) {
+        reply.rows = Page(*list, target, kMarketPageRows);
+        reply.value1 = static_cast<std::uint32_t>(list->size());
+        return;
+    }
+    switch (kind) {
         case MarketRequestKind::SellableItems:
             reply.rows = Page(market.sellable, 0, kSellableRowsMax);
             return;
@@ -156,6 +161,8 @@ void Answer(const TestMarket& market, MarketRequestKind kind, std::uint64_t targ
             }
             return;
         }
+        default:
+            return;
     }
 }
 

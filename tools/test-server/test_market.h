@@ -13,6 +13,7 @@
 //   market_reply    = answer | other-id | other-kind | malformed | none | refuse <message>
 //     other-id and other-kind answer with a changed id or kind, malformed adds one byte to a valid reply, none
 //     sends nothing, refuse answers every request with status 1 and the message.
+// Texts end where a script comment starts: they cannot hold "#" or ";".
 #pragma once
 
 #include <cstdint>
