@@ -5,6 +5,7 @@
 
 #include "client/market/market_rows.h"
 #include "client/ui/ui_clock.h"
+#include "client/ui/world_texts.h"
 #include "common/settings_text.h"
 #include "platform/crypto.h"
 
@@ -168,12 +169,13 @@ void SetMarketRandomSourceForTest(std::function<bool(void* out, std::size_t size
 }
 
 std::array<MarketSampleListing, kMarketSampleCount> MarketSampleListings() {
+    const auto& sellers = kMarketSampleSellers;
     return {{
-        {236, 18, 428, "Amber Putih", 2500, 25, ""},
-        {1201, 4, 1243, "Citadel Gear", 1250000, 0, ""},
-        {10001, 3, 2, "Mandau Kayu", 10000, 100, ""},
-        {50001, 5, 898, "Tameng Kayu", 0, 50, ""},
-        {90001, 9, 2041, "Zodiac Muffler", 85000, 150, ""},
-        {70001, 7, 240, "Cincin Peasant", 12000, 60, ""},
+        {236, 18, 428, "Amber Putih", 2500, 25, sellers[0]},
+        {1201, 4, 1243, "Citadel Gear", 1250000, 0, sellers[1]},
+        {10001, 3, 2, "Mandau Kayu", 10000, 100, sellers[2]},
+        {50001, 5, 898, "Tameng Kayu", 0, 50, sellers[3]},
+        {90001, 9, 2041, "Zodiac Muffler", 85000, 150, sellers[4]},
+        {70001, 7, 240, "Cincin Peasant", 12000, 60, sellers[5]},
     }};
 }

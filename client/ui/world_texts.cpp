@@ -22,6 +22,8 @@ const std::array<std::string_view, 4> kTotemDescriptions = {
     "Naga Biru yang perkasa adalah totem kekuatan, tenaga dan pertempuran. Ia menyerang banyak musuh sekaligus.",
 };
 
+const std::array<std::string_view, 6> kMarketSampleSellers = {"Laras", "Damar", "Wulan", "Gilang", "Citra", "Bayu"};
+
 namespace {
 
 // The text of `number`, the first entry belonging to `first`.
