@@ -18,7 +18,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/remote_movement.h"
 #include "client/session/server_connection.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/session_wiring.h"
 #include "client/session/social_requests.h"
 #include "client/session/walk_sequence.h"
 #include "client/session/world_map.h"
@@ -41,27 +41,17 @@ struct DriverSession {
     ProtocolSession session;
     MapChangeContext map_change;
     std::unique_ptr<ServerConnection> connection = CreateServerConnection();
-    std::uint64_t failed_packets = 0;
     std::uint64_t last_frame_ms = platform::MonotonicMs();
 
     explicit DriverSession(const SessionDriverOptions& options, std::FILE* err) {
         ConstructWorldState(world, view);
-        SetWorldView(ui, &view);
         InitEffectPlayer(effects);
         ConstructProtocolSession(session, world);
-        SetSessionUi(session, &ui);
-        SetSessionEffects(session, &effects);
-        map_change.world = &world;
-        map_change.ui = &ui;
         map_change.maps_folder = options.maps_folder;
-        SetMapLoaderCallback(session, MakeMapLoader(map_change));
+        LinkSessionInterface(session, &ui, map_change);
+        LinkSessionEffects(session, &effects, nullptr);
         SetMissingObjectCallback(session, [this](std::uint32_t id) { return RequestMissingObject(connection, id); });
-        SetPacketCallback(*connection, [this, err](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
-            std::string error;
-            if (ApplyServerPacket(session, opcode, payload, error) || error.empty()) return;
-            ++failed_packets;
-            std::fprintf(err, "%s\n", FormatPacketFailure(opcode, error).c_str());
-        });
+        SetPacketCallback(*connection, MakePacketDispatch(session, err));
     }
     ~DriverSession() { DestroyProtocolSession(session); }
     DriverSession(const DriverSession&) = delete;
@@ -224,8 +214,8 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
 
     PrintSummary(*driver, out);
     Logout(*driver->connection);
-    if (driver->failed_packets != 0) {
-        return Fail(err, std::to_string(driver->failed_packets) + " packet server tidak dapat diterapkan");
+    if (const std::uint64_t failed = driver->Counter(SessionCounter::FailedPackets); failed != 0) {
+        return Fail(err, std::to_string(failed) + " packet server tidak dapat diterapkan");
     }
     return 0;
 }
