@@ -93,6 +93,4 @@ struct CommandLineOptions {
 CommandLineOptions ParseCommandLine(int argc, const char* const* argv);
 
 // The crown look of the head study (-1 for none).
-inline int HeadStudyCrownLook(const CommandLineOptions& options) {
-    return options.head_study_crown - 1;
-}
+inline int HeadStudyCrownLook(const CommandLineOptions& options) { return options.head_study_crown - 1; }

@@ -8,9 +8,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-bool IsPreferenceBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
+bool IsPreferenceBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsAcceptedDriver(const std::string& value) {
     return value == "auto" || value == "software" || value == "direct3d11" || value == "direct3d" || value == "opengl";
 }
@@ -55,9 +53,7 @@ fs::path GetUserRendererSettingsPath() {
     return dir.empty() ? fs::path() : dir / "renderer.ini";
 }
 
-fs::path GetPortableRendererSettingsPath() {
-    return GetExecutableDir() / "config" / "renderer.ini";
-}
+fs::path GetPortableRendererSettingsPath() { return GetExecutableDir() / "config" / "renderer.ini"; }
 
 bool ReadGraphicsProfile(const fs::path& path) {
     std::ifstream in(path);

@@ -14,12 +14,8 @@ namespace {
 
 constexpr const char* kInvalidText = "Konfigurasi server.ini tidak valid. Periksa IP/domain dan port (1-65535).";
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsAlnum(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool NormalizeIpv4(std::string& host) {
     if (host.back() == '.') return false;

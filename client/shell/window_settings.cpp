@@ -25,10 +25,8 @@ fs::path GetPerUserClientDir() {
 
 fs::path ConfigCandidate(int index, const std::string& file_name) {
     switch (index) {
-        case 0:
-            return GetExecutableDir() / "config" / file_name;
-        case 1:
-            return GetExecutableDir().parent_path().parent_path().parent_path() / "config" / file_name;
+        case 0: return GetExecutableDir() / "config" / file_name;
+        case 1: return GetExecutableDir().parent_path().parent_path().parent_path() / "config" / file_name;
         default: {
             std::error_code ec;
             return fs::current_path(ec) / "config" / file_name;
