@@ -464,6 +464,8 @@ int RunStartup(ClientRun& run, int argc, const char* const* argv, const SelfTest
 }  // namespace
 
 int RunClient(int argc, const char* const* argv, const SelfTestRunner& self_test) {
+    // Report lines go to both streams; line by line, they reach a pipe in the order they were written.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::unique_ptr<ClientRun> run = std::make_unique<ClientRun>();
     return RunStartup(*run, argc, argv, self_test);
 }
