@@ -72,6 +72,9 @@ bool OpenStartupWindow(StartupWindow& startup, int width, int height, std::strin
     }
     startup.sdl_started = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The software renderer's frames go to the window as they are; otherwise SDL would first start an OpenGL
+    // renderer to carry them, which costs about half a second before the first picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     startup.window = SDL_CreateWindow(kStartupTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (startup.window == nullptr) {
