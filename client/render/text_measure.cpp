@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -11,7 +10,7 @@
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/text_measurer.h"
 #include "client/ui/ui_state.h"
-#include "common/nearest_int.h"
+#include "common/nearest.h"
 #include "common/utf8.h"
 
 namespace {
@@ -22,7 +21,7 @@ constexpr std::int32_t kNameFontSize = 7;
 constexpr std::int32_t kNoMatch = 10000;
 
 std::int32_t ScaledSize(std::int32_t pixel_size, float scale) {
-    return std::clamp(NearestInt(static_cast<double>(pixel_size) * scale), kMinPixelSize, kMaxPixelSize);
+    return std::clamp(Nearest(static_cast<double>(pixel_size) * scale), kMinPixelSize, kMaxPixelSize);
 }
 
 // The table gives up one entry, any one, when it is full: widths are cheap to measure again.
@@ -84,7 +83,7 @@ std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixe
 
     const FontHandle font = GetTahomaFont(ui, ScaledSize(pixel_size, scale), regular);
     if (font == nullptr) return MeasureBitmapText(ui, text);
-    const std::int32_t width = NearestInt(Extent(font, text) / static_cast<double>(scale));
+    const std::int32_t width = Nearest(Extent(font, text) / static_cast<double>(scale));
     StoreWidth(cache, std::move(key), width);
     return width;
 }

@@ -6,7 +6,7 @@
 #include "client/ui/character_text_boxes.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
-#include "common/nearest_int.h"
+#include "common/nearest.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ double TravelShare(std::int32_t y, std::int32_t offset, std::int32_t travel_top,
 
 std::uint64_t TopAtShare(double share, std::uint64_t largest) {
     if (largest == 0) return 0;
-    return static_cast<std::uint64_t>(std::max(NearestInt(share * static_cast<double>(largest)), 0));
+    return static_cast<std::uint64_t>(std::max(Nearest(share * static_cast<double>(largest)), 0));
 }
 
 // The equipment text and legend bars: the thumb first (only where there is something to scroll), then a line at
@@ -111,7 +111,7 @@ void DragStatusTextScrollBar(UiState& ui, std::int32_t y) {
     const std::int64_t pixels = std::clamp<std::int64_t>(moved, 0, kStatusThumbTravel);
     const std::uint64_t largest = GetStatusTextMaxTop(ui);
     ui.status_text_top_line = static_cast<std::uint64_t>(
-        std::max(NearestInt(static_cast<double>(pixels) * static_cast<double>(largest) / kStatusThumbTravel), 0));
+        std::max(Nearest(static_cast<double>(pixels) * static_cast<double>(largest) / kStatusThumbTravel), 0));
 }
 
 bool WheelEquipmentText(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t wheel) {

@@ -7,7 +7,7 @@
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/text_measurer.h"
 #include "client/ui/ui_state.h"
-#include "common/nearest_int.h"
+#include "common/nearest.h"
 #include "common/settings_text.h"
 #include "common/utf8.h"
 
@@ -36,7 +36,7 @@ SDL_Rect RoundedThumb(std::int32_t top_y, std::int32_t travel, std::uint64_t top
     std::int32_t y = top_y;
     if (largest != 0) {
         const double share = static_cast<double>(std::min(top, largest)) / static_cast<double>(largest);
-        y += NearestInt(share * travel);
+        y += Nearest(share * travel);
     }
     return SDL_Rect{kTextBoxThumbX, y, kTextBoxThumbSize, kTextBoxThumbSize};
 }

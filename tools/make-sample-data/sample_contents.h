@@ -154,6 +154,11 @@ inline constexpr SampleHdPackage kSampleHdPackages[] = {
     {"OriginCrownStudy.dat", 0, 516, 16},
 };
 
+// HDCharacters.dat also holds the HD mount set: the frames of RIDINGS.EPF (same looks, poses, canvas and
+// palettes) with a saddle drawn on, so that an HD mount can be told from its classic frame.
+inline constexpr std::string_view kSampleHdMountFrames = "MOUNT.EPF";
+inline constexpr std::string_view kSampleHdMountPalettes = "MOUNT.PAL";
+
 // The set of the table with this archive and EPF entry; nullptr when there is none.
 const SampleSpriteSet* FindSampleSet(std::string_view archive, std::string_view epf);
 

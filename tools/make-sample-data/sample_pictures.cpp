@@ -408,7 +408,8 @@ void DrawEmote(Canvas& c, std::uint32_t face, std::uint32_t emote) {
     c.Outline();
 }
 
-void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
+// `saddled`: the HD package's version, with a saddle (or a lamp on a vehicle) that the classic frame lacks.
+void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose, bool saddled = false) {
     const int facing = static_cast<int>((pose / 5) % 4);
     const int step = static_cast<int>(pose % 5);
     const std::uint32_t ramp = Hash(look, 9) % kSampleRampCount;
@@ -417,13 +418,16 @@ void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
         c.Ellipse(32, 44 - (pose % 3), 26, 8, kMetal);
         c.Ellipse(32, 40 - (pose % 3), 12, 8, SampleRamp(ramp, 6));
         for (int k = -2; k <= 2; ++k) c.Set(32 + k * 9, 46 - static_cast<int>(pose % 3), SampleRamp(pose, 7));
+        if (saddled) c.Rect(30, 33 - static_cast<int>(pose % 3), 4, 2, kWhite);
     } else if (look == kSampleBajajLook || look == kSampleBajajLook + 1) {  // the bajaj's three-wheeled cab
         c.Rect(10, 24, 40, 26, SampleRamp(ramp, 4));
         c.Rect(14, 28, 14, 10, kLightGrey);
         for (int wheel : {16, 44}) c.Ellipse(wheel, 52, 5, 5, kDarkGrey);
+        if (saddled) c.Rect(46, 30, 3, 3, kGold);
     } else if (look == kSampleSkateLook) {
         c.Rect(14, 54, 36, 4, SampleRamp(ramp, 4));
         for (int wheel : {18, 46}) c.Ellipse(wheel, 59, 2, 2, kDarkGrey);
+        if (saddled) c.Rect(20, 55, 24, 1, kGold);
     } else {  // a four-legged mount
         const int lift = step == 1 ? -2 : step == 2 ? 2 : 0;
         for (int leg : {-12, -6, 6, 12}) c.Rect(32 + leg, 44 + (leg > 0 ? lift : -lift), 3, 14, SampleRamp(ramp, 2));
@@ -432,6 +436,11 @@ void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
             c.Ellipse(32 + side * 20, 30, 5, 7, SampleRamp(ramp, 5));
         else
             c.Ellipse(32, 28 + (facing == 2 ? 0 : 4), 6, 6, SampleRamp(ramp, 5));
+        if (saddled) {
+            c.Rect(25, 31, 14, 4, kRed);
+            c.Rect(25, 35, 14, 1, kGold);
+            c.Line(32, 36, 32, 42, kGold);
+        }
     }
     c.Outline();
 }
@@ -549,6 +558,12 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             DrawEffect(c, look, pose);
             break;
     }
+    return Cropped(c);
+}
+
+EpfFrameSpec DrawSampleHdMountFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose) {
+    Canvas c(set.canvas_width, set.canvas_height);
+    DrawMount(c, look, pose, true);
     return Cropped(c);
 }
 

@@ -29,5 +29,9 @@ std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<
 // frame is cropped to what it shows.
 EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
 
+// Frame (look x poses + pose) of the RIDINGS set as the HD package's MOUNT.EPF has it: the same mount with a
+// saddle on its back (or a lamp on a vehicle).
+EpfFrameSpec DrawSampleHdMountFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
+
 // The death ghost: eight frames side by side, R, G, B, A bytes per pixel, transparent where alpha is 0.
 std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& height);

@@ -154,6 +154,17 @@ TEST(SampleData, HdPackagesLoadAndEveryModelValidates) {
         }
         ClearHdCharacterBank(bank);
     }
+
+    // The main package's mount set has the shape of the classic one it stands in for.
+    const DatArchive main = OpenArchive(SampleFolder::Parent, "HDCharacters.dat");
+    SpriteBank mounts;
+    std::string error;
+    ASSERT_TRUE(
+        LoadEpfPalBank(main, std::string(kSampleHdMountFrames), std::string(kSampleHdMountPalettes), mounts, error))
+        << error;
+    const SampleSpriteSet& ridings = *FindSampleSet("DozurezUza.dat", "RIDINGS.EPF");
+    EXPECT_EQ(GetBankFrameCount(mounts), ridings.Frames());
+    EXPECT_EQ(GetBankPaletteCount(mounts), ridings.palettes);
 }
 
 TEST(SampleData, MapsReadBackWithTheSizesOfTheTable) {
