@@ -215,10 +215,13 @@ bool GetItemCommandForKey(std::uint32_t key, std::uint16_t modifiers, std::uint8
 }
 
 const char* GetItemCommandPrompt(std::uint8_t opcode, bool all) {
+    const char* prompt = kDefaultItemPrompt;
     for (const ItemCommand& command : kItemCommands) {
-        if (command.opcode == opcode && command.all == all) return command.prompt;
+        if (command.opcode != opcode) continue;
+        if (command.all == all) return command.prompt;
+        if (prompt == kDefaultItemPrompt) prompt = command.prompt;  // the command's own, whatever `all` says
     }
-    return kDefaultItemPrompt;
+    return prompt;
 }
 
 std::uint8_t GetUnequipSlotForKey(std::uint32_t key, std::uint16_t modifiers) {

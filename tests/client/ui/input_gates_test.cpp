@@ -163,6 +163,7 @@ TEST(KeyTables, ItemCommandLettersAndTheirPrompts) {
         EXPECT_STREQ(GetItemCommandPrompt(opcode, all), c.prompt);
     }
     EXPECT_STREQ(GetItemCommandPrompt(0x99, false), "Gunakan apa? [%s?] ");
+    EXPECT_STREQ(GetItemCommandPrompt(0x12, true), "Kenakan senjata apa? [%s -?] ");
 }
 
 TEST(KeyTables, UnequipLettersShortcutsAndModifierKeys) {

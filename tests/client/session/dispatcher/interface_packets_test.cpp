@@ -113,7 +113,15 @@ TEST(InterfacePackets, EquipmentLooksDetailsTimerAndThrowQuestion) {
     ASSERT_TRUE(t.Apply(0x38, {21}));
     EXPECT_EQ(t.ui.own_equipment_looks[4], 0);
 
+    // Asking for an item's details closes the tooltip at the point until the text arrives.
+    t.ui.item_tooltip_open = true;
+    t.ui.item_tooltip_text = "lama";
+    OpenItemDetailTooltip(t.ui, 560, 90);
+    EXPECT_FALSE(t.ui.item_tooltip_open);
+    EXPECT_TRUE(t.ui.item_tooltip_text.empty());
     ASSERT_TRUE(t.Apply(0x59, Join({{0, 4}, U16(5), Text(std::string("a\tb\r\0", 5))})));
+    EXPECT_EQ(t.ui.item_tooltip_x, 560);
+    EXPECT_EQ(t.ui.item_tooltip_y, 90);
     EXPECT_EQ(t.ui.item_tooltip_text, "a\nb");
     EXPECT_EQ(t.ui.item_tooltip_kind, 4);
     EXPECT_TRUE(t.ui.item_tooltip_open);
