@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <span>
 #include <string>
 
 #include "client/ui/character_pages.h"
@@ -19,6 +20,25 @@ UiState StatusPage() {
     for (int i = 1; i <= 15; ++i) ui.status_text += "\n* Anggota" + std::to_string(i);
     ui.side_panel_mode = SidePanelMode::CharacterStatus;
     return ui;
+}
+
+// A press on a scroll bar at y while the box stands at `top`: the top line afterwards and whether a drag began.
+struct PressCase {
+    std::uint64_t top;
+    std::int32_t y;
+    std::uint64_t after;
+    bool drags;
+};
+
+void ExpectPresses(UiState& ui, std::span<const PressCase> cases, bool (*press)(UiState&, std::int32_t, std::int32_t),
+                   std::uint64_t UiState::*top_line, bool UiState::*drag) {
+    for (const PressCase& c : cases) {
+        ui.*top_line = c.top;
+        ui.*drag = false;
+        EXPECT_TRUE(press(ui, 665, c.y)) << c.y;
+        EXPECT_EQ(ui.*top_line, c.after) << c.top << " " << c.y;
+        EXPECT_EQ(ui.*drag, c.drags) << c.top << " " << c.y;
+    }
 }
 
 TEST(StatusTextInput, TheWheelScrollsTheWholeRangeAndTheThumbDragFollowsThePointer) {
@@ -49,24 +69,13 @@ TEST(StatusTextInput, TheWheelScrollsTheWholeRangeAndTheThumbDragFollowsThePoint
 }
 
 TEST(StatusTextInput, PressesOnTheBarStepALineAtItsEndsAndSixBesideTheThumb) {
-    struct Case {
-        std::uint64_t top;
-        std::int32_t y;
-        std::uint64_t after;
-        bool drags;
-    };
-    const Case cases[] = {
+    const PressCase cases[] = {
         {4, 50, 3, false},  {4, 62, 3, false},  {4, 132, 5, false}, {4, 144, 5, false},
         {0, 63, 0, true},   {4, 87, 4, true},   {4, 99, 4, true},   {4, 86, 0, false},
         {4, 100, 9, false}, {9, 100, 3, false}, {2, 131, 8, false},
     };
-    for (const Case& c : cases) {
-        UiState ui = StatusPage();
-        ui.status_text_top_line = c.top;
-        EXPECT_TRUE(ClickStatusTextScrollBar(ui, 660, c.y)) << c.y;
-        EXPECT_EQ(ui.status_text_top_line, c.after) << c.top << " " << c.y;
-        EXPECT_EQ(ui.status_text_drag, c.drags) << c.top << " " << c.y;
-    }
+    UiState ui = StatusPage();
+    ExpectPresses(ui, cases, ClickStatusTextScrollBar, &UiState::status_text_top_line, &UiState::status_text_drag);
 
     // With nothing to scroll the thumb still starts a drag, which keeps the top line at 0.
     UiState short_text;
@@ -127,25 +136,14 @@ TEST_F(EquipmentTextInput, TheWheelAndTheBarScrollWithinTheRange) {
     EXPECT_TRUE(WheelEquipmentText(ui, 600, 250, 1));
     EXPECT_EQ(ui.equipment_text_top_line, 5u);
 
-    struct Case {
-        std::uint64_t top;
-        std::int32_t y;
-        std::uint64_t after;
-        bool drags;
-    };
     // The thumb of top 5 stands at 217 + N(5 / 10 x 29) = 232.
-    const Case cases[] = {
+    const PressCase cases[] = {
         {5, 210, 4, false}, {0, 216, 0, false},  {5, 259, 6, false},   {10, 271, 10, false}, {5, 220, 0, false},
         {5, 231, 0, false}, {5, 232, 5, true},   {5, 244, 5, true},    {5, 245, 10, false},  {8, 230, 3, false},
         {0, 217, 0, true},  {10, 258, 10, true}, {10, 259, 10, false},
     };
-    for (const Case& c : cases) {
-        ui.equipment_text_top_line = c.top;
-        ui.equipment_text_drag = false;
-        EXPECT_TRUE(ClickEquipmentTextScrollBar(ui, 665, c.y)) << c.y;
-        EXPECT_EQ(ui.equipment_text_top_line, c.after) << c.top << " " << c.y;
-        EXPECT_EQ(ui.equipment_text_drag, c.drags) << c.top << " " << c.y;
-    }
+    ExpectPresses(ui, cases, ClickEquipmentTextScrollBar, &UiState::equipment_text_top_line,
+                  &UiState::equipment_text_drag);
 }
 
 TEST_F(EquipmentTextInput, TheThumbDragMapsItsTravelOntoTheLines) {
@@ -202,25 +200,13 @@ TEST_F(LegendInput, OpenedAtTheEndTheWheelCannotGoFurther) {
 }
 
 TEST_F(LegendInput, ThePressTestsTheThumbFirstSoItsBottomRowsDrag) {
-    struct Case {
-        std::uint64_t top;
-        std::int32_t y;
-        std::uint64_t after;
-        bool drags;
-    };
     // Thumb y = 66 + N(top / 24 x 174): top 24 at 240, top 12 at 153, top 0 at 66.
-    const Case cases[] = {
+    const PressCase cases[] = {
         {24, 245, 24, true},  {24, 252, 24, true},  {24, 239, 8, false}, {12, 240, 13, false},
         {12, 253, 13, false}, {12, 60, 11, false},  {0, 51, 0, false},   {0, 66, 0, true},
         {12, 152, 0, false},  {12, 166, 24, false}, {12, 153, 12, true}, {12, 165, 12, true},
     };
-    for (const Case& c : cases) {
-        ui.legend_top_line = c.top;
-        ui.legend_drag = false;
-        EXPECT_TRUE(ClickLegendScrollBar(ui, 660, c.y)) << c.y;
-        EXPECT_EQ(ui.legend_top_line, c.after) << c.top << " " << c.y;
-        EXPECT_EQ(ui.legend_drag, c.drags) << c.top << " " << c.y;
-    }
+    ExpectPresses(ui, cases, ClickLegendScrollBar, &UiState::legend_top_line, &UiState::legend_drag);
 
     ui.legend_top_line = 0;
     ui.legend_drag = false;
