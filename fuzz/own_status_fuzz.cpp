@@ -19,15 +19,20 @@ bool SameOwnStatus(const UiState& a, const UiState& b) {
            a.own_equipment_looks == b.own_equipment_looks && a.legend_lines_dirty == b.legend_lines_dirty;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    UiState ui;
+void Prepare(UiState& ui) {
     ui.player_name = "sari";
     ui.own_equipment_text = "Kuat: 30 detik";
     ui.spell_durations.push_back({"Kuat", 1000});
     ui.legend_lines_dirty = false;
-    const UiState before = ui;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    UiState ui;
+    UiState before;
+    Prepare(ui);
+    Prepare(before);
     if (!ApplyOwnStatusPacket(ui, std::span(data, size))) {
         if (!SameOwnStatus(ui, before)) __builtin_trap();
         return 0;

@@ -22,21 +22,34 @@ bool SameProfile(const UiState& a, const UiState& b) {
            a.preview_armour == b.preview_armour && a.requested_profile_id == b.requested_profile_id;
 }
 
+// Lends the one font file to a run's interface state without copying its quarter megabyte each time.
+struct LentFont {
+    UiState& ui;
+    explicit LentFont(UiState& state) : ui(state) { ui.glyph_cache.bitmap_font_file.swap(File()); }
+    ~LentFont() { ui.glyph_cache.bitmap_font_file.swap(File()); }
+    LentFont(const LentFont&) = delete;
+    LentFont& operator=(const LentFont&) = delete;
+    static std::vector<std::uint8_t>& File() {
+        static std::vector<std::uint8_t> file = MakeFixedWidthBitmapFontFile(9);
+        return file;
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<std::uint8_t> font = MakeFixedWidthBitmapFontFile(9);
     if (size < 2) return 0;
     const std::uint8_t width_per_byte = data[0];
     const std::span<const std::uint8_t> payload(data + 1, size - 1);
 
     UiState ui;
-    ui.glyph_cache.bitmap_font_file = font;
+    const LentFont font(ui);
     ui.text_measurer = [width_per_byte](UiState&, std::string_view text, std::int32_t, bool) {
         return static_cast<std::int32_t>(text.size()) * width_per_byte;
     };
     ui.requested_profile_id = 77;
-    const UiState before = ui;
+    UiState before;
+    before.requested_profile_id = 77;
     if (!ApplyPlayerProfilePacket(ui, payload)) {
         if (!SameProfile(ui, before)) __builtin_trap();
         return 0;
