@@ -338,6 +338,15 @@ void CountCapability(TestServer& server, TestServerClient&, const Packet&) {
     ++server.counters.capabilities;
 }
 
+// A market request (client 0x90) answered from the script's market, or not, as the script says.
+void AnswerMarket(TestServer& server, TestServerClient& client, const Packet& packet) {
+    std::string note;
+    const std::optional<std::vector<std::uint8_t>> reply =
+        AnswerMarketRequest(server.script.market, packet.payload, note);
+    Log(server, "[map] market: " + note);
+    if (reply) SendPacket(server, client, 0x90, *reply);
+}
+
 void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
     CloseClient(server, client, "logout");
 }
@@ -354,6 +363,7 @@ const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
         {0x66, AnswerItemDetailRequest},
         {0x75, CheckHeartbeatReply},
         {0x86, CountCapability},
+        {0x90, AnswerMarket},
     };
     return table;
 }
