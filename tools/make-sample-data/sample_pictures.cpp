@@ -8,19 +8,22 @@
 
 namespace {
 
-// Fixed indices below the dyeable ramps.
+// Fixed indices below the dyeable ramps. Skin lies in 33..40, the indices that mark a head's face, so that a
+// crown (which replaces the hair) keeps the face of the head it sits on.
 constexpr std::uint8_t kOutline = 2;
 constexpr std::uint8_t kDarkGrey = 6;
 constexpr std::uint8_t kLightGrey = 12;
 constexpr std::uint8_t kWhite = 15;
-constexpr std::uint8_t kSkin = 18;
-constexpr std::uint8_t kSkinShade = 20;
+constexpr std::uint8_t kMetal = 16;
+constexpr std::uint8_t kMetalShine = 19;
+constexpr std::uint8_t kWood = 22;
 constexpr std::uint8_t kEye = 24;
-constexpr std::uint8_t kMetal = 28;
-constexpr std::uint8_t kMetalShine = 31;
-constexpr std::uint8_t kWood = 34;
-constexpr std::uint8_t kGold = 38;
-constexpr std::uint8_t kRed = 42;
+constexpr std::uint8_t kEyeWhite = 26;
+constexpr std::uint8_t kGold = 30;
+constexpr std::uint8_t kSkin = 35;
+constexpr std::uint8_t kSkinShade = 37;
+constexpr std::uint8_t kRed = 43;
+constexpr std::uint8_t kGreen = 46;
 // The floor tiles' water ramp cycles, so that the sample map shows moving water.
 constexpr std::uint32_t kWaterRamp = 14;
 
@@ -35,13 +38,14 @@ Palette MakePalette(std::uint32_t seed) {
         palette.colors[i] = {v, v, v, 255};
     }
     const PaletteColor fixed[32] = {
-        {250, 220, 190, 255}, {240, 200, 170, 255}, {225, 180, 150, 255}, {205, 160, 130, 255},  // skin 16..19
-        {185, 140, 110, 255}, {160, 120, 95, 255},  {130, 95, 75, 255},   {100, 70, 55, 255},    // skin 20..23
+        {150, 155, 165, 255}, {180, 185, 195, 255}, {210, 215, 225, 255}, {245, 248, 255, 255},  // metal 16..19
+        {90, 60, 30, 255},    {110, 75, 40, 255},   {135, 95, 55, 255},   {160, 120, 70, 255},   // wood 20..23
         {30, 30, 60, 255},    {60, 60, 120, 255},   {255, 255, 255, 255}, {0, 0, 0, 255},        // eyes 24..27
-        {150, 155, 165, 255}, {180, 185, 195, 255}, {210, 215, 225, 255}, {245, 248, 255, 255},  // metal 28..31
-        {90, 60, 30, 255},    {110, 75, 40, 255},   {135, 95, 55, 255},   {160, 120, 70, 255},   // wood 32..35
-        {200, 160, 40, 255},  {230, 190, 60, 255},  {250, 215, 90, 255},  {255, 240, 150, 255},  // gold 36..39
-        {150, 20, 20, 255},   {190, 30, 30, 255},   {230, 50, 40, 255},   {255, 90, 70, 255},    // red 40..43
+        {200, 160, 40, 255},  {230, 190, 60, 255},  {250, 215, 90, 255},  {255, 240, 150, 255},  // gold 28..31
+        {150, 20, 20, 255},                                                                      // red 32
+        {250, 220, 190, 255}, {240, 200, 170, 255}, {225, 180, 150, 255}, {205, 160, 130, 255},  // skin 33..36
+        {185, 140, 110, 255}, {160, 120, 95, 255},  {130, 95, 75, 255},   {100, 70, 55, 255},    // skin 37..40
+        {190, 30, 30, 255},   {230, 50, 40, 255},   {255, 90, 70, 255},                          // red 41..43
         {20, 110, 40, 255},   {40, 150, 60, 255},   {70, 190, 90, 255},   {120, 230, 140, 255},  // green 44..47
     };
     for (std::uint32_t i = 0; i < 32; ++i) palette.colors[16 + i] = fixed[i];
@@ -111,8 +115,9 @@ EpfFrameSpec WholeCanvas(const Canvas& canvas) {
     return spec;
 }
 
-// The drawn part only; a frame that shows nothing keeps one transparent pixel.
-EpfFrameSpec Cropped(const Canvas& canvas) {
+// The drawn part only, placed relative to the canvas point (origin_x, origin_y); a frame that shows nothing keeps
+// one transparent pixel.
+EpfFrameSpec Cropped(const Canvas& canvas, int origin_x = 0, int origin_y = 0) {
     int left = canvas.width, top = canvas.height, right = 0, bottom = 0;
     for (int y = 0; y < canvas.height; ++y) {
         for (int x = 0; x < canvas.width; ++x) {
@@ -123,10 +128,10 @@ EpfFrameSpec Cropped(const Canvas& canvas) {
     }
     if (left >= right) left = top = 0, right = bottom = 1;
     EpfFrameSpec spec;
-    spec.left = static_cast<std::int16_t>(left);
-    spec.top = static_cast<std::int16_t>(top);
-    spec.right = static_cast<std::int16_t>(right);
-    spec.bottom = static_cast<std::int16_t>(bottom);
+    spec.left = static_cast<std::int16_t>(left - origin_x);
+    spec.top = static_cast<std::int16_t>(top - origin_y);
+    spec.right = static_cast<std::int16_t>(right - origin_x);
+    spec.bottom = static_cast<std::int16_t>(bottom - origin_y);
     for (int y = top; y < bottom; ++y) {
         const auto row = canvas.pixels.begin() + y * canvas.width;
         spec.indices.insert(spec.indices.end(), row + left, row + right);
@@ -173,8 +178,10 @@ void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     c.Outline();
 }
 
-void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose) {
-    const Facing f = FacingOf(pose);
+// A head; `expression` -1 is the plain head of the pose, 0 to 19 the emotion heads (facing down): eyes, mouth and
+// a mark beside or above the head that shows outside the face.
+void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose, int expression = -1) {
+    const Facing f = expression < 0 ? FacingOf(pose) : Facing{2, 0};
     const int cx = kFootX + (f.direction == 1 ? 1 : f.direction == 3 ? -1 : 0);
     const int cy = kFootY - 37 + (f.step == 0 ? 0 : -1);
     c.Ellipse(cx, cy, 6, 7, kSkin);
@@ -182,10 +189,68 @@ void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     c.Rect(cx - 6, cy - 8, 13, 4 + static_cast<int>(look % 3), hair);
     if (f.direction == 0) {
         c.Ellipse(cx, cy, 6, 6, hair);  // seen from behind
-    } else {
-        const int eye = f.direction == 1 ? 2 : f.direction == 3 ? -2 : 0;
+        c.Outline();
+        return;
+    }
+    const int eye = f.direction == 1 ? 2 : f.direction == 3 ? -2 : 0;
+    if (expression < 0) {
         c.Set(cx - 2 + eye, cy, kEye), c.Set(cx + 2 + eye, cy, kEye);
         c.Rect(cx - 1 + eye, cy + 3, 3, 1, kSkinShade);
+        c.Outline();
+        return;
+    }
+    for (const int side : {-2, 2}) {
+        switch (expression % 4) {
+            case 0:
+                c.Set(cx + side, cy, kEye);
+                break;
+            case 1:  // closed
+                c.Rect(cx + side - 1, cy, 2, 1, kEye);
+                break;
+            case 2:  // wide open
+                c.Rect(cx + side - 1, cy - 1, 2, 2, kEyeWhite), c.Set(cx + side, cy, kEye);
+                break;
+            default:  // laughing
+                c.Set(cx + side - 1, cy, kEye), c.Set(cx + side, cy - 1, kEye), c.Set(cx + side + 1, cy, kEye);
+                break;
+        }
+    }
+    switch ((expression / 4) % 5) {
+        case 0:
+            c.Rect(cx - 1, cy + 3, 3, 1, kSkinShade);
+            break;
+        case 1:  // smile
+            c.Rect(cx - 1, cy + 4, 3, 1, kSkinShade), c.Set(cx - 2, cy + 3, kSkinShade),
+                c.Set(cx + 2, cy + 3, kSkinShade);
+            break;
+        case 2:  // open
+            c.Rect(cx - 1, cy + 3, 2, 2, kRed);
+            break;
+        case 3:  // frown
+            c.Rect(cx - 1, cy + 3, 3, 1, kSkinShade), c.Set(cx - 2, cy + 4, kSkinShade),
+                c.Set(cx + 2, cy + 4, kSkinShade);
+            break;
+        default:  // grin
+            c.Rect(cx - 2, cy + 3, 5, 1, kEyeWhite);
+            break;
+    }
+    switch (expression % 5) {
+        case 1:  // a heart at the right
+            c.Rect(cx + 18, cy - 9, 2, 2, kRed), c.Rect(cx + 21, cy - 9, 2, 2, kRed),
+                c.Rect(cx + 18, cy - 8, 5, 2, kRed);
+            c.Set(cx + 20, cy - 6, kRed);
+            break;
+        case 2:  // a drop of sweat
+            c.Rect(cx + 17, cy - 3, 2, 3, kEyeWhite), c.Set(cx + 17, cy - 4, kEyeWhite);
+            break;
+        case 3:  // a cross of anger above
+            c.Rect(cx + 4, cy - 14, 3, 1, kRed), c.Rect(cx + 5, cy - 15, 1, 3, kRed);
+            break;
+        case 4:  // a leaf at the left
+            c.Rect(cx - 21, cy - 7, 3, 2, kGreen), c.Set(cx - 18, cy - 6, kGreen);
+            break;
+        default:
+            break;
     }
     c.Outline();
 }
@@ -383,31 +448,6 @@ void DrawDeadSign(Canvas& c, std::uint32_t frame) {
     c.Outline();
 }
 
-void DrawEmote(Canvas& c, std::uint32_t face, std::uint32_t emote) {
-    c.Ellipse(12, 10, 10, 8, kWhite);
-    c.Line(8, 17, 5, 22, kWhite, 2);
-    const std::uint8_t mark = SampleRamp(face + emote, 5);
-    switch (emote % 5) {
-        case 0:
-            c.Rect(11, 4, 2, 8, mark), c.Rect(11, 14, 2, 2, mark);
-            break;  // !
-        case 1:
-            c.Ellipse(8, 9, 2, 2, kRed), c.Ellipse(15, 9, 2, 2, kRed), c.Line(7, 10, 12, 15, kRed),
-                c.Line(17, 10, 12, 15, kRed);
-            break;  // heart
-        case 2:
-            c.Line(6, 12, 12, 14, mark), c.Line(12, 14, 18, 12, mark), c.Set(8, 7, mark), c.Set(16, 7, mark);
-            break;  // smile
-        case 3:
-            c.Line(7, 6, 17, 14, mark, 2), c.Line(17, 6, 7, 14, mark, 2);
-            break;  // cross
-        default:
-            for (int k = 0; k < 3; ++k) c.Rect(6 + k * 5, 10, 2, 2, mark);
-            break;  // ...
-    }
-    c.Outline();
-}
-
 // `saddled`: the HD package's version, with a saddle (or a lamp on a vehicle) that the classic frame lacks.
 void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose, bool saddled = false) {
     const int facing = static_cast<int>((pose / 5) % 4);
@@ -455,6 +495,28 @@ void DrawArmor(Canvas& c, std::uint32_t design, std::uint32_t pose) {
     else
         c.Rect(kFootX - 2, kFootY - 26, 4, 10, SampleRamp(ramp, 6));
     c.Outline();
+}
+
+// The layers of a classic character stand on the frame origin with their feet, where the drawing code puts the
+// character's point.
+bool IsCharacterLayer(SamplePicture picture) {
+    switch (picture) {
+        case SamplePicture::Body:
+        case SamplePicture::BowBody:
+        case SamplePicture::Head:
+        case SamplePicture::Crown:
+        case SamplePicture::Emote:
+        case SamplePicture::Sword:
+        case SamplePicture::Spear:
+        case SamplePicture::Bow:
+        case SamplePicture::Fan:
+        case SamplePicture::Shield:
+        case SamplePicture::WeaponMotion:
+        case SamplePicture::Armor:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -543,7 +605,7 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             DrawDeadSign(c, pose);
             break;
         case SamplePicture::Emote:
-            DrawEmote(c, look, pose);
+            DrawHead(c, look, 0, static_cast<int>(pose));
             break;
         case SamplePicture::Creature:
             DrawCreature(c, look, pose);
@@ -558,7 +620,7 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             DrawEffect(c, look, pose);
             break;
     }
-    return Cropped(c);
+    return IsCharacterLayer(set.picture) ? Cropped(c, kFootX, kFootY) : Cropped(c);
 }
 
 EpfFrameSpec DrawSampleHdMountFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose) {
