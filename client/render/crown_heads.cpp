@@ -7,7 +7,7 @@
 
 #include "client/data/epf_frame.h"
 #include "client/data/sprite_bank.h"
-#include "client/render/texture_upload.h"
+#include "client/render/argb_texture.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ PlacedTexture ComposeCrownHead(WorldView& world, SDL_Renderer* renderer, std::in
         !ComposePicture(crown_picture, head_picture, head_indices, with_emote, canvas)) {
         return {};
     }
-    SDL_Texture* texture = MakeStaticArgbTexture(renderer, canvas);
+    SDL_Texture* texture = CreateArgbTexture(renderer, canvas);
     if (texture == nullptr) return {};
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/data/argb_image.h"
-#include "client/render/texture_upload.h"
+#include "client/render/argb_texture.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ SDL_Texture* GetEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer,
     ArgbImage picture;
     std::string error;
     if (!DecodeBankFrame(bank, frame, palette, 0, 0, picture, error)) return nullptr;
-    SDL_Texture* texture = MakeStaticArgbTexture(renderer, picture);
+    SDL_Texture* texture = CreateArgbTexture(renderer, picture);
     if (texture == nullptr) return nullptr;
     placement = PicturePlacement(picture);
     cache.textures.emplace(key, texture);

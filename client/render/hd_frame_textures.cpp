@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/data/epf_frame.h"
-#include "client/render/texture_upload.h"
+#include "client/render/argb_texture.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ const HdFrameTexture* GetHdFrameTexture(HdCharacterBank& bank, SDL_Renderer* ren
                          true)) {
         return nullptr;
     }
-    SDL_Texture* texture = MakeStaticArgbTexture(renderer, picture);
+    SDL_Texture* texture = CreateArgbTexture(renderer, picture);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
 

@@ -5,7 +5,7 @@
 #include "client/data/dna_table.h"
 #include "client/data/epf_frame.h"
 #include "client/data/world_view.h"
-#include "client/render/texture_upload.h"
+#include "client/render/argb_texture.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ SDL_Texture* GetSpriteFrameTexture(WorldState& world, SDL_Renderer* renderer, co
     std::string error;
     if (!DecodeBankFrame(bank, frame, decoded_palette, shift, phase, picture, error)) return nullptr;
     cache.placements[key] = PicturePlacement(picture);
-    SDL_Texture* texture = MakeStaticArgbTexture(renderer, picture);
+    SDL_Texture* texture = CreateArgbTexture(renderer, picture);
     if (texture != nullptr) cache.textures.emplace(key, texture);
     return texture;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/data/world_view.h"
-#include "client/render/texture_upload.h"
+#include "client/render/argb_texture.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool i
         return held;
     }
     // A first picture, or one that no longer fits the old texture (the bank was read again).
-    SDL_Texture* made = MakeStaticArgbTexture(renderer, picture);
+    SDL_Texture* made = CreateArgbTexture(renderer, picture);
     if (made == nullptr) return held;  // an extension tile keeps its previous picture
     if (held != nullptr) SDL_DestroyTexture(held);
     cache[key] = made;

@@ -22,6 +22,11 @@ const std::array<std::string_view, 4> kTotemDescriptions = {
     "Naga Biru yang perkasa adalah totem kekuatan, tenaga dan pertempuran. Ia menyerang banyak musuh sekaligus.",
 };
 
+const std::array<std::string_view, 22> kSampleUserListNames = {
+    "Pramudya", "Dewi",   "Anggara",   "Wiranata",  "Galih", "Raka",        "Sekartaji", "Ayu",
+    "Purnama",  "Citra",  "Jayakarta", "Gandawati", "Joko",  "Suryadinata", "Rangga",    "Nala",
+    "Handoko",  "Melati", "Larasati",  "Danang",    "Putri", "Adi"};
+
 namespace {
 
 // The text of `number`, the first entry belonging to `first`.

@@ -16,6 +16,10 @@ extern const std::array<std::string_view, 4> kTotemNames;
 extern const std::array<std::string_view, 2> kNationDescriptions;
 extern const std::array<std::string_view, 4> kTotemDescriptions;
 
+// The players of the offline demos: the self-test's user list (in its row order) and the senders and some
+// subjects of the mailbox preview.
+extern const std::array<std::string_view, 22> kSampleUserListNames;
+
 // Empty outside the ranges above.
 std::string_view GetNationName(std::int32_t nation);
 std::string_view GetTotemName(std::int32_t totem);

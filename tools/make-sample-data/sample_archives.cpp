@@ -32,6 +32,7 @@
 #include "tools/datakit/sprite_table_writer.h"
 #include "tools/datakit/static_object_writer.h"
 #include "tools/datakit/wav_writer.h"
+#include "tools/make-sample-data/sample_interface.h"
 #include "tools/make-sample-data/sample_maps.h"
 #include "tools/make-sample-data/sample_pictures.h"
 
@@ -415,6 +416,7 @@ bool BuildSampleArchive(std::string_view archive, std::vector<DatArchiveFile>& f
     for (const SampleSpriteSet& set : kSampleSpriteSets) {
         if (set.archive == archive && !AddSpriteSet(set, files, error)) return false;
     }
+    if (!AddSampleInterfaceFiles(archive, files, error)) return false;
     bool ok = true;
     if (archive == "Tile.dat") files.push_back({"SOBJ.TBL", MakeSampleStaticObjects(false)});
     if (archive == "MapExt.dat") {

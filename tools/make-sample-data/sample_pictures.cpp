@@ -5,25 +5,10 @@
 #include <numbers>
 
 #include "tools/datakit/hsv_color.h"
+#include "tools/make-sample-data/index_canvas.h"
 
 namespace {
 
-// Fixed indices below the dyeable ramps. Skin lies in 33..40, the indices that mark a head's face, so that a
-// crown (which replaces the hair) keeps the face of the head it sits on.
-constexpr std::uint8_t kOutline = 2;
-constexpr std::uint8_t kDarkGrey = 6;
-constexpr std::uint8_t kLightGrey = 12;
-constexpr std::uint8_t kWhite = 15;
-constexpr std::uint8_t kMetal = 16;
-constexpr std::uint8_t kMetalShine = 19;
-constexpr std::uint8_t kWood = 22;
-constexpr std::uint8_t kEye = 24;
-constexpr std::uint8_t kEyeWhite = 26;
-constexpr std::uint8_t kGold = 30;
-constexpr std::uint8_t kSkin = 35;
-constexpr std::uint8_t kSkinShade = 37;
-constexpr std::uint8_t kRed = 43;
-constexpr std::uint8_t kGreen = 46;
 // The floor tiles' water ramp cycles, so that the sample map shows moving water.
 constexpr std::uint32_t kWaterRamp = 14;
 
@@ -31,21 +16,22 @@ std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) {
     return SampleHash(a, b, c);
 }
 
-Palette MakePalette(std::uint32_t seed) {
+}  // namespace
+
+Palette MakeSamplePalette(std::uint32_t seed) {
     Palette palette;
     for (std::uint32_t i = 1; i < 16; ++i) {
         const auto v = static_cast<std::uint8_t>(i * 17);
         palette.colors[i] = {v, v, v, 255};
     }
     const PaletteColor fixed[32] = {
-        {150, 155, 165, 255}, {180, 185, 195, 255}, {210, 215, 225, 255}, {245, 248, 255, 255},  // metal 16..19
-        {90, 60, 30, 255},    {110, 75, 40, 255},   {135, 95, 55, 255},   {160, 120, 70, 255},   // wood 20..23
+        {250, 220, 190, 255}, {240, 200, 170, 255}, {225, 180, 150, 255}, {205, 160, 130, 255},  // skin 16..19
+        {185, 140, 110, 255}, {160, 120, 95, 255},  {130, 95, 75, 255},   {100, 70, 55, 255},    // skin 20..23
         {30, 30, 60, 255},    {60, 60, 120, 255},   {255, 255, 255, 255}, {0, 0, 0, 255},        // eyes 24..27
-        {200, 160, 40, 255},  {230, 190, 60, 255},  {250, 215, 90, 255},  {255, 240, 150, 255},  // gold 28..31
-        {150, 20, 20, 255},                                                                      // red 32
-        {250, 220, 190, 255}, {240, 200, 170, 255}, {225, 180, 150, 255}, {205, 160, 130, 255},  // skin 33..36
-        {185, 140, 110, 255}, {160, 120, 95, 255},  {130, 95, 75, 255},   {100, 70, 55, 255},    // skin 37..40
-        {190, 30, 30, 255},   {230, 50, 40, 255},   {255, 90, 70, 255},                          // red 41..43
+        {150, 155, 165, 255}, {180, 185, 195, 255}, {210, 215, 225, 255}, {245, 248, 255, 255},  // metal 28..31
+        {90, 60, 30, 255},    {110, 75, 40, 255},   {135, 95, 55, 255},   {160, 120, 70, 255},   // wood 32..35
+        {200, 160, 40, 255},  {230, 190, 60, 255},  {250, 215, 90, 255},  {255, 240, 150, 255},  // gold 36..39
+        {150, 20, 20, 255},   {190, 30, 30, 255},   {230, 50, 40, 255},   {255, 90, 70, 255},    // red 40..43
         {20, 110, 40, 255},   {40, 150, 60, 255},   {70, 190, 90, 255},   {120, 230, 140, 255},  // green 44..47
     };
     for (std::uint32_t i = 0; i < 32; ++i) palette.colors[16 + i] = fixed[i];
@@ -60,84 +46,7 @@ Palette MakePalette(std::uint32_t seed) {
     return palette;
 }
 
-// An index picture being drawn; 0 is transparent.
-struct Canvas {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-
-    Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
-
-    void Set(int x, int y, std::uint8_t index) {
-        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y * width + x)] = index;
-    }
-    void Rect(int x, int y, int w, int h, std::uint8_t index) {
-        for (int j = y; j < y + h; ++j) {
-            for (int i = x; i < x + w; ++i) Set(i, j, index);
-        }
-    }
-    void Ellipse(int cx, int cy, int rx, int ry, std::uint8_t index) {
-        for (int j = -ry; j <= ry; ++j) {
-            for (int i = -rx; i <= rx; ++i) {
-                if (rx > 0 && ry > 0 && i * i * ry * ry + j * j * rx * rx <= rx * rx * ry * ry)
-                    Set(cx + i, cy + j, index);
-            }
-        }
-    }
-    void Line(int x0, int y0, int x1, int y1, std::uint8_t index, int thickness = 1) {
-        const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
-        for (int s = 0; s <= steps; ++s) {
-            const int x = x0 + (x1 - x0) * s / steps;
-            const int y = y0 + (y1 - y0) * s / steps;
-            Rect(x - thickness / 2, y - thickness / 2, thickness, thickness, index);
-        }
-    }
-    // Rings the drawn shape in the outline colour, as the game's sprites are. Runs once for each of about a
-    // hundred thousand frames, so it reads the neighbours directly.
-    void Outline() {
-        const std::vector<std::uint8_t> shape = pixels;
-        const auto at = [&](int x, int y) { return shape[static_cast<std::size_t>(y * width + x)] != 0; };
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (at(x, y)) continue;
-                if ((x > 0 && at(x - 1, y)) || (x + 1 < width && at(x + 1, y)) || (y > 0 && at(x, y - 1)) ||
-                    (y + 1 < height && at(x, y + 1))) {
-                    pixels[static_cast<std::size_t>(y * width + x)] = kOutline;
-                }
-            }
-        }
-    }
-};
-
-EpfFrameSpec WholeCanvas(const Canvas& canvas) {
-    EpfFrameSpec spec;
-    spec.indices = canvas.pixels;
-    return spec;
-}
-
-// The drawn part only, placed relative to the canvas point (origin_x, origin_y); a frame that shows nothing keeps
-// one transparent pixel.
-EpfFrameSpec Cropped(const Canvas& canvas, int origin_x = 0, int origin_y = 0) {
-    int left = canvas.width, top = canvas.height, right = 0, bottom = 0;
-    for (int y = 0; y < canvas.height; ++y) {
-        for (int x = 0; x < canvas.width; ++x) {
-            if (canvas.pixels[static_cast<std::size_t>(y * canvas.width + x)] == 0) continue;
-            left = std::min(left, x), right = std::max(right, x + 1);
-            top = std::min(top, y), bottom = std::max(bottom, y + 1);
-        }
-    }
-    if (left >= right) left = top = 0, right = bottom = 1;
-    EpfFrameSpec spec;
-    spec.left = static_cast<std::int16_t>(left - origin_x);
-    spec.top = static_cast<std::int16_t>(top - origin_y);
-    spec.right = static_cast<std::int16_t>(right - origin_x);
-    spec.bottom = static_cast<std::int16_t>(bottom - origin_y);
-    for (int y = top; y < bottom; ++y) {
-        const auto row = canvas.pixels.begin() + y * canvas.width;
-        spec.indices.insert(spec.indices.end(), row + left, row + right);
-    }
-    return spec;
-}
+namespace {
 
 // A character pose: facing 0 up, 1 right, 2 down, 3 left, and a walk step 0 to 2; poses come in runs of 12.
 struct Facing {
@@ -178,13 +87,20 @@ void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     c.Outline();
 }
 
+// Head and emotion palettes repeat the skin in 33..40, the indices that mark a head's face: a crown, which
+// replaces the hair, keeps the face of the head it sits on.
+constexpr std::uint8_t kFaceSkinFirst = 33;
+constexpr std::uint8_t kFaceSkin = kFaceSkinFirst + (kSkin - 16);
+constexpr std::uint8_t kFaceShade = kFaceSkinFirst + (kSkinShade - 16);
+constexpr std::uint8_t kEyeWhite = 26;
+
 // A head; `expression` -1 is the plain head of the pose, 0 to 19 the emotion heads (facing down): eyes, mouth and
 // a mark beside or above the head that shows outside the face.
 void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose, int expression = -1) {
     const Facing f = expression < 0 ? FacingOf(pose) : Facing{2, 0};
     const int cx = kFootX + (f.direction == 1 ? 1 : f.direction == 3 ? -1 : 0);
     const int cy = kFootY - 37 + (f.step == 0 ? 0 : -1);
-    c.Ellipse(cx, cy, 6, 7, kSkin);
+    c.Ellipse(cx, cy, 6, 7, kFaceSkin);
     const std::uint8_t hair = SampleRamp(look % kSampleRampCount, 3);
     c.Rect(cx - 6, cy - 8, 13, 4 + static_cast<int>(look % 3), hair);
     if (f.direction == 0) {
@@ -195,7 +111,7 @@ void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose, int expression 
     const int eye = f.direction == 1 ? 2 : f.direction == 3 ? -2 : 0;
     if (expression < 0) {
         c.Set(cx - 2 + eye, cy, kEye), c.Set(cx + 2 + eye, cy, kEye);
-        c.Rect(cx - 1 + eye, cy + 3, 3, 1, kSkinShade);
+        c.Rect(cx - 1 + eye, cy + 3, 3, 1, kFaceShade);
         c.Outline();
         return;
     }
@@ -217,18 +133,18 @@ void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose, int expression 
     }
     switch ((expression / 4) % 5) {
         case 0:
-            c.Rect(cx - 1, cy + 3, 3, 1, kSkinShade);
+            c.Rect(cx - 1, cy + 3, 3, 1, kFaceShade);
             break;
         case 1:  // smile
-            c.Rect(cx - 1, cy + 4, 3, 1, kSkinShade), c.Set(cx - 2, cy + 3, kSkinShade),
-                c.Set(cx + 2, cy + 3, kSkinShade);
+            c.Rect(cx - 1, cy + 4, 3, 1, kFaceShade), c.Set(cx - 2, cy + 3, kFaceShade),
+                c.Set(cx + 2, cy + 3, kFaceShade);
             break;
         case 2:  // open
             c.Rect(cx - 1, cy + 3, 2, 2, kRed);
             break;
         case 3:  // frown
-            c.Rect(cx - 1, cy + 3, 3, 1, kSkinShade), c.Set(cx - 2, cy + 4, kSkinShade),
-                c.Set(cx + 2, cy + 4, kSkinShade);
+            c.Rect(cx - 1, cy + 3, 3, 1, kFaceShade), c.Set(cx - 2, cy + 4, kFaceShade),
+                c.Set(cx + 2, cy + 4, kFaceShade);
             break;
         default:  // grin
             c.Rect(cx - 2, cy + 3, 5, 1, kEyeWhite);
@@ -534,7 +450,10 @@ std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<
     const std::uint32_t seed =
         Hash(static_cast<std::uint32_t>(set.picture), static_cast<std::uint32_t>(set.epf.size()));
     for (std::uint32_t p = 0; p < set.palettes; ++p) {
-        palettes.push_back(MakePalette(seed + p));
+        palettes.push_back(MakeSamplePalette(seed + p));
+        if (set.picture == SamplePicture::Head || set.picture == SamplePicture::Emote) {
+            std::copy_n(&palettes.back().colors[16], 8, &palettes.back().colors[kFaceSkinFirst]);  // skin 16..23
+        }
         if (set.picture == SamplePicture::FloorTile || set.picture == SamplePicture::ExtensionFloorTile) {
             ranges[p].push_back({SampleRamp(kWaterRamp, 0), SampleRamp(kWaterRamp, 7)});
         }

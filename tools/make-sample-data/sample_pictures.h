@@ -10,11 +10,26 @@
 #include "tools/datakit/epf_writer.h"
 #include "tools/make-sample-data/sample_contents.h"
 
-// Index layout of every sample palette: 0 transparent, 1 to 15 a grey ramp, 16 to 47 fixed colours (metal, wood,
-// eyes, gold, red, skin in 33 to 40, green) that no dye moves, and from 48 on 26 ramps of 8 shades; a dye shifts
-// by whole ramps.
+// Index layout of every sample palette: 0 transparent, 1 to 15 a grey ramp, 16 to 47 fixed colours (skin, eyes,
+// metal) that no dye moves, and from 48 on 26 ramps of 8 shades; a dye shifts by whole ramps. Head and emotion
+// palettes repeat the skin in 33 to 40, the indices that mark a head's face.
 inline constexpr std::uint8_t kSampleRampBase = 48;
 inline constexpr std::uint8_t kSampleRampCount = 26;
+
+// Fixed indices below the dyeable ramps.
+inline constexpr std::uint8_t kOutline = 2;
+inline constexpr std::uint8_t kDarkGrey = 6;
+inline constexpr std::uint8_t kLightGrey = 12;
+inline constexpr std::uint8_t kWhite = 15;
+inline constexpr std::uint8_t kSkin = 18;
+inline constexpr std::uint8_t kSkinShade = 20;
+inline constexpr std::uint8_t kEye = 24;
+inline constexpr std::uint8_t kMetal = 28;
+inline constexpr std::uint8_t kMetalShine = 31;
+inline constexpr std::uint8_t kWood = 34;
+inline constexpr std::uint8_t kGold = 38;
+inline constexpr std::uint8_t kRed = 42;
+inline constexpr std::uint8_t kGreen = 46;
 
 inline std::uint8_t SampleRamp(std::uint32_t ramp, std::uint32_t shade) {
     return static_cast<std::uint8_t>(kSampleRampBase + (ramp % kSampleRampCount) * 8 + (shade & 7u));
@@ -22,6 +37,9 @@ inline std::uint8_t SampleRamp(std::uint32_t ramp, std::uint32_t shade) {
 
 // A well-mixed number from up to three, so that the drawings vary the same way on every machine and run.
 std::uint32_t SampleHash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0);
+
+// A palette of that layout whose ramps start at a hue the seed picks.
+Palette MakeSamplePalette(std::uint32_t seed);
 
 // The set's palettes; floor tiles get a cycle range on their water ramp.
 std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<PaletteCycleRanges>& ranges);

@@ -192,8 +192,8 @@ TEST(SampleData, ThePackageUnpacksToTheSameFiles) {
         EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(kSampleRoot / relative)) << relative;
         ++checked;
     }
-    // Every archive, the ghost picture and both settings files.
-    EXPECT_EQ(checked, SampleArchiveNames().size() + 3);
+    // Every archive, the ghost picture, the damage-number font and both settings files.
+    EXPECT_EQ(checked, SampleArchiveNames().size() + 4);
     EXPECT_TRUE(fs::exists(assets.data_folder / "Xint.dat"));
     EXPECT_TRUE(fs::exists(assets.config_folder / "server.ini"));
     RemoveExtractedAssets(assets);
