@@ -3,34 +3,16 @@
 // (three decodes and an upload), and the pose and HD row of 200 characters, as a busy scene asks for them.
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/sample_world.h"
 #include "client/render/character_pose.h"
 #include "client/render/crown_heads.h"
-#include "client/render/tile_textures.h"
 #include "tests/support/render_kit.h"
 
 namespace {
 
-RenderWorld& SampleWorld() {
-    static RenderWorld* world = [] {
-        auto* made = new RenderWorld(704, 480);
-        std::string error;
-        if (!LoadSampleInstall(made->view, error)) std::fprintf(stderr, "sample install: %s\n", error.c_str());
-        return made;
-    }();
-    return *world;
-}
-
-void BM_Baseline_Copy24(benchmark::State& state) {
-    RenderWorld& w = SampleWorld();
-    SDL_Texture* tile = GetMapTileTexture(w.world, w.Renderer(), false, 1);
-    const SDL_Rect cell{100, 100, 24, 24};
-    for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(w.Renderer(), tile, nullptr, &cell));
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-}
 BENCHMARK(BM_Baseline_Copy24);
 
 void BM_CrownHeadHit(benchmark::State& state) {
