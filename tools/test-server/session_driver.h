@@ -20,7 +20,7 @@ struct SessionDriverOptions {
     int steps = 4;
     std::string say = "Halo dari Tavri";
     int timeout_ms = 10000;                // for each stage
-    std::vector<std::string> steps_after;  // --do: "status", "profile"
+    std::vector<std::string> steps_after;  // --do: "status", "profile", "market"
 };
 
 // Returns the exit code: 0 when every stage worked, else 1 after a "[Driver] GAGAL: " line on `err`. Progress and
