@@ -14,6 +14,7 @@
 #include "client/data/interface_frame.h"
 #include "client/data/world_hd_assets.h"
 #include "client/render/interface_assets.h"
+#include "client/render/preview_settings.h"
 #include "client/render/text_measure.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
@@ -306,6 +307,8 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
     WorldState& world = *run.world;
     if (!options.hd_character_bank.empty()) {
         if (!LoadHdPreview(view, options.hd_character_bank, options.hd_scale, run.error)) return Report(run, run.error);
+        SetHdPreviewPose(view, options.hd_pose);
+        SetHdOnlinePreview(view, options.hd_online_preview);
         if (!options.hd_online_preview) SetWalkAnywhere(world, true);
         std::ostringstream line;
         line << "HD PREVIEW: native RGBA character, scale=" << options.hd_scale;
@@ -313,6 +316,7 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
     }
     if (!options.hd_look_registry.empty()) {
         if (!LoadHdLookRegistry(view, options.hd_look_registry, run.error)) return Fail(run, run.error);
+        SetHdPreviewPose(view, options.hd_pose);
         if (!options.hd_online_preview) SetWalkAnywhere(world, true);
         PrintLine("HD LOOK REGISTRY: character assets resolved by Classic look.");
     }
@@ -350,10 +354,13 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
         if (!IsHdAssetBankLoaded(view) || !LoadHeadStudyBank(view, options.head_study, run.error)) {
             return Fail(run, "Paket preview kepala tidak dapat dimuat: " + run.error);
         }
+        SetHeadStudyPreview(view, options.head_study_hair, HeadStudyCrownLook(options), options.head_study_new);
     }
     if (options.self_test && !options.graphics_profile_given) run.graphics_profile = 0;
     if (const PhaseEnd end = RunHdChecks(run)) return end;
 
+    SetHdProfileActive(view, run.graphics_profile == 1);
+    SetHdMappedBody(view, options.hd_mapped_body);
     if (options.position_x >= 0 && options.position_y >= 0) {
         SetLocalPosition(world, options.position_x, options.position_y);
     }
@@ -363,6 +370,7 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
                            std::max(0, options.facing) % 4, 0, WeaponKindOfLook(options.weapon_look),
                            std::max(0, options.weapon_look) % 10000, 0, options.shield_look, 0, 0, 0);
     }
+    if (options.weapon_frame_offset >= 0) SetWeaponFrameOffset(view, options.weapon_frame_offset);
     if (options.asset_demo) AddSampleEntities(world);
     if (options.full_ui_demo || options.self_test) {
         SetCrownLook(world, 0, true, options.crown_look, options.crown_color);

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "client/data/world_hd_assets.h"
+#include "client/session/look_overrides.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/demo_injection.h"
 #include "tests/client/startup/staged_install.h"
@@ -39,11 +41,29 @@ TEST(SelfTestHandOver, TheRunnerGetsTheLiveStoresBeforeSdlStarts) {
         EXPECT_GT(GetSoundArchiveEntryCount(context.audio), 0u);
         EXPECT_FALSE(context.surface_holder);
         EXPECT_FALSE(context.renderer_holder);
+        // The HD package is there, yet the self-test runs classic unless told otherwise.
+        EXPECT_TRUE(IsHdAssetBankLoaded(context.view));
+        EXPECT_FALSE(context.view.hd_profile_active);
         return 3;
     });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 3);
     EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+TEST(SelfTestHandOver, TheCommandLineSetsTheProfileAndTheWorldsDrawingSettings) {
+    const std::string data = (kSampleInstall / "data" / "client").string();
+    const char* argv[] = {"Tavri Classic",         "--self-test", "--data-root",      data.c_str(),
+                          "--graphics-profile",    "hd",          "--hd-mapped-body", "12",
+                          "--weapon-frame-offset", "3",           "--crown-look",     "4"};
+    const int code = RunClient(static_cast<int>(std::size(argv)), argv, [](SelfTestContext& context) {
+        EXPECT_TRUE(context.view.hd_profile_active);
+        EXPECT_EQ(context.view.hd_mapped_body, 12);
+        EXPECT_EQ(context.view.weapon_frame_offset, 3);
+        EXPECT_EQ(GetLocalCrownLook(context.world), 4);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace
