@@ -6,7 +6,6 @@
 
 #include "client/data/argb_image.h"
 #include "common/title_picture.h"
-#include "platform/fs.h"
 #include "tools/datakit/bmp_writer.h"
 
 int main(int argc, char** argv) {
@@ -24,12 +23,10 @@ int main(int argc, char** argv) {
         const std::uint8_t* p = &rgba[i * 4];
         picture.pixels[i] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     }
-    const std::vector<std::uint8_t> bmp = WriteBmp24(picture);
     const std::filesystem::path path = argv[1];
     std::string error;
-    if (bmp.empty() ||
-        !platform::WriteFileAtomic(path, {reinterpret_cast<const char*>(bmp.data()), bmp.size()}, &error)) {
-        std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.empty() ? "nothing drawn" : error.c_str());
+    if (!SaveBmp24(path, picture, error)) {
+        std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.c_str());
         return 1;
     }
     return 0;

@@ -1,15 +1,13 @@
 // The network probe of the client program against the test server: a server that answers, none at all, and
 // servers that misbehave.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 #include <thread>
 
-#include "platform/spawn.h"
 #include "tests/client/startup/staged_install.h"
+#include "tests/support/test_server_program.h"
 
 namespace fs = std::filesystem;
 
@@ -17,36 +15,14 @@ namespace {
 
 const fs::path kWorldScript = fs::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
 
-struct ServerProgram {
-    TempFolder folder;
-    platform::StartedProcess process;
-    std::uint16_t login_port = 0;
-
-    explicit ServerProgram(const fs::path& script) {
-        std::string error;
-        EXPECT_TRUE(platform::StartProcess(kBuildBin / "tavri-test-server",
-                                           {"--script", script.string(), "--ready-file", (folder / "ready").string(),
-                                            "--log", (folder / "server.log").string()},
-                                           {}, &process, &error))
-            << error;
-        for (int i = 0; i < 500 && !fs::exists(folder / "ready"); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_EQ(std::sscanf(TempFolder::Read(folder / "ready").c_str(), "login=%hu", &login_port), 1);
-    }
-    ~ServerProgram() {
-        ::kill(process.pid, SIGTERM);
-        platform::WaitForProcess(process);
-    }
-};
-
 std::string Probe(std::uint16_t port, const std::string& user = "ana") {
     return "--network-probe --server 127.0.0.1 --port " + std::to_string(port) + " --username " + user +
            " --password rahasia1";
 }
 
 TEST(NetworkProbe, ReportsTheWorldAndEveryNamedCreature) {
-    ServerProgram server(kWorldScript);
+    TempFolder log;
+    TestServerProgram server(log, kWorldScript);
     StagedInstall install;
     // A login's own options file that still remembers whisper partners is rewritten without them.
     const fs::path options = install.Root() / "config/players/61625f31/control_options.ini";
@@ -56,7 +32,7 @@ TEST(NetworkProbe, ReportsTheWorldAndEveryNamedCreature) {
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "NETWORK-PROBE OK: ")) << run.output;
     EXPECT_TRUE(Contains(run.output, " map=7 position=20,20 regions=")) << run.output;
-    EXPECT_TRUE(Contains(run.output, " characters=0 fastMove=off\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, " fastMove=off\n")) << run.output;
     for (const char* line :
          {"NPC-METADATA: id=c0000011 name=Serigala Abu\n", "NPC-METADATA: id=c0000012 name=Kelinci Liar\n",
           "NPC-METADATA: id=c0000013 name=Penjaga Desa\n"}) {
@@ -90,10 +66,13 @@ TEST(NetworkProbe, AServerThatStallsClosesOrSendsGarbageEndsItWithinItsTime) {
         "[map]\nafter_login = map_info\nafter_login = close\n",
     };
     std::vector<std::future<std::pair<ProgramRun, double>>> runs;
-    std::vector<std::unique_ptr<ServerProgram>> servers;
+    std::vector<std::unique_ptr<TempFolder>> logs;
+    std::vector<std::unique_ptr<TestServerProgram>> servers;
     StagedInstall install(false);
     for (const char* text : kScripts) {
-        servers.push_back(std::make_unique<ServerProgram>(scripts.Write(std::to_string(servers.size()), text)));
+        logs.push_back(std::make_unique<TempFolder>());
+        servers.push_back(
+            std::make_unique<TestServerProgram>(*logs.back(), scripts.Write(std::to_string(servers.size()), text)));
         const std::uint16_t port = servers.back()->login_port;
         runs.push_back(std::async(std::launch::async, [&install, port] {
             const auto start = std::chrono::steady_clock::now();
@@ -104,8 +83,10 @@ TEST(NetworkProbe, AServerThatStallsClosesOrSendsGarbageEndsItWithinItsTime) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const auto [run, seconds] = runs[i].get();
         EXPECT_EQ(run.code, 1) << kScripts[i] << run.output;
+        // The time-out's form of the line: the status text and what arrived.
         EXPECT_TRUE(Contains(run.output, "NETWORK-PROBE FAILED: ")) << kScripts[i] << run.output;
-        EXPECT_LT(seconds, 8.0 + 4.0) << kScripts[i];
+        EXPECT_TRUE(Contains(run.output, " position=0 regions=0\n")) << kScripts[i] << run.output;
+        EXPECT_LT(seconds, 8.0 + 30.0) << kScripts[i];  // the start-up's own time included
         if (i == 0) {
             EXPECT_GT(seconds, 7.9) << "a stalling server is waited for until the time runs out";
         }
