@@ -1,55 +1,76 @@
-// A list kept in the order its entries arrived, with a hash index from each entry's key to its position beside
-// it. The records that server packets fill with ever new keys (entities, speech bubbles) use it, so that finding,
-// adding and replacing an entry costs the same with ten entries as with ten thousand, while the list itself stays
-// the plain vector that drawing walks in order. Keys are unique within a list.
+// A list kept in the order its entries arrived, with an index from each entry's key beside it. The records that
+// server packets fill with ever new keys (entities, speech bubbles) use it, so that finding, adding, replacing and
+// removing an entry do not walk the list, while the list itself stays the plain vector that drawing walks in order.
+// Keys are unique within a list.
 //
-// The index is checked against the list before it is trusted: code that changed the list directly only costs a
+// Every entry gets a serial number when it arrives; serials only grow, so they stand in the list's order. The
+// index maps a key to its entry's serial, and a vector of the serials in list order finds the position by binary
+// search. Removing entries therefore never renumbers the others: the index changes only for the keys that come or
+// go. The index is checked against the list before it is trusted, so code that changed the list directly costs a
 // rebuild (in the operations that change the list) or a linear search (in a const look-up), never a wrong answer.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 template <typename Key>
-using PositionIndex = std::unordered_map<Key, std::size_t>;
+struct ArrivalIndex {
+    std::unordered_map<Key, std::uint64_t> serial_of;
+    std::vector<std::uint64_t> serials;  // of the list's entries, in list order (so ascending)
+    std::uint64_t next_serial = 0;
+};
 
 inline constexpr std::size_t kNotIndexed = static_cast<std::size_t>(-1);
 
-template <typename Entry, typename Key, typename KeyOf>
-void ReindexFrom(const std::vector<Entry>& list, PositionIndex<Key>& index, std::size_t first, KeyOf key_of) {
-    for (std::size_t i = first; i < list.size(); ++i) index[key_of(list[i])] = i;
+template <typename Entry, typename Key>
+bool IndexAgrees(const std::vector<Entry>& list, const ArrivalIndex<Key>& index) {
+    return index.serials.size() == list.size() && index.serial_of.size() == list.size();
 }
 
-// Makes the index describe the list again when the sizes tell that the list changed behind its back.
 template <typename Entry, typename Key, typename KeyOf>
-void SyncPositionIndex(const std::vector<Entry>& list, PositionIndex<Key>& index, KeyOf key_of) {
-    if (index.size() == list.size()) return;
-    index.clear();
-    ReindexFrom(list, index, 0, key_of);
+void RebuildArrivalIndex(const std::vector<Entry>& list, ArrivalIndex<Key>& index, KeyOf key_of) {
+    index.serial_of.clear();
+    index.serials.clear();
+    for (const Entry& entry : list) {
+        index.serial_of[key_of(entry)] = index.next_serial;
+        index.serials.push_back(index.next_serial++);
+    }
+}
+
+template <typename Entry, typename Key, typename KeyOf>
+std::size_t LookUp(const std::vector<Entry>& list, const ArrivalIndex<Key>& index, const Key& key, KeyOf key_of,
+                   bool& agrees) {
+    agrees = true;
+    auto found = index.serial_of.find(key);
+    if (found == index.serial_of.end()) return kNotIndexed;
+    auto at = std::lower_bound(index.serials.begin(), index.serials.end(), found->second);
+    const auto position = static_cast<std::size_t>(at - index.serials.begin());
+    if (at != index.serials.end() && *at == found->second && key_of(list[position]) == key) return position;
+    agrees = false;
+    return kNotIndexed;
 }
 
 // The position of the key's entry, or kNotIndexed.
 template <typename Entry, typename Key, typename KeyOf>
-std::size_t FindIndexed(const std::vector<Entry>& list, PositionIndex<Key>& index, const Key& key, KeyOf key_of) {
-    SyncPositionIndex(list, index, key_of);
-    auto found = index.find(key);
-    if (found == index.end()) return kNotIndexed;
-    if (found->second < list.size() && key_of(list[found->second]) == key) return found->second;
-    index.clear();
-    ReindexFrom(list, index, 0, key_of);
-    found = index.find(key);
-    return found == index.end() ? kNotIndexed : found->second;
+std::size_t FindIndexed(const std::vector<Entry>& list, ArrivalIndex<Key>& index, const Key& key, KeyOf key_of) {
+    if (!IndexAgrees(list, index)) RebuildArrivalIndex(list, index, key_of);
+    bool agrees = true;
+    const std::size_t position = LookUp(list, index, key, key_of, agrees);
+    if (agrees) return position;
+    RebuildArrivalIndex(list, index, key_of);
+    return LookUp(list, index, key, key_of, agrees);
 }
 
 // The same for readers that may not repair the index: an index that does not agree is bypassed.
 template <typename Entry, typename Key, typename KeyOf>
-std::size_t FindIndexed(const std::vector<Entry>& list, const PositionIndex<Key>& index, const Key& key, KeyOf key_of) {
-    if (index.size() == list.size()) {
-        auto found = index.find(key);
-        if (found == index.end()) return kNotIndexed;
-        if (found->second < list.size() && key_of(list[found->second]) == key) return found->second;
+std::size_t FindIndexed(const std::vector<Entry>& list, const ArrivalIndex<Key>& index, const Key& key, KeyOf key_of) {
+    if (IndexAgrees(list, index)) {
+        bool agrees = true;
+        const std::size_t position = LookUp(list, index, key, key_of, agrees);
+        if (agrees) return position;
     }
     auto found = std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return key_of(entry) == key; });
     return found == list.end() ? kNotIndexed : static_cast<std::size_t>(found - list.begin());
@@ -57,34 +78,40 @@ std::size_t FindIndexed(const std::vector<Entry>& list, const PositionIndex<Key>
 
 // Appends an entry whose key the list does not hold yet.
 template <typename Entry, typename Key, typename KeyOf>
-Entry& AppendIndexed(std::vector<Entry>& list, PositionIndex<Key>& index, Entry entry, KeyOf key_of) {
-    SyncPositionIndex(list, index, key_of);
-    index[key_of(entry)] = list.size();
+Entry& AppendIndexed(std::vector<Entry>& list, ArrivalIndex<Key>& index, Entry entry, KeyOf key_of) {
+    if (!IndexAgrees(list, index)) RebuildArrivalIndex(list, index, key_of);
+    index.serial_of[key_of(entry)] = index.next_serial;
+    index.serials.push_back(index.next_serial++);
     list.push_back(std::move(entry));
     return list.back();
 }
 
-// Puts the entry at `position` last with a new value; the others keep their order.
+// Gives the entry at `position` (found by FindIndexed) a new value with the same key and puts it last, as a new
+// arrival; the others keep their order.
 template <typename Entry, typename Key, typename KeyOf>
-Entry& ReplaceIndexedAtBack(std::vector<Entry>& list, PositionIndex<Key>& index, std::size_t position, Entry entry,
+Entry& ReplaceIndexedAtBack(std::vector<Entry>& list, ArrivalIndex<Key>& index, std::size_t position, Entry entry,
                             KeyOf key_of) {
-    list[position] = std::move(entry);
-    std::rotate(list.begin() + static_cast<std::ptrdiff_t>(position),
-                list.begin() + static_cast<std::ptrdiff_t>(position) + 1, list.end());
-    ReindexFrom(list, index, position, key_of);
+    const auto at = static_cast<std::ptrdiff_t>(position);
+    list.erase(list.begin() + at);
+    index.serials.erase(index.serials.begin() + at);
+    index.serial_of[key_of(entry)] = index.next_serial;
+    index.serials.push_back(index.next_serial++);
+    list.push_back(std::move(entry));
     return list.back();
 }
 
+// Erases the entry at `position` (found by FindIndexed).
 template <typename Entry, typename Key, typename KeyOf>
-void EraseIndexedAt(std::vector<Entry>& list, PositionIndex<Key>& index, std::size_t position, KeyOf key_of) {
-    index.erase(key_of(list[position]));
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(position));
-    ReindexFrom(list, index, position, key_of);
+void EraseIndexedAt(std::vector<Entry>& list, ArrivalIndex<Key>& index, std::size_t position, KeyOf key_of) {
+    const auto at = static_cast<std::ptrdiff_t>(position);
+    index.serial_of.erase(key_of(list[position]));
+    index.serials.erase(index.serials.begin() + at);
+    list.erase(list.begin() + at);
 }
 
 // Erases the key's entry when there is one; true when there was.
 template <typename Entry, typename Key, typename KeyOf>
-bool EraseIndexed(std::vector<Entry>& list, PositionIndex<Key>& index, const Key& key, KeyOf key_of) {
+bool EraseIndexed(std::vector<Entry>& list, ArrivalIndex<Key>& index, const Key& key, KeyOf key_of) {
     const std::size_t position = FindIndexed(list, index, key, key_of);
     if (position == kNotIndexed) return false;
     EraseIndexedAt(list, index, position, key_of);
@@ -92,39 +119,41 @@ bool EraseIndexed(std::vector<Entry>& list, PositionIndex<Key>& index, const Key
 }
 
 // Erases every entry that `gone` picks, keeping the order of the rest, in one pass that asks `gone` once per
-// entry (so it may count what it picks). Returns how many went.
+// entry, oldest first (so it may count what it picks). Returns how many went.
 template <typename Entry, typename Key, typename KeyOf, typename Gone>
-std::size_t EraseIndexedIf(std::vector<Entry>& list, PositionIndex<Key>& index, Gone gone, KeyOf key_of) {
-    SyncPositionIndex(list, index, key_of);
+std::size_t EraseIndexedIf(std::vector<Entry>& list, ArrivalIndex<Key>& index, Gone gone, KeyOf key_of) {
+    if (!IndexAgrees(list, index)) RebuildArrivalIndex(list, index, key_of);
     std::size_t kept = 0;
-    std::size_t first_moved = list.size();
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (gone(list[i])) {
-            index.erase(key_of(list[i]));
-            first_moved = std::min(first_moved, i);
+            index.serial_of.erase(key_of(list[i]));
             continue;
         }
-        if (kept != i) list[kept] = std::move(list[i]);
+        if (kept != i) {
+            list[kept] = std::move(list[i]);
+            index.serials[kept] = index.serials[i];
+        }
         ++kept;
     }
     const std::size_t erased = list.size() - kept;
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
-    ReindexFrom(list, index, first_moved, key_of);
+    index.serials.resize(kept);
     return erased;
 }
 
 // Erases the `count` oldest entries.
 template <typename Entry, typename Key, typename KeyOf>
-void EraseOldestIndexed(std::vector<Entry>& list, PositionIndex<Key>& index, std::size_t count, KeyOf key_of) {
-    SyncPositionIndex(list, index, key_of);
+void EraseOldestIndexed(std::vector<Entry>& list, ArrivalIndex<Key>& index, std::size_t count, KeyOf key_of) {
+    if (!IndexAgrees(list, index)) RebuildArrivalIndex(list, index, key_of);
     count = std::min(count, list.size());
-    for (std::size_t i = 0; i < count; ++i) index.erase(key_of(list[i]));
+    for (std::size_t i = 0; i < count; ++i) index.serial_of.erase(key_of(list[i]));
+    index.serials.erase(index.serials.begin(), index.serials.begin() + static_cast<std::ptrdiff_t>(count));
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
-    ReindexFrom(list, index, 0, key_of);
 }
 
 template <typename Entry, typename Key>
-void ClearIndexed(std::vector<Entry>& list, PositionIndex<Key>& index) {
+void ClearIndexed(std::vector<Entry>& list, ArrivalIndex<Key>& index) {
     list.clear();
-    index.clear();
+    index.serial_of.clear();
+    index.serials.clear();
 }

@@ -24,13 +24,13 @@ constexpr auto kIdOf = [](const auto& entity) { return entity.id; };
 constexpr auto kSelf = [](std::uint32_t id) { return id; };
 
 template <typename Entity>
-Entity* FindIn(std::vector<Entity>& list, PositionIndex<std::uint32_t>& index, std::uint32_t id) {
+Entity* FindIn(std::vector<Entity>& list, ArrivalIndex<std::uint32_t>& index, std::uint32_t id) {
     const std::size_t position = FindIndexed(list, index, id, kIdOf);
     return position == kNotIndexed ? nullptr : &list[position];
 }
 
 template <typename Entity>
-const Entity* FindIn(const std::vector<Entity>& list, const PositionIndex<std::uint32_t>& index, std::uint32_t id) {
+const Entity* FindIn(const std::vector<Entity>& list, const ArrivalIndex<std::uint32_t>& index, std::uint32_t id) {
     const std::size_t position = FindIndexed(list, index, id, kIdOf);
     return position == kNotIndexed ? nullptr : &list[position];
 }

@@ -130,13 +130,13 @@ struct WorldState {
     std::vector<CreatureEntity> creatures;  // arrival order
     std::vector<GroundItemEntity> ground_items;
     std::vector<CharacterEntity> characters;  // arrival order; the local character is not among them
-    PositionIndex<std::uint32_t> creature_index;
-    PositionIndex<std::uint32_t> ground_item_index;
-    PositionIndex<std::uint32_t> character_index;
+    ArrivalIndex<std::uint32_t> creature_index;
+    ArrivalIndex<std::uint32_t> ground_item_index;
+    ArrivalIndex<std::uint32_t> character_index;
     std::unordered_map<std::uint32_t, CreatureEntity> parked_creatures;  // copies of ones that left the view
     std::unordered_map<std::uint32_t, CharacterEntity> parked_characters;
     std::vector<std::uint32_t> known_ids;  // creatures and characters by first arrival; target cycling walks it
-    PositionIndex<std::uint32_t> known_id_index;
+    ArrivalIndex<std::uint32_t> known_id_index;
     std::uint32_t target_id = 0;
     std::uint32_t last_arrow_target = 0;
     std::unordered_map<std::uint32_t, HealthBar> health_bars;

@@ -1,5 +1,6 @@
 #include "client/ui/speech_bubbles.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "client/data/indexed_list.h"
@@ -37,6 +38,8 @@ void ReplaceBubble(UiState& ui, std::uint32_t entity_id, std::uint8_t kind, std:
     RemoveExpiredSpeechBubbles(ui, now);
     const std::uint64_t lifetime = kind == kScriptMessageBubble ? kScriptBubbleMs : kSpeechBubbleMs;
     SpeechBubble bubble{entity_id, kind, std::move(text), now + lifetime};
+    ui.speech_bubble_first_expiry =
+        ui.speech_bubbles.empty() ? bubble.expires_at : std::min(ui.speech_bubble_first_expiry, bubble.expires_at);
     const std::size_t older = FindIndexed(ui.speech_bubbles, ui.speech_bubble_index, entity_id, kSpeakerOf);
     if (older != kNotIndexed) {
         ReplaceIndexedAtBack(ui.speech_bubbles, ui.speech_bubble_index, older, std::move(bubble), kSpeakerOf);
@@ -67,9 +70,18 @@ const SpeechBubble* FindSpeechBubble(const UiState& ui, std::uint32_t entity_id)
 }
 
 void RemoveExpiredSpeechBubbles(UiState& ui, std::uint64_t now) {
+    // The first expiry holds only for a list that changed through these functions.
+    if (now < ui.speech_bubble_first_expiry && IndexAgrees(ui.speech_bubbles, ui.speech_bubble_index)) return;
+    std::uint64_t first = ~std::uint64_t{0};
     EraseIndexedIf(
         ui.speech_bubbles, ui.speech_bubble_index,
-        [now](const SpeechBubble& bubble) { return now >= bubble.expires_at; }, kSpeakerOf);
+        [now, &first](const SpeechBubble& bubble) {
+            if (now >= bubble.expires_at) return true;
+            first = std::min(first, bubble.expires_at);
+            return false;
+        },
+        kSpeakerOf);
+    ui.speech_bubble_first_expiry = first;
 }
 
 void RemoveSpeechBubble(UiState& ui, std::uint32_t entity_id) {

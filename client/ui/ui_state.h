@@ -322,9 +322,10 @@ struct UiState {
 
     // Overlays in the map view.
     std::vector<SpeechBubble> speech_bubbles;  // changed through speech_bubbles.h, which keeps the index in step
-    PositionIndex<std::uint32_t> speech_bubble_index;
-    std::vector<SDL_Rect> bubble_layout;       // rectangles of the bubbles drawn this frame
-    std::vector<DamageNumber> damage_numbers;  // oldest first, at most kDamageNumberLimit
+    ArrivalIndex<std::uint32_t> speech_bubble_index;
+    std::uint64_t speech_bubble_first_expiry = 0;  // no bubble expires before this tick
+    std::vector<SDL_Rect> bubble_layout;           // rectangles of the bubbles drawn this frame
+    std::vector<DamageNumber> damage_numbers;      // oldest first, at most kDamageNumberLimit
 
     std::array<InventorySlot, kSlotCount> inventory{};
     std::array<SpellSlot, kSlotCount> spells{};
