@@ -6,8 +6,9 @@
 // Every entry gets a serial number when it arrives; serials only grow, so they stand in the list's order. The
 // index maps a key to its entry's serial, and a vector of the serials in list order finds the position by binary
 // search. Removing entries therefore never renumbers the others: the index changes only for the keys that come or
-// go. The index is checked against the list before it is trusted, so code that changed the list directly costs a
-// rebuild (in the operations that change the list) or a linear search (in a const look-up), never a wrong answer.
+// go. The lists change only through these operations; as a safeguard, an index whose size no longer matches its
+// list, or that points at an entry of another key, is rebuilt (by the operations that change the list) or
+// bypassed with a linear search (by a const look-up).
 #pragma once
 
 #include <algorithm>

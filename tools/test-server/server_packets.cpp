@@ -328,9 +328,9 @@ bool IsFloodOpcode(std::uint8_t opcode) {
 
 ServerPacket BuildFloodPacket(const TestMapInfo& map, std::uint8_t opcode, std::uint32_t n) {
     // Creatures and health reports name ids of the creature range, speakers and characters ids of the player
-    // range; both start well away from the ids of the test map.
-    const std::uint32_t creature_id = 0x40000000u + n % 0x7FFFFFFFu;
-    const std::uint32_t player_id = 0x00100000u + n % 0x3FE00000u;
+    // range; both start well away from the ids a test world or the test map gives its entities.
+    const std::uint32_t creature_id = 0x60000000u + n % 0x5FFFFFFFu;
+    const std::uint32_t player_id = 0x01000000u + n % 0x3E000000u;
     const int x = static_cast<int>(n % static_cast<std::uint32_t>(map.width));
     const int y = static_cast<int>(n / static_cast<std::uint32_t>(map.width) % static_cast<std::uint32_t>(map.height));
     ServerPacket packet{opcode, {}};
