@@ -229,6 +229,7 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
         }
         std::fprintf(out, "[Driver] stayed %d ms; %llu packets applied\n", options.stay_ms,
                      static_cast<unsigned long long>(driver->Counter(SessionCounter::Packets)));
+        std::fflush(out);
     }
 
     const std::int32_t start_x = driver->world.local.x;
