@@ -9,45 +9,16 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "bench/support/sample_install.h"
 #include "client/data/asset_catalogue.h"
 #include "platform/fs.h"
-#include "platform/process.h"
-#include "tools/make-sample-data/sample_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct SampleInstall {
-    fs::path root;
-    fs::path temporary;  // only when the install was written for this run
-
-    SampleInstall() {
-        if (const auto given = platform::GetEnvironment("TAVRI_SAMPLE_DATA")) root = *given;
-        if (root.empty()) root = platform::ExecutablePath().parent_path().parent_path() / "sample-data";
-        std::error_code ec;
-        if (fs::exists(root / "data" / "client" / "Xint.dat", ec)) return;
-        temporary = platform::MakePrivateTempFolder("tavri-bench-");
-        root = temporary;
-        std::vector<SampleFile> written;
-        std::string error;
-        if (!MakeSampleData(root, written, error)) root.clear();
-    }
-    ~SampleInstall() {
-        std::error_code ec;
-        if (!temporary.empty()) fs::remove_all(temporary, ec);
-    }
-    fs::path DataFolder() const { return root / "data" / "client"; }
-};
-
-const SampleInstall& Install() {
-    static const SampleInstall install;
-    return install;
-}
 
 // The archives the catalogue opens, each read whole.
 std::uint64_t ReadArchives(const fs::path& data_folder) {
@@ -60,20 +31,6 @@ std::uint64_t ReadArchives(const fs::path& data_folder) {
         benchmark::DoNotOptimize(bytes.data());
     }
     return total;
-}
-
-double PeakResidentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(256, '\n');
-    }
-    return 0;
 }
 
 std::uint64_t BankBytes(const SpriteBank& bank) {

@@ -280,6 +280,7 @@ void StampHdModel(HdCharacterBank& bank, HdModel& model) {
 HdModel* AddHdModelToCache(HdCharacterBank& bank, std::uint64_t key, std::unique_ptr<HdModel> model) {
     EvictModel(bank, key);
     HdModel* stored = model.get();
+    stored->cache_key = key;
     bank.model_bytes += stored->file_size;
     ++bank.models_loaded;
     StampHdModel(bank, *stored);
@@ -331,6 +332,7 @@ void ClearHdCharacterBank(HdCharacterBank& bank) {
     bank.salon_map.clear();
     bank.head_rig = HdHeadRig{};
     bank.texture_bytes = 0;
+    bank.texture_order = HdTextureUseOrder{};
     bank.frame_counter = 0;
     bank.models_loaded = 0;
     bank.model_bytes = 0;

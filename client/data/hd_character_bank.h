@@ -70,6 +70,20 @@ struct HdHeadRig {
     std::array<std::vector<HdRigRecord>, kHdRigGroupCount> groups;
 };
 
+// One use of a frame texture: its stamp and where it lies. The renderer appends one at every creation or hit,
+// so the list runs in stamp order; a use whose texture has gone or was used again since is stale.
+struct HdTextureUse {
+    std::uint64_t stamp = 0;
+    std::uint64_t model_key = 0;    // in the model cache
+    std::uint64_t texture_key = 0;  // in the model's frame textures
+};
+
+struct HdTextureUseOrder {
+    std::vector<HdTextureUse> uses;
+    std::size_t head = 0;            // uses before it were taken by evictions
+    std::size_t compacted_size = 0;  // live uses left by the last compaction
+};
+
 // Embedded in the world view and never copied. Model pointers stay valid until the model is evicted or the bank
 // is cleared or loaded again.
 struct HdCharacterBank {
@@ -77,6 +91,7 @@ struct HdCharacterBank {
     bool loaded = false;              // only after a complete, successful load
     std::uint64_t use_counter = 0;    // stamps every use of a model or frame texture; survives a clear
     std::uint64_t texture_bytes = 0;  // total size of the frame textures of the cached models
+    HdTextureUseOrder texture_order;  // the frame textures oldest first, for the renderer's budget
     std::uint64_t frame_counter = 0;  // counts the trims
     std::uint64_t models_loaded = 0;  // model files read from the package since the load
     std::uint64_t model_bytes = 0;    // total file size of the cached models

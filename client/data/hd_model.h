@@ -61,6 +61,7 @@ struct HdModel {
     std::unordered_map<std::uint64_t, HdFrameTexture> frame_textures;  // filled by the renderer
     std::array<HdPoint, 4> head_anchors{};                             // one per direction, computed on first need
     bool head_anchors_ready = false;
+    std::uint64_t cache_key = 0;       // its key in the bank's model cache
     std::uint64_t use_stamp = 0;       // the bank's use counter at the last use
     std::uint64_t last_use_frame = 0;  // the bank's trim counter at the last use
     std::uint64_t file_size = 0;

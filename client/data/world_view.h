@@ -94,6 +94,7 @@ struct WorldView {
     HdCharacterBank crown_bank;
     HdPreview hd_preview;
     HdLookRegistry hd_look_registry;
+    bool hd_profile_active = true;  // characters and mounts are drawn from the HD banks where they have a model
 
     SpriteBank creature_bank;   // monster.epf
     SpriteBank mount_bank;      // RIDINGS

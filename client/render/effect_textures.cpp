@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/data/argb_image.h"
+#include "client/render/argb_texture.h"
 
 namespace {
 
@@ -29,20 +30,10 @@ SDL_Texture* GetEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer,
 
     ArgbImage picture;
     std::string error;
-    if (!DecodeBankFrame(bank, frame, palette, 0, 0, picture, error) || picture.width == 0 || picture.height == 0) {
-        return nullptr;
-    }
-    const int width = static_cast<int>(picture.width);
-    const int height = static_cast<int>(picture.height);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!DecodeBankFrame(bank, frame, palette, 0, 0, picture, error)) return nullptr;
+    SDL_Texture* texture = CreateArgbTexture(renderer, picture);
     if (texture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), width * 4) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    placement = FramePlacement{width, height, picture.offset_x, picture.offset_y};
+    placement = PicturePlacement(picture);
     cache.textures.emplace(key, texture);
     cache.placements.emplace(key, placement);
     return texture;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <string>
 
-#include "client/render/bitmap_font.h"
 #include "client/render/text_rasteriser.h"
+#include "client/ui/bitmap_text_measure.h"
 #include "client/ui/text_measurer.h"
 #include "client/ui/ui_state.h"
+#include "common/nearest.h"
 #include "common/utf8.h"
 
 namespace {
@@ -18,18 +18,7 @@ namespace {
 constexpr std::int32_t kMinPixelSize = 6;
 constexpr std::int32_t kMaxPixelSize = 128;
 constexpr std::int32_t kNameFontSize = 7;
-constexpr std::int32_t kCaretFontSize = 7;
 constexpr std::int32_t kNoMatch = 10000;
-
-// Nearest integer, halves away from zero; 0 for a value that is not a number or does not fit 32 bits.
-std::int32_t Nearest(double value) {
-    if (!std::isfinite(value)) return 0;
-    const double rounded = std::round(value);
-    if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(rounded);
-}
 
 std::int32_t ScaledSize(std::int32_t pixel_size, float scale) {
     return std::clamp(Nearest(static_cast<double>(pixel_size) * scale), kMinPixelSize, kMaxPixelSize);
@@ -109,19 +98,6 @@ std::int32_t MeasureGdiText(UiState& ui, std::string_view text) {
     const std::int32_t width = std::max(Extent(font, text), 1);
     StoreWidth(cache, std::move(key), width);
     return width;
-}
-
-std::size_t UiTextIndexAtX(UiState& ui, std::string_view text, std::int32_t x) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t next = at + 1;
-        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
-        const std::int32_t before = MeasureUiText(ui, text.substr(0, at), kCaretFontSize, false);
-        const std::int32_t after = MeasureUiText(ui, text.substr(0, next), kCaretFontSize, false);
-        if (x < (before + after) / 2) return at;
-        at = next;
-    }
-    return text.size();
 }
 
 void InstallTextMeasurer(UiState& ui) {

@@ -26,10 +26,6 @@ std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixe
 // tags measure with it.
 std::int32_t MeasureGdiText(UiState& ui, std::string_view text);
 
-// The character boundary nearest to x in the 7-pixel heavier font: where a click in an edit field puts the
-// caret. Never inside a character.
-std::size_t UiTextIndexAtX(UiState& ui, std::string_view text, std::int32_t x);
-
 // Makes the interface measure its texts with this engine.
 void InstallTextMeasurer(UiState& ui);
 

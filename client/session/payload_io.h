@@ -1,41 +1,14 @@
-// Writing and reading payload fields: big-endian numbers and length-prefixed short texts. Request builders
-// append with the Append functions; decoders read through a PayloadReader, which checks every length first.
+// Writing payload fields: big-endian numbers and length-prefixed short texts. Request builders append with the
+// Append functions; decoders read through the PayloadReader of common/payload_reader.h.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/payload_reader.h"
 
 void AppendU16BE(std::vector<std::uint8_t>& bytes, std::uint16_t value);
 void AppendU32BE(std::vector<std::uint8_t>& bytes, std::uint32_t value);
 // One length byte min(size, 255), then that many bytes of the text: a longer text is cut, not refused.
 void AppendShortString(std::vector<std::uint8_t>& bytes, std::string_view text);
-
-// Big-endian values at an offset. Callers check the size first; a read that would run past the end gives 0
-// instead of touching memory outside the bytes.
-std::uint16_t ReadU16BE(std::span<const std::uint8_t> bytes, std::size_t offset);
-std::uint32_t ReadU32BE(std::span<const std::uint8_t> bytes, std::size_t offset);
-
-// A cursor over a payload. Every read checks that its bytes are present; a read that fails leaves the output
-// and the position unchanged.
-struct PayloadReader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t position = 0;
-};
-
-inline PayloadReader MakePayloadReader(std::span<const std::uint8_t> bytes) {
-    return PayloadReader{bytes, 0};
-}
-
-std::size_t RemainingBytes(const PayloadReader& reader);
-bool ReadU8(PayloadReader& reader, std::uint8_t& value);
-bool ReadU16(PayloadReader& reader, std::uint16_t& value);
-bool ReadU32(PayloadReader& reader, std::uint32_t& value);
-bool ReadBytes(PayloadReader& reader, std::size_t count, std::span<const std::uint8_t>& bytes);
-bool ReadText(PayloadReader& reader, std::size_t count, std::string& text);
-// A length byte and that many bytes.
-bool ReadShortString(PayloadReader& reader, std::string& text);
-bool SkipBytes(PayloadReader& reader, std::size_t count);

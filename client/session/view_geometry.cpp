@@ -5,6 +5,7 @@
 
 #include "client/data/world_view.h"
 #include "client/session/entity_model.h"
+#include "common/nearest.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ std::pair<float, float> ComputeViewOrigin(const WorldState& world) {
 std::pair<std::int32_t, std::int32_t> CellToScreen(const WorldState& world, float x, float y) {
     const auto [origin_x, origin_y] = ComputeViewOrigin(world);
     const float half = static_cast<float>(kCellSize) / 2.0f;
-    return {static_cast<std::int32_t>(std::lround(x * kCellSize + kMapViewX - origin_x + half)),
-            static_cast<std::int32_t>(std::lround(y * kCellSize + kMapViewY - origin_y + half))};
+    return {Nearest(x * kCellSize + kMapViewX - origin_x + half), Nearest(y * kCellSize + kMapViewY - origin_y + half)};
 }
 
 bool ScreenToCell(const WorldState& world, std::int32_t screen_x, std::int32_t screen_y, std::int32_t& cell_x,

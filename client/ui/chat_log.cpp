@@ -1,13 +1,13 @@
 #include "client/ui/chat_log.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 #include <utility>
 
 #include "client/ui/text_measurer.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/whisper_partners.h"
+#include "common/nearest.h"
 
 namespace {
 
@@ -50,10 +50,6 @@ LogScroll NoticeScroll(UiState& ui) {
 
 std::uint64_t LargestScroll(std::size_t count) {
     return count > kLogVisibleLines ? count - kLogVisibleLines : 0;
-}
-
-std::int32_t Nearest(double value) {
-    return static_cast<std::int32_t>(std::lround(value));
 }
 
 std::int32_t ThumbTop(const LogBar& bar, std::size_t count, std::uint64_t scroll) {

@@ -37,6 +37,18 @@ using MacroTexts = std::array<std::string, kMacroCount>;
 
 inline constexpr CustomOptionFlags kDefaultCustomOptions{false, true, true, true, true, true, true};
 
+// The chat lines of Alt+1 to Alt+0 until the interface data or a control options file gives others.
+inline constexpr std::array<const char*, kMacroCount> kDefaultWordMacros{"Mimpi indah",
+                                                                         "Halo",
+                                                                         "Terima kasih",
+                                                                         "Apa kabar?",
+                                                                         "Tolong!",
+                                                                         "Kamu mau berkelompok",
+                                                                         "(Shift-g) untuk berkelompok",
+                                                                         "(g) untuk berkelompok denganku",
+                                                                         "Hati-hati",
+                                                                         "T-mail saya"};
+
 struct ControlOptions {
     FriendNames friend_names;
     FriendNames friend_names_saved;  // as the base file left them; a new login name starts from these

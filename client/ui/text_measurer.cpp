@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::int32_t kFallbackPixelsPerByte = 5;
+constexpr std::int32_t kCaretFontSize = 7;
 
 }  // namespace
 
@@ -18,4 +19,17 @@ std::int32_t EstimateTextWidth(std::string_view text) {
 
 std::int32_t MeasureInterfaceText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular) {
     return ui.text_measurer ? ui.text_measurer(ui, text, pixel_size, regular) : EstimateTextWidth(text);
+}
+
+std::size_t UiTextIndexAtX(UiState& ui, std::string_view text, std::int32_t x) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t next = at + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        const std::int32_t before = MeasureInterfaceText(ui, text.substr(0, at), kCaretFontSize, false);
+        const std::int32_t after = MeasureInterfaceText(ui, text.substr(0, next), kCaretFontSize, false);
+        if (x < (before + after) / 2) return at;
+        at = next;
+    }
+    return text.size();
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "client/ui/control_options_file.h"
+
 namespace {
 
 bool IsPostEditorKind(DialogKind kind) {
@@ -47,6 +49,12 @@ void SetPointerPosition(UiState& ui, std::int32_t x, std::int32_t y) {
 
 void SetWorldView(UiState& ui, WorldView* world) {
     ui.world = world;
+}
+
+void SetPlayerName(UiState& ui, std::string name) {
+    if (name.empty()) return;
+    LoadPlayerControlOptions(ui, name);
+    ui.player_name = std::move(name);
 }
 
 void ShowItemsPage(UiState& ui) {

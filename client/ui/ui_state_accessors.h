@@ -39,6 +39,8 @@ std::int32_t GetItemPageCount(const UiState& ui);
 std::int32_t GetSpellPage(const UiState& ui);
 std::int32_t GetSpellPageCount(const UiState& ui);
 void SetPlayerPosition(UiState& ui, std::int32_t x, std::int32_t y);
+// Switches the control options to that login's file first; an empty name changes nothing.
+void SetPlayerName(UiState& ui, std::string name);
 void SetNationAndTotem(UiState& ui, std::uint8_t nation, std::uint8_t totem);  // out of range: 0 and 4
 std::uint8_t GetNation(const UiState& ui);
 std::uint8_t GetTotem(const UiState& ui);

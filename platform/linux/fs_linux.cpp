@@ -80,7 +80,9 @@ std::string PerUserDataRoot() {
 }
 
 bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO of that name would hold the open until some writer came; only a regular file is
+    // read, and for one the flag changes nothing.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit) {

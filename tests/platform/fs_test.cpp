@@ -109,6 +109,10 @@ TEST(ReadFileBytes, RespectsTheLimit) {
     EXPECT_EQ(out.size(), 10u);
     EXPECT_FALSE(platform::ReadFileBytes(file, out, 9));
     EXPECT_FALSE(platform::ReadFileBytes(dir / "missing", out));
+    // Neither a folder nor a FIFO without a writer is read; the FIFO must not hold the call.
+    EXPECT_FALSE(platform::ReadFileBytes(dir.path(), out));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(platform::ReadFileBytes(dir / "fifo", out));
 }
 
 TEST(FileNames, LinuxNamesAndElfSignature) {

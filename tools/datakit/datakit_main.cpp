@@ -14,6 +14,10 @@
 //   interface-frame <data folder> <png> [--classic] the interface frame as the client shows it (704x480), or as
 //                                                   stored (--classic)
 //   make-interface-frame <Xint.dat>                 an Xint.dat holding a sample 640x480 interface frame
+//   interface-assets <data folder> <out folder> [--page NAME]
+//                                                   loads the interface assets as the client does, prints what
+//                                                   it holds and writes the damage atlas and one page (LOGIN_TEAM1
+//                                                   unless named) as PNG
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -26,6 +30,8 @@
 #include "client/data/data_folder.h"
 #include "client/data/interface_frame.h"
 #include "client/data/sprite_set.h"
+#include "client/render/interface_assets.h"
+#include "client/render/ui_textures.h"
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/hd_commands.h"
@@ -48,7 +54,8 @@ int Usage() {
         "       tavri-datakit hd-check <package>\n"
         "       tavri-datakit hd-decode <package> <model> <frame|all> <png> [--dye N] [--phase N]\n"
         "       tavri-datakit interface-frame <data folder> <png> [--classic]\n"
-        "       tavri-datakit make-interface-frame <Xint.dat>\n",
+        "       tavri-datakit make-interface-frame <Xint.dat>\n"
+        "       tavri-datakit interface-assets <data folder> <out folder> [--page NAME]\n",
         stderr);
     return kUsage;
 }
@@ -196,7 +203,7 @@ int HdDecode(const std::vector<std::string>& args) {
     if (dye > 255) return Fail("--dye takes 0 to 255");
     std::string error;
     return DecodeHdFrames(args[0], args[1], frame, static_cast<std::uint8_t>(dye), phase, args[3], error) ? 0
-                                                                                                        : Fail(error);
+                                                                                                          : Fail(error);
 }
 
 int InterfaceFrame(const std::vector<std::string>& args) {
@@ -226,6 +233,55 @@ int MakeInterfaceFrame(const std::vector<std::string>& args) {
     return 0;
 }
 
+int InterfaceAssets(const std::vector<std::string>& args) {
+    std::string page_name = "LOGIN_TEAM1";
+    if (args.size() == 4 && args[2] == "--page") {
+        page_name = args[3];
+    } else if (args.size() != 2) {
+        return Usage();
+    }
+    UiState ui;
+    std::string error;
+    const bool loaded = LoadInterfaceAssets(ui, args[0], error);
+    const InterfaceImageCache& images = ui.image_cache;
+    const auto cursor = images.image_sets.find("CURSOR01");
+    std::printf("image sets: %zu\n", images.image_sets.size());
+    std::printf("pages: %zu\n", images.named_images.size());
+    std::printf(
+        "cursor: %llu of %llu frames, %llu ms, %dx%d\n", static_cast<unsigned long long>(ui.cursor_frame_count),
+        static_cast<unsigned long long>(cursor != images.image_sets.end() ? cursor->second.bank.frame_count : 0),
+        static_cast<unsigned long long>(ui.cursor_frame_ms), ui.cursor_width, ui.cursor_height);
+    std::printf("item icons: %llu, %zu palettes\n", static_cast<unsigned long long>(images.item_bank.frame_count),
+                images.item_bank.palettes.size());
+    std::printf("digit font: %zu bytes; bitmap font: %zu bytes\n", ui.digit_font_file.size(),
+                ui.glyph_cache.bitmap_font_file.size());
+    std::size_t baked = 0;
+    for (const DamageGlyph& glyph : ui.damage_font.glyphs) baked += glyph.has_pixels ? 1 : 0;
+    std::printf("damage atlas: %dx%d, %zu glyphs with pixels\n", ui.damage_font.width, ui.damage_font.height, baked);
+    for (std::size_t i = 0; i < ui.control_options.word_macros.size(); ++i) {
+        std::printf("word macro %zu: %s\n", i + 1, ui.control_options.word_macros[i].c_str());
+    }
+    if (!loaded) {
+        DestroyUiState(ui);
+        return Fail("ERROR: " + error);
+    }
+
+    ArgbImage atlas;
+    atlas.width = static_cast<std::uint32_t>(ui.damage_font.width);
+    atlas.height = static_cast<std::uint32_t>(ui.damage_font.height);
+    atlas.pixels = ui.damage_font.pixels;
+    const auto page = images.named_images.find(page_name);
+    const std::filesystem::path out = args[1];
+    bool written = platform::CreateFolders(out, &error) && WriteArgbImagePng(out / "damage_atlas.png", atlas, error);
+    if (written && page == images.named_images.end()) {
+        error = "no page named " + page_name;
+        written = false;
+    }
+    if (written) written = WriteArgbImagePng(out / (page_name + ".png"), page->second.image, error);
+    DestroyUiState(ui);
+    return written ? 0 : Fail(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,5 +298,6 @@ int main(int argc, char** argv) {
     if (command == "hd-decode") return HdDecode(args);
     if (command == "interface-frame") return InterfaceFrame(args);
     if (command == "make-interface-frame") return MakeInterfaceFrame(args);
+    if (command == "interface-assets") return InterfaceAssets(args);
     return Usage();
 }

@@ -32,6 +32,7 @@
 #include "tools/datakit/sprite_table_writer.h"
 #include "tools/datakit/static_object_writer.h"
 #include "tools/datakit/wav_writer.h"
+#include "tools/make-sample-data/sample_interface.h"
 #include "tools/make-sample-data/sample_maps.h"
 #include "tools/make-sample-data/sample_pictures.h"
 
@@ -47,26 +48,35 @@ std::uint16_t U16(std::uint64_t value) {
     return static_cast<std::uint16_t>(value);
 }
 
-bool AddSpriteSet(const SampleSpriteSet& set, std::vector<DatArchiveFile>& files, std::string& error) {
+using FrameDrawing = EpfFrameSpec (*)(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
+
+// The set's frames, drawn by `draw`, and its palettes, under the given entry names.
+bool AddSpriteFrames(const SampleSpriteSet& set, std::string_view epf_name, std::string_view pal_name,
+                     FrameDrawing draw, std::vector<DatArchiveFile>& files, std::string& error) {
     std::vector<EpfFrameSpec> frames;
     frames.reserve(static_cast<std::size_t>(set.Frames()));
     for (std::uint32_t look = 0; look < set.looks; ++look) {
-        for (std::uint32_t pose = 0; pose < set.poses; ++pose) frames.push_back(DrawSampleFrame(set, look, pose));
+        for (std::uint32_t pose = 0; pose < set.poses; ++pose) frames.push_back(draw(set, look, pose));
     }
-    DatArchiveFile epf{std::string(set.epf), {}};
+    DatArchiveFile epf{std::string(epf_name), {}};
     if (!WriteEpf(set.canvas_width, set.canvas_height, frames, epf.bytes, error)) {
-        error = std::string(set.epf) + ": " + error;
+        error = std::string(epf_name) + ": " + error;
         return false;
     }
     std::vector<PaletteCycleRanges> ranges;
     const std::vector<Palette> palettes = MakeSamplePalettes(set, ranges);
-    DatArchiveFile pal{std::string(set.pal), {}};
+    DatArchiveFile pal{std::string(pal_name), {}};
     if (!WritePaletteFile(palettes, ranges, pal.bytes, error)) {
-        error = std::string(set.pal) + ": " + error;
+        error = std::string(pal_name) + ": " + error;
         return false;
     }
     files.push_back(std::move(epf));
     files.push_back(std::move(pal));
+    return true;
+}
+
+bool AddSpriteSet(const SampleSpriteSet& set, std::vector<DatArchiveFile>& files, std::string& error) {
+    if (!AddSpriteFrames(set, set.epf, set.pal, DrawSampleFrame, files, error)) return false;
 
     DatArchiveFile tbl{std::string(set.tbl), {}};
     switch (set.table) {
@@ -359,7 +369,9 @@ bool BuildHdPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>&
     if (package.archive == "HDCharacters.dat") {
         HdSamplePackageOptions options;
         options.body_looks = package.body_looks;
-        return MakeSampleHdPackage(options, files, error);
+        return MakeSampleHdPackage(options, files, error) &&
+               AddSpriteFrames(Set(kExtension, "RIDINGS.EPF"), kSampleHdMountFrames, kSampleHdMountPalettes,
+                               DrawSampleHdMountFrame, files, error);
     }
     if (package.archive == "Mantle.dat") return MakeLookPackage(package, 0, 1, HdSampleShape::Costume, files, error);
     return MakeLookPackage(package, 2, 4, HdSampleShape::Hair, files, error);
@@ -404,6 +416,7 @@ bool BuildSampleArchive(std::string_view archive, std::vector<DatArchiveFile>& f
     for (const SampleSpriteSet& set : kSampleSpriteSets) {
         if (set.archive == archive && !AddSpriteSet(set, files, error)) return false;
     }
+    if (!AddSampleInterfaceFiles(archive, files, error)) return false;
     bool ok = true;
     if (archive == "Tile.dat") files.push_back({"SOBJ.TBL", MakeSampleStaticObjects(false)});
     if (archive == "MapExt.dat") {

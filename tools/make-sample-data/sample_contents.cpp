@@ -35,6 +35,13 @@ const SampleSpriteSet* FindSampleSet(std::string_view archive, std::string_view 
     return nullptr;
 }
 
+const SampleInterfaceSet* FindSampleInterfaceSet(std::string_view archive, std::string_view epf) {
+    for (const SampleInterfaceSet& set : kSampleInterfaceSets) {
+        if (set.archive == archive && set.epf == epf) return &set;
+    }
+    return nullptr;
+}
+
 AssetSummary ExpectedSampleSummary(bool extension_archive, bool map_extension, std::int32_t map_width,
                                    std::int32_t map_height) {
     // The extension archive replaces these sets of char.dat when it is there.

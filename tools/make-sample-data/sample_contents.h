@@ -154,6 +154,119 @@ inline constexpr SampleHdPackage kSampleHdPackages[] = {
     {"OriginCrownStudy.dat", 0, 516, 16},
 };
 
+// How an interface set's frames are drawn; each kind has its own drawing in sample_interface.cpp. Every picture
+// shows its set name or frame number and labels its regions, so that a drawn screen can be read by eye.
+// clang-format off
+enum class SampleUiPicture {
+    PanelPage, Dialog, PageButtons, LookButtons, ClassIcons, StatusBlock, Totems, Nations, Bars, IndicatorIcons,
+    Clock, BigDigits, Envelope, Parcel, ChatBands, BoardPieces, Buttons, FrameTiles, Cursor, ScrollParts,
+    RadioButtons, WorldMap, Title, MenuEntries, Loading, StoryPages, Stars, MapPins, Transfer, Symbols, Badges,
+};
+// clang-format on
+
+// An interface EPF of the sample install. Its palette is the one the client's load table names for it; ICON.EPF
+// serves two sets (ICON and USERICON) with two palettes of the same layout.
+struct SampleInterfaceSet {
+    std::string_view archive;
+    std::string_view epf;  // base name; the entry is "<epf>.EPF"
+    std::uint32_t frames;
+    std::uint16_t width;  // every frame's size; 0 x 0 where the frames have sizes of their own
+    std::uint16_t height;
+    SampleUiPicture picture;
+    std::string_view caption;  // the title a frame shows besides its set name
+};
+
+// clang-format off
+inline constexpr SampleInterfaceSet kSampleInterfaceSets[] = {
+    // archive     EPF          frames width height picture                           caption
+    {"Xint.dat",  "ITEMINV",        1, 192, 288, SampleUiPicture::PanelPage,      "Barang"},
+    {"Xint.dat",  "SPELLINV",       1, 192, 288, SampleUiPicture::PanelPage,      "Sihir"},
+    {"Xint.dat",  "SELFLOOK",       1, 192, 288, SampleUiPicture::PanelPage,      "Perlengkapan"},
+    {"Xint.dat",  "SELFLOK2",       1, 192, 288, SampleUiPicture::PanelPage,      "Status"},
+    {"Xint.dat",  "SELFLOK3",       1, 192, 288, SampleUiPicture::PanelPage,      "Legenda"},
+    {"Xint.dat",  "PFLOOK",         1, 192, 288, SampleUiPicture::PanelPage,      "Profil"},
+    {"Xint.dat",  "SPELLBUT",      16,   0,   0, SampleUiPicture::PageButtons,    "Tombol halaman"},
+    {"Xint.dat",  "LOOKBTN",        6,  26,  26, SampleUiPicture::LookButtons,    "Tukar dan undang"},
+    {"Xint.dat",  "ICON",          16,  14,  14, SampleUiPicture::ClassIcons,     "Jalur dan kelas"},
+    {"Xint.dat",  "USERSTAT",       1, 193,  96, SampleUiPicture::StatusBlock,    "Status"},
+    {"Xint.dat",  "TOTEM",          5,  56,  46, SampleUiPicture::Totems,         "Totem"},
+    {"Xint.dat",  "NATION",         3,  56,  47, SampleUiPicture::Nations,        "Kerajaan"},
+    {"Xint.dat",  "BAR",            3,   0,   0, SampleUiPicture::Bars,           "Bar"},
+    {"Xint.dat",  "ICONS",         13,  19,  14, SampleUiPicture::IndicatorIcons, "Tombol"},
+    {"Xint.dat",  "TIME",           1,  29,  12, SampleUiPicture::Clock,          "Waktu"},
+    {"Xint.dat",  "NUMBER",        11,  28,  56, SampleUiPicture::BigDigits,      "Angka"},
+    {"Xint.dat",  "MAIL",           2,  24,  24, SampleUiPicture::Envelope,       "Surat"},
+    {"Xint.dat",  "PARCEL",         2,  24,  24, SampleUiPicture::Parcel,         "Paket"},
+    {"Xint.dat",  "CHATBACK",       4, 408,  13, SampleUiPicture::ChatBands,      "Latar chat"},
+    {"Xint.dat",  "DLGBBS01",       1, 446, 366, SampleUiPicture::Dialog,         "Papan buletin"},
+    {"Xint.dat",  "DLGBBS02",       1, 446, 366, SampleUiPicture::Dialog,         "Daftar post"},
+    {"Xint.dat",  "DLGBBS03",       1, 446, 366, SampleUiPicture::Dialog,         "Baca post"},
+    {"Xint.dat",  "DLGBBS04",       1, 446, 366, SampleUiPicture::Dialog,         "Tulis post"},
+    {"Xint.dat",  "DLGBBS05",       1, 446, 366, SampleUiPicture::Dialog,         "T-Mail"},
+    {"Xint.dat",  "DLGBBS06",       1, 446, 366, SampleUiPicture::Dialog,         "Baca T-Mail"},
+    {"Xint.dat",  "DLGBBS07",       1, 446, 366, SampleUiPicture::Dialog,         "Tulis T-Mail"},
+    {"Xint.dat",  "DLGBBS08",       3,   0,   0, SampleUiPicture::BoardPieces,    "Halaman papan"},
+    {"Xint.dat",  "BUTT001",       74,  72,  16, SampleUiPicture::Buttons,        "Tombol"},
+    {"Xint.dat",  "DLGFRAME",       9,  16,  16, SampleUiPicture::FrameTiles,     "Bingkai"},
+    {"Xint.dat",  "CURSOR01",       9,  24,  24, SampleUiPicture::Cursor,         "Kursor"},
+    {"Xint.dat",  "USERLIST",       1, 635, 390, SampleUiPicture::Dialog,         "Pengguna online"},
+    {"Xint.dat",  "SCRL001",       34,   0,   0, SampleUiPicture::ScrollParts,    "Gulir"},
+    {"Xint.dat",  "DLGMSG1",        1, 314, 246, SampleUiPicture::Dialog,         "Pesan NPC"},
+    {"Xint.dat",  "DLGMSG3",        1, 374, 316, SampleUiPicture::Dialog,         "Menu NPC"},
+    {"Xint.dat",  "DLGMSG5",        1, 374, 246, SampleUiPicture::Dialog,         "Isian NPC"},
+    {"Xint.dat",  "DLGMSG51",       1, 374, 246, SampleUiPicture::Dialog,         "Isian tanpa potret"},
+    {"Xint.dat",  "DLGMERC1",       1, 314, 356, SampleUiPicture::Dialog,         "Jual"},
+    {"Xint.dat",  "DLGMERC3",       1, 434, 371, SampleUiPicture::Dialog,         "Beli"},
+    {"Xint.dat",  "RADIOBUT",       2,  11,  11, SampleUiPicture::RadioButtons,   "Pilihan"},
+    {"Xint.dat",  "MIXITEM",        1, 446, 274, SampleUiPicture::Dialog,         "Kreasi barang"},
+    {"Xint.dat",  "DLGEXC1",        1, 506, 322, SampleUiPicture::Dialog,         "Transaksi"},
+    {"Xint.dat",  "DLGEXC2",        1, 287, 277, SampleUiPicture::Dialog,         "Pilih barang"},
+    {"Xint.dat",  "DLGEXC3",        1, 287, 277, SampleUiPicture::Dialog,         "Jumlah"},
+    {"Xint.dat",  "WM",             1, 1034, 850, SampleUiPicture::WorldMap,      "Peta dunia"},
+    {"Xint.dat",  "WM2",            1, 640, 670, SampleUiPicture::WorldMap,       "Peta dunia 2"},
+    {"Xint.dat",  "WM3",            1, 640, 480, SampleUiPicture::WorldMap,       "Peta dunia 3"},
+    {"Xint.dat",  "TITLE",          1, 320, 120, SampleUiPicture::Title,          "Tavri Classic"},
+    {"Xint.dat",  "TITLESEL",       6, 140,  24, SampleUiPicture::MenuEntries,    "Menu"},
+    {"Xint.dat",  "LOAD",           1, 240,  69, SampleUiPicture::Loading,        "Memuat"},
+    {"Xint.dat",  "DLGLOGIN",       1, 284, 187, SampleUiPicture::Dialog,         "Masuk"},
+    {"Xint.dat",  "DLGPASS",        1, 314, 227, SampleUiPicture::Dialog,         "Ganti kata sandi"},
+    {"Xint.dat",  "DLGNEW02",       1, 280, 180, SampleUiPicture::Dialog,         "Karakter baru"},
+    {"Xint.dat",  "GENDER",         2,  64,  96, SampleUiPicture::Badges,         "Jenis kelamin"},
+    {"Xint.dat",  "NNATION",        2,  56,  56, SampleUiPicture::Badges,         "Kerajaan"},
+    {"Xint.dat",  "NTOTEM",         4,  56,  56, SampleUiPicture::Badges,         "Totem"},
+    {"Xint.dat",  "DLGSTAFF",       1, 300, 200, SampleUiPicture::Dialog,         "Staf"},
+    {"Xint.dat",  "STORY",          5, 640, 480, SampleUiPicture::StoryPages,     "Legenda Tavri"},
+    {"Xint.dat",  "LEGEND",         1, 200,  40, SampleUiPicture::Badges,         "Legenda"},
+    {"Xint.dat",  "FRIEND",         1, 407, 391, SampleUiPicture::Dialog,         "Daftar teman"},
+    {"Xint.dat",  "DlgScntl",       1, 407, 410, SampleUiPicture::Dialog,         "Suara"},
+    {"Xint.dat",  "DLGOPT",         1, 407, 410, SampleUiPicture::Dialog,         "Pilihan"},
+    {"Xint.dat",  "DLGMACRO",       1, 407, 391, SampleUiPicture::Dialog,         "Makro"},
+    {"Xint.dat",  "PROFILE",        1, 314, 246, SampleUiPicture::Dialog,         "Profil"},
+    {"Xint.dat",  "STAR",           4,  12,  12, SampleUiPicture::Stars,          "Bintang"},
+    {"Tavri.dat", "wmicon",         2,  33,  34, SampleUiPicture::MapPins,        "Tujuan"},
+    {"misc.dat",  "TRANSSVR",      34, 144, 144, SampleUiPicture::Transfer,       "Pindah server"},
+    {"misc.dat",  "SYMBOLS",       32,  16,  12, SampleUiPicture::Symbols,        "Simbol"},
+};
+// clang-format on
+
+// CURSOR.TBL: the cursor cycles through all frames of CURSOR01, six 60 Hz ticks (100 ms) each, drawn 24 x 24.
+inline constexpr std::uint16_t kSampleCursorFrames = 9;
+inline constexpr std::uint32_t kSampleCursorTicks = 6;
+inline constexpr std::int32_t kSampleCursorSide = 24;
+
+// LOGCLEAR.RGBA, the version patch, is a picture of the whole title page, transparent but for the patch: the client
+// cuts the part under (567, 173, 39, 17) of the 704 x 480 frame from it, scaled to the picture's size.
+inline constexpr std::uint32_t kSampleVersionPatchWidth = 704;
+inline constexpr std::uint32_t kSampleVersionPatchHeight = 480;
+
+// The interface EPF of this archive and base name; nullptr when there is none.
+const SampleInterfaceSet* FindSampleInterfaceSet(std::string_view archive, std::string_view epf);
+
+// HDCharacters.dat also holds the HD mount set: the frames of RIDINGS.EPF (same looks, poses, canvas and
+// palettes) with a saddle drawn on, so that an HD mount can be told from its classic frame.
+inline constexpr std::string_view kSampleHdMountFrames = "MOUNT.EPF";
+inline constexpr std::string_view kSampleHdMountPalettes = "MOUNT.PAL";
+
 // The set of the table with this archive and EPF entry; nullptr when there is none.
 const SampleSpriteSet* FindSampleSet(std::string_view archive, std::string_view epf);
 

@@ -1,11 +1,11 @@
 #include "tools/make-sample-data/sample_data.h"
 
-#include <SDL.h>
-
 #include "client/data/asset_package.h"
 #include "client/data/map_file.h"
 #include "platform/fs.h"
+#include "tools/datakit/bmp_writer.h"
 #include "tools/datakit/map_writer.h"
+#include "tools/datakit/text_stamp.h"
 #include "tools/make-sample-data/sample_archives.h"
 #include "tools/make-sample-data/sample_maps.h"
 #include "tools/make-sample-data/sample_pictures.h"
@@ -41,37 +41,16 @@ struct TreeWriter {
 
 // The loose death-ghost picture that stands in for GHOST.RGBA when the extension archive is missing: a 24-bit
 // BMP whose pure magenta is transparent.
-bool MakeGhostBitmap(std::vector<std::uint8_t>& bmp, std::string& error) {
-    std::uint32_t width = 0, height = 0;
-    const std::vector<std::uint8_t> rgba = DrawSampleGhost(width, height);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 24, SDL_PIXELFORMAT_BGR24);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
+std::vector<std::uint8_t> MakeGhostBitmap() {
+    ArgbImage picture;
+    const std::vector<std::uint8_t> rgba = DrawSampleGhost(picture.width, picture.height);
+    picture.pixels.resize(std::size_t{picture.width} * picture.height);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        picture.pixels[i] =
+            p[3] == 0 ? 0xFFFF00FFu : 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     }
-    for (std::uint32_t y = 0; y < height; ++y) {
-        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-            const bool clear = p[3] == 0;
-            row[x * 3 + 0] = clear ? 255 : p[2];
-            row[x * 3 + 1] = clear ? 0 : p[1];
-            row[x * 3 + 2] = clear ? 255 : p[0];
-        }
-    }
-    bmp.assign(static_cast<std::size_t>(width) * height * 3 + 1024, 0);
-    SDL_RWops* out = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
-    const bool saved = out && SDL_SaveBMP_RW(surface, out, 0) == 0;
-    const Sint64 size = out ? SDL_RWtell(out) : 0;
-    if (out) SDL_RWclose(out);
-    SDL_FreeSurface(surface);
-    if (!saved || size <= 0) {
-        error = std::string("death_ghost.bmp: ") + SDL_GetError();
-        return false;
-    }
-    bmp.resize(static_cast<std::size_t>(size));
-    return true;
+    return WriteBmp24(picture);
 }
 
 bool WriteMaps(TreeWriter& tree, std::string& error) {
@@ -107,9 +86,10 @@ bool MakeSampleData(const fs::path& root, std::vector<SampleFile>& written, std:
             SampleArchiveFolder(archive) == SampleFolder::Data ? fs::path("data") / "client" : fs::path("data");
         if (!tree.Write(folder / archive, std::move(bytes), files.size(), true, error)) return false;
     }
-    std::vector<std::uint8_t> ghost;
-    if (!MakeGhostBitmap(ghost, error) ||
-        !tree.Write(fs::path("data") / "sprites" / "death_ghost.bmp", std::move(ghost), 0, true, error)) {
+    if (!tree.Write(fs::path("data") / "sprites" / "death_ghost.bmp", MakeGhostBitmap(), 0, true, error)) return false;
+    // The damage numbers' face: a copy of DejaVu Sans Bold under the name the client looks for.
+    const std::span<const std::uint8_t> font = StampFontFile(StampFace::Bold);
+    if (!tree.Write(fs::path("data") / "fonts" / "LilitaOne-Regular.ttf", {font.begin(), font.end()}, 0, true, error)) {
         return false;
     }
 

@@ -5,22 +5,10 @@
 #include <numbers>
 
 #include "tools/datakit/hsv_color.h"
+#include "tools/make-sample-data/index_canvas.h"
 
 namespace {
 
-// Fixed indices below the dyeable ramps.
-constexpr std::uint8_t kOutline = 2;
-constexpr std::uint8_t kDarkGrey = 6;
-constexpr std::uint8_t kLightGrey = 12;
-constexpr std::uint8_t kWhite = 15;
-constexpr std::uint8_t kSkin = 18;
-constexpr std::uint8_t kSkinShade = 20;
-constexpr std::uint8_t kEye = 24;
-constexpr std::uint8_t kMetal = 28;
-constexpr std::uint8_t kMetalShine = 31;
-constexpr std::uint8_t kWood = 34;
-constexpr std::uint8_t kGold = 38;
-constexpr std::uint8_t kRed = 42;
 // The floor tiles' water ramp cycles, so that the sample map shows moving water.
 constexpr std::uint32_t kWaterRamp = 14;
 
@@ -28,7 +16,9 @@ std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) {
     return SampleHash(a, b, c);
 }
 
-Palette MakePalette(std::uint32_t seed) {
+}  // namespace
+
+Palette MakeSamplePalette(std::uint32_t seed) {
     Palette palette;
     for (std::uint32_t i = 1; i < 16; ++i) {
         const auto v = static_cast<std::uint8_t>(i * 17);
@@ -56,83 +46,7 @@ Palette MakePalette(std::uint32_t seed) {
     return palette;
 }
 
-// An index picture being drawn; 0 is transparent.
-struct Canvas {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-
-    Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
-
-    void Set(int x, int y, std::uint8_t index) {
-        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y * width + x)] = index;
-    }
-    void Rect(int x, int y, int w, int h, std::uint8_t index) {
-        for (int j = y; j < y + h; ++j) {
-            for (int i = x; i < x + w; ++i) Set(i, j, index);
-        }
-    }
-    void Ellipse(int cx, int cy, int rx, int ry, std::uint8_t index) {
-        for (int j = -ry; j <= ry; ++j) {
-            for (int i = -rx; i <= rx; ++i) {
-                if (rx > 0 && ry > 0 && i * i * ry * ry + j * j * rx * rx <= rx * rx * ry * ry)
-                    Set(cx + i, cy + j, index);
-            }
-        }
-    }
-    void Line(int x0, int y0, int x1, int y1, std::uint8_t index, int thickness = 1) {
-        const int steps = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
-        for (int s = 0; s <= steps; ++s) {
-            const int x = x0 + (x1 - x0) * s / steps;
-            const int y = y0 + (y1 - y0) * s / steps;
-            Rect(x - thickness / 2, y - thickness / 2, thickness, thickness, index);
-        }
-    }
-    // Rings the drawn shape in the outline colour, as the game's sprites are. Runs once for each of about a
-    // hundred thousand frames, so it reads the neighbours directly.
-    void Outline() {
-        const std::vector<std::uint8_t> shape = pixels;
-        const auto at = [&](int x, int y) { return shape[static_cast<std::size_t>(y * width + x)] != 0; };
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (at(x, y)) continue;
-                if ((x > 0 && at(x - 1, y)) || (x + 1 < width && at(x + 1, y)) || (y > 0 && at(x, y - 1)) ||
-                    (y + 1 < height && at(x, y + 1))) {
-                    pixels[static_cast<std::size_t>(y * width + x)] = kOutline;
-                }
-            }
-        }
-    }
-};
-
-EpfFrameSpec WholeCanvas(const Canvas& canvas) {
-    EpfFrameSpec spec;
-    spec.indices = canvas.pixels;
-    return spec;
-}
-
-// The drawn part only; a frame that shows nothing keeps one transparent pixel.
-EpfFrameSpec Cropped(const Canvas& canvas) {
-    int left = canvas.width, top = canvas.height, right = 0, bottom = 0;
-    for (int y = 0; y < canvas.height; ++y) {
-        for (int x = 0; x < canvas.width; ++x) {
-            if (canvas.pixels[static_cast<std::size_t>(y * canvas.width + x)] == 0) continue;
-            left = std::min(left, x), right = std::max(right, x + 1);
-            top = std::min(top, y), bottom = std::max(bottom, y + 1);
-        }
-    }
-    if (left >= right) left = top = 0, right = bottom = 1;
-    EpfFrameSpec spec;
-    spec.left = static_cast<std::int16_t>(left);
-    spec.top = static_cast<std::int16_t>(top);
-    spec.right = static_cast<std::int16_t>(right);
-    spec.bottom = static_cast<std::int16_t>(bottom);
-    for (int y = top; y < bottom; ++y) {
-        const auto row = canvas.pixels.begin() + y * canvas.width;
-        spec.indices.insert(spec.indices.end(), row + left, row + right);
-    }
-    return spec;
-}
+namespace {
 
 // A character pose: facing 0 up, 1 right, 2 down, 3 left, and a walk step 0 to 2; poses come in runs of 12.
 struct Facing {
@@ -408,7 +322,8 @@ void DrawEmote(Canvas& c, std::uint32_t face, std::uint32_t emote) {
     c.Outline();
 }
 
-void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
+// `saddled`: the HD package's version, with a saddle (or a lamp on a vehicle) that the classic frame lacks.
+void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose, bool saddled = false) {
     const int facing = static_cast<int>((pose / 5) % 4);
     const int step = static_cast<int>(pose % 5);
     const std::uint32_t ramp = Hash(look, 9) % kSampleRampCount;
@@ -417,13 +332,16 @@ void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
         c.Ellipse(32, 44 - (pose % 3), 26, 8, kMetal);
         c.Ellipse(32, 40 - (pose % 3), 12, 8, SampleRamp(ramp, 6));
         for (int k = -2; k <= 2; ++k) c.Set(32 + k * 9, 46 - static_cast<int>(pose % 3), SampleRamp(pose, 7));
+        if (saddled) c.Rect(30, 33 - static_cast<int>(pose % 3), 4, 2, kWhite);
     } else if (look == kSampleBajajLook || look == kSampleBajajLook + 1) {  // the bajaj's three-wheeled cab
         c.Rect(10, 24, 40, 26, SampleRamp(ramp, 4));
         c.Rect(14, 28, 14, 10, kLightGrey);
         for (int wheel : {16, 44}) c.Ellipse(wheel, 52, 5, 5, kDarkGrey);
+        if (saddled) c.Rect(46, 30, 3, 3, kGold);
     } else if (look == kSampleSkateLook) {
         c.Rect(14, 54, 36, 4, SampleRamp(ramp, 4));
         for (int wheel : {18, 46}) c.Ellipse(wheel, 59, 2, 2, kDarkGrey);
+        if (saddled) c.Rect(20, 55, 24, 1, kGold);
     } else {  // a four-legged mount
         const int lift = step == 1 ? -2 : step == 2 ? 2 : 0;
         for (int leg : {-12, -6, 6, 12}) c.Rect(32 + leg, 44 + (leg > 0 ? lift : -lift), 3, 14, SampleRamp(ramp, 2));
@@ -432,6 +350,11 @@ void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose) {
             c.Ellipse(32 + side * 20, 30, 5, 7, SampleRamp(ramp, 5));
         else
             c.Ellipse(32, 28 + (facing == 2 ? 0 : 4), 6, 6, SampleRamp(ramp, 5));
+        if (saddled) {
+            c.Rect(25, 31, 14, 4, kRed);
+            c.Rect(25, 35, 14, 1, kGold);
+            c.Line(32, 36, 32, 42, kGold);
+        }
     }
     c.Outline();
 }
@@ -463,7 +386,7 @@ std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<
     const std::uint32_t seed =
         Hash(static_cast<std::uint32_t>(set.picture), static_cast<std::uint32_t>(set.epf.size()));
     for (std::uint32_t p = 0; p < set.palettes; ++p) {
-        palettes.push_back(MakePalette(seed + p));
+        palettes.push_back(MakeSamplePalette(seed + p));
         if (set.picture == SamplePicture::FloorTile || set.picture == SamplePicture::ExtensionFloorTile) {
             ranges[p].push_back({SampleRamp(kWaterRamp, 0), SampleRamp(kWaterRamp, 7)});
         }
@@ -549,6 +472,12 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             DrawEffect(c, look, pose);
             break;
     }
+    return Cropped(c);
+}
+
+EpfFrameSpec DrawSampleHdMountFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose) {
+    Canvas c(set.canvas_width, set.canvas_height);
+    DrawMount(c, look, pose, true);
     return Cropped(c);
 }
 

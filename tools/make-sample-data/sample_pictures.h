@@ -15,6 +15,21 @@
 inline constexpr std::uint8_t kSampleRampBase = 48;
 inline constexpr std::uint8_t kSampleRampCount = 26;
 
+// Fixed indices below the dyeable ramps.
+inline constexpr std::uint8_t kOutline = 2;
+inline constexpr std::uint8_t kDarkGrey = 6;
+inline constexpr std::uint8_t kLightGrey = 12;
+inline constexpr std::uint8_t kWhite = 15;
+inline constexpr std::uint8_t kSkin = 18;
+inline constexpr std::uint8_t kSkinShade = 20;
+inline constexpr std::uint8_t kEye = 24;
+inline constexpr std::uint8_t kMetal = 28;
+inline constexpr std::uint8_t kMetalShine = 31;
+inline constexpr std::uint8_t kWood = 34;
+inline constexpr std::uint8_t kGold = 38;
+inline constexpr std::uint8_t kRed = 42;
+inline constexpr std::uint8_t kGreen = 46;
+
 inline std::uint8_t SampleRamp(std::uint32_t ramp, std::uint32_t shade) {
     return static_cast<std::uint8_t>(kSampleRampBase + (ramp % kSampleRampCount) * 8 + (shade & 7u));
 }
@@ -22,12 +37,19 @@ inline std::uint8_t SampleRamp(std::uint32_t ramp, std::uint32_t shade) {
 // A well-mixed number from up to three, so that the drawings vary the same way on every machine and run.
 std::uint32_t SampleHash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0);
 
+// A palette of that layout whose ramps start at a hue the seed picks.
+Palette MakeSamplePalette(std::uint32_t seed);
+
 // The set's palettes; floor tiles get a cycle range on their water ramp.
 std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<PaletteCycleRanges>& ranges);
 
 // Frame (look x poses + pose) of the set. Tiles and the interface frame cover the whole canvas; every other
 // frame is cropped to what it shows.
 EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
+
+// Frame (look x poses + pose) of the RIDINGS set as the HD package's MOUNT.EPF has it: the same mount with a
+// saddle on its back (or a lamp on a vehicle).
+EpfFrameSpec DrawSampleHdMountFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
 
 // The death ghost: eight frames side by side, R, G, B, A bytes per pixel, transparent where alpha is 0.
 std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& height);

@@ -17,6 +17,7 @@
 //                            "flood <opcode> <count> [<ms>]" (packets of fresh ids, sent between the
 //                            server's other work so that heartbeats and answers go on), "close-mid-frame" or
 //                            "close"
+//           market_...       the market and how it answers: see test_market.h
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/test-server/test_market.h"
 
 enum class HelloBehaviour { Ok, RejectVersion, Foreign, Stall, CloseMidFrame, Garbage };
 enum class AfterLoginResult { Redirect, Stall, Close };
@@ -60,6 +63,7 @@ struct TestServerScript {
     int heartbeat_ms = 0;
     std::vector<ScriptStep> after_login = {{"map_info", {}, 0}};
     bool after_login_given = false;  // the first after_login line replaces the default
+    TestMarket market;
 };
 
 bool ParseTestServerScript(const std::string& text, TestServerScript& script, std::string& error);

@@ -6,27 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "client/render/bitmap_font.h"
-#include "common/byte_order.h"
+#include "client/ui/text_measurer.h"
+#include "tests/support/bitmap_font_file.h"
 #include "text_engine_fixture.h"
 
 namespace {
-
-// A bitmap font file whose glyph records hold only their advance widths.
-std::vector<std::uint8_t> BitmapFont(const std::vector<std::pair<char, std::uint16_t>>& advances) {
-    std::vector<std::uint8_t> file(kBitmapFontTableEnd, 0);
-    WriteLe16(file.data(), 15);
-    WriteLe16(file.data() + 2, 16);
-    for (std::size_t code = 0; code < kBitmapFontCodes; ++code) {
-        WriteLe32(file.data() + 4 + 4 * code, 0xFFFFFFF0u);  // outside the file
-    }
-    for (const auto& [code, advance] : advances) {
-        WriteLe32(file.data() + 4 + 4 * static_cast<unsigned char>(code), static_cast<std::uint32_t>(file.size()));
-        AppendLe16(file, advance);
-        file.resize(file.size() + 12, 0);
-    }
-    return file;
-}
 
 TEST(TextMeasure, TahomaFontsAreChosenByTheHeightOfTheirCapitalH) {
     EngineUi engine;
@@ -107,7 +91,7 @@ TEST(TextMeasure, WithoutAFontTheBitmapFontMeasuresAndNothingIsRemembered) {
     fake.capital = [](std::int32_t) { return -1; };
     EngineUi engine;
     UiState& ui = engine.ui;
-    ui.glyph_cache.bitmap_font_file = BitmapFont({{'A', 7}, {'b', 6}, {'z', 0}});
+    ui.glyph_cache.bitmap_font_file = MakeBitmapFontFile({{'A', 7}, {'b', 6}, {'z', 0}});
     EXPECT_EQ(MeasureUiText(ui, "Ab", 7, true), 13);
     EXPECT_TRUE(ui.glyph_cache.text_widths.empty());
     EXPECT_TRUE(ui.glyph_cache.fonts_by_height.empty());
@@ -119,20 +103,6 @@ TEST(TextMeasure, WithoutAFontTheBitmapFontMeasuresAndNothingIsRemembered) {
     EXPECT_EQ(MeasureUiText(ui, "Ab", 7, true), 12);
     EXPECT_EQ(ui.glyph_cache.text_widths.size(), 1u);
     EXPECT_EQ(MeasureGdiText(ui, ""), 1);
-}
-
-TEST(TextMeasure, BitmapFontWidthsComeFromTheFile) {
-    UiState ui;
-    EXPECT_EQ(MeasureBitmapText(ui, "Ab"), 0);  // not loaded
-    ui.glyph_cache.bitmap_font_file = BitmapFont({{'A', 7}, {'b', 6}, {'z', 0}});
-    EXPECT_EQ(MeasureBitmapText(ui, "Ab"), 13);
-    EXPECT_EQ(MeasureBitmapText(ui, "A\xC3\xA9"), 7);  // bytes from 0x80 add nothing
-    EXPECT_EQ(MeasureBitmapText(ui, "z"), 1);
-    EXPECT_EQ(MeasureBitmapText(ui, "q"), 0);     // record outside the file
-    ui.glyph_cache.bitmap_glyph_widths['A'] = 9;  // a decoded glyph's width wins
-    EXPECT_EQ(MeasureBitmapText(ui, "Ab"), 15);
-    ui.glyph_cache.bitmap_font_file.resize(kBitmapFontTableEnd - 1);
-    EXPECT_EQ(MeasureBitmapText(ui, "Ab"), 0);
 }
 
 TEST(TextMeasure, FullWidthTableGivesUpOneEntry) {
@@ -148,6 +118,7 @@ TEST(TextMeasure, FullWidthTableGivesUpOneEntry) {
     EXPECT_EQ(engine.ui.glyph_cache.text_widths.at("name tag"), 48);
 }
 
+// The caret rule lives with the interface; through the installed engine it measures with the heavier 7-pixel font.
 TEST(TextMeasure, CaretGoesToTheNearestCharacterBoundary) {
     FakeRasteriser fake;  // 6 pixels a character: middles at 3 and 9
     EngineUi engine;

@@ -154,6 +154,17 @@ TEST(SampleData, HdPackagesLoadAndEveryModelValidates) {
         }
         ClearHdCharacterBank(bank);
     }
+
+    // The main package's mount set has the shape of the classic one it stands in for.
+    const DatArchive main = OpenArchive(SampleFolder::Parent, "HDCharacters.dat");
+    SpriteBank mounts;
+    std::string error;
+    ASSERT_TRUE(
+        LoadEpfPalBank(main, std::string(kSampleHdMountFrames), std::string(kSampleHdMountPalettes), mounts, error))
+        << error;
+    const SampleSpriteSet& ridings = *FindSampleSet("DozurezUza.dat", "RIDINGS.EPF");
+    EXPECT_EQ(GetBankFrameCount(mounts), ridings.Frames());
+    EXPECT_EQ(GetBankPaletteCount(mounts), ridings.palettes);
 }
 
 TEST(SampleData, MapsReadBackWithTheSizesOfTheTable) {
@@ -181,8 +192,8 @@ TEST(SampleData, ThePackageUnpacksToTheSameFiles) {
         EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(kSampleRoot / relative)) << relative;
         ++checked;
     }
-    // Every archive, the ghost picture and both settings files.
-    EXPECT_EQ(checked, SampleArchiveNames().size() + 3);
+    // Every archive, the ghost picture, the damage-number font and both settings files.
+    EXPECT_EQ(checked, SampleArchiveNames().size() + 4);
     EXPECT_TRUE(fs::exists(assets.data_folder / "Xint.dat"));
     EXPECT_TRUE(fs::exists(assets.config_folder / "server.ini"));
     RemoveExtractedAssets(assets);

@@ -1,4 +1,4 @@
-#include "client/render/bitmap_font.h"
+#include "client/ui/bitmap_text_measure.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
-// Morvent's bitmap font (KETUL00.EFT): 15x16 cells with an advance width per glyph, ASCII only. The interface
-// state holds the file and the widths of decoded glyphs.
+// Measuring with Morvent's bitmap font (KETUL00.EFT): 15x16 cells with an advance width per glyph, ASCII only.
+// The interface state holds the file and the widths of decoded glyphs. Glyph decoding and drawing belong to the
+// renderer; the measuring lives here so that the interface's wrapping and hit tests can use it.
 #pragma once
 
 #include <cstddef>

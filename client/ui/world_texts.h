@@ -1,0 +1,31 @@
+// The texts of the game world that this client words itself: names and descriptions that the interface shows
+// but that neither the server nor the data files carry. They are Indonesian like every interface text, and ASCII,
+// so the bitmap font can draw them. Every screen, preview page and test takes them from here, so a nation or a
+// totem is called the same everywhere.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// Nations 1..3 at index nation - 1: new characters choose between the first two; the user list names all three.
+extern const std::array<std::string_view, 3> kNationNames;
+// Totems 0..3.
+extern const std::array<std::string_view, 4> kTotemNames;
+// One paragraph each for the new-character page: nations 1 and 2 (index nation - 1) and totems 0..3.
+extern const std::array<std::string_view, 2> kNationDescriptions;
+extern const std::array<std::string_view, 4> kTotemDescriptions;
+
+// Sellers of the market preview's six sample listings, in the samples' order: one word of letters each, the
+// way a player's name looks.
+extern const std::array<std::string_view, 6> kMarketSampleSellers;
+
+// The players of the offline demos: the self-test's user list (in its row order) and the senders and some
+// subjects of the mailbox preview.
+extern const std::array<std::string_view, 22> kSampleUserListNames;
+
+// Empty outside the ranges above.
+std::string_view GetNationName(std::int32_t nation);
+std::string_view GetTotemName(std::int32_t totem);
+std::string_view GetNationDescription(std::int32_t nation);
+std::string_view GetTotemDescription(std::int32_t totem);

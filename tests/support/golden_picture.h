@@ -1,0 +1,40 @@
+// Golden pictures: what a drawing test rendered, compared pixel for pixel with a PNG under tests/golden/.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "client/data/argb_image.h"
+#include "tests/support/software_renderer.h"
+
+// The whole target of a software renderer, row by row.
+ArgbImage CapturePicture(const SoftwareRenderer& target);
+
+bool ReadPngPicture(const std::filesystem::path& path, ArgbImage& picture, std::string& error);
+
+struct GoldenComparison {
+    bool matched = false;
+    bool rewritten = false;  // the golden was written from the actual picture
+    std::string message;     // what differed and where the actual and difference pictures went
+};
+
+// Compares exactly. With `update` the golden is rewritten from the picture instead. On a mismatch (or a missing
+// golden) the actual picture and a difference picture (differing pixels magenta over a dimmed copy) are written
+// into `output_folder` as <name>.actual.png and <name>.diff.png.
+GoldenComparison CompareWithGolden(const ArgbImage& actual, const std::filesystem::path& golden,
+                                   const std::filesystem::path& output_folder, bool update);
+
+// True when the test program was started with --update-golden.
+bool GoldenUpdateRequested();
+
+std::filesystem::path GoldenFolder();        // tests/golden of the source tree
+std::filesystem::path RenderOutputFolder();  // tests/render-output of the build tree
+
+// The test-level check: tests/golden/<name>.png, a failure with the message (and both paths printed) on a
+// mismatch, rewritten when the program runs with --update-golden.
+void ExpectGoldenPicture(const ArgbImage& actual, std::string_view name);
+
+// Writes a picture for a person to open (<name>.png in the render output folder) and prints its path; nothing
+// compares it.
+std::filesystem::path WriteSheetPicture(const ArgbImage& picture, std::string_view name);

@@ -1,0 +1,18 @@
+#include "tests/support/sample_install.h"
+
+#include "client/data/asset_catalogue.h"
+#include "client/data/world_hd_assets.h"
+
+std::filesystem::path SampleInstallRoot() {
+    return std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data";
+}
+
+std::filesystem::path SampleDataFolder() {
+    return SampleInstallRoot() / "data" / "client";
+}
+
+bool LoadSampleInstall(WorldView& view, std::string& error) {
+    const std::filesystem::path data = SampleDataFolder();
+    return LoadAssetCatalogue(view, data, data / "char.dat", {}, error) &&
+           LoadHdAssetBank(view, data.parent_path() / "HDCharacters.dat", error);
+}

@@ -1,0 +1,15 @@
+// The build's sample install (the tavri_sample_data_tree target writes it into <build>/sample-data) loaded the
+// way start-up loads it: the asset catalogue from data/client, the main HD package from data. A suite that uses
+// it adds `add_dependencies(<suite> tavri_sample_data_tree)`.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "client/data/world_view.h"
+
+std::filesystem::path SampleInstallRoot();
+std::filesystem::path SampleDataFolder();  // data/client
+
+// The catalogue (with the blank 64 x 64 start-up map) and HDCharacters.dat; false with the reader's text.
+bool LoadSampleInstall(WorldView& view, std::string& error);
