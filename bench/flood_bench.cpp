@@ -1,26 +1,20 @@
 // A hostile map server's floods through the dispatcher of a session wired as the client wires it: a million
 // packets of one kind, each naming an id (or, for effects, a cell) never seen before, against the same kind
-// naming one id a million times. Reported per run: the mean time per packet, its 99.9th percentile and the
-// slowest packet, the resident size before and after, and how many records the session holds at the end. A frame passes
-// every 1000 packets, so that the world clock moves and effects age as they would between frames.
+// naming one id a million times. Reported per run: the mean time per packet, its 99th and 99.9th percentiles and
+// the slowest packet, the resident size before and after, and how many records the session holds at the end. A
+// frame passes every 1000 packets, so that the world clock moves and effects age as they would between frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "client/data/effect_player.h"
+#include "bench/support/wired_session.h"
 #include "client/data/running_effects.h"
-#include "client/data/world_view.h"
-#include "client/session/entity_model.h"
 #include "client/session/payload_io.h"
-#include "client/session/protocol_session.h"
-#include "client/session/server_packet_dispatcher.h"
-#include "client/session/world_map.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/speech_bubbles.h"
+#include "platform/process.h"
 #include "tools/test-server/server_packets.h"
 
 namespace {
@@ -30,32 +24,12 @@ constexpr std::uint32_t kPacketsPerFrame = 1000;
 constexpr std::uint32_t kOwnId = 0x1001;
 constexpr std::uint32_t kHeldCreature = 0xC0000011;
 
-std::uint64_t ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6));
-    }
-    return 0;
-}
-
-struct FloodSession {
+struct FloodSession : WiredSession {
     TestMapInfo map;
-    WorldView view;
-    WorldState world;
-    UiState ui;
-    EffectPlayer effects;
-    ProtocolSession session;
 
     FloodSession() {
         map.width = 40;
         map.height = 40;
-        ConstructWorldState(world, view);
-        ConstructProtocolSession(session, world);
-        SetSessionUi(session, &ui);
-        SetSessionEffects(session, &effects);
-        SetMapLoaderCallback(session,
-                             [this](std::int16_t, std::uint16_t width, std::uint16_t height, const std::string&,
-                                    std::string& error) { return SetMapSize(world, width, height, error); });
         // Record 0 loops, so a flooded effect runs its 600 s.
         EffectAnimation looping;
         looping.number = 0;
@@ -65,19 +39,12 @@ struct FloodSession {
         effects.table.animations = {looping};
         IndexEffectDefinitions(effects);
 
-        Apply({0x15, BuildMapInfoPayload(map)});
+        Apply(0x15, BuildMapInfoPayload(map));
         std::vector<std::uint8_t> own;
         AppendU32BE(own, kOwnId);
-        Apply({0x05, own});
-        Apply({0x33, BuildCharacterPayload(kOwnId, 20, 20, "Pemain")});
-        Apply({0x07, BuildSpawnPayload(TestCreatures(map))});
-    }
-    FloodSession(const FloodSession&) = delete;
-    FloodSession& operator=(const FloodSession&) = delete;
-
-    void Apply(const ServerPacket& packet) {
-        std::string error;
-        if (!ApplyServerPacket(session, packet.opcode, packet.payload, error)) std::abort();
+        Apply(0x05, own);
+        Apply(0x33, BuildCharacterPayload(kOwnId, 20, 20, "Pemain"));
+        Apply(0x07, BuildSpawnPayload(TestCreatures(map)));
     }
 };
 
@@ -90,16 +57,16 @@ void BM_Flood(benchmark::State& state) {
     std::vector<std::uint8_t> bar;
     AppendU32BE(bar, kHeldCreature);
     bar.insert(bar.end(), {0, 40});
-    flood.Apply({0x13, bar});
+    flood.Apply(0x13, bar);
     std::vector<std::uint8_t> speech = {0};
     AppendU32BE(speech, kHeldCreature);
     AppendShortString(speech, "jangan pergi");
-    flood.Apply({0x0D, speech});
+    flood.Apply(0x0D, speech);
 
     // Filled before the resident size is first read, so that it counts in both readings alike.
     std::vector<float> times(kPackets, 0.0f);
     for (auto _ : state) {
-        const std::uint64_t before = ResidentKiB();
+        const std::uint64_t before = platform::ResidentSizeKiB();
         double total_ns = 0.0;
         std::string error;
         for (std::uint32_t n = 0; n < kPackets; ++n) {
@@ -115,7 +82,7 @@ void BM_Flood(benchmark::State& state) {
                 AdvanceEffects(flood.effects, 16);
             }
         }
-        const std::uint64_t after = ResidentKiB();
+        const std::uint64_t after = platform::ResidentSizeKiB();
         state.SetIterationTime(total_ns / 1e9);
         // The slowest packets also carry the machine's own interruptions; the 99.9th percentile does not.
         const auto percentile = [&times](std::size_t per_mille) {

@@ -142,6 +142,32 @@ std::size_t EraseIndexedIf(std::vector<Entry>& list, ArrivalIndex<Key>& index, G
     return erased;
 }
 
+// Erases the entries of those keys that the list holds, in one pass over the list from the first of them.
+template <typename Entry, typename Key, typename KeyOf>
+void EraseIndexedKeys(std::vector<Entry>& list, ArrivalIndex<Key>& index, const std::vector<Key>& keys, KeyOf key_of) {
+    std::vector<std::size_t> positions;
+    for (const Key& key : keys) {
+        const std::size_t position = FindIndexed(list, index, key, key_of);
+        if (position != kNotIndexed) positions.push_back(position);
+    }
+    if (positions.empty()) return;
+    std::sort(positions.begin(), positions.end());
+    std::size_t kept = positions.front();
+    std::size_t next = 0;
+    for (std::size_t i = positions.front(); i < list.size(); ++i) {
+        if (next < positions.size() && positions[next] == i) {
+            index.serial_of.erase(key_of(list[i]));
+            ++next;
+            continue;
+        }
+        list[kept] = std::move(list[i]);
+        index.serials[kept] = index.serials[i];
+        ++kept;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+    index.serials.resize(kept);
+}
+
 // Erases the `count` oldest entries.
 template <typename Entry, typename Key, typename KeyOf>
 void EraseOldestIndexed(std::vector<Entry>& list, ArrivalIndex<Key>& index, std::size_t count, KeyOf key_of) {

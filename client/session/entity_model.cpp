@@ -69,7 +69,8 @@ void EraseEntitiesIf(WorldState& world, Gone gone) {
     std::erase_if(world.health_bars, [&](const auto& entry) { return gone(entry.first); });
 }
 
-// A list at its bound: its oldest eighth leaves the world as RemoveEntity takes an entity away.
+// A list at its bound: its oldest eighth leaves the world as RemoveEntity takes an entity away, each list
+// walked once.
 template <typename Entity>
 void MakeRoom(WorldState& world, const std::vector<Entity>& list, std::size_t limit) {
     if (list.size() < limit) return;
@@ -77,12 +78,15 @@ void MakeRoom(WorldState& world, const std::vector<Entity>& list, std::size_t li
     std::vector<std::uint32_t> leaving;
     leaving.reserve(count);
     for (std::size_t i = 0; i < count; ++i) leaving.push_back(list[i].id);
-    std::sort(leaving.begin(), leaving.end());
-    const auto gone = [&leaving](std::uint32_t id) { return std::binary_search(leaving.begin(), leaving.end(), id); };
     for (std::uint32_t id : leaving) {
         if (id != 0) world.salon_looks.erase(id);
+        world.entity_hit_boxes.erase(id);
+        world.health_bars.erase(id);
     }
-    EraseEntitiesIf(world, gone);
+    EraseIndexedKeys(world.creatures, world.creature_index, leaving, kIdOf);
+    EraseIndexedKeys(world.ground_items, world.ground_item_index, leaving, kIdOf);
+    EraseIndexedKeys(world.characters, world.character_index, leaving, kIdOf);
+    EraseIndexedKeys(world.known_ids, world.known_id_index, leaving, kSelf);
 }
 
 // Whether an order entry still describes the bar stored for its id.

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -15,6 +14,7 @@
 #include "client/session/world_state.h"
 #include "client/ui/damage_numbers.h"
 #include "client/ui/speech_bubbles.h"
+#include "platform/process.h"
 #include "platform/spawn.h"
 #include "tests/support/temp_folder.h"
 
@@ -61,15 +61,6 @@ std::size_t CountOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-// VmRSS of a running process in KiB; 0 once it has ended (a zombie has none).
-std::uint64_t ResidentKiB(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6));
-    }
-    return 0;
-}
-
 std::uint64_t HeldValue(const std::string& output, const std::string& name) {
     const std::size_t at = output.find(" " + name + "=", output.find("[Driver] held:"));
     return at == std::string::npos ? ~std::uint64_t{0} : std::stoull(output.substr(at + name.size() + 2));
@@ -110,7 +101,8 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
     std::uint64_t highest = 0;
     // Sampled while the driver stays in the flooded world; what its exit does (a leak check, say) is not the
     // session's.
-    for (std::uint64_t resident = ResidentKiB(driver.pid); resident != 0; resident = ResidentKiB(driver.pid)) {
+    for (std::uint64_t resident = platform::ResidentSizeKiB(driver.pid); resident != 0;
+         resident = platform::ResidentSizeKiB(driver.pid)) {
         const std::string progress = TempFolder::Read(output);
         if (progress.find("[Driver] stayed") != std::string::npos) break;
         if (at_login == 0 && progress.find("map and world received") != std::string::npos) at_login = resident;
