@@ -43,7 +43,7 @@ struct FloodSession : WiredSession {
         std::vector<std::uint8_t> own;
         AppendU32BE(own, kOwnId);
         Apply(0x05, own);
-        Apply(0x33, BuildCharacterPayload(kOwnId, 20, 20, "Pemain"));
+        Apply(0x33, BuildCharacterPayload(20, 20, kOwnId, "Pemain"));
         Apply(0x07, BuildSpawnPayload(TestCreatures(map)));
     }
 };

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "client/render/text_draw.h"
 #include "client/render/text_measure.h"
 
 namespace {
@@ -44,17 +45,12 @@ void ReleaseUiTextures(UiState& ui) {
     FreeVector(atlas.pixels);
     atlas.glyphs.fill(DamageGlyph{});
 
-    for (auto& [key, rendered] : text.rendered_texts) {
-        DestroyTexture(rendered.texture);
-        DestroyTexture(rendered.outline_texture);
-    }
-    text.rendered_texts.clear();
-    text.text_widths.clear();
+    ReleaseRenderedTexts(text);
 
     ui.legend_lines.clear();
     ui.legend_lines_dirty = true;
 
-    ReleaseTextEngineFonts(text);
+    ReleaseTextEngineFonts(text);  // the widths go with the fonts
     for (SDL_Texture*& texture : text.bitmap_glyph_textures) DestroyTexture(texture);
 
     DestroyTextureMap(images.item_icon_textures);

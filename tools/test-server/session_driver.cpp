@@ -1,6 +1,7 @@
 #include "tools/test-server/session_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "client/data/world_view.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
+#include "client/session/interface_packets.h"
 #include "client/session/local_walking.h"
 #include "client/session/login_handshake.h"
 #include "client/session/map_change.h"
@@ -25,12 +27,15 @@
 #include "client/session/world_map.h"
 #include "client/session/world_requests.h"
 #include "client/session/world_state.h"
+#include "client/ui/character_pages.h"
+#include "client/ui/character_text_boxes.h"
 #include "client/ui/damage_numbers.h"
 #include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
 #include "platform/process.h"
+#include "tools/test-server/character_packets.h"
 
 namespace {
 
@@ -46,11 +51,13 @@ struct DriverSession {
     MapChangeContext map_change;
     std::unique_ptr<ServerConnection> connection = CreateServerConnection();
     std::uint64_t failed_packets = 0;
+    std::array<std::uint64_t, 256> received{};  // packets by opcode
     std::uint64_t last_frame_ms = platform::MonotonicMs();
 
     explicit DriverSession(const SessionDriverOptions& options, std::FILE* err) {
         ConstructWorldState(world, view);
         SetWorldView(ui, &view);
+        SetPlayerName(ui, options.user);
         InitEffectPlayer(effects);
         ConstructProtocolSession(session, world);
         SetSessionUi(session, &ui);
@@ -61,6 +68,7 @@ struct DriverSession {
         SetMapLoaderCallback(session, MakeMapLoader(map_change));
         SetMissingObjectCallback(session, [this](std::uint32_t id) { return RequestMissingObject(connection, id); });
         SetPacketCallback(*connection, [this, err](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+            ++received[opcode];
             std::string error;
             if (ApplyServerPacket(session, opcode, payload, error) || error.empty()) return;
             ++failed_packets;
@@ -194,6 +202,110 @@ void PrintSummary(const DriverSession& driver, std::FILE* out) {
                  driver.ui.speech_bubbles.size(), driver.ui.damage_numbers.size(), driver.effects.running.size());
 }
 
+const char* OnOff(bool on) {
+    return on ? "on" : "off";
+}
+
+// The inventory with its letters, names and amounts, the page counts, the status numbers, the group list and
+// whether the own name stands in it.
+bool RunStatusStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    if (!driver.RunUntil(options.timeout_ms, [&] { return driver.received[0x0F] > 0 && driver.received[0x39] > 0; })) {
+        failure = "status: item dan status sendiri belum diterima";
+        return false;
+    }
+    const auto used = [](const auto& slots) {
+        return std::count_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.used; });
+    };
+    std::fprintf(out, "[Driver] status: items %td (pages %d), spells %td (pages %d)\n", used(ui.inventory),
+                 GetItemPageCount(ui), used(ui.spells), GetSpellPageCount(ui));
+    for (std::size_t i = 0; i < ui.inventory.size(); ++i) {
+        const InventorySlot& item = ui.inventory[i];
+        if (!item.used) continue;
+        std::fprintf(out, "[Driver] status: item %s \"%s\" x%u\n",
+                     FormatItemSlotLabel(static_cast<std::uint8_t>(i + 1)).c_str(), item.name.c_str(), item.amount);
+    }
+    for (std::size_t i = 0; i < ui.spells.size(); ++i) {
+        const SpellSlot& spell = ui.spells[i];
+        if (!spell.used) continue;
+        std::fprintf(out, "[Driver] status: spell %s \"%s\" kind %u\n",
+                     FormatItemSlotLabel(static_cast<std::uint8_t>(i + 1)).c_str(), spell.name.c_str(), spell.kind);
+    }
+    std::fprintf(out, "[Driver] status: vita %llu/%llu magic %llu/%llu level %u gold %llu\n",
+                 static_cast<unsigned long long>(ui.vita), static_cast<unsigned long long>(ui.vita_max),
+                 static_cast<unsigned long long>(ui.magic), static_cast<unsigned long long>(ui.magic_max), ui.level,
+                 static_cast<unsigned long long>(ui.gold));
+    const std::vector<std::string_view> lines = SplitStatusTextLines(ui);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::fprintf(out, "[Driver] status: line %zu: %.*s\n", i + 1, static_cast<int>(lines[i].size()),
+                     lines[i].data());
+    }
+    std::fprintf(out, "[Driver] status: %s %s in the group list; invite %s, exchange %s, mail %s, parcel %s\n",
+                 ui.player_name.c_str(), IsSelfInGroupList(ui) ? "found" : "not found", OnOff(ui.own_can_invite),
+                 OnOff(ui.own_can_exchange), OnOff(HasUnreadMail(ui)), OnOff(HasParcelWaiting(ui)));
+    return true;
+}
+
+// A click on the sample player shows its profile; the own status asked for afterwards leaves it on screen.
+bool RunProfileStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    SetRequestedProfileId(ui, kSamplePlayerId);
+    if (!SendClick(*driver.connection, kSamplePlayerId)) {
+        failure = "profile: klik tidak terkirim";
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms,
+                         [&] { return IsOtherEquipmentsPageShown(ui) && GetProfilePlayerId(ui) == kSamplePlayerId; })) {
+        failure = "profile: profil " + std::to_string(kSamplePlayerId) + " tidak datang";
+        return false;
+    }
+    std::fprintf(
+        out, "[Driver] profile: id=%u name=\"%s\" title=\"%s\" clan=\"%s\" class=\"%s\" invite %s, exchange %s\n",
+        GetProfilePlayerId(ui), GetProfileName(ui).c_str(), GetProfileTitle(ui).c_str(), GetProfileClan(ui).c_str(),
+        GetProfileClass(ui).c_str(), OnOff(CanInviteToGroup(ui)), OnOff(CanStartExchange(ui)));
+    for (const std::string& line : BuildEquipmentTextLines(ui)) {
+        std::fprintf(out, "[Driver] profile: equipment \"%s\"\n", line.c_str());
+    }
+    for (const LegendEntry& legend : ui.profile_legends) {
+        std::fprintf(out, "[Driver] profile: legend 0x%02X \"%s\"\n", legend.symbol, legend.text.c_str());
+    }
+    const std::uint64_t statuses = driver.received[0x39];
+    if (!SendStatusRequest(*driver.connection)) {
+        failure = "profile: permintaan status tidak terkirim";
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms, [&] { return driver.received[0x39] > statuses; })) {
+        failure = "profile: status sendiri tidak datang";
+        return false;
+    }
+    if (!IsOtherEquipmentsPageShown(ui) || GetProfilePlayerId(ui) != kSamplePlayerId) {
+        failure = "profile: profil tidak lagi tampil setelah status sendiri";
+        return false;
+    }
+    std::fprintf(out, "[Driver] profile: own status arrived; the profile of %u stays shown\n", kSamplePlayerId);
+    return true;
+}
+
+using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
+
+struct DriverStepRow {
+    const char* name;
+    DriverStep run;
+};
+
+// Every step --do can name. Later work adds its own.
+constexpr DriverStepRow kDriverSteps[] = {
+    {"status", RunStatusStep},
+    {"profile", RunProfileStep},
+};
+
+DriverStep FindDriverStep(const std::string& name) {
+    for (const DriverStepRow& row : kDriverSteps) {
+        if (name == row.name) return row.run;
+    }
+    return nullptr;
+}
+
 bool ParseNumber(const char* text, int low, int high, int& value) {
     const char* end = text + std::char_traits<char>::length(text);
     int parsed = 0;
@@ -249,6 +361,11 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
     }
     std::fprintf(out, "[Driver] said \"%s\"; it came back as speech\n", options.say.c_str());
 
+    for (const std::string& name : options.steps_after) {
+        std::string failure;
+        if (!FindDriverStep(name)(*driver, options, out, failure)) return Fail(err, failure);
+    }
+
     PrintSummary(*driver, out);
     Logout(*driver->connection);
     if (driver->failed_packets != 0) {
@@ -286,6 +403,8 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
             options.effects_folder = value;
         } else if (option == "--stay-ms" && ParseNumber(value, 0, 600000, number)) {
             options.stay_ms = number;
+        } else if (option == "--do" && FindDriverStep(value) != nullptr) {
+            options.steps_after.emplace_back(value);
         } else {
             error = "bad option " + option + " " + value;
             return false;

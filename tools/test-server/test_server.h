@@ -36,6 +36,7 @@ struct TestServerClient {
     bool flood_running = false;
     std::uint64_t flood_sent = 0;
     std::uint64_t flood_start_ms = 0;
+    bool sample_player_shown = false;  // a click on the sample player is answered with its profile
 };
 
 // A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never
