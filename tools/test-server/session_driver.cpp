@@ -6,12 +6,15 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "client/data/effect_player.h"
 #include "client/data/running_effects.h"
 #include "client/data/world_view.h"
+#include "client/market/market_link.h"
+#include "client/market/market_rows.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
 #include "client/session/interface_packets.h"
@@ -50,6 +53,7 @@ struct DriverSession {
     ProtocolSession session;
     MapChangeContext map_change;
     std::unique_ptr<ServerConnection> connection = CreateServerConnection();
+    MarketPanel market;
     std::uint64_t failed_packets = 0;
     std::array<std::uint64_t, 256> received{};  // packets by opcode
     std::uint64_t last_frame_ms = platform::MonotonicMs();
@@ -67,6 +71,7 @@ struct DriverSession {
         map_change.maps_folder = options.maps_folder;
         SetMapLoaderCallback(session, MakeMapLoader(map_change));
         SetMissingObjectCallback(session, [this](std::uint32_t id) { return RequestMissingObject(connection, id); });
+        InstallLiveMarketCallbacks(market, session, connection);
         SetPacketCallback(*connection, [this, err](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
             ++received[opcode];
             std::string error;
@@ -286,6 +291,74 @@ bool RunProfileStep(DriverSession& driver, const SessionDriverOptions& options, 
     return true;
 }
 
+// Waits for the answer to the market's pending request.
+bool AwaitMarket(DriverSession& driver, const SessionDriverOptions& options, const std::string& what,
+                 std::string& failure) {
+    if (driver.RunUntil(options.timeout_ms, [&] { return !driver.market.pending; })) return true;
+    failure = "market: " + what + " tidak dijawab";
+    return false;
+}
+
+void PrintMarketRow(std::FILE* out, const char* what, const MarketListing& row, std::uint64_t server_time) {
+    std::fprintf(out, "[Driver] market: %s %llu \"%s\" x%u gold %u cash %u seller \"%s\"", what,
+                 static_cast<unsigned long long>(row.listingId), row.itemName.c_str(), row.quantity, row.goldPrice,
+                 row.cashPrice, row.seller.c_str());
+    if (row.expiresAt > server_time) {
+        const std::uint64_t left = row.expiresAt - server_time;
+        std::fprintf(out, " ends in %lluh %llum", static_cast<unsigned long long>(left / 3600),
+                     static_cast<unsigned long long>(left / 60 % 60));
+    }
+    std::fprintf(out, "\n");
+}
+
+// The market against the server: the search list, the detail text of its first row, a purchase of one piece of
+// it (whose answer refreshes the list), then the items of the bag that may be sold.
+bool RunMarketStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    MarketPanel& market = driver.market;
+    market.live = market.connectedCallback && market.connectedCallback();
+    market.tab = 0;
+    if (!RefreshMarketTab(market) || !AwaitMarket(driver, options, "daftar", failure)) return false;
+    const std::vector<const MarketListing*> shown = FilterLiveListings(market);
+    std::fprintf(out, "[Driver] market: %zu listings, member %s\n", shown.size(), market.member ? "yes" : "no");
+    for (const MarketListing* row : shown) PrintMarketRow(out, "listing", *row, market.serverTime);
+    if (shown.empty()) {
+        failure = "market: daftar kosong: " + market.statusText;
+        return false;
+    }
+
+    const MarketListing first = *shown.front();
+    market.pendingDetailKey = MarketDetailKey(market.tab, first);
+    if (!SendMarketRequest(market, MarketRequestKind::ItemDetail, first.listingId, 0, 0, 0,
+                           static_cast<std::uint8_t>(market.tab), first.rowToken, 0) ||
+        !AwaitMarket(driver, options, "detail", failure)) {
+        return false;
+    }
+    std::string_view detail = market.detailCache[market.pendingDetailKey];
+    for (std::size_t line = 1;; ++line) {
+        const std::size_t end = std::min(detail.find('\n'), detail.size());
+        std::fprintf(out, "[Driver] market: detail %s line %zu: \"%.*s\"\n", market.pendingDetailKey.c_str(), line,
+                     static_cast<int>(end), detail.data());
+        if (end == detail.size()) break;
+        detail.remove_prefix(end + 1);
+    }
+
+    const bool cash = first.goldPrice == 0;
+    if (!SendMarketRequest(market, MarketRequestKind::Buy, first.listingId, 1, 0, 0, cash ? 1 : 0, first.rowToken, 0) ||
+        !AwaitMarket(driver, options, "pembelian", failure) || !AwaitMarket(driver, options, "daftar baru", failure)) {
+        return false;
+    }
+    std::fprintf(out, "[Driver] market: bought 1 \"%s\" with %s: %s; the list came back with %zu listings\n",
+                 first.itemName.c_str(), cash ? "cash" : "gold", market.statusText.c_str(), market.rows.size());
+
+    market.tab = 1;
+    if (!RefreshMarketTab(market) || !AwaitMarket(driver, options, "barang jual", failure)) return false;
+    for (const MarketListing& item : market.sellableItems) {
+        std::fprintf(out, "[Driver] market: sellable item %u \"%s\" x%u\n", item.itemId, item.itemName.c_str(),
+                     item.quantity);
+    }
+    return true;
+}
+
 using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
 
 struct DriverStepRow {
@@ -297,6 +370,7 @@ struct DriverStepRow {
 constexpr DriverStepRow kDriverSteps[] = {
     {"status", RunStatusStep},
     {"profile", RunProfileStep},
+    {"market", RunMarketStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {

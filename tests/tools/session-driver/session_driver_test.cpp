@@ -113,6 +113,35 @@ TEST(SessionDriver, StepsReadTheStatusAndOpenTheSamplePlayersProfile) {
     EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
 }
 
+TEST(SessionDriver, TheMarketStepListsBuysAndShowsTheSellableItems) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do market");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] market: 3 listings, member yes\n",
+             "[Driver] market: listing 9007199254740993 \"Amber Putih\" x10 gold 2500 cash 25 seller \"Rudi\" ends in "
+             "1h 30m\n",
+             "[Driver] market: listing 90003 \"Tameng Kayu\" x2 gold 0 cash 50 seller \"Bima\"\n",
+             "[Driver] market: detail 0:9007199254740993:5 line 2: \"Batu kuning yang hangat, dipakai untuk "
+             "ramuan.\"\n",
+             "[Driver] market: bought 1 \"Amber Putih\" with gold: Pembelian berhasil.; the list came back with 3 "
+             "listings\n",
+             "[Driver] market: sellable item 70001 \"Cincin Peasant\" x3\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    // Every request went out as one 49-byte 0x90 frame: list, detail, purchase, list again, sellable items.
+    const std::string log = TempFolder::Read(folder / "server.log");
+    std::size_t requests = 0;
+    for (std::size_t at = log.find("recv 0x90 len=49 "); at != std::string::npos;
+         at = log.find("recv 0x90 len=49 ", at + 1)) {
+        ++requests;
+    }
+    EXPECT_EQ(requests, 5u) << log;
+    EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
+}
+
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     TempFolder folder;
     // The world without the player's own data and without the sample player.
