@@ -11,6 +11,21 @@ namespace {
 
 constexpr SDL_Color kShadowColour{24, 12, 4, 255};
 
+// The smallest rectangle of the cell that holds every painted pixel; empty when none is painted.
+SDL_Rect PaintedBox(const BitmapGlyphCell& cell) {
+    int left = kBitmapFontCellWidth, top = kBitmapFontCellHeight, right = 0, bottom = 0;
+    for (int row = 0; row < kBitmapFontCellHeight; ++row) {
+        for (int column = 0; column < kBitmapFontCellWidth; ++column) {
+            if (cell[static_cast<std::size_t>(row * kBitmapFontCellWidth + column)] == 0) continue;
+            left = std::min(left, column);
+            right = std::max(right, column + 1);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row + 1);
+        }
+    }
+    return right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
+}
+
 SDL_Texture* MakeGlyphTexture(SDL_Renderer* renderer, const BitmapGlyphCell& cell) {
     ArgbImage picture;
     picture.width = kBitmapFontCellWidth;
@@ -42,7 +57,10 @@ SDL_Texture* GetBitmapGlyphTexture(UiState& ui, SDL_Renderer* renderer, unsigned
     if (status == BitmapGlyphStatus::NoPixels) return nullptr;
 
     SDL_Texture*& texture = cache.bitmap_glyph_textures[code];
-    if (texture == nullptr) texture = MakeGlyphTexture(renderer, cell);
+    if (texture == nullptr) {
+        texture = MakeGlyphTexture(renderer, cell);
+        cache.bitmap_glyph_boxes[code] = PaintedBox(cell);
+    }
     return texture;
 }
 
@@ -59,18 +77,22 @@ void DrawBitmapText(UiState& ui, SDL_Renderer* renderer, std::string_view text, 
         if (pen > kLastPen) return;
         std::int32_t width = 0;
         SDL_Texture* glyph = GetBitmapGlyphTexture(ui, renderer, static_cast<unsigned char>(byte), width);
-        if (glyph != nullptr) {
-            const int left = static_cast<int>(pen);
+        // Outside its painted box a cell is fully transparent and blending leaves the target as it is there, so
+        // copying only the box draws exactly what the whole 15x16 cell would, at a fraction of the blending work
+        // (tinted copies take the software blitter's slow path).
+        const SDL_Rect& box = ui.glyph_cache.bitmap_glyph_boxes[static_cast<unsigned char>(byte)];
+        if (glyph != nullptr && box.w > 0) {
+            const int left = static_cast<int>(pen) + box.x;
             if (shadow) {
-                const SDL_Rect cell{left + 1, y + 1, kBitmapFontCellWidth, kBitmapFontCellHeight};
+                const SDL_Rect cell{left + 1, y + box.y + 1, box.w, box.h};
                 SDL_SetTextureColorMod(glyph, kShadowColour.r, kShadowColour.g, kShadowColour.b);
                 SDL_SetTextureAlphaMod(glyph, kShadowColour.a);
-                SDL_RenderCopy(renderer, glyph, nullptr, &cell);
+                SDL_RenderCopy(renderer, glyph, &box, &cell);
             }
-            const SDL_Rect cell{left, y, kBitmapFontCellWidth, kBitmapFontCellHeight};
+            const SDL_Rect cell{left, y + box.y, box.w, box.h};
             SDL_SetTextureColorMod(glyph, red, green, blue);
             SDL_SetTextureAlphaMod(glyph, alpha);
-            SDL_RenderCopy(renderer, glyph, nullptr, &cell);
+            SDL_RenderCopy(renderer, glyph, &box, &cell);
             // The textures are shared: the next user finds them untinted.
             SDL_SetTextureColorMod(glyph, 255, 255, 255);
             SDL_SetTextureAlphaMod(glyph, 255);
@@ -81,6 +103,7 @@ void DrawBitmapText(UiState& ui, SDL_Renderer* renderer, std::string_view text, 
 
 void ReleaseBitmapGlyphTextures(GlyphFontCache& cache) {
     for (SDL_Texture*& texture : cache.bitmap_glyph_textures) DestroyTexture(texture);
+    cache.bitmap_glyph_boxes.fill(SDL_Rect{0, 0, 0, 0});
 }
 
 void ForgetBitmapFont(GlyphFontCache& cache) {

@@ -18,7 +18,8 @@ SDL_Texture* GetBitmapGlyphTexture(UiState& ui, SDL_Renderer* renderer, unsigned
 
 // Draws a text with its top-left corner at (x, y): each byte's full 15x16 cell at the pen, first (with `shadow`)
 // an opaque (24, 12, 4) copy at (+1, +1), then the glyph in `colour` (red in the low byte, alpha in the high
-// byte). The pen advances max(width, 1) for every byte, also for bytes it cannot draw.
+// byte). The pen advances max(width, 1) for every byte, also for bytes it cannot draw. Only the painted part of
+// each cell is copied, which draws the same pixels as the whole cell.
 void DrawBitmapText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,
                     std::uint32_t colour, bool shadow);
 
