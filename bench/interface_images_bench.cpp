@@ -52,28 +52,19 @@ void Report(benchmark::State& state, std::uint64_t allocations) {
     state.counters["allocs_per_call"] = calls > 0 ? static_cast<double>(allocations) / calls : 0.0;
 }
 
+// Argument 1: the copy tinted, as every drawn glyph is; SDL's software blitter then takes its slower modulating
+// path.
 void BM_Baseline_GlyphCopy15x16(benchmark::State& state) {
     Interface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     std::int32_t width = 0;
     SDL_Texture* glyph = GetBitmapGlyphTexture(s.ui, s.target.renderer, 'A', width);
     const SDL_Rect cell{100, 100, 15, 16};
-    for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(s.target.renderer, glyph, nullptr, &cell));
-}
-BENCHMARK(BM_Baseline_GlyphCopy15x16);
-
-// The same copy tinted, as every drawn glyph is: SDL's software blitter takes its slower modulating path.
-void BM_Baseline_TintedGlyphCopy15x16(benchmark::State& state) {
-    Interface& s = Sample();
-    if (!s.loaded) return state.SkipWithError("no sample install");
-    std::int32_t width = 0;
-    SDL_Texture* glyph = GetBitmapGlyphTexture(s.ui, s.target.renderer, 'A', width);
-    const SDL_Rect cell{100, 100, 15, 16};
-    SDL_SetTextureColorMod(glyph, 64, 224, 255);
+    if (state.range(0) != 0) SDL_SetTextureColorMod(glyph, 64, 224, 255);
     for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(s.target.renderer, glyph, nullptr, &cell));
     SDL_SetTextureColorMod(glyph, 255, 255, 255);
 }
-BENCHMARK(BM_Baseline_TintedGlyphCopy15x16);
+BENCHMARK(BM_Baseline_GlyphCopy15x16)->Arg(0)->Arg(1);
 
 void BM_MeasureBitmapText100(benchmark::State& state) {
     Interface& s = Sample();
