@@ -23,8 +23,8 @@ class AllocationCounter {
 public:
     explicit AllocationCounter(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
     ~AllocationCounter() {
-        state_.counters["allocations"] = benchmark::Counter(static_cast<double>(AllocationCount() - start_),
-                                                            benchmark::Counter::kAvgIterations);
+        state_.counters["allocations"] =
+            benchmark::Counter(static_cast<double>(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
     }
 
 private:
@@ -80,7 +80,8 @@ const MapExtensionIndex& Extension() {
 std::vector<std::uint16_t> CellNumbers() {
     std::mt19937 random(9);
     std::vector<std::uint16_t> numbers(4096);
-    for (std::uint16_t& n : numbers) n = static_cast<std::uint16_t>(random() % 2 ? 30000 + random() % 20000 : random() % 30000);
+    for (std::uint16_t& n : numbers)
+        n = static_cast<std::uint16_t>(random() % 2 ? 30000 + random() % 20000 : random() % 30000);
     return numbers;
 }
 

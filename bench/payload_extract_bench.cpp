@@ -30,7 +30,8 @@ struct Fixture {
         for (int f = 0; f < kFiles; ++f) {
             fs::path source = dir / ("source" + std::to_string(f));
             int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            for (std::size_t done = 0; done < kFileSize; done += block.size()) platform::WriteAll(fd, block.data(), block.size());
+            for (std::size_t done = 0; done < kFileSize; done += block.size())
+                platform::WriteAll(fd, block.data(), block.size());
             ::close(fd);
             sources.push_back(source);
             entries.push_back({"data/file" + std::to_string(f), source, {}});
@@ -69,7 +70,8 @@ void BM_CopyBaseline(benchmark::State& state) {
         for (const fs::path& source : f.sources) CopyLikeCp(source, target / source.filename());
         fs::remove_all(target);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileSize));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles *
+                            static_cast<std::int64_t>(kFileSize));
 }
 
 void BM_ExtractPayload(benchmark::State& state) {
@@ -80,7 +82,8 @@ void BM_ExtractPayload(benchmark::State& state) {
         if (!ExtractPayload(f.installer, target, {}, error)) state.SkipWithError(error.c_str());
         fs::remove_all(target);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileSize));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles *
+                            static_cast<std::int64_t>(kFileSize));
 }
 
 }  // namespace

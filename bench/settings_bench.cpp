@@ -28,8 +28,9 @@ void BM_ParseServerIni(benchmark::State& state) {
 BENCHMARK(BM_ParseServerIni);
 
 void BM_ParseCommandLine(benchmark::State& state) {
-    const char* argv[] = {"Tavri Classic", "--server", "127.0.0.1", "--port", "2610", "--username", "ana",
-                          "--window-size", "1408", "960", "--graphics-profile", "hd", "--self-test"};
+    const char* argv[] = {"Tavri Classic",      "--server", "127.0.0.1",     "--port", "2610",
+                          "--username",         "ana",      "--window-size", "1408",   "960",
+                          "--graphics-profile", "hd",       "--self-test"};
     for (auto _ : state) benchmark::DoNotOptimize(ParseCommandLine(13, argv));
 }
 BENCHMARK(BM_ParseCommandLine);

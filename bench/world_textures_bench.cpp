@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/sample_world.h"
 #include "client/render/hd_frame_textures.h"
 #include "client/render/sprite_textures.h"
 #include "client/render/tile_textures.h"
@@ -20,24 +21,6 @@ void ReportAllocations(benchmark::State& state, std::uint64_t allocations, std::
     state.counters["allocs_per_lookup"] = lookups > 0 ? static_cast<double>(allocations) / lookups : 0.0;
 }
 
-// The sample install in a world of the logical frame's size, loaded once.
-RenderWorld& SampleWorld() {
-    static RenderWorld* world = [] {
-        auto* made = new RenderWorld(704, 480);
-        std::string error;
-        if (!LoadSampleInstall(made->view, error)) std::fprintf(stderr, "sample install: %s\n", error.c_str());
-        return made;
-    }();
-    return *world;
-}
-
-void BM_Baseline_Copy24(benchmark::State& state) {
-    RenderWorld& w = SampleWorld();
-    SDL_Texture* tile = GetMapTileTexture(w.world, w.Renderer(), false, 1);
-    const SDL_Rect cell{100, 100, 24, 24};
-    for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(w.Renderer(), tile, nullptr, &cell));
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-}
 BENCHMARK(BM_Baseline_Copy24);
 
 // 22 x 17 floor ids (every fourth an extension id) and 80 object ids, all cached: one view's worth per iteration.

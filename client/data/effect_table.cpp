@@ -1,5 +1,6 @@
 #include "client/data/effect_table.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "client/data/format_keys.h"
@@ -80,4 +81,19 @@ const EffectAnimation* FindEffectAnimation(const EffectTable& table, std::uint32
         if (animation.number == effect_id - 1) return &animation;
     }
     return nullptr;
+}
+
+std::uint64_t WrapAnimationTime(const std::vector<EffectFrame>& frames, std::int32_t loop_start, std::int32_t loop_end,
+                                std::uint64_t time_ms, bool loop) {
+    if (!loop || !EffectLaneHasLoop(frames, loop_start, loop_end)) return time_ms;
+    const auto first = static_cast<std::size_t>(loop_start);
+    const auto last = static_cast<std::size_t>(loop_end);
+    std::uint64_t lead = 0;
+    std::uint64_t span = 0;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const std::uint64_t duration = std::max<std::uint64_t>(frames[i].duration_ms, 1);
+        (i < first ? lead : span) += duration;
+    }
+    if (time_ms < lead) return time_ms;
+    return lead + (time_ms - lead) % span;
 }

@@ -49,5 +49,10 @@ inline bool EffectLaneHasLoop(const std::vector<EffectFrame>& frames, std::int32
     return loop_start >= 0 && loop_end >= loop_start && static_cast<std::uint64_t>(loop_end) < frames.size();
 }
 
+// The time into a lane that plays its loop over and over: past the frames before the loop (the lead-in) the time
+// wraps round the looped frames; durations of 0 count as 1 ms. Unchanged without `loop` or a valid loop range.
+std::uint64_t WrapAnimationTime(const std::vector<EffectFrame>& frames, std::int32_t loop_start, std::int32_t loop_end,
+                                std::uint64_t time_ms, bool loop);
+
 // The record for the 1-based effect id the server sends; nullptr when there is none.
 const EffectAnimation* FindEffectAnimation(const EffectTable& table, std::uint32_t effect_id);

@@ -96,6 +96,19 @@ struct WorldView {
     HdLookRegistry hd_look_registry;
     bool hd_profile_active = true;  // characters and mounts are drawn from the HD banks where they have a model
 
+    // Preview settings, set once by the shell from its options (setters in client/render/preview_settings.h); the
+    // HD preview's forced pose is hd_preview.pose. They live for the run: releasing textures keeps them.
+    bool hd_online_preview = false;
+    std::int32_t mantle_preview = -1;  // -1 none, else mantle look 1000 + index
+    std::int32_t mantle_preview_colour = 0;
+    bool mantle_preview_idle = false;
+    std::int32_t head_study_hair = 0;
+    std::int32_t head_study_crown = -1;
+    bool head_study_preview = false;  // the head-study package draws heads
+    std::int32_t hd_mapped_body = -1;
+    std::int32_t local_pose_override = -1;
+    std::int32_t weapon_frame_offset = -1;
+
     SpriteBank creature_bank;   // monster.epf
     SpriteBank mount_bank;      // RIDINGS
     SpriteBank rider_bank;      // RIDER
@@ -145,7 +158,9 @@ inline const CharacterPartSlot& GetCharacterPart(const WorldView& world, Charact
     return world.parts[static_cast<std::size_t>(part)];
 }
 
-inline const AssetSummary& GetAssetStatistics(const WorldView& world) { return world.asset_summary; }
+inline const AssetSummary& GetAssetStatistics(const WorldView& world) {
+    return world.asset_summary;
+}
 
 // Puts every member at its starting value. Meant for a world that holds no textures yet (a new one, or one after
 // DestroyWorldView): textures it still held would be forgotten, not destroyed.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "client/render/cache_eviction.h"
 #include "client/render/text_rasteriser.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/text_measurer.h"
@@ -15,18 +16,12 @@
 
 namespace {
 
-constexpr std::int32_t kMinPixelSize = 6;
-constexpr std::int32_t kMaxPixelSize = 128;
 constexpr std::int32_t kNameFontSize = 7;
 constexpr std::int32_t kNoMatch = 10000;
 
-std::int32_t ScaledSize(std::int32_t pixel_size, float scale) {
-    return std::clamp(Nearest(static_cast<double>(pixel_size) * scale), kMinPixelSize, kMaxPixelSize);
-}
-
-// The table gives up one entry, any one, when it is full: widths are cheap to measure again.
+// The table gives up one entry when it is full: widths are cheap to measure again.
 void StoreWidth(GlyphFontCache& cache, std::string key, std::int32_t width) {
-    if (cache.text_widths.size() >= kTextWidthCacheLimit) cache.text_widths.erase(cache.text_widths.begin());
+    if (cache.text_widths.size() >= kTextWidthCacheLimit) cache.text_widths.erase(PickEvictedEntry(cache.text_widths));
     cache.text_widths.emplace(std::move(key), width);
 }
 
@@ -47,6 +42,12 @@ std::string WidthKey(std::string_view text, std::int32_t pixel_size, bool regula
 }
 
 }  // namespace
+
+std::int32_t ScaledTextSize(std::int32_t pixel_size, float scale) {
+    constexpr std::int32_t kMinPixelSize = 6;
+    constexpr std::int32_t kMaxPixelSize = 128;
+    return std::clamp(Nearest(static_cast<double>(pixel_size) * scale), kMinPixelSize, kMaxPixelSize);
+}
 
 FontHandle GetTahomaFont(UiState& ui, std::int32_t pixel_height, bool regular) {
     if (pixel_height < 1) return nullptr;
@@ -81,7 +82,7 @@ std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixe
     std::string key = WidthKey(text, pixel_size, regular, scale);
     if (const auto cached = cache.text_widths.find(key); cached != cache.text_widths.end()) return cached->second;
 
-    const FontHandle font = GetTahomaFont(ui, ScaledSize(pixel_size, scale), regular);
+    const FontHandle font = GetTahomaFont(ui, ScaledTextSize(pixel_size, scale), regular);
     if (font == nullptr) return MeasureBitmapText(ui, text);
     const std::int32_t width = Nearest(Extent(font, text) / static_cast<double>(scale));
     StoreWidth(cache, std::move(key), width);

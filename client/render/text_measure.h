@@ -18,6 +18,10 @@ struct GlyphFontCache;
 // and weight; a failure is not remembered.
 FontHandle GetTahomaFont(UiState& ui, std::int32_t pixel_height, bool regular);
 
+// The font size a pixel size takes at a scale, as drawing and measuring both choose it: the nearest whole size,
+// 6 to 128.
+std::int32_t ScaledTextSize(std::int32_t pixel_size, float scale);
+
 // Logical width of a text as the interface draws it at a pixel size and weight at the current interface scale.
 // Without a font the bitmap font measures it, and that result is not cached.
 std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular);

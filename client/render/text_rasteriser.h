@@ -8,6 +8,15 @@
 #include <memory>
 #include <string_view>
 
+// A 32-bit top-down picture a font writes into, `width` pixels a row.
+struct TextCanvas {
+    std::uint32_t* pixels = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+inline constexpr std::uint32_t kTextInk = 0xFFFFFFFFu;  // what a drawn text pixel becomes: opaque white
+
 // One font at one character height and weight. The rasteriser that made it fills the metrics and the measuring
 // function, which keeps whatever the font needs alive; the interface's font cache holds it by pointer.
 struct TextEngineFont {
@@ -18,6 +27,11 @@ struct TextEngineFont {
     std::int32_t capital_h_height = -1;  // rows the capital H covers; negative when they could not be read
     // How far a non-antialiased text output moves the pen over the text: the text's extent in pixels.
     std::function<std::int32_t(std::u32string_view text)> measure;
+    // Writes the text without antialiasing as `kTextInk` pixels, its box's top-left corner at (left, top) and so
+    // its baseline `ascent` rows lower; the pen moves exactly as `measure` counts, without kerning. Pixels outside
+    // the canvas are cut off (a glyph overhanging to the left of the first pen position too); the others keep what
+    // the canvas held, so the caller chooses the background.
+    std::function<void(std::u32string_view text, std::int32_t left, std::int32_t top, const TextCanvas& canvas)> draw;
 };
 
 // Makes a font; null when it cannot.

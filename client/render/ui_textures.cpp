@@ -7,6 +7,7 @@
 #include "client/data/texture_store.h"
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
+#include "client/render/text_draw.h"
 #include "client/render/text_measure.h"
 
 namespace {
@@ -32,17 +33,12 @@ void ReleaseUiTextures(UiState& ui) {
     FreeVector(atlas.pixels);
     atlas.glyphs.fill(DamageGlyph{});
 
-    for (auto& [key, rendered] : text.rendered_texts) {
-        DestroyTexture(rendered.texture);
-        DestroyTexture(rendered.outline_texture);
-    }
-    text.rendered_texts.clear();
-    text.text_widths.clear();
+    ReleaseRenderedTexts(text);
 
     ui.legend_lines.clear();
     ui.legend_lines_dirty = true;
 
-    ReleaseTextEngineFonts(text);
+    ReleaseTextEngineFonts(text);  // the widths go with the fonts
     ReleaseBitmapGlyphTextures(text);
     ReleaseItemIconTextures(images);
     ReleaseNamedImages(images);

@@ -27,6 +27,8 @@ const std::array<std::string_view, 22> kSampleUserListNames = {
     "Purnama",  "Citra",  "Jayakarta", "Gandawati", "Joko",  "Suryadinata", "Rangga",    "Nala",
     "Handoko",  "Melati", "Larasati",  "Danang",    "Putri", "Adi"};
 
+const std::array<std::string_view, 6> kMarketSampleSellers = {"Laras", "Damar", "Wulan", "Gilang", "Bagas", "Bayu"};
+
 namespace {
 
 // The text of `number`, the first entry belonging to `first`.

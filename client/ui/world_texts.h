@@ -16,6 +16,10 @@ extern const std::array<std::string_view, 4> kTotemNames;
 extern const std::array<std::string_view, 2> kNationDescriptions;
 extern const std::array<std::string_view, 4> kTotemDescriptions;
 
+// Sellers of the market preview's six sample listings, in the samples' order: one word of letters each, the
+// way a player's name looks.
+extern const std::array<std::string_view, 6> kMarketSampleSellers;
+
 // The players of the offline demos: the self-test's user list (in its row order) and the senders and some
 // subjects of the mailbox preview.
 extern const std::array<std::string_view, 22> kSampleUserListNames;

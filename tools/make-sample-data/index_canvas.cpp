@@ -23,7 +23,7 @@ EpfFrameSpec WholeCanvas(const Canvas& canvas) {
     return spec;
 }
 
-EpfFrameSpec Cropped(const Canvas& canvas) {
+EpfFrameSpec Cropped(const Canvas& canvas, int origin_x, int origin_y) {
     int left = canvas.width, top = canvas.height, right = 0, bottom = 0;
     for (int y = 0; y < canvas.height; ++y) {
         for (int x = 0; x < canvas.width; ++x) {
@@ -34,10 +34,10 @@ EpfFrameSpec Cropped(const Canvas& canvas) {
     }
     if (left >= right) left = top = 0, right = bottom = 1;
     EpfFrameSpec spec;
-    spec.left = static_cast<std::int16_t>(left);
-    spec.top = static_cast<std::int16_t>(top);
-    spec.right = static_cast<std::int16_t>(right);
-    spec.bottom = static_cast<std::int16_t>(bottom);
+    spec.left = static_cast<std::int16_t>(left - origin_x);
+    spec.top = static_cast<std::int16_t>(top - origin_y);
+    spec.right = static_cast<std::int16_t>(right - origin_x);
+    spec.bottom = static_cast<std::int16_t>(bottom - origin_y);
     for (int y = top; y < bottom; ++y) {
         const auto row = canvas.pixels.begin() + y * canvas.width;
         spec.indices.insert(spec.indices.end(), row + left, row + right);

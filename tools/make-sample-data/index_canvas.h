@@ -74,8 +74,9 @@ struct Canvas {
 // The whole canvas as a frame that covers the file's canvas.
 EpfFrameSpec WholeCanvas(const Canvas& canvas);
 
-// The drawn part only; a frame that shows nothing keeps one transparent pixel.
-EpfFrameSpec Cropped(const Canvas& canvas);
+// The drawn part only, its offsets counted from the canvas point (origin_x, origin_y); a frame that shows nothing
+// keeps one transparent pixel.
+EpfFrameSpec Cropped(const Canvas& canvas, int origin_x = 0, int origin_y = 0);
 
 // The whole canvas as a frame of its own size, for files whose frames differ in size (canvas 0 x 0).
 EpfFrameSpec OwnSize(const Canvas& canvas);

@@ -61,7 +61,7 @@ inline constexpr SampleSpriteSet kSampleSpriteSets[] = {
     {SampleFolder::Data,   "char.dat",       "shield.EPF",   "shield.PAL",  "shield.TBL",  SampleTable::CharacterPart,  SamplePicture::Shield,                41,   20,   8,     48,  64},
     {SampleFolder::Data,   "char.dat",       "FAN.EPF",      "FAN.PAL",     "FAN.TBL",     SampleTable::CharacterPart,  SamplePicture::Fan,                   68,   20,   8,     48,  64},
     {SampleFolder::Data,   "char.dat",       "DEADSIGN.EPF", "GHOST.PAL",   "",            SampleTable::None,           SamplePicture::DeadSign,               1,    8,   1,     48,  64},
-    {SampleFolder::Data,   "Tavri.dat",      "emotion.epf",  "EMOTION.PAL", "",            SampleTable::None,           SamplePicture::Emote,                106,   20,  16,     24,  24},
+    {SampleFolder::Data,   "Tavri.dat",      "emotion.epf",  "EMOTION.PAL", "",            SampleTable::None,           SamplePicture::Emote,                106,   20,  16,     48,  64},
     {SampleFolder::Data,   "mon.dat",        "monster.epf",  "MONSTER.PAL", "",            SampleTable::None,           SamplePicture::Creature,             320,   20, 430,     64,  64},
     {SampleFolder::Data,   "misc.dat",       "Item.epf",     "Item.pal",    "Item.tbl",    SampleTable::Items,          SamplePicture::Item,                1200,    1, 880,     32,  32},
     {SampleFolder::Data,   "efx.dat",        "EFFECT.EPF",   "EFFECT.PAL",  "",            SampleTable::None,           SamplePicture::Effect,               120,    6,   8,     96,  96},
@@ -77,7 +77,7 @@ inline constexpr SampleSpriteSet kSampleSpriteSets[] = {
     {SampleFolder::Parent, "DozurezUza.dat", "ARMA.EPF",     "ARMA.PAL",    "",            SampleTable::None,           SamplePicture::Armor,                  8,   12,   8,     48,  64},
     {SampleFolder::Parent, "DozurezUza.dat", "HFX.EPF",      "HFX.PAL",     "",            SampleTable::None,           SamplePicture::CostumeEffect,          4,    8,   4,     96,  96},
     {SampleFolder::Parent, "DozurezUza.dat", "HEAD.EPF",     "HEAD.PAL",    "HEAD.TBL",    SampleTable::CharacterPart,  SamplePicture::Head,                 106,  100,  16,     48,  64},
-    {SampleFolder::Parent, "DozurezUza.dat", "EMOTION.EPF",  "EMOTION.PAL", "",            SampleTable::None,           SamplePicture::Emote,                106,   20,  16,     24,  24},
+    {SampleFolder::Parent, "DozurezUza.dat", "EMOTION.EPF",  "EMOTION.PAL", "",            SampleTable::None,           SamplePicture::Emote,                106,   20,  16,     48,  64},
     {SampleFolder::Parent, "DozurezUza.dat", "RIDINGS.EPF",  "RIDINGS.PAL", "",            SampleTable::None,           SamplePicture::Mount,                 28,   20,  12,     64,  64},
     {SampleFolder::Parent, "DozurezUza.dat", "RIDER.EPF",    "RIDER.PAL",   "",            SampleTable::None,           SamplePicture::Rider,                 48,   12,  24,     96, 128},
 };

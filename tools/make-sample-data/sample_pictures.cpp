@@ -87,19 +87,86 @@ void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     c.Outline();
 }
 
-void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose) {
-    const Facing f = FacingOf(pose);
+// Head and emotion palettes repeat the skin in 33..40, the indices that mark a head's face: a crown, which
+// replaces the hair, keeps the face of the head it sits on.
+constexpr std::uint8_t kFaceSkinFirst = 33;
+constexpr std::uint8_t kFaceSkin = kFaceSkinFirst + (kSkin - 16);
+constexpr std::uint8_t kFaceShade = kFaceSkinFirst + (kSkinShade - 16);
+constexpr std::uint8_t kEyeWhite = 26;
+
+// A head; `expression` -1 is the plain head of the pose, 0 to 19 the emotion heads (facing down): eyes, mouth and
+// a mark beside or above the head that shows outside the face.
+void DrawHead(Canvas& c, std::uint32_t look, std::uint32_t pose, int expression = -1) {
+    const Facing f = expression < 0 ? FacingOf(pose) : Facing{2, 0};
     const int cx = kFootX + (f.direction == 1 ? 1 : f.direction == 3 ? -1 : 0);
     const int cy = kFootY - 37 + (f.step == 0 ? 0 : -1);
-    c.Ellipse(cx, cy, 6, 7, kSkin);
+    c.Ellipse(cx, cy, 6, 7, kFaceSkin);
     const std::uint8_t hair = SampleRamp(look % kSampleRampCount, 3);
     c.Rect(cx - 6, cy - 8, 13, 4 + static_cast<int>(look % 3), hair);
     if (f.direction == 0) {
         c.Ellipse(cx, cy, 6, 6, hair);  // seen from behind
-    } else {
-        const int eye = f.direction == 1 ? 2 : f.direction == 3 ? -2 : 0;
+        c.Outline();
+        return;
+    }
+    const int eye = f.direction == 1 ? 2 : f.direction == 3 ? -2 : 0;
+    if (expression < 0) {
         c.Set(cx - 2 + eye, cy, kEye), c.Set(cx + 2 + eye, cy, kEye);
-        c.Rect(cx - 1 + eye, cy + 3, 3, 1, kSkinShade);
+        c.Rect(cx - 1 + eye, cy + 3, 3, 1, kFaceShade);
+        c.Outline();
+        return;
+    }
+    for (const int side : {-2, 2}) {
+        switch (expression % 4) {
+            case 0:
+                c.Set(cx + side, cy, kEye);
+                break;
+            case 1:  // closed
+                c.Rect(cx + side - 1, cy, 2, 1, kEye);
+                break;
+            case 2:  // wide open
+                c.Rect(cx + side - 1, cy - 1, 2, 2, kEyeWhite), c.Set(cx + side, cy, kEye);
+                break;
+            default:  // laughing
+                c.Set(cx + side - 1, cy, kEye), c.Set(cx + side, cy - 1, kEye), c.Set(cx + side + 1, cy, kEye);
+                break;
+        }
+    }
+    switch ((expression / 4) % 5) {
+        case 0:
+            c.Rect(cx - 1, cy + 3, 3, 1, kFaceShade);
+            break;
+        case 1:  // smile
+            c.Rect(cx - 1, cy + 4, 3, 1, kFaceShade), c.Set(cx - 2, cy + 3, kFaceShade),
+                c.Set(cx + 2, cy + 3, kFaceShade);
+            break;
+        case 2:  // open
+            c.Rect(cx - 1, cy + 3, 2, 2, kRed);
+            break;
+        case 3:  // frown
+            c.Rect(cx - 1, cy + 3, 3, 1, kFaceShade), c.Set(cx - 2, cy + 4, kFaceShade),
+                c.Set(cx + 2, cy + 4, kFaceShade);
+            break;
+        default:  // grin
+            c.Rect(cx - 2, cy + 3, 5, 1, kEyeWhite);
+            break;
+    }
+    switch (expression % 5) {
+        case 1:  // a heart at the right
+            c.Rect(cx + 18, cy - 9, 2, 2, kRed), c.Rect(cx + 21, cy - 9, 2, 2, kRed),
+                c.Rect(cx + 18, cy - 8, 5, 2, kRed);
+            c.Set(cx + 20, cy - 6, kRed);
+            break;
+        case 2:  // a drop of sweat
+            c.Rect(cx + 17, cy - 3, 2, 3, kEyeWhite), c.Set(cx + 17, cy - 4, kEyeWhite);
+            break;
+        case 3:  // a cross of anger above
+            c.Rect(cx + 4, cy - 14, 3, 1, kRed), c.Rect(cx + 5, cy - 15, 1, 3, kRed);
+            break;
+        case 4:  // a leaf at the left
+            c.Rect(cx - 21, cy - 7, 3, 2, kGreen), c.Set(cx - 18, cy - 6, kGreen);
+            break;
+        default:
+            break;
     }
     c.Outline();
 }
@@ -297,31 +364,6 @@ void DrawDeadSign(Canvas& c, std::uint32_t frame) {
     c.Outline();
 }
 
-void DrawEmote(Canvas& c, std::uint32_t face, std::uint32_t emote) {
-    c.Ellipse(12, 10, 10, 8, kWhite);
-    c.Line(8, 17, 5, 22, kWhite, 2);
-    const std::uint8_t mark = SampleRamp(face + emote, 5);
-    switch (emote % 5) {
-        case 0:
-            c.Rect(11, 4, 2, 8, mark), c.Rect(11, 14, 2, 2, mark);
-            break;  // !
-        case 1:
-            c.Ellipse(8, 9, 2, 2, kRed), c.Ellipse(15, 9, 2, 2, kRed), c.Line(7, 10, 12, 15, kRed),
-                c.Line(17, 10, 12, 15, kRed);
-            break;  // heart
-        case 2:
-            c.Line(6, 12, 12, 14, mark), c.Line(12, 14, 18, 12, mark), c.Set(8, 7, mark), c.Set(16, 7, mark);
-            break;  // smile
-        case 3:
-            c.Line(7, 6, 17, 14, mark, 2), c.Line(17, 6, 7, 14, mark, 2);
-            break;  // cross
-        default:
-            for (int k = 0; k < 3; ++k) c.Rect(6 + k * 5, 10, 2, 2, mark);
-            break;  // ...
-    }
-    c.Outline();
-}
-
 // `saddled`: the HD package's version, with a saddle (or a lamp on a vehicle) that the classic frame lacks.
 void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose, bool saddled = false) {
     const int facing = static_cast<int>((pose / 5) % 4);
@@ -371,6 +413,28 @@ void DrawArmor(Canvas& c, std::uint32_t design, std::uint32_t pose) {
     c.Outline();
 }
 
+// The layers of a classic character stand on the frame origin with their feet, where the drawing code puts the
+// character's point.
+bool IsCharacterLayer(SamplePicture picture) {
+    switch (picture) {
+        case SamplePicture::Body:
+        case SamplePicture::BowBody:
+        case SamplePicture::Head:
+        case SamplePicture::Crown:
+        case SamplePicture::Emote:
+        case SamplePicture::Sword:
+        case SamplePicture::Spear:
+        case SamplePicture::Bow:
+        case SamplePicture::Fan:
+        case SamplePicture::Shield:
+        case SamplePicture::WeaponMotion:
+        case SamplePicture::Armor:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::uint32_t SampleHash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -387,6 +451,9 @@ std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<
         Hash(static_cast<std::uint32_t>(set.picture), static_cast<std::uint32_t>(set.epf.size()));
     for (std::uint32_t p = 0; p < set.palettes; ++p) {
         palettes.push_back(MakeSamplePalette(seed + p));
+        if (set.picture == SamplePicture::Head || set.picture == SamplePicture::Emote) {
+            std::copy_n(&palettes.back().colors[16], 8, &palettes.back().colors[kFaceSkinFirst]);  // skin 16..23
+        }
         if (set.picture == SamplePicture::FloorTile || set.picture == SamplePicture::ExtensionFloorTile) {
             ranges[p].push_back({SampleRamp(kWaterRamp, 0), SampleRamp(kWaterRamp, 7)});
         }
@@ -457,7 +524,7 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             DrawDeadSign(c, pose);
             break;
         case SamplePicture::Emote:
-            DrawEmote(c, look, pose);
+            DrawHead(c, look, 0, static_cast<int>(pose));
             break;
         case SamplePicture::Creature:
             DrawCreature(c, look, pose);
@@ -472,7 +539,7 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             DrawEffect(c, look, pose);
             break;
     }
-    return Cropped(c);
+    return IsCharacterLayer(set.picture) ? Cropped(c, kFootX, kFootY) : Cropped(c);
 }
 
 EpfFrameSpec DrawSampleHdMountFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose) {

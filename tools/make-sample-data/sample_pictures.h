@@ -11,7 +11,8 @@
 #include "tools/make-sample-data/sample_contents.h"
 
 // Index layout of every sample palette: 0 transparent, 1 to 15 a grey ramp, 16 to 47 fixed colours (skin, eyes,
-// metal) that no dye moves, and from 48 on 26 ramps of 8 shades; a dye shifts by whole ramps.
+// metal) that no dye moves, and from 48 on 26 ramps of 8 shades; a dye shifts by whole ramps. Head and emotion
+// palettes repeat the skin in 33 to 40, the indices that mark a head's face.
 inline constexpr std::uint8_t kSampleRampBase = 48;
 inline constexpr std::uint8_t kSampleRampCount = 26;
 
@@ -44,7 +45,8 @@ Palette MakeSamplePalette(std::uint32_t seed);
 std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<PaletteCycleRanges>& ranges);
 
 // Frame (look x poses + pose) of the set. Tiles and the interface frame cover the whole canvas; every other
-// frame is cropped to what it shows.
+// frame is cropped to what it shows. The layers of a classic character (bodies, heads, crowns, emotion heads,
+// weapons, shields, armour) have their origin at the figure's feet, so that their offsets are negative.
 EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
 
 // Frame (look x poses + pose) of the RIDINGS set as the HD package's MOUNT.EPF has it: the same mount with a

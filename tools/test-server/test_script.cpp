@@ -136,6 +136,7 @@ bool SetMapKey(TestServerScript& script, const std::string& key, const std::stri
         return true;
     }
     if (key == "heartbeat_ms") return ParseNumber<int>(value, script.heartbeat_ms, 0, 3600000);
+    if (const std::optional<bool> market = SetTestMarketKey(script.market, key, value)) return *market;
     if (key == "after_login") {
         std::vector<std::string> words = Words(value);
         if (words.empty()) return false;

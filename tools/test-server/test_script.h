@@ -15,6 +15,7 @@
 //           after_login      one step per line, in order: a named packet with its arguments (see
 //                            server_packets.h), "raw <opcode> <hex payload>", "garbage <bytes>",
 //                            "close-mid-frame" or "close"
+//           market_...       the market and how it answers: see test_market.h
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/test-server/test_market.h"
 
 enum class HelloBehaviour { Ok, RejectVersion, Foreign, Stall, CloseMidFrame, Garbage };
 enum class AfterLoginResult { Redirect, Stall, Close };
@@ -58,6 +61,7 @@ struct TestServerScript {
     int heartbeat_ms = 0;
     std::vector<ScriptStep> after_login = {{"map_info", {}, 0}};
     bool after_login_given = false;  // the first after_login line replaces the default
+    TestMarket market;
 };
 
 bool ParseTestServerScript(const std::string& text, TestServerScript& script, std::string& error);

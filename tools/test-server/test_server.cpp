@@ -314,6 +314,15 @@ void CountCapability(TestServer& server, TestServerClient&, const Packet&) {
     ++server.counters.capabilities;
 }
 
+// A market request (client 0x90) answered from the script's market, or not, as the script says.
+void AnswerMarket(TestServer& server, TestServerClient& client, const Packet& packet) {
+    std::string note;
+    const std::optional<std::vector<std::uint8_t>> reply =
+        AnswerMarketRequest(server.script.market, packet.payload, note);
+    Log(server, "[map] market: " + note);
+    if (reply) SendPacket(server, client, 0x90, *reply);
+}
+
 void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
     CloseClient(server, client, "logout");
 }
@@ -321,8 +330,8 @@ void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
 // What the map server answers, by client opcode. Walking, chat and the rest join this table as they arrive.
 const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
     static const std::map<std::uint8_t, MapRequestHandler> table = {
-        {0x05, AnswerRegionRequest}, {0x06, AnswerWalk},      {0x0B, EndOnLogout}, {0x0E, EchoChat},
-        {0x75, CheckHeartbeatReply}, {0x86, CountCapability},
+        {0x05, AnswerRegionRequest}, {0x06, AnswerWalk},      {0x0B, EndOnLogout},  {0x0E, EchoChat},
+        {0x75, CheckHeartbeatReply}, {0x86, CountCapability}, {0x90, AnswerMarket},
     };
     return table;
 }

@@ -98,4 +98,29 @@ TEST(EffectTable, LoopRules) {
     }
 }
 
+// Durations 100, 0, 50, 50: a lead-in of 100 ms, and a loop over frames 1..3 of 101 ms (the 0 counts as 1).
+TEST(EffectTable, LoopingTimeWrapsRoundTheLoopAfterTheLeadIn) {
+    std::vector<EffectFrame> lane;
+    for (const std::uint32_t duration : {100u, 0u, 50u, 50u}) lane.push_back({0, duration, 1.0f, 0});
+    struct Case {
+        std::int32_t start, end;
+        bool loop;
+        std::uint64_t time, wrapped;
+    };
+    for (const Case& c : {
+             Case{1, 3, true, 250, 149},  // 100 + 150 mod 101
+             Case{1, 3, true, 99, 99},    // still in the lead-in
+             Case{1, 3, true, 100, 100},
+             Case{1, 3, true, 201, 100},
+             Case{0, 0, true, 250, 50},  // a loop of the first frame alone
+             Case{1, 3, false, 250, 250},
+             Case{1, 4, true, 250, 250},  // the loop end beyond the lane
+             Case{-1, 3, true, 250, 250},
+             Case{1, 3, true, UINT64_MAX, 100 + (UINT64_MAX - 100) % 101},
+         }) {
+        EXPECT_EQ(WrapAnimationTime(lane, c.start, c.end, c.time, c.loop), c.wrapped)
+            << c.start << ".." << c.end << " " << c.loop << " " << c.time;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,30 @@
+// The sample install in a world of the logical frame's size, for drawing benchmarks, and the baseline they are read
+// against: one plain 24 x 24 texture copy. Include it in the one source file of a benchmark program.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "client/render/tile_textures.h"
+#include "tests/support/render_kit.h"
+
+// Loaded once and kept for the program's run.
+inline RenderWorld& SampleWorld() {
+    static RenderWorld* world = [] {
+        auto* made = new RenderWorld(704, 480);
+        std::string error;
+        if (!LoadSampleInstall(made->view, error)) std::fprintf(stderr, "sample install: %s\n", error.c_str());
+        return made;
+    }();
+    return *world;
+}
+
+inline void BM_Baseline_Copy24(benchmark::State& state) {
+    RenderWorld& w = SampleWorld();
+    SDL_Texture* tile = GetMapTileTexture(w.world, w.Renderer(), false, 1);
+    const SDL_Rect cell{100, 100, 24, 24};
+    for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(w.Renderer(), tile, nullptr, &cell));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}

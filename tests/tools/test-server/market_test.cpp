@@ -1,0 +1,177 @@
+// The market between a logged-in client and the test server: the panel bound to the live callbacks, requests on
+// the wire as client packet 0x90, and the script's market answering them, or misbehaving as told.
+#include <gtest/gtest.h>
+
+#include "client/data/world_view.h"
+#include "client/market/market_link.h"
+#include "client/session/server_packet_dispatcher.h"
+#include "common/byte_order.h"
+#include "loopback.h"
+
+namespace {
+
+constexpr const char* kMarketScript = R"([map]
+market_time = 1792920000
+market_listing = Amber Putih | Sari | id=9007199254740993 token=5 item=236 type=18 look=428 qty=10 gold=2500 cash=25 expires=5400
+market_listing = Mandau Kayu | Bayu | id=90002 token=6 item=10001 type=3 look=2 qty=1 gold=10000
+market_sellable = Cincin Peasant | | item=70001 type=7 look=240 qty=3 token=77 tag=2
+market_claim = Amber Putih | GOLD | id=5001 value=12500 status=2
+market_detail = 90002 Mandau dari kayu ulin.\nTajam sekali.
+)";
+
+// A logged-in client whose market panel is bound as the client binds it, with server packets applied through
+// the dispatcher.
+struct MarketLoopback {
+    Loopback loopback;
+    WorldView view;
+    WorldState world;
+    ProtocolSession session;
+    MarketPanel panel;
+    std::vector<std::string> errors;
+
+    explicit MarketLoopback(const std::string& script) : loopback(script) {
+        ConstructWorldState(world, view);
+        ConstructProtocolSession(session, world);
+        InstallLiveMarketCallbacks(panel, session, loopback.client);
+        SetPacketCallback(*loopback.client, [this](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+            loopback.packets.push_back({opcode, payload});
+            std::string error;
+            if (opcode == 0x90 && !ApplyServerPacket(session, opcode, payload, error)) errors.push_back(error);
+        });
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(loopback.LogIn());
+        testing::internal::GetCapturedStdout();
+        panel.live = true;
+    }
+
+    std::size_t Replies() const { return loopback.CountPackets(0x90); }
+
+    // Lets both sides run until the server has answered (or logged that it does not).
+    void AwaitServer(std::size_t replies_before, std::size_t log_before) {
+        EXPECT_TRUE(loopback.RunUntil([&] {
+            return Replies() > replies_before ||
+                   std::any_of(loopback.log.begin() + static_cast<std::ptrdiff_t>(log_before), loopback.log.end(),
+                               [](const std::string& line) { return line.find("[map] market: no reply") == 0; });
+        }));
+    }
+
+    std::vector<std::string> MarketRequestLines() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : loopback.log) {
+            if (line.rfind("[map] recv 0x90", 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+TEST(TestServerMarket, ScriptsDescribeTheMarket) {
+    TestServerScript script;
+    std::string error;
+    ASSERT_TRUE(ParseTestServerScript(kMarketScript, script, error)) << error;
+    const TestMarket& market = script.market;
+    ASSERT_EQ(market.listings.size(), 2u);
+    EXPECT_EQ(market.listings[0].listingId, 9007199254740993ull);
+    EXPECT_EQ(market.listings[0].itemName, "Amber Putih");
+    EXPECT_EQ(market.listings[0].seller, "Sari");
+    EXPECT_EQ(market.listings[0].expiresAt, 5400u);
+    EXPECT_EQ(market.sellable.at(0).seller, "");
+    EXPECT_EQ(market.sellable.at(0).rowTag, 2);
+    EXPECT_EQ(market.claims.at(0).rowStatus, 2);
+    EXPECT_EQ(market.details.at(90002), "Mandau dari kayu ulin.\nTajam sekali.");
+
+    for (const char* bad :
+         {"market_listing = Amber", "market_listing = a | b | c | d", "market_listing = a | b | qty=x",
+          "market_listing = a | b | size=1", "market_claim = a | b | status=5", "market_listing = a | b | look=65536",
+          "market_detail = 5", "market_time = -1", "market_reply = later", "market_reply = refuse-now"}) {
+        TestServerScript refused;
+        EXPECT_FALSE(ParseTestServerScript(std::string("[map]\n") + bad, refused, error)) << bad;
+    }
+    TestServerScript too_long;
+    EXPECT_FALSE(
+        ParseTestServerScript("[map]\nmarket_listing = " + std::string(121, 'n') + " | Sari", too_long, error));
+}
+
+TEST(TestServerMarket, AListRequestGoesOutAsOneFrameAndItsReplyFillsTheRows) {
+    MarketLoopback market(kMarketScript);
+    ASSERT_TRUE(RefreshMarketTab(market.panel));
+    market.AwaitServer(0, market.loopback.log.size());
+    // One 0x90 frame of 49 bytes: version 1, kind 1, the id, target 0.
+    const std::vector<std::string> requests = market.MarketRequestLines();
+    ASSERT_EQ(requests.size(), 1u) << market.loopback.Log();
+    EXPECT_EQ(requests[0].rfind("[map] recv 0x90 len=49 payload=01 01 ", 0), 0u) << requests[0];
+    EXPECT_NE(requests[0].find(" 00 00 00 00 00 00 00 00 00 00 00 00"), std::string::npos);
+
+    EXPECT_TRUE(market.errors.empty());
+    EXPECT_FALSE(market.panel.pending);
+    EXPECT_TRUE(market.panel.member);
+    EXPECT_EQ(market.panel.serverTime, 1792920000u);
+    ASSERT_EQ(market.panel.rows.size(), 2u);
+    const MarketListing& amber = market.panel.rows[0];
+    EXPECT_EQ(amber.listingId, 9007199254740993ull);
+    EXPECT_EQ(amber.itemName, "Amber Putih");
+    EXPECT_EQ(amber.expiresAt, 1792925400u);
+    EXPECT_EQ(amber.goldPrice, 2500u);
+
+    // The big id goes back unchanged in the next request, and the detail of the second row comes into the cache.
+    market.panel.pendingDetailKey = MarketDetailKey(0, market.panel.rows[1]);
+    ASSERT_TRUE(SendMarketRequest(market.panel, MarketRequestKind::ItemDetail, market.panel.rows[1].listingId, 0, 0, 0,
+                                  0, market.panel.rows[1].rowToken, 0));
+    market.AwaitServer(1, market.loopback.log.size());
+    EXPECT_EQ(market.panel.detailCache.at("0:90002:6"), "Mandau dari kayu ulin.\nTajam sekali.");
+
+    ASSERT_TRUE(
+        SendMarketRequest(market.panel, MarketRequestKind::Buy, amber.listingId, 1, 0, 0, 0, amber.rowToken, 0));
+    market.AwaitServer(2, market.loopback.log.size());
+    const std::vector<ReceivedFrame>& frames = market.loopback.server.received;
+    Packet buy;
+    std::string error;
+    ASSERT_TRUE(ParsePacketFrame(frames.back().bytes, buy, error)) << error;
+    ASSERT_EQ(buy.payload.size(), kMarketRequestSize);
+    EXPECT_EQ(buy.payload[1], 4);
+    EXPECT_EQ(ReadBe64(buy.payload.data() + 18), 9007199254740993ull);
+    // The purchase's answer refreshes the list at once.
+    EXPECT_EQ(market.panel.statusText, "Pembelian berhasil.");
+    EXPECT_TRUE(market.panel.pending);
+    market.AwaitServer(3, market.loopback.log.size());
+    EXPECT_EQ(market.panel.rows.size(), 2u);
+}
+
+TEST(TestServerMarket, RepliesThatMisbehaveChangeNothing) {
+    struct Case {
+        const char* reply;
+        bool rejected;  // the dispatcher reports the packet
+    };
+    for (const Case& c :
+         {Case{"malformed", true}, Case{"other-id", false}, Case{"other-kind", false}, Case{"none", false}}) {
+        MarketLoopback market(std::string(kMarketScript) + "market_reply = " + c.reply + "\n");
+        ASSERT_TRUE(RefreshMarketTab(market.panel));
+        market.AwaitServer(0, market.loopback.log.size());
+        EXPECT_EQ(market.errors,
+                  c.rejected ? std::vector<std::string>{"Packet auction uji tidak valid."} : std::vector<std::string>{})
+            << c.reply;
+        EXPECT_TRUE(market.panel.pending) << c.reply;
+        EXPECT_TRUE(market.panel.rows.empty()) << c.reply;
+        EXPECT_TRUE(market.panel.statusText.empty()) << c.reply;
+        EXPECT_EQ(market.panel.replyTick, 0u) << c.reply;
+    }
+}
+
+TEST(TestServerMarket, AServerWhoseMarketIsOffSaysSoInTheClientsWords) {
+    MarketLoopback market(std::string(kMarketScript) + "market_reply = refuse Auction transaksi belum aktif\n");
+    ASSERT_TRUE(RefreshMarketTab(market.panel));
+    market.AwaitServer(0, market.loopback.log.size());
+    EXPECT_FALSE(market.panel.pending);
+    EXPECT_FALSE(market.panel.member);
+    EXPECT_EQ(market.panel.statusText, "Fitur Pasar Tavri belum diaktifkan pada server ini.");
+}
+
+TEST(TestServerMarket, AfterTheConnectionClosedARequestIsNotLeftPending) {
+    MarketLoopback market(kMarketScript);
+    Disconnect(*market.loopback.client);
+    EXPECT_FALSE(market.panel.connectedCallback());
+    EXPECT_FALSE(RefreshMarketTab(market.panel));
+    EXPECT_FALSE(market.panel.pending);
+    EXPECT_EQ(market.panel.statusText, "Permintaan belum terkirim. Periksa koneksi.");
+}
+
+}  // namespace
