@@ -75,13 +75,14 @@ void DrawBitmapText(UiState& ui, SDL_Renderer* renderer, std::string_view text, 
     std::int64_t pen = x;
     for (const char byte : text) {
         if (pen > kLastPen) return;
+        const auto code = static_cast<unsigned char>(byte);
         std::int32_t width = 0;
-        SDL_Texture* glyph = GetBitmapGlyphTexture(ui, renderer, static_cast<unsigned char>(byte), width);
+        SDL_Texture* glyph = GetBitmapGlyphTexture(ui, renderer, code, width);
         // Outside its painted box a cell is fully transparent and blending leaves the target as it is there, so
         // copying only the box draws exactly what the whole 15x16 cell would, at a fraction of the blending work
-        // (tinted copies take the software blitter's slow path).
-        const SDL_Rect& box = ui.glyph_cache.bitmap_glyph_boxes[static_cast<unsigned char>(byte)];
-        if (glyph != nullptr && box.w > 0) {
+        // (tinted copies take the software blitter's slow path). Only codes below 0x80 have a glyph.
+        const SDL_Rect box = glyph != nullptr ? ui.glyph_cache.bitmap_glyph_boxes[code] : SDL_Rect{0, 0, 0, 0};
+        if (box.w > 0) {
             const int left = static_cast<int>(pen) + box.x;
             if (shadow) {
                 const SDL_Rect cell{left + 1, y + box.y + 1, box.w, box.h};
