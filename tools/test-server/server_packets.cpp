@@ -12,6 +12,7 @@
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
 #include "common/byte_order.h"
+#include "tools/test-server/character_packets.h"
 
 namespace {
 
@@ -126,6 +127,54 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
              for (const TestCreature& creature : creatures) {
                  out.push_back({0x87, BuildNpcNamePayload(script.map, creature.id, creature.name)});
              }
+             return true;
+         }},
+        {"status",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("status", args, error)) return false;
+             out.push_back({0x08, BuildTestStatusPayload()});
+             return true;
+         }},
+        {"items",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("items", args, error)) return false;
+             for (const TestItem& item : TestItems()) out.push_back({0x0F, BuildItemPayload(item)});
+             return true;
+         }},
+        {"spells",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("spells", args, error)) return false;
+             for (const TestSpell& spell : TestSpells()) out.push_back({0x17, BuildSpellPayload(spell)});
+             return true;
+         }},
+        {"equipment",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("equipment", args, error)) return false;
+             for (std::vector<std::uint8_t>& payload : BuildEquipmentPayloads()) out.push_back({0x37, payload});
+             return true;
+         }},
+        {"own_status",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext& context,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("own_status", args, error)) return false;
+             out.push_back({0x39, BuildOwnStatusPayload(context.player_name)});
+             return true;
+         }},
+        {"sample_player",
+         [](const TestServerScript& script, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             int x = 0;
+             int y = 0;
+             if (!ParseCellArguments(script.map, args, x, y)) {
+                 error = "sample_player takes no arguments or a cell of the map";
+                 return false;
+             }
+             if (args.empty()) x = std::min(x + 2, script.map.width - 1);
+             out.push_back({0x33, BuildCharacterPayload(x, y, kSamplePlayerId, kSamplePlayerName)});
              return true;
          }},
         {"refresh_begin",
@@ -260,12 +309,12 @@ std::vector<std::uint8_t> BuildWalkConfirmationPayload(const TestMapInfo& map, i
     return payload;
 }
 
-std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::string& name) {
+std::vector<std::uint8_t> BuildCharacterPayload(int x, int y, std::uint32_t id, const std::string& name) {
     std::vector<std::uint8_t> payload;
     AppendU16BE(payload, static_cast<std::uint16_t>(x));
     AppendU16BE(payload, static_cast<std::uint16_t>(y));
     payload.push_back(2);  // facing down
-    AppendU32BE(payload, kTestServerOwnId);
+    AppendU32BE(payload, id);
     payload.insert(payload.end(), {0, 0});
     // State, face, hair colour, armour and its colour, a sword (weapon 1) and its colour, no shield.
     payload.insert(payload.end(), {0, 1, 2, 3, 0});
@@ -274,6 +323,10 @@ std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::stri
     payload.push_back(kNameColour);
     AppendShortString(payload, name);
     return payload;
+}
+
+std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::string& name) {
+    return BuildCharacterPayload(x, y, kTestServerOwnId, name);
 }
 
 std::vector<TestCreature> TestCreatures(const TestMapInfo& map) {

@@ -53,7 +53,9 @@ std::vector<std::uint8_t> BuildPositionPayload(int x, int y);
 std::vector<std::uint8_t> BuildWalkConfirmationPayload(const TestMapInfo& map, int direction, int from_x, int from_y,
                                                        int to_x, int to_y);
 
-// 0x33 of the own character: a player record with a plain look and the name.
+// 0x33 of a player standing at the cell facing down, with a plain look and the name.
+std::vector<std::uint8_t> BuildCharacterPayload(int x, int y, std::uint32_t id, const std::string& name);
+// 0x33 of the own character.
 std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::string& name);
 // The creatures of the test map: three named ones around the map's centre, inside its walls.
 std::vector<TestCreature> TestCreatures(const TestMapInfo& map);
@@ -67,7 +69,9 @@ std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id
 
 // Builds the packets of one after_login step that names a packet ("map_info", "heartbeat", "position [x y]"
 // (the map's centre without arguments), "own_character [x y]" (the own id, then the character at the cell or
-// the map's centre), "creatures" (their names, then their spawn), "refresh_begin", "refresh_end", "raw").
+// the map's centre), "creatures" (their names, then their spawn), "refresh_begin", "refresh_end", "raw", and
+// the player's own data of character_packets.h: "status", "items", "spells", "equipment", "own_status" and
+// "sample_player [x y]" (two cells right of the map's centre without arguments)).
 // False with an error for an unknown name or bad arguments.
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
                        std::string& error, const NamedPacketContext& context = {});

@@ -8,6 +8,7 @@
 #include "client/session/protocol_constants.h"
 #include "common/byte_order.h"
 #include "platform/process.h"
+#include "tools/test-server/character_packets.h"
 #include "tools/test-server/frame_log.h"
 #include "tools/test-server/server_packets.h"
 
@@ -213,6 +214,9 @@ void RunAfterLogin(TestServer& server, TestServerClient& client) {
         }
         for (const ServerPacket& packet : packets) {
             const bool own_character = packet.opcode == 0x33 && ReadU32BE(packet.payload, 5) == kTestServerOwnId;
+            if (packet.opcode == 0x33 && ReadU32BE(packet.payload, 5) == kSamplePlayerId) {
+                client.sample_player_shown = true;
+            }
             if ((packet.opcode == 0x04 || own_character) && packet.payload.size() >= 4) {
                 client.placed = true;
                 client.x = ReadU16BE(packet.payload, 0);
@@ -310,6 +314,26 @@ void EchoChat(TestServer& server, TestServerClient& client, const Packet& packet
     SendPacket(server, client, 0x0D, BuildSpeechPayload(mode, kTestServerOwnId, client.user_name, text));
 }
 
+// The player's own status page asks with 0x2D.
+void AnswerStatusRequest(TestServer& server, TestServerClient& client, const Packet&) {
+    SendPacket(server, client, 0x39, BuildOwnStatusPayload(client.user_name));
+}
+
+// An item-detail request names the slot in its sixth byte.
+void AnswerItemDetailRequest(TestServer& server, TestServerClient& client, const Packet& packet) {
+    if (packet.payload.size() < 6) return;
+    SendPacket(server, client, 0x66, BuildItemDetailPayload(packet.payload[5]));
+}
+
+// A click on the sample player, once it stands on the client's map, shows its profile.
+void AnswerClick(TestServer& server, TestServerClient& client, const Packet& packet) {
+    if (!client.sample_player_shown || packet.payload.size() != 5 || packet.payload[0] != 1 ||
+        ReadU32BE(packet.payload, 1) != kSamplePlayerId) {
+        return;
+    }
+    SendPacket(server, client, 0x34, BuildSamplePlayerProfilePayload());
+}
+
 void CountCapability(TestServer& server, TestServerClient&, const Packet&) {
     ++server.counters.capabilities;
 }
@@ -330,8 +354,16 @@ void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
 // What the map server answers, by client opcode. Walking, chat and the rest join this table as they arrive.
 const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
     static const std::map<std::uint8_t, MapRequestHandler> table = {
-        {0x05, AnswerRegionRequest}, {0x06, AnswerWalk},      {0x0B, EndOnLogout},  {0x0E, EchoChat},
-        {0x75, CheckHeartbeatReply}, {0x86, CountCapability}, {0x90, AnswerMarket},
+        {0x05, AnswerRegionRequest},
+        {0x06, AnswerWalk},
+        {0x0B, EndOnLogout},
+        {0x0E, EchoChat},
+        {0x2D, AnswerStatusRequest},
+        {0x43, AnswerClick},
+        {0x66, AnswerItemDetailRequest},
+        {0x75, CheckHeartbeatReply},
+        {0x86, CountCapability},
+        {0x90, AnswerMarket},
     };
     return table;
 }

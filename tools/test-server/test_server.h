@@ -29,6 +29,7 @@ struct TestServerClient {
     bool placed = false;
     std::int32_t x = 0;
     std::int32_t y = 0;
+    bool sample_player_shown = false;  // a click on the sample player is answered with its profile
 };
 
 // A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never
