@@ -308,6 +308,13 @@ bool MakeSampleHdPackage(const HdSamplePackageOptions& options, std::vector<DatA
         if (!add_model(0, look, {HdSampleShape::Body, look, look % 5 == 4})) return false;
         looks.push_back({0, 0, 1, look, look});
     }
+    for (const HdSampleBodyAlias& alias : options.body_aliases) {
+        if (alias.model >= options.body_looks) {
+            error = "an HD sample body alias names a model the package does not have";
+            return false;
+        }
+        looks.push_back({0, 0, 1, alias.look, alias.model});
+    }
     if (options.costume) {
         if (!add_model(kHdCostumeLetter, 0, {HdSampleShape::Costume, 0, true})) return false;
         looks.push_back({0, kHdCostumeLetter, 3, 9000, 0});

@@ -23,12 +23,19 @@ struct HdSampleModelOptions {
 bool MakeSampleHdModelFile(const HdSampleModelOptions& options, HdModelFile& model, std::string& error);
 bool MakeSampleHdModel(const HdSampleModelOptions& options, std::vector<std::uint8_t>& bytes, std::string& error);
 
+// A further body look drawn by one of the package's body models (`model` below the body looks).
+struct HdSampleBodyAlias {
+    std::uint32_t look = 0;
+    std::uint32_t model = 0;
+};
+
 struct HdSamplePackageOptions {
     std::uint32_t body_looks = 30;  // slot 0 looks 0..n-1 -> B00000..; one in five with a cycling palette
     bool costume = true;            // slot 0 look 9000 -> C00000 (mode 3) and look 9001 without a model (mode 0)
     bool equipment = true;          // slot 1 look 1 -> W00001, slot 5 look 1 -> S00001
     bool salon = true;              // the 39 faces (H, E) and 174 hairs (R), SALON.BIN for looks 106..115, SALON2.BIN
     bool head_rig = true;           // NHEAD.BIN
+    std::vector<HdSampleBodyAlias> body_aliases;  // more slot 0 looks on the body models
 };
 
 // The entries of an HD package (HDCharacters.dat), ready for WriteDatArchive.

@@ -369,6 +369,7 @@ bool BuildHdPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>&
     if (package.archive == "HDCharacters.dat") {
         HdSamplePackageOptions options;
         options.body_looks = package.body_looks;
+        options.body_aliases.assign(package.body_aliases.begin(), package.body_aliases.end());
         return MakeSampleHdPackage(options, files, error) &&
                AddSpriteFrames(Set(kExtension, "RIDINGS.EPF"), kSampleHdMountFrames, kSampleHdMountPalettes,
                                DrawSampleHdMountFrame, files, error);

@@ -263,7 +263,7 @@ TEST(HdFrontEnd, CommandLine) {
     TempFolder broken;
     std::vector<DatArchiveFile> files;
     std::string error;
-    ASSERT_TRUE(MakeSampleHdPackage({3, false, false, false, false}, files, error)) << error;
+    ASSERT_TRUE(MakeSampleHdPackage({3, false, false, false, false, {}}, files, error)) << error;
     files[1].bytes.resize(40);  // B00000.HDM cut short
     ASSERT_TRUE(SaveDatArchive(broken / "hd.dat", files, error)) << error;
     run = RunDatakit(broken.path(), "hd-check hd.dat");
