@@ -5,7 +5,7 @@
 // Frame coordinates below are those of the files: HD models at twice the classic size. At scale 1 with the
 // origin at (32, 64) the layers cover:
 //   crown 1000/1001   y 31..32           hair      y 33..35        face  x 29..34, y 36..41
-//   classic crown     y 32..33           classic head x 29..34, y 36..41
+//   classic crown     x 28..35, y 32..33         classic head x 29..34, y 36..41
 //   body (look 1)     x 28..35, y 44..63 plain body (look 2) x 26..37 under the costume x 28..35
 //   shield            x 22..24, y 49..53 sword     x 39..41, y 49..53
 //   mantle            x 27..36, y 46..55 costume effect (HFX) x 18..45, y 34..63 (classic frames)
@@ -249,6 +249,19 @@ struct HdCharacterKit : ::testing::Test {
         c.head_pose = 6;
         c.x = kX;
         c.y = kY;
+        return c;
+    }
+
+    // The same character in pose `pose` facing `direction`, `time` ms into action `action` of `duration` ms.
+    static IndexedCharacter Acting(std::int32_t pose, std::int32_t direction, std::int32_t action, bool moving,
+                                   std::uint64_t time, std::uint64_t duration) {
+        IndexedCharacter c = Character();
+        c.body_pose = pose;
+        c.direction = direction;
+        c.action_type = action;
+        c.moving = moving;
+        c.action_time_ms = time;
+        c.action_duration_ms = duration;
         return c;
     }
 

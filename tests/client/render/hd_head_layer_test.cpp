@@ -18,26 +18,35 @@ constexpr int kHairY = 34;
 constexpr int kHdCrownY = 31;
 constexpr int kClassicCrownY = 32;
 
-TEST_F(HdHeads, TheHeadComesFromTheBestSourceTheDataOffers) {
+TEST_F(HdHeads, TheHeadComesFromTheBestSourceTheDataOffersWithItsCrown) {
     struct Case {
         const char* what;
         std::int32_t salon_face, salon_hair, face, crown;
         bool study;
-        std::uint32_t face_pixel, hair_pixel, crown_pixel;
+        std::uint32_t face_pixel, hair_pixel, classic_crown_pixel, hd_crown_pixel;
     };
+    constexpr std::uint32_t kNone = kBackground;
     for (const Case& c : {
-             Case{"the salon look", 38, 173, 0, -1, false, Colour(kFace38), Colour(kHair173), kBackground},
+             Case{"the salon look", 38, 173, 0, -1, false, Colour(kFace38), Colour(kHair173), kNone, kNone},
              Case{"face 39 is not a salon face: the salon map of face 106", 39, 173, 106, -1, false, Colour(kFace),
-                  Colour(kHair), kBackground},
-             Case{"hair 174 neither", 38, 174, 106, -1, false, Colour(kFace), Colour(kHair), kBackground},
-             Case{"a face without a salon head: the classic head", -1, -1, 3, -1, false, Colour(kClassicHead),
-                  kBackground, kBackground},
+                  Colour(kHair), kNone, kNone},
+             Case{"hair 174 neither", 38, 174, 106, -1, false, Colour(kFace), Colour(kHair), kNone, kNone},
+             Case{"a face without a salon head: the classic head", -1, -1, 3, -1, false, Colour(kClassicHead), kNone,
+                  kNone, kNone},
              Case{"a classic crown needs the classic head, composed with it", 38, 173, 106, 0, false,
-                  Colour(kClassicHead), kBackground, Colour(kClassicCrown)},
-             Case{"the head study, while it is on", -1, -1, 7, -1, true, Colour(kStudyFace), Colour(kStudyHair),
-                  kBackground},
-             Case{"a salon head before the head study", 38, 173, 7, -1, true, Colour(kFace38), Colour(kHair173),
-                  kBackground},
+                  Colour(kClassicHead), kNone, Colour(kClassicCrown), kNone},
+             Case{"the head study, while it is on", -1, -1, 7, -1, true, Colour(kStudyFace), Colour(kStudyHair), kNone,
+                  kNone},
+             Case{"a salon head before the head study", 38, 173, 7, -1, true, Colour(kFace38), Colour(kHair173), kNone,
+                  kNone},
+             Case{"crown 1000 hides the hair", 38, 173, 0, 1000, false, Colour(kFace38), kNone, kNone,
+                  Colour(kHdCrownHiding)},
+             Case{"crown 1001 does not", 38, 173, 0, 1001, false, Colour(kFace38), Colour(kHair173), kNone,
+                  Colour(kHdCrown)},
+             Case{"an HD crown on a classic head, not composed", -1, -1, 0, 1001, false, Colour(kClassicHead), kNone,
+                  kNone, Colour(kHdCrown)},
+             Case{"an HD crown the package lacks hides nothing", 38, 173, 0, 1002, false, Colour(kFace38),
+                  Colour(kHair173), kNone, kNone},
          }) {
         SetHeadStudyPreview(w.view, 0, -1, c.study);
         IndexedCharacter character = Character();
@@ -48,33 +57,10 @@ TEST_F(HdHeads, TheHeadComesFromTheBestSourceTheDataOffers) {
         ASSERT_TRUE(Draw(character)) << c.what;
         EXPECT_EQ(At(32, kFaceY), c.face_pixel) << c.what;
         EXPECT_EQ(At(32, kHairY), c.hair_pixel) << c.what;
-        EXPECT_EQ(At(32, kClassicCrownY), c.crown_pixel) << c.what;
+        EXPECT_EQ(At(28, kClassicCrownY), c.classic_crown_pixel) << c.what;  // wider than the HD crown
+        EXPECT_EQ(At(32, kHdCrownY), c.hd_crown_pixel) << c.what;
     }
-}
 
-TEST_F(HdHeads, AnHdCrownGoesOnAnyHeadAndMayHideTheHair) {
-    struct Case {
-        const char* what;
-        std::int32_t salon_face, face, crown;
-        std::uint32_t face_pixel, hair_pixel, crown_pixel;
-    };
-    for (const Case& c : {
-             Case{"crown 1000 hides the hair", 38, 0, 1000, Colour(kFace38), kBackground, Colour(kHdCrownHiding)},
-             Case{"crown 1001 does not", 38, 0, 1001, Colour(kFace38), Colour(kHair173), Colour(kHdCrown)},
-             Case{"on a classic head, not composed", -1, 0, 1001, Colour(kClassicHead), kBackground, Colour(kHdCrown)},
-             Case{"a crown the package lacks hides nothing", 38, 0, 1002, Colour(kFace38), Colour(kHair173),
-                  kBackground},
-         }) {
-        IndexedCharacter character = Character();
-        character.salon_face = c.salon_face;
-        character.salon_hair = 173;
-        character.face = c.face;
-        character.crown = c.crown;
-        ASSERT_TRUE(Draw(character)) << c.what;
-        EXPECT_EQ(At(32, kFaceY), c.face_pixel) << c.what;
-        EXPECT_EQ(At(32, kHairY), c.hair_pixel) << c.what;
-        EXPECT_EQ(At(32, kHdCrownY), c.crown_pixel) << c.what;
-    }
     // Without the crown package 1001 counts as a classic crown, one the crown table lacks: the plain classic head.
     ClearHdCharacterBank(w.view.crown_bank);
     IndexedCharacter character = Character();

@@ -48,14 +48,7 @@ TEST_F(IndexedCharacters, TheBodyFrameFollowsPoseRowAndAction) {
              Case{"riding takes the part whatever the action", 85, 2, 6, false, 10, 100, BodyPart(85)},
              Case{"action 22 spreads its row over the action", 100, 2, 22, false, 250, 400, kRow49Step0 + 2u},
          }) {
-        IndexedCharacter character = Character();
-        character.body_pose = c.pose;
-        character.direction = c.direction;
-        character.action_type = c.action;
-        character.moving = c.moving;
-        character.action_time_ms = c.time;
-        character.action_duration_ms = c.duration;
-        ASSERT_TRUE(Draw(character)) << c.what;
+        ASSERT_TRUE(Draw(Acting(c.pose, c.direction, c.action, c.moving, c.time, c.duration))) << c.what;
         EXPECT_EQ(At(32, 50), Colour(c.shown)) << c.what;
     }
 }
@@ -157,13 +150,8 @@ TEST_F(IndexedCharacters, TheCostumeEffectPlaysUnderneathAndOutsideTheBounds) {
          }) {
         w.world.clock_ms = c.clock;
         ScreenRect bounds;
-        IndexedCharacter character = Character();
-        character.direction = c.direction;
-        character.action_type = c.action;
-        character.moving = c.moving;
-        character.action_time_ms = c.time;
-        character.action_duration_ms = c.duration;
-        character.body_pose = c.action == 22 ? 100 : 6;
+        IndexedCharacter character =
+            Acting(c.action == 22 ? 100 : 6, c.direction, c.action, c.moving, c.time, c.duration);
         character.face = -1;  // no head
         character.bounds = &bounds;
         ASSERT_TRUE(Draw(character)) << c.what;
