@@ -1,6 +1,7 @@
-// The server-packet dispatcher under a busy map: a recorded mix of 100,000 packets (walks, spawns, speech, status)
-// into a world of 600 entities, against a baseline that only reads every payload once. "packets/s" is the rate,
-// "allocs/packet" what a packet costs beyond its content (speech keeps its text; the others should keep nothing).
+// The server-packet dispatcher under a busy map: a recorded mix of 100,000 packets (walks, spawns, speech, status,
+// items, spells, other players' profiles and the own status) into a world of 600 entities, against a baseline that
+// only reads every payload once. "packets/s" is the rate, "allocs/packet" what a packet costs beyond its content
+// (speech and items keep their texts; the others should keep nothing new).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/wired_session.h"
 #include "client/data/effect_player.h"
 #include "client/data/world_view.h"
 #include "client/session/local_walking.h"
@@ -64,23 +66,57 @@ std::vector<std::uint8_t> CharacterPayload(std::uint32_t id, std::mt19937& rando
     return payload;
 }
 
+// Another player's profile with an identity block, two legends and a three-line equipment text.
+std::vector<std::uint8_t> ProfilePayload(std::uint32_t id) {
+    std::vector<std::uint8_t> payload;
+    for (const char* text : {"Ksatria", "Bintang Timur", "Level 42", "Pendekar"}) AppendShortString(payload, text);
+    AppendShortString(payload, "Pemain" + std::to_string(id));
+    payload.insert(payload.end(), {0, 0, 0, 1, 2, 3, 4});
+    AppendU16BE(payload, 1);
+    payload.insert(payload.end(), {0, 255, 0});
+    for (int i = 0; i < 5; ++i) {
+        AppendU16BE(payload, static_cast<std::uint16_t>(100 + i));
+        payload.push_back(0);
+    }
+    AppendShortString(payload, "Pedang Naga Emas\nPerisai Kayu\nJubah Pengembara");
+    AppendU32BE(payload, id);
+    payload.insert(payload.end(), {1, 1, 0});
+    AppendShortString(payload, "Salam dari pasar");
+    payload.insert(payload.end(), {2, 0x12, 3});
+    AppendShortString(payload, "Juara turnamen panahan musim kemarau");
+    payload.insert(payload.end(), {0x4F, 5});
+    AppendShortString(payload, "Penjelajah gua");
+    payload.insert(payload.end(), {1, 0});
+    return payload;
+}
+
+// The own status with a 16-line group list and three legends.
+std::vector<std::uint8_t> OwnStatusPayload() {
+    std::string group = "Anggota grup (15):";
+    for (int i = 0; i < 15; ++i) group += "\n  Anggota" + std::to_string(i) + " (30)";
+    std::vector<std::uint8_t> payload = {0xFE, 3, 7};
+    for (const std::string& text :
+         {std::string("Bintang Timur"), std::string("Level 42"), std::string("Ksatria"), group}) {
+        AppendShortString(payload, text);
+    }
+    payload.push_back(1);
+    AppendU32BE(payload, 31337);
+    AppendShortString(payload, "Pendekar");
+    payload.insert(payload.end(), 15, 0);
+    AppendShortString(payload, "");
+    payload.insert(payload.end(), {1, 3});
+    for (const char* legend :
+         {"Juara turnamen panahan", "Penjelajah seluruh gua di bawah pasar", "Anggota kehormatan"}) {
+        payload.insert(payload.end(), {0x12, 3});
+        AppendShortString(payload, legend);
+    }
+    return payload;
+}
+
 // The world as a busy map holds it: the map, the own character, 300 creatures and 300 characters, all entered
 // through the dispatcher.
-struct BusyWorld {
-    WorldView view;
-    WorldState world;
-    UiState ui;
-    EffectPlayer effects;
-    ProtocolSession session;
-
+struct BusyWorld : WiredSession {
     BusyWorld() {
-        ConstructWorldState(world, view);
-        ConstructProtocolSession(session, world);
-        SetSessionUi(session, &ui);
-        SetSessionEffects(session, &effects);
-        SetMapLoaderCallback(session,
-                             [this](std::int16_t, std::uint16_t width, std::uint16_t height, const std::string&,
-                                    std::string& error) { return SetMapSize(world, width, height, error); });
         std::mt19937 random(11);
         std::vector<std::uint8_t> map_info;
         AppendU16BE(map_info, 1);
@@ -98,16 +134,10 @@ struct BusyWorld {
         }
         for (std::uint32_t i = 0; i < kCharacters; ++i) Apply(0x33, CharacterPayload(kFirstCharacter + i, random));
     }
-    BusyWorld(const BusyWorld&) = delete;
-    BusyWorld& operator=(const BusyWorld&) = delete;
-
-    void Apply(std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
-        std::string error;
-        if (!ApplyServerPacket(session, opcode, payload, error)) std::abort();
-    }
 };
 
-// 60 % walks of creatures and characters, 15 % small spawns that update creatures, 15 % speech, 10 % status.
+// 55 % walks of creatures and characters, 12 % small spawns that update creatures, 13 % speech, 8 % status, 4 %
+// items, 3 % spells, 3 % profiles of other players and 2 % own status.
 const std::vector<RecordedPacket>& RecordedMix() {
     static const std::vector<RecordedPacket> packets = [] {
         std::mt19937 random(5);
@@ -116,7 +146,7 @@ const std::vector<RecordedPacket>& RecordedMix() {
         for (std::size_t i = 0; i < kPackets; ++i) {
             const std::uint32_t roll = Pick(random, 100);
             RecordedPacket packet;
-            if (roll < 60) {
+            if (roll < 55) {
                 const bool creature = Pick(random, 2) == 0;
                 const std::uint32_t id =
                     creature ? kFirstCreature + Pick(random, kCreatures) : kFirstCharacter + Pick(random, kCharacters);
@@ -125,21 +155,43 @@ const std::vector<RecordedPacket>& RecordedMix() {
                 AppendU16BE(packet.payload, static_cast<std::uint16_t>(1 + Pick(random, kMapSide - 2)));
                 AppendU16BE(packet.payload, static_cast<std::uint16_t>(1 + Pick(random, kMapSide - 2)));
                 packet.payload.push_back(static_cast<std::uint8_t>(Pick(random, 4)));
-            } else if (roll < 75) {
+            } else if (roll < 67) {
                 packet.opcode = 0x07;
                 packet.payload =
                     SpawnPayload(kFirstCreature + Pick(random, kCreatures - 3), 1 + Pick(random, 3), random);
-            } else if (roll < 90) {
+            } else if (roll < 80) {
                 packet.opcode = 0x0D;
                 packet.payload.push_back(static_cast<std::uint8_t>(Pick(random, 2)));
                 AppendU32BE(packet.payload, kFirstCharacter + Pick(random, kCharacters));
                 AppendShortString(packet.payload, "halo semua, ada yang mau ke pasar?");
-            } else {
+            } else if (roll < 88) {
                 packet.opcode = 0x08;
                 packet.payload.push_back(0x20);
                 AppendU32BE(packet.payload, Pick(random, 1000));
                 AppendU32BE(packet.payload, Pick(random, 1000));
                 packet.payload.insert(packet.payload.end(), 11, 0);
+            } else if (roll < 92) {
+                packet.opcode = 0x0F;
+                packet.payload.push_back(static_cast<std::uint8_t>(1 + Pick(random, 52)));
+                AppendU16BE(packet.payload, static_cast<std::uint16_t>(Pick(random, 0xD000)));
+                packet.payload.push_back(0);
+                AppendShortString(packet.payload, "Ramuan Merah");
+                AppendShortString(packet.payload, "Memulihkan 500 vita.");
+                AppendU32BE(packet.payload, 1 + Pick(random, 20));
+                packet.payload.push_back(0);
+                AppendU32BE(packet.payload, 0);
+            } else if (roll < 95) {
+                packet.opcode = 0x17;
+                packet.payload = {static_cast<std::uint8_t>(1 + Pick(random, 52)),
+                                  static_cast<std::uint8_t>(Pick(random, 3))};
+                AppendShortString(packet.payload, "Bola Api");
+                AppendShortString(packet.payload, "Target?");
+            } else if (roll < 98) {
+                packet.opcode = 0x34;
+                packet.payload = ProfilePayload(kFirstCharacter + Pick(random, kCharacters));
+            } else {
+                packet.opcode = 0x39;
+                packet.payload = OwnStatusPayload();
             }
             recorded.push_back(std::move(packet));
         }
@@ -187,8 +239,9 @@ void BM_DispatchRecordedMix(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchRecordedMix)->Unit(benchmark::kMillisecond);
 
-// One kind of packet of the mix at a time: walks are the most frequent and should allocate nothing; spawns and
-// status blocks neither; speech keeps its text in the chat log and in the bubble.
+// One kind of packet of the mix at a time: walks are the most frequent and should allocate nothing; spawns, status
+// blocks, spells, profiles and own status neither once their texts have a home; speech keeps its text in the chat
+// log and in the bubble, an item its notice line.
 void BM_DispatchOneKind(benchmark::State& state) {
     const auto opcode = static_cast<std::uint8_t>(state.range(0));
     std::vector<RecordedPacket> chosen;
@@ -207,6 +260,15 @@ void BM_DispatchOneKind(benchmark::State& state) {
     state.counters["packets/s"] = benchmark::Counter(count, benchmark::Counter::kIsRate);
     state.counters["allocs/packet"] = benchmark::Counter(static_cast<double>(AllocationCount() - start) / count);
 }
-BENCHMARK(BM_DispatchOneKind)->Arg(0x0C)->Arg(0x07)->Arg(0x0D)->Arg(0x08)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DispatchOneKind)
+    ->Arg(0x0C)
+    ->Arg(0x07)
+    ->Arg(0x0D)
+    ->Arg(0x08)
+    ->Arg(0x0F)
+    ->Arg(0x17)
+    ->Arg(0x34)
+    ->Arg(0x39)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,3 +22,6 @@ std::u32string Utf8ToUtf32(std::string_view text);
 
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t code_point);
+
+// Start of the character after the one that begins at byte `at`; the text's size at or past its end.
+std::size_t Utf8NextBoundary(std::string_view text, std::size_t at);

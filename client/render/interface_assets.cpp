@@ -16,11 +16,11 @@
 #include "client/data/rgba_page.h"
 #include "client/data/sprite_tables.h"
 #include "client/data/word_macro_file.h"
-#include "client/ui/bitmap_text_measure.h"
 #include "client/render/damage_font.h"
 #include "client/render/team_pages.h"
 #include "client/render/text_measure.h"
 #include "client/render/ui_textures.h"
+#include "client/ui/bitmap_text_measure.h"
 #include "common/byte_order.h"
 #include "platform/fs.h"
 
@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint16_t kBitmapFontCellWidth = 15;
-constexpr std::uint16_t kBitmapFontCellHeight = 16;
 constexpr std::int32_t kNameFontPixels = 7;
 
 // An entry's bytes; an empty result is a failure, with the reader's text or, for an entry of no bytes, one that
@@ -46,7 +44,7 @@ bool LoadSet(UiState& ui, const DatArchive& archive, const InterfaceSetSource& s
 }
 
 // A set already filed under the name stays as it is.
-void FileImageSet(std::unordered_map<std::string, InterfaceImageSet>& sets, std::string name, SpriteBank bank) {
+void FileImageSet(InterfaceImageSets& sets, std::string name, SpriteBank bank) {
     const auto [set, inserted] = sets.try_emplace(std::move(name));
     if (inserted) set->second.bank = std::move(bank);
 }
@@ -226,7 +224,7 @@ bool LoadRgbaImage(UiState& ui, const DatArchive& archive, std::string_view file
     return true;
 }
 
-void RegisterSymbolsImageSet(std::unordered_map<std::string, InterfaceImageSet>& image_sets, SpriteBank bank) {
+void RegisterSymbolsImageSet(InterfaceImageSets& image_sets, SpriteBank bank) {
     FileImageSet(image_sets, std::string(kSymbolSet.set), std::move(bank));
 }
 

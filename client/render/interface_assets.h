@@ -32,4 +32,4 @@ bool LoadRgbaImage(UiState& ui, const DatArchive& archive, std::string_view file
                    std::string& error);
 
 // Files the bank as the set "SYMBOLS" unless it is there already.
-void RegisterSymbolsImageSet(std::unordered_map<std::string, InterfaceImageSet>& image_sets, SpriteBank bank);
+void RegisterSymbolsImageSet(InterfaceImageSets& image_sets, SpriteBank bank);

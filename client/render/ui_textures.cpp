@@ -4,21 +4,13 @@
 
 #include <utility>
 
+#include "client/data/texture_store.h"
+#include "client/render/bitmap_text.h"
+#include "client/render/interface_images.h"
 #include "client/render/text_draw.h"
 #include "client/render/text_measure.h"
 
 namespace {
-
-void DestroyTexture(SDL_Texture*& texture) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = nullptr;
-}
-
-template <typename Map>
-void DestroyTextureMap(Map& textures) {
-    for (auto& entry : textures) DestroyTexture(entry.second);
-    textures.clear();
-}
 
 template <typename Vector>
 void FreeVector(Vector& vector) {
@@ -31,11 +23,7 @@ void ReleaseUiTextures(UiState& ui) {
     InterfaceImageCache& images = ui.image_cache;
     GlyphFontCache& text = ui.glyph_cache;
 
-    for (auto& [name, set] : images.image_sets) {
-        DestroyTextureMap(set.frame_textures);
-        DestroyTextureMap(set.button_textures);
-        DestroyTextureMap(set.symbol_textures);
-    }
+    ReleaseImageSetTextures(images);
     for (SDL_Texture*& texture : ui.digit_textures) DestroyTexture(texture);
 
     DamageFontAtlas& atlas = ui.damage_font;
@@ -51,17 +39,12 @@ void ReleaseUiTextures(UiState& ui) {
     ui.legend_lines_dirty = true;
 
     ReleaseTextEngineFonts(text);  // the widths go with the fonts
-    for (SDL_Texture*& texture : text.bitmap_glyph_textures) DestroyTexture(texture);
+    ReleaseBitmapGlyphTextures(text);
+    ReleaseItemIconTextures(images);
+    ReleaseNamedImages(images);
 
-    DestroyTextureMap(images.item_icon_textures);
-    images.item_icon_rects.clear();
-
-    for (auto& [name, page] : images.named_images) DestroyTexture(page.texture);
-    images.named_images.clear();
-
-    text.bitmap_glyph_widths.fill(0);
     FreeVector(ui.digit_font_file);
-    FreeVector(text.bitmap_font_file);
+    ForgetBitmapFont(text);
 }
 
 void DestroyUiState(UiState& ui) {

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdio>
 
+#include "client/session/entity_model.h"
 #include "client/session/look_packets.h"
 #include "client/session/packet_fields.h"
 #include "client/session/packet_sounds.h"
+#include "client/ui/character_pages.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
 #include "client/ui/item_prompts.h"
@@ -44,6 +46,14 @@ bool ApplyDurations(UiState& ui, std::uint8_t, std::span<const std::uint8_t> pay
     return ApplyDurationPacket(ui, payload);
 }
 
+bool ApplyPlayerProfile(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
+    return ApplyPlayerProfilePacket(ui, payload);
+}
+
+bool ApplyOwnStatus(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
+    return ApplyOwnStatusPacket(ui, payload);
+}
+
 constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
     {0x2E, 0, "Packet world map 0x2E terpotong atau formatnya tidak valid.", nullptr,
      "Packet world map 0x2E belum ditangani client ini.", false},
@@ -53,14 +63,12 @@ constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
      "Packet dialog NPC 0x30 belum ditangani client ini.", false},
     {0x31, 1, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", nullptr,
      "Packet board/T-Mail 0x31 belum ditangani client ini.", true},
-    {0x34, 0, "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.", nullptr,
-     "Packet profil pemain 0x34 belum ditangani client ini.", false},
+    {0x34, 0, "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.", ApplyPlayerProfile, "", false},
     {0x35, 0, "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.", nullptr,
      "Packet paperpopup 0x35 belum ditangani client ini.", false},
     {0x36, 5, "Packet user list 0x36 terpotong atau UI belum siap.", nullptr,
      "Packet user list 0x36 belum ditangani client ini.", true},
-    {0x39, 0, "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.", nullptr,
-     "Packet status/equipment sendiri 0x39 belum ditangani client ini.", false},
+    {0x39, 0, "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.", ApplyOwnStatus, "", false},
     {0x3A, 0, "Packet duration/aether 0x3A terpotong atau formatnya tidak valid.", ApplyDurations, "", false},
     {0x42, 0, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.", nullptr,
      "Packet transaksi 0x42 belum ditangani client ini.", false},
@@ -129,7 +137,10 @@ bool ApplySpeechPacket(ProtocolSession& session, std::span<const std::uint8_t> p
         return FailPacket(error, "Packet percakapan 0x0D terpotong atau UI belum siap.");
     }
     std::erase(text, '\0');
-    AddSpeechBubble(*session.ui, id, kind, std::move(text));
+    // A bubble bound for a flood of unknown speakers must not take the bubbles of the speakers on screen.
+    AddSpeechBubble(*session.ui, id, kind, std::move(text), [&session](std::uint32_t speaker) {
+        return GetEntityKind(*session.world, speaker, session.own_id) != EntityKind::None;
+    });
     return true;
 }
 

@@ -1,34 +1,39 @@
 #include "client/ui/bitmap_text_measure.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "client/ui/ui_state.h"
-#include "common/byte_order.h"
 
 namespace {
 
-bool IsFontLoaded(const std::vector<std::uint8_t>& file) {
-    return file.size() >= kBitmapFontTableEnd;
-}
-
-// The advance a glyph record starts with, read straight from the file; 0 when the record lies outside it.
-std::int32_t RecordAdvance(const std::vector<std::uint8_t>& file, unsigned char code) {
-    const std::uint64_t offset = ReadLe32(file.data() + 4 + 4 * std::size_t{code});
-    if (offset + 2 > file.size()) return 0;
-    return std::max<std::int32_t>(ReadLe16(file.data() + offset), 1);
+// What one byte adds to a measured width: a decoded glyph's remembered width, else the advance in its record.
+std::int32_t GlyphWidth(const GlyphFontCache& cache, unsigned char code) {
+    if (code >= kBitmapGlyphCount) return 0;
+    const std::int32_t known = cache.bitmap_glyph_widths[code];
+    return known > 0 ? known : ReadBitmapGlyphAdvance(cache.bitmap_font_file, code);
 }
 
 }  // namespace
 
 std::int32_t MeasureBitmapText(const UiState& ui, std::string_view text) {
     const GlyphFontCache& cache = ui.glyph_cache;
-    if (!IsFontLoaded(cache.bitmap_font_file)) return 0;
-    std::int32_t width = 0;
-    for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= kBitmapGlyphCount) continue;
-        const std::int32_t known = cache.bitmap_glyph_widths[code];
-        width += known > 0 ? known : RecordAdvance(cache.bitmap_font_file, code);
+    if (!IsBitmapFontLoaded(cache.bitmap_font_file)) return 0;
+    std::int64_t width = 0;
+    for (const char byte : text) width += GlyphWidth(cache, static_cast<unsigned char>(byte));
+    return static_cast<std::int32_t>(std::min<std::int64_t>(width, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::size_t BitmapTextIndexAtX(const UiState& ui, std::string_view text, std::int32_t x) {
+    if (x <= 0 || text.empty()) return 0;
+    const GlyphFontCache& cache = ui.glyph_cache;
+    const bool loaded = IsBitmapFontLoaded(cache.bitmap_font_file);
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::int32_t width =
+            std::max(loaded ? GlyphWidth(cache, static_cast<unsigned char>(text[i])) : 0, std::int32_t{1});
+        if (x < sum + width / 2) return i;
+        sum += width;
     }
-    return width;
+    return text.size();
 }

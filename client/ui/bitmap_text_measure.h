@@ -1,17 +1,21 @@
 // Measuring with Morvent's bitmap font (KETUL00.EFT): 15x16 cells with an advance width per glyph, ASCII only.
 // The interface state holds the file and the widths of decoded glyphs. Glyph decoding and drawing belong to the
-// renderer; the measuring lives here so that the interface's wrapping and hit tests can use it.
+// renderer; measuring and the caret position live here so that the interface's wrapping and hit tests can use
+// them.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "client/data/bitmap_font.h"
+
 struct UiState;
 
-inline constexpr std::size_t kBitmapFontCodes = 65536;
-inline constexpr std::size_t kBitmapFontTableEnd = 4 + 4 * kBitmapFontCodes;  // header and offset table
-
 // Width of a text in pixels: bytes of 0x80 or more add nothing, a glyph adds its advance (0 and 1 both count as
-// 1). Without a loaded font every text measures 0. Reads widths from the file; never decodes a glyph.
+// 1). Without a loaded font every text measures 0. Reads widths from the file; never decodes a glyph. Saturates
+// at the largest i32 instead of wrapping for absurdly long texts.
 std::int32_t MeasureBitmapText(const UiState& ui, std::string_view text);
+
+// The caret position (a byte index, 0..text size) for a click at x: the click falls before a byte while x lies
+// left of that byte's middle. Every byte counts at least 1 pixel, as it advances when drawn.
+std::size_t BitmapTextIndexAtX(const UiState& ui, std::string_view text, std::int32_t x);

@@ -61,4 +61,6 @@ struct GlyphFontCache {
     std::vector<std::uint8_t> bitmap_font_file;
     std::array<SDL_Texture*, kBitmapGlyphCount> bitmap_glyph_textures{};
     std::array<std::int32_t, kBitmapGlyphCount> bitmap_glyph_widths{};  // 0: not decoded yet
+    // The painted part of each glyph texture's cell (empty when nothing is painted): drawing copies only that.
+    std::array<SDL_Rect, kBitmapGlyphCount> bitmap_glyph_boxes{};
 };

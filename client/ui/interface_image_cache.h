@@ -12,6 +12,7 @@
 
 #include "client/data/argb_image.h"
 #include "client/data/sprite_bank.h"
+#include "common/string_hash.h"
 
 struct SDL_Texture;
 
@@ -36,7 +37,7 @@ struct InterfaceImageSet {
     std::unordered_map<std::uint64_t, SDL_Texture*> button_textures;  // recoloured for disabled buttons
     std::unordered_map<std::uint64_t, SDL_Texture*> symbol_textures;  // palette index 1 transparent in "SYMBOLS"
     // Opaque runs of frame 0 at one destination size, keyed "0:<width>:<height>".
-    std::unordered_map<std::string, std::vector<SDL_Rect>> occlusion_runs;
+    StringMap<std::vector<SDL_Rect>> occlusion_runs;
 };
 
 // A full-screen picture of the login and loading pages.
@@ -45,9 +46,12 @@ struct NamedImage {
     SDL_Texture* texture = nullptr;
 };
 
+// Searched by string_view on every draw: the look-up itself builds no string.
+using InterfaceImageSets = StringMap<InterfaceImageSet>;
+
 struct InterfaceImageCache {
-    std::unordered_map<std::string, InterfaceImageSet> image_sets;  // exact-case set names
-    std::unordered_map<std::string, NamedImage> named_images;
+    InterfaceImageSets image_sets;  // exact-case set names
+    StringMap<NamedImage> named_images;
     SpriteBank item_bank;
     std::unordered_map<ItemIconKey, SDL_Texture*> item_icon_textures;
     std::unordered_map<ItemIconKey, IconPlacement> item_icon_rects;

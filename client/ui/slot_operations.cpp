@@ -95,6 +95,13 @@ void SetEquipmentLook(UiState& ui, std::uint8_t type, std::uint16_t look, std::u
     ui.own_equipment_colours[index] = colour;
 }
 
+void OpenItemDetailTooltip(UiState& ui, std::int32_t x, std::int32_t y) {
+    ui.item_tooltip_x = x;
+    ui.item_tooltip_y = y;
+    ui.item_tooltip_text.clear();
+    ui.item_tooltip_open = false;
+}
+
 void SetItemDetailText(UiState& ui, std::uint8_t kind, std::string text) {
     std::replace(text.begin(), text.end(), '\t', '\n');
     while (!text.empty() && (text.back() == '\0' || text.back() == '\r')) text.pop_back();

@@ -27,5 +27,8 @@ void RecountSlotPages(UiState& ui);
 // Equipment types 4, 7, 8, 20 and 21 are the five looks of the own Equipments page; other types are ignored.
 void SetEquipmentLook(UiState& ui, std::uint8_t type, std::uint16_t look, std::uint8_t colour);
 
+// The player asked for the details of an item at a logical point: the tooltip stays closed and empty there until
+// the text arrives.
+void OpenItemDetailTooltip(UiState& ui, std::int32_t x, std::int32_t y);
 // Tabs become line breaks and trailing NUL and CR bytes go; the tooltip opens for a text and closes for none.
 void SetItemDetailText(UiState& ui, std::uint8_t kind, std::string text);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "client/ui/ui_state.h"
+#include "common/utf8.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ std::int32_t MeasureInterfaceText(UiState& ui, std::string_view text, std::int32
 std::size_t UiTextIndexAtX(UiState& ui, std::string_view text, std::int32_t x) {
     std::size_t at = 0;
     while (at < text.size()) {
-        std::size_t next = at + 1;
-        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        const std::size_t next = Utf8NextBoundary(text, at);
         const std::int32_t before = MeasureInterfaceText(ui, text.substr(0, at), kCaretFontSize, false);
         const std::int32_t after = MeasureInterfaceText(ui, text.substr(0, next), kCaretFontSize, false);
         if (x < (before + after) / 2) return at;

@@ -12,15 +12,6 @@ namespace {
 
 constexpr std::uint64_t kBlinkMs = 530;
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t NextBoundary(std::string_view text, std::size_t at) {
-    if (at >= text.size()) return text.size();
-    ++at;
-    while (at < text.size() && IsContinuation(text[at])) ++at;
-    return at;
-}
-
 std::string WithoutControlCharacters(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -34,7 +25,7 @@ std::string WithoutControlCharacters(std::string_view text) {
 std::size_t OffsetAt(Font& font, std::string_view text, int x) {
     std::size_t best = 0;
     int best_distance = std::abs(x);
-    for (std::size_t at = NextBoundary(text, 0); at <= text.size(); at = NextBoundary(text, at)) {
+    for (std::size_t at = Utf8NextBoundary(text, 0); at <= text.size(); at = Utf8NextBoundary(text, at)) {
         int distance = std::abs(MeasureText(font, text.substr(0, at)) - x);
         if (distance < best_distance) best = at, best_distance = distance;
         if (at == text.size()) break;
@@ -89,11 +80,11 @@ bool HandleTextFieldEvent(TextField& field, Font& font, const SDL_Event& event) 
         }
         case SDLK_DELETE: {
             if (field.cursor >= field.text.size()) return false;
-            field.text.erase(field.cursor, NextBoundary(field.text, field.cursor) - field.cursor);
+            field.text.erase(field.cursor, Utf8NextBoundary(field.text, field.cursor) - field.cursor);
             return true;
         }
         case SDLK_LEFT: field.cursor = Utf8PreviousBoundary(field.text, field.cursor); return true;
-        case SDLK_RIGHT: field.cursor = NextBoundary(field.text, field.cursor); return true;
+        case SDLK_RIGHT: field.cursor = Utf8NextBoundary(field.text, field.cursor); return true;
         case SDLK_HOME: field.cursor = 0; return true;
         case SDLK_END: field.cursor = field.text.size(); return true;
         case SDLK_v: {

@@ -18,10 +18,13 @@
 //                                                   loads the interface assets as the client does, prints what
 //                                                   it holds and writes the damage atlas and one page (LOGIN_TEAM1
 //                                                   unless named) as PNG
+//   draw-font <eft file> <png>                      the glyphs 32 to 127 of a bitmap font (KETUL00.EFT) as a
+//                                                   PNG sheet, with sample lines set by their advances
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +37,7 @@
 #include "client/render/ui_textures.h"
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"
+#include "tools/datakit/font_sheet.h"
 #include "tools/datakit/hd_commands.h"
 #include "tools/datakit/interface_frame_writer.h"
 #include "tools/datakit/png_writer.h"
@@ -55,7 +59,8 @@ int Usage() {
         "       tavri-datakit hd-decode <package> <model> <frame|all> <png> [--dye N] [--phase N]\n"
         "       tavri-datakit interface-frame <data folder> <png> [--classic]\n"
         "       tavri-datakit make-interface-frame <Xint.dat>\n"
-        "       tavri-datakit interface-assets <data folder> <out folder> [--page NAME]\n",
+        "       tavri-datakit interface-assets <data folder> <out folder> [--page NAME]\n"
+        "       tavri-datakit draw-font <eft file> <png>\n",
         stderr);
     return kUsage;
 }
@@ -282,6 +287,22 @@ int InterfaceAssets(const std::vector<std::string>& args) {
     return written ? 0 : Fail(error);
 }
 
+int DrawFont(const std::vector<std::string>& args) {
+    if (args.size() != 2) return Usage();
+    std::string bytes;
+    if (!platform::ReadFileBytes(args[0], bytes)) return Fail("cannot read " + args[0]);
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ArgbImage sheet;
+    FontSheetCounts counts;
+    std::string error;
+    if (!DrawBitmapFontSheet(file, sheet, counts, error) || !WriteArgbImagePng(args[1], sheet, error)) {
+        return Fail(error);
+    }
+    std::printf("glyphs 32-127: %d drawn, %d without pixels, %d without a record; sheet %ux%u\n", counts.decoded,
+                counts.no_pixels, counts.no_record, sheet.width, sheet.height);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,5 +320,6 @@ int main(int argc, char** argv) {
     if (command == "interface-frame") return InterfaceFrame(args);
     if (command == "make-interface-frame") return MakeInterfaceFrame(args);
     if (command == "interface-assets") return InterfaceAssets(args);
+    if (command == "draw-font") return DrawFont(args);
     return Usage();
 }

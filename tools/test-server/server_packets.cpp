@@ -8,10 +8,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
 #include "common/byte_order.h"
+#include "tools/test-server/character_packets.h"
 
 namespace {
 
@@ -126,6 +129,54 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
              for (const TestCreature& creature : creatures) {
                  out.push_back({0x87, BuildNpcNamePayload(script.map, creature.id, creature.name)});
              }
+             return true;
+         }},
+        {"status",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("status", args, error)) return false;
+             out.push_back({0x08, BuildTestStatusPayload()});
+             return true;
+         }},
+        {"items",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("items", args, error)) return false;
+             for (const TestItem& item : TestItems()) out.push_back({0x0F, BuildItemPayload(item)});
+             return true;
+         }},
+        {"spells",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("spells", args, error)) return false;
+             for (const TestSpell& spell : TestSpells()) out.push_back({0x17, BuildSpellPayload(spell)});
+             return true;
+         }},
+        {"equipment",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("equipment", args, error)) return false;
+             for (std::vector<std::uint8_t>& payload : BuildEquipmentPayloads()) out.push_back({0x37, payload});
+             return true;
+         }},
+        {"own_status",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext& context,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("own_status", args, error)) return false;
+             out.push_back({0x39, BuildOwnStatusPayload(context.player_name)});
+             return true;
+         }},
+        {"sample_player",
+         [](const TestServerScript& script, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             int x = 0;
+             int y = 0;
+             if (!ParseCellArguments(script.map, args, x, y)) {
+                 error = "sample_player takes no arguments or a cell of the map";
+                 return false;
+             }
+             if (args.empty()) x = std::min(x + 2, script.map.width - 1);
+             out.push_back({0x33, BuildCharacterPayload(x, y, kSamplePlayerId, kSamplePlayerName)});
              return true;
          }},
         {"refresh_begin",
@@ -260,12 +311,12 @@ std::vector<std::uint8_t> BuildWalkConfirmationPayload(const TestMapInfo& map, i
     return payload;
 }
 
-std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::string& name) {
+std::vector<std::uint8_t> BuildCharacterPayload(int x, int y, std::uint32_t id, const std::string& name) {
     std::vector<std::uint8_t> payload;
     AppendU16BE(payload, static_cast<std::uint16_t>(x));
     AppendU16BE(payload, static_cast<std::uint16_t>(y));
     payload.push_back(2);  // facing down
-    AppendU32BE(payload, kTestServerOwnId);
+    AppendU32BE(payload, id);
     payload.insert(payload.end(), {0, 0});
     // State, face, hair colour, armour and its colour, a sword (weapon 1) and its colour, no shield.
     payload.insert(payload.end(), {0, 1, 2, 3, 0});
@@ -274,6 +325,10 @@ std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::stri
     payload.push_back(kNameColour);
     AppendShortString(payload, name);
     return payload;
+}
+
+std::vector<std::uint8_t> BuildOwnCharacterPayload(int x, int y, const std::string& name) {
+    return BuildCharacterPayload(x, y, kTestServerOwnId, name);
 }
 
 std::vector<TestCreature> TestCreatures(const TestMapInfo& map) {
@@ -318,6 +373,76 @@ std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id
     AppendU32BE(payload, id);
     AppendShortString(payload, name + (mode == 1 ? "! " : ": ") + text);
     return payload;
+}
+
+bool IsFloodOpcode(std::uint8_t opcode) {
+    return opcode == 0x07 || opcode == 0x0D || opcode == 0x13 || opcode == 0x29 || opcode == 0x33;
+}
+
+ServerPacket BuildFloodPacket(const TestMapInfo& map, std::uint8_t opcode, std::uint32_t n) {
+    // Creatures and health reports name ids of the creature range, speakers and characters ids of the player
+    // range; both start well away from the ids a test world or the test map gives its entities.
+    const std::uint32_t creature_id = 0x60000000u + n % 0x5FFFFFFFu;
+    const std::uint32_t player_id = 0x01000000u + n % 0x3E000000u;
+    const int x = static_cast<int>(n % static_cast<std::uint32_t>(map.width));
+    const int y = static_cast<int>(n / static_cast<std::uint32_t>(map.width) % static_cast<std::uint32_t>(map.height));
+    ServerPacket packet{opcode, {}};
+    std::vector<std::uint8_t>& payload = packet.payload;
+    switch (opcode) {
+        case 0x07:
+            payload = BuildSpawnPayload(
+                {{creature_id, x, y, static_cast<std::uint16_t>(kFirstCreatureLook + n % 16), "Banjir"}});
+            break;
+        case 0x0D:
+            payload.push_back(0);
+            AppendU32BE(payload, player_id);
+            AppendShortString(payload, "Banjir " + std::to_string(n) + ": halo");
+            break;
+        case 0x13:
+            AppendU32BE(payload, creature_id);
+            payload.push_back(0);
+            payload.push_back(static_cast<std::uint8_t>(n % 101));
+            AppendU32BE(payload, 1 + n % 999);
+            break;
+        case 0x29:
+            // Any cell, also off the map: the effect names a place, and every place is new.
+            AppendU32BE(payload, 0);
+            payload.push_back(1);
+            AppendU16BE(payload, 600);
+            AppendU16BE(payload, static_cast<std::uint16_t>(n));
+            AppendU16BE(payload, static_cast<std::uint16_t>(n >> 16));
+            break;
+        case 0x33:
+            payload = BuildCharacterPayload(x, y, player_id, "Banjir" + std::to_string(n % 100000));
+            break;
+        default:
+            break;
+    }
+    return packet;
+}
+
+bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std::string& error) {
+    const auto number = [](const std::string& text, std::uint64_t low, std::uint64_t high, std::uint64_t& value) {
+        try {
+            std::size_t used = 0;
+            const unsigned long long parsed = std::stoull(text, &used, 0);
+            if (used != text.size() || text.front() == '-' || parsed < low || parsed > high) return false;
+            value = parsed;
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    std::uint64_t opcode = 0;
+    if (args.size() < 2 || args.size() > 3 || !number(args[0], 0, 255, opcode) ||
+        !IsFloodOpcode(static_cast<std::uint8_t>(opcode)) || !number(args[1], 1, 0xFFFFFFFFu, flood.count) ||
+        (args.size() == 3 && !number(args[2], 1, 3600000, flood.limit_ms))) {
+        error = "flood takes an opcode (0x07, 0x0D, 0x13, 0x29 or 0x33), a count and at most a time in ms";
+        return false;
+    }
+    flood.opcode = static_cast<std::uint8_t>(opcode);
+    if (args.size() == 2) flood.limit_ms = 0;
+    return true;
 }
 
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,

@@ -1,17 +1,23 @@
 #include "tools/test-server/session_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "client/data/effect_player.h"
+#include "client/data/running_effects.h"
 #include "client/data/world_view.h"
+#include "client/market/market_link.h"
+#include "client/market/market_rows.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
+#include "client/session/interface_packets.h"
 #include "client/session/local_walking.h"
 #include "client/session/login_handshake.h"
 #include "client/session/map_change.h"
@@ -24,9 +30,15 @@
 #include "client/session/world_map.h"
 #include "client/session/world_requests.h"
 #include "client/session/world_state.h"
+#include "client/ui/character_pages.h"
+#include "client/ui/character_text_boxes.h"
+#include "client/ui/damage_numbers.h"
+#include "client/ui/speech_bubbles.h"
+#include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
 #include "platform/process.h"
+#include "tools/test-server/character_packets.h"
 
 namespace {
 
@@ -41,12 +53,15 @@ struct DriverSession {
     ProtocolSession session;
     MapChangeContext map_change;
     std::unique_ptr<ServerConnection> connection = CreateServerConnection();
+    MarketPanel market;
     std::uint64_t failed_packets = 0;
+    std::array<std::uint64_t, 256> received{};  // packets by opcode
     std::uint64_t last_frame_ms = platform::MonotonicMs();
 
     explicit DriverSession(const SessionDriverOptions& options, std::FILE* err) {
         ConstructWorldState(world, view);
         SetWorldView(ui, &view);
+        SetPlayerName(ui, options.user);
         InitEffectPlayer(effects);
         ConstructProtocolSession(session, world);
         SetSessionUi(session, &ui);
@@ -56,7 +71,9 @@ struct DriverSession {
         map_change.maps_folder = options.maps_folder;
         SetMapLoaderCallback(session, MakeMapLoader(map_change));
         SetMissingObjectCallback(session, [this](std::uint32_t id) { return RequestMissingObject(connection, id); });
+        InstallLiveMarketCallbacks(market, session, connection);
         SetPacketCallback(*connection, [this, err](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+            ++received[opcode];
             std::string error;
             if (ApplyServerPacket(session, opcode, payload, error) || error.empty()) return;
             ++failed_packets;
@@ -67,11 +84,16 @@ struct DriverSession {
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;
 
-    // One frame of the client: the network, then the world moved on by the real time that passed.
+    // One frame of the client: the network, then the world and its effects moved on by the real time that
+    // passed, and the overlays that drawing would expire.
     void Frame() {
         PumpNetwork(*connection);
         const std::uint64_t now = platform::MonotonicMs();
         AdvanceWorld(world, static_cast<float>(now - last_frame_ms) / 1000.0f);
+        AdvanceEffects(effects, static_cast<std::uint32_t>(now - last_frame_ms));
+        const std::uint64_t ticks = GetUiTicks();
+        RemoveExpiredSpeechBubbles(ui, ticks);
+        RemoveExpiredDamageNumbers(ui, ticks);
         last_frame_ms = now;
     }
 
@@ -178,6 +200,184 @@ void PrintSummary(const DriverSession& driver, std::FILE* out) {
             std::string(i == 0 ? "" : " ") + kNames[i] + "=" + std::to_string(GetSessionCounters(driver.session)[i]);
     }
     std::fprintf(out, "[Driver] counters: %s\n", counters.c_str());
+    std::fprintf(out,
+                 "[Driver] held: creatures=%zu characters=%zu items=%zu health-bars=%zu speech-bubbles=%zu "
+                 "damage-numbers=%zu effects=%zu\n",
+                 world.creatures.size(), world.characters.size(), world.ground_items.size(), world.health_bars.size(),
+                 driver.ui.speech_bubbles.size(), driver.ui.damage_numbers.size(), driver.effects.running.size());
+}
+
+const char* OnOff(bool on) {
+    return on ? "on" : "off";
+}
+
+// The inventory with its letters, names and amounts, the page counts, the status numbers, the group list and
+// whether the own name stands in it.
+bool RunStatusStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    if (!driver.RunUntil(options.timeout_ms, [&] { return driver.received[0x0F] > 0 && driver.received[0x39] > 0; })) {
+        failure = "status: item dan status sendiri belum diterima";
+        return false;
+    }
+    const auto used = [](const auto& slots) {
+        return std::count_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.used; });
+    };
+    std::fprintf(out, "[Driver] status: items %td (pages %d), spells %td (pages %d)\n", used(ui.inventory),
+                 GetItemPageCount(ui), used(ui.spells), GetSpellPageCount(ui));
+    for (std::size_t i = 0; i < ui.inventory.size(); ++i) {
+        const InventorySlot& item = ui.inventory[i];
+        if (!item.used) continue;
+        std::fprintf(out, "[Driver] status: item %s \"%s\" x%u\n",
+                     FormatItemSlotLabel(static_cast<std::uint8_t>(i + 1)).c_str(), item.name.c_str(), item.amount);
+    }
+    for (std::size_t i = 0; i < ui.spells.size(); ++i) {
+        const SpellSlot& spell = ui.spells[i];
+        if (!spell.used) continue;
+        std::fprintf(out, "[Driver] status: spell %s \"%s\" kind %u\n",
+                     FormatItemSlotLabel(static_cast<std::uint8_t>(i + 1)).c_str(), spell.name.c_str(), spell.kind);
+    }
+    std::fprintf(out, "[Driver] status: vita %llu/%llu magic %llu/%llu level %u gold %llu\n",
+                 static_cast<unsigned long long>(ui.vita), static_cast<unsigned long long>(ui.vita_max),
+                 static_cast<unsigned long long>(ui.magic), static_cast<unsigned long long>(ui.magic_max), ui.level,
+                 static_cast<unsigned long long>(ui.gold));
+    const std::vector<std::string_view> lines = SplitStatusTextLines(ui);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::fprintf(out, "[Driver] status: line %zu: %.*s\n", i + 1, static_cast<int>(lines[i].size()),
+                     lines[i].data());
+    }
+    std::fprintf(out, "[Driver] status: %s %s in the group list; invite %s, exchange %s, mail %s, parcel %s\n",
+                 ui.player_name.c_str(), IsSelfInGroupList(ui) ? "found" : "not found", OnOff(ui.own_can_invite),
+                 OnOff(ui.own_can_exchange), OnOff(HasUnreadMail(ui)), OnOff(HasParcelWaiting(ui)));
+    return true;
+}
+
+// A click on the sample player shows its profile; the own status asked for afterwards leaves it on screen.
+bool RunProfileStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    SetRequestedProfileId(ui, kSamplePlayerId);
+    if (!SendClick(*driver.connection, kSamplePlayerId)) {
+        failure = "profile: klik tidak terkirim";
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms,
+                         [&] { return IsOtherEquipmentsPageShown(ui) && GetProfilePlayerId(ui) == kSamplePlayerId; })) {
+        failure = "profile: profil " + std::to_string(kSamplePlayerId) + " tidak datang";
+        return false;
+    }
+    std::fprintf(
+        out, "[Driver] profile: id=%u name=\"%s\" title=\"%s\" clan=\"%s\" class=\"%s\" invite %s, exchange %s\n",
+        GetProfilePlayerId(ui), GetProfileName(ui).c_str(), GetProfileTitle(ui).c_str(), GetProfileClan(ui).c_str(),
+        GetProfileClass(ui).c_str(), OnOff(CanInviteToGroup(ui)), OnOff(CanStartExchange(ui)));
+    for (const std::string& line : BuildEquipmentTextLines(ui)) {
+        std::fprintf(out, "[Driver] profile: equipment \"%s\"\n", line.c_str());
+    }
+    for (const LegendEntry& legend : ui.profile_legends) {
+        std::fprintf(out, "[Driver] profile: legend 0x%02X \"%s\"\n", legend.symbol, legend.text.c_str());
+    }
+    const std::uint64_t statuses = driver.received[0x39];
+    if (!SendStatusRequest(*driver.connection)) {
+        failure = "profile: permintaan status tidak terkirim";
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms, [&] { return driver.received[0x39] > statuses; })) {
+        failure = "profile: status sendiri tidak datang";
+        return false;
+    }
+    if (!IsOtherEquipmentsPageShown(ui) || GetProfilePlayerId(ui) != kSamplePlayerId) {
+        failure = "profile: profil tidak lagi tampil setelah status sendiri";
+        return false;
+    }
+    std::fprintf(out, "[Driver] profile: own status arrived; the profile of %u stays shown\n", kSamplePlayerId);
+    return true;
+}
+
+// Waits for the answer to the market's pending request.
+bool AwaitMarket(DriverSession& driver, const SessionDriverOptions& options, const std::string& what,
+                 std::string& failure) {
+    if (driver.RunUntil(options.timeout_ms, [&] { return !driver.market.pending; })) return true;
+    failure = "market: " + what + " tidak dijawab";
+    return false;
+}
+
+void PrintMarketRow(std::FILE* out, const char* what, const MarketListing& row, std::uint64_t server_time) {
+    std::fprintf(out, "[Driver] market: %s %llu \"%s\" x%u gold %u cash %u seller \"%s\"", what,
+                 static_cast<unsigned long long>(row.listingId), row.itemName.c_str(), row.quantity, row.goldPrice,
+                 row.cashPrice, row.seller.c_str());
+    if (row.expiresAt > server_time) {
+        const std::uint64_t left = row.expiresAt - server_time;
+        std::fprintf(out, " ends in %lluh %llum", static_cast<unsigned long long>(left / 3600),
+                     static_cast<unsigned long long>(left / 60 % 60));
+    }
+    std::fprintf(out, "\n");
+}
+
+// The market against the server: the search list, the detail text of its first row, a purchase of one piece of
+// it (whose answer refreshes the list), then the items of the bag that may be sold.
+bool RunMarketStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    MarketPanel& market = driver.market;
+    market.live = market.connectedCallback && market.connectedCallback();
+    market.tab = 0;
+    if (!RefreshMarketTab(market) || !AwaitMarket(driver, options, "daftar", failure)) return false;
+    const std::vector<const MarketListing*> shown = FilterLiveListings(market);
+    std::fprintf(out, "[Driver] market: %zu listings, member %s\n", shown.size(), market.member ? "yes" : "no");
+    for (const MarketListing* row : shown) PrintMarketRow(out, "listing", *row, market.serverTime);
+    if (shown.empty()) {
+        failure = "market: daftar kosong: " + market.statusText;
+        return false;
+    }
+
+    const MarketListing first = *shown.front();
+    market.pendingDetailKey = MarketDetailKey(market.tab, first);
+    if (!SendMarketRequest(market, MarketRequestKind::ItemDetail, first.listingId, 0, 0, 0,
+                           static_cast<std::uint8_t>(market.tab), first.rowToken, 0) ||
+        !AwaitMarket(driver, options, "detail", failure)) {
+        return false;
+    }
+    std::string_view detail = market.detailCache[market.pendingDetailKey];
+    for (std::size_t line = 1;; ++line) {
+        const std::size_t end = std::min(detail.find('\n'), detail.size());
+        std::fprintf(out, "[Driver] market: detail %s line %zu: \"%.*s\"\n", market.pendingDetailKey.c_str(), line,
+                     static_cast<int>(end), detail.data());
+        if (end == detail.size()) break;
+        detail.remove_prefix(end + 1);
+    }
+
+    const bool cash = first.goldPrice == 0;
+    if (!SendMarketRequest(market, MarketRequestKind::Buy, first.listingId, 1, 0, 0, cash ? 1 : 0, first.rowToken, 0) ||
+        !AwaitMarket(driver, options, "pembelian", failure) || !AwaitMarket(driver, options, "daftar baru", failure)) {
+        return false;
+    }
+    std::fprintf(out, "[Driver] market: bought 1 \"%s\" with %s: %s; the list came back with %zu listings\n",
+                 first.itemName.c_str(), cash ? "cash" : "gold", market.statusText.c_str(), market.rows.size());
+
+    market.tab = 1;
+    if (!RefreshMarketTab(market) || !AwaitMarket(driver, options, "barang jual", failure)) return false;
+    for (const MarketListing& item : market.sellableItems) {
+        std::fprintf(out, "[Driver] market: sellable item %u \"%s\" x%u\n", item.itemId, item.itemName.c_str(),
+                     item.quantity);
+    }
+    return true;
+}
+
+using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
+
+struct DriverStepRow {
+    const char* name;
+    DriverStep run;
+};
+
+// Every step --do can name. Later work adds its own.
+constexpr DriverStepRow kDriverSteps[] = {
+    {"status", RunStatusStep},
+    {"profile", RunProfileStep},
+    {"market", RunMarketStep},
+};
+
+DriverStep FindDriverStep(const std::string& name) {
+    for (const DriverStepRow& row : kDriverSteps) {
+        if (name == row.name) return row.run;
+    }
+    return nullptr;
 }
 
 bool ParseNumber(const char* text, int low, int high, int& value) {
@@ -194,6 +394,9 @@ bool ParseNumber(const char* text, int low, int high, int& value) {
 int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::FILE* err) {
     auto driver = std::make_unique<DriverSession>(options, err);
     std::string error;
+    if (!options.effects_folder.empty() && !LoadEffects(driver->effects, options.effects_folder, error)) {
+        return Fail(err, error);
+    }
     if (!StartLogin(*driver->connection, options.host, options.port, options.user, options.password, error)) {
         return Fail(err, error);
     }
@@ -204,6 +407,16 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
         return Fail(err, "map dan dunia tidak lengkap: " + GetConnectionStatusText(*driver->connection));
     }
     std::fprintf(out, "[Driver] logged in as %s; map and world received\n", options.user.c_str());
+    std::fflush(out);  // progress is read while the driver runs
+    if (options.stay_ms > 0) {
+        driver->RunUntil(options.stay_ms, [] { return false; });
+        if (!IsSocketOpen(*driver->connection)) {
+            return Fail(err, "koneksi putus: " + GetConnectionStatusText(*driver->connection));
+        }
+        std::fprintf(out, "[Driver] stayed %d ms; %llu packets applied\n", options.stay_ms,
+                     static_cast<unsigned long long>(driver->Counter(SessionCounter::Packets)));
+        std::fflush(out);
+    }
 
     const std::int32_t start_x = driver->world.local.x;
     const std::int32_t start_y = driver->world.local.y;
@@ -221,6 +434,11 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
         return Fail(err, "obrolan tidak kembali sebagai percakapan");
     }
     std::fprintf(out, "[Driver] said \"%s\"; it came back as speech\n", options.say.c_str());
+
+    for (const std::string& name : options.steps_after) {
+        std::string failure;
+        if (!FindDriverStep(name)(*driver, options, out, failure)) return Fail(err, failure);
+    }
 
     PrintSummary(*driver, out);
     Logout(*driver->connection);
@@ -255,6 +473,12 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
             options.say = value;
         } else if (option == "--timeout-ms" && ParseNumber(value, 1, 600000, number)) {
             options.timeout_ms = number;
+        } else if (option == "--effects") {
+            options.effects_folder = value;
+        } else if (option == "--stay-ms" && ParseNumber(value, 0, 600000, number)) {
+            options.stay_ms = number;
+        } else if (option == "--do" && FindDriverStep(value) != nullptr) {
+            options.steps_after.emplace_back(value);
         } else {
             error = "bad option " + option + " " + value;
             return false;

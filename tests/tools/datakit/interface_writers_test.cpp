@@ -1,5 +1,6 @@
-// The interface files' writers against their readers, the bitmap font against the client's measuring, and the
-// data kit's interface-assets command run on the build's sample install as a person would run it.
+// The interface files' writers against their readers, the bitmap font against the client's glyph decoder and
+// measuring, and the data kit's interface-assets and draw-font commands run on the build's sample install as a
+// person would run them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
+#include "client/data/bitmap_font.h"
 #include "client/data/cursor_table.h"
 #include "client/data/rgba_page.h"
 #include "client/data/word_macro_file.h"
@@ -100,6 +102,26 @@ TEST(InterfaceWriters, BitmapFontMeasuresAsItsGlyphsAdvance) {
     EXPECT_EQ(std::count(glyphs[' '].painted.begin(), glyphs[' '].painted.end(), true), 0);
 }
 
+TEST(InterfaceWriters, BitmapFontGlyphsRoundTrip) {
+    BitmapFontGlyphs glyphs;
+    std::string error;
+    ASSERT_TRUE(DrawSampleBitmapFontGlyphs(glyphs, error)) << error;
+    glyphs['~'].advance = 0;                   // read back as written; the client moves 1 for it
+    glyphs['|'].painted.fill(true);            // a full cell: every run of 15
+    glyphs['!'].painted.fill(false);           // nothing painted
+    glyphs['!'].painted[15 * 15 + 14] = true;  // but the last pixel
+    const std::vector<std::uint8_t> file = WriteBitmapFont(glyphs);
+    for (std::uint16_t code = 0; code < kEftGlyphs; ++code) {
+        std::uint16_t advance = 0;
+        BitmapGlyphCell cell;
+        ASSERT_EQ(DecodeBitmapGlyph(file, code, advance, cell), BitmapGlyphStatus::Decoded) << code;
+        EXPECT_EQ(advance, glyphs[code].advance) << code;
+        EXPECT_TRUE(std::equal(cell.begin(), cell.end(), glyphs[code].painted.begin(),
+                               [](std::uint8_t read, bool written) { return (read != 0) == written; }))
+            << code;
+    }
+}
+
 TEST(InterfaceWriters, TeamPagesAreDistinctBmpPictures) {
     std::vector<std::vector<std::uint8_t>> pages;
     for (int page = 1; page <= kTeamPages; ++page) {
@@ -150,6 +172,37 @@ TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
                                               (temp / "none").string() + "' '" + temp.path().string() + "'");
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.output.find("ERROR: "), std::string::npos);
+}
+
+// The sample install's font, taken out of Xint.dat, drawn as a sheet a person reads.
+TEST(DrawFontFrontEnd, DrawsTheSampleFontAsASheet) {
+    TempFolder temp;
+    const std::string program = "'" + (fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit").string() + "'";
+    const fs::path xint = fs::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client" / "Xint.dat";
+    const fs::path eft = temp / "KETUL00.EFT";
+    const fs::path sheet = temp / "font.png";
+    ASSERT_EQ(RunCommandLine(program + " extract '" + xint.string() + "' KETUL00.EFT '" + eft.string() + "'").code, 0);
+    const ProgramRun run = RunCommandLine(program + " draw-font '" + eft.string() + "' '" + sheet.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("glyphs 32-127: 96 drawn, 0 without pixels, 0 without a record"), std::string::npos)
+        << run.output;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(sheet.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_GT(width, 16 * 15 * 4);
+    std::size_t white = 0;
+    for (int i = 0; i < width * height; ++i) white += pixels[i * 4] == 255 && pixels[i * 4 + 1] == 255;
+    EXPECT_GT(white, 5000u) << "the glyphs are drawn in white";
+    stbi_image_free(pixels);
+
+    // Anything else than a 15x16 font is refused.
+    std::string bytes = TempFolder::Read(eft);
+    ASSERT_GT(bytes.size(), 2u);
+    bytes[0] = 16;
+    temp.Write("KETUL00.EFT", bytes);
+    const ProgramRun wrong = RunCommandLine(program + " draw-font '" + eft.string() + "' '" + sheet.string() + "'");
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_NE(wrong.output.find("not 15x16"), std::string::npos) << wrong.output;
 }
 
 }  // namespace

@@ -84,6 +84,82 @@ TEST(SessionDriver, AStreamedMapIsCachedAndTheNextSessionShowsItFromTheCache) {
     EXPECT_EQ(regions, 18u);
 }
 
+TEST(SessionDriver, StepsReadTheStatusAndOpenTheSamplePlayersProfile) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const ProgramRun run = Drive(server, folder / "maps", "--steps 1 --do status --do profile");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] status: items 17 (pages 2), spells 3 (pages 1)\n",
+             "[Driver] status: item a \"Ramuan Merah\" x10\n",
+             "[Driver] status: item g \"Tombak Naga Langit Merah Menyala (Langka)\" x1\n",
+             "[Driver] status: item Z \"Peta Harta Karun\" x1\n",
+             "[Driver] status: spell b \"Teleportasi\" kind 1\n",
+             "[Driver] status: vita 4500/5000 magic 1200/2000 level 42 gold 98765\n",
+             "[Driver] status: line 2: * ana (42)\n",
+             "[Driver] status: line 16:   Lina (30)\n",
+             "[Driver] status: ana found in the group list; invite on, exchange on, mail on, parcel on\n",
+             "[Driver] profile: id=4099 name=\"Sari\"",
+             "invite on, exchange on\n",
+             "[Driver] profile: equipment \"Sepatu Gunung\"\n",
+             "[Driver] profile: legend 0x4F \"Penjelajah gua\"\n",
+             "[Driver] profile: own status arrived; the profile of 4099 stays shown\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    // The steps run after the spoken line, and the summary follows them.
+    EXPECT_LT(run.output.find("came back as speech"), run.output.find("[Driver] status:"));
+    EXPECT_LT(run.output.find("stays shown"), run.output.find("[Driver] map 7"));
+    EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
+}
+
+TEST(SessionDriver, TheMarketStepListsBuysAndShowsTheSellableItems) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do market");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] market: 3 listings, member yes\n",
+             "[Driver] market: listing 9007199254740993 \"Amber Putih\" x10 gold 2500 cash 25 seller \"Rudi\" ends in "
+             "1h 30m\n",
+             "[Driver] market: listing 90003 \"Tameng Kayu\" x2 gold 0 cash 50 seller \"Bima\"\n",
+             "[Driver] market: detail 0:9007199254740993:5 line 2: \"Batu kuning yang hangat, dipakai untuk "
+             "ramuan.\"\n",
+             "[Driver] market: bought 1 \"Amber Putih\" with gold: Pembelian berhasil.; the list came back with 3 "
+             "listings\n",
+             "[Driver] market: sellable item 70001 \"Cincin Peasant\" x3\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    // Every request went out as one 49-byte 0x90 frame: list, detail, purchase, list again, sellable items.
+    const std::string log = TempFolder::Read(folder / "server.log");
+    std::size_t requests = 0;
+    for (std::size_t at = log.find("recv 0x90 len=49 "); at != std::string::npos;
+         at = log.find("recv 0x90 len=49 ", at + 1)) {
+        ++requests;
+    }
+    EXPECT_EQ(requests, 5u) << log;
+    EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
+}
+
+TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
+    TempFolder folder;
+    // The world without the player's own data and without the sample player.
+    const std::string world = TempFolder::Read(kWorldScript);
+    const std::string bare = world.substr(0, world.find("after_login = sample_player"));
+    ServerProgram server(folder, folder.Write("bare.script", bare + "after_login = refresh_end\n"));
+    const ProgramRun status = Drive(server, folder / "maps", "--steps 0 --timeout-ms 1500 --do status");
+    EXPECT_EQ(status.code, 1) << status.output;
+    EXPECT_TRUE(Contains(status.output, "[Driver] GAGAL: status: item dan status sendiri belum diterima"))
+        << status.output;
+    const ProgramRun profile = Drive(server, folder / "maps", "--steps 0 --timeout-ms 1500 --do profile");
+    EXPECT_EQ(profile.code, 1) << profile.output;
+    EXPECT_TRUE(Contains(profile.output, "[Driver] GAGAL: profile: profil 4099 tidak datang")) << profile.output;
+
+    const ProgramRun unknown = Drive(server, folder / "maps", "--do terbang");
+    EXPECT_EQ(unknown.code, 2) << unknown.output;
+}
+
 TEST(SessionDriver, ARunThatCannotFinishExitsWithOne) {
     TempFolder folder;
     const std::filesystem::path refusing =

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "client/session/item_requests.h"
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
+#include "client/session/world_requests.h"
+#include "client/ui/character_pages.h"
+#include "client/ui/character_text_boxes.h"
+#include "client/ui/ui_state_accessors.h"
 #include "loopback.h"
+#include "tools/test-server/character_packets.h"
 #include "tools/test-server/frame_log.h"
 #include "tools/test-server/server_packets.h"
 
@@ -184,6 +190,56 @@ TEST(TestServerLoopback, ScriptedPacketsFollowTheMapLogin) {
     // 40 x 30 asks for 3 x 2 regions, which this script leaves unanswered.
     ASSERT_TRUE(loopback.RunUntil([&] { return loopback.server.received.size() >= 2 + 1 + 9 + 6; }));
     EXPECT_EQ(loopback.server.counters.regions_sent, 0);
+}
+
+TEST(TestServerLoopback, AnswersTheStatusRequestAClickOnTheSamplePlayerAndAnItemDetailRequest) {
+    Loopback loopback("[map]\nafter_login = map_info\nafter_login = sample_player\n");
+    ASSERT_TRUE(loopback.LogIn("ana"));
+    ASSERT_TRUE(SendStatusRequest(*loopback.client));
+    ASSERT_TRUE(SendClick(*loopback.client, kSamplePlayerId + 1));  // nobody there: no answer
+    ASSERT_TRUE(SendClick(*loopback.client, kSamplePlayerId));
+    ASSERT_TRUE(SendItemDetailRequest(*loopback.client, 1, 40));
+    ASSERT_TRUE(SendItemDetailRequest(*loopback.client, 30, 40));
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.CountPackets(0x66) == 2; }));
+    ASSERT_EQ(loopback.CountPackets(0x39), 1u);
+    ASSERT_EQ(loopback.CountPackets(0x34), 1u);
+
+    UiState ui;
+    ui.player_name = "ANA";
+    for (const RecordedPacket& packet : loopback.packets) {
+        if (packet.opcode == 0x39) {
+            ASSERT_TRUE(ApplyOwnStatusPacket(ui, packet.payload));
+            EXPECT_GT(BuildLegendLines(ui).size(), ui.own_legends.size());  // one legend wraps
+        } else if (packet.opcode == 0x34) {
+            ASSERT_TRUE(ApplyPlayerProfilePacket(ui, packet.payload));
+        } else if (packet.opcode == 0x66) {
+            const Bytes& payload = packet.payload;
+            ASSERT_EQ(ReadU16BE(payload, 1) + 3u, payload.size());
+            ui.item_tooltip_text.append(payload.begin() + 3, payload.end()).push_back('|');
+        }
+    }
+    EXPECT_EQ(SplitStatusTextLines(ui).size(), 16u);
+    EXPECT_TRUE(IsSelfInGroupList(ui));
+    EXPECT_EQ(GetProfilePlayerId(ui), kSamplePlayerId);
+    EXPECT_EQ(GetProfileName(ui), kSamplePlayerName);
+    EXPECT_TRUE(CanInviteToGroup(ui));
+    EXPECT_TRUE(CanStartExchange(ui));
+    EXPECT_EQ(GetProfileEquipmentText(ui), "Busur Pemburu\nRompi Kulit\nSepatu Gunung");
+    EXPECT_EQ(ui.item_tooltip_text, "Ramuan Merah\tMemulihkan 500 vita.|Slot ini kosong.|");
+}
+
+TEST(TestServerPackets, TheTestPlayersItemsFillTwoPagesAndReachTheLastSlot) {
+    std::size_t long_names = 0;
+    std::size_t high_icons = 0;
+    for (const TestItem& item : TestItems()) {
+        long_names += item.name.ends_with(" (Langka)") && item.name.size() > 30;
+        high_icons += item.icon >= 0xC000;
+    }
+    EXPECT_EQ(TestItems().size(), 17u);
+    EXPECT_EQ(TestItems().front().amount, 10u);
+    EXPECT_EQ(TestItems().back().slot, 52);
+    EXPECT_EQ(long_names, 1u);
+    EXPECT_EQ(high_icons, 1u);
 }
 
 TEST(TestServerScript, ReportsTheLineOfAMistake) {

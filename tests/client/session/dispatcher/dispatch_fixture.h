@@ -89,3 +89,34 @@ inline Bytes Text(const std::string& text) {
 inline Bytes Short(const std::string& text) {
     return Join({{static_cast<std::uint8_t>(text.size())}, Text(text)});
 }
+
+// Another player's profile (0x34) for `id`: five texts, the fixed block with the first look 50315, the equipment
+// text, the identity block with both buttons on, an empty extra block, the profile text, two legends (the second
+// with symbol 0x4F) and a three-byte tail.
+inline Bytes ProfilePayload(std::uint32_t id) {
+    const Bytes texts = Join({Short("Ksatria"), Short("Bintang Timur"), Short("Level 42"), Short("Pendekar")});
+    Bytes looks = Join({U16(50315), {1}});
+    for (int i = 0; i < 4; ++i) looks = Join({looks, U16(0), {0}});
+    const Bytes fixed = Join({{0, 0, 0, 1, 2, 3, 4}, U16(1), {0, 255, 0}, looks});
+    const Bytes legends = Join({{2, 0x12, 3}, Short("Juara"), {0x4F, 5}, Short("Penjelajah")});
+    return Join({texts,
+                 Short("Sari"),
+                 fixed,
+                 Short("Pedang\nPerisai\nJubah"),
+                 U32(id),
+                 {1, 1, 0},
+                 Short("Halo"),
+                 legends,
+                 {1, 0, 0}});
+}
+
+// The own status (0x39) with the status text "No group." and no legends.
+inline Bytes OwnStatusPayload() {
+    const Bytes texts = Join({Short("Bintang Timur"), Short("Level 42"), Short("Ksatria"), Short("No group.")});
+    return Join({{0, 0, 0}, texts, {1}, U32(5), Short("Pendekar"), Bytes(15, 0), Short(""), {1, 0}});
+}
+
+inline Bytes WithoutLast(Bytes bytes, std::size_t count) {
+    bytes.resize(bytes.size() - count);
+    return bytes;
+}

@@ -82,10 +82,16 @@ const std::vector<LayoutCase>& Cases() {
         {0x2E, {0, 1, 2}, std::nullopt, "", Bytes{0, 1, 2, 3}, "Packet world map 0x2E belum ditangani client ini."},
         {0x31, {1}, Bytes{}, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", Bytes{1, 2}, ""},
         {0x33, OwnCharacter(), Bytes(14, 0), "Packet karakter 0x33 terpotong.", Join({OwnCharacter(), {1}}), ""},
+        {0x34, ProfilePayload(kOtherPlayer), WithoutLast(ProfilePayload(kOtherPlayer), 3),
+         "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.", Join({ProfilePayload(kOtherPlayer), {0}}),
+         "Packet profil pemain 0x34 terpotong atau formatnya tidak valid."},
         {0x36, Bytes(5, 0), Bytes(4, 0), "Packet user list 0x36 terpotong atau UI belum siap.", Bytes(6, 0), ""},
         {0x37, Join({{4}, U16(9), {1, 0}}), Join({{4}, U16(9), {1, 2}, Text("x")}),
          "Packet equip 0x37 terpotong atau UI belum siap.", Join({{4}, U16(9), {1, 1}, Text("xy")}), ""},
         {0x38, {4}, Bytes{}, "Packet unequip 0x38 terpotong atau UI belum siap.", Bytes{4, 1}, ""},
+        {0x39, OwnStatusPayload(), WithoutLast(OwnStatusPayload(), 1),
+         "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.",
+         Join({OwnStatusPayload(), {1, 2}}), ""},
         {0x3A, Join({Short("Kuat"), U32(30)}), Join({Short("Kuat"), {0, 0}}),
          "Packet duration/aether 0x3A terpotong atau formatnya tidak valid.", Join({Short("Kuat"), U32(30), {1}}), ""},
         {0x4E, {3}, Bytes{}, "Konfirmasi lempar 0x4E tidak valid.", Bytes{3, 9}, ""},
@@ -160,7 +166,7 @@ TEST(DispatcherTable, TheTableHoldsExactlyTheServerPackets) {
     EXPECT_EQ(known.size(), 56u);
     std::vector<std::uint8_t> covered;
     for (const LayoutCase& row : Cases()) covered.push_back(row.opcode);
-    for (std::uint8_t opcode : Bytes{0x2F, 0x30, 0x34, 0x35, 0x39, 0x42}) covered.push_back(opcode);
+    for (std::uint8_t opcode : Bytes{0x2F, 0x30, 0x35, 0x42}) covered.push_back(opcode);
     std::sort(covered.begin(), covered.end());
     EXPECT_EQ(known, covered);
 }

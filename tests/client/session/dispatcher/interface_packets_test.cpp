@@ -113,7 +113,15 @@ TEST(InterfacePackets, EquipmentLooksDetailsTimerAndThrowQuestion) {
     ASSERT_TRUE(t.Apply(0x38, {21}));
     EXPECT_EQ(t.ui.own_equipment_looks[4], 0);
 
+    // Asking for an item's details closes the tooltip at the point until the text arrives.
+    t.ui.item_tooltip_open = true;
+    t.ui.item_tooltip_text = "lama";
+    OpenItemDetailTooltip(t.ui, 560, 90);
+    EXPECT_FALSE(t.ui.item_tooltip_open);
+    EXPECT_TRUE(t.ui.item_tooltip_text.empty());
     ASSERT_TRUE(t.Apply(0x59, Join({{0, 4}, U16(5), Text(std::string("a\tb\r\0", 5))})));
+    EXPECT_EQ(t.ui.item_tooltip_x, 560);
+    EXPECT_EQ(t.ui.item_tooltip_y, 90);
     EXPECT_EQ(t.ui.item_tooltip_text, "a\nb");
     EXPECT_EQ(t.ui.item_tooltip_kind, 4);
     EXPECT_TRUE(t.ui.item_tooltip_open);
@@ -166,23 +174,44 @@ TEST(InterfacePackets, DialogsThatThisClientLacksAreReportedNotApplied) {
     for (const auto& [opcode, text] : std::vector<std::pair<std::uint8_t, std::string>>{
              {0x2F, "Packet dialog NPC 0x2F belum ditangani client ini."},
              {0x30, "Packet dialog NPC 0x30 belum ditangani client ini."},
-             {0x34, "Packet profil pemain 0x34 belum ditangani client ini."},
              {0x35, "Packet paperpopup 0x35 belum ditangani client ini."},
-             {0x39, "Packet status/equipment sendiri 0x39 belum ditangani client ini."},
              {0x42, "Packet transaksi 0x42 belum ditangani client ini."}}) {
         EXPECT_FALSE(t.Apply(opcode, {1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(t.error, text);
     }
-    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 6u);
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 4u);
     // Boards and the user list count as applied whatever their handler finds.
     EXPECT_TRUE(t.Apply(0x31, {1}));
     EXPECT_TRUE(t.Apply(0x36, {0, 0, 0, 0, 0}));
-    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 6u);
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 4u);
 
     // Spell durations have their handler.
     ASSERT_TRUE(t.Apply(0x3A, Join({Short("Kuat"), U32(30)})));
     ASSERT_EQ(t.ui.spell_durations.size(), 1u);
     EXPECT_EQ(t.ui.spell_durations[0].end_tick, t.clock.now + 30000);
+}
+
+TEST(InterfacePackets, AProfileShowsThePlayerWithTheArmourCachedForThemAndTheOwnStatusKeepsIt) {
+    DispatchSession t;
+    t.session.armour_cache[kOtherPlayer] = CachedArmour{280, 4};
+    SetRequestedProfileId(t.ui, kOtherPlayer);
+    ASSERT_TRUE(t.Apply(0x34, ProfilePayload(kOtherPlayer)));
+    EXPECT_TRUE(IsOtherEquipmentsPageShown(t.ui));
+    EXPECT_EQ(GetProfilePlayerId(t.ui), kOtherPlayer);
+    EXPECT_EQ(GetProfileName(t.ui), "Sari");
+    EXPECT_EQ(t.ui.preview_armour, 280);  // the cached look wins over the profile's armour 3
+    EXPECT_EQ(t.ui.preview_armour_dye, 4);
+
+    ASSERT_TRUE(t.Apply(0x39, OwnStatusPayload()));
+    EXPECT_TRUE(IsOtherEquipmentsPageShown(t.ui));
+    EXPECT_EQ(t.ui.status_text, "No group.");
+
+    // A refused payload is reported and changes nothing.
+    Bytes bad = ProfilePayload(0x3003);
+    bad[bad.size() - 2] = 2;  // the tail's second byte must be 0 or 1
+    EXPECT_FALSE(t.Apply(0x34, bad));
+    EXPECT_EQ(t.error, "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.");
+    EXPECT_EQ(GetProfilePlayerId(t.ui), kOtherPlayer);
 }
 
 TEST(InterfacePackets, ServerOptionsSetStepTrackingAndTheOptionRows) {

@@ -81,6 +81,57 @@ TEST(SampleAcceptance, EverySampleAReaderDecodesIsAccepted) {
     EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 0u);
 }
 
+TEST(SampleAcceptance, OwnStatusSamplesOfBothLegendSets) {
+    for (const int variant : {0, 1}) {
+        DispatchSession t;
+        ASSERT_TRUE(t.Apply(0x39, BuildSampleSelfProfilePacket(kSampleGroupText, static_cast<std::uint8_t>(variant))))
+            << t.error;
+        EXPECT_EQ(t.ui.status_text, kSampleGroupText);
+        EXPECT_EQ(t.ui.own_clan, "Tavri");
+        EXPECT_EQ(t.ui.own_class, "Warrior");
+        EXPECT_TRUE(t.ui.own_can_exchange);
+        EXPECT_EQ(t.ui.own_legends.size(), variant == 0 ? 8u : 10u);
+        EXPECT_EQ(static_cast<std::uint16_t>(t.ui.own_equipment_looks[0]), 0xC48B);
+        EXPECT_EQ(t.ui.own_equipment_colours[1], 0x0B);
+    }
+}
+
+TEST(SampleAcceptance, PlayerProfileSamplesAndTheirVariants) {
+    DispatchSession t;
+    ASSERT_TRUE(t.Apply(0x34, BuildSamplePlayerProfilePacket(2, kSampleProfileSlotLabels))) << t.error;
+    EXPECT_EQ(GetProfilePlayerId(t.ui), 4099u);
+    EXPECT_EQ(GetProfileName(t.ui), "Panglima");
+    EXPECT_EQ(GetProfileEquipmentText(t.ui), kSampleProfileSlotLabels);
+    EXPECT_EQ(GetProfileText(t.ui), "Penjaga kerajaan Tavri.\nSiap membantu petualang baru.");
+    EXPECT_EQ(t.ui.profile_legends.size(), 2u);
+    EXPECT_EQ(t.ui.preview_armour, 100);
+    EXPECT_TRUE(CanInviteToGroup(t.ui));
+    EXPECT_TRUE(CanStartExchange(t.ui));
+
+    ASSERT_TRUE(t.Apply(0x34, BuildSamplePlayerProfilePacket(300, kSampleProfileSlotLabels))) << t.error;
+    EXPECT_EQ(t.ui.profile_legends.size(), 255u);
+    ASSERT_TRUE(t.Apply(0x34, BuildSamplePlayerProfilePacket(0, kSampleProfileSlotLabels))) << t.error;
+    EXPECT_TRUE(t.ui.profile_legends.empty());
+
+    ASSERT_TRUE(t.Apply(0x34, BuildSampleProfileWithLookPacket(0x3001, 0x0265, 9))) << t.error;
+    EXPECT_EQ(GetProfilePlayerId(t.ui), 0x3001u);
+    EXPECT_EQ(t.ui.preview_armour, 0x65);
+    EXPECT_EQ(t.ui.preview_armour_dye, 9);
+
+    ASSERT_TRUE(t.Apply(0x34, BuildSampleLongProfilePacket())) << t.error;
+    EXPECT_EQ(t.ui.profile_extra.size(), 258u);
+    EXPECT_EQ(t.ui.profile_extra.back(), 'Z');
+    EXPECT_EQ(t.ui.profile_legends.size(), 2u);
+
+    // Without the id block the profile belongs to the player the client asked about.
+    SetRequestedProfileId(t.ui, 0x2002);
+    ASSERT_TRUE(t.Apply(0x34, BuildSampleClassicProfilePacket())) << t.error;
+    EXPECT_EQ(GetProfilePlayerId(t.ui), 0x2002u);
+    EXPECT_FALSE(CanInviteToGroup(t.ui));
+    EXPECT_EQ(t.ui.profile_legends.size(), 2u);
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 0u);
+}
+
 TEST(SampleAcceptance, ATimerNameLongerThan255BytesIsCutAndStillApplies) {
     DispatchSession t;
     InjectSampleTimerPacket(t.session, t.error, std::string(300, 'n'), 5);
