@@ -11,12 +11,25 @@ StagedInstall::StagedInstall(bool package) {
     for (const char* folder : {"tmp", "user", "work"}) fs::create_directories(folder_ / folder);
 }
 
+namespace {
+
+std::string Environment(const fs::path& folder) {
+    return "env -u DISPLAY -u TAVRI_ASSUME_ANSWER TMPDIR='" + (folder / "tmp").string() + "' LOCALAPPDATA='" +
+           (folder / "user").string() + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software ";
+}
+
+}  // namespace
+
 ProgramRun StagedInstall::Run(const std::string& arguments, const std::string& environment) const {
     const std::string quoted = "'" + (Root() / "Tavri Classic").string() + "'";
-    return RunCommandLine("cd '" + (folder_ / "work").string() + "' && env -u DISPLAY -u TAVRI_ASSUME_ANSWER TMPDIR='" +
-                          TempRoot().string() + "' LOCALAPPDATA='" + (folder_ / "user").string() +
-                          "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software " +
-                          environment + " " + quoted + " " + arguments);
+    return RunCommandLine("cd '" + (folder_ / "work").string() + "' && " + Environment(folder_.path()) + environment +
+                          " " + quoted + " " + arguments);
+}
+
+ProgramRun StagedInstall::RunScript(const std::string& script) const {
+    const fs::path file = folder_.Write("script.sh", script);
+    return RunCommandLine("cd '" + (folder_ / "work").string() + "' && " + Environment(folder_.path()) + "CLIENT='" +
+                          (Root() / "Tavri Classic").string() + "' bash '" + file.string() + "'");
 }
 
 void StagedInstall::Replace(const fs::path& relative, const std::string& bytes) const {
