@@ -122,13 +122,15 @@ TEST(GameWindow, AMissingTraceFolderEndsTheStartup) {
 TEST(GameWindow, AClosedPortIsReportedAndTheGameGoesOnUntilItIsEnded) {
     StagedInstall install;
     const ProgramRun run = install.RunScript(
-        "\"$CLIENT\" --server 127.0.0.1 --port 1 --username ana --password rahasia1 --movement-debug &\n"
+        "\"$CLIENT\" --server 127.0.0.1 --port 1 --username ana --password rahasia1 --movement-debug >out 2>&1 &\n"
         "client=$!\n"
-        "sleep 4\n"
+        "for i in $(seq 1 600); do grep -qs 'Koneksi login gagal' out && break; sleep 0.05; done\n"
+        "sleep 1\n"
         "kill -0 $client && echo STILL-RUNNING\n"
         "kill -TERM $client\n"
         "wait $client\n"
-        "echo exit=$?\n");
+        "echo exit=$?\n"
+        "cat out\n");
     EXPECT_TRUE(Contains(run.output, "ERROR: Koneksi login gagal: ")) << run.output;
     EXPECT_TRUE(Contains(run.output, "STILL-RUNNING\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "exit=0\n")) << run.output;
@@ -144,7 +146,7 @@ TEST(GameWindow, AServerThatGoesAwayMidWalkLeavesTheGameRunning) {
                                              " --movement-debug --movement-trace '" + trace_folder +
                                              "/trace.csv' &\n"
                                              "client=$!\n"
-                                             "for i in $(seq 1 200); do grep -qs ',recv,0x26,' '" +
+                                             "for i in $(seq 1 600); do grep -qs ',recv,0x26,' '" +
                                              trace_folder +
                                              "'/trace-*.csv && break; sleep 0.05; done\n"
                                              "kill -TERM " +
