@@ -174,4 +174,51 @@ TEST(TestServerMarket, AfterTheConnectionClosedARequestIsNotLeftPending) {
     EXPECT_EQ(market.panel.statusText, "Permintaan belum terkirim. Periksa koneksi.");
 }
 
+TEST(TestServerMarket, PurchasesLowerTheStockOrAreRefused) {
+    TestServerScript script;
+    std::string error;
+    ASSERT_TRUE(ParseTestServerScript(kMarketScript, script, error)) << error;
+    TestMarket& market = script.market;
+    struct Case {
+        const char* what;
+        std::uint64_t id;
+        std::uint32_t quantity;
+        std::uint8_t cash;
+        std::uint64_t token;
+        std::uint8_t status;
+        const char* message;
+    } const cases[] = {
+        {"gold", 90002, 1, 0, 6, 0, "Pembelian berhasil."},  // the last piece: the listing leaves the list
+        {"sold out", 90002, 1, 0, 6, 1, "Penjualan tidak ditemukan; muat ulang daftar."},
+        {"stale token", 9007199254740993ull, 1, 0, 6, 1, "Penjualan tidak ditemukan; muat ulang daftar."},
+        {"above the stock", 9007199254740993ull, 11, 0, 5, 1, "Stok tidak cukup."},
+        {"nothing", 9007199254740993ull, 0, 0, 5, 1, "Stok tidak cukup."},
+        {"cash", 9007199254740993ull, 4, 1, 5, 0, "Pembelian berhasil."},
+    };
+    for (const Case& c : cases) {
+        const MarketRequestId id{};
+        const std::vector<std::uint8_t> request =
+            BuildMarketRequest(MarketRequestKind::Buy, id, c.id, c.quantity, 0, 0, c.cash, c.token, 0);
+        std::string note;
+        const std::optional<std::vector<std::uint8_t>> payload = AnswerMarketRequest(market, request, note);
+        ASSERT_TRUE(payload) << c.what;
+        MarketReply reply;
+        ASSERT_TRUE(ParseMarketReply(*payload, reply)) << c.what;
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        EXPECT_EQ(reply.message, c.message) << c.what;
+    }
+    ASSERT_EQ(market.listings.size(), 1u);
+    EXPECT_EQ(market.listings[0].quantity, 6u);
+
+    // A listing without a cash price cannot be paid in cash.
+    market.listings[0].cashPrice = 0;
+    const std::vector<std::uint8_t> request =
+        BuildMarketRequest(MarketRequestKind::Buy, {}, 9007199254740993ull, 1, 0, 0, 1, 5, 0);
+    std::string note;
+    MarketReply reply;
+    ASSERT_TRUE(ParseMarketReply(*AnswerMarketRequest(market, request, note), reply));
+    EXPECT_EQ(reply.message, "Penjual tidak menerima mata uang tersebut.");
+    EXPECT_EQ(market.listings[0].quantity, 6u);
+}
+
 }  // namespace
