@@ -3,7 +3,6 @@
 #include <SDL_keyboard.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "client/market/market_rows.h"
@@ -30,16 +29,6 @@ constexpr std::int32_t kTabCount = 5;
 constexpr std::int32_t kCategoryCount = 7;
 constexpr std::int32_t kPageStep = 4;  // a click on the scroll bar's track beside the thumb
 
-struct Point {
-    std::int32_t x;
-    std::int32_t y;
-};
-
-Point Unpack(std::uint64_t position) {
-    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(position)),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(position >> 32))};
-}
-
 bool IsLeftButton(const SDL_Event& event, std::uint32_t type) {
     return event.type == type && event.button.button == SDL_BUTTON_LEFT;
 }
@@ -65,13 +54,9 @@ std::uint64_t ChosenUnitPrice(const MarketPanel& panel) {
     return panel.payWithCash ? panel.chosenListing.cashPrice : panel.chosenListing.goldPrice;
 }
 
-void Refresh(MarketPanel& panel) {
-    RefreshMarketTab(panel);
-}
-
 // The confirmation takes only left presses: "Bayar sekarang" buys once it was armed by a release, shown longer
 // than 600 ms, pressed with a single click, and the quantity still holds; "Batal" closes it.
-void ClickConfirmation(MarketPanel& panel, const SDL_Event& event, Point m) {
+void ClickConfirmation(MarketPanel& panel, const SDL_Event& event, MarketPoint m) {
     if (!IsLeftButton(event, SDL_MOUSEBUTTONDOWN)) return;
     if (InMarketRegion(m.x, m.y, 270, 256, 389, 280)) {
         const bool waited = GetUiTicks() - panel.confirmTick > kMarketConfirmDelayMs - 1;
@@ -157,7 +142,7 @@ void ClickRowButton(MarketPanel& panel, const MarketListing& row) {
 }
 
 // The list of tabs 0, 2, 3 and 4: its scroll bar, the four rows' buttons and the paging row.
-void ClickList(MarketPanel& panel, Point m) {
+void ClickList(MarketPanel& panel, MarketPoint m) {
     const std::vector<const MarketListing*> shown = FilterLiveListings(panel);
     if (IsOnMarketScrollBar(m.x, m.y)) {
         ClickMarketScrollBar(panel, m.y, shown.size());
@@ -173,19 +158,19 @@ void ClickList(MarketPanel& panel, Point m) {
     if (InMarketRegion(m.x, m.y, 34, 310, 113, 322)) {
         if (panel.page > 0) {
             --panel.page;
-            Refresh(panel);
+            RefreshMarketTab(panel);
         }
     } else if (InMarketRegion(m.x, m.y, 292, 310, 379, 322)) {
-        Refresh(panel);
+        RefreshMarketTab(panel);
     } else if (InMarketRegion(m.x, m.y, 386, 310, 465, 322)) {
         if (panel.rows.size() == kMarketPageRows) {
             ++panel.page;
-            Refresh(panel);
+            RefreshMarketTab(panel);
         }
     }
 }
 
-void ClickSearchPage(MarketPanel& panel, Point m) {
+void ClickSearchPage(MarketPanel& panel, MarketPoint m) {
     if (InMarketRegion(m.x, m.y, 34, 120, 288, 142)) {
         FocusMarketField(panel, true, 0);
         return;
@@ -208,7 +193,7 @@ void SetBuyQuantity(MarketPanel& panel, std::uint64_t quantity) {
     panel.buyQuantityText = std::to_string(quantity);
 }
 
-void ClickBuyPage(MarketPanel& panel, Point m) {
+void ClickBuyPage(MarketPanel& panel, MarketPoint m) {
     if (InMarketRegion(m.x, m.y, 38, 121, 117, 143)) {
         EndMarketEditing(panel);
         if (panel.confirmOpen) {
@@ -270,24 +255,13 @@ void PlaceSale(MarketPanel& panel) {
                       chosen.rowTag);
 }
 
-void ClickSellPage(MarketPanel& panel, Point m) {
+void ClickSellPage(MarketPanel& panel, MarketPoint m) {
     if (InMarketRegion(m.x, m.y, 135, 123, 461, 147)) {
         EndMarketEditing(panel);
         if (!panel.sellableItems.empty()) panel.pickerOpen = true;
         return;
     }
-    if (InMarketRegion(m.x, m.y, 135, 155, 198, 178)) {
-        FocusMarketField(panel, false, 3);
-        return;
-    }
-    if (panel.goldAccepted && InMarketRegion(m.x, m.y, 135, 188, 269, 212)) {
-        FocusMarketField(panel, false, 1);
-        return;
-    }
-    if (panel.cashAccepted && InMarketRegion(m.x, m.y, 135, 220, 269, 244)) {
-        FocusMarketField(panel, false, 2);
-        return;
-    }
+    if (FocusMarketSellField(panel, m.x, m.y, 198, 269)) return;
     EndMarketEditing(panel);
     if (InMarketRegion(m.x, m.y, 38, 188, 122, 212)) {
         panel.goldAccepted = !panel.goldAccepted;
@@ -298,7 +272,7 @@ void ClickSellPage(MarketPanel& panel, Point m) {
     }
 }
 
-void ClickLive(MarketPanel& panel, Point m) {
+void ClickLive(MarketPanel& panel, MarketPoint m) {
     if (panel.sortMenuOpen) {
         ClickMarketSortMenu(panel, m.x, m.y);
         return;
@@ -318,7 +292,7 @@ void ClickLive(MarketPanel& panel, Point m) {
         panel.tab = tab;
         panel.page = 0;
         panel.statusText.clear();
-        Refresh(panel);
+        RefreshMarketTab(panel);
         return;
     }
     if (panel.tab == 1) {
@@ -401,6 +375,25 @@ bool IsMarketEnterKey(SDL_Keycode key) {
     return key == SDLK_RETURN || key == SDLK_KP_ENTER;
 }
 
+MarketPoint UnpackMarketMousePosition(std::uint64_t position) {
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(position)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(position >> 32))};
+}
+
+bool FocusMarketSellField(MarketPanel& panel, std::int32_t x, std::int32_t y, std::int32_t quantity_right,
+                          std::int32_t price_right) {
+    if (InMarketRegion(x, y, 135, 155, quantity_right, 178)) {
+        FocusMarketField(panel, false, 3);
+    } else if (panel.goldAccepted && InMarketRegion(x, y, 135, 188, price_right, 212)) {
+        FocusMarketField(panel, false, 1);
+    } else if (panel.cashAccepted && InMarketRegion(x, y, 135, 220, price_right, 244)) {
+        FocusMarketField(panel, false, 2);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::uint64_t PackMarketMousePosition(std::int32_t x, std::int32_t y) {
     return std::uint64_t{static_cast<std::uint32_t>(x)} | (std::uint64_t{static_cast<std::uint32_t>(y)} << 32);
 }
@@ -444,7 +437,7 @@ bool OpenMarket(MarketPanel& panel, UiState& ui, bool allowed) {
     panel.mouseX = -1;
     panel.mouseY = -1;
     panel.buttonHeld = false;
-    if (panel.live) Refresh(panel);
+    if (panel.live) RefreshMarketTab(panel);
     return true;
 }
 
@@ -485,7 +478,7 @@ bool HandleMarketEvent(MarketPanel& panel, const SDL_Event& event, std::uint64_t
 }
 
 bool HandleLiveMarketEvent(MarketPanel& panel, const SDL_Event& event, std::uint64_t mouse_position, UiState& ui) {
-    const Point m = Unpack(mouse_position);
+    const MarketPoint m = UnpackMarketMousePosition(mouse_position);
     const bool left_down = IsLeftButton(event, SDL_MOUSEBUTTONDOWN);
     if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         panel.mouseX = m.x;

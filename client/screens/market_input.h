@@ -28,6 +28,11 @@ inline constexpr std::uint64_t kMarketConfirmDelayMs = 600;
 
 // The logical mouse position as HandleMarketEvent takes it: x in the low, y in the high 32 bits.
 std::uint64_t PackMarketMousePosition(std::int32_t x, std::int32_t y);
+struct MarketPoint {
+    std::int32_t x;
+    std::int32_t y;
+};
+MarketPoint UnpackMarketMousePosition(std::uint64_t position);
 
 // Opens the window when `allowed`, no dialog is active, the interface's market flag is clear, the interface
 // expects no typed text and no target prompt is open; false (nothing changed) otherwise. A live window (the
@@ -89,6 +94,11 @@ void EraseLastMarketCharacter(std::string& text);
 // Gives the keyboard to the search box (field 0) or to a number field (1 gold, 2 cash, 3 sell quantity, 4 buy
 // quantity), starting SDL text input.
 void FocusMarketField(MarketPanel& panel, bool search, std::int32_t field);
+// A press on the sell form's quantity box (x 135..quantity_right, y 155..178) or on the price box of a currency
+// that is switched on (x 135..price_right; gold y 188..212, cash y 220..244) gives that field the keyboard; false
+// elsewhere. The live and preview forms differ only in the boxes' widths.
+bool FocusMarketSellField(MarketPanel& panel, std::int32_t x, std::int32_t y, std::int32_t quantity_right,
+                          std::int32_t price_right);
 // Ends editing: stops SDL text input when a field had the focus and clears the focus.
 void EndMarketEditing(MarketPanel& panel);
 // The text the keyboard edits now, or null.

@@ -20,16 +20,6 @@ constexpr std::uint32_t kSimulatedValue2 = 1000;
 constexpr std::uint32_t kSimulatedValue3 = 777;
 constexpr std::uint64_t kSimulatedServerTime = 1792920000;
 
-struct Point {
-    std::int32_t x;
-    std::int32_t y;
-};
-
-Point Unpack(std::uint64_t position) {
-    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(position)),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(position >> 32))};
-}
-
 // A price the draft may carry: above 0 and a number the market takes.
 bool IsDraftPrice(const std::string& text) {
     const std::uint64_t value = ParseMarketNumber(text);
@@ -76,7 +66,7 @@ void HandleTypedText(MarketPanel& panel, std::string_view typed) {
     }
 }
 
-void ClickSearchPage(MarketPanel& panel, Point m) {
+void ClickSearchPage(MarketPanel& panel, MarketPoint m) {
     if (InMarketRegion(m.x, m.y, 34, 120, 288, 142)) {
         FocusMarketField(panel, true, 0);
         return;
@@ -107,7 +97,7 @@ void ClickSearchPage(MarketPanel& panel, Point m) {
     panel.previewStatus.clear();
 }
 
-void ClickBuyPage(MarketPanel& panel, Point m) {
+void ClickBuyPage(MarketPanel& panel, MarketPoint m) {
     const MarketSampleListing& sample = panel.samples[static_cast<std::size_t>(panel.selectedSample)];
     if (InMarketRegion(m.x, m.y, 38, 126, 117, 148)) {
         panel.selectedSample = -1;
@@ -131,19 +121,8 @@ void ClickBuyPage(MarketPanel& panel, Point m) {
     }
 }
 
-void ClickSellPage(MarketPanel& panel, Point m) {
-    if (InMarketRegion(m.x, m.y, 135, 155, 244, 178)) {
-        FocusMarketField(panel, false, 3);
-        return;
-    }
-    if (panel.goldAccepted && InMarketRegion(m.x, m.y, 135, 188, 461, 212)) {
-        FocusMarketField(panel, false, 1);
-        return;
-    }
-    if (panel.cashAccepted && InMarketRegion(m.x, m.y, 135, 220, 461, 244)) {
-        FocusMarketField(panel, false, 2);
-        return;
-    }
+void ClickSellPage(MarketPanel& panel, MarketPoint m) {
+    if (FocusMarketSellField(panel, m.x, m.y, 244, 461)) return;
     EndMarketEditing(panel);
     if (InMarketRegion(m.x, m.y, 135, 123, 461, 147)) {
         panel.sampleSellIndex = (panel.sampleSellIndex + 1) % kMarketSampleCount;
@@ -160,7 +139,7 @@ void ClickSellPage(MarketPanel& panel, Point m) {
     }
 }
 
-void ClickPreview(MarketPanel& panel, Point m, UiState& ui) {
+void ClickPreview(MarketPanel& panel, MarketPoint m, UiState& ui) {
     if (IsOnMarketCloseBox(m.x, m.y)) {
         CloseMarket(panel, ui);
         return;
@@ -198,7 +177,7 @@ void ClickPreview(MarketPanel& panel, Point m, UiState& ui) {
 }  // namespace
 
 bool HandlePreviewMarketEvent(MarketPanel& panel, const SDL_Event& event, std::uint64_t mouse_position, UiState& ui) {
-    const Point m = Unpack(mouse_position);
+    const MarketPoint m = UnpackMarketMousePosition(mouse_position);
     switch (event.type) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
