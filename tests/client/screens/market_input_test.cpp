@@ -195,10 +195,14 @@ TEST(MarketWindow, BuyingTakesAReleaseASingleClickAndTheDelay) {
     } const steps[] = {
         {"Lanjut opens the confirmation", Press(1), kContinue, 0, 0},
         {"the double click's second press", Press(2), kPayNow, 100, 0},
-        {"a single press before the release", Press(1), kPayNow, 100, 0},
+        {"a single press late but before any release", Press(1), kPayNow, 600, 0},
         {"the release arms it", Release(), kPayNow, 0, 0},
-        {"a double click", Press(2), kPayNow, 300, 0},
-        {"a single press at 599 ms", Press(1), kPayNow, 99, 0},
+        {"a double click", Press(2), kPayNow, 0, 0},
+        {"Batal closes it", Press(1), kConfirmCancel, 0, 0},
+        {"", Release(), kConfirmCancel, 0, 0},
+        {"Lanjut opens it again", Press(1), kContinue, 0, 0},
+        {"", Release(), kContinue, 0, 0},
+        {"a single press at 599 ms", Press(1), kPayNow, 599, 0},
         {"a single press at 650 ms", Press(1), kPayNow, 51, 1},
         {"a second press while pending", Press(1), kPayNow, 100, 1},
     };
