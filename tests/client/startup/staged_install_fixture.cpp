@@ -13,9 +13,13 @@ StagedInstall::StagedInstall(bool package) {
 
 namespace {
 
+// The software renderer draws into a plain window surface: left to itself, SDL backs the offscreen window's
+// surface with an OpenGL texture, and that library keeps allocations past exit that would fail a sanitizer run.
 std::string Environment(const fs::path& folder) {
     return "env -u DISPLAY -u TAVRI_ASSUME_ANSWER TMPDIR='" + (folder / "tmp").string() + "' LOCALAPPDATA='" +
-           (folder / "user").string() + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software ";
+           (folder / "user").string() +
+           "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
+           "SDL_FRAMEBUFFER_ACCELERATION=0 ";
 }
 
 }  // namespace
