@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -23,7 +22,6 @@ constexpr std::uint8_t kHalfAlpha = 128;
 constexpr std::int32_t kBowBodyShift = 40;  // bow poses 52..63 show the sword poses 12..23 of an adapted body
 constexpr std::int32_t kIdleRow = 55;
 constexpr std::int32_t kArmedIdleRow = 59;
-constexpr std::int32_t kMantleCategory = 0;
 constexpr std::int32_t kCrownCategory = 2;
 constexpr std::int32_t kLastMantleAnchor = 4;  // after every layer
 constexpr std::int32_t kLastEquipmentPose = 19;
@@ -95,7 +93,7 @@ std::uint64_t LookPalette(const CharacterPartTable& table, std::int64_t look) {
 
 // A bow bearer's body takes the sword poses when its look has an adapted bow body: every classic look while
 // BOWNAT.CFG is absent, else the looks it marks.
-bool HasNativeBowBody(const WorldView& view, std::int32_t look) {
+bool HasAdaptedBowBody(const WorldView& view, std::int32_t look) {
     if (!HasLook(view.bow_body_table, look)) return false;
     const auto at = static_cast<std::size_t>(look);
     if (view.bow_eligibility.empty()) return static_cast<std::uint64_t>(look) < kCanonicalBodyLooks;
@@ -190,19 +188,9 @@ PixelOffset GetCostumeHandOffset(const CostumeHandMap& hands, std::int32_t look,
 void DrawClassicLayer(const ClassicLayers& layers, const SpriteBank& bank, SpriteTextureCache& cache,
                       std::uint64_t frame, std::uint64_t palette, std::int32_t colour, std::int32_t dx,
                       std::int32_t dy) {
-    const HdLayerTarget& target = layers.target;
-    const std::uint32_t shift = colour > 0 ? (static_cast<std::uint32_t>(colour) * 8u) & 0xFFu : 0u;
-    std::uint64_t key = 0;
-    SDL_Texture* texture =
-        GetSpriteFrameTexture(*target.world, target.renderer, bank, cache, frame, palette, shift, key);
-    if (texture == nullptr) return;
-    const auto placed = cache.placements.find(key);
-    if (placed == cache.placements.end()) return;
-    const FramePlacement& p = placed->second;
-    const SDL_Rect to{target.x + p.left + dx, target.y + p.top + dy, p.width, p.height};
-    SDL_SetTextureAlphaMod(texture, target.alpha);
-    SDL_RenderCopy(target.renderer, texture, nullptr, &to);
-    SDL_SetTextureAlphaMod(texture, 255);
+    // A colour of 0 or below is the undyed frame.
+    DrawClassicSpriteScaled(layers.target, bank, cache, frame, palette, std::max(colour, 0),
+                            {static_cast<float>(dx), static_cast<float>(dy)});
 }
 
 void DrawClassicHeadLayer(const ClassicLayers& layers) {
@@ -212,11 +200,7 @@ void DrawClassicHeadLayer(const ClassicLayers& layers) {
     const PlacedTexture crowned = ComposeCrownHead(view, target.renderer, c.crown, c.crown_colour, c.face,
                                                    c.hair_colour, layers.body_pose, -1, c.direction);
     if (crowned.texture != nullptr) {
-        const FramePlacement& p = crowned.placement;
-        const SDL_Rect to{target.x + p.left, target.y + p.top, p.width, p.height};
-        SDL_SetTextureAlphaMod(crowned.texture, target.alpha);
-        SDL_RenderCopy(target.renderer, crowned.texture, nullptr, &to);
-        SDL_SetTextureAlphaMod(crowned.texture, 255);
+        DrawPlacedTextureScaled(target, crowned, {});
         return;
     }
     const CharacterPartSlot& heads = GetCharacterPart(view, CharacterPart::Head);
@@ -304,7 +288,7 @@ void DrawClassicCharacter(WorldState& world, SDL_Renderer* renderer, const Class
         if (DrawIndexedCharacter(world, renderer, hd)) return;
     }
 
-    if (layers.weapon_kind == kWeaponBow && !riding && HasNativeBowBody(view, c.armour_look)) {
+    if (layers.weapon_kind == kWeaponBow && !riding && HasAdaptedBowBody(view, c.armour_look)) {
         layers.body_pose -= kBowBodyShift;
     }
     const CharacterPartSlot& body = GetCharacterPart(view, CharacterPart::Body);
