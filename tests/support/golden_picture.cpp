@@ -150,3 +150,14 @@ fs::path WriteSheetPicture(const ArgbImage& picture, std::string_view name) {
     }
     return path;
 }
+
+std::uint64_t CountPixelsOtherThan(const ArgbImage& picture, std::uint32_t background, int left, int top, int width,
+                                   int height) {
+    std::uint64_t count = 0;
+    for (int y = std::max(top, 0); y < std::min<std::int64_t>(std::int64_t{top} + height, picture.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min<std::int64_t>(std::int64_t{left} + width, picture.width); ++x) {
+            count += picture.pixels[std::size_t(y) * picture.width + std::size_t(x)] != background;
+        }
+    }
+    return count;
+}

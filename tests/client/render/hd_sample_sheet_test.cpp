@@ -16,13 +16,7 @@ constexpr int kRow = 94;
 
 std::uint64_t DrawnIn(const ArgbImage& sheet, int left, int top, int width, int height) {
     const std::uint32_t background = 0xFF000000u | kBackground.r << 16 | kBackground.g << 8 | kBackground.b;
-    std::uint64_t count = 0;
-    for (int y = top; y < top + height; ++y) {
-        for (int x = left; x < left + width; ++x) {
-            count += sheet.pixels[std::size_t(y) * sheet.width + std::size_t(x)] != background;
-        }
-    }
-    return count;
+    return CountPixelsOtherThan(sheet, background, left, top, width, height);
 }
 
 TEST(HdSampleSheet, SampleBodiesInEveryPreviewModeAndDirection) {

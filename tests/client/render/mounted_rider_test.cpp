@@ -187,24 +187,16 @@ TEST_F(RiderKit, RefusedLooksPosesAndTables) {
     }
 }
 
-// An index picture of the given (x, y, index) points in a box at (left, top).
-ArgbImage Indices(std::int32_t left, std::int32_t top, std::uint32_t width, std::uint32_t height,
-                  const std::vector<std::array<int, 3>>& points) {
-    ArgbImage picture;
-    picture.width = width;
-    picture.height = height;
-    picture.offset_x = left;
-    picture.offset_y = top;
-    picture.pixels.assign(std::size_t{width} * height, 0);
-    for (const auto& [x, y, index] : points) {
-        picture.pixels[std::size_t(y - top) * width + std::size_t(x - left)] =
-            0xFF000000u | 0x010101u * unsigned(index);
-    }
-    return picture;
+// An index picture of 8 x 8 frame points from (-4, -4), with the given (x, y, index) frame points.
+ArgbImage Indices(const std::vector<std::array<int, 3>>& points) {
+    std::vector<std::array<std::uint32_t, 3>> spots;
+    for (const auto& [x, y, index] : points)
+        spots.push_back({std::uint32_t(x + 4), std::uint32_t(y + 4), std::uint32_t(index)});
+    return IndexPicture(8, 8, -4, -4, spots);
 }
 
 TEST(AlignRiderSeat, MostMarkersLinedUpFirstAmongEquals) {
-    const ArgbImage reference = Indices(-4, -4, 8, 8, {{0, 0, 18}, {1, 0, 20}, {2, 0, 21}, {-1, 1, 50}});
+    const ArgbImage reference = Indices({{0, 0, 18}, {1, 0, 20}, {2, 0, 21}, {-1, 1, 50}});
     struct Case {
         const char* name;
         std::vector<std::array<int, 3>> look;
@@ -220,7 +212,7 @@ TEST(AlignRiderSeat, MostMarkersLinedUpFirstAmongEquals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(AlignRiderSeat(reference, Indices(-4, -4, 8, 8, c.look)), c.seat);
+        EXPECT_EQ(AlignRiderSeat(reference, Indices(c.look)), c.seat);
     }
 }
 
