@@ -19,11 +19,6 @@ constexpr SDL_Color kBackground{32, 32, 40, 255};
 constexpr int kColumn = 56;
 constexpr int kRow = 62;
 
-std::uint64_t DrawnIn(const ArgbImage& sheet, int left, int top, int width, int height) {
-    const std::uint32_t background = 0xFF000000u | kBackground.r << 16 | kBackground.g << 8 | kBackground.b;
-    return CountPixelsOtherThan(sheet, background, left, top, width, height);
-}
-
 int ColumnX(int column) {
     return 32 + kColumn * column;
 }
@@ -89,7 +84,8 @@ TEST(ClassicSampleSheet, ClassicCharactersAndMountedRidersOfTheSampleInstall) {
     const ArgbImage sheet = w.Capture();
     for (int r = 0; r < 7; ++r) {
         for (int i = 0; i < 12; ++i) {
-            EXPECT_GT(DrawnIn(sheet, ColumnX(i) - 24, 58 + kRow * r - 56, 48, 60), 150u) << r << " " << i;
+            EXPECT_GT(CountPixelsOtherThan(sheet, kBackground, ColumnX(i) - 24, 58 + kRow * r - 56, 48, 60), 150u)
+                << r << " " << i;
         }
     }
     WriteSheetPicture(sheet, "classic_sample_sheet");
