@@ -22,6 +22,8 @@ void ReleaseWorldTextures(WorldView& world) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);
+    DestroyTexture(caches.minimap.texture);
+    caches.minimap = MinimapPicture{};
     ReleaseHdTextures(world);
 
     // The ghost, the rider outfits and the special mounts are read again by every load, and a load that no
