@@ -182,9 +182,17 @@ SDL_Texture* GetWholeMapTexture(WorldState& world, SDL_Renderer* renderer, std::
 
 void DrawWholeMap(WorldState& world, SDL_Renderer* renderer, const SDL_Rect& rect, std::uint8_t opacity, bool warps) {
     SDL_Texture* picture = GetWholeMapTexture(world, renderer, rect.w, rect.h);
-    // Making the picture switched targets: the caller's blending is set again for what follows.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    if (picture != nullptr) CopyWithOpacity(renderer, picture, rect, opacity);
+    if (picture != nullptr && opacity == 255) {
+        // Every texel of the picture is opaque, so at full opacity it covers the background fill, and a copy
+        // without blending gives the same pixels at a fraction of the cost; the view covers most of the screen.
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, picture, nullptr, &rect);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    } else {
+        FillRect(renderer, rect, {kBackground.r, kBackground.g, kBackground.b, opacity});
+        if (picture != nullptr) CopyWithOpacity(renderer, picture, rect, opacity);
+    }
 
     const MapGrid& grid = world.view->map_grid;
     ForEachMarker(world, kWholeMarkers, warps, BlinkAlpha(world, kWholeMarkers),
@@ -215,8 +223,12 @@ void DrawZoomedMap(WorldState& world, SDL_Renderer* renderer, const SDL_Rect& re
                         static_cast<int>(tile)};
     };
 
+    // The background is filled before and again after the clip is set, as the picture has always been drawn.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const SDL_Color background{kBackground.r, kBackground.g, kBackground.b, opacity};
+    FillRect(renderer, rect, background);
     SDL_RenderSetClipRect(renderer, &rect);
-    FillRect(renderer, rect, {kBackground.r, kBackground.g, kBackground.b, opacity});
+    FillRect(renderer, rect, background);
     int budget = kMinimapTileBudget;
 
     const std::int64_t floor_end = std::min<std::int64_t>(first_row + rows + 3, grid.height);
@@ -289,8 +301,6 @@ void DrawMinimapMap(WorldState& world, SDL_Renderer* renderer, const SDL_Rect& r
     const MapGrid& grid = world.view->map_grid;
     if (renderer == nullptr || rect.w <= 0 || rect.h <= 0 || grid.width <= 0 || grid.height <= 0) return;
     opacity = std::max(opacity, kMinimapMinOpacity);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    FillRect(renderer, rect, {kBackground.r, kBackground.g, kBackground.b, opacity});
     if (whole) {
         DrawWholeMap(world, renderer, rect, opacity, warps);
     } else {
