@@ -13,6 +13,7 @@
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/world_map.h"
+#include "client/ui/ui_state_accessors.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/render_kit.h"
 #include "tools/datakit/bitmap_font_writer.h"
@@ -207,6 +208,13 @@ TEST_F(MinimapFixture, OpacityOfTheAModeAndItsFloor) {
         under = Argb(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
     }
     ExpectBlend(w.PixelAt(kSmallMap.x + 4, kSmallMap.y + 4), Floor(0), under, 96, "mode 0");
+
+    // The whole-map view covers the scene too: its fill and its picture both at 96.
+    ui.minimap_full_map = true;
+    w.Clear({0, 0, 0, 255});
+    DrawMinimapMap(w.world, w.Renderer(), kWholeMap, 25, GetMinimapOpacity(ui), true, false);
+    ExpectBlend(w.PixelAt(kWholeMap.x + 4, kWholeMap.y + 4), Floor(0), Argb(7 * 96 / 255, 6 * 96 / 255, 5 * 96 / 255),
+                96, "whole, mode 0");
 
     std::vector<ArgbImage> pictures;
     for (int opacity : {10, 72}) {
@@ -466,6 +474,34 @@ TEST_F(MinimapFixture, TheHoverBoxNamesTheNearestWarpWithinSevenPixels) {
     WarpLabel tooltip;
     ASSERT_TRUE(LayoutWarpTooltip(ui, w.world, kWholeMap, tooltip));
     EXPECT_EQ(tooltip.name, "Pasar");
+}
+
+TEST_F(MinimapFixture, TheHoverBoxNeedsWarpsOnLabelsOffAndThePointerOnTheMap) {
+    // On a 500 x 500 map the warp on cell (0, 0) lands on the map's corner (10, 25), so a pointer a pixel above it,
+    // on the title bar, is near enough but off the map.
+    std::string error;
+    ASSERT_TRUE(SetMapSize(w.world, 500, 500, error)) << error;
+    SetWarpList(w.world, {{0, 0, 1, 0, 0, "Kota"}});
+    ui.minimap_full_map = true;
+    const auto picture = [&](std::int32_t pointer_x, std::int32_t pointer_y) {
+        SetMinimapPointer(ui, pointer_x, pointer_y);
+        w.Clear();
+        DrawMinimapWindow(ui, w.Renderer(), w.world);
+        return w.Capture().pixels;
+    };
+    struct Case {
+        bool warps, labels;
+        std::int32_t pointer_y;
+        bool box;
+    };
+    for (const Case& c : {Case{true, false, 26, true}, Case{false, false, 26, false}, Case{true, true, 26, false},
+                          Case{true, false, 24, false}}) {
+        SCOPED_TRACE(testing::Message() << "W " << c.warps << " L " << c.labels << " y " << c.pointer_y);
+        ui.minimap_w_on = c.warps;
+        ui.minimap_l_on = c.labels;
+        const std::vector<std::uint32_t> away = picture(400, 300);
+        EXPECT_EQ(picture(11, c.pointer_y) != away, c.box);
+    }
 }
 
 }  // namespace
