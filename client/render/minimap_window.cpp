@@ -135,14 +135,13 @@ std::vector<WarpLabel> LayoutWarpLabels(const UiState& ui, const WorldState& wor
     const auto [map_width, map_height] = GetMapSize(world);
     const auto clamp_top = [&](std::int32_t top) { return std::min(map.y + map.h - 32, std::max(map.y + 1, top)); };
     std::vector<WarpLabel> labels;
-    std::vector<const WarpEntry*> labelled;
     for (const WarpEntry& warp : world.warps) {
         WarpLabel label = MakeLabel(ui, warp);
-        const bool taken = std::any_of(labelled.begin(), labelled.end(), [&](const WarpEntry* other) {
-            return (other->x == warp.x && other->y == warp.y) || WarpName(*other) == label.name;
+        // The cell line names the cell exactly, so a cell already labelled shows as a cell line already placed.
+        const bool taken = std::any_of(labels.begin(), labels.end(), [&](const WarpLabel& other) {
+            return other.cell == label.cell || other.name == label.name;
         });
         if (taken) continue;
-        labelled.push_back(&warp);
 
         const SDL_Point point = GetWholeMapPoint(map, map_width, map_height, warp.x, warp.y);
         const std::int32_t width = std::max(label.name_width, label.cell_width);
