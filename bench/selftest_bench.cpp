@@ -6,8 +6,6 @@
 // Counters: group 108 reports `items_per_second` as monster frames decoded per second. The groups' OK lines go to
 // /dev/null; a failure line reaches the standard error.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/quiet_stream.h"
 #include "bench/support/sample_install.h"
 #include "client/data/audio.h"
 #include "client/selftest/self_test_runner.h"
@@ -25,45 +24,15 @@ namespace {
 constexpr std::uint32_t kImportedMonsterGroup = 108;
 constexpr std::uint64_t kImportedMonsterFrames = 24232;
 
-// Sends the standard output, and the standard error unless asked to keep it, to /dev/null while it lives.
-class QuietStreams {
-public:
-    explicit QuietStreams(bool keep_errors = false)
-        : out_(dup(STDOUT_FILENO)), err_(keep_errors ? -1 : dup(STDERR_FILENO)) {
-        std::fflush(stdout);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            if (!keep_errors) dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStreams() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        for (const auto& [saved, target] : {std::pair{out_, STDOUT_FILENO}, std::pair{err_, STDERR_FILENO}}) {
-            if (saved < 0) continue;
-            dup2(saved, target);
-            close(saved);
-        }
-    }
-    QuietStreams(const QuietStreams&) = delete;
-    QuietStreams& operator=(const QuietStreams&) = delete;
-
-private:
-    int out_;
-    int err_;
-};
-
 // Runs the client's start-up on the sample install's data folder with --self-test and hands the context to `body`.
 // The start-up's own lines are dropped; a group's failure line still reaches the standard error.
 int WithStartedClient(const SelfTestRunner& body) {
     const std::string data = Install().DataFolder().string();
     const char* const argv[] = {"Tavri Classic", "--self-test", "--data-root", data.c_str()};
-    auto quiet = std::make_unique<QuietStreams>();
+    QuietStream quiet_output(STDOUT_FILENO);
+    auto quiet_errors = std::make_unique<QuietStream>(STDERR_FILENO);
     return RunClient(4, argv, [&](SelfTestContext& context) {
-        quiet.reset();
-        quiet = std::make_unique<QuietStreams>(true);
+        quiet_errors.reset();
         return body(context);
     });
 }
