@@ -3,21 +3,7 @@
 # the uninstall of what it made.
 # usage: installer_window.sh <plain installer> <make-installer> <screenshot folder>
 set -euo pipefail
-if [[ ${1:-} != --inside ]]; then
-  for tool in xvfb-run xdotool xwd convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$@"
-fi
-shift
-shots=$3
-mkdir -p "$shots"
-source "$(dirname "$0")/e2e_common.sh" "$1" "$2"
-unset SDL_VIDEODRIVER TAVRI_ASSUME_ANSWER
-export SDL_RENDER_DRIVER=software
-# SDL's X11 layer loads D-Bus and other system libraries whose own leaks would fail a sanitizer run; our code's
-# leaks are checked by the suites and the windowless modes, which run on the dummy driver.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+source "$(dirname "$0")/window_common.sh" "$0" "" "$@"
 mkdir -p "$HOME/Desktop"
 
 ./Setup 2>"$work/window.log" &
