@@ -6,12 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/window_common.sh" "$0" "zenity" "$@"
 mkdir -p "$HOME/Desktop" "$work/Pilihan Saya"
 
-./Setup 2>"$work/window.log" &
-setup_pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name "Tavri Classic Installer" | head -n 1) ||
-  fail "the installer window did not appear: $(cat "$work/window.log")"
-xdotool windowfocus --sync "$wid" || true
-sleep 3
+start_setup_window
 
 # "Pilih..." starts the chooser beside the window, which keeps drawing.
 xdotool mousemove --window "$wid" 696 369 click 1

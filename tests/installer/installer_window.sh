@@ -6,14 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/window_common.sh" "$0" "" "$@"
 mkdir -p "$HOME/Desktop"
 
-./Setup 2>"$work/window.log" &
-setup_pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name "Tavri Classic Installer" | head -n 1) ||
-  fail "the installer window did not appear: $(cat "$work/window.log")"
-# No window manager runs here: give the window the keyboard ourselves, and give it time to settle (a sanitizer
-# build needs a few seconds before it takes the first click).
-xdotool windowfocus --sync "$wid" || true
-sleep 3
+start_setup_window
 xwd -silent -id "$wid" | convert xwd:- "$shots/installer-start.png"
 
 # Type the folder: click into the field, clear it, type a path with a blank.

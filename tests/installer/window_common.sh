@@ -20,3 +20,15 @@ export SDL_RENDER_DRIVER=software
 # SDL's X11 layer loads D-Bus and other system libraries whose own leaks would fail a sanitizer run; our code's
 # leaks are checked by the suites and the windowless modes, which run on the dummy driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+
+# Starts ./Setup with its error stream in $work/window.log; sets setup_pid and wid once its window shows. No window
+# manager runs here: the window gets the keyboard from us, and time to settle (a sanitizer build needs a few seconds
+# before it takes the first click).
+start_setup_window() {
+  ./Setup 2>"$work/window.log" &
+  setup_pid=$!
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "Tavri Classic Installer" | head -n 1) ||
+    fail "the installer window did not appear: $(cat "$work/window.log")"
+  xdotool windowfocus --sync "$wid" || true
+  sleep 3
+}
