@@ -21,14 +21,21 @@ export SDL_RENDER_DRIVER=software
 # leaks are checked by the suites and the windowless modes, which run on the dummy driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
-# Starts ./Setup with its error stream in $work/window.log; sets setup_pid and wid once its window shows. No window
-# manager runs here: the window gets the keyboard from us, and time to settle (a sanitizer build needs a few seconds
-# before it takes the first click).
+# Starts ./Setup with its error stream in $work/window.log; sets setup_pid and wid once its window has drawn itself.
+# No window manager runs here: the window gets the keyboard from us.
 start_setup_window() {
   ./Setup 2>"$work/window.log" &
   setup_pid=$!
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name "Tavri Classic Installer" | head -n 1) ||
     fail "the installer window did not appear: $(cat "$work/window.log")"
   xdotool windowfocus --sync "$wid" || true
-  sleep 3
+  # Shown is not yet drawn: a loaded machine may take many seconds more before the first frame and the first click.
+  local i mean
+  for ((i = 0; i < 120; i++)); do
+    mean=$(xwd -silent -id "$wid" 2>/dev/null | convert xwd:- -format '%[fx:mean>0.05]' info: 2>/dev/null) || mean=0
+    [[ $mean == 1 ]] && break
+    sleep 0.5
+  done
+  [[ $mean == 1 ]] || fail "the installer window stayed blank: $(cat "$work/window.log")"
+  sleep 1
 }
