@@ -39,7 +39,7 @@ constexpr SDL_Color kFlatFace{148, 162, 206, 255};
 constexpr SDL_Color kFlatFacePressed{137, 149, 190, 255};
 constexpr SDL_Color kFlatLight{210, 216, 240, 255};
 constexpr SDL_Color kFlatShade{87, 96, 148, 255};
-constexpr std::uint32_t kFlatLabelColour = 0xFF311F22u;  // (34, 31, 49)
+constexpr std::uint32_t kFlatLabelColour = 0xFF311F22u;    // (34, 31, 49)
 constexpr std::uint32_t kOverlayTextColour = 0xFF0C1831u;  // (49, 24, 12)
 
 // How DrawActiveDialog lays a kind out around its contents.
@@ -202,10 +202,14 @@ void DrawDialogFrame(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect) 
         SDL_Rect area;
     };
     const Piece pieces[] = {
-        {8, {x + t, y + t, w - 2 * t, h - 2 * t}}, {1, {x + t, y, w - 2 * t, t}},
-        {6, {x + t, y + h - t, w - 2 * t, t}},     {3, {x, y + t, t, h - 2 * t}},
-        {4, {x + w - t, y + t, t, h - 2 * t}},     {0, {x, y, t, t}},
-        {2, {x + w - t, y, t, t}},                 {5, {x, y + h - t, t, t}},
+        {8, {x + t, y + t, w - 2 * t, h - 2 * t}},
+        {1, {x + t, y, w - 2 * t, t}},
+        {6, {x + t, y + h - t, w - 2 * t, t}},
+        {3, {x, y + t, t, h - 2 * t}},
+        {4, {x + w - t, y + t, t, h - 2 * t}},
+        {0, {x, y, t, t}},
+        {2, {x + w - t, y, t, t}},
+        {5, {x, y + h - t, t, t}},
         {7, {x + w - t, y + h - t, t, t}},
     };
     for (const Piece& piece : pieces) TileDialogFrameImage(ui, renderer, piece.frame, piece.area);
@@ -226,8 +230,8 @@ void TileDialogFrameImage(UiState& ui, SDL_Renderer* renderer, std::uint64_t fra
     }
 }
 
-void DrawFlatButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label,
-                    bool highlighted, bool pressed) {
+void DrawFlatButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label, bool highlighted,
+                    bool pressed) {
     if (renderer == nullptr || rect.w < kFlatButtonMinimum || rect.h < kFlatButtonMinimum) return;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     const std::int32_t x = rect.x;
@@ -249,8 +253,8 @@ void DrawFlatButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, s
     SDL_RenderDrawLine(renderer, x, y + h - 1, x + w - 1, y + h - 1);
     SDL_RenderDrawLine(renderer, x + w - 1, y, x + w - 1, y + h - 1);
     const std::int32_t shift = pressed ? 1 : 0;
-    DrawBitmapText(ui, renderer, label, x + (w - MeasureBitmapText(ui, label)) / 2 + shift,
-                   y + kFlatLabelTop + shift, kFlatLabelColour, false);
+    DrawBitmapText(ui, renderer, label, x + (w - MeasureBitmapText(ui, label)) / 2 + shift, y + kFlatLabelTop + shift,
+                   kFlatLabelColour, false);
 }
 
 void DrawDeleteConfirmation(UiState& ui, SDL_Renderer* renderer) {

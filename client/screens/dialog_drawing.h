@@ -40,8 +40,8 @@ void TileDialogFrameImage(UiState& ui, SDL_Renderer* renderer, std::uint64_t fra
 
 // A painted button with a centred bitmap-font label: raised at rest, sunk (edges swapped, label one pixel down
 // and right) while pressed, with a blue ring when highlighted. Nothing for 7 pixels or less on a side.
-void DrawFlatButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label,
-                    bool highlighted, bool pressed);
+void DrawFlatButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label, bool highlighted,
+                    bool pressed);
 
 // The overlay box over a board dialog while one is up: the notice text with its OK, or "Kamu yakin mau dihapus?"
 // with Delete and Cancel.

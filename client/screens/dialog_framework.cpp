@@ -58,13 +58,14 @@ bool BeginDialogDrag(UiState& ui, std::int32_t x, std::int32_t y) {
     if (!IsDialogOrMarketOpen(ui) || ui.dialog_kind == DialogKind::WorldMap || IsDialogOverlayUp(ui)) return false;
     const SDL_Rect dialog = GetDialogRect(ui);
     const SDL_Rect bar = GetDialogListScrollBarRect(ui);
-    if (bar.h > 0 && Inside(x, y, bar.x, std::int64_t{bar.y} - kListArrowZone, bar.w,
-                            std::int64_t{bar.h} + 2 * kListArrowZone)) {
+    if (bar.h > 0 &&
+        Inside(x, y, bar.x, std::int64_t{bar.y} - kListArrowZone, bar.w, std::int64_t{bar.h} + 2 * kListArrowZone)) {
         return false;
     }
     const bool on_title = Inside(x, y, dialog.x, dialog.y, dialog.w, kTitleStrip);
     const bool on_left = Inside(x, y, dialog.x, dialog.y, kSideBorder, dialog.h);
-    const bool on_right = Inside(x, y, std::int64_t{dialog.x} + dialog.w - kSideBorder, dialog.y, kSideBorder, dialog.h);
+    const bool on_right =
+        Inside(x, y, std::int64_t{dialog.x} + dialog.w - kSideBorder, dialog.y, kSideBorder, dialog.h);
     if (!on_title && !on_left && !on_right) return false;
     ui.dialog_x = dialog.x;
     ui.dialog_y = dialog.y;

@@ -79,13 +79,14 @@ bool WheelDialogList(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t s
     if (x < dialog.x || x >= dialog.x + dialog.w || y < dialog.y || y >= dialog.y + dialog.h) return false;
     if (!IsListKind(ui.dialog_kind)) return false;
     const std::uint64_t top = GetDialogScrollRow(ui);
-    const std::uint64_t amount = steps > 0 ? static_cast<std::uint64_t>(steps)
-                                           : static_cast<std::uint64_t>(-static_cast<std::int64_t>(steps));
+    const std::uint64_t amount =
+        steps > 0 ? static_cast<std::uint64_t>(steps) : static_cast<std::uint64_t>(-static_cast<std::int64_t>(steps));
     if (ui.dialog_kind == DialogKind::PaperText) {
         ui.popup_top_line = steps > 0 ? (top > amount ? top - amount : 0) : SaturatingAdd(top, amount);
         return true;
     }
     if (GetDialogListRowCount(ui) <= GetDialogListVisibleRows(ui)) return true;
-    ScrollDialogList(ui, steps > 0 ? (top > amount ? top - amount : 0) : std::min(SaturatingAdd(top, amount), MaxTop(ui)));
+    ScrollDialogList(ui,
+                     steps > 0 ? (top > amount ? top - amount : 0) : std::min(SaturatingAdd(top, amount), MaxTop(ui)));
     return true;
 }

@@ -47,17 +47,15 @@ constexpr DialogButton kEditorButtons[] = {{C::Ok, 149, 317, 46}, {C::Cancel, 22
 constexpr DialogButton kMailListButtons[] = {{C::Open, 37, 317, 34},   {C::Write, 112, 317, 64},
                                              {C::Reply, 187, 317, 66}, {C::Delete, 262, 317, 42},
                                              {C::List, 337, 317, 62},  {C::Close, 187, 334, 30}};
-constexpr DialogButton kMailViewButtons[] = {{C::Write, 75, 317, 64},     {C::Reply, 150, 317, 66},
-                                             {C::Delete, 225, 317, 42},   {C::List, 300, 317, 62},
-                                             {C::Previous, 112, 334, 36}, {C::Close, 187, 334, 30},
-                                             {C::Next, 262, 334, 38}};
+constexpr DialogButton kMailViewButtons[] = {
+    {C::Write, 75, 317, 64},     {C::Reply, 150, 317, 66}, {C::Delete, 225, 317, 42}, {C::List, 300, 317, 62},
+    {C::Previous, 112, 334, 36}, {C::Close, 187, 334, 30}, {C::Next, 262, 334, 38}};
 constexpr DialogButton kBoardPageButtons[] = {{C::Ok, 149, 309, 46}, {C::Cancel, 225, 309, 44}};
 constexpr DialogButton kUserListButtons[] = {{C::Close, 529, 303, 30}};
-constexpr DialogButton kNpcMenuButtons[] = {{C::Open, 40, 267, 28},
-                                            {C::Previous, 114, 267, 36},
-                                            {C::Next, 188, 267, 38},
-                                            {C::Close, 262, 267, 30}};
-constexpr DialogButton kNpcTextButtons[] = {{C::Previous, 44, 197, 36}, {C::Next, 121, 197, 38}, {C::Close, 198, 197, 30}};
+constexpr DialogButton kNpcMenuButtons[] = {
+    {C::Open, 40, 267, 28}, {C::Previous, 114, 267, 36}, {C::Next, 188, 267, 38}, {C::Close, 262, 267, 30}};
+constexpr DialogButton kNpcTextButtons[] = {
+    {C::Previous, 44, 197, 36}, {C::Next, 121, 197, 38}, {C::Close, 198, 197, 30}};
 constexpr DialogButton kNpcInputButtons[] = {
     {C::Ok, 40, 197, 28, 96}, {C::Previous, 139, 197, 32, 96}, {C::Close, 238, 197, 30, 96}};
 constexpr DialogButton kMerchantBuyButtons[] = {
@@ -186,7 +184,8 @@ constexpr std::array<DialogKindRow, kLastDialogKind + 1> kDialogKinds = {{
     /* 23 */ Row(407, 391, kFriendListButtons, "FRIEND", RunFriendListCommand),
     /* 24 */ Row(407, 410, kSoundButtons, "DlgScntl", RunSettingsCommand),
     /* 25 */ Row(407, 410, kOptionsButtons, "DLGOPT", RunSettingsCommand),
-    /* 26 (painted, no image) */ DrawingEnabledButtons(Row(360, 326, kExtraOptionsButtons, nullptr, RunSettingsCommand)),
+    /* 26 (painted, no image) */
+    DrawingEnabledButtons(Row(360, 326, kExtraOptionsButtons, nullptr, RunSettingsCommand)),
     /* 27 */ Row(407, 391, kMacroButtons, "DLGMACRO", RunSettingsCommand),
     /* 28 */ Row(407, 391, kMacroButtons, "DLGMACRO", RunSettingsCommand),
     /* 29 */ DrawingEnabledButtons(Row(314, 246, kProfileTextButtons, "PROFILE", RunProfileTextCommand)),
@@ -254,15 +253,16 @@ SDL_Rect GetDialogRect(const UiState& ui) {
         height = ClampSize(std::int64_t{ui.paper_lines} * kPopupLineHeight + kPaperExtraHeight, kPaperMinHeight,
                            kPaperMaxHeight);
     }
-    const std::int32_t x = ui.dialog_x >= 0 ? ui.dialog_x : row.default_x >= 0 ? row.default_x : (kFrameWidth - width) / 2;
+    const std::int32_t x = ui.dialog_x >= 0     ? ui.dialog_x
+                           : row.default_x >= 0 ? row.default_x
+                                                : (kFrameWidth - width) / 2;
     const std::int32_t y = ui.dialog_y >= 0 ? ui.dialog_y : (kFrameHeight - height) / 2;
     return {x, y, width, height};
 }
 
 const char* GetDialogOccluderImage(const UiState& ui) {
     if (IsKind(ui, DialogKind::NpcInput)) {
-        const bool portrait =
-            ui.npc_portrait_is_character || (ui.npc_portrait_kind != 0 && ui.npc_portrait_look != 0);
+        const bool portrait = ui.npc_portrait_is_character || (ui.npc_portrait_kind != 0 && ui.npc_portrait_look != 0);
         return portrait ? "DLGMSG5" : "DLGMSG51";
     }
     return GetDialogKindRow(ui.dialog_kind).occluder_image;

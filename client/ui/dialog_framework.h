@@ -56,8 +56,8 @@ using DialogCommandArm = void (*)(UiState& ui, DialogCommand command);
 struct DialogKindRow {
     std::int32_t width = 446;
     std::int32_t height = 366;
-    std::int32_t default_x = -1;          // -1: centred in the 704-pixel frame
-    const char* image = nullptr;          // frame 0 stretched over the dialog by DrawActiveDialog
+    std::int32_t default_x = -1;           // -1: centred in the 704-pixel frame
+    const char* image = nullptr;           // frame 0 stretched over the dialog by DrawActiveDialog
     const char* occluder_image = nullptr;  // opaque parts registered instead of the whole rectangle
     std::span<const DialogButton> buttons;
     bool draws_enabled_buttons = false;  // else the frame image shows the buttons at rest

@@ -40,10 +40,12 @@ TEST(GetDialogRect, SizesAndDefaultPlaces) {
         {"item mix over the map view", [](UiState& ui) { ui.dialog_kind = DialogKind::ItemMix; }, {27, 103, 446, 274}},
         {"mix picker", [](UiState& ui) { ui.dialog_kind = DialogKind::MixItemPicker; }, {106, 101, 287, 277}},
         {"mix amount", [](UiState& ui) { ui.dialog_kind = DialogKind::MixAmount; }, {106, 101, 287, 277}},
-        {"exchange picker centred", [](UiState& ui) { ui.dialog_kind = DialogKind::ExchangeItemPicker; },
+        {"exchange picker centred",
+         [](UiState& ui) { ui.dialog_kind = DialogKind::ExchangeItemPicker; },
          {208, 101, 287, 277}},
         {"world map", [](UiState& ui) { ui.dialog_kind = DialogKind::WorldMap; }, {0, 0, 704, 480}},
-        {"a value above 30 counts as none", [](UiState& ui) { ui.dialog_kind = static_cast<DialogKind>(31); },
+        {"a value above 30 counts as none",
+         [](UiState& ui) { ui.dialog_kind = static_cast<DialogKind>(31); },
          {129, 57, 446, 366}},
         {"dragged",
          [](UiState& ui) {
@@ -74,7 +76,8 @@ TEST(GetDialogRect, SizesAndDefaultPlaces) {
          },
          {52, -40, 600, 560}},
         {"pop-up of one short line", [](UiState& ui) { OpenPopupText(ui, "Halo"); }, {240, 176, 224, 128}},
-        {"pop-up with a line of 600 pixels", [](UiState& ui) { OpenPopupText(ui, std::string(75, 'w')); },
+        {"pop-up with a line of 600 pixels",
+         [](UiState& ui) { OpenPopupText(ui, std::string(75, 'w')); },
          {52, 169, 600, 142}},
         {"pop-up of 30 lines", [](UiState& ui) { OpenPopupText(ui, std::string(29, '\n')); }, {240, 20, 224, 440}},
         {"pop-up: a CR ending a line is not measured",
@@ -84,8 +87,8 @@ TEST(GetDialogRect, SizesAndDefaultPlaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiState ui;
-        ui.glyph_cache.bitmap_font_file = MakeBitmapFontFile({{'w', 8}, {'x', 8}, {'\r', 200}, {'H', 8}, {'a', 8},
-                                                              {'l', 8}, {'o', 8}});
+        ui.glyph_cache.bitmap_font_file =
+            MakeBitmapFontFile({{'w', 8}, {'x', 8}, {'\r', 200}, {'H', 8}, {'a', 8}, {'l', 8}, {'o', 8}});
         c.set(ui);
         const SDL_Rect rect = GetDialogRect(ui);
         EXPECT_TRUE(SameRect(rect, c.rect)) << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
@@ -268,12 +271,12 @@ TEST(RunDialogCommand, OverlaysCloseFirstAndTheKindsActOnTheirCommands) {
         C command;
         bool closes;
     } cases[] = {
-        {DialogKind::BoardList, C::Close, true},     {DialogKind::PostList, C::Write, false},
-        {DialogKind::PostEditor, C::Ok, false},      {DialogKind::UserList, C::Close, true},
-        {DialogKind::PaperText, C::Close, true},     {DialogKind::WorldMap, C::Close, true},
-        {DialogKind::SoundSettings, C::Ok, true},    {DialogKind::Options, C::Cancel, true},
-        {DialogKind::ExtraOptions, C::Close, true},  {DialogKind::SpellMacros, C::Ok, true},
-        {DialogKind::WordMacros, C::Open, false},    {DialogKind::ProfileText, C::Cancel, true},
+        {DialogKind::BoardList, C::Close, true},    {DialogKind::PostList, C::Write, false},
+        {DialogKind::PostEditor, C::Ok, false},     {DialogKind::UserList, C::Close, true},
+        {DialogKind::PaperText, C::Close, true},    {DialogKind::WorldMap, C::Close, true},
+        {DialogKind::SoundSettings, C::Ok, true},   {DialogKind::Options, C::Cancel, true},
+        {DialogKind::ExtraOptions, C::Close, true}, {DialogKind::SpellMacros, C::Ok, true},
+        {DialogKind::WordMacros, C::Open, false},   {DialogKind::ProfileText, C::Cancel, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -312,7 +315,7 @@ TEST(RunDialogCommand, ConfirmingTheFriendListSavesAndSaysSoWhenTheSaveFails) {
     platform::ClearFileFaults();
     EXPECT_EQ(ui.dialog_kind, DialogKind::None);
     EXPECT_TRUE(ui.control_options.friends_changed);  // the frame loop still sends the list
-    std::string notice;  // the notice log keeps display lines
+    std::string notice;                               // the notice log keeps display lines
     for (const std::string& line : ui.notice_log) notice += (notice.empty() ? "" : " ") + line;
     EXPECT_EQ(notice, kFriendListSaveFailed);
 }

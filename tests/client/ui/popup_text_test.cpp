@@ -23,7 +23,11 @@ UiState UiWithFont() {
 }
 
 Bytes PaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text, std::size_t length_field) {
-    Bytes payload{0, columns, lines, 0, static_cast<std::uint8_t>(length_field >> 8),
+    Bytes payload{0,
+                  columns,
+                  lines,
+                  0,
+                  static_cast<std::uint8_t>(length_field >> 8),
                   static_cast<std::uint8_t>(length_field & 0xFF)};
     for (const char byte : text) payload.push_back(static_cast<std::uint8_t>(byte));
     return payload;
@@ -89,7 +93,8 @@ TEST(ApplyPaperPopupPacket, OpensThePaperSizedByColumnsAndLines) {
     ui.dialog_x = 30;
     ui.editor_button_focus = 2;
     ui.popup_top_line = 7;
-    ASSERT_TRUE(ApplyPaperPopupPacket(ui, PaperPayload(20, 10, NinetyPaperRows() + "trailing", NinetyPaperRows().size())));
+    ASSERT_TRUE(
+        ApplyPaperPopupPacket(ui, PaperPayload(20, 10, NinetyPaperRows() + "trailing", NinetyPaperRows().size())));
     EXPECT_EQ(ui.dialog_kind, DialogKind::PaperText);
     EXPECT_EQ(ui.popup_text, NinetyPaperRows());  // bytes after the text are not part of it
     EXPECT_EQ(ui.popup_top_line, 0u);
