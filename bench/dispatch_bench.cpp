@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/wired_session.h"
 #include "client/data/effect_player.h"
 #include "client/data/world_view.h"
 #include "client/session/local_walking.h"
@@ -114,21 +115,8 @@ std::vector<std::uint8_t> OwnStatusPayload() {
 
 // The world as a busy map holds it: the map, the own character, 300 creatures and 300 characters, all entered
 // through the dispatcher.
-struct BusyWorld {
-    WorldView view;
-    WorldState world;
-    UiState ui;
-    EffectPlayer effects;
-    ProtocolSession session;
-
+struct BusyWorld : WiredSession {
     BusyWorld() {
-        ConstructWorldState(world, view);
-        ConstructProtocolSession(session, world);
-        SetSessionUi(session, &ui);
-        SetSessionEffects(session, &effects);
-        SetMapLoaderCallback(session,
-                             [this](std::int16_t, std::uint16_t width, std::uint16_t height, const std::string&,
-                                    std::string& error) { return SetMapSize(world, width, height, error); });
         std::mt19937 random(11);
         std::vector<std::uint8_t> map_info;
         AppendU16BE(map_info, 1);
@@ -145,13 +133,6 @@ struct BusyWorld {
             Apply(0x07, SpawnPayload(kFirstCreature + first, 50, random));
         }
         for (std::uint32_t i = 0; i < kCharacters; ++i) Apply(0x33, CharacterPayload(kFirstCharacter + i, random));
-    }
-    BusyWorld(const BusyWorld&) = delete;
-    BusyWorld& operator=(const BusyWorld&) = delete;
-
-    void Apply(std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
-        std::string error;
-        if (!ApplyServerPacket(session, opcode, payload, error)) std::abort();
     }
 };
 

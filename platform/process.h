@@ -19,4 +19,8 @@ std::uint64_t MonotonicMs();
 // Test seam: replaces the monotonic clock; an empty function restores the system clock.
 void SetMonotonicClockForTest(std::function<std::uint64_t()> clock);
 
+// The resident size of a running process in KiB (pid 0: this process), or the highest it has been with `peak`;
+// 0 once the process has ended or when it cannot be read. For the benchmarks and tests that watch memory.
+std::uint64_t ResidentSizeKiB(int pid = 0, bool peak = false);
+
 }  // namespace platform

@@ -40,15 +40,5 @@ inline const SampleInstall& Install() {
 }
 
 inline double PeakResidentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(256, '\n');
-    }
-    return 0;
+    return static_cast<double>(platform::ResidentSizeKiB(0, true)) / 1024.0;
 }

@@ -5,6 +5,7 @@
 
 #include "client/data/dat_archive.h"
 #include "client/data/palette.h"
+#include "client/data/running_effects.h"
 #include "common/byte_order.h"
 
 namespace {
@@ -26,13 +27,24 @@ bool HasFrames(const EffectAnimation& record) {
 
 }  // namespace
 
+std::size_t RunningEffectKeyHash::operator()(const RunningEffectKey& key) const noexcept {
+    const auto mix = [](std::uint64_t hash, std::uint64_t value) {
+        hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+        return hash;
+    };
+    std::uint64_t hash = mix(key.definition, static_cast<std::uint64_t>(key.anchor) << 32 | key.entity_id);
+    hash = mix(hash,
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.x)) << 32 | static_cast<std::uint32_t>(key.y));
+    return static_cast<std::size_t>(hash);
+}
+
 void InitEffectPlayer(EffectPlayer& player) {
     InitSpriteBank(player.bank);
     player.table = EffectTable{};
     player.frame_palettes.clear();
     player.definition_index.clear();
     player.frame_textures = SpriteTextureCache{};
-    player.running.clear();
+    ClearActiveEffects(player);
 }
 
 bool LoadEffects(EffectPlayer& player, const std::filesystem::path& folder, std::string& error) {
@@ -90,7 +102,7 @@ bool ParseEffectFramePalettes(std::span<const std::uint8_t> bytes, std::uint64_t
 void ClearEffects(EffectPlayer& player) {
     DestroyTextures(player.frame_textures);
     player.frame_textures = SpriteTextureCache{};
-    player.running.clear();
+    ClearActiveEffects(player);
     player.frame_palettes.clear();
 }
 

@@ -29,6 +29,26 @@ struct RunningEffect {
     std::int32_t point_y = 0;
 };
 
+// What a new start of an effect replaces: a running effect of the same record at the same anchor. A cell anchor
+// is its entity id when it has one, else its cell; an entity anchor its entity id; a point anchor its point.
+struct RunningEffectKey {
+    std::uint32_t definition = 0;
+    EffectAnchor anchor = EffectAnchor::Point;
+    std::uint32_t entity_id = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const RunningEffectKey&) const = default;
+};
+
+struct RunningEffectKeyHash {
+    std::size_t operator()(const RunningEffectKey& key) const noexcept;
+};
+
+// The spells and hits of the view, a few hundred in the busiest fight. Only a server that starts long effects at
+// ever new places reaches this bound; then the oldest eighth of the running effects ends at once, so that shifting
+// the list is paid once per 256 starts.
+inline constexpr std::size_t kMaxRunningEffects = 2048;
+
 struct EffectPlayer {
     SpriteBank bank;                            // EFFECT.EPF with the palettes of EFFECT.PAL
     EffectTable table;                          // EFFECT.TBL
@@ -36,7 +56,13 @@ struct EffectPlayer {
     // Effect id - 1 -> position of the first record with that number, so that per-frame look-ups stay cheap.
     std::unordered_map<std::uint32_t, std::size_t> definition_index;
     SpriteTextureCache frame_textures;   // key: frame | palette << 32; made by the renderer
-    std::vector<RunningEffect> running;  // in start order
+    std::vector<RunningEffect> running;  // in start order; changed through running_effects.h
+    // How many running effects each key and each entity has, so that a start and an entity's departure walk the
+    // list only when there is something to replace or to move. `counted_effects` is how many effects the counts
+    // describe; a list of another size has them counted afresh.
+    std::unordered_map<RunningEffectKey, std::uint32_t, RunningEffectKeyHash> running_keys;
+    std::unordered_map<std::uint32_t, std::uint32_t> running_on_entities;
+    std::size_t counted_effects = 0;
 
     EffectPlayer() = default;
     EffectPlayer(const EffectPlayer&) = delete;

@@ -20,33 +20,116 @@ constexpr std::uint32_t kMinShakeMs = 50;
 constexpr std::uint32_t kMaxShakeMs = 1500;
 constexpr std::uint8_t kMaxShakeStrength = 6;
 
+constexpr auto kIdOf = [](const auto& entity) { return entity.id; };
+constexpr auto kSelf = [](std::uint32_t id) { return id; };
+
 template <typename Entity>
-auto FindById(std::vector<Entity>& entities, std::uint32_t id) {
-    return std::find_if(entities.begin(), entities.end(), [id](const Entity& entity) { return entity.id == id; });
+Entity* FindIn(std::vector<Entity>& list, ArrivalIndex<std::uint32_t>& index, std::uint32_t id) {
+    const std::size_t position = FindIndexed(list, index, id, kIdOf);
+    return position == kNotIndexed ? nullptr : &list[position];
 }
 
 template <typename Entity>
-const Entity* FindIn(const std::vector<Entity>& entities, std::uint32_t id) {
-    for (const Entity& entity : entities) {
-        if (entity.id == id) return &entity;
-    }
-    return nullptr;
-}
-
-template <typename Entity>
-void EraseId(std::vector<Entity>& entities, std::uint32_t id) {
-    std::erase_if(entities, [id](const Entity& entity) { return entity.id == id; });
+const Entity* FindIn(const std::vector<Entity>& list, const ArrivalIndex<std::uint32_t>& index, std::uint32_t id) {
+    const std::size_t position = FindIndexed(list, index, id, kIdOf);
+    return position == kNotIndexed ? nullptr : &list[position];
 }
 
 void AddKnownId(WorldState& world, std::uint32_t id) {
     if (id == 0) return;
-    if (std::find(world.known_ids.begin(), world.known_ids.end(), id) == world.known_ids.end()) {
-        world.known_ids.push_back(id);
+    if (FindIndexed(world.known_ids, world.known_id_index, id, kSelf) == kNotIndexed) {
+        AppendIndexed(world.known_ids, world.known_id_index, id, kSelf);
     }
 }
 
 void RemoveKnownId(WorldState& world, std::uint32_t id) {
-    std::erase(world.known_ids, id);
+    EraseIndexed(world.known_ids, world.known_id_index, id, kSelf);
+}
+
+bool IsInEntityLists(const WorldState& world, std::uint32_t id) {
+    return FindCreature(world, id) != nullptr || FindCharacter(world, id) != nullptr ||
+           FindGroundItem(world, id) != nullptr;
+}
+
+// An entity list, parked copies included: what a health bar may still be read for.
+bool IsHeldByWorld(const WorldState& world, std::uint32_t id) {
+    return IsInEntityLists(world, id) || world.parked_creatures.count(id) != 0 ||
+           world.parked_characters.count(id) != 0;
+}
+
+// Every id that `gone` picks leaves the three lists, the known ids, the hit boxes and the health bars.
+template <typename Gone>
+void EraseEntitiesIf(WorldState& world, Gone gone) {
+    const auto gone_entity = [&gone](const auto& entity) { return gone(entity.id); };
+    EraseIndexedIf(world.creatures, world.creature_index, gone_entity, kIdOf);
+    EraseIndexedIf(world.ground_items, world.ground_item_index, gone_entity, kIdOf);
+    EraseIndexedIf(world.characters, world.character_index, gone_entity, kIdOf);
+    EraseIndexedIf(world.known_ids, world.known_id_index, gone, kSelf);
+    std::erase_if(world.entity_hit_boxes, [&](const auto& entry) { return gone(entry.first); });
+    std::erase_if(world.health_bars, [&](const auto& entry) { return gone(entry.first); });
+}
+
+// A list at its bound: its oldest eighth leaves the world as RemoveEntity takes an entity away, each list
+// walked once.
+template <typename Entity>
+void MakeRoom(WorldState& world, const std::vector<Entity>& list, std::size_t limit) {
+    if (list.size() < limit) return;
+    const std::size_t count = std::min(std::max<std::size_t>(limit / 8, 1), list.size());
+    std::vector<std::uint32_t> leaving;
+    leaving.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) leaving.push_back(list[i].id);
+    for (std::uint32_t id : leaving) {
+        if (id != 0) world.salon_looks.erase(id);
+        world.entity_hit_boxes.erase(id);
+        world.health_bars.erase(id);
+    }
+    EraseIndexedKeys(world.creatures, world.creature_index, leaving, kIdOf);
+    EraseIndexedKeys(world.ground_items, world.ground_item_index, leaving, kIdOf);
+    EraseIndexedKeys(world.characters, world.character_index, leaving, kIdOf);
+    EraseIndexedKeys(world.known_ids, world.known_id_index, leaving, kSelf);
+}
+
+// Whether an order entry still describes the bar stored for its id.
+bool IsCurrentBar(const WorldState& world, const HealthBarExpiry& entry) {
+    auto bar = world.health_bars.find(entry.id);
+    return bar != world.health_bars.end() && bar->second.expiry_ms == entry.expiry_ms;
+}
+
+void DropExpiredHealthBars(WorldState& world) {
+    std::deque<HealthBarExpiry>& order = world.health_bar_order;
+    while (!order.empty() && order.front().expiry_ms <= world.clock_ms) {
+        const HealthBarExpiry entry = order.front();
+        order.pop_front();
+        if (IsCurrentBar(world, entry) && !IsHeldByWorld(world, entry.id)) world.health_bars.erase(entry.id);
+    }
+}
+
+// Over the bound: the bar that expires first among those of ids no entity holds. The bars of held entities that
+// this passes over are no longer followed; they leave with their entity.
+void DropOldestHealthBar(WorldState& world, std::uint32_t keep) {
+    std::deque<HealthBarExpiry>& order = world.health_bar_order;
+    while (!order.empty()) {
+        const HealthBarExpiry entry = order.front();
+        if (entry.id == keep && IsCurrentBar(world, entry)) return;  // only the newest bar is left to look at
+        order.pop_front();
+        if (!IsCurrentBar(world, entry) || IsHeldByWorld(world, entry.id)) continue;
+        world.health_bars.erase(entry.id);
+        return;
+    }
+}
+
+// Stale entries pile up when bars are stored again frame after frame; past a multiple of the bars held, the
+// order is rebuilt from the bars themselves.
+void CompactHealthBarOrder(WorldState& world) {
+    std::deque<HealthBarExpiry>& order = world.health_bar_order;
+    if (order.size() <= 2 * world.health_bars.size() + 64) return;
+    std::vector<HealthBarExpiry> current;
+    current.reserve(world.health_bars.size());
+    for (const auto& [id, bar] : world.health_bars) current.push_back({bar.expiry_ms, id});
+    std::sort(current.begin(), current.end(), [](const HealthBarExpiry& a, const HealthBarExpiry& b) {
+        return a.expiry_ms != b.expiry_ms ? a.expiry_ms < b.expiry_ms : a.id < b.id;
+    });
+    order.assign(current.begin(), current.end());
 }
 
 bool IsCellOnTrack(const CharacterEntity& character, std::int32_t x, std::int32_t y) {
@@ -89,30 +172,27 @@ void StartAction(CharacterAction& action, std::uint8_t code, std::uint32_t durat
 }  // namespace
 
 CreatureEntity* FindCreature(WorldState& world, std::uint32_t id) {
-    auto found = FindById(world.creatures, id);
-    return found == world.creatures.end() ? nullptr : &*found;
+    return FindIn(world.creatures, world.creature_index, id);
 }
 
 const CreatureEntity* FindCreature(const WorldState& world, std::uint32_t id) {
-    return FindIn(world.creatures, id);
+    return FindIn(world.creatures, world.creature_index, id);
 }
 
 CharacterEntity* FindCharacter(WorldState& world, std::uint32_t id) {
-    auto found = FindById(world.characters, id);
-    return found == world.characters.end() ? nullptr : &*found;
+    return FindIn(world.characters, world.character_index, id);
 }
 
 const CharacterEntity* FindCharacter(const WorldState& world, std::uint32_t id) {
-    return FindIn(world.characters, id);
+    return FindIn(world.characters, world.character_index, id);
 }
 
 GroundItemEntity* FindGroundItem(WorldState& world, std::uint32_t id) {
-    auto found = FindById(world.ground_items, id);
-    return found == world.ground_items.end() ? nullptr : &*found;
+    return FindIn(world.ground_items, world.ground_item_index, id);
 }
 
 const GroundItemEntity* FindGroundItem(const WorldState& world, std::uint32_t id) {
-    return FindIn(world.ground_items, id);
+    return FindIn(world.ground_items, world.ground_item_index, id);
 }
 
 void AddOrUpdateCreature(WorldState& world, const CreatureEntity& record) {
@@ -125,7 +205,8 @@ void AddOrUpdateCreature(WorldState& world, const CreatureEntity& record) {
         CreatureEntity added = record;
         added.previous_x = record.x;
         added.previous_y = record.y;
-        world.creatures.push_back(std::move(added));
+        MakeRoom(world, world.creatures, kMaxCreatures);
+        AppendIndexed(world.creatures, world.creature_index, std::move(added), kIdOf);
         return;
     }
     const std::uint64_t now = world.clock_ms;
@@ -151,7 +232,8 @@ void AddOrUpdateGroundItem(WorldState& world, const GroundItemEntity& record) {
         *existing = record;
         return;
     }
-    world.ground_items.push_back(record);
+    MakeRoom(world, world.ground_items, kMaxGroundItems);
+    AppendIndexed(world.ground_items, world.ground_item_index, record, kIdOf);
 }
 
 void AddOrUpdateCharacter(WorldState& world, const CharacterEntity& record) {
@@ -161,7 +243,8 @@ void AddOrUpdateCharacter(WorldState& world, const CharacterEntity& record) {
         CharacterEntity added = record;
         added.previous_x = record.x;
         added.previous_y = record.y;
-        world.characters.push_back(std::move(added));
+        MakeRoom(world, world.characters, kMaxCharacters);
+        AppendIndexed(world.characters, world.character_index, std::move(added), kIdOf);
         AddKnownId(world, record.id);
         return;
     }
@@ -239,9 +322,9 @@ bool SetNpcName(WorldState& world, std::uint32_t id, const std::string& name) {
 void RemoveEntity(WorldState& world, std::uint32_t id) {
     // Key 0 is the local character's salon look, never another entity's.
     if (id != 0) world.salon_looks.erase(id);
-    EraseId(world.creatures, id);
-    EraseId(world.ground_items, id);
-    EraseId(world.characters, id);
+    EraseIndexed(world.creatures, world.creature_index, id, kIdOf);
+    EraseIndexed(world.ground_items, world.ground_item_index, id, kIdOf);
+    EraseIndexed(world.characters, world.character_index, id, kIdOf);
     RemoveKnownId(world, id);
     world.entity_hit_boxes.erase(id);
     world.health_bars.erase(id);
@@ -272,6 +355,12 @@ void DespawnEntity(WorldState& world, std::uint32_t id) {
     }
 
     if (world.parked_creatures.size() + world.parked_characters.size() >= kMaxParkedEntities) {
+        // A bar of a forgotten copy would otherwise outlive every way of taking it away.
+        const auto forget_bar = [&world](std::uint32_t parked_id) {
+            if (!IsInEntityLists(world, parked_id)) world.health_bars.erase(parked_id);
+        };
+        for (const auto& entry : world.parked_creatures) forget_bar(entry.first);
+        for (const auto& entry : world.parked_characters) forget_bar(entry.first);
         world.parked_creatures.clear();
         world.parked_characters.clear();
     }
@@ -293,26 +382,22 @@ void RemoveEntitiesNotIn(WorldState& world, const std::unordered_set<std::uint32
     const auto gone = [&ids](std::uint32_t id) { return id == 0 || ids.count(id) == 0; };
     world.parked_creatures.clear();
     world.parked_characters.clear();
-    std::erase_if(world.creatures, [&](const CreatureEntity& entity) { return gone(entity.id); });
-    std::erase_if(world.ground_items, [&](const GroundItemEntity& entity) { return gone(entity.id); });
-    std::erase_if(world.characters, [&](const CharacterEntity& entity) { return gone(entity.id); });
-    std::erase_if(world.known_ids, gone);
-    std::erase_if(world.entity_hit_boxes, [&](const auto& entry) { return gone(entry.first); });
+    EraseEntitiesIf(world, gone);
     std::erase_if(world.drawn_entity_ids, gone);
-    std::erase_if(world.health_bars, [&](const auto& entry) { return gone(entry.first); });
 }
 
 void ClearEntities(WorldState& world) {
     StopScreenShake(world);
     world.parked_creatures.clear();
     world.parked_characters.clear();
-    world.creatures.clear();
-    world.ground_items.clear();
-    world.characters.clear();
-    world.known_ids.clear();
+    ClearIndexed(world.creatures, world.creature_index);
+    ClearIndexed(world.ground_items, world.ground_item_index);
+    ClearIndexed(world.characters, world.character_index);
+    ClearIndexed(world.known_ids, world.known_id_index);
     world.entity_hit_boxes.clear();
     world.drawn_entity_ids.clear();
     world.health_bars.clear();
+    world.health_bar_order.clear();
     world.local_hit_box = ScreenRect{};
     world.target_id = 0;
     world.local.appearance.weapon_kind = WeaponKind::None;
@@ -322,7 +407,15 @@ void ClearEntities(WorldState& world) {
 
 void SetHealthBar(WorldState& world, std::uint32_t id, std::uint8_t kind, std::uint8_t percent) {
     if (id == 0 || percent > 100) return;
-    world.health_bars.insert_or_assign(id, HealthBar{percent, kind, world.clock_ms + kHealthBarMs});
+    DropExpiredHealthBars(world);
+    const std::uint64_t expiry = world.clock_ms + kHealthBarMs;
+    auto [bar, added] = world.health_bars.try_emplace(id);
+    // Stored again within the same millisecond, the bar keeps its place in the order.
+    const bool placed = !added && bar->second.expiry_ms == expiry;
+    bar->second = HealthBar{percent, kind, expiry};
+    if (!placed) world.health_bar_order.push_back({expiry, id});
+    if (added && world.health_bars.size() > kMaxHealthBars) DropOldestHealthBar(world, id);
+    CompactHealthBarOrder(world);
 }
 
 bool StartEntityAction(WorldState& world, std::uint32_t id, std::uint8_t action, std::uint32_t duration_ms) {

@@ -55,8 +55,22 @@ bool IsLocal(const ProtocolSession& session, std::uint32_t id) {
     return id != 0 && id == session.own_id;
 }
 
+// Whether the end of a view refresh decides anything about the id: whether an entity stays, or a cached look.
+bool MattersAtRefreshEnd(const ProtocolSession& session, std::uint32_t id) {
+    const WorldState& world = *session.world;
+    return id == session.own_id || FindCreature(world, id) != nullptr || FindCharacter(world, id) != nullptr ||
+           FindGroundItem(world, id) != nullptr || session.npc_name_cache.count(id) != 0 ||
+           session.armour_cache.count(id) != 0 || session.salon_cache.count(id) != 0 ||
+           FindCached(session.appearance_cache, id) != nullptr || FindCached(session.mount_cache, id) != nullptr;
+}
+
 void CollectSeenId(ProtocolSession& session, std::uint32_t id) {
-    if (session.refresh_collecting && id != 0) session.ids_seen_since_map.insert(id);
+    if (!session.refresh_collecting || id == 0) return;
+    std::unordered_set<std::uint32_t>& seen = session.ids_seen_since_map;
+    if (seen.size() >= kMaxSeenIds && seen.count(id) == 0) {
+        std::erase_if(seen, [&session](std::uint32_t seen_id) { return !MattersAtRefreshEnd(session, seen_id); });
+    }
+    seen.insert(id);
 }
 
 // The extension looks that waited in the caches for this character: crown, mantle and mount.

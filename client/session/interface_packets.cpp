@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "client/session/entity_model.h"
 #include "client/session/look_packets.h"
 #include "client/session/packet_fields.h"
 #include "client/session/packet_sounds.h"
@@ -139,7 +140,10 @@ bool ApplySpeechPacket(ProtocolSession& session, std::span<const std::uint8_t> p
         return FailPacket(error, "Packet percakapan 0x0D terpotong atau UI belum siap.");
     }
     std::erase(text, '\0');
-    AddSpeechBubble(*session.ui, id, kind, std::move(text));
+    // A bubble bound for a flood of unknown speakers must not take the bubbles of the speakers on screen.
+    AddSpeechBubble(*session.ui, id, kind, std::move(text), [&session](std::uint32_t speaker) {
+        return GetEntityKind(*session.world, speaker, session.own_id) != EntityKind::None;
+    });
     return true;
 }
 

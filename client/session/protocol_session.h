@@ -53,6 +53,10 @@ inline constexpr std::size_t kLookCacheLimit = 4096;
 inline constexpr std::size_t kAppearanceCacheLimit = 4096;
 inline constexpr std::size_t kMountCacheLimit = 4096;
 inline constexpr std::size_t kMaxAskedIds = 128;
+// The ids a view refresh has resent so far. What they decide at the refresh's end concerns only ids that an entity
+// list or a look cache still holds, and those are bounded far below this; when the set reaches it, the ids that
+// nothing holds any more are forgotten.
+inline constexpr std::size_t kMaxSeenIds = 65536;
 inline constexpr std::uint16_t kFullMapLight = 232;
 
 enum class SessionCounter : std::size_t {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "client/data/indexed_list.h"
 #include "client/session/entity_records.h"
 
 struct WorldView;
@@ -28,6 +29,19 @@ struct HealthBar {
     std::uint8_t kind = 0;  // the packet's second byte (1 = miss)
     std::uint64_t expiry_ms = 0;
 };
+
+// When a stored bar expires, in the order the bars were stored; an entry whose bar was stored again since, or
+// is gone, is stale and skipped.
+struct HealthBarExpiry {
+    std::uint64_t expiry_ms = 0;
+    std::uint32_t id = 0;
+};
+
+// Bars are shown for 500 ms over entities in the view, so a busy fight holds a few dozen at once. A bar for an id
+// that no entity holds is dropped once it has expired; beyond this many bars, the one that expires first among
+// those of ids no entity holds goes. A bar of an entity the world holds stays while the entity does, because the
+// last percent decides whether a leaving creature dies.
+inline constexpr std::size_t kMaxHealthBars = 4096;
 
 struct ScreenShake {
     std::uint64_t start_ms = 0;
@@ -112,15 +126,21 @@ struct WorldState {
     std::uint64_t clock_ms = 0;
     double clock_fraction_ms = 0.0;  // carried from frame to frame
 
+    // Each list has an index from id to position beside it, kept in step by the operations of entity_model.h.
     std::vector<CreatureEntity> creatures;  // arrival order
     std::vector<GroundItemEntity> ground_items;
     std::vector<CharacterEntity> characters;  // arrival order; the local character is not among them
+    ArrivalIndex<std::uint32_t> creature_index;
+    ArrivalIndex<std::uint32_t> ground_item_index;
+    ArrivalIndex<std::uint32_t> character_index;
     std::unordered_map<std::uint32_t, CreatureEntity> parked_creatures;  // copies of ones that left the view
     std::unordered_map<std::uint32_t, CharacterEntity> parked_characters;
     std::vector<std::uint32_t> known_ids;  // creatures and characters by first arrival; target cycling walks it
+    ArrivalIndex<std::uint32_t> known_id_index;
     std::uint32_t target_id = 0;
     std::uint32_t last_arrow_target = 0;
     std::unordered_map<std::uint32_t, HealthBar> health_bars;
+    std::deque<HealthBarExpiry> health_bar_order;
 
     // Filled by the scene renderer each frame: what was drawn where.
     std::unordered_map<std::uint32_t, ScreenRect> entity_hit_boxes;
@@ -149,6 +169,14 @@ struct WorldState {
 
 inline constexpr std::size_t kMaxSalonLooks = 4096;
 inline constexpr std::size_t kMaxParkedEntities = 512;
+
+// The view shows 17 x 15 cells and the server takes back whatever leaves it, so even a crowded market holds a few
+// hundred entities of a kind; only a server that never takes anything back reaches these bounds. A list at its
+// bound lets its oldest eighth leave the world at once, so that shifting the list is paid once per 512 arrivals
+// rather than on every one.
+inline constexpr std::size_t kMaxCreatures = 4096;
+inline constexpr std::size_t kMaxGroundItems = 4096;
+inline constexpr std::size_t kMaxCharacters = 4096;
 
 // Binds a fresh world state to its asset store.
 void ConstructWorldState(WorldState& world, WorldView& view);

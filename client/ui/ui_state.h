@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "client/data/indexed_list.h"
 #include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options.h"
@@ -321,9 +322,11 @@ struct UiState {
     std::uint64_t timer_start = 0;
 
     // Overlays in the map view.
-    std::vector<SpeechBubble> speech_bubbles;
-    std::vector<SDL_Rect> bubble_layout;       // rectangles of the bubbles drawn this frame
-    std::vector<DamageNumber> damage_numbers;  // oldest first, at most kDamageNumberLimit
+    std::vector<SpeechBubble> speech_bubbles;  // changed through speech_bubbles.h, which keeps the index in step
+    ArrivalIndex<std::uint32_t> speech_bubble_index;
+    std::uint64_t speech_bubble_first_expiry = 0;  // no bubble expires before this tick
+    std::vector<SDL_Rect> bubble_layout;           // rectangles of the bubbles drawn this frame
+    std::vector<DamageNumber> damage_numbers;      // oldest first, at most kDamageNumberLimit
 
     std::array<InventorySlot, kSlotCount> inventory{};
     std::array<SpellSlot, kSlotCount> spells{};

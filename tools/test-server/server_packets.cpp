@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
@@ -371,6 +373,76 @@ std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id
     AppendU32BE(payload, id);
     AppendShortString(payload, name + (mode == 1 ? "! " : ": ") + text);
     return payload;
+}
+
+bool IsFloodOpcode(std::uint8_t opcode) {
+    return opcode == 0x07 || opcode == 0x0D || opcode == 0x13 || opcode == 0x29 || opcode == 0x33;
+}
+
+ServerPacket BuildFloodPacket(const TestMapInfo& map, std::uint8_t opcode, std::uint32_t n) {
+    // Creatures and health reports name ids of the creature range, speakers and characters ids of the player
+    // range; both start well away from the ids a test world or the test map gives its entities.
+    const std::uint32_t creature_id = 0x60000000u + n % 0x5FFFFFFFu;
+    const std::uint32_t player_id = 0x01000000u + n % 0x3E000000u;
+    const int x = static_cast<int>(n % static_cast<std::uint32_t>(map.width));
+    const int y = static_cast<int>(n / static_cast<std::uint32_t>(map.width) % static_cast<std::uint32_t>(map.height));
+    ServerPacket packet{opcode, {}};
+    std::vector<std::uint8_t>& payload = packet.payload;
+    switch (opcode) {
+        case 0x07:
+            payload = BuildSpawnPayload(
+                {{creature_id, x, y, static_cast<std::uint16_t>(kFirstCreatureLook + n % 16), "Banjir"}});
+            break;
+        case 0x0D:
+            payload.push_back(0);
+            AppendU32BE(payload, player_id);
+            AppendShortString(payload, "Banjir " + std::to_string(n) + ": halo");
+            break;
+        case 0x13:
+            AppendU32BE(payload, creature_id);
+            payload.push_back(0);
+            payload.push_back(static_cast<std::uint8_t>(n % 101));
+            AppendU32BE(payload, 1 + n % 999);
+            break;
+        case 0x29:
+            // Any cell, also off the map: the effect names a place, and every place is new.
+            AppendU32BE(payload, 0);
+            payload.push_back(1);
+            AppendU16BE(payload, 600);
+            AppendU16BE(payload, static_cast<std::uint16_t>(n));
+            AppendU16BE(payload, static_cast<std::uint16_t>(n >> 16));
+            break;
+        case 0x33:
+            payload = BuildCharacterPayload(x, y, player_id, "Banjir" + std::to_string(n % 100000));
+            break;
+        default:
+            break;
+    }
+    return packet;
+}
+
+bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std::string& error) {
+    const auto number = [](const std::string& text, std::uint64_t low, std::uint64_t high, std::uint64_t& value) {
+        try {
+            std::size_t used = 0;
+            const unsigned long long parsed = std::stoull(text, &used, 0);
+            if (used != text.size() || text.front() == '-' || parsed < low || parsed > high) return false;
+            value = parsed;
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    std::uint64_t opcode = 0;
+    if (args.size() < 2 || args.size() > 3 || !number(args[0], 0, 255, opcode) ||
+        !IsFloodOpcode(static_cast<std::uint8_t>(opcode)) || !number(args[1], 1, 0xFFFFFFFFu, flood.count) ||
+        (args.size() == 3 && !number(args[2], 1, 3600000, flood.limit_ms))) {
+        error = "flood takes an opcode (0x07, 0x0D, 0x13, 0x29 or 0x33), a count and at most a time in ms";
+        return false;
+    }
+    flood.opcode = static_cast<std::uint8_t>(opcode);
+    if (args.size() == 2) flood.limit_ms = 0;
+    return true;
 }
 
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,

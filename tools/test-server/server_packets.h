@@ -67,6 +67,22 @@ std::vector<std::uint8_t> BuildNpcNamePayload(const TestMapInfo& map, std::uint3
 std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id, const std::string& name,
                                              const std::string& text);
 
+// A flood step: `count` packets of one kind, each naming an id (or, for effects, a cell) that no packet before it
+// named, until the count is sent or `limit_ms` (0: none) has passed. Written "flood OPCODE COUNT [MS]".
+struct FloodStep {
+    std::uint8_t opcode = 0;
+    std::uint64_t count = 0;
+    std::uint64_t limit_ms = 0;
+};
+
+// The opcodes a flood can send: 0x07 a creature, 0x0D a line said, 0x13 a health report with a damage amount,
+// 0x29 a looping effect (record 0) for 600 s on a cell, 0x33 a player character.
+bool IsFloodOpcode(std::uint8_t opcode);
+// The n-th packet of a flood of that opcode (one IsFloodOpcode accepts).
+ServerPacket BuildFloodPacket(const TestMapInfo& map, std::uint8_t opcode, std::uint32_t n);
+// The arguments of a "flood" step; false with an error when they do not make one.
+bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std::string& error);
+
 // Builds the packets of one after_login step that names a packet ("map_info", "heartbeat", "position [x y]"
 // (the map's centre without arguments), "own_character [x y]" (the own id, then the character at the cell or
 // the map's centre), "creatures" (their names, then their spawn), "refresh_begin", "refresh_end", "raw", and

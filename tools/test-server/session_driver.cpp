@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/data/effect_player.h"
+#include "client/data/running_effects.h"
 #include "client/data/world_view.h"
 #include "client/market/market_link.h"
 #include "client/market/market_rows.h"
@@ -23,7 +24,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/remote_movement.h"
 #include "client/session/server_connection.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/session_wiring.h"
 #include "client/session/social_requests.h"
 #include "client/session/walk_sequence.h"
 #include "client/session/world_map.h"
@@ -31,6 +32,9 @@
 #include "client/session/world_state.h"
 #include "client/ui/character_pages.h"
 #include "client/ui/character_text_boxes.h"
+#include "client/ui/damage_numbers.h"
+#include "client/ui/speech_bubbles.h"
+#include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
 #include "platform/process.h"
@@ -50,41 +54,39 @@ struct DriverSession {
     MapChangeContext map_change;
     std::unique_ptr<ServerConnection> connection = CreateServerConnection();
     MarketPanel market;
-    std::uint64_t failed_packets = 0;
     std::array<std::uint64_t, 256> received{};  // packets by opcode
     std::uint64_t last_frame_ms = platform::MonotonicMs();
 
     explicit DriverSession(const SessionDriverOptions& options, std::FILE* err) {
         ConstructWorldState(world, view);
-        SetWorldView(ui, &view);
-        SetPlayerName(ui, options.user);
         InitEffectPlayer(effects);
         ConstructProtocolSession(session, world);
-        SetSessionUi(session, &ui);
-        SetSessionEffects(session, &effects);
-        map_change.world = &world;
-        map_change.ui = &ui;
         map_change.maps_folder = options.maps_folder;
-        SetMapLoaderCallback(session, MakeMapLoader(map_change));
+        LinkSessionInterface(session, &ui, map_change);
+        LinkSessionEffects(session, &effects, nullptr);
+        SetPlayerName(ui, options.user);
         SetMissingObjectCallback(session, [this](std::uint32_t id) { return RequestMissingObject(connection, id); });
         InstallLiveMarketCallbacks(market, session, connection);
-        SetPacketCallback(*connection, [this, err](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+        SetPacketCallback(*connection, [this, dispatch = MakePacketDispatch(session, err)](
+                                           std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
             ++received[opcode];
-            std::string error;
-            if (ApplyServerPacket(session, opcode, payload, error) || error.empty()) return;
-            ++failed_packets;
-            std::fprintf(err, "%s\n", FormatPacketFailure(opcode, error).c_str());
+            dispatch(opcode, payload);
         });
     }
     ~DriverSession() { DestroyProtocolSession(session); }
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;
 
-    // One frame of the client: the network, then the world moved on by the real time that passed.
+    // One frame of the client: the network, then the world and its effects moved on by the real time that
+    // passed, and the overlays that drawing would expire.
     void Frame() {
         PumpNetwork(*connection);
         const std::uint64_t now = platform::MonotonicMs();
         AdvanceWorld(world, static_cast<float>(now - last_frame_ms) / 1000.0f);
+        AdvanceEffects(effects, static_cast<std::uint32_t>(now - last_frame_ms));
+        const std::uint64_t ticks = GetUiTicks();
+        RemoveExpiredSpeechBubbles(ui, ticks);
+        RemoveExpiredDamageNumbers(ui, ticks);
         last_frame_ms = now;
     }
 
@@ -191,6 +193,11 @@ void PrintSummary(const DriverSession& driver, std::FILE* out) {
             std::string(i == 0 ? "" : " ") + kNames[i] + "=" + std::to_string(GetSessionCounters(driver.session)[i]);
     }
     std::fprintf(out, "[Driver] counters: %s\n", counters.c_str());
+    std::fprintf(out,
+                 "[Driver] held: creatures=%zu characters=%zu items=%zu health-bars=%zu speech-bubbles=%zu "
+                 "damage-numbers=%zu effects=%zu\n",
+                 world.creatures.size(), world.characters.size(), world.ground_items.size(), world.health_bars.size(),
+                 driver.ui.speech_bubbles.size(), driver.ui.damage_numbers.size(), driver.effects.running.size());
 }
 
 const char* OnOff(bool on) {
@@ -380,6 +387,9 @@ bool ParseNumber(const char* text, int low, int high, int& value) {
 int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::FILE* err) {
     auto driver = std::make_unique<DriverSession>(options, err);
     std::string error;
+    if (!options.effects_folder.empty() && !LoadEffects(driver->effects, options.effects_folder, error)) {
+        return Fail(err, error);
+    }
     if (!StartLogin(*driver->connection, options.host, options.port, options.user, options.password, error)) {
         return Fail(err, error);
     }
@@ -390,6 +400,16 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
         return Fail(err, "map dan dunia tidak lengkap: " + GetConnectionStatusText(*driver->connection));
     }
     std::fprintf(out, "[Driver] logged in as %s; map and world received\n", options.user.c_str());
+    std::fflush(out);  // progress is read while the driver runs
+    if (options.stay_ms > 0) {
+        driver->RunUntil(options.stay_ms, [] { return false; });
+        if (!IsSocketOpen(*driver->connection)) {
+            return Fail(err, "koneksi putus: " + GetConnectionStatusText(*driver->connection));
+        }
+        std::fprintf(out, "[Driver] stayed %d ms; %llu packets applied\n", options.stay_ms,
+                     static_cast<unsigned long long>(driver->Counter(SessionCounter::Packets)));
+        std::fflush(out);
+    }
 
     const std::int32_t start_x = driver->world.local.x;
     const std::int32_t start_y = driver->world.local.y;
@@ -415,8 +435,8 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
 
     PrintSummary(*driver, out);
     Logout(*driver->connection);
-    if (driver->failed_packets != 0) {
-        return Fail(err, std::to_string(driver->failed_packets) + " packet server tidak dapat diterapkan");
+    if (const std::uint64_t failed = driver->Counter(SessionCounter::FailedPackets); failed != 0) {
+        return Fail(err, std::to_string(failed) + " packet server tidak dapat diterapkan");
     }
     return 0;
 }
@@ -446,6 +466,10 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
             options.say = value;
         } else if (option == "--timeout-ms" && ParseNumber(value, 1, 600000, number)) {
             options.timeout_ms = number;
+        } else if (option == "--effects") {
+            options.effects_folder = value;
+        } else if (option == "--stay-ms" && ParseNumber(value, 0, 600000, number)) {
+            options.stay_ms = number;
         } else if (option == "--do" && FindDriverStep(value) != nullptr) {
             options.steps_after.emplace_back(value);
         } else {

@@ -161,6 +161,10 @@ bool CheckStep(const TestServerScript& script, const ScriptStep& step, std::stri
         error = "garbage takes a byte count";
         return false;
     }
+    if (step.name == "flood") {
+        FloodStep flood;
+        return ParseFloodStep(step.args, flood, error);
+    }
     std::vector<ServerPacket> packets;
     return BuildNamedPackets(script, step, packets, error);
 }

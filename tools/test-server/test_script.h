@@ -14,7 +14,9 @@
 //           heartbeat_ms     interval of heartbeats (0 = none)
 //           after_login      one step per line, in order: a named packet with its arguments (see
 //                            server_packets.h), "raw <opcode> <hex payload>", "garbage <bytes>",
-//                            "close-mid-frame" or "close"
+//                            "flood <opcode> <count> [<ms>]" (packets of fresh ids, sent between the
+//                            server's other work so that heartbeats and answers go on), "close-mid-frame" or
+//                            "close"
 //           market_...       the market and how it answers: see test_market.h
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "tools/test-server/test_server.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "client/session/directions.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kSendWaitMs = 2000;
+constexpr std::uint64_t kFloodBatch = 256;
 constexpr std::size_t kClientHelloSize = 10;
 
 void Log(TestServer& server, const std::string& line) {
@@ -189,9 +191,53 @@ void HandleLoginFrame(TestServer& server, TestServerClient& client, std::span<co
 
 // ---- map server ----
 
-void RunAfterLogin(TestServer& server, TestServerClient& client) {
-    for (const ScriptStep& step : server.script.after_login) {
+// One batch of a flood step; true when the flood is over. The batch goes out in one write and is logged as one
+// line at the flood's start and end, since a flood's packets would bury everything else in the log.
+bool SendFloodBatch(TestServer& server, TestServerClient& client, const ScriptStep& step) {
+    FloodStep flood;
+    std::string error;
+    if (!ParseFloodStep(step.args, flood, error)) {
+        Log(server, "[map] script step failed: " + error);
+        return true;
+    }
+    const std::uint64_t now = platform::MonotonicMs();
+    char opcode[8];
+    std::snprintf(opcode, sizeof opcode, "0x%02X", flood.opcode);
+    if (!client.flood_running) {
+        client.flood_running = true;
+        client.flood_sent = 0;
+        client.flood_start_ms = now;
+        Log(server, std::string("[map] flood ") + opcode + ": up to " + std::to_string(flood.count) + " packets");
+    }
+    std::vector<std::uint8_t> bytes;
+    for (std::uint64_t i = 0; i < kFloodBatch && client.flood_sent < flood.count; ++i, ++client.flood_sent) {
+        const ServerPacket packet =
+            BuildFloodPacket(server.script.map, flood.opcode, static_cast<std::uint32_t>(client.flood_sent));
+        const PacketFrame frame = BuildPacketFrame(packet.opcode, packet.payload, 0);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    if (!SendBytes(server, client, bytes)) return true;
+    const std::uint64_t elapsed = platform::MonotonicMs() - client.flood_start_ms;
+    if (client.flood_sent < flood.count && (flood.limit_ms == 0 || elapsed < flood.limit_ms)) return false;
+    client.flood_running = false;
+    Log(server, std::string("[map] flood ") + opcode + ": " + std::to_string(client.flood_sent) + " packets in " +
+                    std::to_string(elapsed) + " ms");
+    return true;
+}
+
+// Runs the after_login steps from where the client's script stands, until the script ends or a flood has sent
+// its batch for this round.
+void ContinueAfterLogin(TestServer& server, TestServerClient& client) {
+    const std::vector<ScriptStep>& steps = server.script.after_login;
+    while (client.script_running && client.next_step < steps.size()) {
         if (client.socket == platform::kInvalidSocket) return;
+        const ScriptStep& step = steps[client.next_step];
+        if (step.name == "flood") {
+            if (!SendFloodBatch(server, client, step)) return;
+            ++client.next_step;
+            continue;
+        }
+        ++client.next_step;
         if (step.name == "close") {
             CloseClient(server, client, "script");
             return;
@@ -225,6 +271,13 @@ void RunAfterLogin(TestServer& server, TestServerClient& client) {
             SendPacket(server, client, packet.opcode, packet.payload);
         }
     }
+    client.script_running = false;
+}
+
+void StartAfterLogin(TestServer& server, TestServerClient& client) {
+    client.script_running = true;
+    client.next_step = 0;
+    ContinueAfterLogin(server, client);
 }
 
 void AcceptMapLogin(TestServer& server, TestServerClient& client, std::span<const std::uint8_t> frame) {
@@ -253,7 +306,7 @@ void AcceptMapLogin(TestServer& server, TestServerClient& client, std::span<cons
     if (server.script.heartbeat_ms > 0) {
         client.next_heartbeat_ms = platform::MonotonicMs() + static_cast<std::uint64_t>(server.script.heartbeat_ms);
     }
-    RunAfterLogin(server, client);
+    StartAfterLogin(server, client);
 }
 
 using MapRequestHandler = void (*)(TestServer&, TestServerClient&, const Packet&);
@@ -490,6 +543,10 @@ void ServeTestServer(TestServer& server, int timeout_ms) {
         const std::uint64_t until = next_heartbeat > now ? next_heartbeat - now : 0;
         timeout_ms = static_cast<int>(std::min<std::uint64_t>(until, static_cast<std::uint64_t>(timeout_ms)));
     }
+    // A script in the middle of a flood goes on as soon as its client can take more.
+    const bool flooding = std::any_of(server.clients.begin(), server.clients.end(),
+                                      [](const auto& client) { return client->script_running; });
+    if (flooding) timeout_ms = std::min(timeout_ms, 1);
     platform::WaitSockets(waits, timeout_ms);
 
     if (waits[0].readable) AcceptClients(server, server.login_listener, false);
@@ -498,6 +555,13 @@ void ServeTestServer(TestServer& server, int timeout_ms) {
         if (waits[i].readable) ReadClient(server, *server.clients[i - 2]);
     }
     SendDueHeartbeats(server);
+    for (std::size_t i = 0; i < server.clients.size(); ++i) {
+        TestServerClient& client = *server.clients[i];
+        if (client.script_running && client.socket != platform::kInvalidSocket &&
+            platform::WaitWritable(client.socket, 0)) {
+            ContinueAfterLogin(server, client);
+        }
+    }
     std::erase_if(server.clients, [](const auto& client) { return client->socket == platform::kInvalidSocket; });
 }
 
@@ -509,7 +573,7 @@ void AdoptMapClient(TestServer& server, platform::SocketHandle socket) {
     Log(server, "[map] client adopted");
     TestServerClient& adopted = *client;
     server.clients.push_back(std::move(client));
-    RunAfterLogin(server, adopted);
+    StartAfterLogin(server, adopted);
 }
 
 void StopTestServer(TestServer& server) {

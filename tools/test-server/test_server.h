@@ -29,6 +29,13 @@ struct TestServerClient {
     bool placed = false;
     std::int32_t x = 0;
     std::int32_t y = 0;
+    // The after_login steps still to run. A flood sends one batch per serve round, so that requests are answered
+    // and heartbeats sent while it lasts.
+    bool script_running = false;
+    std::size_t next_step = 0;
+    bool flood_running = false;
+    std::uint64_t flood_sent = 0;
+    std::uint64_t flood_start_ms = 0;
     bool sample_player_shown = false;  // a click on the sample player is answered with its profile
 };
 

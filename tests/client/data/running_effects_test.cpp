@@ -119,6 +119,50 @@ TEST(RunningEffects, DepartingEntityLeavesItsUntimedEffectsOnItsCell) {
     EXPECT_EQ(GetActiveEffectCount(e.player), 2u);
 }
 
+TEST(RunningEffects, EffectsDetachedOntoOneCellAreAllReplacedByTheNextStartThere) {
+    Effects e;
+    StartEffectOnEntity(e.player, kOnce, 1, 0);
+    StartEffectOnEntity(e.player, kOnce, 2, 0);
+    StartEffectOnEntity(e.player, kTimed, 2, 5);
+    DetachEntityEffects(e.player, 1, EntityLastPlace{true, 4.0, 4.0});
+    DetachEntityEffects(e.player, 2, EntityLastPlace{true, 4.0, 4.0});
+    ASSERT_EQ(GetActiveEffectCount(e.player), 2u);
+    StartEffectAtCell(e.player, kOnce, 4, 4, 0);
+    ASSERT_EQ(GetActiveEffectCount(e.player), 1u);
+    EXPECT_EQ(e.player.running[0].elapsed_ms, 0u);
+}
+
+TEST(RunningEffects, AtTheBoundTheOldestEighthEnds) {
+    Effects e;
+    StartEffectOnEntity(e.player, kTimed, 0x40000001, 30);
+    for (std::uint32_t i = 1; i < kMaxRunningEffects; ++i) {
+        StartEffectAtCell(e.player, kTimed, static_cast<std::uint16_t>(i), 1, 30);
+    }
+    StartEffectOnEntity(e.player, kTimed, 0x40000002, 30);
+    ASSERT_EQ(GetActiveEffectCount(e.player), kMaxRunningEffects - kMaxRunningEffects / 8 + 1);
+    EXPECT_EQ(e.player.running.front().cell_x, kMaxRunningEffects / 8);
+    EXPECT_EQ(CountEntityEffects(e.player, 0x40000001), 0u);
+    EXPECT_EQ(CountEntityEffects(e.player, 0x40000002), 1u);
+    // The effect that went can start again; one that stayed is replaced, not doubled.
+    StartEffectOnEntity(e.player, kTimed, 0x40000001, 30);
+    StartEffectAtCell(e.player, kTimed, kMaxRunningEffects - 1, 1, 30);
+    EXPECT_EQ(GetActiveEffectCount(e.player), kMaxRunningEffects - kMaxRunningEffects / 8 + 2);
+}
+
+TEST(RunningEffects, AListThatChangedSizeDirectlyIsCountedAfresh) {
+    Effects e;
+    StartEffectOnEntity(e.player, kTimed, 7, 5);
+    e.player.running.clear();
+    EXPECT_EQ(CountEntityEffects(e.player, 7), 0u);
+    StartEffectOnEntity(e.player, kTimed, 7, 5);
+    EXPECT_EQ(CountEntityEffects(e.player, 7), 1u);
+    e.player.running.push_back(RunningEffect{.anchor = EffectAnchor::Entity, .entity_id = 8});
+    EXPECT_EQ(CountEntityEffects(e.player, 8), 1u);
+    DetachEntityEffects(e.player, 8, EntityLastPlace{});
+    EXPECT_EQ(GetActiveEffectCount(e.player), 1u);
+    EXPECT_EQ(CountEntityEffects(e.player, 7), 1u);
+}
+
 TEST(RunningEffects, DetachedCellsStayInsideTheMap) {
     struct Case {
         double x;

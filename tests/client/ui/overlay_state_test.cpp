@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/chat_log.h"
 #include "client/ui/damage_numbers.h"
 #include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_state.h"
@@ -56,6 +57,50 @@ TEST(SpeechBubbles, OwnSpeechIsEchoedWithTheName) {
     // The echo (id 0) and a bubble under the own id are different speakers.
     AddSpeechBubble(ui, 0x00001234, 0, "dari server");
     EXPECT_EQ(ui.speech_bubbles.size(), 2u);
+}
+
+std::vector<std::uint32_t> Speakers(const UiState& ui) {
+    std::vector<std::uint32_t> speakers;
+    for (const SpeechBubble& bubble : ui.speech_bubbles) speakers.push_back(bubble.entity_id);
+    return speakers;
+}
+
+TEST(SpeechBubbles, ASpeakerSpeakingAgainMovesLastAndExpiredBubblesGoWithTheNextOne) {
+    UiTestClock clock;
+    UiState ui;
+    AddSpeechBubble(ui, 1, 0, "satu");
+    AddSpeechBubble(ui, 2, kScriptMessageBubble, "dua");
+    AddSpeechBubble(ui, 3, 0, "tiga");
+    AddSpeechBubble(ui, 1, 1, "SATU");
+    EXPECT_EQ(Speakers(ui), (std::vector<std::uint32_t>{2, 3, 1}));
+    ASSERT_NE(FindSpeechBubble(ui, 1), nullptr);
+    EXPECT_EQ(FindSpeechBubble(ui, 1)->text, "SATU");
+    EXPECT_EQ(FindSpeechBubble(ui, 4), nullptr);
+
+    clock.now += 3500;  // speech has expired, the script message has not
+    AddSpeechBubble(ui, 4, 0, "empat");
+    EXPECT_EQ(Speakers(ui), (std::vector<std::uint32_t>{2, 4}));
+    RemoveExpiredSpeechBubbles(ui, clock.now + 3500);
+    EXPECT_TRUE(ui.speech_bubbles.empty());
+    EXPECT_EQ(FindSpeechBubble(ui, 2), nullptr);
+}
+
+TEST(SpeechBubbles, AtTheBoundSpeakersTheWorldDoesNotHoldLoseTheirBubblesFirst) {
+    UiTestClock clock;
+    UiState ui;
+    const SpeakerPresence held = [](std::uint32_t id) { return id < 100; };
+    for (std::uint32_t id = 1; id <= 10; ++id) AddSpeechBubble(ui, id, 0, "di sini", held);
+    for (std::uint32_t id = 1000; id < 1000 + 3 * kMaxSpeechBubbles; ++id) AddSpeechBubble(ui, id, 0, "banjir", held);
+    EXPECT_LE(ui.speech_bubbles.size(), kMaxSpeechBubbles);
+    for (std::uint32_t id = 1; id <= 10; ++id) EXPECT_NE(FindSpeechBubble(ui, id), nullptr) << id;
+    EXPECT_EQ(ui.speech_bubbles.back().entity_id, 1000 + 3 * kMaxSpeechBubbles - 1);
+    EXPECT_EQ(ui.chat_log.size(), kChatLogLimit);
+
+    // Without a way to ask, every speaker counts as held: the oldest eighth goes.
+    UiState plain;
+    for (std::uint32_t id = 1; id <= kMaxSpeechBubbles + 1; ++id) AddSpeechBubble(plain, id, 0, "x");
+    EXPECT_EQ(plain.speech_bubbles.size(), kMaxSpeechBubbles - kMaxSpeechBubbles / 8 + 1);
+    EXPECT_EQ(plain.speech_bubbles.front().entity_id, kMaxSpeechBubbles / 8 + 1);
 }
 
 std::vector<std::uint64_t> Ends(const UiState& ui, std::uint32_t id) {

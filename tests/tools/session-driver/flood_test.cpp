@@ -1,0 +1,147 @@
+// A map server that floods the session with valid packets of ever new ids, ten seconds of them after a good
+// login: health reports, speech, creatures and effects. The session driver keeps answering heartbeats, its
+// resident size stays flat, and it ends normally with every record within its bound.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "client/data/effect_player.h"
+#include "client/session/world_state.h"
+#include "client/ui/damage_numbers.h"
+#include "client/ui/speech_bubbles.h"
+#include "platform/process.h"
+#include "platform/spawn.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+const std::filesystem::path kBin = std::filesystem::path(TAVRI_BINARY_DIR) / "bin";
+const std::filesystem::path kSampleClientData = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data/data/client";
+
+// What the records filling up to their bounds may add. The sanitizer's allocator gives every allocation red zones
+// and keeps freed blocks by size, so the same records take more room there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t kAllowedGrowthKiB = 24 * 1024;
+#else
+constexpr std::uint64_t kAllowedGrowthKiB = 4 * 1024;
+#endif
+// Once every record is full, a second round of the same floods.
+constexpr std::uint64_t kAllowedSecondRoundKiB = 2 * 1024;
+
+// The world of the demo, then two rounds of the four floods, 1.25 s each: the first fills every record to its
+// bound, the second shows that nothing grows any more.
+const char kFloodScript[] = R"([map]
+map_id = 7
+width = 40
+height = 40
+title = Padang Uji
+heartbeat_ms = 200
+after_login = map_info
+after_login = refresh_begin
+after_login = own_character 20 20
+after_login = creatures
+after_login = refresh_end
+after_login = flood 0x13 4000000000 1250
+after_login = flood 0x0D 4000000000 1250
+after_login = flood 0x07 4000000000 1250
+after_login = flood 0x29 4000000000 1250
+after_login = flood 0x13 4000000000 1250
+after_login = flood 0x0D 4000000000 1250
+after_login = flood 0x07 4000000000 1250
+after_login = flood 0x29 4000000000 1250
+)";
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+std::uint64_t HeldValue(const std::string& output, const std::string& name) {
+    const std::size_t at = output.find(" " + name + "=", output.find("[Driver] held:"));
+    return at == std::string::npos ? ~std::uint64_t{0} : std::stoull(output.substr(at + name.size() + 2));
+}
+
+TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeartbeatsAnswered) {
+    TempFolder folder;
+    platform::StartedProcess server;
+    std::string error;
+    ASSERT_TRUE(platform::StartProcess(kBin / "tavri-test-server",
+                                       {"--script", folder.Write("flood.script", kFloodScript).string(), "--ready-file",
+                                        (folder / "ready").string(), "--log", (folder / "server.log").string()},
+                                       {}, &server, &error))
+        << error;
+    for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    unsigned port = 0;
+    ASSERT_EQ(std::sscanf(TempFolder::Read(folder / "ready").c_str(), "login=%u", &port), 1);
+
+    // Through a shell that becomes the driver, so that the pid sampled is the driver's own. A sanitizer build
+    // keeps freed memory in a quarantine (256 MiB by default) that would count as growth, so the driver runs
+    // without one.
+    const std::filesystem::path output = folder / "driver.out";
+    platform::StartedProcess driver;
+    ASSERT_TRUE(platform::StartProcess(
+        "/bin/sh",
+        {"-c", "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\"; exec '" +
+                   (kBin / "tavri-session-driver").string() + "' --server 127.0.0.1 --port " + std::to_string(port) +
+                   " --user ana --password rahasia1 --maps '" + (folder / "maps").string() + "' --effects '" +
+                   kSampleClientData.string() + "' --stay-ms 10500 --steps 0 --timeout-ms 30000 > '" + output.string() +
+                   "' 2>&1"},
+        {}, &driver, &error))
+        << error;
+
+    std::uint64_t at_login = 0;
+    std::uint64_t after_first_round = 0;
+    std::uint64_t highest = 0;
+    // Sampled while the driver stays in the flooded world; what its exit does (a leak check, say) is not the
+    // session's.
+    for (std::uint64_t resident = platform::ResidentSizeKiB(driver.pid); resident != 0;
+         resident = platform::ResidentSizeKiB(driver.pid)) {
+        const std::string progress = TempFolder::Read(output);
+        if (progress.find("[Driver] stayed") != std::string::npos) break;
+        if (at_login == 0 && progress.find("map and world received") != std::string::npos) at_login = resident;
+        if (after_first_round == 0 && CountOf(TempFolder::Read(folder / "server.log"), " packets in ") >= 4) {
+            after_first_round = resident;
+        }
+        highest = std::max(highest, resident);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const int code = platform::WaitForProcess(driver);
+    ::kill(server.pid, SIGTERM);
+    platform::WaitForProcess(server);
+
+    const std::string out = TempFolder::Read(output);
+    ASSERT_EQ(code, 0) << out;
+    ASSERT_NE(at_login, 0u) << out;
+    ASSERT_NE(after_first_round, 0u);
+    EXPECT_LT(highest - at_login, kAllowedGrowthKiB)
+        << "resident KiB at login " << at_login << ", after the first round " << after_first_round << ", highest "
+        << highest;
+    EXPECT_LT(highest - after_first_round, kAllowedSecondRoundKiB)
+        << "resident KiB after the first round " << after_first_round << ", highest " << highest;
+
+    const std::string log = TempFolder::Read(folder / "server.log");
+    for (const char* opcode : {"0x13", "0x0D", "0x07", "0x29"}) {
+        EXPECT_EQ(CountOf(log, std::string("[map] flood ") + opcode + ": "), 4u) << opcode << "\n" << log;
+    }
+    const std::size_t heartbeats = CountOf(log, "send 0x68");
+    const std::size_t replies = CountOf(log, "recv 0x75");
+    EXPECT_GE(heartbeats, 40u);
+    EXPECT_GE(replies + 1, heartbeats);
+    EXPECT_EQ(CountOf(log, "does not echo"), 0u);
+
+    EXPECT_LE(HeldValue(out, "creatures"), kMaxCreatures) << out;
+    EXPECT_LE(HeldValue(out, "health-bars"), kMaxHealthBars);
+    EXPECT_LE(HeldValue(out, "speech-bubbles"), kMaxSpeechBubbles);
+    EXPECT_LE(HeldValue(out, "damage-numbers"), kDamageNumberLimit);
+    EXPECT_LE(HeldValue(out, "effects"), kMaxRunningEffects);
+    EXPECT_GT(HeldValue(out, "effects"), 0u);  // the flooded effects loop for 600 s: they are still there
+}
+
+}  // namespace
