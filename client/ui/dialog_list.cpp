@@ -61,13 +61,14 @@ std::uint64_t GetDialogListVisibleRows(const UiState& ui) {
 }
 
 SDL_Rect GetDialogListScrollBarRect(const UiState& ui) {
-    const SDL_Rect dialog = GetDialogRect(ui);
     if (IsPaper(ui)) {
+        const SDL_Rect dialog = GetDialogRect(ui);
         return {dialog.x + dialog.w - kPaperBarRight, dialog.y + kPaperBarTop, kListThumbSide,
                 dialog.h - kPaperBarMargin};
     }
     const ListRow* list = FindList(ui.dialog_kind);
     if (list == nullptr || GetDialogListRowCount(ui) <= list->visible) return {0, 0, 0, 0};
+    const SDL_Rect dialog = GetDialogRect(ui);
     return {dialog.x + list->bar.x, dialog.y + list->bar.y, list->bar.w, list->bar.h};
 }
 
