@@ -62,7 +62,9 @@ TEST(GameWindow, TheStartupCheckDrawsOneFrameAndLeavesTheWindowSizesAlone) {
 
 TEST(GameWindow, TheRendererComesFromTheEnvironmentThenThePlayersSettings) {
     StagedInstall install;
-    ProgramRun run = install.Run("--startup-check", "SDL_RENDER_DRIVER=bogus");
+    // An unknown name leaves the choice to SDL, which takes OpenGL; that library's allocations outlive the run.
+    ProgramRun run =
+        install.Run("--startup-check", "SDL_RENDER_DRIVER=bogus ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Render] requested=bogus settings=environment\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Render] backend=")) << run.output;
