@@ -24,6 +24,8 @@ void ReleaseWorldTextures(WorldView& world) {
     }
     DestroyTextures(caches.costume_heads);
     DestroyTexture(caches.ghost);
+    DestroyTexture(caches.minimap.texture);
+    caches.minimap = MinimapPicture{};
     world.classic_head_anchors.clear();
     ReleaseHdTextures(world);
 
