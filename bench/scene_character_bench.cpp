@@ -3,32 +3,15 @@
 // same run, with the heap allocations per character (the aim is none).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
-#include "client/data/world_hd_assets.h"
 #include "client/render/preview_settings.h"
 #include "client/render/scene_character.h"
 
 namespace {
-
-RenderWorld& SceneWorld() {
-    static RenderWorld& w = [&]() -> RenderWorld& {
-        RenderWorld& world = SampleWorld();
-        const std::filesystem::path data = SampleInstallRoot() / "data";
-        std::string error;
-        if (!LoadMantleBank(world.view, data / "Mantle.dat", error) ||
-            !LoadCrownBank(world.view, data / "OriginCrownStudy.dat", error)) {
-            std::fprintf(stderr, "HD packages: %s\n", error.c_str());
-        }
-        return world;
-    }();
-    return w;
-}
 
 std::vector<SceneCharacter> Characters(int count, bool hd) {
     std::vector<SceneCharacter> characters;
@@ -51,7 +34,7 @@ std::vector<SceneCharacter> Characters(int count, bool hd) {
 }
 
 void DrawScene(benchmark::State& state, int count, bool hd) {
-    RenderWorld& w = SceneWorld();
+    RenderWorld& w = SampleWorldWithMantlesAndCrowns();
     SetHdProfileActive(w.view, hd);
     const std::vector<SceneCharacter> characters = Characters(count, hd);
     ScreenRect box;

@@ -100,21 +100,7 @@ void WorkOutAction(const SceneCharacter& c, std::uint64_t clock, SceneLayers& la
     const CharacterAction none{};
     const CharacterAction& action = c.moving ? none : c.action;
     const std::uint64_t duration = action.duration_ms;
-    switch (action.code) {
-        case 0:
-            layers.period = 0;
-            break;
-        case 1:
-        case 2:
-            layers.period = 2 * duration;
-            break;
-        case 22:
-            layers.period = 4 * duration;
-            break;
-        default:
-            layers.period = duration;
-            break;
-    }
+    layers.period = GetActionStepCount(action.code) * duration;
     layers.elapsed = clock >= action.start_ms ? clock - action.start_ms : 0;
     layers.action_running = duration != 0 && clock >= action.start_ms && layers.elapsed < layers.period;
     layers.active_type = layers.action_running ? action.code : 0;
@@ -522,8 +508,8 @@ void DrawSceneWeaponLayer(const SceneLayers& layers) {
     std::uint64_t frame = static_cast<std::uint64_t>(layers.head_pose);
     if (HasLook(slot->table, c.weapon_number)) {
         const std::uint64_t base = slot->table.first_frames[static_cast<std::size_t>(c.weapon_number)];
-        frame =
-            view.weapon_frame_offset >= 0 ? base + static_cast<std::uint64_t>(view.weapon_frame_offset) : base + frame;
+        if (base + frame < GetBankFrameCount(slot->bank)) frame = base + frame;
+        if (view.weapon_frame_offset >= 0) frame = base + static_cast<std::uint64_t>(view.weapon_frame_offset);
     }
     if (frame >= GetBankFrameCount(slot->bank)) return;
     PixelOffset grip{};

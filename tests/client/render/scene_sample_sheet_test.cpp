@@ -30,9 +30,7 @@ TEST(SceneSampleSheet, SceneCharactersOfTheSampleInstall) {
     RenderWorld w(704, 62 + kRow * 6);
     std::string error;
     ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
-    const std::filesystem::path data = SampleInstallRoot() / "data";
-    ASSERT_TRUE(LoadMantleBank(w.view, data / "Mantle.dat", error)) << error;
-    ASSERT_TRUE(LoadCrownBank(w.view, data / "OriginCrownStudy.dat", error)) << error;
+    ASSERT_TRUE(LoadSampleMantlesAndCrowns(w.view, error)) << error;
     SetHdProfileActive(w.view, false);
     w.Clear(kBackground);
     w.world.clock_ms = 700;
