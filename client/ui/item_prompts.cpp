@@ -15,11 +15,6 @@ constexpr std::uint8_t kSpellAsksText = 1;
 constexpr std::uint8_t kSpellAsksTarget = 2;
 constexpr char kLastEmotionLetter = 'p';
 
-void CloseDialogAndDrag(UiState& ui) {
-    ui.dialog_kind = DialogKind::None;
-    ui.dialog_dragging = false;
-}
-
 const SpellSlot* UsedSpellOfKind(const UiState& ui, std::uint8_t slot, std::uint8_t kind) {
     if (slot < 1 || slot > kLastSlot) return nullptr;
     const SpellSlot& spell = ui.spells[slot - 1];
@@ -100,7 +95,7 @@ void ClosePromptLines(UiState& ui) {
 void BeginThrowConfirm(UiState& ui, std::uint8_t slot) {
     if (slot < 1 || slot > kLastSlot) return;
     CancelPromptOrDialog(ui);
-    CloseDialogAndDrag(ui);
+    CloseDialogForPrompt(ui);
     ui.unequip_prompt_open = false;
     ui.emotion_prompt_open = false;
     ui.item_prompt_open = false;

@@ -13,19 +13,6 @@ namespace {
 
 constexpr std::uint8_t kLettersPerCase = 26;
 
-void CloseDialogAndDrag(UiState& ui) {
-    ui.dialog_kind = DialogKind::None;
-    ui.dialog_dragging = false;
-}
-
-void CloseWhisper(UiState& ui) {
-    ui.whisper_stage = 0;
-    ui.whisper_target.clear();
-    ui.whisper_input.clear();
-    ui.whisper_prefilled = false;
-    CollapseInputCaret(ui, 0);
-}
-
 void CloseChatLine(UiState& ui) {
     ui.chat_line_open = false;
     ui.chat_shout = false;
@@ -44,8 +31,8 @@ void CloseGroupInvite(UiState& ui) {
 
 // What the group invite, slot swap and ignore menu openers all close first.
 void CloseForSocialPrompt(UiState& ui) {
-    CloseDialogAndDrag(ui);
-    CloseWhisper(ui);
+    CloseDialogForPrompt(ui);
+    CloseWhisperPrompt(ui);
     CloseChatLine(ui);
     CloseSlotSwap(ui);
 }
@@ -103,9 +90,14 @@ bool BrowseWhisperPartners(UiState& ui, std::int32_t direction) {
 
 }  // namespace
 
+void CloseDialogForPrompt(UiState& ui) {
+    ui.dialog_kind = DialogKind::None;
+    ui.dialog_dragging = false;
+}
+
 void BeginChatInput(UiState& ui, bool shout) {
     ui.prompt_scroll_x = 0;
-    CloseDialogAndDrag(ui);
+    CloseDialogForPrompt(ui);
     ui.whisper_stage = 0;
     ui.whisper_target.clear();
     ui.whisper_input.clear();
@@ -224,7 +216,7 @@ bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name) {
 
 void BeginQuitPrompt(UiState& ui) {
     CancelPromptOrDialog(ui);
-    CloseDialogAndDrag(ui);
+    CloseDialogForPrompt(ui);
     ui.quit_prompt_open = true;
 }
 

@@ -22,6 +22,9 @@ inline constexpr const char* kIgnoreListFull =
     "Your ignore list is full. You must remove a name before you can add another.";
 inline constexpr std::size_t kIgnoreListLimit = 20;
 
+// What every prompt opener does to the open dialog: closes it (and its drag) without its own closing steps.
+void CloseDialogForPrompt(UiState& ui);
+
 // Opens the chat line (say, or shout). Closes the dialog, the whisper prompt, the group invite and the slot swap.
 void BeginChatInput(UiState& ui, bool shout);
 // Enter on the chat line: a non-empty line is handed over (true), kept in the history (20 lines, never the newest

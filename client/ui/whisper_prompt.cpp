@@ -1,10 +1,9 @@
 #include "client/ui/whisper_prompt.h"
 
+#include "client/ui/prompts.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/whisper_partners.h"
-
-namespace {
 
 void CloseWhisperPrompt(UiState& ui) {
     ui.whisper_stage = 0;
@@ -14,16 +13,13 @@ void CloseWhisperPrompt(UiState& ui) {
     ui.whisper_prefilled = false;
 }
 
-}  // namespace
-
 std::string WhisperMessageLabel(std::string_view target) {
     return "-> " + std::string(target) + ": ";
 }
 
 void BeginWhisperPrompt(UiState& ui) {
     ui.prompt_scroll_x = 0;
-    ui.dialog_kind = DialogKind::None;
-    ui.dialog_dragging = false;
+    CloseDialogForPrompt(ui);
     ui.chat_line_open = false;
     ui.chat_shout = false;
     ui.chat_input.clear();

@@ -20,6 +20,9 @@ std::string WhisperMessageLabel(std::string_view target);
 // the chat line and the slot swap prompt; the group invite prompt and the ignore menu stay.
 void BeginWhisperPrompt(UiState& ui);
 
+// Closes the prompt: stage 0, recipient and text emptied, the offer taken back, the caret at 0.
+void CloseWhisperPrompt(UiState& ui);
+
 // Typed text while the prompt is open: at most 16 bytes of recipient or 80 of message, and the line width.
 void TypeWhisperText(UiState& ui, const char* text);
 
