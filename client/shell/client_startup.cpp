@@ -436,22 +436,10 @@ int HandOverToSelfTest(ClientRun& run, const SelfTestRunner& runner) {
         std::fputs("SELF-TEST FAILED: runner self-test belum ada di client ini.\n", stderr);
         return 1;
     }
-    SelfTestContext context{run.error,
-                            *run.session,
-                            *run.view,
-                            *run.world,
-                            *run.ui,
-                            *run.effects,
-                            *run.audio,
-                            run.options,
-                            run.archives,
-                            run.surface_holder,
-                            run.renderer_holder,
-                            run.data_folder,
-                            run.xint_entry_count,
-                            run.interface_frame,
-                            run.map_file,
-                            run.character_data_path};
+    SelfTestContext context =
+        BuildSelfTestContext(run.error, *run.session, *run.view, *run.world, *run.ui, *run.effects, *run.audio,
+                             run.options, run.archives, run.surface_holder, run.renderer_holder, run.data_folder,
+                             run.xint_entry_count, run.interface_frame, run.map_file, run.character_data_path);
     return runner(context);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/make-sample-data/sample_archives.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "client/data/armor_animation_table.h"
@@ -138,11 +139,31 @@ DnaDefinition MakeWalkerDefinition(std::uint32_t look, std::uint32_t poses, std:
     return definition;
 }
 
+// The imported creatures walk and fight like the others and also idle in a long breathing loop, half-transparent
+// on every other frame; the loops share out what their walking leaves of the imported frame total, the first ones
+// one frame longer.
 bool AddCreatureTable(std::vector<DatArchiveFile>& files, std::string& error) {
     const SampleSpriteSet& set = Set("mon.dat", "monster.epf");
     DnaTable table;
-    for (std::uint32_t look = 0; look < set.looks; ++look) {
-        table.definitions.push_back(MakeWalkerDefinition(look, set.poses, set.palettes, true));
+    std::uint64_t walking_frames = 0;
+    for (std::uint32_t look = 0; look < kSampleMonsterDefinitions; ++look) {
+        table.definitions.push_back(MakeWalkerDefinition(look % set.looks, set.poses, set.palettes, true));
+        if (look < kSampleFirstImportedMonster) continue;
+        for (const std::vector<DnaFrame>& block : table.definitions.back().blocks) walking_frames += block.size();
+    }
+    const std::uint64_t imported = kSampleMonsterDefinitions - kSampleFirstImportedMonster;
+    if (walking_frames > kSampleImportedMonsterFrames) {
+        error = "monster.dna: the imported creatures' walking alone exceeds their frame total";
+        return false;
+    }
+    const std::uint64_t loop_frames = kSampleImportedMonsterFrames - walking_frames;
+    for (std::uint64_t k = 0; k < imported; ++k) {
+        const std::uint64_t length = loop_frames / imported + (k < loop_frames % imported ? 1 : 0);
+        std::vector<DnaFrame> loop;
+        for (std::uint64_t step = 0; step < length; ++step) {
+            loop.push_back({U16(step % set.poses), 90, static_cast<std::uint8_t>(step % 2 == 1 ? 32 : 0)});
+        }
+        table.definitions[kSampleFirstImportedMonster + k].blocks.push_back(std::move(loop));
     }
     return AddDna("monster.dna", table, files, error);
 }
@@ -365,10 +386,32 @@ bool MakeLookPackage(const SampleHdPackage& package, std::uint8_t slot, int lett
     return true;
 }
 
+// The top of the classic head of face 0 standing in each facing, in frame coordinates: the middle of its top
+// rows, as the client finds a head's anchor.
+std::array<HdPoint, 4> ClassicHeadTops() {
+    const SampleSpriteSet& heads = Set(kExtension, "HEAD.EPF");
+    std::array<HdPoint, 4> tops{};
+    for (std::uint32_t d = 0; d < 4; ++d) {
+        const EpfFrameSpec frame = DrawSampleFrame(heads, 0, 3 * d);
+        const int width = frame.right - frame.left;
+        int top = -1, least = width, most = -1;
+        for (std::size_t at = 0; at < frame.indices.size(); ++at) {
+            const int row = static_cast<int>(at) / width, column = static_cast<int>(at) % width;
+            if (frame.indices[at] == 0 || (top >= 0 && row >= top + 4)) continue;
+            if (top < 0) top = row;
+            least = std::min(least, column), most = std::max(most, column);
+        }
+        tops[d] = {static_cast<float>(least + most) / 2.0f + frame.left, static_cast<float>(top + frame.top)};
+    }
+    return tops;
+}
+
 bool BuildHdPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>& files, std::string& error) {
     if (package.archive == "HDCharacters.dat") {
         HdSamplePackageOptions options;
         options.body_looks = package.body_looks;
+        options.body_aliases.assign(package.body_aliases.begin(), package.body_aliases.end());
+        options.classic_head_tops = ClassicHeadTops();
         return MakeSampleHdPackage(options, files, error) &&
                AddSpriteFrames(Set(kExtension, "RIDINGS.EPF"), kSampleHdMountFrames, kSampleHdMountPalettes,
                                DrawSampleHdMountFrame, files, error);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "client/data/asset_summary.h"
+#include "tools/datakit/hd_sample.h"
 
 // Where an archive lies: the game's data folder (`data/client`), or its parent (`data`), where the client keeps its
 // own extension archives and HD packages.
@@ -83,6 +84,13 @@ inline constexpr SampleSpriteSet kSampleSpriteSets[] = {
 };
 // clang-format on
 
+// monster.dna: one definition for every creature look the server may send, 0 to 2015; a look past the drawn
+// ones borrows the frames of look (number mod the drawn looks). Looks from 1601 on are the imported creatures, whose
+// definitions hold exactly this many animation frames in all.
+inline constexpr std::uint32_t kSampleMonsterDefinitions = 2016;
+inline constexpr std::uint32_t kSampleFirstImportedMonster = 1601;
+inline constexpr std::uint64_t kSampleImportedMonsterFrames = 24232;
+
 // Tables beside the sprite sets.
 inline constexpr std::uint32_t kSampleStaticObjects = 256;          // Tile.dat SOBJ.TBL
 inline constexpr std::uint32_t kSampleExtensionStaticObjects = 24;  // MapExt.dat SOBJ.TBL, all in MAPEXT.IDX
@@ -146,10 +154,14 @@ struct SampleHdPackage {
     std::uint32_t body_looks;  // HDCharacters.dat: slot 0 bodies
     std::uint32_t looks;       // Mantle.dat and OriginCrownStudy.dat: the looks of their slot
     std::uint32_t models;      // distinct models those looks share
+    std::span<const HdSampleBodyAlias> body_aliases = {};  // HDCharacters.dat: more bodies on the same models
 };
 
+// The armours of the two actors of the HD profile page, beyond the classic looks, drawn by sample bodies.
+inline constexpr HdSampleBodyAlias kSampleHdBodyAliases[] = {{50, 4}, {350, 7}};
+
 inline constexpr SampleHdPackage kSampleHdPackages[] = {
-    {"HDCharacters.dat", 30, 0, 0},
+    {"HDCharacters.dat", 30, 0, 0, kSampleHdBodyAliases},
     {"Mantle.dat", 0, 163, 12},
     {"OriginCrownStudy.dat", 0, 516, 16},
 };
