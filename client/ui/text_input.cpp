@@ -92,20 +92,6 @@ ByteRange SelectionIn(const UiState& ui, std::string_view text) {
     return {low, high};
 }
 
-}  // namespace
-
-bool DeleteInputSelectionIn(UiState& ui, std::string& text) {
-    FitPositions(ui, text);
-    const ByteRange range = SelectionIn(ui, text);
-    if (range.Empty()) return false;
-    ui.editor_scroll_pending = true;
-    text.erase(range.from, range.to - range.from);
-    CollapseInputCaret(ui, range.from);
-    return true;
-}
-
-namespace {
-
 // Removes the character that ends at the caret; the positions go to its start.
 void DeleteCharacterBeforeCaret(UiState& ui, std::string& text) {
     FitPositions(ui, text);
@@ -358,6 +344,16 @@ bool DeleteInputSelection(UiState& ui) {
 
 bool DeleteInputSelectionJump(UiState& ui) {
     return DeleteInputSelection(ui);
+}
+
+bool DeleteInputSelectionIn(UiState& ui, std::string& text) {
+    FitPositions(ui, text);
+    const ByteRange range = SelectionIn(ui, text);
+    if (range.Empty()) return false;
+    ui.editor_scroll_pending = true;
+    text.erase(range.from, range.to - range.from);
+    CollapseInputCaret(ui, range.from);
+    return true;
 }
 
 bool MoveInputCaret(UiState& ui, std::int32_t direction, bool shift) {
