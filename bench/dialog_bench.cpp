@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/support/allocation_count.h"
-#include "bench/support/sample_install.h"
+#include "bench/support/sample_interface.h"
 #include "client/data/world_view.h"
 #include "client/render/interface_assets.h"
 #include "client/render/interface_images.h"
@@ -31,23 +31,15 @@ namespace {
 constexpr std::size_t kTextBytes = 64 * 1024;
 constexpr int kPointerEvents = 100;
 
-struct Interface {
-    SoftwareRenderer target{704, 480};
-    WorldView view;
-    WorldState world;
-    UiState ui;
-    bool loaded = false;
-    Interface() {
-        ConstructWorldState(world, view);
-        std::string error;
-        loaded = !Install().root.empty() && LoadInterfaceAssets(ui, Install().DataFolder(), error);
-        if (!loaded) std::fprintf(stderr, "interface assets: %s\n", error.c_str());
-    }
-};
-
-Interface& Sample() {
-    static Interface* made = new Interface();
-    return *made;
+// The world the dialogs' drawing is handed (for the portraits and the world map's marker), empty here.
+WorldState& World() {
+    static WorldView* view = new WorldView();
+    static WorldState* world = [] {
+        auto* made = new WorldState();
+        ConstructWorldState(*made, *view);
+        return made;
+    }();
+    return *world;
 }
 
 // Sentences of the length the server sends, with a line break now and then, to 64 KiB.
@@ -80,7 +72,7 @@ void Report(benchmark::State& state, std::uint64_t wraps, std::uint64_t allocati
 }
 
 void BM_Baseline_FrameTileCopy16x16(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     SDL_Texture* tile = GetInterfaceImageTexture(s.ui, s.target.renderer, kDialogFrameSet, 8);
     const SDL_Rect source{0, 0, 16, 16};
@@ -90,16 +82,16 @@ void BM_Baseline_FrameTileCopy16x16(benchmark::State& state) {
 BENCHMARK(BM_Baseline_FrameTileCopy16x16);
 
 void BM_DrawPaper64KiB(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     OpenPaper(s.ui);
     s.ui.popup_top_line = 300;
-    DrawActiveDialog(s.ui, s.target.renderer, s.world);
+    DrawActiveDialog(s.ui, s.target.renderer, World());
     const std::uint64_t wraps = s.ui.popup_text_cache.wraps;
     const std::uint64_t allocations = AllocationCount();
     for (auto _ : state) {
         s.ui.glyph_cache.occluders.clear();
-        DrawActiveDialog(s.ui, s.target.renderer, s.world);
+        DrawActiveDialog(s.ui, s.target.renderer, World());
     }
     Report(state, s.ui.popup_text_cache.wraps - wraps, AllocationCount() - allocations);
     state.counters["lines"] = static_cast<double>(WrapPopupText(s.ui, GetDialogRect(s.ui).w - 58).size());
@@ -108,7 +100,7 @@ BENCHMARK(BM_DrawPaper64KiB)->Unit(benchmark::kMicrosecond);
 
 // The paper's frame alone at the same size: 16x16 tiles, cut at the far edges.
 void BM_DrawDialogFrame600x560(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     for (auto _ : state) DrawDialogFrame(s.ui, s.target.renderer, {52, 0, 600, 560});
 }
@@ -117,7 +109,7 @@ BENCHMARK(BM_DrawDialogFrame600x560)->Unit(benchmark::kMicrosecond);
 // Argument: the pop-up text's size in bytes. Every event asks for the rectangle, which compares the text with the
 // one the cached answers belong to.
 void BM_PointerEventsOverPopup(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     OpenPopupText(s.ui, LongText(static_cast<std::size_t>(state.range(0))));
     GetDialogRect(s.ui);

@@ -217,6 +217,23 @@ std::int32_t ClampSize(std::int64_t value, std::int64_t low, std::int64_t high) 
     return static_cast<std::int32_t>(std::clamp(value, low, high));
 }
 
+// Takes down the overlay that is up (the notice before the confirmation), leaving the dialog open; false when
+// none is up.
+bool CloseDialogOverlay(UiState& ui) {
+    if (IsBoardNoticeUp(ui)) {
+        ui.board_notice_text.clear();
+    } else if (IsDeleteConfirmUp(ui)) {
+        ui.delete_confirm_open = false;
+        ui.delete_confirm_board = 0;
+        ui.delete_confirm_post = 0;
+    } else {
+        return false;
+    }
+    ui.pressed_dialog_command = C::None;
+    ui.editor_button_focus = -1;
+    return true;
+}
+
 bool IsEnterRuleMet(const UiState& ui, DialogEnterRule rule) {
     switch (rule) {
         case DialogEnterRule::Always:
@@ -373,21 +390,9 @@ DialogCommand PressFocusedDialogButton(UiState& ui) {
 
 void RunDialogCommand(UiState& ui, DialogCommand command) {
     if (command == C::None || !IsDialogCommandEnabled(ui, command)) return;
-    if (IsBoardNoticeUp(ui)) {
-        ui.board_notice_text.clear();
-        ui.pressed_dialog_command = C::None;
-        ui.editor_button_focus = -1;
-        return;
-    }
-    if (IsDeleteConfirmUp(ui)) {
-        // Command 6 queues the deletion of `delete_confirm_board`/`delete_confirm_post` here, with the boards.
-        ui.delete_confirm_open = false;
-        ui.delete_confirm_board = 0;
-        ui.delete_confirm_post = 0;
-        ui.pressed_dialog_command = C::None;
-        ui.editor_button_focus = -1;
-        return;
-    }
+    // Command 6 of the delete confirmation queues the deletion of `delete_confirm_board`/`delete_confirm_post`
+    // here, with the boards, before the overlay goes.
+    if (CloseDialogOverlay(ui)) return;
     ui.editor_button_focus = -1;
     if (const DialogCommandArm run = GetDialogKindRow(ui.dialog_kind).run) run(ui, command);
 }
@@ -397,20 +402,7 @@ void CloseActiveDialog(UiState& ui) {
     ui.post_selection_dragging = false;
     ui.input_drag_selecting = false;
     ui.npc_thumb_drag = false;
-    if (IsBoardNoticeUp(ui)) {
-        ui.board_notice_text.clear();
-        ui.pressed_dialog_command = C::None;
-        ui.editor_button_focus = -1;
-        return;
-    }
-    if (IsDeleteConfirmUp(ui)) {
-        ui.delete_confirm_open = false;
-        ui.delete_confirm_board = 0;
-        ui.delete_confirm_post = 0;
-        ui.pressed_dialog_command = C::None;
-        ui.editor_button_focus = -1;
-        return;
-    }
+    if (CloseDialogOverlay(ui)) return;
     const DialogKind kind = ui.dialog_kind;
     if (kind == DialogKind::ExchangeItemPicker || kind == DialogKind::ExchangeAmount) {
         ui.exchange_amount_slot = 0;
