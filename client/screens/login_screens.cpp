@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/render/bitmap_text.h"
+#include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/ui_state.h"
@@ -134,16 +135,6 @@ void SetDrawColour(SDL_Renderer* renderer, const SDL_Color& colour) {
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
 }
 
-void Fill(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& rect) {
-    SetDrawColour(renderer, colour);
-    SDL_RenderFillRect(renderer, &rect);
-}
-
-void Outline(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& rect) {
-    SetDrawColour(renderer, colour);
-    SDL_RenderDrawRect(renderer, &rect);
-}
-
 // An ellipse outline of `Segments` straight pieces starting at (cx + rx, cy).
 template <int Segments>
 void DrawOutline(SDL_Renderer* renderer, std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry,
@@ -172,8 +163,8 @@ void DrawLoadingPage(UiState& ui, SDL_Renderer* renderer, const LoginScreenState
     const auto width = static_cast<std::int32_t>(progress * static_cast<float>(kBarWidth));
     if (width > 0) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        Fill(renderer, kBarShadow, {kBarX, kBarY, width, 9});
-        Fill(renderer, kBarLight, {kBarX, kBarY, width, 3});
+        FillRect(renderer, {kBarX, kBarY, width, 9}, kBarShadow);
+        FillRect(renderer, {kBarX, kBarY, width, 3}, kBarLight);
     }
     const std::int32_t text_width = MeasureBitmapText(ui, kLoadingText);
     DrawBitmapText(ui, renderer, kLoadingText, (kFrameWidth - text_width) / 2, kLoadingTextY, kLoadingTextColour, true);
@@ -181,7 +172,7 @@ void DrawLoadingPage(UiState& ui, SDL_Renderer* renderer, const LoginScreenState
 
 void DrawLegendPage(UiState& ui, SDL_Renderer* renderer, const LoginScreenState& login) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    Fill(renderer, kLegendBackground, kWholeFrame);
+    FillRect(renderer, kWholeFrame, kLegendBackground);
     const std::int32_t frame = std::clamp(login.legend_page, 0, kLastLegendPage);
     DrawInterfaceImage(ui, renderer, "STORY", static_cast<std::uint64_t>(frame), kStoryPlace);
 }
@@ -266,8 +257,8 @@ void DrawHeadStudyRows(UiState& ui, SDL_Renderer* renderer, const LoginScreenSta
     for (std::int32_t row = 0; row < kStudyRows; ++row) {
         SDL_Rect box = kStudyFirstRow;
         box.y += kStudyRowStep * row;
-        Fill(renderer, kStudyRowFill, box);
-        Outline(renderer, kStudyRowEdge, box);
+        FillRect(renderer, box, kStudyRowFill);
+        OutlineRect(renderer, box, kStudyRowEdge);
         const std::int32_t y = box.y + kStudyTextDown;
         DrawBitmapText(ui, renderer, "<", kStudyLessX, y, kStudyRowColour, false);
         DrawBitmapText(ui, renderer, rows[row], kStudyTextX, y, kStudyRowColour, false);
@@ -315,9 +306,9 @@ void DrawStaffPage(UiState& ui, SDL_Renderer* renderer, const LoginScreenState& 
 
 void DrawLoginHighlightBox(SDL_Renderer* renderer, const SDL_Rect& box) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    Fill(renderer, kHighlightFill, box);
-    Outline(renderer, kHighlightOuter, box);
-    Outline(renderer, kHighlightInner, {box.x + 1, box.y + 1, box.w - 2, box.h - 2});
+    FillRect(renderer, box, kHighlightFill);
+    OutlineRect(renderer, box, kHighlightOuter);
+    OutlineRect(renderer, {box.x + 1, box.y + 1, box.w - 2, box.h - 2}, kHighlightInner);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
 }
 
