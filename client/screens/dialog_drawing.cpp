@@ -5,6 +5,7 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
 #include "client/screens/popup_dialog.h"
+#include "client/screens/settings_dialog_drawing.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/ui_state.h"
@@ -60,6 +61,10 @@ struct DialogDrawRow {
 
 constexpr DialogContentsDraw kPopupContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
                                                  const SDL_Rect& dialog) { DrawPopupDialog(ui, renderer, dialog); };
+constexpr DialogContentsDraw kSettingsContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
+                                                    const SDL_Rect& dialog) {
+    DrawSettingsDialog(ui, renderer, dialog);
+};
 
 // One row per kind, in kind order.
 constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
@@ -86,13 +91,13 @@ constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
     /* 20..22 item mix */ {DialogLayout::Own},
     {DialogLayout::Own},
     {DialogLayout::Own},
-    /* 23..29 settings */ {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
+    /* 23..29 settings */ {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
     /* 30 world map */ {DialogLayout::Own},
 }};
 
