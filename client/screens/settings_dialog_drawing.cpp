@@ -70,8 +70,11 @@ void DrawField(UiState& ui, SDL_Renderer* renderer, std::string_view text, bool 
                std::int32_t width) {
     const SDL_Rect clip{x, y + 92, width, 17};
     SDL_RenderSetClipRect(renderer, &clip);
-    DrawBitmapText(ui, renderer, text, x, y + 94, kFieldText, false);
-    if (focused) DrawBitmapText(ui, renderer, "_", x + MeasureBitmapText(ui, text), y + 94, kFieldText, false);
+    if (focused) {
+        DrawBitmapText(ui, renderer, std::string(text) + "_", x, y + 94, kFieldText, false);
+    } else {
+        DrawBitmapText(ui, renderer, text, x, y + 94, kFieldText, false);
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/ui/control_options_file.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/settings_dialogs.h"
 #include "client/ui/ui_state.h"
 
 namespace {
@@ -70,20 +71,6 @@ void SetOptionRow(UiState& ui, std::size_t row, bool on) {
     }
 }
 
-void OpenLinkedDialog(UiState& ui, DialogKind kind) {
-    ui.dialog_kind = kind;
-    if (kind == DialogKind::FriendList) {
-        ui.control_options.friend_focus = 0;
-    } else if (kind != DialogKind::ProfileText) {
-        ui.settings_focus = 0;
-    }
-    ui.dialog_dragging = false;
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
-    ui.pressed_dialog_command = DialogCommand::None;
-    ui.editor_button_focus = -1;
-}
-
 bool ClickOptions(UiState& ui, std::int32_t dx, std::int32_t dy) {
     if (Within(dy, 78, 245) && Within(dx, 222, 318)) {
         const auto row = static_cast<std::size_t>(std::min((dy - 78) / 14, 11));
@@ -93,13 +80,13 @@ bool ClickOptions(UiState& ui, std::int32_t dx, std::int32_t dy) {
     }
     if (!Within(dx, 119, 288)) return false;
     if (Within(dy, 256, 276)) {
-        OpenLinkedDialog(ui, DialogKind::SpellMacros);
+        OpenMacroDialog(ui, false);
     } else if (Within(dy, 277, 297)) {
-        OpenLinkedDialog(ui, DialogKind::WordMacros);
+        OpenMacroDialog(ui, true);
     } else if (Within(dy, 298, 318)) {
-        OpenLinkedDialog(ui, DialogKind::FriendList);
+        OpenFriendListDialog(ui);
     } else if (Within(dy, 319, 339)) {
-        OpenLinkedDialog(ui, DialogKind::ProfileText);
+        OpenProfileTextDialog(ui);
     } else {
         return false;
     }

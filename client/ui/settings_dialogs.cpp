@@ -62,6 +62,10 @@ void OpenMacroDialog(UiState& ui, bool words) {
     ui.settings_focus = 0;
 }
 
+void OpenProfileTextDialog(UiState& ui) {
+    OpenSettingsKind(ui, DialogKind::ProfileText, -1);
+}
+
 bool CycleSettingsFocus(UiState& ui, bool backwards) {
     switch (ui.dialog_kind) {
         case DialogKind::FriendList:

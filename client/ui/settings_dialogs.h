@@ -19,6 +19,8 @@ void OpenSoundDialog(UiState& ui);
 void OpenOptionsDialog(UiState& ui);
 void OpenExtraOptionsDialog(UiState& ui);
 void OpenMacroDialog(UiState& ui, bool words);
+// Only the options page's link opens it; the text keeps what was typed before.
+void OpenProfileTextDialog(UiState& ui);
 
 // Tab (backwards: Shift+Tab) in kinds 23, 27 and 28 walks the fields and then the button; in kind 29 it cycles the
 // buttons. False in every other kind, where the frame loop uses CycleDialogButtonFocus.
