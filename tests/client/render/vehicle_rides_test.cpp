@@ -7,6 +7,7 @@
 
 #include "client/data/world_view.h"
 #include "client/render/character_parts.h"
+#include "client/render/character_pose.h"
 #include "client/render/scene_players.h"
 #include "tests/support/render_kit.h"
 
@@ -219,9 +220,11 @@ struct UfoKit : VehicleKit {
 
 TEST_F(UfoKit, StandingItGlowsAndAllLightsShine) {
     w.world.clock_ms = 0;  // bob 18; hovering 14 px up
+    w.Clear();
     SDL_SetRenderDrawColor(w.Renderer(), 1, 2, 3, 4);
     SDL_SetRenderDrawBlendMode(w.Renderer(), SDL_BLENDMODE_NONE);
-    Draw(DrawUfoRide, 2, 2, false);
+    DrawUfoRide(context, 2, 0, kX, kY, 2, false, Rider());
+    picture = w.Capture();
     EXPECT_EQ(Hover(), kY - 14);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(Lit(i)) << i;
     // Light 0: its glow at bob + 35, its spot at 3 bob + 110.
@@ -261,8 +264,10 @@ TEST_F(UfoKit, MovingOneLightStepsAcrossAndTheExhaustOrTrailFollows) {
     for (const std::uint64_t clock : {0u, 80u, 160u, 240u}) {
         w.world.clock_ms = clock;
         Draw(DrawUfoRide, 2, 2, true);
-        const std::int32_t y = Hover();
-        EXPECT_EQ(At(kX, y - 16 - 38), kBackground) << clock;
+        // Moving, the body steps on frames 1 and 2 (100 ms each): tilted up, then down.
+        const std::int32_t tilt = clock % 200 < 100 ? -1 : 1;
+        const std::int32_t y = Hover() + tilt;
+        EXPECT_EQ(At(kX, Hover() - 16 - 38), kBackground) << clock;
         const int offsets[3][2] = {{-27, -10}, {0, -5}, {27, -10}};
         for (std::uint64_t i = 0; i < 3; ++i) {
             const std::uint64_t frame = kEffect + 6 + (clock / 80 + i) % 3;

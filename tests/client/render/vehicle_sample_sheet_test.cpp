@@ -25,7 +25,7 @@ int RowY(int row) {
 }
 
 TEST(VehicleSampleSheet, VehiclesAndDisguisesOfTheSampleInstall) {
-    RenderWorld w(ColumnX(kColumns) - 30, RowY(4) - 40);
+    RenderWorld w(ColumnX(kColumns) - 30, RowY(3) + 60);
     std::string error;
     ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
     ASSERT_TRUE(IsUfoMountLook(w.view, kSampleUfoLook));
@@ -84,7 +84,9 @@ TEST(VehicleSampleSheet, VehiclesAndDisguisesOfTheSampleInstall) {
         const int r = static_cast<int>(k) / kColumns;
         const int i = static_cast<int>(k) % kColumns;
         EXPECT_GT(boxes[k].w * boxes[k].h, 0) << r << " " << i;
-        EXPECT_GT(CountPixelsOtherThan(sheet, kBackground, ColumnX(i) - 36, RowY(r) - 70, 72, 80), 100u)
+        // The sample's creature frames hang below their point.
+        const int height = r == 3 ? 130 : 80;
+        EXPECT_GT(CountPixelsOtherThan(sheet, kBackground, ColumnX(i) - 36, RowY(r) - 70, 72, height), 100u)
             << r << " " << i;
     }
     WriteSheetPicture(sheet, "vehicle_sample_sheet");
