@@ -35,7 +35,8 @@ void CheckOpenDialog(UiState& ui) {
     const SDL_Rect bar = GetDialogListScrollBarRect(ui);
     if (thumb.h != 0 && (thumb.y < bar.y || thumb.y > bar.y + bar.h)) __builtin_trap();
     for (int i = 0; i < 3; ++i) MoveListSelection(ui, 1);
-    if (GetDialogListRowCount(ui) == 0) __builtin_trap();
+    // The paper always has a line, even for an empty text; the pop-up is no list.
+    if (ui.dialog_kind == DialogKind::PaperText && GetDialogListRowCount(ui) == 0) __builtin_trap();
 }
 
 }  // namespace
