@@ -80,13 +80,7 @@ bool FindVehicleBodyFrame(const WorldView& view, std::uint16_t look, std::int32_
 // rider. The rider does not count for picking.
 void DrawClippedRider(CharacterDrawContext& context, SDL_Rect area, const SceneCharacter& rider) {
     SDL_Renderer* renderer = context.sprites.renderer;
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer, &clip);
-        SDL_Rect inside{};
-        if (SDL_IntersectRect(&area, &clip, &inside) != SDL_TRUE) return;
-        area = inside;
-    }
+    if (!NarrowToClip(renderer, area)) return;
     const RestoreClipRect restore(renderer);
     SDL_RenderSetClipRect(renderer, &area);
     CharacterDrawContext unpicked = context;
