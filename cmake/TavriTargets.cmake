@@ -8,10 +8,11 @@ function(tavri_warnings target)
 endfunction()
 
 # tavri_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
-# One static library made of every .cpp file of the calling folder.
+# One static library made of every .cpp file of the calling folder and of its backend folder for the system built
+# for (linux/ or windows/).
 function(tavri_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/linux/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${TAVRI_SYSTEM}/*.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
