@@ -66,25 +66,25 @@ bool ParseDnaTable(std::span<const std::uint8_t> bytes, DnaTable& table, std::st
     return true;
 }
 
+const DnaFrame* FindDnaBlockStep(const std::vector<DnaFrame>& block, std::uint64_t time_ms) {
+    if (block.empty()) return nullptr;
+    std::uint64_t t = time_ms % BlockLength(block);
+    for (const DnaFrame& entry : block) {
+        const std::uint64_t duration = EntryDuration(entry);
+        if (t < duration) return &entry;
+        t -= duration;
+    }
+    return &block.back();
+}
+
 bool GetDnaFrameAt(const DnaTable& table, std::uint64_t definition, std::uint64_t block, std::uint64_t time_ms,
                    std::uint64_t& frame, std::uint16_t& palette, std::uint8_t& flag) {
     if (definition >= table.definitions.size()) return false;
     const DnaDefinition& d = table.definitions[definition];
     if (d.blocks.empty()) return false;
     if (block >= d.blocks.size() || d.blocks[block].empty()) block = 0;
-    const std::vector<DnaFrame>& entries = d.blocks[block];
-    if (entries.empty()) return false;
-
-    std::uint64_t t = time_ms % BlockLength(entries);
-    const DnaFrame* chosen = &entries.back();
-    for (const DnaFrame& entry : entries) {
-        const std::uint64_t duration = EntryDuration(entry);
-        if (t < duration) {
-            chosen = &entry;
-            break;
-        }
-        t -= duration;
-    }
+    const DnaFrame* chosen = FindDnaBlockStep(d.blocks[block], time_ms);
+    if (chosen == nullptr) return false;
     frame = std::uint64_t{d.frame_base} + chosen->frame;
     palette = d.palette;
     flag = chosen->flag;

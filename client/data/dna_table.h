@@ -37,6 +37,10 @@ bool ParseDnaTable(std::span<const std::uint8_t> bytes, DnaTable& table, std::st
 bool GetDnaFrameAt(const DnaTable& table, std::uint64_t definition, std::uint64_t block, std::uint64_t time_ms,
                    std::uint64_t& frame, std::uint16_t& palette, std::uint8_t& flag);
 
+// The step of a block that `time_ms` falls on, the block looping (0 ms steps count as 1 ms); none for an empty
+// block.
+const DnaFrame* FindDnaBlockStep(const std::vector<DnaFrame>& block, std::uint64_t time_ms);
+
 // Sum of the block's durations (0 counting as 1); 0 when the definition or the block does not exist. Unlike
 // GetDnaFrameAt there is no fallback to block 0: callers use it to tell whether a block is there at all.
 std::uint64_t GetDnaAnimationLength(const DnaTable& table, std::uint64_t definition, std::uint64_t block);

@@ -18,10 +18,12 @@ void ReleaseWorldTextures(WorldView& world) {
     DestroyTexture(caches.see_through_large);
     for (SpriteTextureCache* cache :
          {&caches.creatures, &caches.items, &caches.body, &caches.head, &caches.extension_head, &caches.shield,
-          &caches.sword, &caches.spear, &caches.bow, &caches.fan, &caches.weapon_motion, &caches.mounted_rider}) {
+          &caches.sword, &caches.spear, &caches.bow, &caches.fan, &caches.weapon_motion, &caches.mounted_rider,
+          &caches.costume_effects}) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);
+    world.classic_head_anchors.clear();
     ReleaseHdTextures(world);
 
     // The ghost, the rider outfits and the special mounts are read again by every load, and a load that no

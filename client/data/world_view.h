@@ -54,7 +54,7 @@ struct WorldTextureCaches {
     SpriteTextureCache items;
     SpriteTextureCache body;
     SpriteTextureCache head;
-    SpriteTextureCache extension_head;
+    SpriteTextureCache extension_head;  // the emotion heads (EMOTION.EPF)
     SpriteTextureCache shield;
     SpriteTextureCache sword;
     SpriteTextureCache spear;
@@ -62,6 +62,7 @@ struct WorldTextureCaches {
     SpriteTextureCache fan;
     SpriteTextureCache weapon_motion;
     SpriteTextureCache mounted_rider;
+    SpriteTextureCache costume_effects;  // HFX
     std::unordered_map<std::string, PlacedTexture> costume_heads;
 };
 
@@ -94,6 +95,9 @@ struct WorldView {
     HdCharacterBank crown_bank;
     HdPreview hd_preview;
     HdLookRegistry hd_look_registry;
+    // Where a classic head frame's anchor lies, found once by decoding it: key frame | ((emotion bank ? 0x100 : 0)
+    // | anchor mode) << 40. Never trimmed: at most one entry per head frame and mode. Emptied with the textures.
+    std::unordered_map<std::uint64_t, HdPoint> classic_head_anchors;
     bool hd_profile_active = true;  // characters and mounts are drawn from the HD banks where they have a model
 
     // Preview settings, set once by the shell from its options (setters in client/render/preview_settings.h); the

@@ -8,10 +8,6 @@ constexpr std::int32_t kRidingPoseBase = 80;
 constexpr std::int32_t kFirstIdleRow = 55;
 constexpr std::int32_t kLastIdleRow = 62;
 
-bool IsEmote(std::uint8_t type) {
-    return (type >= 11 && type <= 19) || type == 21 || type == 23;
-}
-
 // The first pose of a swing (action 1) for the weapon kind.
 std::int32_t AttackPoseBase(std::int32_t weapon_kind) {
     switch (weapon_kind) {
@@ -25,6 +21,10 @@ std::int32_t AttackPoseBase(std::int32_t weapon_kind) {
 }
 
 }  // namespace
+
+bool IsEmoteAction(std::int32_t type) {
+    return (type >= 11 && type <= 19) || type == 21 || type == 23;
+}
 
 std::int32_t GetWeaponPoseBase(std::int32_t weapon_kind) {
     switch (weapon_kind) {
@@ -66,7 +66,7 @@ CharacterPose SelectCharacterPose(std::int32_t weapon_kind, std::uint8_t state, 
     if (steps == 0 || step_ms == 0 || now_ms < action.start_ms || now_ms - action.start_ms >= steps * step_ms) {
         return pose;
     }
-    if (IsEmote(type)) {
+    if (IsEmoteAction(type)) {
         pose.body_pose = pose.head_pose = 3 * direction;
         pose.equipment_shown = false;
         return pose;

@@ -26,6 +26,9 @@ struct CharacterPose {
 // Standing and walking poses start here for each weapon kind (none, sword, spear, bow, fan; others as none).
 std::int32_t GetWeaponPoseBase(std::int32_t weapon_kind);
 
+// The emote actions (11..19, 21, 23): the character shows an emote picture in its plain facing.
+bool IsEmoteAction(std::int32_t type);
+
 // How many steps an action type plays (its length is steps x the step duration): 2 for swings (1, 2), 4 for
 // type 22, 1 for every other type, 0 for no action.
 std::uint32_t GetActionStepCount(std::uint8_t type);

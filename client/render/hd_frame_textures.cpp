@@ -135,6 +135,11 @@ HdModelRef FindHdLookModel(const HdCharacterBank& bank, std::int32_t category, s
     return {found->second.letter, found->second.number};
 }
 
+HdModel* GetHdLookModel(HdCharacterBank& bank, std::int32_t category, std::int32_t look) {
+    const HdModelRef ref = FindHdLookModel(bank, category, look);
+    return ref.letter == kHdNoModel ? nullptr : GetHdModel(bank, ref.letter, ref.number);
+}
+
 HdFrame PickHdModelFrame(const HdModel& model, std::int32_t part, std::int32_t row, std::uint64_t time_ms,
                          std::uint64_t duration_ms) {
     if (row < 0 || static_cast<std::size_t>(row) >= model.pose_rows.size() ||

@@ -22,6 +22,9 @@ struct HdModelRef {
 // (kHdNoModel, 0) for a negative look or category and for a pair that LOOKS.BIN does not name.
 HdModelRef FindHdLookModel(const HdCharacterBank& bank, std::int32_t category, std::int32_t look);
 
+// The model a look names, read on first use; none when the look has none or its model does not load.
+HdModel* GetHdLookModel(HdCharacterBank& bank, std::int32_t category, std::int32_t look);
+
 // The step of pose row `row` to show `time_ms` into it: spread evenly over `duration_ms` (the last step from the
 // end on), or 100 ms a step, looping, without a duration. A row that does not exist or has no steps gives the
 // still frame of part `part` (clamped to the part list); a model without parts gives a default frame.

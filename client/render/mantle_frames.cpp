@@ -17,9 +17,7 @@ MantleFrame SelectMantleFrame(WorldView& world, std::int32_t look, std::int32_t 
                               std::uint64_t time_ms, std::uint64_t duration_ms) {
     MantleFrame mantle;
     if (look == -1 || !IsValidMantleLook(world, look)) return mantle;
-    const HdModelRef ref = FindHdLookModel(world.mantle_bank, kMantleCategory, look - kFirstHdMantleLook);
-    if (ref.letter == kHdNoModel) return mantle;
-    mantle.model = GetHdModel(world.mantle_bank, ref.letter, ref.number);
+    mantle.model = GetHdLookModel(world.mantle_bank, kMantleCategory, look - kFirstHdMantleLook);
     if (mantle.model == nullptr) return mantle;
     mantle.frame = PickHdModelFrame(*mantle.model, part, row, ScaleIdleRowTime(row, time_ms, duration_ms), duration_ms);
     return mantle;

@@ -243,7 +243,7 @@ std::pair<std::int32_t, std::int32_t> GetCrownLook(const WorldState& world, std:
 
 bool IsValidMantleLook(const WorldState& world, std::int32_t look) {
     if (look == -1) return true;
-    return world.view->mantle_bank.loaded && look >= kFirstMantleLook && look <= kLastMantleLook;
+    return world.view->mantle_bank.loaded && look >= kFirstHdMantleLook && look <= kLastHdMantleLook;
 }
 
 bool SetMantleLook(WorldState& world, std::uint32_t id, bool local, std::int32_t look, std::int32_t colour) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "client/data/world_hd_assets.h"
 #include "client/session/entity_records.h"
 #include "client/session/world_state.h"
 
@@ -15,10 +16,6 @@ struct UiState;
 
 inline constexpr std::int32_t kMaxSalonFace = 38;
 inline constexpr std::int32_t kMaxSalonHairColour = 173;
-inline constexpr std::int32_t kFirstHdCrownLook = 1000;
-inline constexpr std::int32_t kLastHdCrownLook = 1515;
-inline constexpr std::int32_t kFirstMantleLook = 1000;
-inline constexpr std::int32_t kLastMantleLook = 1162;
 
 // Reads the appearance record whose entity id lies at `id_offset` and whose state byte lies at `state_offset` into
 // `record`. A disguise (state 4) carries only its look and colour; the other fields keep the record's values.

@@ -1,6 +1,7 @@
 #include "tools/datakit/bmp_writer.h"
 
 #include "common/byte_order.h"
+#include "platform/fs.h"
 
 std::vector<std::uint8_t> WriteBmp24(const ArgbImage& picture) {
     if (picture.width == 0 || picture.height == 0 || picture.width > 0x7FFF || picture.height > 0x7FFF ||
@@ -36,4 +37,13 @@ std::vector<std::uint8_t> WriteBmp24(const ArgbImage& picture) {
         out.insert(out.end(), row_bytes - picture.width * 3, 0);
     }
     return out;
+}
+
+bool SaveBmp24(const std::filesystem::path& path, const ArgbImage& picture, std::string& error) {
+    const std::vector<std::uint8_t> bmp = WriteBmp24(picture);
+    if (bmp.empty()) {
+        error = "nothing drawn";
+        return false;
+    }
+    return platform::WriteFileAtomic(path, {reinterpret_cast<const char*>(bmp.data()), bmp.size()}, &error);
 }

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "client/data/argb_image.h"
 
 // A BITMAPINFOHEADER picture, rows bottom-up and padded to four bytes. Empty for an empty or inconsistent picture.
 std::vector<std::uint8_t> WriteBmp24(const ArgbImage& picture);
+
+// WriteBmp24 into a file, replaced atomically. False with an error text, also for a picture that gives no BMP.
+bool SaveBmp24(const std::filesystem::path& path, const ArgbImage& picture, std::string& error);

@@ -234,6 +234,47 @@ bool IsFigure(HdSampleShape shape) {
     return shape == HdSampleShape::Body || shape == HdSampleShape::Costume;
 }
 
+// Equipment has the 20 parts of the head poses; bodies and everything worn on the head the 104 body poses.
+bool HasEquipmentParts(HdSampleShape shape) {
+    return shape == HdSampleShape::Weapon || shape == HdSampleShape::Shield;
+}
+
+struct PartPose {
+    int direction = 2;
+    int step = 0;  // the walking step a figure shows
+};
+
+// Which way a part faces: equipment poses are 3 x direction + step, then 12 + 2 x direction + swing step; body
+// poses run in blocks of 3 (standing and walking), 2 (swings) or 1 (other actions) per direction.
+PartPose PoseOf(std::uint32_t part, bool equipment) {
+    const auto p = static_cast<int>(part);
+    if (equipment) return p < 12 ? PartPose{p / 3, p % 3} : PartPose{((p - 12) / 2) % 4, 0};
+    struct Block {
+        int first, per_direction;
+    };
+    constexpr Block kBlocks[] = {{0, 3},  {12, 3}, {24, 2}, {32, 3}, {44, 2}, {52, 3},
+                                 {64, 2}, {72, 1}, {76, 1}, {80, 3}, {96, 1}};
+    for (const Block& block : kBlocks) {
+        const int index = p - block.first;
+        if (index < 0 || index >= 4 * block.per_direction) continue;
+        return {index / block.per_direction, block.per_direction == 3 ? index % 3 : 0};
+    }
+    return {};  // 92..95 and 100..103 face down
+}
+
+// The rows of the HD actions that turn with the character; the others (action 10, the emotes, action 22 and the
+// rows no action plays) face down.
+int RowDirection(std::size_t row) {
+    for (const std::size_t first : {28u, 33u, 51u, 55u, 59u}) {
+        if (row >= first && row < first + 4) return static_cast<int>(row - first);
+    }
+    return 2;
+}
+
+bool IsIdleRow(std::size_t row) {
+    return row >= 55 && row <= 62;
+}
+
 HdFrame FrameOf(const HdSampleModelOptions& options, std::uint32_t frame, int direction, std::uint8_t group,
                 std::uint8_t step) {
     const Figure figure{direction, 0, options.variant};
@@ -268,19 +309,23 @@ bool MakeSampleHdModelFile(const HdSampleModelOptions& options, HdModelFile& mod
         return false;
     }
 
-    const std::uint32_t parts = figure ? kHdLargePartCount : kHdSmallPartCount;
+    // A part names the standing row of its facing, so that a head drawn over it follows that facing.
+    const bool equipment = HasEquipmentParts(options.shape);
+    const std::uint32_t parts = equipment ? kHdSmallPartCount : kHdLargePartCount;
     for (std::uint32_t p = 0; p < parts; ++p) {
-        const int direction = static_cast<int>((p / 3) % 4);
-        const int step = figure ? static_cast<int>(p % 3) : 0;
-        model.part_frames.push_back(FrameOf(options, static_cast<std::uint32_t>(direction * steps + step), direction, 0,
+        const PartPose pose = PoseOf(p, equipment);
+        const int step = figure ? pose.step : 0;
+        model.part_frames.push_back(FrameOf(options, static_cast<std::uint32_t>(pose.direction * steps + step),
+                                            pose.direction, static_cast<std::uint8_t>(55 + pose.direction),
                                             static_cast<std::uint8_t>(step)));
     }
+    // Action rows walk a figure's legs; the idle rows stand.
     constexpr std::array<int, 4> kWalk = {0, 1, 0, 2};
     for (std::size_t row = 0; row < kHdPoseRowCount; ++row) {
-        const int direction = static_cast<int>(row % 4);
+        const int direction = RowDirection(row);
         const std::size_t count = figure ? kWalk.size() : 2;
         for (std::size_t step = 0; step < count; ++step) {
-            const int drawn = figure ? kWalk[step] : 0;
+            const int drawn = figure && !IsIdleRow(row) ? kWalk[step] : 0;
             model.pose_rows[row].push_back(FrameOf(options, static_cast<std::uint32_t>(direction * steps + drawn),
                                                    direction, static_cast<std::uint8_t>(row),
                                                    static_cast<std::uint8_t>(step)));
@@ -307,6 +352,13 @@ bool MakeSampleHdPackage(const HdSamplePackageOptions& options, std::vector<DatA
     for (std::uint32_t look = 0; look < options.body_looks; ++look) {
         if (!add_model(0, look, {HdSampleShape::Body, look, look % 5 == 4})) return false;
         looks.push_back({0, 0, 1, look, look});
+    }
+    for (const HdSampleBodyAlias& alias : options.body_aliases) {
+        if (alias.model >= options.body_looks) {
+            error = "an HD sample body alias names a model the package does not have";
+            return false;
+        }
+        looks.push_back({0, 0, 1, alias.look, alias.model});
     }
     if (options.costume) {
         if (!add_model(kHdCostumeLetter, 0, {HdSampleShape::Costume, 0, true})) return false;
@@ -341,14 +393,16 @@ bool MakeSampleHdPackage(const HdSamplePackageOptions& options, std::vector<DatA
         files.push_back({"SALON2.BIN", WriteHdSalonCatalog()});
     }
     if (options.head_rig) {
+        // The HD heads' tops, and where the classic heads have theirs: a classic head is moved from one to the
+        // other.
         HdHeadRig rig;
         for (std::size_t d = 0; d < 4; ++d) {
             const Figure figure{static_cast<int>(d), 0, 0};
             rig.anchors[d] = {static_cast<float>(figure.HeadX()) / 2.0f, static_cast<float>(figure.HeadTop()) / 2.0f};
-            rig.anchors[4 + d] = {rig.anchors[d].x + 0.5f, rig.anchors[d].y};
+            rig.anchors[4 + d] = options.classic_head_tops ? (*options.classic_head_tops)[d] : rig.anchors[d];
         }
         for (std::size_t row = 0; row < rig.groups.size(); ++row) {
-            rig.groups[row].push_back({static_cast<std::uint32_t>(row % 4), 0.5f * static_cast<float>(row % 3), 0.0f});
+            rig.groups[row].push_back({static_cast<std::uint32_t>(RowDirection(row)), 0.0f, 0.0f});
         }
         files.push_back({"NHEAD.BIN", WriteHdHeadRig(rig)});
     }

@@ -2,7 +2,9 @@
 // client's HD readers accept, made with the data kit's writers.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,19 @@ struct HdSampleModelOptions {
     bool cycling_palette = false;  // one colour-cycle range of 8 indices (200..207), so the palette animates
 };
 
-// Bodies and costumes have 104 parts and 12 frames (4 directions x 3 steps); the other shapes 20 parts and
-// 4 frames. Parts 0, 3, 6 and 9 show the four directions (up, right, down, left) standing, and the frames'
-// x and y mark the top of the head at drawing scale.
+// Bodies and costumes have 12 frames (4 directions x 3 steps), the other shapes 4 (one per direction). Weapons
+// and shields have the 20 parts of the head poses, every other shape the 104 body poses, each part facing as its
+// pose does (parts 0, 3, 6 and 9 stand facing up, right, down and left) and naming the standing row of its
+// facing. The rows face as their actions do; the idle rows stand, the others walk. The frames' x and y mark the
+// top of the head at drawing scale.
 bool MakeSampleHdModelFile(const HdSampleModelOptions& options, HdModelFile& model, std::string& error);
 bool MakeSampleHdModel(const HdSampleModelOptions& options, std::vector<std::uint8_t>& bytes, std::string& error);
+
+// A further body look drawn by one of the package's body models (`model` below the body looks).
+struct HdSampleBodyAlias {
+    std::uint32_t look = 0;
+    std::uint32_t model = 0;
+};
 
 struct HdSamplePackageOptions {
     std::uint32_t body_looks = 30;  // slot 0 looks 0..n-1 -> B00000..; one in five with a cycling palette
@@ -29,6 +39,10 @@ struct HdSamplePackageOptions {
     bool equipment = true;          // slot 1 look 1 -> W00001, slot 5 look 1 -> S00001
     bool salon = true;              // the 39 faces (H, E) and 174 hairs (R), SALON.BIN for looks 106..115, SALON2.BIN
     bool head_rig = true;           // NHEAD.BIN
+    std::vector<HdSampleBodyAlias> body_aliases;  // more slot 0 looks on the body models
+    // NHEAD.BIN's second set of points: where the classic heads have their tops, facing up, right, down and left;
+    // none: where the HD heads have theirs.
+    std::optional<std::array<HdPoint, 4>> classic_head_tops;
 };
 
 // The entries of an HD package (HDCharacters.dat), ready for WriteDatArchive.

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/fs.h"
 #include "tools/datakit/bmp_writer.h"
 #include "tools/datakit/team_pages.h"
 
@@ -14,12 +13,10 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     for (int page = 1; page <= kTeamPages; ++page) {
-        const std::vector<std::uint8_t> bmp = WriteBmp24(DrawTeamPage(page));
         const std::filesystem::path path = folder / ("team_page_" + std::to_string(page) + ".bmp");
         std::string error;
-        if (bmp.empty() ||
-            !platform::WriteFileAtomic(path, {reinterpret_cast<const char*>(bmp.data()), bmp.size()}, &error)) {
-            std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.empty() ? "nothing drawn" : error.c_str());
+        if (!SaveBmp24(path, DrawTeamPage(page), error)) {
+            std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.c_str());
             return 1;
         }
     }

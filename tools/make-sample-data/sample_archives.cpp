@@ -1,6 +1,7 @@
 #include "tools/make-sample-data/sample_archives.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "client/data/armor_animation_table.h"
@@ -365,10 +366,32 @@ bool MakeLookPackage(const SampleHdPackage& package, std::uint8_t slot, int lett
     return true;
 }
 
+// The top of the classic head of face 0 standing in each facing, in frame coordinates: the middle of its top
+// rows, as the client finds a head's anchor.
+std::array<HdPoint, 4> ClassicHeadTops() {
+    const SampleSpriteSet& heads = Set(kExtension, "HEAD.EPF");
+    std::array<HdPoint, 4> tops{};
+    for (std::uint32_t d = 0; d < 4; ++d) {
+        const EpfFrameSpec frame = DrawSampleFrame(heads, 0, 3 * d);
+        const int width = frame.right - frame.left;
+        int top = -1, least = width, most = -1;
+        for (std::size_t at = 0; at < frame.indices.size(); ++at) {
+            const int row = static_cast<int>(at) / width, column = static_cast<int>(at) % width;
+            if (frame.indices[at] == 0 || (top >= 0 && row >= top + 4)) continue;
+            if (top < 0) top = row;
+            least = std::min(least, column), most = std::max(most, column);
+        }
+        tops[d] = {static_cast<float>(least + most) / 2.0f + frame.left, static_cast<float>(top + frame.top)};
+    }
+    return tops;
+}
+
 bool BuildHdPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>& files, std::string& error) {
     if (package.archive == "HDCharacters.dat") {
         HdSamplePackageOptions options;
         options.body_looks = package.body_looks;
+        options.body_aliases.assign(package.body_aliases.begin(), package.body_aliases.end());
+        options.classic_head_tops = ClassicHeadTops();
         return MakeSampleHdPackage(options, files, error) &&
                AddSpriteFrames(Set(kExtension, "RIDINGS.EPF"), kSampleHdMountFrames, kSampleHdMountPalettes,
                                DrawSampleHdMountFrame, files, error);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "client/data/asset_summary.h"
+#include "tools/datakit/hd_sample.h"
 
 // Where an archive lies: the game's data folder (`data/client`), or its parent (`data`), where the client keeps its
 // own extension archives and HD packages.
@@ -146,10 +147,14 @@ struct SampleHdPackage {
     std::uint32_t body_looks;  // HDCharacters.dat: slot 0 bodies
     std::uint32_t looks;       // Mantle.dat and OriginCrownStudy.dat: the looks of their slot
     std::uint32_t models;      // distinct models those looks share
+    std::span<const HdSampleBodyAlias> body_aliases = {};  // HDCharacters.dat: more bodies on the same models
 };
 
+// The armours of the two actors of the HD profile page, beyond the classic looks, drawn by sample bodies.
+inline constexpr HdSampleBodyAlias kSampleHdBodyAliases[] = {{50, 4}, {350, 7}};
+
 inline constexpr SampleHdPackage kSampleHdPackages[] = {
-    {"HDCharacters.dat", 30, 0, 0},
+    {"HDCharacters.dat", 30, 0, 0, kSampleHdBodyAliases},
     {"Mantle.dat", 0, 163, 12},
     {"OriginCrownStudy.dat", 0, 516, 16},
 };

@@ -24,7 +24,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/remote_movement.h"
 #include "client/session/server_connection.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/session_wiring.h"
 #include "client/session/social_requests.h"
 #include "client/session/walk_sequence.h"
 #include "client/session/world_map.h"
@@ -54,30 +54,23 @@ struct DriverSession {
     MapChangeContext map_change;
     std::unique_ptr<ServerConnection> connection = CreateServerConnection();
     MarketPanel market;
-    std::uint64_t failed_packets = 0;
     std::array<std::uint64_t, 256> received{};  // packets by opcode
     std::uint64_t last_frame_ms = platform::MonotonicMs();
 
     explicit DriverSession(const SessionDriverOptions& options, std::FILE* err) {
         ConstructWorldState(world, view);
-        SetWorldView(ui, &view);
-        SetPlayerName(ui, options.user);
         InitEffectPlayer(effects);
         ConstructProtocolSession(session, world);
-        SetSessionUi(session, &ui);
-        SetSessionEffects(session, &effects);
-        map_change.world = &world;
-        map_change.ui = &ui;
         map_change.maps_folder = options.maps_folder;
-        SetMapLoaderCallback(session, MakeMapLoader(map_change));
+        LinkSessionInterface(session, &ui, map_change);
+        LinkSessionEffects(session, &effects, nullptr);
+        SetPlayerName(ui, options.user);
         SetMissingObjectCallback(session, [this](std::uint32_t id) { return RequestMissingObject(connection, id); });
         InstallLiveMarketCallbacks(market, session, connection);
-        SetPacketCallback(*connection, [this, err](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+        SetPacketCallback(*connection, [this, dispatch = MakePacketDispatch(session, err)](
+                                           std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
             ++received[opcode];
-            std::string error;
-            if (ApplyServerPacket(session, opcode, payload, error) || error.empty()) return;
-            ++failed_packets;
-            std::fprintf(err, "%s\n", FormatPacketFailure(opcode, error).c_str());
+            dispatch(opcode, payload);
         });
     }
     ~DriverSession() { DestroyProtocolSession(session); }
@@ -442,8 +435,8 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
 
     PrintSummary(*driver, out);
     Logout(*driver->connection);
-    if (driver->failed_packets != 0) {
-        return Fail(err, std::to_string(driver->failed_packets) + " packet server tidak dapat diterapkan");
+    if (const std::uint64_t failed = driver->Counter(SessionCounter::FailedPackets); failed != 0) {
+        return Fail(err, std::to_string(failed) + " packet server tidak dapat diterapkan");
     }
     return 0;
 }

@@ -103,10 +103,11 @@ TEST(HdRoundTrip, RegistriesThroughABank) {
     EXPECT_EQ(bank.salon_face_count, kHdSalonFaceCount);
     EXPECT_EQ(bank.salon_hair_count, kHdSalonHairCount);
     ASSERT_TRUE(bank.head_rig.present);
-    EXPECT_EQ(bank.head_rig.anchors[5].x, 2.0f);
+    EXPECT_EQ(bank.head_rig.anchors[5].x, bank.head_rig.anchors[1].x);  // no classic heads given: the HD ones
     EXPECT_EQ(bank.head_rig.groups[61].size(), 1u);
-    EXPECT_EQ(bank.head_rig.groups[61][0].part, 1u);
-    EXPECT_EQ(bank.head_rig.groups[61][0].x, 0.5f);
+    EXPECT_EQ(bank.head_rig.groups[61][0].part, 2u);  // the armed idle row facing down
+    EXPECT_EQ(bank.head_rig.groups[30][0].part, 2u);
+    EXPECT_EQ(bank.head_rig.groups[29][0].part, 1u);
 
     HdHeadRig rig = bank.head_rig;
     rig.present = false;
@@ -263,7 +264,10 @@ TEST(HdFrontEnd, CommandLine) {
     TempFolder broken;
     std::vector<DatArchiveFile> files;
     std::string error;
-    ASSERT_TRUE(MakeSampleHdPackage({3, false, false, false, false}, files, error)) << error;
+    HdSamplePackageOptions bodies_only;
+    bodies_only.body_looks = 3;
+    bodies_only.costume = bodies_only.equipment = bodies_only.salon = bodies_only.head_rig = false;
+    ASSERT_TRUE(MakeSampleHdPackage(bodies_only, files, error)) << error;
     files[1].bytes.resize(40);  // B00000.HDM cut short
     ASSERT_TRUE(SaveDatArchive(broken / "hd.dat", files, error)) << error;
     run = RunDatakit(broken.path(), "hd-check hd.dat");

@@ -151,6 +151,12 @@ TEST(SampleData, HdPackagesLoadAndEveryModelValidates) {
             EXPECT_EQ(models, package.models);
         } else {
             EXPECT_GE(bank.look_map.size(), package.body_looks);
+            for (const HdSampleBodyAlias& alias : package.body_aliases) {
+                const auto found = bank.look_map.find(MakeHdLookKey(0, alias.look));
+                ASSERT_NE(found, bank.look_map.end()) << alias.look;
+                EXPECT_EQ(found->second.letter, 0) << alias.look;
+                EXPECT_EQ(found->second.number, alias.model) << alias.look;
+            }
         }
         ClearHdCharacterBank(bank);
     }

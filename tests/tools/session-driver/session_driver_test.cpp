@@ -12,33 +12,14 @@
 #include "platform/spawn.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_server_program.h"
 
 namespace {
 
 const std::filesystem::path kBin = std::filesystem::path(TAVRI_BINARY_DIR) / "bin";
 const std::filesystem::path kWorldScript = std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
 
-struct ServerProgram {
-    platform::StartedProcess process;
-    std::uint16_t login_port = 0;
-
-    ServerProgram(const TempFolder& folder, const std::filesystem::path& script) {
-        std::string error;
-        EXPECT_TRUE(platform::StartProcess(kBin / "tavri-test-server",
-                                           {"--script", script.string(), "--ready-file", (folder / "ready").string(),
-                                            "--log", (folder / "server.log").string()},
-                                           {}, &process, &error))
-            << error;
-        for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_EQ(std::sscanf(TempFolder::Read(folder / "ready").c_str(), "login=%hu", &login_port), 1);
-    }
-    ~ServerProgram() {
-        ::kill(process.pid, SIGTERM);
-        platform::WaitForProcess(process);
-    }
-};
+using ServerProgram = TestServerProgram;
 
 ProgramRun Drive(const ServerProgram& server, const std::filesystem::path& maps, const std::string& extra = "") {
     return RunCommandLine("'" + (kBin / "tavri-session-driver").string() + "' --server 127.0.0.1 --port " +

@@ -1,0 +1,85 @@
+// Every long-lived object of one run of the client, in the order the start-up creates them, and their release in
+// the reverse order. The entry function owns one record for the whole run; an object the start-up did not reach
+// is empty and releasing it does nothing, so every end of the run, early or late, releases through the same path.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/data/argb_image.h"
+#include "client/data/asset_folder.h"
+#include "client/data/audio.h"
+#include "client/data/data_folder.h"
+#include "client/data/effect_player.h"
+#include "client/data/world_view.h"
+#include "client/session/map_change.h"
+#include "client/session/protocol_session.h"
+#include "client/session/world_state.h"
+#include "client/shell/command_line.h"
+#include "client/shell/run_flags.h"
+#include "client/shell/self_test_context.h"
+#include "client/shell/startup_window.h"
+#include "client/shell/window_sizing.h"
+#include "client/ui/ui_state.h"
+
+// The window size of a run until a settings file gives another.
+inline constexpr WindowSize kDefaultWindowSize{968, 660};
+
+struct ClientRun {
+    CommandLineOptions options;
+    std::string error;  // the out parameter of every loading step
+    StartupWindow startup;
+
+    std::filesystem::path window_state_path;
+    WindowSize remembered_size = kDefaultWindowSize;
+    WindowSize game_size = kDefaultWindowSize;
+
+    ExtractedAssets assets;  // the unpacked asset package
+    std::filesystem::path package_path;
+
+    std::filesystem::path data_folder;
+    std::filesystem::path hd_package_path;
+    std::filesystem::path graphics_settings_path;
+    std::filesystem::path character_data_path;
+    std::filesystem::path map_file;
+    std::filesystem::path maps_folder;
+
+    ArgbImage interface_frame;  // widened to 704x480
+    std::uint64_t xint_entry_count = 0;
+
+    std::vector<RequiredArchiveRecord> archives;
+    SurfaceHolder surface_holder;
+    RendererHolder renderer_holder;
+
+    std::optional<WorldView> view;
+    std::optional<WorldState> world;
+    std::optional<ProtocolSession> session;
+    std::optional<UiState> ui;
+    std::filesystem::path custom_options_path;
+    std::optional<EffectPlayer> effects;
+    std::optional<AudioManager> audio;
+    MapChangeContext map_change;  // the map loader's context, set up with the session's peers
+
+    // What the start-up found out about the run.
+    RunFlags flags;
+    bool power_throttling_disabled = false;
+    bool remembered_size_loaded = false;
+    bool game_size_loaded = false;
+    bool asset_package_in_use = false;
+    bool hd_package_present = false;
+    int graphics_profile = 0;  // 0 classic, 1 HD
+    WindowSize game_window_size = kDefaultWindowSize;
+
+    ClientRun() = default;
+    ~ClientRun();
+    ClientRun(const ClientRun&) = delete;
+    ClientRun& operator=(const ClientRun&) = delete;
+};
+
+// Releases what exists in the reverse order of creation: audio, effects, interface, session, world, the holders and
+// archive list, the unpacked asset package's folder, then the start-up window (which shuts SDL down when it started
+// it). The destructor calls it; a second call does nothing.
+void ReleaseClientRun(ClientRun& run);

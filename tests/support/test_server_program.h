@@ -1,0 +1,40 @@
+// The test server as a program, started for one test and ended with it, as the demo runs it: it writes its ready
+// file and its frame log into the given folder.
+#pragma once
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/spawn.h"
+#include "tests/support/temp_folder.h"
+
+struct TestServerProgram {
+    platform::StartedProcess process;
+    std::uint16_t login_port = 0;
+
+    TestServerProgram(const TempFolder& folder, const std::filesystem::path& script) {
+        std::string error;
+        EXPECT_TRUE(platform::StartProcess(std::filesystem::path(TAVRI_BINARY_DIR) / "bin" / "tavri-test-server",
+                                           {"--script", script.string(), "--ready-file", (folder / "ready").string(),
+                                            "--log", (folder / "server.log").string()},
+                                           {}, &process, &error))
+            << error;
+        for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(std::sscanf(TempFolder::Read(folder / "ready").c_str(), "login=%hu", &login_port), 1);
+    }
+    ~TestServerProgram() {
+        ::kill(process.pid, SIGTERM);
+        platform::WaitForProcess(process);
+    }
+    TestServerProgram(const TestServerProgram&) = delete;
+    TestServerProgram& operator=(const TestServerProgram&) = delete;
+};
