@@ -48,8 +48,13 @@ file(COPY ${TAVRI_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/tests)
 file(COPY ${TAVRI_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/host)
 file(COPY ${TAVRI_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/bench)
 
-# The declarations of Windows 10 (the round-trip query); what older systems lack fails at run time and is reported. Unicode entry points throughout.
-add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+# Programs that the build runs itself (the sample install, the installer's payload, the embedding tool) and every
+# test run under Wine, in a Wine prefix of this build folder's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR}/wine-prefix)
+
+# The declarations of Windows 10 1703 (the round-trip query needs them); what older systems lack fails at run time
+# and is reported. Unicode entry points throughout.
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000003 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 
 # Every file of platform/linux needs its counterpart in platform/windows: a Linux-only function would otherwise
 # surface as an undefined symbol in some program far from its cause.

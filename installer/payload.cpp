@@ -247,7 +247,8 @@ bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, c
         std::vector<std::string> elements = SplitName(record.name, leaf_ok);
         fs::path destination = install_folder;
         for (const std::string& e : elements) destination /= platform::PathFromText(e);
-        if (!leaf_ok) {
+        // A name this system cannot keep as spelled (a device name or a trailing dot on Windows) is no file.
+        if (!leaf_ok || !IsStorablePath(record.name)) {
             error = "File tujuan tidak dapat dibuat:\n" + platform::PathText(destination);
             return false;
         }

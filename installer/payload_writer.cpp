@@ -63,7 +63,7 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
     for (const PayloadEntry& entry : entries) {
         std::uint64_t size = 0;
         if (entry.name.empty() || entry.name.size() > kPayloadMaxNameLength || !IsValidUtf8(entry.name) ||
-            !IsSafeRelativePath(entry.name)) {
+            !IsSafeRelativePath(entry.name) || !IsStorablePath(entry.name)) {
             error = "payload name not allowed: " + entry.name;
             return false;
         }

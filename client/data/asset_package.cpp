@@ -185,7 +185,9 @@ bool ExtractAssetPackage(const fs::path& package, ExtractedAssets& assets, const
         const std::uint8_t* tag = sealed + platform::kAesGcmNonceSize;
         const std::uint8_t* path_bytes = tag + platform::kAesGcmTagSize;
         const std::string stored_path(reinterpret_cast<const char*>(path_bytes), path_length);
-        if (!IsSafeRelativePath(stored_path)) return fail("Path tidak aman di dalam paket aset.");
+        if (!IsSafeRelativePath(stored_path) || !IsStorablePath(stored_path)) {
+            return fail("Path tidak aman di dalam paket aset.");
+        }
 
         if (data_length > reader.Remaining()) return fail("Isi paket aset terpotong.");
         cipher.resize(static_cast<std::size_t>(data_length));

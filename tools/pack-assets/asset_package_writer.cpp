@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool CheckPath(std::string_view path, std::string& error) {
-    if (path.empty() || path.size() > kMaxAssetPathLength || !IsSafeRelativePath(path)) {
+    if (path.empty() || path.size() > kMaxAssetPathLength || !IsSafeRelativePath(path) || !IsStorablePath(path)) {
         error = "not a relative path of 1 to " + std::to_string(kMaxAssetPathLength) + " bytes: " + std::string(path);
         return false;
     }
