@@ -3,8 +3,12 @@
 #include "platform/file_names.h"
 
 namespace {
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 }  // namespace
 
 bool IsSafeRelativePath(std::string_view path) {

@@ -28,7 +28,7 @@ constexpr auto kRetryDelay = std::chrono::milliseconds(250);
 constexpr std::uint32_t kFirstProcessWaitMs = 15000;
 
 struct RemovalResult {
-    bool error = false;            // something could not be removed
+    bool error = false;             // something could not be removed
     bool blocked_by_mount = false;  // a mount point was left alone
 };
 
@@ -79,7 +79,7 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     const bool blocked_before = result.blocked_by_mount;
     result.blocked_by_mount = false;
     for (const std::string& grandchild : children) {
-        RemoveEntry(child, grandchild, path + "/" + grandchild, entry.device, mounts, result);
+        RemoveEntry(child, grandchild, path + platform::kPathSeparator + grandchild, entry.device, mounts, result);
     }
     child = platform::FolderHandle();
     // A folder that holds a mount point cannot become empty; trying would only add a second failure.
@@ -125,7 +125,8 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
         error = "Uninstaller menolak folder yang bukan Tavri Classic:\n" + normal;
         return false;
     }
-    const std::string failure = "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + normal;
+    const std::string failure =
+        "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + normal;
     fs::path path = platform::PathFromText(normal);
     std::string name = platform::PathText(path.filename());
     platform::FolderHandle parent;
@@ -141,7 +142,8 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
         error = failure;
         return false;
     }
-    root = (root == "/" ? "" : root) + "/" + name;
+    if (!root.empty() && platform::IsPathSeparator(root.back())) root.pop_back();  // "/" or a drive's "C:\\"
+    root += platform::kPathSeparator + name;
     platform::FolderEntry parent_entry;
     platform::IdentityOf(parent, parent_entry);
 
@@ -155,7 +157,7 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
         } else {
             for (const fs::path& p : points) {
                 std::string text = platform::PathText(p);
-                if (text == root || text.rfind(root + "/", 0) == 0) mounts.points.push_back(text);
+                if (text == root || text.rfind(root + platform::kPathSeparator, 0) == 0) mounts.points.push_back(text);
             }
             RemoveEntry(parent, name, root, parent_entry.device, mounts, result);
         }
@@ -202,7 +204,8 @@ int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_pr
     if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, kFirstProcessWaitMs);
     for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
         fs::path folder = platform::ShellFolderPath(where);
-        if (!folder.empty()) platform::RemoveFile(folder / platform::PathFromText(platform::ShortcutFileName(kProductName)));
+        if (!folder.empty())
+            platform::RemoveFile(folder / platform::PathFromText(platform::ShortcutFileName(kProductName)));
     }
     platform::DeleteUninstallRecord();
     std::string error;

@@ -20,6 +20,14 @@ inline std::filesystem::path PathFromText(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
+// The separator this system writes between path elements ('\\' on Windows, which also reads '/').
+inline constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+// True when `c` separates path elements on this system.
+inline constexpr bool IsPathSeparator(char c) {
+    return c == '/' || c == kPathSeparator;
+}
+
 // Full path of the running program's own file; empty when it cannot be read.
 std::filesystem::path ExecutablePath();
 

@@ -1,6 +1,7 @@
 // What only the Windows backend has: its file names, UTF-16 paths at the system's calls, and links and junctions
 // that removal never follows.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/file_names.h"
 #include "platform/fs.h"
 #include "platform/remove_tree.h"
+#include "platform/spawn.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +21,10 @@ TEST(WindowsFileNames, ExeAndDllNamesAndTheMzSignature) {
     EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Uninstaller), "Uninstall Tavri Classic.exe");
     EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Zlib), "TavriZ.dll");
     EXPECT_TRUE(platform::HasExecutableSignature("MZ\x90\x00", 4));
-    EXPECT_FALSE(platform::HasExecutableSignature("\x7f" "ELF", 4));
+    EXPECT_FALSE(
+        platform::HasExecutableSignature("\x7f"
+                                         "ELF",
+                                         4));
     std::string self;
     ASSERT_TRUE(platform::ReadFileBytes(platform::ExecutablePath(), self));
     EXPECT_TRUE(platform::HasExecutableSignature(self.data(), self.size()));
@@ -28,7 +33,9 @@ TEST(WindowsFileNames, ExeAndDllNamesAndTheMzSignature) {
 // A UTF-8 name outside the system's code page reaches the file system whole and comes back the same.
 TEST(WindowsPaths, Utf8NamesRoundTripThroughUtf16) {
     TempFolder dir;
-    const std::string name = "Pemain \xc3\x9cnic\xc3\xb6" "de \xe6\x97\xa5\xe6\x9c\xac";
+    const std::string name =
+        "Pemain \xc3\x9cnic\xc3\xb6"
+        "de \xe6\x97\xa5\xe6\x9c\xac";
     const fs::path folder = dir.path() / platform::PathFromText(name);
     ASSERT_TRUE(platform::CreateFolders(folder));
     ASSERT_TRUE(platform::WriteFileAtomic(folder / "settings.ini", "a=1\r\n"));
@@ -36,7 +43,8 @@ TEST(WindowsPaths, Utf8NamesRoundTripThroughUtf16) {
     ASSERT_TRUE(platform::ReadFileBytes(folder / "settings.ini", back));
     EXPECT_EQ(back, "a=1\r\n");
     bool found = false;
-    for (const auto& entry : fs::directory_iterator(dir.path())) found = found || platform::PathText(entry.path().filename()) == name;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        found = found || platform::PathText(entry.path().filename()) == name;
     EXPECT_TRUE(found);
     // The atomic replace leaves only the file itself.
     std::size_t count = 0;
@@ -44,17 +52,41 @@ TEST(WindowsPaths, Utf8NamesRoundTripThroughUtf16) {
     EXPECT_EQ(count, 1u);
 }
 
+// A folder link made with the system's own call (the C++ library of this toolchain has none); skipped where the
+// system refuses it (Windows without developer mode, Wine releases before link support).
+bool MakeFolderLink(const fs::path& target, const fs::path& link, std::string& why) {
+    if (::CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                              SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        if (platform::LookAtEntry(link).kind == platform::EntryKind::Link) return true;
+        why = "the link was made as something else";
+        return false;
+    }
+    why = "error " + std::to_string(::GetLastError());
+    return false;
+}
+
 TEST(WindowsRemoveTree, RemovesALinkToAFolderAsALinkOnly) {
     TempFolder dir;
     dir.Write("outside/keep.txt", "keep");
     dir.Write("tree/sub/file.txt", "gone");
-    std::error_code ec;
-    fs::create_directory_symlink(dir / "outside", dir.path() / "tree" / "sub" / "linked", ec);
-    if (ec) GTEST_SKIP() << "no folder links here: " << ec.message();
-    EXPECT_EQ(platform::LookAtEntry(dir.path() / "tree" / "sub" / "linked").kind, platform::EntryKind::Link);
+    std::string why;
+    if (!MakeFolderLink(dir / "outside", dir.path() / "tree" / "sub" / "linked", why)) {
+        GTEST_SKIP() << "no folder links here: " << why;
+    }
     ASSERT_TRUE(platform::RemoveTree(dir / "tree"));
     EXPECT_FALSE(fs::exists(dir / "tree"));
     EXPECT_EQ(TempFolder::Read(dir / "outside/keep.txt"), "keep");
+}
+
+TEST(WindowsSpawn, StartsAProgramAndReportsItsExitCode) {
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+    platform::StartedProcess process;
+    std::string error;
+    ASSERT_TRUE(platform::StartProcess(fs::path(system) / "cmd.exe", {"/c", "exit 7"}, {}, &process, &error)) << error;
+    EXPECT_EQ(platform::WaitForProcess(process), 7);
+    EXPECT_FALSE(platform::StartProcess("C:\\nonexistent\\program.exe", {}, {}, &process, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

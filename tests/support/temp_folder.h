@@ -62,7 +62,10 @@ private:
         ::SetEnvironmentVariableW(platform::PathFromText(name).c_str(),
                                   value ? platform::PathFromText(value).c_str() : nullptr);
 #else
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
 #endif
     }
 
