@@ -35,10 +35,8 @@ include_directories(SYSTEM ${prefix}/include)
 list(APPEND CMAKE_PREFIX_PATH ${prefix})
 find_package(nlohmann_json 3 REQUIRED)
 
-# The benchmark programs need Google Benchmark, which the prefix has only where it built.
-if(NOT EXISTS ${prefix}/lib/libbenchmark.a)
-  set(TAVRI_BUILD_BENCH OFF)
-endif()
+# The benchmark programs measure against Linux tools (openssl, rusage, /proc) and stay in the Linux build.
+set(TAVRI_BUILD_BENCH OFF)
 
 # The DLLs that programs load beside themselves, copied next to the executables (and the tests) so that every
 # program of the build folder runs as it would from an install.
@@ -63,6 +61,6 @@ foreach(backend IN LISTS linux_backends)
   string(REGEX REPLACE "_linux\\.cpp$" "_windows.cpp" counterpart ${backend})
   if(NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/windows/${counterpart})
     message(FATAL_ERROR "platform/linux/${backend} has no Windows counterpart platform/windows/${counterpart}. "
-                        "Every platform function needs both backends: see platform/README.md.")
+                        "Every platform function needs both backends.")
   endif()
 endforeach()

@@ -97,23 +97,6 @@ Sha256Digest Sha256::Finish() {
     return digest;
 }
 
-Sha256Digest Sha256Of(const void* data, std::size_t size) {
-    Sha256 sha;
-    sha.Update(data, size);
-    return sha.Finish();
-}
-
-std::string DigestToHex(const Sha256Digest& digest) {
-    static const char* const kHex = "0123456789abcdef";
-    std::string out;
-    out.reserve(64);
-    for (std::uint8_t b : digest) {
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    }
-    return out;
-}
-
 bool Aes256GcmDecrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize], const std::uint8_t* cipher,
                       std::size_t cipher_size, const std::uint8_t tag[kAesGcmTagSize], std::vector<std::uint8_t>& plain,
                       const std::uint8_t* aad, std::size_t aad_size, unsigned long* status) {

@@ -83,7 +83,7 @@ TEST(WindowsSpawn, StartsAProgramAndReportsItsExitCode) {
     ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
     platform::StartedProcess process;
     std::string error;
-    ASSERT_TRUE(platform::StartProcess(fs::path(system) / "cmd.exe", {"/c", "exit 7"}, {}, &process, &error)) << error;
+    ASSERT_TRUE(platform::StartProcess(fs::path(system) / "cmd.exe", {"/c", "exit", "7"}, {}, &process, &error)) << error;
     EXPECT_EQ(platform::WaitForProcess(process), 7);
     EXPECT_FALSE(platform::StartProcess("C:\\nonexistent\\program.exe", {}, {}, &process, &error));
     EXPECT_FALSE(error.empty());
