@@ -78,13 +78,17 @@ TEST(WindowsRemoveTree, RemovesALinkToAFolderAsALinkOnly) {
     EXPECT_EQ(TempFolder::Read(dir / "outside/keep.txt"), "keep");
 }
 
-TEST(WindowsSpawn, StartsAProgramAndReportsItsExitCode) {
+TEST(WindowsSpawn, StartsAProgramWithItsArgumentsWholeAndReportsItsExitCode) {
     wchar_t system[MAX_PATH] = {};
     ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+    const fs::path reg = fs::path(system) / "reg.exe";
     platform::StartedProcess process;
     std::string error;
-    ASSERT_TRUE(platform::StartProcess(fs::path(system) / "cmd.exe", {"/c", "exit", "7"}, {}, &process, &error)) << error;
-    EXPECT_EQ(platform::WaitForProcess(process), 7);
+    // A key name with a blank and backslashes arrives as one argument: found, then not found.
+    ASSERT_TRUE(platform::StartProcess(reg, {"query", "HKCU\\Control Panel"}, {}, &process, &error)) << error;
+    EXPECT_EQ(platform::WaitForProcess(process), 0);
+    ASSERT_TRUE(platform::StartProcess(reg, {"query", "HKCU\\Software\\Tavri No Such Key"}, {}, &process, &error));
+    EXPECT_EQ(platform::WaitForProcess(process), 1);
     EXPECT_FALSE(platform::StartProcess("C:\\nonexistent\\program.exe", {}, {}, &process, &error));
     EXPECT_FALSE(error.empty());
 }
