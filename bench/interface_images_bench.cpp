@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/support/allocation_count.h"
-#include "bench/support/sample_install.h"
+#include "bench/support/sample_interface.h"
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_assets.h"
 #include "client/render/interface_images.h"
@@ -21,23 +21,6 @@ namespace {
 
 constexpr const char* kDialogSet = "DLGMERC1";
 constexpr SDL_Rect kDialogFrame{120, 60, 452, 314};
-
-// The interface state of the sample install over a 704x480 software target, loaded once.
-struct Interface {
-    SoftwareRenderer target{704, 480};
-    UiState ui;
-    bool loaded = false;
-    Interface() {
-        std::string error;
-        loaded = !Install().root.empty() && LoadInterfaceAssets(ui, Install().DataFolder(), error);
-        if (!loaded) std::fprintf(stderr, "interface assets: %s\n", error.c_str());
-    }
-};
-
-Interface& Sample() {
-    static Interface* made = new Interface();
-    return *made;
-}
 
 // 100 bytes of the kind of text the dialogs draw.
 std::string Line() {
@@ -55,7 +38,7 @@ void Report(benchmark::State& state, std::uint64_t allocations) {
 // Argument 1: the copy tinted, as every drawn glyph is; SDL's software blitter then takes its slower modulating
 // path.
 void BM_Baseline_GlyphCopy15x16(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     std::int32_t width = 0;
     SDL_Texture* glyph = GetBitmapGlyphTexture(s.ui, s.target.renderer, 'A', width);
@@ -67,7 +50,7 @@ void BM_Baseline_GlyphCopy15x16(benchmark::State& state) {
 BENCHMARK(BM_Baseline_GlyphCopy15x16)->Arg(0)->Arg(1);
 
 void BM_MeasureBitmapText100(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     const std::string line = Line();
     // Half the glyphs decoded, as after a few frames: both the table and the file are read.
@@ -83,7 +66,7 @@ BENCHMARK(BM_MeasureBitmapText100);
 
 // Argument: with shadow (1) or without (0).
 void BM_DrawBitmapText100(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     const std::string line = Line();
     const bool shadow = state.range(0) != 0;
@@ -95,7 +78,7 @@ void BM_DrawBitmapText100(benchmark::State& state) {
 BENCHMARK(BM_DrawBitmapText100)->Arg(0)->Arg(1);
 
 void BM_InterfaceImageTextureHit(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     GetInterfaceImageTexture(s.ui, s.target.renderer, kDialogSet, 0);
     const std::uint64_t start = AllocationCount();
@@ -105,7 +88,7 @@ void BM_InterfaceImageTextureHit(benchmark::State& state) {
 BENCHMARK(BM_InterfaceImageTextureHit);
 
 void BM_ItemIconTextureHit(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     IconPlacement placement;
     GetItemIconTexture(s.ui, s.target.renderer, 17, 3, placement);
@@ -117,7 +100,7 @@ BENCHMARK(BM_ItemIconTextureHit);
 
 // The first call for a size decodes frame 0 and scans it; the run list is dropped again each time.
 void BM_OcclusionRectsFirstCall(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     InterfaceImageSet& set = s.ui.image_cache.image_sets.at(kDialogSet);
     std::size_t added = 0;
@@ -132,7 +115,7 @@ void BM_OcclusionRectsFirstCall(benchmark::State& state) {
 BENCHMARK(BM_OcclusionRectsFirstCall)->Unit(benchmark::kMicrosecond);
 
 void BM_OcclusionRectsCached(benchmark::State& state) {
-    Interface& s = Sample();
+    SampleInterface& s = Sample();
     if (!s.loaded) return state.SkipWithError("no sample install");
     AddImageOcclusionRects(s.ui, kDialogSet, kDialogFrame);
     const std::uint64_t start = AllocationCount();

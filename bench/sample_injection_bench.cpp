@@ -2,11 +2,10 @@
 // a fresh session and interface record, against a baseline that only builds the same records. The difference is
 // the injection; it should be a few hundred microseconds at most, next to a start-up budget of 1.5 s.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <memory>
 
+#include "bench/support/quiet_stream.h"
 #include "client/data/world_view.h"
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
@@ -29,29 +28,6 @@ struct FreshStores {
     ~FreshStores() { DestroyProtocolSession(session); }
 };
 
-// The user list prints a line on stderr while no dialog reads it; that line is part of the cost, its text is not.
-class QuietStderr {
-public:
-    QuietStderr() : saved_(dup(STDERR_FILENO)) {
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_;
-};
-
 void BM_Baseline_FreshStores(benchmark::State& state) {
     for (auto _ : state) {
         auto stores = std::make_unique<FreshStores>();
@@ -61,7 +37,8 @@ void BM_Baseline_FreshStores(benchmark::State& state) {
 BENCHMARK(BM_Baseline_FreshStores)->Unit(benchmark::kMicrosecond);
 
 void BM_InjectSelfTestSlotsAndUserList(benchmark::State& state) {
-    QuietStderr quiet;
+    // The user list prints a line on stderr while no dialog reads it.
+    QuietStream quiet(STDERR_FILENO);
     std::string error;
     std::int64_t failed = 0;
     for (auto _ : state) {

@@ -1,5 +1,8 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# The patcher as the client carries it (made in patcher/, embedded in client/shell/).
+set(TAVRI_BUNDLED_PATCHER "${CMAKE_BINARY_DIR}/bundled-patcher/Tavri Classic Patcher")
+
 function(tavri_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
   if(TAVRI_WERROR)

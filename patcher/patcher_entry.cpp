@@ -91,7 +91,7 @@ PatcherCommand ParsePatcherCommandLine(const std::vector<std::string>& arguments
 int ValidateManifestUrl(const std::string& url) {
     std::string body;
     std::string error;
-    if (!FetchManifestText(url, body, error)) return kExitFetchFailed;
+    if (!FetchManifestText(url, body, error, false)) return kExitFetchFailed;
     UpdateManifest manifest;
     return ParseUpdateManifest(body, manifest, error) ? kExitOk : kExitManifestInvalid;
 }

@@ -44,7 +44,7 @@ std::string HttpFailureText(const platform::HttpResult& result) {
 }
 
 bool PatcherHttpGet(const std::string& url, const std::function<bool(const char*, std::size_t)>& on_body,
-                    bool& answered, std::string& error) {
+                    bool& answered, std::string& error, bool report) {
     platform::HttpRequest request;
     request.url = url;
     request.user_agent = kPatcherUserAgent;
@@ -57,12 +57,12 @@ bool PatcherHttpGet(const std::string& url, const std::function<bool(const char*
     if (ok) return true;
     if (!answered) {
         error = HttpFailureText(result);
-        std::fprintf(stderr, "[Patcher] %s: %s\n", url.c_str(), result.detail.c_str());
+        if (report) std::fprintf(stderr, "[Patcher] %s: %s\n", url.c_str(), result.detail.c_str());
     }
     return false;
 }
 
-bool FetchManifestText(const std::string& url, std::string& body, std::string& error) {
+bool FetchManifestText(const std::string& url, std::string& body, std::string& error, bool report) {
     std::string received;
     bool too_large = false;
     bool answered = false;
@@ -76,7 +76,7 @@ bool FetchManifestText(const std::string& url, std::string& body, std::string& e
             received.append(data, size);
             return true;
         },
-        answered, error);
+        answered, error, report);
     if (too_large) {
         error = "Manifest terlalu besar.";
         return false;

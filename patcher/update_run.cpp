@@ -66,6 +66,8 @@ std::string ReadLocalVersion(const fs::path& folder) {
 }
 
 bool WriteLocalVersion(const fs::path& folder, const std::string& version) {
+    // A run killed before its rename would otherwise leave its temporary version file in the install for good.
+    platform::RemoveDeadRunTemporaries(folder / kVersionFileName);
     std::string error;
     if (platform::WriteFileAtomic(folder / kVersionFileName, version, &error)) return true;
     std::fprintf(stderr, "[Patcher] %s\n", error.c_str());

@@ -40,7 +40,8 @@ std::filesystem::path GetOwnFolder();
 // First line of Tavri.version (up to the first LF; a CR before it stays); empty when missing or empty.
 std::string ReadLocalVersion(const std::filesystem::path& folder);
 
-// Writes the release version alone, without a line end, through a temporary file and an atomic replace.
+// Writes the release version alone, without a line end, through a temporary file and an atomic replace; first
+// removes the temporary version files of runs that were killed before their rename.
 bool WriteLocalVersion(const std::filesystem::path& folder, const std::string& version);
 
 // Starts the client of the folder without arguments, in the folder.

@@ -40,17 +40,47 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::uin
 
 // Options of WriteFileAtomic.
 struct AtomicWriteOptions {
-    // Name of the temporary file is the target's name plus this suffix; empty gives ".tmp-<pid>".
+    // Name of the temporary file is the target's name plus this suffix; empty gives ".tmp-<pid>". A leftover of
+    // that name (a crashed run of the same process id) is removed first.
     std::string temp_suffix;
-    // Mode of a new file (an existing file's mode is kept).
+    // Whole name of the temporary file in the target's folder, in place of the suffix. A file that already has
+    // this name is left alone and the write fails at its Create step.
+    std::string temp_name;
+    // Mode of a new file (an existing file's mode is kept unless `force_mode`).
     unsigned mode = 0644;
+    bool force_mode = false;
 };
 
+// The step at which WriteFileAtomic failed. Held: the target is under a FileHold (or another program's shared
+// or exclusive flock) and was left alone.
+enum class AtomicWriteStep { None, Create, Write, Flush, Close, Held, Replace };
+
 // Writes `bytes` to a temporary file in the target's folder (created exclusively, never through a link),
-// flushes it to disk, renames it over the target and flushes the folder. On any failure the target is left
-// as it was, the temporary file is removed and `error` describes the failing step.
+// flushes it to disk, renames it over the target and flushes the folder. An existing regular target that someone
+// holds (flock) is not replaced: the write fails at once, never waiting. On any failure the target is left as it
+// was, the temporary file is removed, `error` describes the failing step and `failed_step` (when given) names it.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
-                     const AtomicWriteOptions& options = {});
+                     const AtomicWriteOptions& options = {}, AtomicWriteStep* failed_step = nullptr);
+
+// Removes leftovers "<target name>.tmp-<pid>" of WriteFileAtomic's default naming whose process is no longer
+// running (a run killed between its temporary file and the rename). Links are removed, never followed.
+void RemoveDeadRunTemporaries(const std::filesystem::path& target);
+
+// A file kept open for reading with a shared advisory hold: while it lasts, WriteFileAtomic leaves the file alone.
+// Released when the record ends or by ReleaseFileHold; never inherited by programs this one starts.
+struct FileHold {
+    int fd = -1;  // open for reading
+
+    FileHold() = default;
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+    ~FileHold();
+};
+
+// Opens a regular file for reading (close-on-exec, never through a link) and takes the shared hold without
+// waiting. False with `error` when the file cannot be opened, is not a regular file, or someone is replacing it.
+bool HoldFile(const std::filesystem::path& path, FileHold& hold, std::string* error = nullptr);
+void ReleaseFileHold(FileHold& hold);
 
 // Creates a folder and its missing parents. True when the folder exists afterwards.
 bool CreateFolders(const std::filesystem::path& folder, std::string* error = nullptr);

@@ -23,6 +23,8 @@ void ReleaseWorldTextures(WorldView& world) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);
+    DestroyTexture(caches.minimap.texture);
+    caches.minimap = MinimapPicture{};
     world.classic_head_anchors.clear();
     ReleaseHdTextures(world);
 

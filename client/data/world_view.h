@@ -29,6 +29,7 @@
 #include "client/data/static_object_table.h"
 #include "client/data/texture_store.h"
 
+struct SDL_Renderer;
 struct SDL_Surface;
 
 // The classic character-part slots, in the order the asset summary and the look tables use.
@@ -40,6 +41,17 @@ struct CharacterPartSlot {
     std::uint64_t poses_per_look = 0;
     std::uint64_t look_count = 0;
     CharacterPartTable table;
+};
+
+// The minimap's picture of the whole map and what it was drawn for: it is reused only while all of these match.
+struct MinimapPicture {
+    SDL_Texture* texture = nullptr;  // a render target
+    SDL_Renderer* renderer = nullptr;
+    std::int32_t map_width = 0;
+    std::int32_t map_height = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint64_t map_revision = 0;
 };
 
 // Textures the renderer made; destroyed and emptied together by ReleaseWorldTextures, while the renderer lives.
@@ -64,6 +76,7 @@ struct WorldTextureCaches {
     SpriteTextureCache mounted_rider;
     SpriteTextureCache costume_effects;  // HFX
     std::unordered_map<std::string, PlacedTexture> costume_heads;
+    MinimapPicture minimap;
 };
 
 struct WorldView {

@@ -46,6 +46,10 @@ bool ApplyDurations(UiState& ui, std::uint8_t, std::span<const std::uint8_t> pay
     return ApplyDurationPacket(ui, payload);
 }
 
+bool ApplyPaperPopup(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
+    return ApplyPaperPopupPacket(ui, payload);
+}
+
 bool ApplyPlayerProfile(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
     return ApplyPlayerProfilePacket(ui, payload);
 }
@@ -64,8 +68,7 @@ constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
     {0x31, 1, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", nullptr,
      "Packet board/T-Mail 0x31 belum ditangani client ini.", true},
     {0x34, 0, "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.", ApplyPlayerProfile, "", false},
-    {0x35, 0, "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.", nullptr,
-     "Packet paperpopup 0x35 belum ditangani client ini.", false},
+    {0x35, 0, "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.", ApplyPaperPopup, "", false},
     {0x36, 5, "Packet user list 0x36 terpotong atau UI belum siap.", nullptr,
      "Packet user list 0x36 belum ditangani client ini.", true},
     {0x39, 0, "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.", ApplyOwnStatus, "", false},

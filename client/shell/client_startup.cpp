@@ -23,6 +23,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/custom_options.h"
 #include "client/shell/demo_injection.h"
+#include "client/shell/embedded_patcher.h"
 #include "client/shell/error_box.h"
 #include "client/shell/network_probe.h"
 #include "client/shell/renderer_settings.h"
@@ -31,6 +32,7 @@
 #include "client/ui/control_options_file.h"
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/ui_state_lifecycle.h"
+#include "platform/crash.h"
 #include "platform/power.h"
 #include "platform/secure_memory.h"
 
@@ -97,6 +99,7 @@ PhaseEnd ReadCommandLine(ClientRun& run, int argc, const char* const* argv) {
         std::fputs("Graphics profile must be classic or hd.\n", stderr);
         return 1;
     }
+    if (run.options.hd_online_preview) platform::InstallUnhandledExceptionReport();
     return {};
 }
 
@@ -239,6 +242,20 @@ PhaseEnd ChooseDataAndProfile(ClientRun& run) {
     run.character_data_path = GetCharacterDataPath(options.character_data, run.data_folder);
     run.map_file = run.asset_package_in_use ? fs::path() : GetMapFileOption(options.map);
     run.maps_folder = GetMapsFolder(options.maps_root);
+    return {};
+}
+
+// Phase 8: an ordinary start from the asset package refreshes the patcher beside the client; a failure only
+// says so and is tried again at the next start.
+PhaseEnd RefreshPatcher(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    if (!run.asset_package_in_use || options.self_test || options.full_ui_demo || options.startup_check ||
+        options.network_probe || run.flags.capture_mode) {
+        return {};
+    }
+    if (!WriteEmbeddedPatcher(GetExecutableDir(), run.error)) {
+        std::fprintf(stderr, "[Patcher] %s\n", run.error.c_str());
+    }
     return {};
 }
 
@@ -436,22 +453,10 @@ int HandOverToSelfTest(ClientRun& run, const SelfTestRunner& runner) {
         std::fputs("SELF-TEST FAILED: runner self-test belum ada di client ini.\n", stderr);
         return 1;
     }
-    SelfTestContext context{run.error,
-                            *run.session,
-                            *run.view,
-                            *run.world,
-                            *run.ui,
-                            *run.effects,
-                            *run.audio,
-                            run.options,
-                            run.archives,
-                            run.surface_holder,
-                            run.renderer_holder,
-                            run.data_folder,
-                            run.xint_entry_count,
-                            run.interface_frame,
-                            run.map_file,
-                            run.character_data_path};
+    SelfTestContext context =
+        BuildSelfTestContext(run.error, *run.session, *run.view, *run.world, *run.ui, *run.effects, *run.audio,
+                             run.options, run.archives, run.surface_holder, run.renderer_holder, run.data_folder,
+                             run.xint_entry_count, run.interface_frame, run.map_file, run.character_data_path);
     return runner(context);
 }
 
@@ -460,7 +465,8 @@ int RunStartup(ClientRun& run, int argc, const char* const* argv, const SelfTest
     LoadWindowSizes(run);
     for (PhaseEnd (*phase)(ClientRun&) :
          {OpenLoadingWindow, CaptureLoadingPicture, UnpackAssetPackage, ReadServerAndWindowSettings,
-          ChooseDataAndProfile, LoadFramePicture, LoadMapsAndCharacters, LoadHdAssets, LoadSessionAndInterface}) {
+          ChooseDataAndProfile, RefreshPatcher, LoadFramePicture, LoadMapsAndCharacters, LoadHdAssets,
+          LoadSessionAndInterface}) {
         if (const PhaseEnd end = phase(run)) return *end;
     }
     if (run.options.network_probe) return RunNetworkProbe(run.options, *run.session);

@@ -51,5 +51,19 @@ struct SelfTestContext {
     const std::filesystem::path& character_data;
 };
 
+// The context over the start-up's objects, in the order of the record.
+inline SelfTestContext BuildSelfTestContext(std::string& error, ProtocolSession& session, WorldView& view,
+                                            WorldState& world, UiState& ui, EffectPlayer& effects, AudioManager& audio,
+                                            const CommandLineOptions& options,
+                                            std::vector<RequiredArchiveRecord>& archives, SurfaceHolder& surface_holder,
+                                            RendererHolder& renderer_holder, const std::filesystem::path& data_folder,
+                                            std::uint64_t xint_entry_count, const ArgbImage& interface_frame,
+                                            const std::filesystem::path& map_file,
+                                            const std::filesystem::path& character_data) {
+    return {error,    session,       view,           world,           ui,          effects,          audio,
+            options,  archives,      surface_holder, renderer_holder, data_folder, xint_entry_count, interface_frame,
+            map_file, character_data};
+}
+
 // Runs every check over the context: 0 when all passed, 1 at the first failure, after its own report lines.
 using SelfTestRunner = std::function<int(SelfTestContext& context)>;

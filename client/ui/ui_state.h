@@ -29,6 +29,7 @@
 #include "client/ui/inventory_slots.h"
 #include "client/ui/item_mix.h"
 #include "client/ui/npc_dialog.h"
+#include "client/ui/popup_text.h"
 #include "client/ui/side_panel.h"
 #include "client/ui/speech_bubbles.h"
 #include "client/ui/spell_durations.h"
@@ -379,6 +380,7 @@ struct UiState {
     std::int32_t paper_columns = 20;
     std::int32_t paper_lines = 24;
     std::uint64_t popup_top_line = 0;
+    mutable PopupTextCache popup_text_cache;  // wrapped lines and widest line, kept while the text stays
 
     std::vector<SpellDuration> spell_durations;
 

@@ -1,6 +1,9 @@
 #include "platform/fs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,38 +138,153 @@ bool CreateFolders(const fs::path& folder, std::string* error) {
     return false;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
-                     const AtomicWriteOptions& options) {
-    std::string suffix = options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix;
-    fs::path temp = path;
-    temp += suffix;
-    fs::path folder = path.parent_path();
+namespace {
 
-    // A temporary left by a crashed run of the same name is replaced; unlink never follows a link.
-    ::unlink(temp.c_str());
+// An exclusive flock on an existing regular target, held across the rename so that nobody takes a hold on the old
+// file in between. -1 with `held` when someone holds it; -1 without `held` when there is nothing to lock (no target,
+// a link, a folder, a FIFO): the rename alone decides then.
+int LockTargetForReplace(const fs::path& path, bool& held) {
+    held = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void SetStep(AtomicWriteStep* out, AtomicWriteStep step) {
+    if (out) *out = step;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
+                     const AtomicWriteOptions& options, AtomicWriteStep* failed_step) {
+    SetStep(failed_step, AtomicWriteStep::None);
+    fs::path folder = path.parent_path();
+    fs::path temp;
+    if (!options.temp_name.empty()) {
+        temp = folder / options.temp_name;
+    } else {
+        temp = path;
+        temp += options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix;
+        // A temporary left by a crashed run of the same name is replaced; unlink never follows a link.
+        ::unlink(temp.c_str());
+    }
+
     mode_t mode = static_cast<mode_t>(options.mode);
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    if (!options.force_mode && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot create", temp));
+        SetStep(failed_step, AtomicWriteStep::Create);
         return false;
     }
     ::fchmod(fd, mode);
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (!ok) SetError(error, ErrnoText("cannot write", temp));
-    if (ok && !(ok = SyncDescriptor(fd))) SetError(error, ErrnoText("cannot flush", temp));
-    if (!CloseDescriptor(fd) && ok) {
-        ok = false;
+    AtomicWriteStep step = AtomicWriteStep::None;
+    if (!WriteAll(fd, bytes.data(), bytes.size())) {
+        step = AtomicWriteStep::Write;
+        SetError(error, ErrnoText("cannot write", temp));
+    } else if (!SyncDescriptor(fd)) {
+        step = AtomicWriteStep::Flush;
+        SetError(error, ErrnoText("cannot flush", temp));
+    }
+    if (!CloseDescriptor(fd) && step == AtomicWriteStep::None) {
+        step = AtomicWriteStep::Close;
         SetError(error, ErrnoText("cannot close", temp));
     }
-    if (ok && !(ok = RenameFile(temp, path))) SetError(error, ErrnoText("cannot replace", path));
-    if (!ok) {
+    int lock_fd = -1;
+    if (step == AtomicWriteStep::None) {
+        bool held = false;
+        lock_fd = LockTargetForReplace(path, held);
+        if (held) {
+            step = AtomicWriteStep::Held;
+            SetError(error, path.string() + " is held open by another program");
+        }
+    }
+    if (step == AtomicWriteStep::None && !RenameFile(temp, path)) {
+        step = AtomicWriteStep::Replace;
+        SetError(error, ErrnoText("cannot replace", path));
+    }
+    if (lock_fd >= 0) ::close(lock_fd);
+    if (step != AtomicWriteStep::None) {
         ::unlink(temp.c_str());
+        SetStep(failed_step, step);
         return false;
     }
     SyncFolder(folder);
     return true;
+}
+
+void RemoveDeadRunTemporaries(const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".tmp-";
+    fs::path folder = target.parent_path();
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        std::string_view digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        const long pid = std::strtol(std::string(digits).c_str(), nullptr, 10);
+        if (pid <= 0 || pid > INT32_MAX) continue;
+        // A process that exists, even one this user may not signal, still may own its temporary.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+FileHold::~FileHold() {
+    ReleaseFileHold(*this);
+}
+
+bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot open", path));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetError(error, path.string() + " is not a regular file");
+        return false;
+    }
+    // The flag only kept a FIFO from blocking the open; reads through the hold wait as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_SH | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        SetError(error, ErrnoText("cannot hold", path));
+        ::close(fd);
+        return false;
+    }
+    ReleaseFileHold(hold);
+    hold.fd = fd;
+    return true;
+}
+
+void ReleaseFileHold(FileHold& hold) {
+    if (hold.fd >= 0) ::close(hold.fd);
+    hold.fd = -1;
 }
 
 fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) {

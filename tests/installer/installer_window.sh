@@ -3,31 +3,10 @@
 # the uninstall of what it made.
 # usage: installer_window.sh <plain installer> <make-installer> <screenshot folder>
 set -euo pipefail
-if [[ ${1:-} != --inside ]]; then
-  for tool in xvfb-run xdotool xwd convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$@"
-fi
-shift
-shots=$3
-mkdir -p "$shots"
-source "$(dirname "$0")/e2e_common.sh" "$1" "$2"
-unset SDL_VIDEODRIVER TAVRI_ASSUME_ANSWER
-export SDL_RENDER_DRIVER=software
-# SDL's X11 layer loads D-Bus and other system libraries whose own leaks would fail a sanitizer run; our code's
-# leaks are checked by the suites and the windowless modes, which run on the dummy driver.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+source "$(dirname "$0")/window_common.sh" "$0" "" "$@"
 mkdir -p "$HOME/Desktop"
 
-./Setup 2>"$work/window.log" &
-setup_pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name "Tavri Classic Installer" | head -n 1) ||
-  fail "the installer window did not appear: $(cat "$work/window.log")"
-# No window manager runs here: give the window the keyboard ourselves, and give it time to settle (a sanitizer
-# build needs a few seconds before it takes the first click).
-xdotool windowfocus --sync "$wid" || true
-sleep 3
+start_setup_window
 xwd -silent -id "$wid" | convert xwd:- "$shots/installer-start.png"
 
 # Type the folder: click into the field, clear it, type a path with a blank.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -222,6 +223,30 @@ TEST(ExtractPayload, AMissingInstallerNamesTheSystemCode) {
     Extraction run = Extract(dir / "no-such-setup", dir / "target");
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.error, "Membuka installer gagal. Kode sistem: 2");
+}
+
+// The largest record a payload may hold, 2 GiB, read from a sparse installer file: written whole, in fixed memory.
+TEST(ExtractPayload, ARecordOfTheLargestSizeIsWrittenWhole) {
+    TempFolder dir;
+    const fs::path installer = dir / "setup";
+    const std::string head = kStub + Index(1) + RecordHeader(9, kPayloadMaxDataLength) + "Tavri.tca";
+    const std::uint64_t body_size = head.size() - kStub.size() + kPayloadMaxDataLength;
+    {
+        std::ofstream out(installer, std::ios::binary);
+        out << head;
+    }
+    fs::resize_file(installer, head.size() + kPayloadMaxDataLength);
+    {
+        std::ofstream out(installer, std::ios::binary | std::ios::app);
+        out << Footer(kStub.size(), body_size);
+    }
+    fs::create_directory(dir / "target");
+    const Extraction run = Extract(installer, dir / "target");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(fs::file_size(dir / "target" / "Tavri.tca"), kPayloadMaxDataLength);
+    ASSERT_FALSE(run.progress.empty());
+    EXPECT_EQ(run.progress.back(), 1000u);
+    EXPECT_FALSE(HasTemporaries(dir / "target"));
 }
 
 TEST(PerMille, NeverOverflows) {

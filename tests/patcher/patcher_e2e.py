@@ -93,7 +93,14 @@ class PatcherRuns(unittest.TestCase):
         if not wait:
             return subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
+        self.last_stdout = done.stdout
         return done.returncode, done.stderr
+
+    def run_windowless(self, *args, trust="ca"):
+        """A windowless mode reports nothing but its exit code: both streams stay empty."""
+        code, err = self.run_patcher(*args, trust=trust)
+        self.assertEqual((err, self.last_stdout), ("", ""), args)
+        return code
 
     def client_started(self, timeout=5.0):
         marker = os.path.join(self.folder, "client-started")
@@ -257,6 +264,17 @@ class PatcherRuns(unittest.TestCase):
         self.assertEqual(self.read("Tavri.version"), b"1.2.0")
         self.assertEqual(self.server.take_requests(), ["/manifest.json"])
 
+    def test_a_killed_runs_version_temporary_goes_with_the_next_run(self):
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
+        # A run killed after writing its temporary version file, before the rename.
+        subprocess.run(["sh", "-c", 'printf 1.1.0 > "$0/Tavri.version.tmp-$$"; kill -9 $$', self.folder])
+        leftovers = [name for name in os.listdir(self.folder) if name.startswith("Tavri.version.tmp-")]
+        self.assertEqual(len(leftovers), 1)
+        code, err = self.run_patcher("--manifest", url, "--check-only")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.read("Tavri.version"), b"1.2.0")
+        self.assertEqual([name for name in os.listdir(self.folder) if name.startswith("Tavri.version.tmp-")], [])
+
     def test_client_that_cannot_start(self):
         os.remove(os.path.join(self.folder, CLIENT))
         self.write(PACKAGE, self.files[PACKAGE])
@@ -328,12 +346,14 @@ class PatcherRuns(unittest.TestCase):
     def test_windowless_modes(self):
         valid = self.publish([self.entry(PACKAGE)])
         invalid = self.publish([self.entry(PACKAGE)] * 2, name="twice.json")
-        self.assertEqual(self.run_patcher("--validate-manifest-url", valid)[0], 0)
-        self.assertEqual(self.run_patcher("--validate-manifest-url", invalid)[0], 3)
-        self.assertEqual(self.run_patcher("--validate-manifest-url", self.base + "/404/manifest.json")[0], 2)
-        self.assertEqual(self.run_patcher("--validate-manifest-url", valid, trust="other_ca")[0], 2)
-        self.assertEqual(self.run_patcher("--self-test")[0], 0)
-        self.assertEqual(self.run_patcher("--self-test", "--anything")[0], 0)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", valid), 0)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", invalid), 3)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", self.base + "/404/manifest.json"), 2)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", valid, trust="other_ca"), 2)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", valid.replace("https://", "http://")), 2)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", "https://127.0.0.1:1/manifest.json"), 2)
+        self.assertEqual(self.run_windowless("--self-test"), 0)
+        self.assertEqual(self.run_windowless("--self-test", "--anything"), 0)
         self.assertEqual(self.server.take_requests(), ["/manifest.json", "/twice.json", "/404/manifest.json"])
 
         document = json.dumps({"version": "1", "clientVersion": 1e3, "files": [self.entry(PACKAGE)]}).encode()
@@ -345,7 +365,7 @@ class PatcherRuns(unittest.TestCase):
                 f.write(data)
         for name, expected in [("empty", 2), ("over", 2), ("exact", 0), ("invalid", 3), ("missing", 2)]:
             with self.subTest(file=name):
-                self.assertEqual(self.run_patcher("--validate-manifest", os.path.join(self.work, name + ".json"))[0],
+                self.assertEqual(self.run_windowless("--validate-manifest", os.path.join(self.work, name + ".json")),
                                  expected)
 
         # A third argument turns a validation option into an ordinary update run with the built-in address,

@@ -30,14 +30,21 @@ TEST(AtomicWrite, ReplacesFileAndLeavesNoTemporary) {
 }
 
 TEST(AtomicWrite, EveryFailingStepKeepsOldFileAndRemovesTemporary) {
-    for (platform::FileFault fault : {platform::FileFault::Write, platform::FileFault::Fsync,
-                                      platform::FileFault::Close, platform::FileFault::Rename}) {
+    const std::pair<platform::FileFault, platform::AtomicWriteStep> cases[] = {
+        {platform::FileFault::Write, platform::AtomicWriteStep::Write},
+        {platform::FileFault::Fsync, platform::AtomicWriteStep::Flush},
+        {platform::FileFault::Close, platform::AtomicWriteStep::Close},
+        {platform::FileFault::Rename, platform::AtomicWriteStep::Replace},
+    };
+    for (const auto& [fault, expected_step] : cases) {
         TempFolder dir;
         fs::path target = dir.Write("settings.ini", "old bytes\r\n");
         platform::InjectFileFault(fault);
         std::string error;
-        EXPECT_FALSE(platform::WriteFileAtomic(target, "new", &error)) << static_cast<int>(fault);
+        platform::AtomicWriteStep step = platform::AtomicWriteStep::None;
+        EXPECT_FALSE(platform::WriteFileAtomic(target, "new", &error, {}, &step)) << static_cast<int>(fault);
         platform::ClearFileFaults();
+        EXPECT_EQ(step, expected_step);
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(TempFolder::Read(target), "old bytes\r\n");
         EXPECT_TRUE(OnlyFile(dir.path(), "settings.ini"));
@@ -119,7 +126,10 @@ TEST(FileNames, LinuxNamesAndElfSignature) {
     EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Client), "Tavri Classic");
     EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Zlib), "libz.so.1");
     EXPECT_EQ(platform::WindowsFileNameOf(platform::ProgramFile::Zlib), "TavriZ.dll");
-    EXPECT_TRUE(platform::HasExecutableSignature("\x7f" "ELF\x02", 5));
+    EXPECT_TRUE(
+        platform::HasExecutableSignature("\x7f"
+                                         "ELF\x02",
+                                         5));
     EXPECT_FALSE(platform::HasExecutableSignature("MZ\x90\x00", 4));
     std::string self;
     ASSERT_TRUE(platform::ReadFileBytes(platform::ExecutablePath(), self));

@@ -150,3 +150,16 @@ fs::path WriteSheetPicture(const ArgbImage& picture, std::string_view name) {
     }
     return path;
 }
+
+std::uint64_t CountPixelsOtherThan(const ArgbImage& picture, SDL_Color background, int left, int top, int width,
+                                   int height) {
+    const std::uint32_t argb =
+        0xFF000000u | std::uint32_t{background.r} << 16 | std::uint32_t{background.g} << 8 | background.b;
+    std::uint64_t count = 0;
+    for (int y = std::max(top, 0); y < std::min<std::int64_t>(std::int64_t{top} + height, picture.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min<std::int64_t>(std::int64_t{left} + width, picture.width); ++x) {
+            count += picture.pixels[std::size_t(y) * picture.width + std::size_t(x)] != argb;
+        }
+    }
+    return count;
+}

@@ -35,6 +35,11 @@ std::filesystem::path RenderOutputFolder();  // tests/render-output of the build
 // mismatch, rewritten when the program runs with --update-golden.
 void ExpectGoldenPicture(const ArgbImage& actual, std::string_view name);
 
+// How many pixels of `picture` within the rectangle (left, top, width, height) are not the opaque `background`:
+// a sheet's check that each of its figures was drawn.
+std::uint64_t CountPixelsOtherThan(const ArgbImage& picture, SDL_Color background, int left, int top, int width,
+                                   int height);
+
 // Writes a picture for a person to open (<name>.png in the render output folder) and prints its path; nothing
 // compares it.
 std::filesystem::path WriteSheetPicture(const ArgbImage& picture, std::string_view name);

@@ -105,3 +105,16 @@ bool LoadKitHdPackage(const std::filesystem::path& path, std::vector<DatArchiveF
     if (!has_looks) files.push_back({"LOOKS.BIN", WriteHdLooks({})});
     return SaveDatArchive(path, files, error) && LoadHdCharacterBank(bank, path, error);
 }
+
+ArgbImage IndexPicture(std::uint32_t width, std::uint32_t height, std::int32_t left, std::int32_t top,
+                       const std::vector<std::array<std::uint32_t, 3>>& spots) {
+    ArgbImage picture;
+    picture.width = width;
+    picture.height = height;
+    picture.offset_x = left;
+    picture.offset_y = top;
+    picture.pixels.assign(std::size_t{width} * height, 0);
+    for (const auto& [x, y, index] : spots)
+        picture.pixels[std::size_t{y} * width + x] = 0xFF000000u | 0x010101u * index;
+    return picture;
+}

@@ -4,6 +4,7 @@
 // placement, palette, dye and phase show in the pixels.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,11 @@
 // Opaque colour (ARGB) of index 1..255 in palette `palette` of every kit bank; distinct for every pair in use.
 std::uint32_t KitColour(std::uint32_t palette, std::uint8_t index);
 Palette KitPalette(std::uint32_t palette);
+
+// A picture of palette indices as a grey-ramp decode gives them (a pixel's lowest byte is its index, 0 clear), its
+// pixel (0, 0) at frame point (left, top); `spots` are (x, y, index) within the picture.
+ArgbImage IndexPicture(std::uint32_t width, std::uint32_t height, std::int32_t left, std::int32_t top,
+                       const std::vector<std::array<std::uint32_t, 3>>& spots);
 
 // One frame: its rectangle relative to the canvas origin, filled with `index`, or with `indices` (row by row).
 struct KitFrame {

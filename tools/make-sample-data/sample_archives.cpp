@@ -139,11 +139,31 @@ DnaDefinition MakeWalkerDefinition(std::uint32_t look, std::uint32_t poses, std:
     return definition;
 }
 
+// The imported creatures walk and fight like the others and also idle in a long breathing loop, half-transparent
+// on every other frame; the loops share out what their walking leaves of the imported frame total, the first ones
+// one frame longer.
 bool AddCreatureTable(std::vector<DatArchiveFile>& files, std::string& error) {
     const SampleSpriteSet& set = Set("mon.dat", "monster.epf");
     DnaTable table;
-    for (std::uint32_t look = 0; look < set.looks; ++look) {
-        table.definitions.push_back(MakeWalkerDefinition(look, set.poses, set.palettes, true));
+    std::uint64_t walking_frames = 0;
+    for (std::uint32_t look = 0; look < kSampleMonsterDefinitions; ++look) {
+        table.definitions.push_back(MakeWalkerDefinition(look % set.looks, set.poses, set.palettes, true));
+        if (look < kSampleFirstImportedMonster) continue;
+        for (const std::vector<DnaFrame>& block : table.definitions.back().blocks) walking_frames += block.size();
+    }
+    const std::uint64_t imported = kSampleMonsterDefinitions - kSampleFirstImportedMonster;
+    if (walking_frames > kSampleImportedMonsterFrames) {
+        error = "monster.dna: the imported creatures' walking alone exceeds their frame total";
+        return false;
+    }
+    const std::uint64_t loop_frames = kSampleImportedMonsterFrames - walking_frames;
+    for (std::uint64_t k = 0; k < imported; ++k) {
+        const std::uint64_t length = loop_frames / imported + (k < loop_frames % imported ? 1 : 0);
+        std::vector<DnaFrame> loop;
+        for (std::uint64_t step = 0; step < length; ++step) {
+            loop.push_back({U16(step % set.poses), 90, static_cast<std::uint8_t>(step % 2 == 1 ? 32 : 0)});
+        }
+        table.definitions[kSampleFirstImportedMonster + k].blocks.push_back(std::move(loop));
     }
     return AddDna("monster.dna", table, files, error);
 }

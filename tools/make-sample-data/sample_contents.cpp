@@ -67,7 +67,7 @@ AssetSummary ExpectedSampleSummary(bool extension_archive, bool map_extension, s
     const SampleSpriteSet& monsters = Set("mon.dat", "monster.epf");
     summary.monster_frames = monsters.Frames();
     summary.monster_palettes = monsters.palettes;
-    summary.monster_definitions = monsters.looks;
+    summary.monster_definitions = kSampleMonsterDefinitions;
     summary.item_frames = Set("misc.dat", "Item.epf").Frames();
     summary.item_palettes = Set("misc.dat", "Item.epf").palettes;
     Part(Set(weapons, extension_archive ? "SWORD.EPF" : "sword.EPF"), summary.sword_frames, summary.sword_looks);

@@ -84,6 +84,13 @@ inline constexpr SampleSpriteSet kSampleSpriteSets[] = {
 };
 // clang-format on
 
+// monster.dna: one definition for every creature look the server may send, 0 to 2015; a look past the drawn
+// ones borrows the frames of look (number mod the drawn looks). Looks from 1601 on are the imported creatures, whose
+// definitions hold exactly this many animation frames in all.
+inline constexpr std::uint32_t kSampleMonsterDefinitions = 2016;
+inline constexpr std::uint32_t kSampleFirstImportedMonster = 1601;
+inline constexpr std::uint64_t kSampleImportedMonsterFrames = 24232;
+
 // Tables beside the sprite sets.
 inline constexpr std::uint32_t kSampleStaticObjects = 256;          // Tile.dat SOBJ.TBL
 inline constexpr std::uint32_t kSampleExtensionStaticObjects = 24;  // MapExt.dat SOBJ.TBL, all in MAPEXT.IDX

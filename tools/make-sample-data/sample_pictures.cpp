@@ -73,7 +73,11 @@ void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     c.Rect(kFootX + 1, kFootY - 14, 4, 14 + (swing < 0 ? -2 : 0), SampleRamp(ramp + 5, 2));
     c.Rect(kFootX - 7 - bulk, kFootY - 30, 14 + 2 * bulk, 17, SampleRamp(ramp, 4));              // torso
     c.Rect(kFootX - 7 - bulk, kFootY - 18, 14 + 2 * bulk, 3, SampleRamp(ramp, 1));               // belt
-    if (pose >= 80 && pose <= 91) c.Rect(kFootX - 10, kFootY - 16, 20, 4, SampleRamp(ramp, 6));  // riding seat
+    if (pose >= 80 && pose <= 91) {  // the riding seat, with the hands and knee on it where every look has them
+        c.Rect(kFootX - 10, kFootY - 16, 20, 4, SampleRamp(ramp, 6));
+        c.Set(kFootX - 6, kFootY - 15, kSkin), c.Set(kFootX + 5, kFootY - 15, kSkinShade);
+        c.Set(kFootX, kFootY - 14, kSkinShade + 1);
+    }
     if (f.direction == 1 || f.direction == 3) {  // seen from the side: one arm swings over the torso
         const int side = f.direction == 1 ? 1 : -1;
         c.Rect(kFootX - 1 + side * 2 + swing, kFootY - 29, 3, 12, SampleRamp(ramp, 2));
@@ -539,6 +543,7 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             DrawEffect(c, look, pose);
             break;
     }
+    if (set.picture == SamplePicture::Rider) return Cropped(c, 2 * kFootX, 2 * kFootY);  // BODY point p is 2p + 1
     return IsCharacterLayer(set.picture) ? Cropped(c, kFootX, kFootY) : Cropped(c);
 }
 

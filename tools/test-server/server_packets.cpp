@@ -373,6 +373,31 @@ std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id
     return payload;
 }
 
+std::string TestPopupText() {
+    return "Selamat datang di Padang Uji!\nPenjaga Desa menunggu di gerbang utara.\nKetik /paper untuk membaca "
+           "papan pengumuman.";
+}
+
+std::string TestPaperText() {
+    std::string text;
+    for (int row = 1; row <= 90; ++row) text += "Paper row " + std::to_string(row) + "\n";
+    return text;
+}
+
+std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text) {
+    std::vector<std::uint8_t> payload = {8};
+    AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
+    payload.insert(payload.end(), text.begin(), text.end());
+    return payload;
+}
+
+std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text) {
+    std::vector<std::uint8_t> payload = {0, columns, lines, 0};
+    AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
+    payload.insert(payload.end(), text.begin(), text.end());
+    return payload;
+}
+
 bool IsFloodOpcode(std::uint8_t opcode) {
     return opcode == 0x07 || opcode == 0x0D || opcode == 0x13 || opcode == 0x29 || opcode == 0x33;
 }

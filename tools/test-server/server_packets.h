@@ -67,6 +67,17 @@ std::vector<std::uint8_t> BuildNpcNamePayload(const TestMapInfo& map, std::uint3
 std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id, const std::string& name,
                                              const std::string& text);
 
+// The texts the chat commands "/popup" and "/paper" answer with. The paper is 90 lines "Paper row N", each
+// ended by a line feed, on a paper of 20 columns and 10 lines.
+std::string TestPopupText();
+std::string TestPaperText();
+inline constexpr std::uint8_t kTestPaperColumns = 20;
+inline constexpr std::uint8_t kTestPaperLines = 10;
+// 0x0A of message type 8: a pop-up text (its length in two bytes).
+std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text);
+// 0x35: a paper text of so many columns and lines.
+std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text);
+
 // A flood step: `count` packets of one kind, each naming an id (or, for effects, a cell) that no packet before it
 // named, until the count is sent or `limit_ms` (0: none) has passed. Written "flood OPCODE COUNT [MS]".
 struct FloodStep {

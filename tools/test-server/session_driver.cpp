@@ -33,6 +33,9 @@
 #include "client/ui/character_pages.h"
 #include "client/ui/character_text_boxes.h"
 #include "client/ui/damage_numbers.h"
+#include "client/ui/dialog_framework.h"
+#include "client/ui/dialog_list.h"
+#include "client/ui/popup_text.h"
 #include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"
@@ -352,6 +355,38 @@ bool RunMarketStep(DriverSession& driver, const SessionDriverOptions& options, s
     return true;
 }
 
+// Says a chat command of the test server and waits for the text dialog its answer opens; prints the dialog's kind,
+// size and wrapped lines (the paper's at its list width, the pop-up's at its text width).
+bool RunTextDialogStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure,
+                       const char* step, std::uint8_t opcode, DialogKind kind) {
+    UiState& ui = driver.ui;
+    const std::uint64_t before = driver.received[opcode];
+    const std::string command = std::string("/") + step;
+    if (!SendChat(*driver.connection, command, 0)) {
+        failure = std::string(step) + ": " + command + " tidak terkirim";
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms,
+                         [&] { return driver.received[opcode] > before && GetDialogKind(ui) == kind; })) {
+        failure = std::string(step) + ": dialog tidak terbuka";
+        return false;
+    }
+    const SDL_Rect rect = GetDialogRect(ui);
+    const std::size_t lines =
+        kind == DialogKind::PaperText ? GetDialogListRowCount(ui) : WrapPopupText(ui, rect.w - 72).size();
+    std::fprintf(out, "[Driver] %s: said \"%s\"; kind %u at %d x %d with %zu lines\n", step, command.c_str(),
+                 static_cast<unsigned>(kind), rect.w, rect.h, lines);
+    return true;
+}
+
+bool RunPopupStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    return RunTextDialogStep(driver, options, out, failure, "popup", 0x0A, DialogKind::PopupText);
+}
+
+bool RunPaperStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    return RunTextDialogStep(driver, options, out, failure, "paper", 0x35, DialogKind::PaperText);
+}
+
 using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
 
 struct DriverStepRow {
@@ -361,9 +396,8 @@ struct DriverStepRow {
 
 // Every step --do can name. Later work adds its own.
 constexpr DriverStepRow kDriverSteps[] = {
-    {"status", RunStatusStep},
-    {"profile", RunProfileStep},
-    {"market", RunMarketStep},
+    {"status", RunStatusStep}, {"profile", RunProfileStep}, {"market", RunMarketStep},
+    {"popup", RunPopupStep},   {"paper", RunPaperStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {

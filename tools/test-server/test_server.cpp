@@ -356,13 +356,40 @@ void AnswerWalk(TestServer& server, TestServerClient& client, const Packet& pack
     SendPacket(server, client, 0x26, BuildWalkConfirmationPayload(map, direction, from_x, from_y, to_x, to_y));
 }
 
+void SendPopup(TestServer& server, TestServerClient& client) {
+    SendPacket(server, client, 0x0A, BuildPopupMessagePayload(TestPopupText()));
+}
+
+void SendPaper(TestServer& server, TestServerClient& client) {
+    SendPacket(server, client, 0x35, BuildPaperPayload(kTestPaperColumns, kTestPaperLines, TestPaperText()));
+}
+
+// Chat lines that the test server answers instead of echoing them, so that a session can ask for the server's
+// dialogs.
+struct ChatCommand {
+    const char* line;
+    void (*answer)(TestServer& server, TestServerClient& client);
+};
+
+constexpr ChatCommand kChatCommands[] = {
+    {"/popup", SendPopup},
+    {"/paper", SendPaper},
+};
+
 // A chat line (mode, the text after its length byte, a closing zero) comes back as the speech of the own
-// character, the way the map server shows it to everyone around.
+// character, the way the map server shows it to everyone around; a line of the command table is answered instead.
 void EchoChat(TestServer& server, TestServerClient& client, const Packet& packet) {
     PayloadReader reader = MakePayloadReader(packet.payload);
     std::uint8_t mode = 0;
     std::string text;
     if (!ReadU8(reader, mode) || mode > 1 || !ReadShortString(reader, text) || text.empty()) return;
+    for (const ChatCommand& command : kChatCommands) {
+        if (text == command.line) {
+            ++server.counters.chat_commands;
+            command.answer(server, client);
+            return;
+        }
+    }
     ++server.counters.chat_lines;
     SendPacket(server, client, 0x0D, BuildSpeechPayload(mode, kTestServerOwnId, client.user_name, text));
 }

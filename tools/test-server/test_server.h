@@ -57,6 +57,7 @@ struct TestServerCounters {
     int walks_confirmed = 0;
     int walks_refused = 0;  // answered with a position correction
     int chat_lines = 0;     // echoed as speech
+    int chat_commands = 0;  // chat lines beginning with "/" that the command table answered
 };
 
 struct TestServer {

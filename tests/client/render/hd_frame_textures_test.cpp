@@ -326,19 +326,6 @@ TEST(HdFrameTextures, PalettesBeyond255KeepTheirOwnTextures) {
     EXPECT_EQ(mounts->frame_textures.size(), 2u);
 }
 
-// A picture of palette indices; `spots` are (x, y, index).
-ArgbImage IndexPicture(std::uint32_t width, std::uint32_t height, std::int32_t left, std::int32_t top,
-                       std::initializer_list<std::array<std::uint32_t, 3>> spots) {
-    ArgbImage picture;
-    picture.width = width;
-    picture.height = height;
-    picture.offset_x = left;
-    picture.offset_y = top;
-    picture.pixels.assign(std::size_t{width} * height, 0);
-    for (const auto& [x, y, index] : spots) picture.pixels[std::size_t{y} * width + x] = 0xFF000000u | index;
-    return picture;
-}
-
 TEST(HdFrameTextures, AnchorsFromMarkersAndShapes) {
     struct Case {
         const char* what;

@@ -14,17 +14,6 @@ constexpr SDL_Color kBackground{32, 32, 40, 255};
 constexpr int kColumn = 29;
 constexpr int kRow = 94;
 
-std::uint64_t DrawnIn(const ArgbImage& sheet, int left, int top, int width, int height) {
-    const std::uint32_t background = 0xFF000000u | kBackground.r << 16 | kBackground.g << 8 | kBackground.b;
-    std::uint64_t count = 0;
-    for (int y = top; y < top + height; ++y) {
-        for (int x = left; x < left + width; ++x) {
-            count += sheet.pixels[std::size_t(y) * sheet.width + std::size_t(x)] != background;
-        }
-    }
-    return count;
-}
-
 TEST(HdSampleSheet, SampleBodiesInEveryPreviewModeAndDirection) {
     RenderWorld w(704, 480);
     std::string error;
@@ -68,7 +57,9 @@ TEST(HdSampleSheet, SampleBodiesInEveryPreviewModeAndDirection) {
     const ArgbImage sheet = w.Capture();
     for (std::size_t row = 0; row < std::size(kBodies); ++row) {
         for (int column = 0; column < 24; ++column) {
-            EXPECT_GT(DrawnIn(sheet, 12 + kColumn * column, static_cast<int>(row) * kRow, kColumn, kRow), 300u)
+            EXPECT_GT(CountPixelsOtherThan(sheet, kBackground, 12 + kColumn * column, static_cast<int>(row) * kRow,
+                                           kColumn, kRow),
+                      300u)
                 << kBodies[row].look << " " << column;
         }
     }

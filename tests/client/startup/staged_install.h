@@ -26,6 +26,8 @@ public:
     // Runs "Tavri Classic <arguments>" from the working folder; `environment` is put before the program (each
     // "NAME=value" quoted by the caller where it needs it). DISPLAY is unset.
     ProgramRun Run(const std::string& arguments, const std::string& environment = "") const;
+    // The same with the two streams apart: `output` holds the standard output alone, `errors` the standard error.
+    ProgramRun Run(const std::string& arguments, const std::string& environment, std::string& errors) const;
 
     // Writes the file anew in place of the linked one.
     void Replace(const std::filesystem::path& relative, const std::string& bytes) const;

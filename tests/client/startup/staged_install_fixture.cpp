@@ -1,5 +1,7 @@
 #include "tests/client/startup/staged_install.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -11,12 +13,35 @@ StagedInstall::StagedInstall(bool package) {
     for (const char* folder : {"tmp", "user", "work"}) fs::create_directories(folder_ / folder);
 }
 
+namespace {
+
+std::string CommandLine(const fs::path& folder, const fs::path& temp_root, const fs::path& program,
+                        const std::string& arguments, const std::string& environment) {
+    return "cd '" + (folder / "work").string() + "' && env -u DISPLAY -u TAVRI_ASSUME_ANSWER TMPDIR='" +
+           temp_root.string() + "' LOCALAPPDATA='" + (folder / "user").string() +
+           "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software " + environment + " '" +
+           program.string() + "' " + arguments;
+}
+
+}  // namespace
+
 ProgramRun StagedInstall::Run(const std::string& arguments, const std::string& environment) const {
-    const std::string quoted = "'" + (Root() / "Tavri Classic").string() + "'";
-    return RunCommandLine("cd '" + (folder_ / "work").string() + "' && env -u DISPLAY -u TAVRI_ASSUME_ANSWER TMPDIR='" +
-                          TempRoot().string() + "' LOCALAPPDATA='" + (folder_ / "user").string() +
-                          "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software " +
-                          environment + " " + quoted + " " + arguments);
+    return RunCommandLine(CommandLine(folder_.path(), TempRoot(), Root() / "Tavri Classic", arguments, environment));
+}
+
+ProgramRun StagedInstall::Run(const std::string& arguments, const std::string& environment, std::string& errors) const {
+    // A file of its own per run, so that runs at once on one install keep their streams apart.
+    fs::path error_file;
+    const int fd = platform::MakePrivateTempFile(folder_.path(), "stderr-", error_file);
+    if (fd >= 0) ::close(fd);
+    const ProgramRun run = RunCommandLine(
+        "{ " + CommandLine(folder_.path(), TempRoot(), Root() / "Tavri Classic", arguments, environment) + " 2>'" +
+        error_file.string() + "'; }");
+    errors.clear();
+    platform::ReadFileBytes(error_file, errors);
+    std::error_code ec;
+    fs::remove(error_file, ec);
+    return run;
 }
 
 void StagedInstall::Replace(const fs::path& relative, const std::string& bytes) const {

@@ -152,14 +152,14 @@ TEST(ClientStartup, TheLoadingCaptureSavesTheWindowWithTheBarAtThirtyFivePerCent
 
 TEST(ClientStartup, TheSelfTestReachesItsRunnerWithoutADisplay) {
     StagedInstall install;
-    // No video driver at all: the run must not try to open a window.
-    const ProgramRun run = install.Run("--self-test", "SDL_VIDEODRIVER=");
-    EXPECT_EQ(run.code, 1) << run.output;
+    // No video driver at all: the run must not try to open a window. The asset report is a group that cannot fail.
+    const ProgramRun run = install.Run("--self-test", "SDL_VIDEODRIVER= TAVRI_SELFTEST_GROUPS=109");
+    EXPECT_EQ(run.code, 0) << run.output;
     const std::size_t overridden = run.output.find("SERVER-CONFIG OVERRIDE OK: 127.0.0.1:2000\n");
-    const std::size_t failed = run.output.find("SELF-TEST FAILED: runner self-test belum ada di client ini.\n");
+    const std::size_t report = run.output.find("SELF-TEST OK: Xint.dat entries=");
     ASSERT_NE(overridden, std::string::npos) << run.output;
-    ASSERT_NE(failed, std::string::npos) << run.output;
-    EXPECT_LT(overridden, failed);
+    ASSERT_NE(report, std::string::npos) << run.output;
+    EXPECT_LT(overridden, report);
     EXPECT_FALSE(Contains(run.output, "[Startup]")) << run.output;
     EXPECT_TRUE(install.TempEmpty());
 }

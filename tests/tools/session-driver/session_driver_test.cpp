@@ -123,6 +123,21 @@ TEST(SessionDriver, TheMarketStepListsBuysAndShowsTheSellableItems) {
     EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
 }
 
+TEST(SessionDriver, ChatCommandsOpenThePaperAndThePopup) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do paper --do popup");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::size_t paper = run.output.find("[Driver] paper: said \"/paper\"; kind 16 at 272 x 164 with 91 lines\n");
+    const std::size_t popup = run.output.find("[Driver] popup: said \"/popup\"; kind 15 at 224 x 156 with 3 lines\n");
+    ASSERT_NE(paper, std::string::npos) << run.output;
+    ASSERT_NE(popup, std::string::npos) << run.output;
+    EXPECT_LT(paper, popup);
+    // The commands were answered, not echoed.
+    EXPECT_FALSE(Contains(run.output, "[Driver] chat: ana: /")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
+}
+
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     TempFolder folder;
     // The world without the player's own data and without the sample player.

@@ -3,9 +3,11 @@
 #include "client/session/item_requests.h"
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
+#include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
 #include "client/ui/character_pages.h"
 #include "client/ui/character_text_boxes.h"
+#include "client/ui/popup_text.h"
 #include "client/ui/ui_state_accessors.h"
 #include "loopback.h"
 #include "tools/test-server/character_packets.h"
@@ -226,6 +228,39 @@ TEST(TestServerLoopback, AnswersTheStatusRequestAClickOnTheSamplePlayerAndAnItem
     EXPECT_TRUE(CanStartExchange(ui));
     EXPECT_EQ(GetProfileEquipmentText(ui), "Busur Pemburu\nRompi Kulit\nSepatu Gunung");
     EXPECT_EQ(ui.item_tooltip_text, "Ramuan Merah\tMemulihkan 500 vita.|Slot ini kosong.|");
+}
+
+TEST(TestServerLoopback, ChatCommandsAreAnsweredWithTheirDialogsAndOtherLinesEchoed) {
+    Loopback loopback("[map]\nafter_login = map_info\n");
+    ASSERT_TRUE(loopback.LogIn("ana"));
+    for (const char* line : {"/popup", "/paper", "/tidakada", "halo /paper"})
+        ASSERT_TRUE(SendChat(*loopback.client, line, 0));
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.CountPackets(0x0D) == 2; }));
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.CountPackets(0x0A) + loopback.CountPackets(0x35) == 2; }));
+    EXPECT_EQ(loopback.server.counters.chat_commands, 2);
+    EXPECT_EQ(loopback.server.counters.chat_lines, 2);
+
+    UiState ui;
+    std::vector<std::string> echoed;
+    for (const RecordedPacket& packet : loopback.packets) {
+        if (packet.opcode == 0x0A) {
+            EXPECT_EQ(packet.payload, BuildPopupMessagePayload(TestPopupText()));
+        } else if (packet.opcode == 0x35) {
+            ASSERT_TRUE(ApplyPaperPopupPacket(ui, packet.payload));
+        } else if (packet.opcode == 0x0D) {
+            const Bytes& payload = packet.payload;
+            echoed.emplace_back(payload.begin(), payload.end());
+        }
+    }
+    // The paper is the 90 rows on 20 columns and 10 lines.
+    EXPECT_EQ(ui.dialog_kind, DialogKind::PaperText);
+    EXPECT_EQ(ui.paper_columns, 20);
+    EXPECT_EQ(ui.paper_lines, 10);
+    EXPECT_EQ(ui.popup_text, TestPaperText());
+    // A line the table does not know, and one that only contains a command, come back as speech.
+    ASSERT_EQ(echoed.size(), 2u);
+    EXPECT_NE(echoed[0].find("/tidakada"), std::string::npos);
+    EXPECT_NE(echoed[1].find("halo /paper"), std::string::npos);
 }
 
 TEST(TestServerPackets, TheTestPlayersItemsFillTwoPagesAndReachTheLastSlot) {

@@ -174,21 +174,31 @@ TEST(InterfacePackets, DialogsThatThisClientLacksAreReportedNotApplied) {
     for (const auto& [opcode, text] : std::vector<std::pair<std::uint8_t, std::string>>{
              {0x2F, "Packet dialog NPC 0x2F belum ditangani client ini."},
              {0x30, "Packet dialog NPC 0x30 belum ditangani client ini."},
-             {0x35, "Packet paperpopup 0x35 belum ditangani client ini."},
              {0x42, "Packet transaksi 0x42 belum ditangani client ini."}}) {
         EXPECT_FALSE(t.Apply(opcode, {1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(t.error, text);
     }
-    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 4u);
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 3u);
     // Boards and the user list count as applied whatever their handler finds.
     EXPECT_TRUE(t.Apply(0x31, {1}));
     EXPECT_TRUE(t.Apply(0x36, {0, 0, 0, 0, 0}));
-    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 4u);
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 3u);
 
     // Spell durations have their handler.
     ASSERT_TRUE(t.Apply(0x3A, Join({Short("Kuat"), U32(30)})));
     ASSERT_EQ(t.ui.spell_durations.size(), 1u);
     EXPECT_EQ(t.ui.spell_durations[0].end_tick, t.clock.now + 30000);
+}
+
+TEST(InterfacePackets, PaperTextOpensThePaperAndAShortOneIsReported) {
+    DispatchSession t;
+    ASSERT_TRUE(t.Apply(0x35, Join({{0, 20, 10, 0}, U16(5), Text("Halo!")})));
+    EXPECT_EQ(GetDialogKind(t.ui), DialogKind::PaperText);
+    EXPECT_EQ(t.ui.popup_text, "Halo!");
+    EXPECT_FALSE(t.Apply(0x35, Join({{0, 30, 12, 0}, U16(6), Text("Halo!")})));
+    EXPECT_EQ(t.error, "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.");
+    EXPECT_EQ(t.ui.paper_columns, 20);
+    EXPECT_EQ(t.ui.popup_text, "Halo!");
 }
 
 TEST(InterfacePackets, AProfileShowsThePlayerWithTheArmourCachedForThemAndTheOwnStatusKeepsIt) {

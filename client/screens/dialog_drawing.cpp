@@ -1,0 +1,279 @@
+#include "client/screens/dialog_drawing.h"
+
+#include <array>
+
+#include "client/render/bitmap_text.h"
+#include "client/render/interface_images.h"
+#include "client/screens/popup_dialog.h"
+#include "client/ui/bitmap_text_measure.h"
+#include "client/ui/dialog_framework.h"
+#include "client/ui/ui_state.h"
+
+namespace {
+
+constexpr std::int32_t kFrameMinimum = 2 * kDialogFrameTile;
+constexpr std::int32_t kFlatButtonMinimum = 8;
+constexpr std::int32_t kFlatLabelTop = 3;
+constexpr std::int32_t kBoardPageWidth = 446;
+constexpr std::int32_t kBoardPageHeadHeight = 88;
+constexpr std::int32_t kBoardPageRowLeft = 16;
+constexpr std::int32_t kBoardPageRowWidth = 414;
+constexpr std::int32_t kBoardPageRowHeight = 21;
+constexpr std::int32_t kBoardPageRows = 9;
+constexpr std::int32_t kBoardPageFootTop = 277;
+constexpr std::int32_t kBoardPageFootHeight = 88;
+constexpr std::int32_t kConfirmTextX = 27;
+constexpr std::int32_t kConfirmTextY = 29;
+constexpr std::int32_t kNoticeTextY = 27;
+
+constexpr const char* kConfirmText = "Kamu yakin mau dihapus?";
+constexpr const char* kDeleteLabel = "Delete";
+constexpr const char* kCancelLabel = "Cancel";
+constexpr const char* kOkLabel = "OK";
+
+constexpr SDL_Color kFocusRing{45, 63, 174, 255};
+constexpr SDL_Color kFlatHighlightOuter{58, 61, 67, 255};
+constexpr SDL_Color kFlatHighlightInner{43, 48, 143, 255};
+constexpr SDL_Color kFlatHighlightRing{35, 36, 48, 255};
+constexpr SDL_Color kFlatFace{148, 162, 206, 255};
+constexpr SDL_Color kFlatFacePressed{137, 149, 190, 255};
+constexpr SDL_Color kFlatLight{210, 216, 240, 255};
+constexpr SDL_Color kFlatShade{87, 96, 148, 255};
+constexpr std::uint32_t kFlatLabelColour = 0xFF311F22u;    // (34, 31, 49)
+constexpr std::uint32_t kOverlayTextColour = 0xFF0C1831u;  // (49, 24, 12)
+
+// How DrawActiveDialog lays a kind out around its contents.
+enum class DialogLayout : std::uint8_t {
+    None,       // no dialog
+    Board,      // 1..7: frame image, contents, buttons, overlay
+    BoardPage,  // 8: the image in three pieces, buttons
+    Own,        // the contents draw everything
+    Settings,   // 23..29: frame image (where the kind has one), blending off, contents, buttons
+};
+
+using DialogContentsDraw = void (*)(UiState& ui, SDL_Renderer* renderer, WorldState& world, const SDL_Rect& dialog);
+
+struct DialogDrawRow {
+    DialogLayout layout = DialogLayout::None;
+    DialogContentsDraw contents = nullptr;
+};
+
+constexpr DialogContentsDraw kPopupContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
+                                                 const SDL_Rect& dialog) { DrawPopupDialog(ui, renderer, dialog); };
+
+// One row per kind, in kind order.
+constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
+    /* 0 */ {DialogLayout::None},
+    /* 1..7 boards and mail */ {DialogLayout::Board},
+    {DialogLayout::Board},
+    {DialogLayout::Board},
+    {DialogLayout::Board},
+    {DialogLayout::Board},
+    {DialogLayout::Board},
+    {DialogLayout::Board},
+    /* 8 */ {DialogLayout::BoardPage},
+    /* 9 user list */ {DialogLayout::Own},
+    /* 10..12 NPC dialogs */ {DialogLayout::Own},
+    {DialogLayout::Own},
+    {DialogLayout::Own},
+    /* 13, 14 merchants */ {DialogLayout::Own},
+    {DialogLayout::Own},
+    /* 15 pop-up, 16 paper */ {DialogLayout::Own, kPopupContents},
+    {DialogLayout::Own, kPopupContents},
+    /* 17..19 exchange */ {DialogLayout::Own},
+    {DialogLayout::Own},
+    {DialogLayout::Own},
+    /* 20..22 item mix */ {DialogLayout::Own},
+    {DialogLayout::Own},
+    {DialogLayout::Own},
+    /* 23..29 settings */ {DialogLayout::Settings},
+    {DialogLayout::Settings},
+    {DialogLayout::Settings},
+    {DialogLayout::Settings},
+    {DialogLayout::Settings},
+    {DialogLayout::Settings},
+    {DialogLayout::Settings},
+    /* 30 world map */ {DialogLayout::Own},
+}};
+
+const DialogDrawRow& DrawRowOf(DialogKind kind) {
+    const auto value = static_cast<std::uint32_t>(kind);
+    return kDialogDrawing[value <= kLastDialogKind ? value : 0];
+}
+
+void SetDrawColour(SDL_Renderer* renderer, const SDL_Color& colour) {
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+}
+
+void Fill(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& rect) {
+    SetDrawColour(renderer, colour);
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+void DrawBoardPage(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog, const char* image) {
+    DrawInterfaceImage(ui, renderer, image, 0, {dialog.x, dialog.y, kBoardPageWidth, kBoardPageHeadHeight});
+    for (std::int32_t row = 0; row < kBoardPageRows; ++row) {
+        DrawInterfaceImage(ui, renderer, image, 1,
+                           {dialog.x + kBoardPageRowLeft, dialog.y + kBoardPageHeadHeight + kBoardPageRowHeight * row,
+                            kBoardPageRowWidth, kBoardPageRowHeight});
+    }
+    DrawInterfaceImage(ui, renderer, image, 2,
+                       {dialog.x, dialog.y + kBoardPageFootTop, kBoardPageWidth, kBoardPageFootHeight});
+}
+
+const char* OverlayLabel(DialogCommand command) {
+    if (command == DialogCommand::Delete) return kDeleteLabel;
+    if (command == DialogCommand::Cancel) return kCancelLabel;
+    return kOkLabel;
+}
+
+}  // namespace
+
+void DrawActiveDialog(UiState& ui, SDL_Renderer* renderer, WorldState& world) {
+    if (ui.dialog_kind == DialogKind::None) return;
+    const SDL_Rect dialog = GetDialogRect(ui);
+    if (const char* occluder = GetDialogOccluderImage(ui)) {
+        AddImageOcclusionRects(ui, occluder, dialog);
+    } else {
+        ui.glyph_cache.occluders.push_back(dialog);
+    }
+    const DialogKindRow& kind = GetDialogKindRow(ui.dialog_kind);
+    const DialogDrawRow& row = DrawRowOf(ui.dialog_kind);
+    switch (row.layout) {
+        case DialogLayout::None:
+            return;
+        case DialogLayout::Board:
+            if (kind.image != nullptr) DrawInterfaceImage(ui, renderer, kind.image, 0, dialog);
+            if (row.contents != nullptr) row.contents(ui, renderer, world, dialog);
+            DrawDialogButtons(ui, renderer, dialog);
+            if (IsDialogOverlayUp(ui)) DrawDeleteConfirmation(ui, renderer);
+            return;
+        case DialogLayout::BoardPage:
+            DrawBoardPage(ui, renderer, dialog, kind.image);
+            DrawDialogButtons(ui, renderer, dialog);
+            return;
+        case DialogLayout::Own:
+            if (row.contents != nullptr) row.contents(ui, renderer, world, dialog);
+            return;
+        case DialogLayout::Settings:
+            if (kind.image != nullptr) DrawInterfaceImage(ui, renderer, kind.image, 0, dialog);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            if (row.contents != nullptr) row.contents(ui, renderer, world, dialog);
+            DrawDialogButtons(ui, renderer, dialog);
+            return;
+    }
+}
+
+void DrawDialogButtons(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
+    const bool overlay = IsDialogOverlayUp(ui);
+    const bool draws_enabled = GetDialogKindRow(ui.dialog_kind).draws_enabled_buttons;
+    const std::span<const DialogButton> buttons = GetDialogButtons(ui.dialog_kind);
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const DialogButton& button = buttons[index];
+        const bool available = overlay || IsDialogButtonAvailable(ui, button.command);
+        const bool pressed = !overlay && ui.pressed_dialog_command == button.command;
+        const SDL_Rect place{dialog.x + button.x, dialog.y + button.y, button.width, kDialogButtonHeight};
+        SDL_Texture* texture = nullptr;
+        if (pressed) {
+            texture = GetInterfaceImageTexture(ui, renderer, kButtonImageSet, button.frame + 1);
+        } else if (!available) {
+            texture = GetButtonFrameTexture(ui, renderer, button.frame);
+        } else if (draws_enabled) {
+            texture = GetInterfaceImageTexture(ui, renderer, kButtonImageSet, button.frame);
+        }
+        if (texture != nullptr) SDL_RenderCopy(renderer, texture, nullptr, &place);
+        if (!overlay && available && !pressed && ui.editor_button_focus == static_cast<std::int64_t>(index)) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SetDrawColour(renderer, kFocusRing);
+            SDL_RenderDrawRect(renderer, &place);
+        }
+    }
+}
+
+void DrawDialogFrame(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect) {
+    if (rect.w < kFrameMinimum || rect.h < kFrameMinimum) return;
+    constexpr std::int32_t t = kDialogFrameTile;
+    const std::int32_t x = rect.x;
+    const std::int32_t y = rect.y;
+    const std::int32_t w = rect.w;
+    const std::int32_t h = rect.h;
+    struct Piece {
+        std::uint64_t frame;
+        SDL_Rect area;
+    };
+    const Piece pieces[] = {
+        {8, {x + t, y + t, w - 2 * t, h - 2 * t}},
+        {1, {x + t, y, w - 2 * t, t}},
+        {6, {x + t, y + h - t, w - 2 * t, t}},
+        {3, {x, y + t, t, h - 2 * t}},
+        {4, {x + w - t, y + t, t, h - 2 * t}},
+        {0, {x, y, t, t}},
+        {2, {x + w - t, y, t, t}},
+        {5, {x, y + h - t, t, t}},
+        {7, {x + w - t, y + h - t, t, t}},
+    };
+    for (const Piece& piece : pieces) TileDialogFrameImage(ui, renderer, piece.frame, piece.area);
+}
+
+void TileDialogFrameImage(UiState& ui, SDL_Renderer* renderer, std::uint64_t frame, const SDL_Rect& area) {
+    SDL_Texture* texture = GetInterfaceImageTexture(ui, renderer, kDialogFrameSet, frame);
+    if (texture == nullptr || area.w <= 0 || area.h <= 0) return;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    for (std::int32_t oy = 0; oy < area.h; oy += kDialogFrameTile) {
+        for (std::int32_t ox = 0; ox < area.w; ox += kDialogFrameTile) {
+            const std::int32_t w = std::min(kDialogFrameTile, area.w - ox);
+            const std::int32_t h = std::min(kDialogFrameTile, area.h - oy);
+            const SDL_Rect source{0, 0, w, h};
+            const SDL_Rect destination{area.x + ox, area.y + oy, w, h};
+            SDL_RenderCopy(renderer, texture, &source, &destination);
+        }
+    }
+}
+
+void DrawFlatButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label, bool highlighted,
+                    bool pressed) {
+    if (renderer == nullptr || rect.w < kFlatButtonMinimum || rect.h < kFlatButtonMinimum) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    const std::int32_t x = rect.x;
+    const std::int32_t y = rect.y;
+    const std::int32_t w = rect.w;
+    const std::int32_t h = rect.h;
+    if (highlighted) {
+        Fill(renderer, kFlatHighlightOuter, {x - 3, y - 3, w + 6, h + 6});
+        Fill(renderer, kFlatHighlightInner, {x - 2, y - 2, w + 4, h + 4});
+        SetDrawColour(renderer, kFlatHighlightRing);
+        const SDL_Rect ring{x - 1, y - 1, w + 2, h + 2};
+        SDL_RenderDrawRect(renderer, &ring);
+    }
+    Fill(renderer, pressed ? kFlatFacePressed : kFlatFace, rect);
+    SetDrawColour(renderer, pressed ? kFlatShade : kFlatLight);
+    SDL_RenderDrawLine(renderer, x, y, x + w - 1, y);
+    SDL_RenderDrawLine(renderer, x, y, x, y + h - 1);
+    SetDrawColour(renderer, pressed ? kFlatLight : kFlatShade);
+    SDL_RenderDrawLine(renderer, x, y + h - 1, x + w - 1, y + h - 1);
+    SDL_RenderDrawLine(renderer, x + w - 1, y, x + w - 1, y + h - 1);
+    const std::int32_t shift = pressed ? 1 : 0;
+    DrawBitmapText(ui, renderer, label, x + (w - MeasureBitmapText(ui, label)) / 2 + shift, y + kFlatLabelTop + shift,
+                   kFlatLabelColour, false);
+}
+
+void DrawDeleteConfirmation(UiState& ui, SDL_Renderer* renderer) {
+    if (!IsDialogOverlayUp(ui)) return;
+    const SDL_Rect box = GetDialogOverlayBox(ui);
+    DrawDialogFrame(ui, renderer, box);
+    const bool notice = IsBoardNoticeUp(ui);
+    if (notice) {
+        DrawBitmapText(ui, renderer, ui.board_notice_text, box.x + kConfirmTextX, box.y + kNoticeTextY,
+                       kOverlayTextColour, false);
+    } else {
+        DrawBitmapText(ui, renderer, kConfirmText, box.x + kConfirmTextX, box.y + kConfirmTextY, kOverlayTextColour,
+                       false);
+    }
+    const std::span<const DialogButton> buttons = notice ? GetNoticeButtons() : GetDeleteConfirmButtons();
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const DialogButton& button = buttons[index];
+        DrawFlatButton(ui, renderer, {box.x + button.x, box.y + button.y, button.width, kOverlayButtonHeight},
+                       OverlayLabel(button.command), ui.editor_button_focus == static_cast<std::int64_t>(index),
+                       ui.pressed_dialog_command == button.command);
+    }
+}

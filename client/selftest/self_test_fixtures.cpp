@@ -1,0 +1,161 @@
+#include "client/selftest/self_test_fixtures.h"
+
+#include "client/session/payload_io.h"
+#include "client/session/remote_movement.h"
+#include "common/byte_order.h"
+
+namespace {
+
+constexpr std::uint32_t kTestOwnId = 0x2000;
+constexpr std::uint32_t kTestOwnLookId = 0x2345;
+constexpr std::uint16_t kNoWeapon = 0xFFFF;
+constexpr std::uint8_t kNoShield = 255;
+constexpr std::uint8_t kFacingDown = 2;
+constexpr std::uint8_t kFacingRight = 1;
+
+constexpr std::uint8_t kPostList = 2;
+constexpr std::uint8_t kMailList = 4;
+constexpr std::uint16_t kTestBoard = 8;
+
+// The look bytes after the state that both look samples end with: weapon none, shield none.
+void AppendBareHands(TestPayload& payload) {
+    AppendU16BE(payload, kNoWeapon);
+    payload.push_back(0);
+    payload.push_back(kNoShield);
+    payload.push_back(0);
+}
+
+TestPayload IdLookDye(std::uint32_t id, std::uint16_t look, std::uint8_t dye) {
+    TestPayload payload;
+    AppendU32BE(payload, id);
+    AppendU16BE(payload, look);
+    payload.push_back(dye);
+    return payload;
+}
+
+TestPayload ListPage(std::uint8_t kind, std::uint16_t board, std::uint16_t first_id, std::uint8_t count) {
+    TestPayload payload{kind, 1};
+    AppendU16BE(payload, board);
+    AppendShortString(payload, "Q");
+    payload.push_back(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        payload.push_back(0);
+        AppendU16BE(payload, static_cast<std::uint16_t>(first_id - i));
+        AppendShortString(payload, "A");
+        payload.push_back(10);
+        payload.push_back(15);
+        AppendShortString(payload, "Q");
+    }
+    return payload;
+}
+
+}  // namespace
+
+TestPayload BuildTestLookPacket(std::uint8_t state) {
+    TestPayload payload;
+    AppendU32BE(payload, kTestOwnId);
+    payload.insert(payload.end(), {0, 0, state, 1, 2, 3, 4});
+    AppendBareHands(payload);
+    return payload;
+}
+
+void ClearDecodedFrame(Packet& packet) {
+    packet = Packet{};
+}
+
+TestPayload BuildTestHeadMetadataPacket(std::uint32_t id, std::uint16_t face, std::uint16_t hair) {
+    TestPayload payload{1};
+    AppendU32BE(payload, id);
+    AppendU16BE(payload, face);
+    AppendU16BE(payload, hair);
+    return payload;
+}
+
+TestPayload BuildTestBoardPagePacket(std::uint16_t first_id, std::uint8_t count) {
+    return ListPage(kPostList, kTestBoard, first_id, count);
+}
+
+TestPayload BuildTestMailboxPagePacket(std::uint16_t first_id, std::uint8_t count) {
+    return ListPage(kMailList, 0, first_id, count);
+}
+
+void AppendTestWorldMapEntry(TestPayload& payload, std::uint16_t x, std::uint16_t y, std::string_view name,
+                             std::uint32_t map, std::uint16_t target_x, std::uint16_t target_y) {
+    AppendU16BE(payload, x);
+    AppendU16BE(payload, y);
+    AppendShortString(payload, name);
+    AppendU32BE(payload, map);
+    AppendU16BE(payload, target_x);
+    AppendU16BE(payload, target_y);
+    for (const std::uint16_t value : {std::uint16_t{2}, std::uint16_t{0}, std::uint16_t{1}})
+        AppendU16BE(payload, value);
+}
+
+void AppendTestUserListRow(TestPayload& payload, std::uint8_t low, std::uint8_t high, std::string_view name) {
+    payload.push_back(static_cast<std::uint8_t>(low | high << 4));
+    payload.push_back(0);
+    payload.push_back(0);
+    AppendShortString(payload, name);
+}
+
+TestPayload BuildTestMapCells(std::uint32_t count) {
+    TestPayload payload;
+    payload.reserve(std::size_t{count} * 6);
+    for (std::uint32_t i = 0; i < count; ++i) payload.insert(payload.end(), {0, 1, 0, 0, 0, 0});
+    return payload;
+}
+
+TestPayload BuildTestArmorMetadataPacket(std::uint32_t id, std::uint16_t look, std::uint8_t dye) {
+    return IdLookDye(id, look, dye);
+}
+
+TestPayload BuildTestMantlePacket(std::uint32_t id, std::uint16_t look, std::uint8_t dye) {
+    return IdLookDye(id, look, dye);
+}
+
+TestPayload BuildTestWideSpellPacket(std::uint32_t id, std::uint16_t spell, std::uint16_t duration, bool with_cell) {
+    TestPayload payload;
+    AppendU32BE(payload, id);
+    AppendU16BE(payload, spell);
+    AppendU16BE(payload, duration);
+    if (with_cell) payload.insert(payload.end(), {0x00, 0x0C, 0x00, 0x0D});
+    return payload;
+}
+
+void InitTestActorRecord(CreatureEntity& creature) {
+    creature = CreatureEntity{};
+    creature.direction = kFacingDown;
+}
+
+void StepRemoteActorAfter(WorldState& world, std::uint32_t ms) {
+    AdvanceWorld(world, static_cast<float>(ms) / 1000.0f);
+    if (world.characters.empty()) return;
+    const CharacterEntity& walker = world.characters.front();
+    ApplyEntityWalk(world, walker.id, walker.x, walker.y, kFacingRight);
+}
+
+TestPayload BuildTestOwnLookPacket(std::uint16_t x, std::uint16_t y, std::uint8_t state) {
+    TestPayload payload;
+    AppendU16BE(payload, x);
+    AppendU16BE(payload, y);
+    payload.push_back(kFacingDown);
+    AppendU32BE(payload, kTestOwnLookId);
+    payload.insert(payload.end(), {0, 0, state, 0, 0, 1, 0});
+    AppendBareHands(payload);
+    payload.insert(payload.end(), {0, 0});
+    return payload;
+}
+
+bool ReadDnaU16At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint16_t& value) {
+    if (offset > data.size() || data.size() - offset < 2) return false;
+    value = ReadLe16(data.data() + offset);
+    offset += 2;
+    return true;
+}
+
+bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint32_t& value) {
+    if (offset > data.size() || data.size() - offset < 4) return false;
+    value = ReadLe32(data.data() + offset);
+    offset += 4;
+    return true;
+}

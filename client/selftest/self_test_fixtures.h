@@ -1,0 +1,68 @@
+// Inputs that no live server gives the self-test: server payloads with chosen field values, list rows that a group
+// puts together into one payload, map cells, and a few small world helpers. A payload is what follows the opcode;
+// numbers wider than a byte are big-endian and a short text is a length byte followed by that many bytes. Builders
+// and appenders cannot fail and keep no state; the groups patch single bytes of a result where they need other
+// values.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "client/session/entity_records.h"
+#include "client/session/packet_frame.h"
+#include "client/session/world_state.h"
+
+using TestPayload = std::vector<std::uint8_t>;
+
+// 0x1D, 16 bytes: id 0x2000, bytes 0 0, the state, face 1, hair colour 2, armour 3, armour colour 4, weapon 0xFFFF
+// (none) with colour 0, shield 255 (none) with colour 0.
+TestPayload BuildTestLookPacket(std::uint8_t state);
+
+// Opcode 0, sequence 0 and an empty payload: what a group hands ParsePacketFrame to fill.
+void ClearDecodedFrame(Packet& packet);
+
+// 0x8C, 9 bytes: byte 1, the id, face and hair.
+TestPayload BuildTestHeadMetadataPacket(std::uint32_t id, std::uint16_t face, std::uint16_t hair);
+
+// 0x31, a post list of board 8 named "Q": 7 + 9 n bytes, n entries whose ids count down from `first_id`, each by
+// author "A" on 15 October with subject "Q". (60, 20) gives 187 bytes whose last entry has id 41.
+TestPayload BuildTestBoardPagePacket(std::uint16_t first_id, std::uint8_t count);
+
+// The same page as a mail list: byte 0 is 4 and the board number 0. (60, 0) is 04 01 00 00 01 51 00.
+TestPayload BuildTestMailboxPagePacket(std::uint16_t first_id, std::uint8_t count);
+
+// One destination of 0x2E: x, y, the name, the map, the target cell, and the two extra values 0 and 1 (u16 count 2)
+// that the reader skips.
+void AppendTestWorldMapEntry(TestPayload& payload, std::uint16_t x, std::uint16_t y, std::string_view name,
+                             std::uint32_t map, std::uint16_t target_x, std::uint16_t target_y);
+
+// One row of 0x36: low | high << 4, byte 0, name colour 0, the name.
+void AppendTestUserListRow(TestPayload& payload, std::uint8_t low, std::uint8_t high, std::string_view name);
+
+// `count` map cells of tile 1, not blocking, no object (00 01 00 00 00 00 each).
+TestPayload BuildTestMapCells(std::uint32_t count);
+
+// 0x8B and 0x8E, 7 bytes each: the id, the look and the dye.
+TestPayload BuildTestArmorMetadataPacket(std::uint32_t id, std::uint16_t look, std::uint8_t dye);
+TestPayload BuildTestMantlePacket(std::uint32_t id, std::uint16_t look, std::uint8_t dye);
+
+// 0x8F: the id, the spell and the duration (8 bytes); with `with_cell` the four bytes 00 0C 00 0D follow (12).
+TestPayload BuildTestWideSpellPacket(std::uint32_t id, std::uint16_t spell, std::uint16_t duration, bool with_cell);
+
+// Every number 0, facing down (2), no name.
+void InitTestActorRecord(CreatureEntity& creature);
+
+// Lets `ms` of world time pass, then walks the first character of the world's list one cell right from where it
+// stands, as walk packet 0x0C would. Without characters only the time passes.
+void StepRemoteActorAfter(WorldState& world, std::uint32_t ms);
+
+// 0x33 in its own-character form, 23 bytes: the cell, direction 2, id 0x2345, bytes 0 0, the state, face 0, hair
+// colour 0, armour 1, armour colour 0, weapon 0xFFFF with colour 0, shield 255 with colour 0, byte 0 and no name.
+TestPayload BuildTestOwnLookPacket(std::uint16_t x, std::uint16_t y, std::uint8_t state);
+
+// Little-endian reads of animation data for the groups that walk a file's raw bytes: the value at `offset`, which
+// then moves past it. False, with `offset` unchanged, when the data ends first.
+bool ReadDnaU16At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint16_t& value);
+bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint32_t& value);

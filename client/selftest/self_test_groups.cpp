@@ -1,0 +1,138 @@
+#include "client/selftest/self_test_groups.h"
+
+#include "client/selftest/audio_checks.h"
+#include "client/selftest/game_data_checks.h"
+
+namespace {
+
+// clang-format off
+constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
+    // number, subject, group, earliest and latest group whose state it reads
+    {1, "renderer preference", nullptr},
+    {2, "embedded patcher migration", nullptr},
+    {3, "additive map bank", RunAdditiveMapBankGroup},
+    {4, "HD head anchor", RunHdHeadAnchorGroup},
+    {5, "window-state file", nullptr},
+    {6, "map cache written and read back", RunMapCacheGroup},
+    {7, "login page Tab order", nullptr},
+    {8, "sound id 0 in packet 0x19 is ignored", nullptr},
+    {9, "salon preview colours of packet 0x1D", nullptr},
+    {10, "mount extension 0x86 keeps costume and dye", nullptr},
+    {11, "classic mounted body frames", nullptr},
+    {12, "states of packet 0x1D, mounted walk timing, mount extension and disguise", nullptr},
+    {13, "item swap prompt, page counts and user list", nullptr},
+    {14, "two-stage whisper prompt, reply partner and line limits", nullptr},
+    {15, "chat line Enter, history, caret, selection, paste and shout", nullptr},
+    {16, "speech bubbles and speech packet 0x0D", nullptr},
+    {17, "chat log scrolling", nullptr},
+    {18, "message packet 0x0A, item mini-texts and the notice log", nullptr},
+    {19, "own status 0x39, player profile 0x34 and the GM click", nullptr},
+    {20, "a second profile, a damaged profile and the Legends reading position", nullptr},
+    {21, "salon head metadata 0x8C", nullptr, 20, 20},
+    {22, "exchange packets 0x42 and requests 0x4A", nullptr},
+    {23, "board and T-Mail dialogs and the T-Mail editor", nullptr},
+    {24, "received T-Mail and its reply", nullptr},
+    {25, "board list and paging of long post lists and mailboxes", nullptr},
+    {26, "post list commands, delete confirmation and post view", nullptr},
+    {27, "the player's own status pages", nullptr},
+    {28, "effects of packet 0x29", nullptr},
+    {29, "effect lifetime", nullptr, 28, 28},
+    {30, "one-shot blessing", nullptr},
+    {31, "page limits", nullptr, 27, 27},
+    {32, "packet frame codec", nullptr},
+    {33, "heartbeat reply and the Ctrl+R refresh", nullptr},
+    {34, "GUI text of packet 0x58", nullptr},
+    {35, "client timer of packet 0x67", nullptr},
+    {36, "unread-mail and parcel flags of status packet 0x08", nullptr, 24, 24},
+    {37, "blind flag of the status packet 0x08", nullptr, 36, 36},
+    {38, "weather 0x1F", nullptr},
+    {39, "map light of 0x15", nullptr},
+    {40, "candle light", nullptr},
+    {41, "GM light authority 0x8D", nullptr},
+    {42, "live market wire format, buy flow and reply matching", nullptr},
+    {43, "market access, closing rules and the preview window", nullptr},
+    {44, "mount, use and take-off requests", nullptr},
+    {45, "screen shake 0x88", nullptr},
+    {46, "death, observers and returning entities", nullptr},
+    {47, "item requests, item keys and item prompts", nullptr},
+    {48, "drop gold and the merchant row description", nullptr},
+    {49, "expression requests", nullptr},
+    {50, "equipment sounds", RunEquipmentSoundGroup},
+    {51, "requests for walkers not yet known", nullptr},
+    {52, "equip and unequip feedback", RunEquipFeedbackGroup, 50, 50},
+    {53, "first entry of the login menu", nullptr, 50, 50},
+    {54, "background music through packet 0x19", RunBackgroundMusicGroup, 50, 50},
+    {55, "audio only while focused", RunFocusAudioGroup, 54, 54},
+    {56, "expression sounds of packet 0x1A", RunExpressionSoundGroup, 50, 50},
+    {57, "inventory drag", nullptr},
+    {58, "NPC and creature appearance in packet 0x33", nullptr},
+    {59, "capability request 0x86", nullptr, 58, 58},
+    {60, "NPC names of packet 0x87", nullptr, 58, 58},
+    {61, "a view refresh drops entities that the server no longer lists", nullptr, 58, 58},
+    {62, "spell target selector", nullptr, 58, 58},
+    {63, "NPC identity and the NPC click", nullptr, 59, 62},
+    {64, "requests sent by keys, prompts and dialogs", nullptr},
+    {65, "sound dialog (F8), additional options (F12) and the screen shake", nullptr},
+    {66, "custom options and options per character", nullptr},
+    {67, "options dialog (F10), double click, Enter-to-talk and spell-macro letters (F11)", nullptr},
+    {68, "word macros persistence", nullptr},
+    {69, "friend list per character", nullptr, 68, 68},
+    {70, "recent whisper partners", nullptr, 68, 68},
+    {71, "paper popup scroll bar", nullptr},
+    {72, "group members in the status page", nullptr},
+    {73, "arrow target cycling", nullptr},
+    {74, "word macros and the Alt+X quit prompt", nullptr},
+    {75, "item mix and request 0x6B", nullptr},
+    {76, "NPC string menu, text input and the 0x39 answer", nullptr},
+    {77, "buy lists and long bank lists", nullptr},
+    {78, "sell list and long menus", nullptr},
+    {79, "dialog sequences and the 0x3A answer", nullptr},
+    {80, "world map and warp request 0x3F", nullptr},
+    {81, "the one-argument \"/spell\" command", nullptr},
+    {82, "chat, window letterbox, walk edge strip and swing", nullptr},
+    {83, "Alt-macro repeat gate and mouse bounce gate", nullptr},
+    {84, "keys to slots, slot letters, the emotion and take-off prompts", nullptr},
+    {85, "inventory hit test", nullptr},
+    {86, "spell that asks a question", nullptr},
+    {87, "UTF-8 editing of the answer line", nullptr},
+    {88, "user list 0x36 and whispering from it", nullptr},
+    {89, "spell that asks for a target, cast request 0x0F and target order", nullptr},
+    {90, "Tab order, minimap warps, connection prompt", nullptr},
+    {91, "region request and right-click path search", nullptr},
+    {92, "region packet, health bars, damage numbers and action timing on the live world", nullptr},
+    {93, "16-bit armour looks and the inspected profile", nullptr, 92, 92},
+    {94, "mantle timing, mantle packets and wide spells", nullptr},
+    {95, "crown packets", nullptr},
+    {96, "totem status, map-edge strips and Ctrl+W", nullptr, 95, 95},
+    {97, "walk speed 0x89 (the Dash)", nullptr},
+    {98, "walk timing table and held arrow keys", nullptr},
+    {99, "GM walking and cells that block", nullptr},
+    {100, "delayed walk confirmations", nullptr},
+    {101, "smoothing of remote characters", nullptr},
+    {102, "replay of a recorded walk", nullptr},
+    {103, "a late own LOOK against predicted steps", nullptr},
+    {104, "frame pacing and animation clocks", nullptr},
+    {105, "position correction, movement lock, colour codes and walk confirmation", nullptr},
+    {106, "health bars, speech bubbles and clipping in a software renderer", nullptr},
+    {107, "sprite bank layout, palettes and effect table", RunSpriteLayoutGroup},
+    {108, "imported monster sprites", RunImportedMonsterGroup},
+    {109, "asset report", RunAssetReportGroup},
+    {110, "logout", nullptr},
+};
+// clang-format on
+
+constexpr bool RowsAreInOrder() {
+    std::uint32_t number = 0;
+    for (const SelfTestGroupRow& row : kSelfTestGroupRows) {
+        if (row.number != ++number) return false;
+        if (row.needs_first > row.needs_last || row.needs_last >= row.number) return false;
+    }
+    return number == kSelfTestGroupCount;
+}
+static_assert(RowsAreInOrder(), "one row per group, numbered in order, needing only earlier groups");
+
+}  // namespace
+
+std::span<const SelfTestGroupRow> SelfTestGroupTable() {
+    return kSelfTestGroupRows;
+}

@@ -1,0 +1,25 @@
+# Build step of the sanitizer flavours: the patcher that the client carries is built without instrumentation in a
+# release tree of its own (instrumented, it is several times larger than the client accepts).
+#   cmake -DSOURCE=<project> -DBINARY=<tree> -DCOMPILER_C=<cc> -DCOMPILER_CXX=<c++> -DWERROR=<ON|OFF>
+#         -DUPDATE_HOST=<host>
+#         -P nested_patcher.cmake
+if(NOT EXISTS "${BINARY}/CMakeCache.txt")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S "${SOURCE}" -B "${BINARY}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            -DCMAKE_C_COMPILER=${COMPILER_C} -DCMAKE_CXX_COMPILER=${COMPILER_CXX} -DTAVRI_BUILD_TESTS=OFF
+            -DTAVRI_BUILD_BENCH=OFF -DTAVRI_WERROR=${WERROR} "-DTAVRI_UPDATE_HOST=${UPDATE_HOST}"
+    OUTPUT_QUIET RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Cannot configure the release tree of the bundled patcher in ${BINARY}.")
+  endif()
+endif()
+# The outer build's job limit holds here too.
+set(jobs $ENV{TAVRI_JOBS})
+if(NOT jobs)
+  set(jobs 2)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${BINARY}" --target tavri_patcher_app -j ${jobs}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "Cannot build the bundled patcher in ${BINARY}.")
+endif()

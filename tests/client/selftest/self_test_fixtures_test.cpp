@@ -1,0 +1,100 @@
+// The self-test's payload builders byte for byte, and the bounded readers of raw animation data.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "client/selftest/self_test_fixtures.h"
+#include "client/session/entity_model.h"
+#include "tests/client/session/world_fixture.h"
+
+namespace {
+
+struct PayloadCase {
+    const char* name;
+    TestPayload built;
+    Bytes expected;
+};
+
+TEST(SelfTestFixtures, PayloadsHoldTheirFieldsInOrder) {
+    TestPayload world_map;
+    AppendTestWorldMapEntry(world_map, 0x0102, 0x0304, "Kota", 0x0A0B0C0D, 7, 9);
+    TestPayload user_list;
+    AppendTestUserListRow(user_list, 3, 2, "Sari");
+    const PayloadCase cases[] = {
+        {"look", BuildTestLookPacket(5), {0x00, 0x00, 0x20, 0x00, 0, 0, 5, 1, 2, 3, 4, 0xFF, 0xFF, 0, 255, 0}},
+        {"own look",
+         BuildTestOwnLookPacket(0x0102, 0x0304, 7),
+         {0x01, 0x02, 0x03, 0x04, 2, 0x00, 0x00, 0x23, 0x45, 0, 0, 7, 0, 0, 1, 0, 0xFF, 0xFF, 0, 255, 0, 0, 0}},
+        {"head metadata", BuildTestHeadMetadataPacket(0x01020304, 0x0506, 0x0708), {1, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"empty mailbox", BuildTestMailboxPagePacket(60, 0), {0x04, 0x01, 0x00, 0x00, 0x01, 0x51, 0x00}},
+        {"armour", BuildTestArmorMetadataPacket(0x01020304, 0x0506, 7), {1, 2, 3, 4, 5, 6, 7}},
+        {"mantle", BuildTestMantlePacket(0x01020304, 0x0506, 7), {1, 2, 3, 4, 5, 6, 7}},
+        {"wide spell", BuildTestWideSpellPacket(0x01020304, 0x0506, 0x0708, false), {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"wide spell on a cell",
+         BuildTestWideSpellPacket(0x01020304, 0x0506, 0x0708, true),
+         {1, 2, 3, 4, 5, 6, 7, 8, 0x00, 0x0C, 0x00, 0x0D}},
+        {"world map entry", world_map, {0x01, 0x02, 0x03, 0x04, 4, 'K', 'o', 't', 'a', 0x0A, 0x0B, 0x0C,
+                                        0x0D, 0,    7,    0,    9, 0,   2,   0,   0,   0,    1}},
+        {"user list row", user_list, {0x23, 0, 0, 4, 'S', 'a', 'r', 'i'}},
+        {"map cells", BuildTestMapCells(2), {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+    };
+    for (const PayloadCase& c : cases) EXPECT_EQ(c.built, c.expected) << c.name;
+}
+
+TEST(SelfTestFixtures, ListPagesCountTheirIdsDown) {
+    const TestPayload board = BuildTestBoardPagePacket(60, 20);
+    ASSERT_EQ(board.size(), 187u);
+    EXPECT_EQ(Bytes(board.begin(), board.begin() + 7), (Bytes{2, 1, 0, 8, 1, 'Q', 20}));
+    const Bytes first = {0, 0, 60, 1, 'A', 10, 15, 1, 'Q'};
+    EXPECT_EQ(Bytes(board.begin() + 7, board.begin() + 16), first);
+    const Bytes last = {0, 0, 41, 1, 'A', 10, 15, 1, 'Q'};
+    EXPECT_EQ(Bytes(board.end() - 9, board.end()), last);
+
+    const TestPayload mail = BuildTestMailboxPagePacket(60, 20);
+    EXPECT_EQ(mail[0], 4);
+    EXPECT_EQ(mail[3], 0);
+    EXPECT_EQ(Bytes(mail.begin() + 4, mail.end()), Bytes(board.begin() + 4, board.end()));
+}
+
+TEST(SelfTestFixtures, DnaReadsStopAtTheEndOfTheData) {
+    const Bytes data = {0x01, 0x02, 0x03, 0x04, 0x05};
+    std::uint64_t offset = 0;
+    std::uint32_t word = 0;
+    ASSERT_TRUE(ReadDnaU32At(offset, data, word));
+    EXPECT_EQ(word, 0x04030201u);
+    EXPECT_EQ(offset, 4u);
+    std::uint16_t half = 0;
+    EXPECT_FALSE(ReadDnaU16At(offset, data, half));  // one byte left
+    EXPECT_EQ(offset, 4u);
+    EXPECT_FALSE(ReadDnaU32At(offset, data, word));
+    offset = 3;
+    ASSERT_TRUE(ReadDnaU16At(offset, data, half));
+    EXPECT_EQ(half, 0x0504);
+    // An offset past the end, however large, reads nothing and does not wrap round.
+    for (const std::uint64_t far : {std::uint64_t{6}, std::numeric_limits<std::uint64_t>::max() - 1}) {
+        offset = far;
+        EXPECT_FALSE(ReadDnaU16At(offset, data, half));
+        EXPECT_FALSE(ReadDnaU32At(offset, data, word));
+        EXPECT_EQ(offset, far);
+    }
+}
+
+TEST(SelfTestFixtures, ARemoteStepFollowsTheWorldTime) {
+    TestWorld t;
+    AddOrUpdateCharacter(t.world, t.Character(77, 5, 5));
+    StepRemoteActorAfter(t.world, 250);
+    EXPECT_EQ(t.world.clock_ms, 250u);
+    const CharacterEntity* walker = FindCharacter(t.world, 77);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->x, 6);
+    EXPECT_EQ(walker->y, 5);
+    EXPECT_EQ(walker->direction, 1);
+    StepRemoteActorAfter(t.world, 400);
+    EXPECT_EQ(FindCharacter(t.world, 77)->x, 7);
+
+    TestWorld empty;
+    StepRemoteActorAfter(empty.world, 100);  // nobody to walk: only the time passes
+    EXPECT_EQ(empty.world.clock_ms, 100u);
+}
+
+}  // namespace
