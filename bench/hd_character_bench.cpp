@@ -4,34 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
-#include "client/data/world_hd_assets.h"
 #include "client/render/argb_texture.h"
 #include "client/render/indexed_character.h"
 
 namespace {
 
 constexpr int kCharacters = 50;
-
-// The sample world with its mantles and crowns.
-RenderWorld& HdWorld() {
-    static RenderWorld& w = [&]() -> RenderWorld& {
-        RenderWorld& world = SampleWorld();
-        const std::filesystem::path data = SampleInstallRoot() / "data";
-        std::string error;
-        if (!LoadMantleBank(world.view, data / "Mantle.dat", error) ||
-            !LoadCrownBank(world.view, data / "OriginCrownStudy.dat", error)) {
-            std::fprintf(stderr, "HD packages: %s\n", error.c_str());
-        }
-        return world;
-    }();
-    return w;
-}
 
 std::vector<IndexedCharacter> FiftyCharacters() {
     std::vector<IndexedCharacter> characters;
@@ -57,7 +40,7 @@ std::vector<IndexedCharacter> FiftyCharacters() {
 }
 
 void BM_Baseline_Copy48x96(benchmark::State& state) {
-    RenderWorld& w = HdWorld();
+    RenderWorld& w = SampleWorldWithMantlesAndCrowns();
     ArgbImage picture;
     picture.width = 48;
     picture.height = 96;
@@ -71,7 +54,7 @@ void BM_Baseline_Copy48x96(benchmark::State& state) {
 BENCHMARK(BM_Baseline_Copy48x96);
 
 void BM_DrawIndexedCharacter(benchmark::State& state) {
-    RenderWorld& w = HdWorld();
+    RenderWorld& w = SampleWorldWithMantlesAndCrowns();
     const std::vector<IndexedCharacter> characters = FiftyCharacters();
     w.world.clock_ms = 1000;
     for (const IndexedCharacter& c : characters) DrawIndexedCharacter(w.world, w.Renderer(), c);  // warm the caches

@@ -21,6 +21,17 @@ inline RenderWorld& SampleWorld() {
     return *world;
 }
 
+// The same world with the sample's mantle and crown packages loaded as well.
+inline RenderWorld& SampleWorldWithMantlesAndCrowns() {
+    static RenderWorld& world = []() -> RenderWorld& {
+        RenderWorld& made = SampleWorld();
+        std::string error;
+        if (!LoadSampleMantlesAndCrowns(made.view, error)) std::fprintf(stderr, "HD packages: %s\n", error.c_str());
+        return made;
+    }();
+    return world;
+}
+
 inline void BM_Baseline_Copy24(benchmark::State& state) {
     RenderWorld& w = SampleWorld();
     SDL_Texture* tile = GetMapTileTexture(w.world, w.Renderer(), false, 1);

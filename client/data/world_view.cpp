@@ -19,10 +19,11 @@ void ReleaseWorldTextures(WorldView& world) {
     for (SpriteTextureCache* cache :
          {&caches.creatures, &caches.items, &caches.body, &caches.head, &caches.extension_head, &caches.shield,
           &caches.sword, &caches.spear, &caches.bow, &caches.fan, &caches.weapon_motion, &caches.mounted_rider,
-          &caches.costume_effects}) {
+          &caches.costume_effects, &caches.armour_costumes, &caches.bow_bodies, &caches.mounts}) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);
+    DestroyTexture(caches.ghost);
     DestroyTexture(caches.minimap.texture);
     caches.minimap = MinimapPicture{};
     world.classic_head_anchors.clear();

@@ -75,6 +75,10 @@ struct WorldTextureCaches {
     SpriteTextureCache weapon_motion;
     SpriteTextureCache mounted_rider;
     SpriteTextureCache costume_effects;  // HFX
+    SpriteTextureCache armour_costumes;  // ARMA
+    SpriteTextureCache bow_bodies;       // BOWBODY
+    SpriteTextureCache mounts;           // RIDINGS
+    SDL_Texture* ghost = nullptr;        // the death ghost, made once from GHOST.RGBA or death_ghost.bmp
     std::unordered_map<std::string, PlacedTexture> costume_heads;
     MinimapPicture minimap;
 };

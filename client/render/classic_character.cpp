@@ -9,6 +9,7 @@
 #include "client/data/dna_table.h"
 #include "client/data/world_hd_assets.h"
 #include "client/data/world_view.h"
+#include "client/render/character_parts.h"
 #include "client/render/character_pose.h"
 #include "client/render/crown_heads.h"
 #include "client/render/hd_frame_textures.h"
@@ -37,73 +38,6 @@ constexpr std::array<PixelOffset, 20> kOtherHands = {{
     {12, -15},  {12, -15}, {12, -15}, {4, -16}, {8, -17},  {1, -17},  {-12, -15}, {-12, -15}, {-12, -15}, {-8, -17},
     {-10, -17}, {-4, -17}, {12, -18}, {0, -32}, {-5, -23}, {16, -16}, {-13, -24}, {-8, -11},  {6, -22},   {-16, -16},
 }};
-
-// Where the weapon-motion table numbers each kind's weapons.
-std::int64_t WeaponMotionStart(std::int32_t kind) {
-    switch (kind) {
-        case kWeaponSpear:
-            return 10000;
-        case kWeaponBow:
-            return 20000;
-        case kWeaponFan:
-            return 30000;
-        default:
-            return 0;
-    }
-}
-
-const CharacterPartSlot* WeaponSlot(const WorldView& view, std::int32_t kind) {
-    switch (kind) {
-        case kWeaponSword:
-            return &GetCharacterPart(view, CharacterPart::Sword);
-        case kWeaponSpear:
-            return &GetCharacterPart(view, CharacterPart::Spear);
-        case kWeaponBow:
-            return &GetCharacterPart(view, CharacterPart::Bow);
-        case kWeaponFan:
-            return &GetCharacterPart(view, CharacterPart::Fan);
-        default:
-            return nullptr;
-    }
-}
-
-SpriteTextureCache& WeaponCache(WorldTextureCaches& caches, std::int32_t kind) {
-    switch (kind) {
-        case kWeaponSpear:
-            return caches.spear;
-        case kWeaponBow:
-            return caches.bow;
-        case kWeaponFan:
-            return caches.fan;
-        default:
-            return caches.sword;
-    }
-}
-
-bool HasLook(const CharacterPartTable& table, std::int64_t look) {
-    return look >= 0 && static_cast<std::uint64_t>(look) < table.first_frames.size();
-}
-
-// The look's palette, 0 for a look the table gives none.
-std::uint64_t LookPalette(const CharacterPartTable& table, std::int64_t look) {
-    return look >= 0 && static_cast<std::uint64_t>(look) < table.palettes.size()
-               ? table.palettes[static_cast<std::size_t>(look)]
-               : 0;
-}
-
-// A bow bearer's body takes the sword poses when its look has an adapted bow body: every classic look while
-// BOWNAT.CFG is absent, else the looks it marks.
-bool HasAdaptedBowBody(const WorldView& view, std::int32_t look) {
-    if (!HasLook(view.bow_body_table, look)) return false;
-    const auto at = static_cast<std::size_t>(look);
-    if (view.bow_eligibility.empty()) return static_cast<std::uint64_t>(look) < kCanonicalBodyLooks;
-    return at < view.bow_eligibility.size() && view.bow_eligibility[at] != 0;
-}
-
-bool HeadGoesFirst(const WorldView& view, std::int32_t look) {
-    const std::vector<std::uint8_t>& flags = view.armor_table.look_flags;
-    return look >= 0 && static_cast<std::size_t>(look) < flags.size() && flags[static_cast<std::size_t>(look)] != 0;
-}
 
 // The mantle of the preview while one runs, else of the character's mantle look; with the preview held idle its
 // still part of the pose, else the idle row of the facing at half the clock.

@@ -7,6 +7,7 @@
 #include "client/data/palette.h"
 #include "client/data/sprite_bank.h"
 #include "client/render/argb_texture.h"
+#include "client/render/character_parts.h"
 
 namespace {
 
@@ -133,10 +134,6 @@ bool CropToContent(ArgbImage& picture) {
     return true;
 }
 
-std::uint64_t LookPalette(const CharacterPartTable& table, std::size_t look) {
-    return look < table.palettes.size() ? table.palettes[look] : 0;
-}
-
 }  // namespace
 
 PixelOffset AlignRiderSeat(const ArgbImage& reference_indices, const ArgbImage& look_indices) {
@@ -192,7 +189,7 @@ bool ComposeMountedRiderFrame(const WorldView& world, std::int32_t look, std::in
     const std::uint64_t own = body.table.first_frames[at];
     const std::uint64_t reference = body.table.first_frames[0];
     const std::uint64_t head = heads.table.first_frames[0];
-    const std::uint64_t palette = LookPalette(body.table, at);
+    const std::uint64_t palette = LookPalette(body.table, static_cast<std::int64_t>(at));
     ArgbImage a_picture, b_picture, r_picture, o, w_picture, h1, h2;
     if (!DecodeIndices(body.bank, own + riding, a_picture, error) ||
         !DecodeIndices(body.bank, reference + riding, b_picture, error) ||
@@ -261,7 +258,7 @@ SDL_Texture* GetMountedRiderTexture(WorldState& world, SDL_Renderer* renderer, s
         return nullptr;
     }
     const std::uint64_t phase = GetPaletteCyclePhase(
-        world.clock_ms, GetPaletteCyclePeriod(body.bank, LookPalette(body.table, static_cast<std::size_t>(look))));
+        world.clock_ms, GetPaletteCyclePeriod(body.bank, LookPalette(body.table, look)));
     key = std::uint64_t{pose} | (phase & 0xFFu) << 32 | std::uint64_t{palette_shift} << 40 |
           static_cast<std::uint64_t>(look) << 48;
     SpriteTextureCache& cache = view.textures.mounted_rider;

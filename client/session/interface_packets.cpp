@@ -24,7 +24,6 @@ namespace {
 constexpr std::uint8_t kPopupMessage = 8;
 constexpr std::uint16_t kNoticeMessage = 3;
 constexpr std::uint8_t kLastSlot = 52;
-constexpr std::uint8_t kLettersPerCase = 26;
 constexpr std::uint32_t kEquipSound = 408;
 constexpr std::uint32_t kUnequipSound = 410;
 
@@ -87,11 +86,8 @@ void AfterInterfacePacket(ProtocolSession& session, std::uint8_t opcode) {
 }  // namespace
 
 std::string FormatItemSlotLabel(std::uint8_t slot) {
-    if (slot >= 1 && slot <= kLettersPerCase) return std::string(1, static_cast<char>('a' + slot - 1));
-    if (slot > kLettersPerCase && slot <= kLastSlot) {
-        return std::string(1, static_cast<char>('A' + slot - kLettersPerCase - 1));
-    }
-    return std::to_string(slot);
+    std::string letter = SlotLetter(slot);
+    return letter.empty() ? std::to_string(slot) : letter;
 }
 
 std::string FormatRemovedItemText(std::uint8_t reason, const std::string& name) {

@@ -16,3 +16,9 @@ bool LoadSampleInstall(WorldView& view, std::string& error) {
     return LoadAssetCatalogue(view, data, data / "char.dat", {}, error) &&
            LoadHdAssetBank(view, data.parent_path() / "HDCharacters.dat", error);
 }
+
+bool LoadSampleMantlesAndCrowns(WorldView& view, std::string& error) {
+    const std::filesystem::path data = SampleInstallRoot() / "data";
+    return LoadMantleBank(view, data / "Mantle.dat", error) &&
+           LoadCrownBank(view, data / "OriginCrownStudy.dat", error);
+}

@@ -13,3 +13,5 @@ std::filesystem::path SampleDataFolder();  // data/client
 
 // The catalogue (with the blank 64 x 64 start-up map) and HDCharacters.dat; false with the reader's text.
 bool LoadSampleInstall(WorldView& view, std::string& error);
+// The sample's mantle package (Mantle.dat) and crown package (OriginCrownStudy.dat), after LoadSampleInstall.
+bool LoadSampleMantlesAndCrowns(WorldView& view, std::string& error);

@@ -63,6 +63,9 @@ int StepSwing(int step) {
 // Figures stand with their feet at (24, 60) of a 48 x 64 canvas.
 constexpr int kFootX = 24;
 constexpr int kFootY = 60;
+// Mounts stand on the frame origin too, so that the scene draws them under their rider's point.
+constexpr int kMountFootX = 32;
+constexpr int kMountFootY = 58;
 
 void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     const Facing f = FacingOf(pose);
@@ -544,13 +547,14 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             break;
     }
     if (set.picture == SamplePicture::Rider) return Cropped(c, 2 * kFootX, 2 * kFootY);  // BODY point p is 2p + 1
+    if (set.picture == SamplePicture::Mount) return Cropped(c, kMountFootX, kMountFootY);
     return IsCharacterLayer(set.picture) ? Cropped(c, kFootX, kFootY) : Cropped(c);
 }
 
 EpfFrameSpec DrawSampleHdMountFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose) {
     Canvas c(set.canvas_width, set.canvas_height);
     DrawMount(c, look, pose, true);
-    return Cropped(c);
+    return Cropped(c, kMountFootX, kMountFootY);
 }
 
 std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& height) {

@@ -384,11 +384,15 @@ std::string TestPaperText() {
     return text;
 }
 
-std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text) {
-    std::vector<std::uint8_t> payload = {8};
+std::vector<std::uint8_t> BuildMessagePayload(std::uint8_t type, const std::string& text) {
+    std::vector<std::uint8_t> payload = {type};
     AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
     payload.insert(payload.end(), text.begin(), text.end());
     return payload;
+}
+
+std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text) {
+    return BuildMessagePayload(8, text);
 }
 
 std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text) {

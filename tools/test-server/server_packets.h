@@ -73,7 +73,9 @@ std::string TestPopupText();
 std::string TestPaperText();
 inline constexpr std::uint8_t kTestPaperColumns = 20;
 inline constexpr std::uint8_t kTestPaperLines = 10;
-// 0x0A of message type 8: a pop-up text (its length in two bytes).
+// 0x0A: a message of a type (0 whisper, 3 notice, 8 pop-up, ...) with its text's length in two bytes.
+std::vector<std::uint8_t> BuildMessagePayload(std::uint8_t type, const std::string& text);
+// 0x0A of message type 8: a pop-up text.
 std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text);
 // 0x35: a paper text of so many columns and lines.
 std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text);

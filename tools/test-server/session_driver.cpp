@@ -18,6 +18,7 @@
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
 #include "client/session/interface_packets.h"
+#include "client/session/item_requests.h"
 #include "client/session/local_walking.h"
 #include "client/session/login_handshake.h"
 #include "client/session/map_change.h"
@@ -35,11 +36,15 @@
 #include "client/ui/damage_numbers.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/dialog_list.h"
+#include "client/ui/item_prompts.h"
 #include "client/ui/popup_text.h"
+#include "client/ui/prompts.h"
 #include "client/ui/speech_bubbles.h"
+#include "client/ui/text_input.h"
 #include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
+#include "client/ui/whisper_prompt.h"
 #include "platform/process.h"
 #include "tools/test-server/character_packets.h"
 
@@ -387,6 +392,79 @@ bool RunPaperStep(DriverSession& driver, const SessionDriverOptions& options, st
     return RunTextDialogStep(driver, options, out, failure, "paper", 0x35, DialogKind::PaperText);
 }
 
+bool HasChatLine(const UiState& ui, std::size_t from, const std::string& text) {
+    return std::any_of(ui.chat_log.begin() + static_cast<std::ptrdiff_t>(std::min(from, ui.chat_log.size())),
+                       ui.chat_log.end(), [&](const ChatLogEntry& entry) { return entry.text == text; });
+}
+
+// The whisper prompt as a player works it: recipient, Enter, message, Enter; the pair it hands over is sent, the
+// sample player's answer comes back and the next prompt offers it as the partner.
+bool RunWhisperStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    const std::string message_text = "Halo";
+    BeginWhisperPrompt(ui);
+    HandleTypedText(ui, kSamplePlayerName);
+    std::string target;
+    std::string message;
+    if (SubmitWhisperInput(ui, target, message) || !IsWhisperPromptOpen(ui)) {
+        failure = "whisper: Enter setelah nama tidak membuka tahap pesan";
+        return false;
+    }
+    const std::string label = GetPromptPrefix(ui);
+    HandleTypedText(ui, message_text.c_str());
+    if (!SubmitWhisperInput(ui, target, message) || IsWhisperPromptOpen(ui)) {
+        failure = "whisper: Enter setelah pesan tidak menyerahkan bisikan";
+        return false;
+    }
+    std::fprintf(out, "[Driver] whisper: the prompt asked \"%s\", then \"%s\"; it handed over \"%s\" for %s\n",
+                 kWhisperTargetLabel, label.c_str(), message.c_str(), target.c_str());
+    const std::size_t before = ui.chat_log.size();
+    if (!SendWhisper(*driver.connection, target, message)) {
+        failure = "whisper: bisikan tidak terkirim";
+        return false;
+    }
+    const std::string answer = target + "\" " + message;
+    const std::string receipt = target + "> " + message;
+    if (!driver.RunUntil(options.timeout_ms,
+                         [&] { return HasChatLine(ui, before, answer) && HasChatLine(ui, before, receipt); })) {
+        failure = "whisper: jawaban " + target + " tidak datang";
+        return false;
+    }
+    std::fprintf(out, "[Driver] whisper: chat \"%s\" and \"%s\"\n", answer.c_str(), receipt.c_str());
+    BeginWhisperPrompt(ui);
+    const std::string offered = ui.whisper_input;
+    CancelPromptOrDialog(ui);
+    if (offered != target) {
+        failure = "whisper: prompt berikutnya menawarkan \"" + offered + "\"";
+        return false;
+    }
+    std::fprintf(out, "[Driver] whisper: the next prompt offers \"%s\"\n", offered.c_str());
+    return true;
+}
+
+// An unconfirmed throw of slot 1: the server asks the throw question, which Esc then takes away.
+bool RunThrowStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    constexpr std::uint8_t kSlot = 1;
+    if (!SendItemCommand(*driver.connection, kItemCommandThrow, kSlot, 0)) {
+        failure = "throw: permintaan lempar tidak terkirim";
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms, [&] { return IsThrowConfirmOpen(ui); })) {
+        failure = "throw: pertanyaan lempar tidak datang";
+        return false;
+    }
+    const std::uint8_t asked = ui.throw_confirm_slot;
+    std::fprintf(out, "[Driver] throw: slot %s asks \"%s\"\n", FormatItemSlotLabel(asked).c_str(), kThrowQuestion);
+    CancelPromptOrDialog(ui);
+    if (asked != kSlot || IsThrowConfirmOpen(ui)) {
+        failure = "throw: pertanyaan untuk slot yang salah atau tidak tertutup";
+        return false;
+    }
+    std::fprintf(out, "[Driver] throw: Esc closed the question\n");
+    return true;
+}
+
 using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
 
 struct DriverStepRow {
@@ -396,8 +474,8 @@ struct DriverStepRow {
 
 // Every step --do can name. Later work adds its own.
 constexpr DriverStepRow kDriverSteps[] = {
-    {"status", RunStatusStep}, {"profile", RunProfileStep}, {"market", RunMarketStep},
-    {"popup", RunPopupStep},   {"paper", RunPaperStep},
+    {"status", RunStatusStep}, {"profile", RunProfileStep}, {"market", RunMarketStep}, {"popup", RunPopupStep},
+    {"paper", RunPaperStep},   {"whisper", RunWhisperStep}, {"throw", RunThrowStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {

@@ -22,7 +22,8 @@ struct SessionDriverOptions {
     int timeout_ms = 10000;                // for each stage
     std::filesystem::path effects_folder;  // the client data folder whose efx.dat is loaded; empty: none
     int stay_ms = 0;                       // frames played after the world arrived, before the walk
-    std::vector<std::string> steps_after;  // --do: "status", "profile", "market", "popup", "paper"
+    std::vector<std::string> steps_after;  // --do: "status", "profile", "market", "popup", "paper",
+                                           // "whisper", "throw"
 };
 
 // Returns the exit code: 0 when every stage worked, else 1 after a "[Driver] GAGAL: " line on `err`. Progress and

@@ -18,6 +18,8 @@ namespace {
 constexpr int kSendWaitMs = 2000;
 constexpr std::uint64_t kFloodBatch = 256;
 constexpr std::size_t kClientHelloSize = 10;
+constexpr std::uint8_t kWhisperMessage = 0;
+constexpr std::uint8_t kNoticeMessage = 3;
 
 void Log(TestServer& server, const std::string& line) {
     if (server.log) server.log(line);
@@ -394,6 +396,44 @@ void EchoChat(TestServer& server, TestServerClient& client, const Packet& packet
     SendPacket(server, client, 0x0D, BuildSpeechPayload(mode, kTestServerOwnId, client.user_name, text));
 }
 
+// A whisper (name and text) to the sample player is answered by it with the same words, and the sender gets the
+// receipt of the outgoing whisper; both are chat messages of type 0.
+void AnswerWhisper(TestServer& server, TestServerClient& client, const Packet& packet) {
+    PayloadReader reader = MakePayloadReader(packet.payload);
+    std::string name;
+    std::string text;
+    if (!ReadShortString(reader, name) || !ReadShortString(reader, text) || name != kSamplePlayerName) return;
+    SendPacket(server, client, 0x0A, BuildMessagePayload(kWhisperMessage, name + "\" " + text));
+    SendPacket(server, client, 0x0A, BuildMessagePayload(kWhisperMessage, name + "> " + text));
+}
+
+// An ignore-list change (2 adds, 3 removes, then the name) is confirmed with a notice.
+void AnswerIgnoreListChange(TestServer& server, TestServerClient& client, const Packet& packet) {
+    PayloadReader reader = MakePayloadReader(packet.payload);
+    std::uint8_t action = 0;
+    std::string name;
+    if (!ReadU8(reader, action) || (action != 2 && action != 3) || !ReadShortString(reader, name)) return;
+    const std::string notice = name + (action == 2 ? " masuk daftar abaikan." : " dihapus dari daftar abaikan.");
+    SendPacket(server, client, 0x0A, BuildMessagePayload(kNoticeMessage, notice));
+}
+
+// A group invitation names the player; the notice says it went out.
+void AnswerGroupInvite(TestServer& server, TestServerClient& client, const Packet& packet) {
+    PayloadReader reader = MakePayloadReader(packet.payload);
+    std::string name;
+    if (!ReadShortString(reader, name) || name.empty()) return;
+    SendPacket(server, client, 0x0A,
+               BuildMessagePayload(kNoticeMessage, "Undangan kelompok terkirim ke " + name + "."));
+}
+
+// A throw that is not yet confirmed (extra byte 0, then the slot) is answered with the throw question 0x4E.
+void AnswerThrow(TestServer& server, TestServerClient& client, const Packet& packet) {
+    if (packet.payload.size() != 2 || packet.payload[0] != 0) return;
+    const std::uint8_t slot = packet.payload[1];
+    if (slot < 1 || slot > 52) return;
+    SendPacket(server, client, 0x4E, {slot});
+}
+
 // The player's own status page asks with 0x2D.
 void AnswerStatusRequest(TestServer& server, TestServerClient& client, const Packet&) {
     SendPacket(server, client, 0x39, BuildOwnStatusPayload(client.user_name));
@@ -437,8 +477,12 @@ const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
         {0x05, AnswerRegionRequest},
         {0x06, AnswerWalk},
         {0x0B, EndOnLogout},
+        {0x0D, AnswerIgnoreListChange},
         {0x0E, EchoChat},
+        {0x17, AnswerThrow},
+        {0x19, AnswerWhisper},
         {0x2D, AnswerStatusRequest},
+        {0x2E, AnswerGroupInvite},
         {0x43, AnswerClick},
         {0x66, AnswerItemDetailRequest},
         {0x75, CheckHeartbeatReply},

@@ -27,9 +27,7 @@ TEST(ClassicSampleSheet, ClassicCharactersAndMountedRidersOfTheSampleInstall) {
     RenderWorld w(704, 450);
     std::string error;
     ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
-    const std::filesystem::path data = SampleInstallRoot() / "data";
-    ASSERT_TRUE(LoadMantleBank(w.view, data / "Mantle.dat", error)) << error;
-    ASSERT_TRUE(LoadCrownBank(w.view, data / "OriginCrownStudy.dat", error)) << error;
+    ASSERT_TRUE(LoadSampleMantlesAndCrowns(w.view, error)) << error;
     SetHdProfileActive(w.view, false);
     w.Clear(kBackground);
     w.world.clock_ms = 700;

@@ -18,9 +18,7 @@ TEST(HdSampleSheet, SampleBodiesInEveryPreviewModeAndDirection) {
     RenderWorld w(704, 480);
     std::string error;
     ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
-    const std::filesystem::path data = SampleInstallRoot() / "data";
-    ASSERT_TRUE(LoadMantleBank(w.view, data / "Mantle.dat", error)) << error;
-    ASSERT_TRUE(LoadCrownBank(w.view, data / "OriginCrownStudy.dat", error)) << error;
+    ASSERT_TRUE(LoadSampleMantlesAndCrowns(w.view, error)) << error;
     w.Clear(kBackground);
 
     struct Body {

@@ -47,7 +47,8 @@ TEST(SampleSheet, TilesItemsCreaturesAndMountsOfTheSampleInstall) {
     for (int i = 0; i < 14; ++i) {
         DrawDialogSprite(w.world, renderer, 1, std::uint16_t(1 + i * 13), std::uint8_t(i % 3), 30 + i * 48, 196);
     }
-    // Mounts standing, each classic (upper row) and through the HD package (lower row), at the scene's scale.
+    // Mounts standing on their point, each classic (upper row) and through the HD package (lower row), at the
+    // scene's scale.
     ASSERT_NE(GetHdMountModel(w.view.hd_bank), nullptr);
     SpriteDrawContext context = w.Context();
     const std::uint64_t poses = 20;
@@ -57,7 +58,7 @@ TEST(SampleSheet, TilesItemsCreaturesAndMountsOfTheSampleInstall) {
         for (int hd = 0; hd < 2; ++hd) {
             w.view.hd_profile_active = hd == 1;
             const SDL_Rect drawn = DrawSpriteFrame(context, w.view.mount_bank, w.view.textures.creatures, frame,
-                                                   palette, 0, 12 + look * 48, 250 + hd * 50, 255, 0.5f);
+                                                   palette, 0, 28 + look * 48, 282 + hd * 50, 255, 0.5f);
             EXPECT_GT(drawn.w, 0) << look << " " << hd;
         }
     }

@@ -138,6 +138,22 @@ TEST(SessionDriver, ChatCommandsOpenThePaperAndThePopup) {
     EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
 }
 
+TEST(SessionDriver, WhisperPromptAndThrowQuestion) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do whisper --do throw");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] whisper: the prompt asked \"Bisik-bisik ke? >\", then \"-> Sari: \"; it handed over \"Halo\" "
+             "for Sari\n",
+             "[Driver] whisper: chat \"Sari\" Halo\" and \"Sari> Halo\"\n",
+             "[Driver] whisper: the next prompt offers \"Sari\"\n",
+             "[Driver] throw: slot a asks \"Benar mau melempar barang ini? (Y/N)\"\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+}
+
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     TempFolder folder;
     // The world without the player's own data and without the sample player.

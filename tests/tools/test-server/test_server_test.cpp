@@ -230,6 +230,33 @@ TEST(TestServerLoopback, AnswersTheStatusRequestAClickOnTheSamplePlayerAndAnItem
     EXPECT_EQ(ui.item_tooltip_text, "Ramuan Merah\tMemulihkan 500 vita.|Slot ini kosong.|");
 }
 
+TEST(TestServerLoopback, AnswersWhispersToTheSamplePlayerIgnoreChangesInvitesAndUnconfirmedThrows) {
+    Loopback loopback("[map]\nafter_login = map_info\n");
+    ASSERT_TRUE(loopback.LogIn("ana"));
+    ASSERT_TRUE(SendWhisper(*loopback.client, "Budi", "tidak dijawab"));
+    ASSERT_TRUE(SendWhisper(*loopback.client, kSamplePlayerName, "Halo"));
+    ASSERT_TRUE(SendIgnoreListChange(*loopback.client, true, "Budi"));
+    ASSERT_TRUE(SendIgnoreListChange(*loopback.client, false, "Budi"));
+    ASSERT_TRUE(SendGroupInvite(*loopback.client, "Sari"));
+    ASSERT_TRUE(SendItemCommand(*loopback.client, kItemCommandThrow, 2, 1));  // confirmed: no question
+    ASSERT_TRUE(SendItemCommand(*loopback.client, kItemCommandThrow, 3, 0));
+    ASSERT_TRUE(loopback.RunUntil([&] { return loopback.CountPackets(0x4E) == 1; }));
+
+    std::vector<std::string> messages;
+    for (const RecordedPacket& packet : loopback.packets) {
+        if (packet.opcode == 0x4E) {
+            EXPECT_EQ(packet.payload, (Bytes{3}));
+        }
+        if (packet.opcode != 0x0A) continue;
+        ASSERT_EQ(ReadU16BE(packet.payload, 1) + 3u, packet.payload.size());
+        messages.push_back(std::to_string(packet.payload[0]) + " " +
+                           std::string(packet.payload.begin() + 3, packet.payload.end()));
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"0 Sari\" Halo", "0 Sari> Halo", "3 Budi masuk daftar abaikan.",
+                                                  "3 Budi dihapus dari daftar abaikan.",
+                                                  "3 Undangan kelompok terkirim ke Sari."}));
+}
+
 TEST(TestServerLoopback, ChatCommandsAreAnsweredWithTheirDialogsAndOtherLinesEchoed) {
     Loopback loopback("[map]\nafter_login = map_info\n");
     ASSERT_TRUE(loopback.LogIn("ana"));

@@ -1,0 +1,29 @@
+// Opens one of the game screen's input fields (picked by the first byte) and applies the edits the rest of the
+// bytes spell: typed and pasted texts of arbitrary bytes, Backspace, Delete, caret moves with and without Shift,
+// select-all, selection deletes, presses, drags and history browsing. After every edit the positions must lie
+// inside the editable text on character starts and every field must keep its limit; with the second byte's low
+// bit set only valid UTF-8 goes in and every field must stay valid UTF-8. AddressSanitizer watches the reads.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "client/ui/ui_state.h"
+#include "client/ui/whisper_partners.h"
+#include "tests/support/bitmap_font_file.h"
+#include "tests/support/text_input_edits.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    UiState ui;
+    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(7);
+    ui.chat_history = {"satu", "dua \xE4\xB8\xAD"};
+    ui.whisper_history = {std::string(90, 'h')};
+    RememberWhisperPartner(ui, "Budi");
+    OpenEditField(ui, data[0]);
+    EditStream stream{std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), 0, (data[1] & 1) != 0};
+    while (!stream.Empty()) {
+        ApplyNextEdit(ui, stream);
+        if (!CheckInputInvariants(ui, stream.valid_only).empty()) __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,206 @@
+// Random editing of the game screen's input fields, shared by the property test and the fuzz target: a field is
+// opened the way its opener leaves it, then edits (typed and pasted texts, Backspace, Delete, caret moves with and
+// without Shift, select-all, selection deletes, presses and drags) are applied from a stream of bytes, and after
+// each one the invariants are checked: positions inside the editable text and on character starts, every field
+// within its limit, and valid UTF-8 everywhere while only valid UTF-8 went in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "client/screens/text_input_pointer.h"
+#include "client/ui/control_options.h"
+#include "client/ui/item_prompts.h"
+#include "client/ui/prompts.h"
+#include "client/ui/text_input.h"
+#include "client/ui/ui_state.h"
+#include "client/ui/whisper_prompt.h"
+#include "common/utf8.h"
+
+inline constexpr std::uint8_t kEditFieldCount = 17;
+
+// Opens one of the fields (0..16).
+inline void OpenEditField(UiState& ui, std::uint8_t field) {
+    switch (field % kEditFieldCount) {
+        case 0:
+            BeginChatInput(ui, false);
+            break;
+        case 1:
+            BeginChatInput(ui, true);
+            break;
+        case 2:
+            BeginWhisperPrompt(ui);
+            break;
+        case 3:
+            BeginWhisperPrompt(ui);
+            HandleTypedText(ui, "Sari");
+            {
+                std::string target, message;
+                SubmitWhisperInput(ui, target, message);
+            }
+            break;
+        case 4:
+            ui.spells[0].used = true;
+            ui.spells[0].kind = 1;
+            ui.spells[0].prompt = "Arah? ";
+            BeginSpellTextPrompt(ui, 1);
+            break;
+        case 5:
+            ui.dialog_kind = DialogKind::NpcInput;
+            break;
+        case 6:
+            ui.dialog_kind = DialogKind::PostEditor;
+            ui.editor_focus_field = 2;
+            break;
+        case 7:
+            ui.dialog_kind = DialogKind::MailEditor;
+            ui.editor_focus_field = 3;
+            break;
+        case 8:
+            ui.dialog_kind = DialogKind::FriendList;
+            ui.control_options.friend_focus = 3;
+            break;
+        case 9:
+            ui.dialog_kind = DialogKind::SpellMacros;
+            break;
+        case 10:
+            ui.dialog_kind = DialogKind::WordMacros;
+            break;
+        case 11:
+            ui.dialog_kind = DialogKind::ProfileText;
+            break;
+        case 12:
+            BeginSlotSwapPrompt(ui, false);
+            break;
+        case 13:
+            BeginIgnoreListMenu(ui);
+            HandleTypedText(ui, "a");
+            break;
+        case 14:
+            BeginGroupInvitePrompt(ui);
+            break;
+        case 15:
+            BeginAmountPrompt(ui, true);
+            break;
+        default:
+            ui.dialog_kind = DialogKind::MixAmount;
+            ui.mix_amount_open = true;
+            break;
+    }
+}
+
+// Reads edits from `bytes` until they run out. `valid_only` makes every typed or pasted text valid UTF-8.
+struct EditStream {
+    std::string_view bytes;
+    std::size_t at = 0;
+    bool valid_only = false;
+
+    bool Empty() const { return at >= bytes.size(); }
+    std::uint8_t Next() { return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at++]) : 0; }
+
+    std::string Text() {
+        static constexpr const char* kPieces[] = {
+            "a", "W", " ", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\r\n", "\t", "1", "Z", "?", "d"};
+        const std::size_t count = Next() % 24;
+        std::string text;
+        for (std::size_t i = 0; i < count && !Empty(); ++i) {
+            const std::uint8_t pick = Next();
+            if (valid_only || pick < 200) {
+                text += kPieces[pick % (sizeof kPieces / sizeof kPieces[0])];
+            } else {
+                const char raw = static_cast<char>(Next());
+                if (raw != 0) text += raw;
+            }
+        }
+        return text;
+    }
+};
+
+// Applies the next edit.
+inline void ApplyNextEdit(UiState& ui, EditStream& stream) {
+    const std::uint8_t op = stream.Next();
+    switch (op % 12) {
+        case 0:
+        case 1:
+            HandleTypedText(ui, stream.Text().c_str());
+            break;
+        case 2:
+            PasteText(ui, stream.Text().c_str());
+            break;
+        case 3:
+            HandleBackspace(ui);
+            break;
+        case 4:
+            HandleDeleteKey(ui);
+            break;
+        case 5:
+            MoveInputCaret(ui, -1, (op & 0x80) != 0);
+            break;
+        case 6:
+            MoveInputCaret(ui, +1, (op & 0x80) != 0);
+            break;
+        case 7:
+            SelectAllInput(ui);
+            break;
+        case 8:
+            DeleteInputSelection(ui);
+            break;
+        case 9:
+            ClickInputText(ui, stream.Next() * 2, (op & 0x80) != 0 ? 455 : 260);
+            break;
+        case 10:
+            DragInputSelection(ui, stream.Next() * 2, (op & 0x80) != 0 ? 455 : 260);
+            break;
+        default:
+            if ((op & 0x80) != 0) GetSelectedInputText(ui);
+            BrowseInputHistory(ui, (op & 0x40) != 0 ? 1 : -1);
+            break;
+    }
+}
+
+inline bool IsCharacterStart(std::string_view text, std::uint64_t index) {
+    return index == 0 || index == text.size() ||
+           (index < text.size() && (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80);
+}
+
+// Empty when every invariant holds, else what broke.
+inline std::string CheckInputInvariants(UiState& ui, bool valid_in) {
+    if (const std::string* text = GetEditableInputText(ui)) {
+        for (const std::uint64_t position : {ui.input_caret, ui.input_anchor, ui.input_cursor}) {
+            if (position > text->size()) return "a position lies past the text";
+            if (!IsCharacterStart(*text, position)) return "a position lies inside a character";
+        }
+    }
+    const ControlOptions& options = ui.control_options;
+    struct Limit {
+        const std::string* text;
+        std::size_t max;
+        const char* name;
+    };
+    const std::size_t whisper_max = ui.whisper_stage == 1 ? kWhisperTargetMaxBytes : kWhisperMessageMaxBytes;
+    const std::size_t editor_max = ui.editor_focus_field == 3 ? kEditorBodyMaxBytes : kEditorLineFieldMaxBytes;
+    const Limit limits[] = {
+        {&ui.chat_input, kChatInputMaxBytes, "chat"},
+        {&ui.whisper_input, whisper_max, "whisper"},
+        {&ui.spell_text_answer, kSpellAnswerMaxBytes, "spell answer"},
+        {&ui.npc_input, kNpcAnswerMaxBytes, "npc answer"},
+        {&ui.editor_edit_text, editor_max, "editor"},
+        {&options.friend_names[3], kTypedFriendNameMaxBytes, "friend"},
+        {&options.macros[0], 1, "macro"},
+        {&options.word_macros[0], kWordMacroMaxBytes, "word macro"},
+        {&ui.profile_edit_text, kProfileEditMaxBytes, "profile"},
+        {&ui.slot_swap_input, kSlotSwapMaxBytes, "swap"},
+        {&ui.ignore_menu_input, kIgnoreNameInputMaxBytes, "ignore"},
+        {&ui.group_invite_input, kGroupNameInputMaxBytes, "group"},
+        {&ui.amount_input, kAmountMaxDigits, "amount"},
+        {&ui.mix_amount_text, kMixAmountMaxDigits, "mix amount"},
+        {&ui.exchange_amount_text, kAmountMaxDigits, "exchange amount"},
+    };
+    for (const Limit& limit : limits) {
+        if (limit.text->size() > limit.max) return std::string(limit.name) + " is over its limit";
+        if (valid_in && !IsValidUtf8(*limit.text)) return std::string(limit.name) + " holds broken UTF-8";
+    }
+    return {};
+}
