@@ -23,4 +23,19 @@ void SetMonotonicClockForTest(std::function<std::uint64_t()> clock);
 // 0 once the process has ended or when it cannot be read. For the benchmarks and tests that watch memory.
 std::uint64_t ResidentSizeKiB(int pid = 0, bool peak = false);
 
+// This process's memory as the performance overlay shows it: the pages it holds in memory (working set) and the
+// memory only it uses (private bytes). Zero fields when they cannot be read.
+struct ProcessMemory {
+    std::uint64_t working_set_bytes = 0;
+    std::uint64_t private_bytes = 0;
+};
+ProcessMemory ReadProcessMemory();
+
+// Processor time this process has used in the kernel and in user mode together, in units of 100 ns; false when
+// it cannot be read.
+bool ReadProcessCpuTime(std::uint64_t& time_100ns);
+
+// Processors that may run this process; at least 1.
+std::uint32_t ProcessorCount();
+
 }  // namespace platform

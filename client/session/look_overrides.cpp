@@ -138,6 +138,10 @@ void SetLocalArmorLook(WorldState& world, std::int32_t look) {
     world.local.appearance.armour = std::max(look, 0);
 }
 
+void SetLocalArmorColor(WorldState& world, std::int32_t colour) {
+    world.local.appearance.armour_colour = std::max(colour, 0);
+}
+
 std::int32_t GetLocalArmorLook(const WorldState& world) {
     return world.local.appearance.armour;
 }

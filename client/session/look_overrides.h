@@ -35,6 +35,7 @@ void SetLocalAppearance(WorldState& world, std::int32_t armour, std::int32_t arm
 void ApplyLocalAppearanceRecord(WorldState& world, const CharacterEntity& record);
 void SetLocalWeaponLook(WorldState& world, WeaponKind kind, std::int32_t number, std::int32_t colour);
 void SetLocalArmorLook(WorldState& world, std::int32_t look);
+void SetLocalArmorColor(WorldState& world, std::int32_t colour);  // below 0 becomes 0
 std::int32_t GetLocalArmorLook(const WorldState& world);
 std::int32_t GetLocalArmorColor(const WorldState& world);
 std::int32_t GetLocalFace(const WorldState& world);

@@ -21,6 +21,7 @@ void ForgetReceivedCells(WorldState& world) {
     std::fill(grid.received.begin(), grid.received.end(), std::uint8_t{0});
     grid.received_count = 0;
     world.map_cache_written = false;
+    world.map_cache_ticket = 0;
 }
 
 // A missing file is simply absent; any other failure to look is left to the load, which then fails and is
@@ -73,6 +74,7 @@ bool ChangeMap(MapChangeContext& context, std::uint16_t map_number, std::uint16_
 
     world.map_cache_path = cache_path;
     world.map_cache_written = false;
+    world.map_cache_ticket = 0;
     if (file_used) ForgetReceivedCells(world);
     context.current_map = map_number;
 

@@ -1,5 +1,6 @@
 #include "client/session/world_map.h"
 
+#include "client/data/map_cache_writer.h"
 #include "client/data/map_file.h"
 #include "client/data/map_grid.h"
 #include "client/data/world_view.h"
@@ -16,6 +17,7 @@ bool SetMapSize(WorldState& world, std::int32_t width, std::int32_t height, std:
     world.map_width = width;
     world.map_height = height;
     world.map_cache_written = false;
+    world.map_cache_ticket = 0;
     return true;
 }
 
@@ -24,9 +26,19 @@ bool ApplyMapRegion(WorldState& world, std::int32_t x, std::int32_t y, std::int3
     MapGrid& grid = world.view->map_grid;
     if (!WriteMapGridRegion(grid, x, y, width, height, cell_bytes, error)) return false;
     ++world.map_revision;
+    // A queued save that failed is tried again, like a failed save here.
+    if (world.map_cache_written && world.map_cache_ticket != 0 && world.map_cache_writer != nullptr &&
+        GetMapCacheSaveState(*world.map_cache_writer, world.map_cache_ticket) == MapCacheSaveState::Failed) {
+        world.map_cache_written = false;
+    }
     if (!world.map_cache_written && !world.map_cache_path.empty() && IsMapGridComplete(grid)) {
-        std::string ignored;
-        world.map_cache_written = SaveMapCache(grid, world.map_cache_path, ignored);
+        if (world.map_cache_writer != nullptr) {
+            world.map_cache_ticket = QueueMapCacheSave(*world.map_cache_writer, grid, world.map_cache_path);
+            world.map_cache_written = true;
+        } else {
+            std::string ignored;
+            world.map_cache_written = SaveMapCache(grid, world.map_cache_path, ignored);
+        }
     }
     return true;
 }

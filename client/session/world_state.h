@@ -14,6 +14,7 @@
 #include "client/data/indexed_list.h"
 #include "client/session/entity_records.h"
 
+struct MapCacheWriter;
 struct WorldView;
 
 // A rectangle of the logical screen in the layout of SDL_Rect; the renderer fills them.
@@ -158,7 +159,11 @@ struct WorldState {
     std::int32_t map_width = 0;
     std::int32_t map_height = 0;
     std::filesystem::path map_cache_path;
-    bool map_cache_written = false;
+    bool map_cache_written = false;  // this visit's cache was written, or its save is queued
+    // Writes the cache off the frame thread when set (the client); without it the save runs where the last
+    // region arrives (tools and tests).
+    MapCacheWriter* map_cache_writer = nullptr;
+    std::uint64_t map_cache_ticket = 0;  // the queued save of this visit; 0 none
     // Goes up whenever the map's cells change size or content, so that the minimap knows to rebuild its picture.
     std::uint64_t map_revision = 0;
 

@@ -3,8 +3,11 @@
 // is empty and releasing it does nothing, so every end of the run, early or late, releases through the same path.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,15 +17,23 @@
 #include "client/data/audio.h"
 #include "client/data/data_folder.h"
 #include "client/data/effect_player.h"
+#include "client/data/map_cache_writer.h"
 #include "client/data/world_view.h"
+#include "client/market/market_panel.h"
 #include "client/session/map_change.h"
 #include "client/session/protocol_session.h"
+#include "client/session/server_connection.h"
 #include "client/session/world_state.h"
 #include "client/shell/command_line.h"
+#include "client/shell/focus_probe.h"
+#include "client/shell/frame_loop.h"
+#include "client/shell/game_input_state.h"
+#include "client/shell/renderer_settings.h"
 #include "client/shell/run_flags.h"
 #include "client/shell/self_test_context.h"
 #include "client/shell/startup_window.h"
 #include "client/shell/window_sizing.h"
+#include "client/ui/login_screen_state.h"
 #include "client/ui/ui_state.h"
 
 // The window size of a run until a settings file gives another.
@@ -61,7 +72,26 @@ struct ClientRun {
     std::filesystem::path custom_options_path;
     std::optional<EffectPlayer> effects;
     std::optional<AudioManager> audio;
-    MapChangeContext map_change;  // the map loader's context, set up with the session's peers
+    MapChangeContext map_change;      // the map loader's context, set up with the session's peers
+    MapCacheWriter map_cache_writer;  // the world's map caches are written on its thread
+
+    // After SDL is initialised: the game window, its renderer and targets, the connection and the frame loop.
+    bool sdl_owned = false;  // the run initialised SDL, or took it over with the start-up window
+    bool startup_window_reused = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    RendererChoice renderer_choice;
+    std::filesystem::path user_renderer_settings_path;
+    SDL_Texture* logical_target = nullptr;       // 704x480, the game screen in logical pixels
+    SDL_Texture* presentation_target = nullptr;  // 1408x960, the composed picture copied into the window
+    SDL_Texture* hd_detail_target = nullptr;     // 1408x960, the world at twice the resolution; HD runs only
+    FocusProbe focus_probe;
+    std::unique_ptr<ServerConnection> connection;  // may be empty
+    SDL_Texture* frame_texture = nullptr;          // the interface frame picture
+    std::optional<MarketPanel> market;
+    LoginScreenState login;
+    GameInputState input;
+    FrameLoopState loop;
 
     // What the start-up found out about the run.
     RunFlags flags;
@@ -79,7 +109,14 @@ struct ClientRun {
     ClientRun& operator=(const ClientRun&) = delete;
 };
 
-// Releases what exists in the reverse order of creation: audio, effects, interface, session, world, the holders and
-// archive list, the unpacked asset package's folder, then the start-up window (which shuts SDL down when it started
-// it). The destructor calls it; a second call does nothing.
+// After the frame loop: saves the control options (not on the multiclient page) and, in an interactive run, the
+// window sizes ("[Window] Gagal menyimpan ukuran window terakhir." when that fails). Returns the exit code.
+int FinishClientRun(ClientRun& run);
+
+// Releases what exists in the reverse order of creation. First what belongs to the renderer, while it exists (the
+// targets and the frame texture, the interface's, world's and effects' textures), then the renderer, the window
+// and SDL; then the loop's objects, the connection, the audio, the effects, the interface, the session, the
+// pending map-cache saves (waited for), the world, the holders and archive list, the unpacked asset package's
+// folder, and the start-up window (which shuts SDL down when it still holds it). The destructor calls it; a second
+// call does nothing.
 void ReleaseClientRun(ClientRun& run);

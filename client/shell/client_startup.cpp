@@ -29,6 +29,7 @@
 #include "client/shell/renderer_settings.h"
 #include "client/shell/server_settings.h"
 #include "client/shell/window_settings.h"
+#include "client/shell/window_setup.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/ui_state_lifecycle.h"
@@ -471,8 +472,9 @@ int RunStartup(ClientRun& run, int argc, const char* const* argv, const SelfTest
     }
     if (run.options.network_probe) return RunNetworkProbe(run.options, *run.session);
     if (run.options.self_test) return HandOverToSelfTest(run, self_test);
-    ShowErrorBox("Jendela game belum ada di client ini.", run.flags.capture_mode);
-    return 1;
+    if (const PhaseEnd end = SetUpGameWindow(run)) return *end;
+    RunFrameLoop(run);
+    return FinishClientRun(run);
 }
 
 }  // namespace

@@ -34,3 +34,14 @@ RunFlags ComputeRunFlags(const CommandLineOptions& options) {
     flags.offline_mode = options.full_ui_demo || options.self_test || options.effect_demo;
     return flags;
 }
+
+bool LoginScreensShown(const CommandLineOptions& options, const RunFlags& flags) {
+    if (flags.login_page_capture) return true;
+    if (options.graphics_choice_preview) return !flags.capture_mode;
+    if (flags.capture_mode || options.asset_demo || options.packet_demo || options.full_ui_demo ||
+        options.effect_demo || options.movement_debug) {
+        return false;
+    }
+    if (options.hd_online_preview) return options.username.empty() || options.password.empty();
+    return true;
+}

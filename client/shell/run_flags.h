@@ -17,6 +17,11 @@ struct RunFlags {
     bool opens_startup_window = false;  // the loading window shows the start-up's progress
     bool loading_capture = false;       // --startup-check --ui-page loading-art --capture FILE
     bool offline_mode = false;          // --full-ui-demo, --self-test or --effect-demo: asset studies may run
+    bool login_screens_shown = false;   // set once the window opens, by LoginScreensShown
 };
 
 RunFlags ComputeRunFlags(const CommandLineOptions& options);
+
+// Whether the pre-game pages come first; otherwise the run goes straight to the game screen (and logs in by itself
+// when it has a server and a user name). Asked once the start-up has settled the server fields.
+bool LoginScreensShown(const CommandLineOptions& options, const RunFlags& flags);

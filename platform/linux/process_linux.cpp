@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -53,6 +54,35 @@ std::uint64_t ResidentSizeKiB(int pid, bool peak) {
         status.ignore(4096, '\n');
     }
     return 0;
+}
+
+ProcessMemory ReadProcessMemory() {
+    // The resident set is the working set; its anonymous part is what only this process holds.
+    ProcessMemory memory;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        std::uint64_t kib = 0;
+        if (key == "VmRSS:" && status >> kib) memory.working_set_bytes = kib * 1024;
+        if (key == "RssAnon:" && status >> kib) memory.private_bytes = kib * 1024;
+        status.ignore(4096, '\n');
+    }
+    return memory;
+}
+
+bool ReadProcessCpuTime(std::uint64_t& time_100ns) {
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return false;
+    const auto units = [](const timeval& time) {
+        return static_cast<std::uint64_t>(time.tv_sec) * 10000000u + static_cast<std::uint64_t>(time.tv_usec) * 10u;
+    };
+    time_100ns = units(usage.ru_utime) + units(usage.ru_stime);
+    return true;
+}
+
+std::uint32_t ProcessorCount() {
+    const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<std::uint32_t>(count) : 1u;
 }
 
 }  // namespace platform

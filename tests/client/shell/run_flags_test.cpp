@@ -72,4 +72,36 @@ TEST(RunFlags, CapturePagesAndPreviewSources) {
     EXPECT_FALSE(Flags({"--packet-demo"}).offline_mode);
 }
 
+TEST(RunFlags, LoginScreensComeFirstUnlessTheRunGoesStraightToTheGame) {
+    struct Case {
+        std::vector<const char*> words;
+        bool shown;
+    } cases[] = {
+        {{}, true},
+        {{"--server", "127.0.0.1", "--username", "ana"}, true},
+        {{"--ui-page", "login-menu", "--capture", "a.bmp"}, true},
+        {{"--ui-page", "items", "--capture", "a.bmp"}, false},
+        {{"--graphics-choice-preview"}, true},
+        {{"--graphics-choice-preview", "--capture", "a.bmp"}, false},
+        {{"--graphics-choice-preview", "--full-ui-demo"}, true},
+        {{"--asset-demo"}, false},
+        {{"--packet-demo"}, false},
+        {{"--full-ui-demo"}, false},
+        {{"--effect-demo"}, false},
+        {{"--movement-debug"}, false},
+        {{"--hd-online-preview", "--username", "ana", "--password", "rahasia1"}, false},
+        {{"--hd-online-preview", "--username", "ana"}, true},
+        {{"--hd-online-preview", "--password", "rahasia1"}, true},
+        {{"--startup-check"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> words = c.words;
+        words.insert(words.begin(), "Tavri Classic");
+        const CommandLineOptions options = ParseCommandLine(static_cast<int>(words.size()), words.data());
+        std::string text;
+        for (const char* word : c.words) text += std::string(word) + " ";
+        EXPECT_EQ(LoginScreensShown(options, ComputeRunFlags(options)), c.shown) << text;
+    }
+}
+
 }  // namespace

@@ -29,6 +29,10 @@ public:
     // The same with the two streams apart: `output` holds the standard output alone, `errors` the standard error.
     ProgramRun Run(const std::string& arguments, const std::string& environment, std::string& errors) const;
 
+    // Runs a bash script from the working folder with the same environment, $CLIENT naming the program; for runs
+    // that something must happen to while they go on.
+    ProgramRun RunScript(const std::string& script) const;
+
     // Writes the file anew in place of the linked one.
     void Replace(const std::filesystem::path& relative, const std::string& bytes) const;
     void Remove(const std::filesystem::path& relative) const;

@@ -15,12 +15,18 @@ StagedInstall::StagedInstall(bool package) {
 
 namespace {
 
-std::string CommandLine(const fs::path& folder, const fs::path& temp_root, const fs::path& program,
-                        const std::string& arguments, const std::string& environment) {
+// The software renderer draws into a plain window surface: left to itself, SDL backs the offscreen window's
+// surface with an OpenGL texture, and that library keeps allocations past exit that would fail a sanitizer run.
+std::string Environment(const fs::path& folder, const fs::path& temp_root) {
     return "cd '" + (folder / "work").string() + "' && env -u DISPLAY -u TAVRI_ASSUME_ANSWER TMPDIR='" +
            temp_root.string() + "' LOCALAPPDATA='" + (folder / "user").string() +
-           "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software " + environment + " '" +
-           program.string() + "' " + arguments;
+           "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
+           "SDL_FRAMEBUFFER_ACCELERATION=0 ";
+}
+
+std::string CommandLine(const fs::path& folder, const fs::path& temp_root, const fs::path& program,
+                        const std::string& arguments, const std::string& environment) {
+    return Environment(folder, temp_root) + environment + " '" + program.string() + "' " + arguments;
 }
 
 }  // namespace
@@ -42,6 +48,12 @@ ProgramRun StagedInstall::Run(const std::string& arguments, const std::string& e
     std::error_code ec;
     fs::remove(error_file, ec);
     return run;
+}
+
+ProgramRun StagedInstall::RunScript(const std::string& script) const {
+    const fs::path file = folder_.Write("script.sh", script);
+    return RunCommandLine(Environment(folder_.path(), TempRoot()) + "CLIENT='" + (Root() / "Tavri Classic").string() +
+                          "' bash '" + file.string() + "'");
 }
 
 void StagedInstall::Replace(const fs::path& relative, const std::string& bytes) const {

@@ -102,14 +102,15 @@ TEST_P(EarlyFailureTest, EndsWithItsLineAndLeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(ClientStartup, EarlyFailureTest, testing::ValuesIn(kEarlyFailures),
                          [](const testing::TestParamInfo<EarlyFailure>& param) { return param.param.name; });
 
-TEST(ClientStartup, AnOrdinaryRunShowsEveryStageAndEndsBeforeTheGameWindow) {
+TEST(ClientStartup, AnOrdinaryStartShowsEveryStageAndReachesTheGameWindow) {
     StagedInstall install;
-    const ProgramRun run = install.Run("");
-    EXPECT_EQ(run.code, 1) << run.output;
+    const ProgramRun run = install.Run("--startup-check");
+    EXPECT_EQ(run.code, 0) << run.output;
     std::size_t at = 0;
     for (const char* stage :
          {"stage=Tavri Classic - Memuat aset...\n", "stage=Tavri Classic - Memuat peta dan karakter...\n",
-          "stage=Tavri Classic - Memuat tampilan...\n", "stage=Tavri Classic - Memuat efek dan suara...\n"}) {
+          "stage=Tavri Classic - Memuat tampilan...\n", "stage=Tavri Classic - Memuat efek dan suara...\n",
+          "stage=Tavri Classic - Siap...\n"}) {
         const std::size_t found = run.output.find(stage, at);
         ASSERT_NE(found, std::string::npos) << stage << run.output;
         at = found;
@@ -117,7 +118,7 @@ TEST(ClientStartup, AnOrdinaryRunShowsEveryStageAndEndsBeforeTheGameWindow) {
     EXPECT_TRUE(Contains(run.output, "[Startup] embedded loading scene ready\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "HD ASSETS: indexed character and equipment profiles; Classic heads retained.\n"));
     EXPECT_TRUE(Contains(run.output, "CROWN: 516 look siap pada ID 1000..1515.\n"));
-    EXPECT_TRUE(Contains(run.output, "ERROR: Jendela game belum ada di client ini.\n")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "ERROR: ")) << run.output;
     EXPECT_TRUE(install.TempEmpty());
 }
 
@@ -197,7 +198,8 @@ TEST(ClientStartup, ImportedEffectsAreVerifiedFrameByFrame) {
     fs::create_directories(install.Scratch("effects"));
     fs::create_directories(install.Scratch("broken"));
     ASSERT_TRUE(SaveEffectArchive(install.Scratch("effects"), spec, error)) << error;
-    ProgramRun run = install.Run("--full-ui-demo --effect-data '" + install.Scratch("effects").string() + "'");
+    ProgramRun run =
+        install.Run("--startup-check --full-ui-demo --effect-data '" + install.Scratch("effects").string() + "'");
     EXPECT_TRUE(Contains(run.output, "EFFECT IMPORT OK: newEffects=1 decodedFrames=3\n")) << run.output;
 
     // The imported effect's second frame has a rectangle that is no rectangle (right before left).
@@ -212,7 +214,7 @@ TEST(ClientStartup, ImportedEffectsAreVerifiedFrameByFrame) {
         install.Scratch("broken") / "efx.dat",
         {{"EFFECT.EPF", epf}, {"EFFECT.PAL", pal}, {"EFFECT.TBL", table}, {"EFFECT.FRM", frames}}, error))
         << error;
-    run = install.Run("--full-ui-demo --effect-data '" + install.Scratch("broken").string() + "'");
+    run = install.Run("--startup-check --full-ui-demo --effect-data '" + install.Scratch("broken").string() + "'");
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "EFFECT IMPORT FAILED: ")) << run.output;
     EXPECT_FALSE(Contains(run.output, "EFFECT IMPORT OK")) << run.output;
@@ -233,12 +235,14 @@ TEST(ClientStartup, TheMantleStudyNeedsAllItsModels) {
     files.push_back({"LOOKS.BIN", WriteHdLooks(looks)});
     ASSERT_TRUE(SaveDatArchive(install.Scratch("Mantles.dat"), files, error)) << error;
 
-    ProgramRun run = install.Run("--full-ui-demo --mantle-preview '" + install.Scratch("Mantles.dat").string() + "'");
+    ProgramRun run = install.Run("--startup-check --full-ui-demo --mantle-preview '" +
+                                 install.Scratch("Mantles.dat").string() + "'");
     EXPECT_TRUE(Contains(run.output, "MANTLE PREVIEW OK: models=163 frames=1956 cycles=")) << run.output;
     EXPECT_TRUE(Contains(run.output, " offline only.\n")) << run.output;
 
     // The sample's mantles share twelve drawn models between their looks.
-    run = install.Run("--full-ui-demo --mantle-preview '" + (install.Root() / "data/Mantle.dat").string() + "'");
+    run = install.Run("--startup-check --full-ui-demo --mantle-preview '" +
+                      (install.Root() / "data/Mantle.dat").string() + "'");
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "ERROR: Mantle model verification failed.\n")) << run.output;
     EXPECT_TRUE(install.TempEmpty());

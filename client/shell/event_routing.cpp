@@ -1,0 +1,177 @@
+#include "client/shell/event_routing.h"
+
+#include <cstdlib>
+
+#include "client/data/audio.h"
+#include "client/shell/client_run.h"
+#include "client/shell/walk_input.h"
+#include "client/ui/chat_log.h"
+#include "client/ui/control_options_file.h"
+#include "client/ui/ui_state_accessors.h"
+
+namespace {
+
+bool IsGameWindowEvent(const ClientRun& run, const SDL_Event& event) {
+    return event.type == SDL_WINDOWEVENT && run.window != nullptr &&
+           event.window.windowID == SDL_GetWindowID(run.window);
+}
+
+bool IsLeftButton(const SDL_Event& event, Uint32 type) {
+    return event.type == type && event.button.button == SDL_BUTTON_LEFT;
+}
+
+void EndPointerDrags(ClientRun& run) {
+    EndDialogDrag(*run.ui);
+    EndChatLogDrag(*run.ui);
+    EndNoticeLogDrag(*run.ui);
+    run.input.item_press_slot = 0;
+    run.input.item_dragging = false;
+}
+
+// Fits the window into the usable bounds of its display, inside its borders, and centres it there.
+void FitMaximisedWindow(ClientRun& run) {
+    GameInputState& input = run.input;
+    const int display = SDL_GetWindowDisplayIndex(run.window);
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0) return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(run.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const int room_width = bounds.w - left - right;
+    const int room_height = bounds.h - top - bottom;
+    const WindowSize size =
+        input.login_active ? FitWindowToBounds43(room_width, room_height) : FitWindowToBounds(room_width, room_height);
+    input.remembered_window_size = size;
+    if (!input.login_active) input.game_window_size = size;
+    SDL_RestoreWindow(run.window);
+    SDL_SetWindowSize(run.window, size.width, size.height);
+    SDL_SetWindowPosition(run.window, bounds.x + (bounds.w - size.width - left - right) / 2,
+                          bounds.y + (bounds.h - size.height - top - bottom) / 2);
+}
+
+void SnapWindowAfterResize(ClientRun& run, int width, int height) {
+    GameInputState& input = run.input;
+    if (width < 1 || height < 1 || (SDL_GetWindowFlags(run.window) & SDL_WINDOW_MINIMIZED) != 0) return;
+    int current_width = 0;
+    int current_height = 0;
+    SDL_GetWindowSize(run.window, &current_width, &current_height);
+    // Only the size the window really has counts, and only when it is new; the resize made here comes back as
+    // such an event too.
+    if (width != current_width || height != current_height) return;
+    if (WindowSize{width, height} == input.remembered_window_size) return;
+    const WindowSize size = SnapResizedWindow(input.remembered_window_size, width, height, input.login_active);
+    input.remembered_window_size = size;
+    if (!input.login_active) input.game_window_size = size;
+    if (size.width != current_width || size.height != current_height) {
+        SDL_SetWindowSize(run.window, size.width, size.height);
+    }
+}
+
+void LoseFocus(ClientRun& run) {
+    GameInputState& input = run.input;
+    UiState& ui = *run.ui;
+    input.cursor_inside = false;
+    input.list_key = HeldKey{};
+    input.chat_scroll_key = HeldKey{};
+    input.last_cycle_key = HeldKey{};
+    ResetMovementInput(input);
+    input.attack_held_space = false;
+    input.attack_held_a = false;
+    input.item_choice_prompt = false;
+    input.drop_prompt = false;
+    input.emotion_prompt = false;
+    input.unequip_prompt = false;
+    input.spell_choice_prompt = false;
+    CloseEmotionPrompt(ui);
+    CloseItemChoicePrompt(ui);
+    CloseUnequipPrompt(ui);
+    CloseSpellChoicePrompt(ui);
+    EndPointerDrags(run);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// Quit and the game window's own events; true when the event was one of them.
+bool HandleQuitAndWindowEvent(ClientRun& run, const SDL_Event& event) {
+    GameInputState& input = run.input;
+    if (event.type == SDL_QUIT) {
+        SaveControlOptions(*run.ui);
+        input.running = false;
+        return true;
+    }
+    if (!IsGameWindowEvent(run, event)) return false;
+    const bool resizable = !input.capture_mode && !input.fullscreen;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (resizable) FitMaximisedWindow(run);
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (resizable) SnapWindowAfterResize(run, event.window.data1, event.window.data2);
+            return true;
+        case SDL_WINDOWEVENT_ENTER:
+            input.cursor_inside = true;
+            SDL_ShowCursor(SDL_DISABLE);
+            return true;
+        case SDL_WINDOWEVENT_LEAVE:
+            input.cursor_inside = false;
+            EndPointerDrags(run);
+            SDL_ShowCursor(SDL_ENABLE);
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            input.cursor_inside = SDL_GetMouseFocus() == run.window;
+            SDL_ShowCursor(input.cursor_inside ? SDL_DISABLE : SDL_ENABLE);
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            LoseFocus(run);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+WindowSize SnapResizedWindow(WindowSize remembered, int width, int height, bool login_pages) {
+    const long long width_change = std::llabs(static_cast<long long>(width) - remembered.width);
+    const long long height_change = std::llabs(static_cast<long long>(height) - remembered.height);
+    if (width_change < height_change) return login_pages ? SnapWindowHeight43(height) : SnapWindowHeight(height);
+    return login_pages ? SnapWindowWidth43(width) : SnapWindowWidth(width);
+}
+
+SDL_Point MapWindowPointToLogical(SDL_Renderer* renderer, float x, float y) {
+    const Letterbox box = GetRendererLetterbox(renderer);
+    return {ToLogicalCoordinate(x, box.offset_x, box.scale), ToLogicalCoordinate(y, box.offset_y, box.scale)};
+}
+
+void RouteEvent(ClientRun& run, const SDL_Event& event) {
+    GameInputState& input = run.input;
+    if (IsGameWindowEvent(run, event)) {
+        const Uint8 kind = event.window.event;
+        if (kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED) SetAudioFocus(*run.audio, false);
+        if (kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED) {
+            TrackWindowFocus(run.focus_probe);
+        }
+    }
+    if (run.flags.multiclient_page && event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        ++run.loop.synthetic_focus_events;
+    }
+    input.click_sound_played = false;
+    if (IsLeftButton(event, SDL_MOUSEBUTTONDOWN) &&
+        !AcceptPointerPress(input.pointer_gate, event.button.x, event.button.y, event.button.timestamp)) {
+        return;
+    }
+    if (IsLeftButton(event, SDL_MOUSEBUTTONUP) && !TakePointerRelease(input.pointer_gate)) return;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ResetPointerGate(input.pointer_gate);
+        ResetMacroKeyGate(input.macro_gate);
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        run.loop.event_point = MapWindowPointToLogical(run.renderer, static_cast<float>(event.button.x),
+                                                       static_cast<float>(event.button.y));
+    } else {
+        run.loop.event_point = {0, 0};
+    }
+    HandleQuitAndWindowEvent(run, event);
+}

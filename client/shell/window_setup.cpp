@@ -1,0 +1,256 @@
+#include "client/shell/window_setup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "client/data/running_effects.h"
+#include "client/data/world_hd_assets.h"
+#include "client/market/market_link.h"
+#include "client/render/argb_texture.h"
+#include "client/session/login_handshake.h"
+#include "client/session/look_overrides.h"
+#include "client/session/session_wiring.h"
+#include "client/session/world_requests.h"
+#include "client/shell/client_run.h"
+#include "client/shell/error_box.h"
+#include "client/ui/ui_state_accessors.h"
+#include "platform/process.h"
+#include "platform/secure_memory.h"
+
+namespace {
+
+using PhaseEnd = std::optional<int>;
+
+constexpr int kHdTargetWidth = kLogicalWidth * 2;
+constexpr int kHdTargetHeight = kLogicalHeight * 2;
+constexpr std::int32_t kEffectDemoX = 250;
+constexpr std::int32_t kEffectDemoY = 204;
+constexpr std::int16_t kEffectDemoSeconds = 3600;
+// The study's imported effects are asked to run 0xFFFF seconds; as a 16-bit signed count that is -1, which plays
+// their lanes once.
+constexpr std::int16_t kEffectStudySeconds = static_cast<std::int16_t>(0xFFFF);
+constexpr std::uint32_t kEffectDemoAdvanceMs = 250;
+
+PhaseEnd Fail(const ClientRun& run, const std::string& text) {
+    ShowErrorBox(text, run.flags.capture_mode);
+    return 1;
+}
+
+std::string SdlError() {
+    return SDL_GetError();
+}
+
+void PrintLine(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// Phase 16: SDL and the game window.
+PhaseEnd OpenGameWindow(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (run.startup.sdl_started) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(run, "SDL_Init gagal: " + SdlError());
+    } else {
+        run.sdl_owned = true;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+            return Fail(run, "SDL_Init gagal: " + SdlError());
+        }
+    }
+    EnableHdTextPass(*run.ui);
+    run.flags.login_screens_shown = LoginScreensShown(options, run.flags);
+    SetSidePanelIconsHd(*run.ui, !run.flags.capture_mode);
+    DisableLegendSymbolsHd(*run.ui);
+    if (!ShowStartupProgress(run.startup, kStageReady, 100)) return 0;
+
+    if (run.startup.window != nullptr) {
+        run.window = run.startup.window;
+        run.startup_window_reused = true;
+    } else {
+        const bool hidden = run.flags.capture_mode || run.flags.multiclient_page;
+        const WindowSize size = run.flags.capture_mode && !run.flags.hd_capture_page
+                                    ? WindowSize{kLogicalWidth, kLogicalHeight}
+                                    : run.game_window_size;
+        run.window =
+            SDL_CreateWindow(kClientTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                             SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+        if (run.window == nullptr) return Fail(run, "Jendela SDL2 gagal dibuat: " + SdlError());
+    }
+    SDL_SetWindowMinimumSize(run.window, kLogicalWidth, kLogicalHeight);
+    SDL_SetWindowTitle(run.window, kClientTitle);
+    if (run.startup_window_reused) {
+        const WindowSize size = run.remembered_size_loaded ? run.remembered_size : run.game_window_size;
+        SDL_SetWindowSize(run.window, size.width, size.height);
+        SDL_RaiseWindow(run.window);
+        SDL_SetWindowInputFocus(run.window);
+        ReleaseStartupRenderer(run.startup);
+        // From here the run destroys the window and shuts SDL down, not the start-up window's record.
+        DetachStartupWindow(run.startup);
+        run.sdl_owned = true;
+    }
+    return {};
+}
+
+SDL_Texture* CreateTarget(SDL_Renderer* renderer, int width, int height, SDL_ScaleMode scale) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(texture, scale);
+    // Every target is cleared opaque before it is drawn, so copying it needs no blending.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+// Phase 17: the renderer and the render targets.
+PhaseEnd CreateRendererAndTargets(ClientRun& run) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    run.user_renderer_settings_path = GetUserRendererSettingsPath();
+    run.renderer_choice = ChooseRendererDriver(GetPortableRendererSettingsPath(), run.user_renderer_settings_path,
+                                               platform::GetEnvironment("SDL_RENDER_DRIVER"));
+    PrintLine("[Render] requested=" + run.renderer_choice.driver + " settings=" + run.renderer_choice.source);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, run.renderer_choice.driver.c_str());
+    // An unknown driver name leaves the choice to SDL.
+    const Uint32 flags = run.renderer_choice.driver == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    run.renderer = SDL_CreateRenderer(run.window, -1, flags);
+    if (run.startup_window_reused) {
+        PrintLine("[Startup] assets-ready-ms=" + std::to_string(platform::MonotonicMs() - run.startup.start_ms));
+    }
+    if (run.renderer == nullptr) run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_SOFTWARE);
+    if (run.renderer == nullptr) return Fail(run, "Renderer SDL2 gagal dibuat: " + SdlError());
+
+    const bool nonblocking = SDL_RenderSetVSync(run.renderer, 0) == 0;
+    SDL_RendererInfo info{};
+    const bool have_info = SDL_GetRendererInfo(run.renderer, &info) == 0;
+    const bool vsync = have_info && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    PrintLine(std::string("[Render] backend=") + (have_info && info.name != nullptr ? info.name : "unknown") +
+              " vsync=" + (vsync ? "1" : "0") + " nonblocking-present=" + (nonblocking ? "1" : "0") +
+              " background-throttling=" + (run.power_throttling_disabled ? "disabled" : "unchanged") +
+              " frame-budget-ms=16.6667");
+
+    run.logical_target = CreateTarget(run.renderer, kLogicalWidth, kLogicalHeight, SDL_ScaleModeNearest);
+    if (run.logical_target == nullptr) return Fail(run, "Render target 704x480 gagal dibuat: " + SdlError());
+    run.presentation_target = CreateTarget(run.renderer, kHdTargetWidth, kHdTargetHeight, SDL_ScaleModeLinear);
+    if (run.presentation_target == nullptr) {
+        return Fail(run, "Render target presentasi gagal dibuat: " + SdlError());
+    }
+    if (run.options.hd_preview || IsHdAssetBankLoaded(*run.view)) {
+        run.hd_detail_target = CreateTarget(run.renderer, kHdTargetWidth, kHdTargetHeight, SDL_ScaleModeNearest);
+        if (run.hd_detail_target == nullptr) return Fail(run, "HD detail target gagal: " + SdlError());
+    }
+    return {};
+}
+
+// Phase 18: the effect preview, focus tracking, the mixer and the login music.
+void StartEffectsFocusAndSound(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    EffectPlayer& effects = *run.effects;
+    if (options.effect_demo) {
+        const std::uint32_t id =
+            options.effect_id != 0 ? static_cast<std::uint32_t>(options.effect_id) : FirstPlayableEffectId(effects);
+        StartEffectAtPoint(effects, id, kEffectDemoX, kEffectDemoY,
+                           options.effect_data.empty() ? kEffectDemoSeconds : kEffectStudySeconds);
+        AdvanceEffects(effects, options.animation_ms >= 1 ? static_cast<std::uint32_t>(options.animation_ms)
+                                                          : kEffectDemoAdvanceMs);
+    }
+    run.focus_probe = FocusProbe{run.window, &*run.audio};
+    TrackWindowFocus(run.focus_probe);
+    if (!InitAudio(*run.audio, run.error)) {
+        std::fprintf(stderr, "[Audio] SDL_mixer tidak tersedia: %s\n", run.error.c_str());
+    } else if (!PlayMusic(*run.audio, kLoginMusicId, run.error)) {
+        std::fprintf(stderr, "[Audio] Musik login 00000999.mp3 gagal: %s\n", run.error.c_str());
+    }
+    run.error.clear();
+}
+
+// Phase 19: the server connection; the run logs in by itself when it skips the login pages.
+PhaseEnd ConnectToServer(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    const bool login_screens = run.flags.login_screens_shown;
+    if (!login_screens && (options.server.empty() || options.username.empty())) return {};
+    run.connection = CreateServerConnection();
+    if (!options.movement_trace.empty() && !OpenMovementLog(run.connection->trace, options.movement_trace, run.error)) {
+        run.connection.reset();
+        return Fail(run, run.error);
+    }
+    if (!options.map_server.empty() || options.map_port != 0) {
+        SetMapServerOverride(*run.connection, options.map_server,
+                             static_cast<std::uint16_t>(std::clamp(options.map_port, 0, 65535)));
+    }
+    SetMissingObjectCallback(*run.session,
+                             [&owner = run.connection](std::uint32_t id) { return RequestMissingObject(owner, id); });
+    SetPacketCallback(*run.connection, MakePacketDispatch(*run.session, stderr));
+    if (!login_screens && !options.server.empty()) {
+        if (!StartLogin(*run.connection, options.server, static_cast<std::uint16_t>(std::clamp(options.port, 1, 65535)),
+                        options.username, options.password, run.error)) {
+            ShowErrorBox("Koneksi login gagal: " + run.error, run.flags.capture_mode);
+            run.connection.reset();
+        }
+    }
+    return {};
+}
+
+// The login pages' start: the command line's name and password, the chosen profile and the head study.
+void StartLoginScreens(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    LoginScreenState& login = run.login;
+    InitLoginScreenState(login);
+    login.field_texts[0] = options.username;
+    login.field_texts[1] = options.password;
+    login.graphics_choice = run.graphics_profile;
+    login.head_study = !options.head_study.empty();
+    if (login.head_study) {
+        login.new_cosmetics = options.head_study_new;
+        login.face_count = options.head_study_new ? kClassicFaceCount : kNewFaceCount;
+        login.face = 0;
+        login.gender = options.body_style & 1;
+        login.hair = options.head_study_hair;
+        login.crown = options.head_study_crown;
+        login.motion = options.head_study_motion;
+        login.direction = options.head_study_direction;
+    }
+    if (!run.flags.capture_mode) {
+        login.page = login.head_study ? kLoginPageNewCharacter : kLoginPageMenu;
+        login.progress = 1.0f;
+    }
+}
+
+// Phase 20: the frame texture, the market, and the loop's state.
+PhaseEnd PrepareFrameLoop(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    run.frame_texture = CreateArgbTexture(run.renderer, run.interface_frame, &run.error);
+    if (run.frame_texture == nullptr) return Fail(run, "Texture FRAME.EPF gagal dibuat: " + run.error);
+    MarketPanel& market = run.market.emplace();
+    InitMarketPanel(market);
+    InstallLiveMarketCallbacks(market, *run.session, run.connection);
+    run.world->map_cache_writer = &run.map_cache_writer;
+
+    if (options.body_color >= 0) SetLocalArmorColor(*run.world, options.body_color);
+    GameInputState& input = run.input;
+    input.running = true;
+    input.login_active = run.flags.login_screens_shown;
+    input.capture_mode = run.flags.capture_mode;
+    input.hd_prototype_mode = run.flags.hd_preview_source;
+    input.gm_light_percent = options.ui_page == "gm-light" ? 40 : 100;
+    StartLoginScreens(run);
+    // The login pages now hold the password for a retry; nothing else needs the command line's copy.
+    platform::WipeString(run.options.password);
+    run.loop.login_start_ms = SDL_GetTicks64();
+    if (run.flags.capture_mode) {
+        input.remembered_window_size = {kLogicalWidth, kLogicalHeight};
+    } else {
+        SDL_GetWindowSize(run.window, &input.remembered_window_size.width, &input.remembered_window_size.height);
+    }
+    input.game_window_size = run.game_window_size;
+    return {};
+}
+
+}  // namespace
+
+std::optional<int> SetUpGameWindow(ClientRun& run) {
+    if (const PhaseEnd end = OpenGameWindow(run)) return end;
+    if (const PhaseEnd end = CreateRendererAndTargets(run)) return end;
+    StartEffectsFocusAndSound(run);
+    if (const PhaseEnd end = ConnectToServer(run)) return end;
+    return PrepareFrameLoop(run);
+}
