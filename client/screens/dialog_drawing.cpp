@@ -6,6 +6,7 @@
 #include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
 #include "client/screens/popup_dialog.h"
+#include "client/screens/settings_dialog_drawing.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/ui_state.h"
@@ -61,6 +62,10 @@ struct DialogDrawRow {
 
 constexpr DialogContentsDraw kPopupContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
                                                  const SDL_Rect& dialog) { DrawPopupDialog(ui, renderer, dialog); };
+constexpr DialogContentsDraw kSettingsContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
+                                                    const SDL_Rect& dialog) {
+    DrawSettingsDialog(ui, renderer, dialog);
+};
 
 // One row per kind, in kind order.
 constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
@@ -87,13 +92,13 @@ constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
     /* 20..22 item mix */ {DialogLayout::Own},
     {DialogLayout::Own},
     {DialogLayout::Own},
-    /* 23..29 settings */ {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
+    /* 23..29 settings */ {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
     /* 30 world map */ {DialogLayout::Own},
 }};
 
