@@ -11,10 +11,11 @@ function(tavri_warnings target)
 endfunction()
 
 # tavri_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
-# One static library made of every .cpp file of the calling folder.
+# One static library made of every .cpp file of the calling folder and of its backend folder for the system built
+# for (linux/ or windows/).
 function(tavri_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/linux/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${TAVRI_SYSTEM}/*.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
@@ -30,17 +31,23 @@ function(tavri_embed target symbol file)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/embed_${symbol}.cpp)
   add_custom_command(
     OUTPUT ${out}
-    COMMAND tavri_embed_file ${file} ${out} ${symbol}
-    DEPENDS ${file} tavri_embed_file
+    COMMAND ${TAVRI_EMBED_TOOL} ${file} ${out} ${symbol}
+    DEPENDS ${file} ${TAVRI_EMBED_TOOL} tavri_embed_file
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
 # tavri_test_suite(<name> [LIBS <targets...>])
-# One GoogleTest program of every *_test.cpp file of the calling folder.
+# One GoogleTest program of every *_test.cpp file of the calling folder; a *_linux_test.cpp or *_windows_test.cpp
+# file tests what only that system has and joins the suite only there.
 function(tavri_test_suite name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_linux_test\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_windows_test\\.cpp$")
+  endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -1,8 +1,14 @@
 #include "common/safe_path.h"
 
+#include "platform/file_names.h"
+
 namespace {
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 }  // namespace
 
 bool IsSafeRelativePath(std::string_view path) {
@@ -14,6 +20,18 @@ bool IsSafeRelativePath(std::string_view path) {
         std::size_t end = start;
         while (end < path.size() && !IsSeparator(path[end])) ++end;
         if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsStorablePath(std::string_view path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        const std::string_view element = path.substr(start, end - start);
+        if (!element.empty() && element != "." && !platform::IsStorableFileName(element)) return false;
         start = end + 1;
     }
     return true;

@@ -7,3 +7,7 @@
 // and a name), does not start with "\" or "/", has no ".." component between runs of "\" and "/", and holds no NUL
 // byte (which would cut the name short at the system's interface).
 bool IsSafeRelativePath(std::string_view path);
+
+// True when every element of a path that passed IsSafeRelativePath can be stored under its exact name on this
+// system (see platform::IsStorableFileName); "." elements and the empty ones of doubled separators are skipped.
+bool IsStorablePath(std::string_view path);

@@ -3,20 +3,22 @@
 #include <filesystem>
 
 #include "common/settings_text.h"
+#include "platform/fs.h"
 
 std::string LexicallyNormalFolder(std::string_view folder) {
-    return std::filesystem::path(folder).lexically_normal().string();
+    return platform::PathText(platform::PathFromText(folder).lexically_normal());
 }
 
 std::string_view LastFolderElement(std::string_view folder) {
-    std::size_t slash = folder.rfind('/');
-    return slash == std::string_view::npos ? folder : folder.substr(slash + 1);
+    std::size_t end = folder.size();
+    while (end > 0 && !platform::IsPathSeparator(folder[end - 1])) --end;
+    return folder.substr(end);
 }
 
 std::string NormalizeInstallFolder(std::string_view folder) {
     std::string normal = LexicallyNormalFolder(folder);
     if (EqualsIgnoringAsciiCase(LastFolderElement(normal), kInstallFolderName)) return normal;
-    if (!normal.empty() && normal.back() != '/') normal.push_back('/');
+    if (!normal.empty() && !platform::IsPathSeparator(normal.back())) normal.push_back(platform::kPathSeparator);
     normal += kInstallFolderName;
     return normal;
 }

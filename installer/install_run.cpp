@@ -1,9 +1,5 @@
 #include "installer/install_run.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -19,23 +15,20 @@ namespace {
 
 constexpr std::size_t kMaxVersionLength = 32;
 
-bool IsRegularFile(const fs::path& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool IsRegularFile(const fs::path& path) { return platform::LookAtEntry(path).kind == platform::EntryKind::File; }
 
 // The map-cache folder, never taken over from an existing link.
 bool CreateMapsFolder(const fs::path& install_folder) {
     fs::path maps = install_folder / kMapsFolderName;
-    if (::mkdir(maps.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    return ::lstat(maps.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code ec;
+    fs::create_directory(maps, ec);
+    return platform::LookAtEntry(maps).kind == platform::EntryKind::Folder;
 }
 
 void CreateShortcutIn(platform::ShellFolder where, const fs::path& install_folder) {
     fs::path folder = platform::ShellFolderPath(where);
     if (folder.empty() || !platform::CreateFolders(folder)) return;
-    CreateGameShortcut(folder / platform::ShortcutFileName(kProductName), install_folder);
+    CreateGameShortcut(folder / platform::PathFromText(platform::ShortcutFileName(kProductName)), install_folder);
 }
 
 }  // namespace
@@ -48,18 +41,18 @@ std::vector<std::string> RequiredRuntimeFiles() {
 
 std::string ReadDisplayVersion(const fs::path& install_folder) {
     fs::path file = install_folder / kVersionFileName;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (platform::LookAtEntry(file).kind != platform::EntryKind::File) return std::string(kDefaultDisplayVersion);
+    int fd = platform::OpenForReading(file);
     if (fd < 0) return std::string(kDefaultDisplayVersion);
     // A valid first line with its CR LF fits in these bytes; anything longer is refused anyway.
     char buffer[kMaxVersionLength + 3];
     std::size_t size = 0;
     while (size < sizeof buffer) {
-        ssize_t n = ::read(fd, buffer + size, sizeof buffer - size);
-        if (n < 0 && errno == EINTR) continue;
+        const std::int64_t n = platform::ReadSome(fd, buffer + size, sizeof buffer - size);
         if (n <= 0) break;
         size += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    platform::CloseQuietly(fd);
     std::string_view text(buffer, size);
     std::size_t newline = text.find('\n');
     std::string_view line = text.substr(0, newline);
@@ -73,15 +66,16 @@ std::string ReadDisplayVersion(const fs::path& install_folder) {
 }
 
 platform::UninstallRecord MakeUninstallRecord(const std::string& install_folder) {
-    fs::path folder(install_folder);
+    fs::path folder = platform::PathFromText(install_folder);
     platform::UninstallRecord record;
     record.display_name = kProductName;
     record.display_version = ReadDisplayVersion(folder);
     record.publisher = kProductName;
     record.install_location = install_folder;
-    record.display_icon = (folder / platform::FileNameOf(platform::ProgramFile::Client)).string() + ",0";
+    record.display_icon = platform::PathText(folder / platform::FileNameOf(platform::ProgramFile::Client)) + ",0";
     record.uninstall_string =
-        platform::QuoteCommandArgument((folder / platform::FileNameOf(platform::ProgramFile::Uninstaller)).string()) +
+        platform::QuoteCommandArgument(
+            platform::PathText(folder / platform::FileNameOf(platform::ProgramFile::Uninstaller))) +
         " --uninstall";
     record.no_modify = 1;
     record.no_repair = 1;
@@ -104,7 +98,7 @@ bool CreateGameShortcut(const fs::path& link, const fs::path& install_folder, st
 
 bool RunInstall(const fs::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
                 std::string& error) {
-    fs::path folder(choice.install_folder);
+    fs::path folder = platform::PathFromText(choice.install_folder);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder)) {
@@ -129,7 +123,7 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
 }
 
 void StartInstalledPatcher(const std::string& install_folder) {
-    fs::path folder(install_folder);
+    fs::path folder = platform::PathFromText(install_folder);
     platform::StartProcess(folder / platform::FileNameOf(platform::ProgramFile::Patcher), {}, folder, nullptr,
                            nullptr);
 }

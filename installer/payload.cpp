@@ -1,9 +1,5 @@
 #include "installer/payload.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -15,29 +11,22 @@
 #include "installer/system_error.h"
 #include "platform/crypto.h"
 #include "platform/file_names.h"
+#include "platform/folder_handle.h"
 #include "platform/fs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// An open file that closes itself.
 class Descriptor {
 public:
     explicit Descriptor(int fd = -1) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) platform::CloseQuietly(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = other.fd_;
-            other.fd_ = -1;
-        }
-        return *this;
-    }
     int get() const { return fd_; }
     int release() {
         int fd = fd_;
@@ -48,20 +37,6 @@ public:
 private:
     int fd_;
 };
-
-// Reads exactly `size` bytes at `offset`; a short or failed read fails.
-bool ReadExactly(int fd, std::uint64_t offset, void* out, std::size_t size) {
-    auto* p = static_cast<char*>(out);
-    while (size > 0) {
-        ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return true;
-}
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -93,7 +68,7 @@ bool IsExecutableName(std::string_view leaf) {
 }
 
 // A private name beside the destination, never predictable and never an existing entry.
-int CreateTemporaryBeside(int folder_fd, std::string& temp_name) {
+int CreateTemporaryBeside(const platform::FolderHandle& folder, std::string& temp_name) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         unsigned char random[8];
         if (!platform::RandomBytes(random, sizeof random)) return -1;
@@ -103,7 +78,7 @@ int CreateTemporaryBeside(int folder_fd, std::string& temp_name) {
             temp_name.push_back(kHex[b >> 4]);
             temp_name.push_back(kHex[b & 15]);
         }
-        int fd = ::openat(folder_fd, temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = platform::CreateNewFileIn(folder, temp_name, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -116,17 +91,18 @@ struct Extraction {
     std::vector<char> buffer;
 };
 
-// Writes one record's data at `data_offset` to `leaf` in `folder_fd`. The destination is replaced only when
+// Writes one record's data at `data_offset` to `leaf` in `folder`. The destination is replaced only when
 // the whole file was written, flushed and closed.
-bool WriteRecordFile(Extraction& x, int folder_fd, const std::string& leaf, std::uint64_t data_offset,
+bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const std::string& leaf, std::uint64_t data_offset,
                      std::uint64_t data_length, const std::string& shown_path, std::string& error) {
-    struct stat st {};
-    if (::fstatat(folder_fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+    platform::FolderEntry existing;
+    if (platform::LookAtEntryIn(folder, leaf, existing) && existing.kind != platform::EntryKind::Missing &&
+        existing.kind != platform::EntryKind::File) {
         error = "File tujuan tidak dapat dibuat:\n" + shown_path;
         return false;
     }
     std::string temp_name;
-    Descriptor out(CreateTemporaryBeside(folder_fd, temp_name));
+    Descriptor out(CreateTemporaryBeside(folder, temp_name));
     if (out.get() < 0) {
         error = "File tujuan tidak dapat dibuat:\n" + shown_path;
         return false;
@@ -137,35 +113,37 @@ bool WriteRecordFile(Extraction& x, int folder_fd, const std::string& leaf, std:
     std::uint64_t done = 0;
     while (ok && done < data_length) {
         std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kPayloadCopyChunk, data_length - done));
-        ok = ReadExactly(x.installer_fd, data_offset + done, x.buffer.data(), chunk) &&
+        ok = platform::ReadAt(x.installer_fd, data_offset + done, x.buffer.data(), chunk) &&
              platform::WriteAll(out.get(), x.buffer.data(), chunk);
         if (ok && done == 0) elf = platform::HasExecutableSignature(x.buffer.data(), chunk);
         done += chunk;
         if (ok && *x.progress) (*x.progress)(PerMille(data_offset + done - payload_start, x.payload.footer.payload_size));
     }
-    mode_t mode = (elf || IsExecutableName(leaf)) ? platform::kExecutableMode : 0644;
-    ok = ok && ::fchmod(out.get(), mode) == 0 && platform::SyncDescriptor(out.get());
+    const unsigned mode = (elf || IsExecutableName(leaf)) ? platform::kExecutableMode : 0644;
+    ok = ok && platform::SetFileMode(out.get(), mode) && platform::SyncDescriptor(out.get());
     ok = platform::CloseDescriptor(out.release()) && ok;
-    if (ok && platform::ShouldFailFileOperation(platform::FileFault::Rename)) ok = false;
-    ok = ok && ::renameat(folder_fd, temp_name.c_str(), folder_fd, leaf.c_str()) == 0;
+    ok = ok && platform::RenameIn(folder, temp_name, leaf);
     if (!ok) {
-        ::unlinkat(folder_fd, temp_name.c_str(), 0);
+        platform::RemoveFileIn(folder, temp_name);
         error = "Gagal menulis file:\n" + shown_path;
         return false;
     }
-    platform::SyncDescriptor(folder_fd);
+    platform::SyncFolderHandle(folder);
     return true;
 }
 
 // Opens (creating where missing) each folder element below the install folder, refusing links at every level.
-Descriptor OpenFolderChain(int root_fd, const std::vector<std::string>& folders) {
-    Descriptor current(::fcntl(root_fd, F_DUPFD_CLOEXEC, 0));
+bool OpenFolderChain(const platform::FolderHandle& root, const std::vector<std::string>& folders,
+                     platform::FolderHandle& out) {
+    const platform::FolderHandle* current = &root;
+    platform::FolderHandle next;
     for (const std::string& element : folders) {
-        if (current.get() < 0) break;
-        if (::mkdirat(current.get(), element.c_str(), 0755) != 0 && errno != EEXIST) return Descriptor();
-        current = Descriptor(::openat(current.get(), element.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!platform::OpenSubfolder(*current, element, true, next)) return false;
+        out = std::move(next);
+        current = &out;
     }
-    return current;
+    if (current == &root) return platform::OpenFolder(root.path, out);
+    return true;
 }
 
 }  // namespace
@@ -177,16 +155,16 @@ unsigned PerMille(std::uint64_t done, std::uint64_t total) {
 }
 
 bool ReadPayloadHeader(int fd, InstallerPayload& payload, std::string& error) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(kPayloadFooterSize)) {
+    std::uint64_t file_size = 0;
+    if (!platform::FileSizeOf(fd, file_size) || file_size < kPayloadFooterSize) {
         error = "Payload installer tidak ditemukan.";
         return false;
     }
     payload = {};
-    payload.file_size = static_cast<std::uint64_t>(st.st_size);
+    payload.file_size = file_size;
     std::uint8_t footer[kPayloadFooterSize];
     const std::uint64_t footer_at = payload.file_size - kPayloadFooterSize;
-    if (!ReadExactly(fd, footer_at, footer, sizeof footer) ||
+    if (!platform::ReadAt(fd, footer_at, footer, sizeof footer) ||
         std::memcmp(footer, kPayloadFooterMagic.data(), kPayloadFooterMagic.size()) != 0) {
         error = "Footer payload installer tidak valid.";
         return false;
@@ -201,7 +179,7 @@ bool ReadPayloadHeader(int fd, InstallerPayload& payload, std::string& error) {
     }
     std::uint8_t index[kPayloadIndexSize];
     if (payload.footer.payload_size < kPayloadIndexSize ||
-        !ReadExactly(fd, payload.footer.payload_offset, index, sizeof index) ||
+        !platform::ReadAt(fd, payload.footer.payload_offset, index, sizeof index) ||
         std::memcmp(index, kPayloadIndexMagic.data(), kPayloadIndexMagic.size()) != 0) {
         error = "Indeks payload installer tidak valid.";
         return false;
@@ -218,7 +196,7 @@ bool ReadPayloadHeader(int fd, InstallerPayload& payload, std::string& error) {
 
 bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, const ExtractProgress& progress,
                     std::string& error) {
-    Descriptor in(::open(installer.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor in(platform::OpenForReading(installer));
     if (in.get() < 0) {
         error = FormatSystemError("Membuka installer");
         return false;
@@ -227,11 +205,11 @@ bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, c
     x.installer_fd = in.get();
     x.progress = &progress;
     if (!ReadPayloadHeader(in.get(), x.payload, error)) return false;
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    platform::AdviseSequentialRead(in.get());
 
-    Descriptor root(::open(install_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (root.get() < 0) {
-        error = "Folder tujuan tidak dapat dibuat:\n" + install_folder.string();
+    platform::FolderHandle root;
+    if (!platform::OpenFolder(install_folder, root)) {
+        error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(install_folder);
         return false;
     }
     if (progress) progress(0);
@@ -242,7 +220,7 @@ bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, c
     for (std::uint32_t i = 0; i < x.payload.index.record_count; ++i) {
         PayloadRecord record;
         std::uint8_t header[kPayloadRecordHeaderSize];
-        if (end - pos < kPayloadRecordHeaderSize || !ReadExactly(in.get(), pos, header, sizeof header)) {
+        if (end - pos < kPayloadRecordHeaderSize || !platform::ReadAt(in.get(), pos, header, sizeof header)) {
             error = "Record payload installer rusak.";
             return false;
         }
@@ -255,7 +233,7 @@ bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, c
         }
         pos += kPayloadRecordHeaderSize;
         record.name.resize(record.name_length);
-        if (end - pos < record.name_length || !ReadExactly(in.get(), pos, record.name.data(), record.name_length)) {
+        if (end - pos < record.name_length || !platform::ReadAt(in.get(), pos, record.name.data(), record.name_length)) {
             error = "Nama file payload terpotong.";
             return false;
         }
@@ -268,24 +246,25 @@ bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, c
         bool leaf_ok = false;
         std::vector<std::string> elements = SplitName(record.name, leaf_ok);
         fs::path destination = install_folder;
-        for (const std::string& e : elements) destination /= e;
-        if (!leaf_ok) {
-            error = "File tujuan tidak dapat dibuat:\n" + destination.string();
+        for (const std::string& e : elements) destination /= platform::PathFromText(e);
+        // A name this system cannot keep as spelled (a device name or a trailing dot on Windows) is no file.
+        if (!leaf_ok || !IsStorablePath(record.name)) {
+            error = "File tujuan tidak dapat dibuat:\n" + platform::PathText(destination);
             return false;
         }
         std::string leaf = elements.back();
         elements.pop_back();
-        Descriptor folder = OpenFolderChain(root.get(), elements);
-        if (folder.get() < 0) {
-            error = "Folder tujuan tidak dapat dibuat:\n" + destination.parent_path().string();
+        platform::FolderHandle folder;
+        if (!OpenFolderChain(root, elements, folder)) {
+            error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(destination.parent_path());
             return false;
         }
         // A record whose data runs past the payload is refused before anything of it is written.
         if (end - pos < record.data_length) {
-            error = "Gagal menulis file:\n" + destination.string();
+            error = "Gagal menulis file:\n" + platform::PathText(destination);
             return false;
         }
-        if (!WriteRecordFile(x, folder.get(), leaf, pos, record.data_length, destination.string(), error)) return false;
+        if (!WriteRecordFile(x, folder, leaf, pos, record.data_length, platform::PathText(destination), error)) return false;
         pos += record.data_length;
     }
     if (progress) progress(1000);

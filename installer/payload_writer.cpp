@@ -1,9 +1,5 @@
 #include "installer/payload_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -30,19 +26,18 @@ struct Output {
 
 // Copies a whole file; `size` receives the number of bytes copied.
 bool CopyFrom(const fs::path& source, Output& out, std::vector<char>& buffer, std::uint64_t& size) {
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = platform::OpenForReading(source);
     if (in < 0) return false;
     size = 0;
     bool ok = true;
     for (;;) {
-        ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
+        const std::int64_t n = platform::ReadSome(in, buffer.data(), buffer.size());
         if (n < 0) ok = false;
         if (n <= 0) break;
         if (!(ok = out.Write(buffer.data(), static_cast<std::size_t>(n)))) break;
         size += static_cast<std::uint64_t>(n);
     }
-    ::close(in);
+    platform::CloseQuietly(in);
     return ok;
 }
 
@@ -51,9 +46,9 @@ bool SourceSize(const PayloadEntry& entry, std::uint64_t& size) {
         size = entry.bytes.size();
         return true;
     }
-    struct stat st {};
-    if (::stat(entry.source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    size = static_cast<std::uint64_t>(st.st_size);
+    const int fd = platform::OpenForReading(entry.source, &size);
+    if (fd < 0) return false;
+    platform::CloseQuietly(fd);
     return true;
 }
 
@@ -68,7 +63,7 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
     for (const PayloadEntry& entry : entries) {
         std::uint64_t size = 0;
         if (entry.name.empty() || entry.name.size() > kPayloadMaxNameLength || !IsValidUtf8(entry.name) ||
-            !IsSafeRelativePath(entry.name)) {
+            !IsSafeRelativePath(entry.name) || !IsStorablePath(entry.name)) {
             error = "payload name not allowed: " + entry.name;
             return false;
         }
@@ -130,15 +125,15 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
         ok = out.Write(footer.data(), footer.size());
         if (!ok) error = "cannot write the payload footer";
     }
-    ok = ok && ::fchmod(out.fd, 0755) == 0 && platform::SyncDescriptor(out.fd);
+    ok = ok && platform::SetFileMode(out.fd, 0755) && platform::SyncDescriptor(out.fd);
     if (!platform::CloseDescriptor(out.fd)) ok = false;
     if (ok && !platform::RenameFile(temp, output)) {
-        error = "cannot replace " + output.string() + ": " + std::strerror(errno);
+        error = "cannot replace " + platform::PathText(output) + ": " + std::strerror(errno);
         ok = false;
     }
     if (!ok) {
-        if (error.empty()) error = "cannot write " + output.string();
-        ::unlink(temp.c_str());
+        if (error.empty()) error = "cannot write " + platform::PathText(output);
+        platform::RemoveFile(temp);
     }
     return ok;
 }

@@ -1,10 +1,5 @@
 #include "installer/uninstall.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +11,7 @@
 #include "installer/install_run.h"
 #include "installer/system_error.h"
 #include "platform/desktop.h"
+#include "platform/folder_handle.h"
 #include "platform/fs.h"
 #include "platform/mounts.h"
 #include "platform/process.h"
@@ -32,7 +28,7 @@ constexpr auto kRetryDelay = std::chrono::milliseconds(250);
 constexpr std::uint32_t kFirstProcessWaitMs = 15000;
 
 struct RemovalResult {
-    bool error = false;            // something could not be removed
+    bool error = false;             // something could not be removed
     bool blocked_by_mount = false;  // a mount point was left alone
 };
 
@@ -47,72 +43,66 @@ struct MountGuard {
     }
 };
 
-// Removes `name` in the open folder `parent_fd`. `path` is its link-free absolute path and `parent_dev` the
+// Removes `name` in the open folder `parent`. `path` is its link-free absolute path and `parent_device` the
 // device of the folder it is in.
-void RemoveEntry(int parent_fd, const std::string& name, const std::string& path, dev_t parent_dev,
-                 const MountGuard& mounts, RemovalResult& result) {
-    struct stat st {};
-    if (::fstatat(parent_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) result.error = true;
-        return;
-    }
-    if (mounts.Contains(path) || (S_ISDIR(st.st_mode) && st.st_dev != parent_dev)) {
-        result.blocked_by_mount = true;
-        return;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        // Files, links (the link itself, never its target) and hard links (only this name).
-        if (::unlinkat(parent_fd, name.c_str(), 0) != 0 && errno != ENOENT) result.error = true;
-        return;
-    }
-    int fd = ::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat opened {};
-    if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
-        // Swapped for something else between the look and the open: leave it.
-        if (fd >= 0) ::close(fd);
+void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, const std::string& path,
+                 std::uint64_t parent_device, const MountGuard& mounts, RemovalResult& result) {
+    platform::FolderEntry entry;
+    if (!platform::LookAtEntryIn(parent, name, entry)) {
         result.error = true;
         return;
     }
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
+    if (entry.kind == platform::EntryKind::Missing) return;
+    const bool folder = entry.kind == platform::EntryKind::Folder;
+    if (mounts.Contains(path) || entry.mount_point || (folder && entry.device != parent_device)) {
+        result.blocked_by_mount = true;
+        return;
+    }
+    if (!folder) {
+        // Files, links and junctions (the link itself, never its target) and hard links (only this name).
+        if (!platform::RemoveFileIn(parent, name)) result.error = true;
+        return;
+    }
+    platform::FolderHandle child;
+    platform::FolderEntry opened;
+    if (!platform::OpenSubfolder(parent, name, false, child) || !platform::IdentityOf(child, opened) ||
+        opened.device != entry.device || opened.id != entry.id) {
+        // Swapped for something else between the look and the open: leave it.
         result.error = true;
         return;
     }
     std::vector<std::string> children;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string child = entry->d_name;
-        if (child != "." && child != "..") children.push_back(std::move(child));
+    if (!platform::ListFolder(child, children)) {
+        result.error = true;
+        return;
     }
     const bool blocked_before = result.blocked_by_mount;
     result.blocked_by_mount = false;
-    for (const std::string& child : children) {
-        RemoveEntry(::dirfd(dir), child, path + "/" + child, st.st_dev, mounts, result);
+    for (const std::string& grandchild : children) {
+        RemoveEntry(child, grandchild, path + platform::kPathSeparator + grandchild, entry.device, mounts, result);
     }
-    ::closedir(dir);
+    child = platform::FolderHandle();
     // A folder that holds a mount point cannot become empty; trying would only add a second failure.
-    if (!result.blocked_by_mount && ::unlinkat(parent_fd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
-        result.error = true;
-    }
+    if (!result.blocked_by_mount && !platform::RemoveFolderIn(parent, name)) result.error = true;
     result.blocked_by_mount = result.blocked_by_mount || blocked_before;
 }
 
 enum class Presence { Gone, Present, Unknown };
 
-Presence LookAt(int parent_fd, const std::string& name) {
-    struct stat st {};
-    if (::fstatat(parent_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return Presence::Present;
-    return errno == ENOENT ? Presence::Gone : Presence::Unknown;
+Presence LookAt(const platform::FolderHandle& parent, const std::string& name) {
+    platform::FolderEntry entry;
+    if (!platform::LookAtEntryIn(parent, name, entry)) return Presence::Unknown;
+    return entry.kind == platform::EntryKind::Missing ? Presence::Gone : Presence::Present;
 }
 
 bool CopyOwnProgram(const fs::path& from, const fs::path& to) {
     std::string bytes;
     if (!platform::ReadFileBytes(from, bytes)) return false;
-    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+    int fd = platform::CreateNewFile(to, 0700);
     if (fd < 0) return false;
     bool ok = platform::WriteAll(fd, bytes.data(), bytes.size());
     ok = platform::CloseDescriptor(fd) && ok;
-    if (!ok) ::unlink(to.c_str());
+    if (!ok) platform::RemoveFile(to);
     return ok;
 }
 
@@ -123,8 +113,8 @@ void RemoveOwnWorkerCopy(std::uint32_t first_process_id) {
     if (self.empty() || self.filename() != std::string(kWorkerFilePrefix) + std::to_string(first_process_id)) return;
     fs::path folder = self.parent_path();
     if (folder.filename().string().rfind(kWorkerFolderPrefix, 0) != 0) return;
-    ::unlink(self.c_str());
-    ::rmdir(folder.c_str());  // only when empty
+    platform::RemoveFile(self);
+    platform::RemoveEmptyFolder(folder);  // only when empty
 }
 
 }  // namespace
@@ -135,27 +125,27 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
         error = "Uninstaller menolak folder yang bukan Tavri Classic:\n" + normal;
         return false;
     }
-    const std::string failure = "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + normal;
-    fs::path path(normal);
-    std::string name = path.filename().string();
-    int parent_fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent_fd < 0) {
+    const std::string failure =
+        "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + normal;
+    fs::path path = platform::PathFromText(normal);
+    std::string name = platform::PathText(path.filename());
+    platform::FolderHandle parent;
+    if (!platform::OpenFolder(path.parent_path(), parent, true)) {
         if (errno == ENOENT) return true;  // nothing of it is left
         error = failure;
         return false;
     }
     // Mount points are listed without links, so the folder is compared in the same form.
-    char* real_parent = ::realpath(path.parent_path().c_str(), nullptr);
-    std::string root = real_parent ? std::string(real_parent) : std::string();
-    std::free(real_parent);
-    if (root.empty()) {
-        ::close(parent_fd);
+    std::error_code ec;
+    std::string root = platform::PathText(fs::canonical(path.parent_path(), ec));
+    if (ec || root.empty()) {
         error = failure;
         return false;
     }
-    root = (root == "/" ? "" : root) + "/" + name;
-    struct stat parent_st {};
-    ::fstat(parent_fd, &parent_st);
+    if (!root.empty() && platform::IsPathSeparator(root.back())) root.pop_back();  // "/" or a drive's "C:\\"
+    root += platform::kPathSeparator + name;
+    platform::FolderEntry parent_entry;
+    platform::IdentityOf(parent, parent_entry);
 
     bool removed = false;
     for (int attempt = 1; attempt <= kRemoveAttempts && !removed; ++attempt) {
@@ -166,12 +156,12 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
             result.error = true;  // without the table, bind mounts cannot be told apart: touch nothing
         } else {
             for (const fs::path& p : points) {
-                std::string text = p.string();
-                if (text == root || text.rfind(root + "/", 0) == 0) mounts.points.push_back(text);
+                std::string text = platform::PathText(p);
+                if (text == root || text.rfind(root + platform::kPathSeparator, 0) == 0) mounts.points.push_back(text);
             }
-            RemoveEntry(parent_fd, name, root, parent_st.st_dev, mounts, result);
+            RemoveEntry(parent, name, root, parent_entry.device, mounts, result);
         }
-        Presence presence = LookAt(parent_fd, name);
+        Presence presence = LookAt(parent, name);
         if (presence == Presence::Gone) {
             removed = true;
             break;
@@ -180,7 +170,6 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
         if (result.blocked_by_mount && !result.error) break;
         if (attempt < kRemoveAttempts) std::this_thread::sleep_for(kRetryDelay);
     }
-    ::close(parent_fd);
     if (!removed) error = failure;
     return removed;
 }
@@ -196,15 +185,15 @@ bool LaunchUninstallWorker(const std::string& install_folder, std::string& error
     fs::path self = platform::ExecutablePath();
     if (self.empty() || !CopyOwnProgram(self, copy)) {
         error = FormatSystemError("Menyiapkan uninstaller", self.empty() ? ENOENT : errno);
-        ::rmdir(temp.c_str());
+        platform::RemoveEmptyFolder(temp);
         return false;
     }
     std::string start_error;
     errno = 0;
     if (!platform::StartProcess(copy, {"--uninstall-worker", install_folder, pid}, temp, nullptr, &start_error)) {
         error = FormatSystemError("Menjalankan uninstaller", errno != 0 ? errno : ENOEXEC);
-        ::unlink(copy.c_str());
-        ::rmdir(temp.c_str());
+        platform::RemoveFile(copy);
+        platform::RemoveEmptyFolder(temp);
         return false;
     }
     return true;
@@ -215,7 +204,8 @@ int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_pr
     if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, kFirstProcessWaitMs);
     for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
         fs::path folder = platform::ShellFolderPath(where);
-        if (!folder.empty()) ::unlink((folder / platform::ShortcutFileName(kProductName)).c_str());
+        if (!folder.empty())
+            platform::RemoveFile(folder / platform::PathFromText(platform::ShortcutFileName(kProductName)));
     }
     platform::DeleteUninstallRecord();
     std::string error;

@@ -1,6 +1,5 @@
 #include "patcher/patcher_entry.h"
 
-#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -121,7 +120,7 @@ int RunPatcherSelfTest() {
         return kExitSelfTestFailed;
     }
     std::string own_digest;
-    if (!ComputeFileSha256("/proc/self/exe", own_digest) || own_digest.size() != 64) return kExitSelfTestFailed;
+    if (!ComputeFileSha256(platform::ExecutablePath(), own_digest) || own_digest.size() != 64) return kExitSelfTestFailed;
 
     std::error_code ec;
     fs::path temp_folder = fs::temp_directory_path(ec);
@@ -129,7 +128,7 @@ int RunPatcherSelfTest() {
     fs::path scratch;
     int fd = platform::MakePrivateTempFile(temp_folder, "TVP", scratch);
     if (fd < 0) return kExitSelfTestFailed;
-    ::close(fd);
+    platform::CloseQuietly(fd);
     bool ok = SelfTestFileChecks(scratch);
     if (!fs::remove(scratch, ec) || ec) ok = false;
     return ok ? kExitOk : kExitSelfTestFailed;

@@ -1,9 +1,5 @@
 #include "patcher/update_download.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +9,7 @@
 #include "patcher/patcher_window.h"
 #include "platform/crypto.h"
 #include "platform/file_names.h"
+#include "platform/folder_handle.h"
 #include "platform/fs.h"
 
 namespace {
@@ -21,7 +18,7 @@ constexpr std::size_t kChunkBytes = 1048576;
 
 // Removes a file that must not stay; a missing file is fine, any other failure ends the run as an internal error.
 void RemoveOrThrow(const std::filesystem::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (!platform::RemoveFile(path)) {
         throw std::filesystem::filesystem_error("cannot remove", path, std::error_code(errno, std::generic_category()));
     }
 }
@@ -110,9 +107,8 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
     auto on_body = [&](const char* data, std::size_t size) {
         if (fd < 0) {
             // A leftover of an earlier run is removed without following a link; the new file is made exclusively.
-            ::unlink(temp_path.c_str());
-            fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        executable ? platform::kExecutableMode : 0644);
+            platform::RemoveFile(temp_path);
+            fd = platform::CreateNewFile(temp_path, executable ? platform::kExecutableMode : 0644);
             if (fd < 0) {
                 create_failed = true;
                 return false;
@@ -152,27 +148,21 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
 }
 
 bool ComputeFileSha256(const std::filesystem::path& path, std::string& digest) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = platform::OpenForReading(path);
     if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    platform::AdviseSequentialRead(fd);
     std::unique_ptr<char[]> buffer(new char[kChunkBytes]);
     platform::Sha256 sha;
     for (;;) {
-        ssize_t n = ::read(fd, buffer.get(), kChunkBytes);
+        const std::int64_t n = platform::ReadSome(fd, buffer.get(), kChunkBytes);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
+            platform::CloseQuietly(fd);
             return false;
         }
         if (n == 0) break;
         sha.Update(buffer.get(), static_cast<std::size_t>(n));
     }
-    ::close(fd);
+    platform::CloseQuietly(fd);
     digest = UppercaseHash(platform::DigestToHex(sha.Finish()));
     return true;
 }

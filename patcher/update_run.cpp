@@ -1,9 +1,5 @@
 #include "patcher/update_run.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,18 +29,17 @@ int ErrorBox(const std::string& text, int exit_code) {
 // Whether a listed file is there. Names that cannot exist count as missing; any other failure to look is an
 // internal error that ends the run.
 bool FileIsPresent(const fs::path& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) return true;
-    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return false;
+    const platform::EntryInfo info = platform::LookAtEntry(path);
+    if (info.kind == platform::EntryKind::Missing) return false;
+    if (info.kind != platform::EntryKind::Unknown) return true;
     throw fs::filesystem_error("cannot look up", path, std::error_code(errno, std::generic_category()));
 }
 
 // Makes the .update folder; a link in its place is removed first so that nothing is written through it.
 bool MakeUpdateFolder(const fs::path& folder) {
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(folder.c_str());
+    if (platform::LookAtEntry(folder).kind == platform::EntryKind::Link) platform::RemoveFile(folder);
     if (!platform::CreateFolders(folder)) return false;
-    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return platform::LookAtEntry(folder).kind == platform::EntryKind::Folder;
 }
 
 }  // namespace
@@ -54,20 +49,19 @@ fs::path GetOwnFolder() {
 }
 
 std::string ReadLocalVersion(const fs::path& folder) {
-    int fd = ::open((folder / kVersionFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = platform::OpenForReading(folder / kVersionFileName);
     if (fd < 0) return {};
     std::string line;
     char buffer[4096];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        const std::int64_t n = platform::ReadSome(fd, buffer, sizeof buffer);
         if (n <= 0) break;
         std::string_view piece(buffer, static_cast<std::size_t>(n));
         std::size_t end = piece.find('\n');
         line.append(piece.substr(0, end));
         if (end != std::string_view::npos || line.size() > kMaxVersionLine) break;
     }
-    ::close(fd);
+    platform::CloseQuietly(fd);
     return line;
 }
 
@@ -95,8 +89,11 @@ std::string BuildDownloadUrl(const std::string& url, const std::string& digest, 
 }
 
 bool VerifyUpdateFile(const fs::path& path, const UpdateFileEntry& entry, std::string& received) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != entry.size) return false;
+    std::uint64_t size = 0;
+    const int fd = platform::OpenForReading(path, &size);
+    if (fd < 0) return false;
+    platform::CloseQuietly(fd);
+    if (size != entry.size) return false;
     std::string digest;
     if (!ComputeFileSha256(path, digest)) return false;
     received = digest;
@@ -115,8 +112,8 @@ void WriteFailureReport(const fs::path& folder, const UpdateFileEntry& entry, co
                        "\r\nExpected bytes: " + std::to_string(entry.size) + "\r\nExpected SHA256: " + entry.sha256 +
                        "\r\nReceived SHA256: " + received_digest + "\r\nDownload detail: " + error_text;
     fs::path path = folder / kFailureReportName;
-    ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    platform::RemoveFile(path);
+    int fd = platform::CreateNewFile(path);
     if (fd < 0) return;
     platform::WriteAll(fd, text.data(), text.size());
     platform::CloseDescriptor(fd);
@@ -180,7 +177,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     const int count = static_cast<int>(downloads.size());
     for (int i = 0; i < count; ++i) {
         const UpdateFileEntry& entry = downloads[static_cast<std::size_t>(i)];
-        fs::path temp = update_folder / (entry.file_name + ".download");
+        fs::path temp = update_folder / platform::PathFromText(entry.file_name + ".download");
         std::string received;
         bool verified = false;
         for (int attempt = 1; attempt <= 2 && !verified; ++attempt) {
@@ -191,7 +188,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         }
         if (!verified) {
             WriteFailureReport(folder, entry, manifest, received, error);
-            ::unlink(temp.c_str());
+            platform::RemoveFile(temp);
             return ErrorBox("Unduhan belum lolos verifikasi: " + entry.name +
                                 "\nCoba jalankan patcher kembali. Bila tetap gagal, kirim patcher-last-error.txt ke "
                                 "admin.\nFile tersebut belum dipasang.",
@@ -200,16 +197,16 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     }
 
     for (const UpdateFileEntry& entry : downloads) {
-        fs::path temp = update_folder / (entry.file_name + ".download");
+        fs::path temp = update_folder / platform::PathFromText(entry.file_name + ".download");
         // rename replaces a link at the target itself and never writes through it.
-        if (!platform::RenameFile(temp, folder / entry.file_name)) {
+        if (!platform::RenameFile(temp, folder / platform::PathFromText(entry.file_name))) {
             std::fprintf(stderr, "[Patcher] cannot replace %s: %s\n", entry.file_name.c_str(), std::strerror(errno));
             platform::SyncFolder(folder);
             return ErrorBox("File tidak dapat diganti: " + entry.name, kExitReplaceFailed);
         }
     }
     platform::SyncFolder(folder);
-    ::rmdir(update_folder.c_str());
+    platform::RemoveEmptyFolder(update_folder);
 
     if (!WriteLocalVersion(folder, manifest.release_version)) {
         return ErrorBox("Versi lokal tidak dapat disimpan.", kExitVersionNotSaved);

@@ -26,6 +26,12 @@ std::string_view WindowsFileNameOf(ProgramFile file);
 // True when the bytes start like an executable image of this system (ELF here, "MZ" on Windows).
 bool HasExecutableSignature(const void* data, std::size_t size);
 
+// True when this system keeps a file or folder under exactly this name (one element of a path). Windows refuses the
+// device names (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$, with or without an extension), a name
+// that ends in a dot or a blank (which it would silently shorten), the characters < > : " | ? * and control
+// characters; Linux refuses only an empty name.
+bool IsStorableFileName(std::string_view name);
+
 // Mode that executables written by the programs get.
 inline constexpr unsigned kExecutableMode = 0755;
 

@@ -3,11 +3,30 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// A path as UTF-8 text and back. Programs keep texts in UTF-8; on Windows a path built from a plain std::string
+// would pass through the code page and lose every character outside it.
+inline std::string PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+inline std::filesystem::path PathFromText(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+// The separator this system writes between path elements ('\\' on Windows, which also reads '/').
+inline constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+// True when `c` separates path elements on this system.
+inline constexpr bool IsPathSeparator(char c) {
+    return c == '/' || c == kPathSeparator;
+}
 
 // Full path of the running program's own file; empty when it cannot be read.
 std::filesystem::path ExecutablePath();
@@ -82,10 +101,60 @@ void ClearFileFaults();
 // True (and consumes the fault) when the next call of `fault` should fail. Backends call it.
 bool ShouldFailFileOperation(FileFault fault);
 
+// The system's folder for temporary files: $TMPDIR when set and not empty, else /tmp (Windows: the user's
+// temporary folder).
+std::filesystem::path TempFolder();
+
+// What a name is, looked at without following a link (a Windows junction or mount point counts as a link). A
+// name that cannot exist (too long, below a file) is Missing; on Unknown errno tells why the look failed.
+enum class EntryKind { Missing, File, Folder, Link, Other, Unknown };
+struct EntryInfo {
+    EntryKind kind = EntryKind::Unknown;  // Unknown: the look itself failed
+    bool owned = false;                   // belongs to the user this program runs as
+    std::uint64_t size = 0;               // of a file
+};
+EntryInfo LookAtEntry(const std::filesystem::path& path);
+
+// Opens an existing regular file for reading, close-on-exec, without waiting on a FIFO and sharing the file
+// with other readers and writers; -1 for anything else. `size` (when given) receives the file's size.
+int OpenForReading(const std::filesystem::path& path, std::uint64_t* size = nullptr);
+
+// Creates a new file for writing, close-on-exec; fails (-1, errno EEXIST) when any entry has the name, a link
+// included, so that nothing is ever written through one.
+int CreateNewFile(const std::filesystem::path& path, unsigned mode = 0644);
+
+// Opens a file for writing from its start, creating it when missing and emptying it otherwise; never through a
+// link. -1 with errno on failure.
+int RewriteFile(const std::filesystem::path& path, unsigned mode = 0644);
+
+// Reads up to `size` bytes at the file position: the count, 0 at the end, -1 on failure.
+std::int64_t ReadSome(int fd, void* data, std::size_t size);
+
+// Reads exactly `size` bytes at `offset`; a short or failed read fails.
+bool ReadAt(int fd, std::uint64_t offset, void* data, std::size_t size);
+
+// Size of an open file; false when it cannot be read.
+bool FileSizeOf(int fd, std::uint64_t& size);
+
+// Gives an open file its permission bits (Windows has none to give: true there).
+bool SetFileMode(int fd, unsigned mode);
+
+// Removes a file or a link (never what a link points to). True when nothing is left by that name.
+bool RemoveFile(const std::filesystem::path& path);
+
+// Removes a folder when it is empty. True when it is gone.
+bool RemoveEmptyFolder(const std::filesystem::path& path);
+
+// A C stream on a file (the path stays wide on Windows), and a seek to a 64-bit offset in it.
+std::FILE* OpenFileStream(const std::filesystem::path& path, const char* mode);
+bool SeekFileStream(std::FILE* file, std::uint64_t offset);
+
 // Low-level helpers shared by the layer's users; each honours the injected faults.
 bool WriteAll(int fd, const void* data, std::size_t size);
 bool SyncDescriptor(int fd);
 bool CloseDescriptor(int fd);
+// Closes a descriptor whose close result does not matter (a file that was only read); no fault applies.
+void CloseQuietly(int fd);
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 bool SyncFolder(const std::filesystem::path& folder);
 

@@ -1,6 +1,6 @@
 // The per-user record that tells the desktop (and the uninstaller) where the game is installed and how to remove
-// it. It lives in the user's settings folder, never inside the install folder, so that removing the folder cannot
-// take the record's own home with it half-way.
+// it. It lives in the user's settings (a file on Linux, the registry on Windows), never inside the install folder,
+// so that removing the folder cannot take the record's own home with it half-way.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,9 @@ struct UninstallRecord {
     std::uint32_t no_repair = 0;
 };
 
-// $XDG_CONFIG_HOME/tavri-classic/uninstall.ini ($HOME/.config when the variable is unset, empty or relative);
-// empty when neither names a folder.
+// Linux: $XDG_CONFIG_HOME/tavri-classic/uninstall.ini ($HOME/.config when the variable is unset, empty or
+// relative); empty when neither names a folder. Windows: the current user's uninstall key,
+// HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavri Classic, shown by that name.
 std::filesystem::path UninstallRecordPath();
 
 // Writes the eight values in their fixed order through an atomic replace. Refused when a value holds a line

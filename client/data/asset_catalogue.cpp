@@ -10,6 +10,7 @@
 #include "client/data/file_name_case.h"
 #include "client/data/map_file.h"
 #include "client/data/sprite_set.h"
+#include "platform/fs.h"
 
 namespace fs = std::filesystem;
 
@@ -325,7 +326,7 @@ bool LoadExtensionArchive(WorldView& world, const fs::path& path, std::string& e
 // standing for transparent.
 bool LoadGhostBitmap(WorldView& world, const fs::path& parent, std::string& error) {
     const fs::path path = ResolveFileNameCase(ResolveFileNameCase(parent / "sprites") / "death_ghost.bmp");
-    SDL_Surface* surface = SDL_LoadBMP(path.c_str());
+    SDL_Surface* surface = SDL_LoadBMP(platform::PathText(path).c_str());
     if (!surface) {
         error = "Gagal memuat sprite arwah " + path.string() + ": " + SDL_GetError();
         return false;

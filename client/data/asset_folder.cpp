@@ -1,8 +1,5 @@
 #include "client/data/asset_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -35,8 +32,8 @@ std::string FolderOfLockName(std::string_view name) {
     return std::string(name.substr(0, name.size() - kLockSuffix.size()));
 }
 
-bool IsOwnedBy(const struct stat& st, bool folder) {
-    return st.st_uid == ::geteuid() && (folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+bool IsOwnedBy(const platform::EntryInfo& info, bool folder) {
+    return info.owned && info.kind == (folder ? platform::EntryKind::Folder : platform::EntryKind::File);
 }
 
 }  // namespace
@@ -48,25 +45,23 @@ void RemoveLeftoverAssetFolders(const fs::path& temp_folder) {
         const std::string folder_name = FolderOfLockName(lock_name);
         if (folder_name.empty()) continue;
         const fs::path lock_path = temp_folder / lock_name;
-        struct stat st {};
-        if (::lstat(lock_path.c_str(), &st) != 0 || !IsOwnedBy(st, false)) continue;
+        if (!IsOwnedBy(platform::LookAtEntry(lock_path), false)) continue;
         // A lock that a live run holds cannot be taken; taking it also keeps a second cleaner off this folder.
         platform::FolderLock probe;
         if (platform::LockFolder(temp_folder, lock_name, probe) != platform::FolderLockResult::Acquired) continue;
         const fs::path folder = temp_folder / folder_name;
-        if (::lstat(folder.c_str(), &st) == 0) {
-            if (!IsOwnedBy(st, true) || !platform::RemoveTree(folder)) continue;
-        } else if (errno != ENOENT) {
-            continue;
+        const platform::EntryInfo folder_info = platform::LookAtEntry(folder);
+        if (folder_info.kind == platform::EntryKind::Unknown) continue;
+        if (folder_info.kind != platform::EntryKind::Missing) {
+            if (!IsOwnedBy(folder_info, true) || !platform::RemoveTree(folder)) continue;
         }
-        ::unlink(lock_path.c_str());
+        platform::RemoveFile(lock_path);
     }
 }
 
 bool MakeAssetFolder(ExtractedAssets& assets, std::string& error) {
     RemoveExtractedAssets(assets);
-    const auto tmpdir = platform::GetEnvironment("TMPDIR");
-    const fs::path parent = tmpdir && !tmpdir->empty() ? fs::path(*tmpdir) : fs::path("/tmp");
+    const fs::path parent = platform::TempFolder();
     if (parent.native().size() > kMaxTempFolderLength) {
         error = "Direktori sementara Windows tidak tersedia.";
         return false;
@@ -91,7 +86,7 @@ bool MakeAssetFolder(ExtractedAssets& assets, std::string& error) {
             return true;
         }
         if (result == platform::FolderLockResult::Failed) {
-            ::rmdir(root.c_str());
+            platform::RemoveEmptyFolder(root);
             error = "Tidak dapat membuat cache aset sementara: " + reason;
             return false;
         }
@@ -104,7 +99,7 @@ void RemoveExtractedAssets(ExtractedAssets& assets) {
     if (assets.lock && assets.lock->fd >= 0) {
         if (!assets.root.empty()) platform::RemoveTree(assets.root);
         // The lock file goes while it is still held, so that no other run mistakes the folder for a leftover.
-        if (!assets.lock_file.empty()) ::unlink(assets.lock_file.c_str());
+        if (!assets.lock_file.empty()) platform::RemoveFile(assets.lock_file);
     }
     assets.lock.reset();
     assets.root.clear();

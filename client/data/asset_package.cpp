@@ -1,8 +1,5 @@
 #include "client/data/asset_package.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,15 +29,14 @@ struct PackageReader {
     std::uint64_t position = 0;
 
     ~PackageReader() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) platform::CloseQuietly(fd);
     }
     std::uint64_t Remaining() const { return size > position ? size - position : 0; }
 
     bool Read(std::uint8_t* out, std::size_t count) {
         std::size_t done = 0;
         while (done < count) {
-            const ssize_t n = ::read(fd, out + done, count - done);
-            if (n < 0 && errno == EINTR) continue;
+            const std::int64_t n = platform::ReadSome(fd, out + done, count - done);
             if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
@@ -72,11 +68,11 @@ bool WriteEntry(const fs::path& root, std::string_view stored_path, std::span<co
         error = "Tidak dapat membuat folder aset sementara: " + ec.message();
         return false;
     }
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = platform::RewriteFile(target, 0600);
     bool ok = fd >= 0 && platform::WriteAll(fd, content.data(), content.size());
     if (fd >= 0) ok = platform::CloseDescriptor(fd) && ok;
     if (!ok) {
-        if (fd >= 0) ::unlink(target.c_str());
+        if (fd >= 0) platform::RemoveFile(target);
         error = "Tidak dapat menulis aset sementara: " + std::string(stored_path);
         return false;
     }
@@ -120,13 +116,14 @@ bool DecodeAssetContent(std::vector<std::uint8_t>& data, std::span<const std::ui
         return false;
     }
     const std::uint64_t packed_size = data.size() - kAssetCompressionHeaderSize;
-    if (raw_length > packed_size * kMaxInflateRatio) {
+    if (raw_length > packed_size * kMaxInflateRatio || !FitsZlibLength(raw_length) || !FitsZlibLength(packed_size)) {
         error = "Aset terkompresi rusak atau ukurannya tidak sesuai.";
         return false;
     }
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(raw_length));
-    uLongf raw_size = raw.size();
-    if (zlib.uncompress(raw.data(), &raw_size, data.data() + kAssetCompressionHeaderSize, packed_size) != Z_OK ||
+    uLongf raw_size = static_cast<uLongf>(raw.size());
+    if (zlib.uncompress(raw.data(), &raw_size, data.data() + kAssetCompressionHeaderSize,
+                        static_cast<uLong>(packed_size)) != Z_OK ||
         raw_size != raw_length) {
         error = "Aset terkompresi rusak atau ukurannya tidak sesuai.";
         return false;
@@ -141,15 +138,12 @@ bool ExtractAssetPackage(const fs::path& package, ExtractedAssets& assets, const
     RemoveExtractedAssets(assets);
 
     PackageReader reader;
-    // Only a regular file is a package; without O_NONBLOCK a FIFO of that name would hold the open until some
-    // writer came.
-    reader.fd = ::open(package.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st {};
-    if (reader.fd < 0 || ::fstat(reader.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Only a regular file is a package; a FIFO of that name is never waited on.
+    reader.fd = platform::OpenForReading(package, &reader.size);
+    if (reader.fd < 0) {
         error = "Paket aset terenkripsi tidak ditemukan: " + package.string();
         return false;
     }
-    reader.size = static_cast<std::uint64_t>(st.st_size);
 
     std::uint8_t header[kAssetPackageHeaderSize];
     if (reader.size < kAssetPackageHeaderSize || !reader.Read(header, sizeof header) ||
@@ -191,7 +185,9 @@ bool ExtractAssetPackage(const fs::path& package, ExtractedAssets& assets, const
         const std::uint8_t* tag = sealed + platform::kAesGcmNonceSize;
         const std::uint8_t* path_bytes = tag + platform::kAesGcmTagSize;
         const std::string stored_path(reinterpret_cast<const char*>(path_bytes), path_length);
-        if (!IsSafeRelativePath(stored_path)) return fail("Path tidak aman di dalam paket aset.");
+        if (!IsSafeRelativePath(stored_path) || !IsStorablePath(stored_path)) {
+            return fail("Path tidak aman di dalam paket aset.");
+        }
 
         if (data_length > reader.Remaining()) return fail("Isi paket aset terpotong.");
         cipher.resize(static_cast<std::size_t>(data_length));

@@ -6,6 +6,7 @@
 
 #include "client/data/file_name_case.h"
 #include "common/byte_order.h"
+#include "platform/fs.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,11 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 FileHandle OpenForReading(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return nullptr;
-    return FileHandle(std::fopen(path.c_str(), "rb"));
+    return FileHandle(platform::OpenFileStream(path, "rb"));
 }
 
 bool ReadAt(std::FILE* file, std::uint64_t offset, void* out, std::size_t size) {
-    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    if (!platform::SeekFileStream(file, offset)) return false;
     return std::fread(out, 1, size, file) == size;
 }
 

@@ -1,8 +1,5 @@
 #include "client/data/map_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,12 +52,12 @@ bool IsMapCache(std::span<const std::uint8_t> bytes) {
 // fails. A stale file of that name from a crashed run is removed first: unlink never follows a link, and O_EXCL
 // with O_NOFOLLOW never writes through one.
 bool WriteNewFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    platform::RemoveFile(path);
+    const int fd = platform::CreateNewFile(path);
     if (fd < 0) return false;
     bool ok = platform::WriteAll(fd, bytes.data(), bytes.size()) && platform::SyncDescriptor(fd);
     ok = platform::CloseDescriptor(fd) && ok;
-    if (!ok) ::unlink(path.c_str());
+    if (!ok) platform::RemoveFile(path);
     return ok;
 }
 
@@ -83,12 +80,14 @@ bool ParseMapData(MapGrid& grid, std::span<const std::uint8_t> bytes, std::strin
 
     const ZlibFunctions& zlib = GetMapCacheZlib();
     if (!zlib.uncompress) return Fail(grid, error, "TavriZ.dll tidak tersedia untuk membuka cache TCM2.");
+    if (!FitsZlibLength(bytes.size())) return Fail(grid, error, "Cache map TCM2 rusak atau tidak dapat didekompresi.");
     std::vector<std::uint8_t> packed(bytes.begin() + kMapCacheHeader.size(), bytes.end());
     ApplyMapCacheMask(packed);
     // The largest map fills this buffer exactly; anything that needs more is not a map.
     std::vector<std::uint8_t> raw(kMaxRawMapSize);
-    uLongf raw_size = raw.size();
-    if (zlib.uncompress(raw.data(), &raw_size, packed.data(), packed.size()) != Z_OK || raw_size < 4) {
+    uLongf raw_size = static_cast<uLongf>(raw.size());
+    if (zlib.uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+        raw_size < 4) {
         return Fail(grid, error, "Cache map TCM2 rusak atau tidak dapat didekompresi.");
     }
     // Parsed as a raw map only: a cache inside a cache is not a map.
@@ -96,37 +95,34 @@ bool ParseMapData(MapGrid& grid, std::span<const std::uint8_t> bytes, std::strin
 }
 
 bool LoadMapFile(MapGrid& grid, const fs::path& path, std::string& error) {
-    // Without O_NONBLOCK a FIFO would hold the open until some writer came; only a regular file is a map file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st {};
-    const bool sized = fd >= 0 && ::fstat(fd, &st) == 0;
-    if (fd < 0 || (sized && !S_ISREG(st.st_mode))) {
-        if (fd >= 0) ::close(fd);
+    // Only a regular file is a map file (a FIFO of that name is never waited on).
+    std::uint64_t file_size = 0;
+    const int fd = platform::OpenForReading(path, &file_size);
+    if (fd < 0) {
         InitMapGrid(grid);
         error = "Tidak dapat membuka map: " + path.string();
         return false;
     }
-    if (sized && st.st_size <= 3) {
-        ::close(fd);
+    if (file_size <= 3) {
+        platform::CloseQuietly(fd);
         InitMapGrid(grid);
         error = "File map terlalu kecil: " + path.string();
         return false;
     }
     std::vector<std::uint8_t> bytes;
-    bool ok = sized;
+    bool ok = true;
     if (ok) {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
+        bytes.resize(static_cast<std::size_t>(file_size));
         std::size_t done = 0;
         while (ok && done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
+            const std::int64_t n = platform::ReadSome(fd, bytes.data() + done, bytes.size() - done);
             if (n <= 0)
                 ok = false;
             else
                 done += static_cast<std::size_t>(n);
         }
     }
-    ::close(fd);
+    platform::CloseQuietly(fd);
     if (!ok) {
         InitMapGrid(grid);
         error = "Gagal membaca map: " + path.string();
@@ -147,10 +143,12 @@ bool SaveMapCache(const MapGrid& grid, const fs::path& path, std::string& error)
     }
     const std::vector<std::uint8_t> raw =
         EncodeRawMap(static_cast<std::uint16_t>(grid.width), static_cast<std::uint16_t>(grid.height), grid.cells);
-    std::vector<std::uint8_t> file(kMapCacheHeader.size() + zlib.compress_bound(raw.size()));
+    // A map of at most 500 x 500 cells is far below zlib's 32-bit lengths.
+    const auto raw_size = static_cast<uLong>(raw.size());
+    std::vector<std::uint8_t> file(kMapCacheHeader.size() + zlib.compress_bound(raw_size));
     std::copy(kMapCacheHeader.begin(), kMapCacheHeader.end(), file.begin());
-    uLongf packed_size = file.size() - kMapCacheHeader.size();
-    if (zlib.compress2(file.data() + kMapCacheHeader.size(), &packed_size, raw.data(), raw.size(), 9) != Z_OK) {
+    auto packed_size = static_cast<uLongf>(file.size() - kMapCacheHeader.size());
+    if (zlib.compress2(file.data() + kMapCacheHeader.size(), &packed_size, raw.data(), raw_size, 9) != Z_OK) {
         error = "Kompresi cache map TCM2 gagal.";
         return false;
     }
@@ -176,7 +174,7 @@ bool SaveMapCache(const MapGrid& grid, const fs::path& path, std::string& error)
     // The rename replaces the old cache in one step; it is never deleted first.
     if (!platform::RenameFile(temp, path)) {
         const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
+        platform::RemoveFile(temp);
         error = "Cache map TCM2 tidak dapat diselesaikan: " + reason;
         return false;
     }

@@ -5,11 +5,17 @@
 
 #include <zlib.h>
 
+#include <cstdint>
+#include <limits>
+
 struct ZlibFunctions {
     decltype(&::uncompress) uncompress = nullptr;
     decltype(&::compress2) compress2 = nullptr;
     decltype(&::compressBound) compress_bound = nullptr;
 };
+
+// zlib counts in `uLong`, which has 32 bits on Windows: a length must fit before it is handed over.
+inline bool FitsZlibLength(std::uint64_t length) { return length <= std::numeric_limits<uLong>::max(); }
 
 // The asset package's binding: `uncompress` only.
 const ZlibFunctions& GetPackageZlib();

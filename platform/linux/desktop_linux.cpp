@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/fs.h"
-#include "platform/linux/text_lines.h"
+#include "platform/text_lines.h"
 #include "platform/process.h"
 
 extern char** environ;

@@ -34,4 +34,7 @@ bool HasExecutableSignature(const void* data, std::size_t size) {
     return size >= 4 && std::memcmp(data, "\x7f" "ELF", 4) == 0;
 }
 
+// Every byte but the separator is a name byte here; the separator never reaches this check.
+bool IsStorableFileName(std::string_view name) { return !name.empty(); }
+
 }  // namespace platform

@@ -7,12 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <system_error>
 
 #include "platform/process.h"
@@ -21,14 +18,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct FaultSlot {
-    bool armed = false;
-    int skip = 0;
-};
-std::mutex g_fault_mutex;
-std::array<FaultSlot, 4> g_faults;
-std::atomic<bool> g_any_fault{false};
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -39,31 +28,6 @@ std::string ErrnoText(const char* step, const fs::path& path) {
 }
 
 }  // namespace
-
-void InjectFileFault(FileFault fault, int skip) {
-    std::lock_guard lock(g_fault_mutex);
-    g_faults[static_cast<std::size_t>(fault)] = {true, skip};
-    g_any_fault = true;
-}
-
-void ClearFileFaults() {
-    std::lock_guard lock(g_fault_mutex);
-    g_faults = {};
-    g_any_fault = false;
-}
-
-bool ShouldFailFileOperation(FileFault fault) {
-    if (!g_any_fault.load(std::memory_order_relaxed)) return false;
-    std::lock_guard lock(g_fault_mutex);
-    FaultSlot& slot = g_faults[static_cast<std::size_t>(fault)];
-    if (!slot.armed) return false;
-    if (slot.skip > 0) {
-        --slot.skip;
-        return false;
-    }
-    slot.armed = false;
-    return true;
-}
 
 fs::path ExecutablePath() {
     std::error_code ec;
@@ -83,17 +47,15 @@ std::string PerUserDataRoot() {
 }
 
 bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
-    // Without O_NONBLOCK a FIFO of that name would hold the open until some writer came; only a regular file is
-    // read, and for one the flag changes nothing.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::uint64_t size = 0;
+    int fd = OpenForReading(path, &size);
     if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit) {
+    if (size > limit) {
         ::close(fd);
         return false;
     }
     std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
+    data.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -148,6 +110,8 @@ bool CloseDescriptor(int fd) {
     }
     return ::close(fd) == 0;
 }
+
+void CloseQuietly(int fd) { ::close(fd); }
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (ShouldFailFileOperation(FileFault::Rename)) {
@@ -341,6 +305,94 @@ int MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::pat
     if (fd < 0) return -1;
     path = pattern;
     return fd;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+fs::path TempFolder() {
+    auto tmpdir = GetEnvironment("TMPDIR");
+    return tmpdir && !tmpdir->empty() ? fs::path(*tmpdir) : fs::path("/tmp");
+}
+
+EntryInfo LookAtEntry(const fs::path& path) {
+    EntryInfo info;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        info.kind = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? EntryKind::Missing : EntryKind::Unknown;
+        return info;
+    }
+    if (S_ISREG(st.st_mode)) info.kind = EntryKind::File;
+    else if (S_ISDIR(st.st_mode)) info.kind = EntryKind::Folder;
+    else if (S_ISLNK(st.st_mode)) info.kind = EntryKind::Link;
+    else info.kind = EntryKind::Other;
+    info.owned = st.st_uid == ::geteuid();
+    info.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return info;
+}
+
+int OpenForReading(const fs::path& path, std::uint64_t* size) {
+    // Without O_NONBLOCK a FIFO of that name would hold the open until some writer came; for a regular file the
+    // flag changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (size) *size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+int CreateNewFile(const fs::path& path, unsigned mode) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
+int RewriteFile(const fs::path& path, unsigned mode) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
+std::int64_t ReadSome(int fd, void* data, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+bool ReadAt(int fd, std::uint64_t offset, void* data, std::size_t size) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool FileSizeOf(int fd, std::uint64_t& size) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool SetFileMode(int fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode)) == 0; }
+
+bool RemoveFile(const fs::path& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+bool RemoveEmptyFolder(const fs::path& path) { return ::rmdir(path.c_str()) == 0 || errno == ENOENT; }
+
+std::FILE* OpenFileStream(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+bool SeekFileStream(std::FILE* file, std::uint64_t offset) {
+    return offset <= static_cast<std::uint64_t>(INT64_MAX) && ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
 }  // namespace platform

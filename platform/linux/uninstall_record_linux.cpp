@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/fs.h"
-#include "platform/linux/text_lines.h"
+#include "platform/text_lines.h"
 #include "platform/process.h"
 
 namespace platform {

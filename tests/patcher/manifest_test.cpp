@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 using namespace std::string_literals;
 
 #include "patcher/update_manifest.h"
+#include "platform/file_names.h"
 
 namespace {
+
+// This system's name of a program file, and the same name in capitals.
+std::string Name(platform::ProgramFile file) {
+    return std::string(platform::FileNameOf(file));
+}
+std::string Capitals(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 const std::string kDigest = "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789ABCDEF";
 
@@ -38,12 +49,13 @@ const char* const kBad = "Manifest memuat file, ukuran, checksum, atau URL yang 
 const char* const kTwice = "Manifest memuat nama file yang sama lebih dari sekali.";
 
 TEST(UpdateManifest, ReadsAValidDocument) {
-    std::string text =
-        "\xEF\xBB\xBF" +
-        Doc("[" + File("tavri.TCA", "1e3") + "," +
-                File("Tavri Classic", "9007199254740991", kDigest, "https://h.invalid/Tavri%20Classic?x=1") + "]",
-            "510.0") +
-        "\n";
+    std::string text = "\xEF\xBB\xBF" +
+                       Doc("[" + File("tavri.TCA", "1e3") + "," +
+                               File(Name(platform::ProgramFile::Client), "9007199254740991", kDigest,
+                                    "https://h.invalid/Tavri%20Classic?x=1") +
+                               "]",
+                           "510.0") +
+                       "\n";
     UpdateManifest manifest;
     std::string error = "old";
     ASSERT_TRUE(ParseUpdateManifest(text, manifest, error)) << error;
@@ -101,14 +113,16 @@ TEST(UpdateManifest, FirstViolationGivesItsText) {
         {Doc("[" + File("Tavri.tca", "10", kDigest.substr(1)) + "]"), kBad},
         {Doc("[" + File("Tavri.tca", "10", kDigest + "0") + "]"), kBad},
         {Doc("[" + File("Tavri.tca", "10", "g" + kDigest.substr(1)) + "]"), kBad},
-        {Doc("[" + File("Tavri Classic Patcher") + "]"), kBad},
+        {Doc("[" + File(Name(platform::ProgramFile::Patcher)) + "]"), kBad},
         {Doc("[" + File("x/Tavri.tca") + "]"), kBad},
         {Doc("[" + File("..\\\\Tavri.tca") + "]"), kBad},
         {Doc("[" + File("Tavri.tca", "10", kDigest, "http://a/b") + "]"), kBad},
         {Doc("[" + File("Tavri.tca", "10", kDigest, "HTTPS://a/b") + "]"), kBad},
         {Doc("[" + File("Tavri.tca", "10", kDigest, " https://a/b") + "]"), kBad},
         {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a/\\u0000b") + "]"), kBad},
-        {Doc("[" + File("libSDL2-2.0.so.0") + "," + File("LIBSDL2-2.0.SO.0") + "]"), kTwice},
+        {Doc("[" + File(Name(platform::ProgramFile::Sdl2)) + "," + File(Capitals(Name(platform::ProgramFile::Sdl2))) +
+             "]"),
+         kTwice},
         {Doc(five), ""},
         {Doc("[" + File("Tavri.tca", "10", kDigest, "https://") + "]"), ""},
         {"{\"extra\":[1],\"version\":\"1\",\"clientVersion\":1e3,\"files\":[{\"more\":{},\"name\":\"Tavri.tca\","
@@ -129,10 +143,12 @@ TEST(UpdateManifest, AFailureLeavesTheCallersManifestAlone) {
 }
 
 TEST(UpdateManifest, AllowListUsesThisSystemsNames) {
-    EXPECT_EQ(UpdatableFileNames(), (std::array<std::string, 5>{"Tavri Classic", "Tavri.tca", "libSDL2-2.0.so.0",
-                                                                "libSDL2_mixer-2.0.so.0", "libz.so.1"}));
-    EXPECT_EQ(CanonicalUpdateFileName("LIBZ.SO.1"), "libz.so.1");
-    EXPECT_EQ(CanonicalUpdateFileName("Tavri Classic Patcher"), "");
+    using platform::ProgramFile;
+    EXPECT_EQ(UpdatableFileNames(),
+              (std::array<std::string, 5>{Name(ProgramFile::Client), "Tavri.tca", Name(ProgramFile::Sdl2),
+                                          Name(ProgramFile::Sdl2Mixer), Name(ProgramFile::Zlib)}));
+    EXPECT_EQ(CanonicalUpdateFileName(Capitals(Name(ProgramFile::Zlib))), Name(ProgramFile::Zlib));
+    EXPECT_EQ(CanonicalUpdateFileName(Name(ProgramFile::Patcher)), "");
     EXPECT_EQ(CanonicalUpdateFileName(""), "");
     EXPECT_EQ(FindHttpsPrefix("https:/"), std::string::npos);
     EXPECT_EQ(FindHttpsPrefix("https://"), 0u);

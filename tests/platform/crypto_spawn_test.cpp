@@ -35,6 +35,7 @@ TEST(AesGcm, RoundTripAndTamperDetection) {
     EXPECT_FALSE(platform::Aes256GcmDecrypt(key, nonce, cipher.data(), cipher.size(), tag, plain));
 }
 
+#ifndef _WIN32  // the Windows form runs cmd.exe (fs_windows_test.cpp)
 TEST(Spawn, RunsWithoutAShellAndReportsExitCodes) {
     platform::StartedProcess process;
     ASSERT_TRUE(platform::StartProcess("/bin/sh", {"-c", "exit 7"}, {}, &process, nullptr));
@@ -48,5 +49,6 @@ TEST(Spawn, RunsWithoutAShellAndReportsExitCodes) {
     EXPECT_FALSE(platform::StartProcess("/nonexistent/program", {}, {}, &process, &error));
     EXPECT_FALSE(error.empty());
 }
+#endif
 
 }  // namespace

@@ -7,6 +7,11 @@
 #include <system_error>
 
 #include "platform/fs.h"
+#include "platform/process.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 class TempFolder {
 public:
@@ -43,16 +48,27 @@ private:
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+        if (auto old = platform::GetEnvironment(name)) old_ = *old, had_ = true;
+        Set(name, value);
     }
-    ~ScopedEnv() {
-        if (had_) ::setenv(name_.c_str(), old_.c_str(), 1); else ::unsetenv(name_.c_str());
-    }
+    ~ScopedEnv() { Set(name_.c_str(), had_ ? old_.c_str() : nullptr); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
+    static void Set(const char* name, const char* value) {
+#ifdef _WIN32
+        // The system's own block, which the program reads (it keeps an empty value, unlike the C runtime's copy).
+        ::SetEnvironmentVariableW(platform::PathFromText(name).c_str(),
+                                  value ? platform::PathFromText(value).c_str() : nullptr);
+#else
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+#endif
+    }
+
     std::string name_;
     std::string old_;
     bool had_ = false;

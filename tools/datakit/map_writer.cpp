@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "client/data/map_file.h"
 #include "platform/fs.h"
@@ -37,10 +38,16 @@ bool WriteMapCache(std::span<const std::uint8_t> inner, int level, std::vector<s
         error = "zlib level must be 0 to 9";
         return false;
     }
-    uLongf packed_size = compressBound(inner.size());
+    // zlib counts in `uLong`, which has 32 bits on Windows.
+    if (inner.size() > std::numeric_limits<uLong>::max()) {
+        error = "map too large for zlib";
+        return false;
+    }
+    const auto inner_size = static_cast<uLong>(inner.size());
+    uLongf packed_size = compressBound(inner_size);
     out.assign(kMapCacheHeader.size() + packed_size, 0);
     std::copy(kMapCacheHeader.begin(), kMapCacheHeader.end(), out.begin());
-    if (compress2(out.data() + kMapCacheHeader.size(), &packed_size, inner.data(), inner.size(), level) != Z_OK) {
+    if (compress2(out.data() + kMapCacheHeader.size(), &packed_size, inner.data(), inner_size, level) != Z_OK) {
         out.clear();
         error = "zlib compression failed";
         return false;

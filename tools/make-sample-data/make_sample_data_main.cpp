@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/fs.h"
 #include "tools/make-sample-data/sample_data.h"
 
 int main(int argc, char** argv) {
@@ -18,10 +19,11 @@ int main(int argc, char** argv) {
     std::uint64_t total = 0;
     for (const SampleFile& file : written) {
         if (file.entry_count > 0) {
-            std::printf("%-28s %6llu entries %10llu bytes\n", file.relative_path.c_str(),
+            std::printf("%-28s %6llu entries %10llu bytes\n", platform::PathText(file.relative_path).c_str(),
                         static_cast<unsigned long long>(file.entry_count), static_cast<unsigned long long>(file.size));
         } else {
-            std::printf("%-28s %25llu bytes\n", file.relative_path.c_str(), static_cast<unsigned long long>(file.size));
+            std::printf("%-28s %25llu bytes\n", platform::PathText(file.relative_path).c_str(),
+                        static_cast<unsigned long long>(file.size));
         }
         total += file.size;
     }

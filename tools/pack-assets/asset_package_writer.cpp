@@ -1,8 +1,5 @@
 #include "tools/pack-assets/asset_package_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -21,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool CheckPath(std::string_view path, std::string& error) {
-    if (path.empty() || path.size() > kMaxAssetPathLength || !IsSafeRelativePath(path)) {
+    if (path.empty() || path.size() > kMaxAssetPathLength || !IsSafeRelativePath(path) || !IsStorablePath(path)) {
         error = "not a relative path of 1 to " + std::to_string(kMaxAssetPathLength) + " bytes: " + std::string(path);
         return false;
     }
@@ -106,9 +103,15 @@ bool EncodeAssetContent(std::span<const std::uint8_t> content, bool compress, in
     AppendLe64(out, content.size());
     // zlib with a raw length of 0 is not a valid entry, so an empty file is always stored.
     if (compress && !content.empty()) {
-        uLongf packed_size = compressBound(content.size());
+        // zlib counts in 32 bits on Windows; an entry is at most 1 GiB, well below.
+        if (content.size() > kMaxAssetDataLength) {
+            error = "an entry is larger than a package may hold";
+            return false;
+        }
+        const auto raw_size = static_cast<uLong>(content.size());
+        uLongf packed_size = compressBound(raw_size);
         out.resize(kAssetCompressionHeaderSize + packed_size);
-        if (compress2(out.data() + kAssetCompressionHeaderSize, &packed_size, content.data(), content.size(), level) !=
+        if (compress2(out.data() + kAssetCompressionHeaderSize, &packed_size, content.data(), raw_size, level) !=
             Z_OK) {
             error = "zlib compression failed";
             return false;
@@ -181,7 +184,7 @@ bool PackAssetFolder(const fs::path& folder, const fs::path& output, const Asset
         error = "cannot create a file in " + output_folder.string() + ": " + std::strerror(errno);
         return false;
     }
-    ::fchmod(fd, 0644);
+    platform::SetFileMode(fd, 0644);
     AssetPackSummary counts;
     std::vector<std::uint8_t> bytes =
         EncodeAssetPackageHeader(options.version, static_cast<std::uint32_t>(files.size()));
@@ -212,7 +215,7 @@ bool PackAssetFolder(const fs::path& folder, const fs::path& output, const Asset
         error = "cannot replace " + output.string() + ": " + std::strerror(errno);
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        platform::RemoveFile(temp);
         return false;
     }
     platform::SyncFolder(output_folder);

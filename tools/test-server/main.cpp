@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);  // output to a closed pipe ends the write, not the program
+#endif
 
     std::printf("[TestServer] login=127.0.0.1:%u map=127.0.0.1:%u\n", server.login_port, server.map_port);
     std::fflush(stdout);

@@ -1,7 +1,5 @@
 #include "tools/test-server/server_packets.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,6 +12,7 @@
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
 #include "common/byte_order.h"
+#include "platform/ip_address.h"
 #include "tools/test-server/character_packets.h"
 
 namespace {
@@ -241,9 +240,8 @@ std::vector<std::uint8_t> BuildLoginResultPayload(std::uint8_t code, const std::
 }
 
 PacketFrame BuildRedirectFrame(const std::string& ipv4, std::uint16_t port) {
-    in_addr address{};
     std::array<std::uint8_t, 4> octets = {127, 0, 0, 1};
-    if (::inet_pton(AF_INET, ipv4.c_str(), &address) == 1) std::memcpy(octets.data(), &address, 4);
+    platform::ParseIpv4Literal(ipv4, octets);
     // The address travels with its last octet first.
     PacketFrame frame = {kFrameMarker, 0x00, 0x07, 0x03, octets[3], octets[2], octets[1], octets[0], 0, 0};
     WriteBe16(&frame[8], port);

@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
-    std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);  // output to a closed pipe ends the write, not the program
+#endif
     const int code = RunSessionDriver(options, stdout, stderr);
     std::fflush(stdout);
     return code;

@@ -1,4 +1,4 @@
-// The Linux backends read a few line-based system files (mount table, user folder names, our uninstall record).
+// Line-based system files (mount table, user folder names, our uninstall record) are read line by line.
 #pragma once
 
 #include <string_view>

@@ -1,0 +1,46 @@
+// The file layer's test seam, the same on every system.
+#include <array>
+#include <atomic>
+#include <mutex>
+
+#include "platform/fs.h"
+
+namespace platform {
+namespace {
+
+struct FaultSlot {
+    bool armed = false;
+    int skip = 0;
+};
+std::mutex g_fault_mutex;
+std::array<FaultSlot, 4> g_faults;
+std::atomic<bool> g_any_fault{false};
+
+}  // namespace
+
+void InjectFileFault(FileFault fault, int skip) {
+    std::lock_guard lock(g_fault_mutex);
+    g_faults[static_cast<std::size_t>(fault)] = {true, skip};
+    g_any_fault = true;
+}
+
+void ClearFileFaults() {
+    std::lock_guard lock(g_fault_mutex);
+    g_faults = {};
+    g_any_fault = false;
+}
+
+bool ShouldFailFileOperation(FileFault fault) {
+    if (!g_any_fault.load(std::memory_order_relaxed)) return false;
+    std::lock_guard lock(g_fault_mutex);
+    FaultSlot& slot = g_faults[static_cast<std::size_t>(fault)];
+    if (!slot.armed) return false;
+    if (slot.skip > 0) {
+        --slot.skip;
+        return false;
+    }
+    slot.armed = false;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/folder_handle.h"
+
+#include <windows.h>
+
+#include <cerrno>
+
+#include "platform/windows/win32_files.h"
+#include "platform/windows/win32_text.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+HANDLE Handle(const FolderHandle& folder) { return reinterpret_cast<HANDLE>(folder.handle); }
+
+void Close(FolderHandle& folder) {
+    if (folder.handle != -1) ::CloseHandle(Handle(folder));
+    folder.handle = -1;
+}
+
+fs::path Inside(const FolderHandle& folder, const std::string& name) { return folder.path / PathFromText(name); }
+
+}  // namespace
+
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : handle(other.handle), path(std::move(other.path)) {
+    other.handle = -1;
+}
+
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
+    if (this != &other) {
+        Close(*this);
+        handle = other.handle;
+        path = std::move(other.path);
+        other.handle = -1;
+    }
+    return *this;
+}
+
+FolderHandle::~FolderHandle() { Close(*this); }
+
+bool OpenFolder(const fs::path& path, FolderHandle& folder, bool follow_link) {
+    Close(folder);
+    // Shared for reading and writing but not for deleting: while the handle is open nobody can rename, remove or
+    // replace the folder (or a folder above it), so the names resolved through its path stay inside it.
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_link ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    HANDLE handle = ::CreateFileW(path.empty() ? L"." : path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (!follow_link && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+        ::CloseHandle(handle);
+        errno = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? ELOOP : ENOTDIR;
+        return false;
+    }
+    folder.handle = reinterpret_cast<std::intptr_t>(handle);
+    folder.path = path;
+    return true;
+}
+
+bool OpenSubfolder(const FolderHandle& parent, const std::string& name, bool create, FolderHandle& folder) {
+    const fs::path path = Inside(parent, name);
+    if (create && !::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        return false;
+    }
+    FolderHandle opened;
+    if (!OpenFolder(path, opened, false)) return false;
+    folder = std::move(opened);
+    return true;
+}
+
+bool LookAtEntryIn(const FolderHandle& folder, const std::string& name, FolderEntry& entry) {
+    win32::PathIdentity identity;
+    const EntryInfo info = win32::LookAtPath(Inside(folder, name), &identity);
+    if (info.kind == EntryKind::Unknown) return false;
+    entry.kind = info.kind;
+    entry.device = identity.device;
+    entry.id = identity.id;
+    entry.mount_point = identity.mount_point;
+    return true;
+}
+
+bool IdentityOf(const FolderHandle& folder, FolderEntry& entry) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(Handle(folder), &info)) return false;
+    entry.kind = EntryKind::Folder;
+    entry.device = info.dwVolumeSerialNumber;
+    entry.id = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    entry.mount_point = false;
+    return true;
+}
+
+bool ListFolder(const FolderHandle& folder, std::vector<std::string>& names) {
+    names.clear();
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileExW((folder.path / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                       nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(win32::Narrow(name));
+    } while (::FindNextFileW(search, &found));
+    const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
+    ::FindClose(search);
+    return complete;
+}
+
+int CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigned mode) {
+    return CreateNewFile(Inside(folder, name), mode);
+}
+
+bool RenameIn(const FolderHandle& folder, const std::string& from, const std::string& to) {
+    return RenameFile(Inside(folder, from), Inside(folder, to));
+}
+
+bool RemoveFileIn(const FolderHandle& folder, const std::string& name) {
+    return win32::RemoveEntryItself(Inside(folder, name), false);
+}
+
+bool RemoveFolderIn(const FolderHandle& folder, const std::string& name) {
+    return win32::RemoveEntryItself(Inside(folder, name), true);
+}
+
+bool SyncFolderHandle(const FolderHandle&) {
+    // Windows cannot flush a folder; the write-through rename already waited for its entries.
+    return true;
+}
+
+void AdviseSequentialRead(int) {}
+
+}  // namespace platform

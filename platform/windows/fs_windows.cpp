@@ -1,0 +1,352 @@
+#include "platform/fs.h"
+
+#include <windows.h>
+// After windows.h:
+#include <fcntl.h>
+#include <io.h>
+#include <sddl.h>
+#include <shlobj.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/crypto.h"
+#include "platform/process.h"
+#include "platform/windows/win32_files.h"
+#include "platform/windows/win32_text.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+std::string ErrnoText(const char* step, const fs::path& path) {
+    return std::string(step) + " " + PathText(path) + ": " + std::strerror(errno);
+}
+
+// Twelve random hexadecimal digits: a name no other program can guess or claim first.
+std::wstring RandomPart() {
+    unsigned char random[6] = {};
+    RandomBytes(random, sizeof random);
+    static const wchar_t kHex[] = L"0123456789abcdef";
+    std::wstring part;
+    for (unsigned char b : random) {
+        part.push_back(kHex[b >> 4]);
+        part.push_back(kHex[b & 15]);
+    }
+    return part;
+}
+
+}  // namespace
+
+fs::path ExecutablePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return fs::path(buffer);
+        }
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string PerUserDataRoot() {
+    auto value = GetEnvironment("LOCALAPPDATA");
+    if (value && !value->empty()) return *value;
+    PWSTR known = nullptr;
+    std::string root;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &known)) && known) {
+        root = win32::Narrow(known);
+    }
+    ::CoTaskMemFree(known);
+    return root;
+}
+
+fs::path TempFolder() {
+    wchar_t buffer[MAX_PATH + 2] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH + 1) return {};
+    std::wstring text(buffer, length);
+    while (text.size() > 3 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
+    return fs::path(text);
+}
+
+EntryInfo LookAtEntry(const fs::path& path) {
+    return win32::LookAtPath(path);
+}
+
+int OpenForReading(const fs::path& path, std::uint64_t* size) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        return -1;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    // Only a file on a disk: never a pipe, a console or a device such as NUL that a name may stand for.
+    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::CloseHandle(file);
+        errno = EINVAL;
+        return -1;
+    }
+    if (size) *size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return win32::DescriptorOf(file, _O_RDONLY);
+}
+
+int CreateNewFile(const fs::path& path, unsigned) {
+    // CREATE_NEW fails on any existing entry, a link or junction included, so nothing is written through one.
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        return -1;
+    }
+    return win32::DescriptorOf(file, 0);
+}
+
+int RewriteFile(const fs::path& path, unsigned mode) {
+    const EntryInfo info = LookAtEntry(path);
+    if (info.kind == EntryKind::Missing) return CreateNewFile(path, mode);
+    if (info.kind != EntryKind::File) {
+        errno = info.kind == EntryKind::Link ? ELOOP : EEXIST;
+        return -1;
+    }
+    // The file itself, never a link in its place: the open refuses to follow a reparse point that appeared since.
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        return -1;
+    }
+    BY_HANDLE_FILE_INFORMATION opened{};
+    if (!::GetFileInformationByHandle(file, &opened) ||
+        (opened.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        !::SetEndOfFile(file)) {
+        ::CloseHandle(file);
+        errno = ELOOP;
+        return -1;
+    }
+    return win32::DescriptorOf(file, 0);
+}
+
+std::int64_t ReadSome(int fd, void* data, std::size_t size) {
+    HANDLE file = win32::HandleOf(fd);
+    DWORD read = 0;
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!::ReadFile(file, data, piece, &read, nullptr)) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE) return 0;
+        win32::SetErrnoFromWin32(code);
+        return -1;
+    }
+    return static_cast<std::int64_t>(read);
+}
+
+bool ReadAt(int fd, std::uint64_t offset, void* data, std::size_t size) {
+    HANDLE file = win32::HandleOf(fd);
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD read = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::ReadFile(file, p, piece, &read, &at) || read == 0) return false;
+        p += read;
+        size -= read;
+        offset += read;
+    }
+    return true;
+}
+
+bool FileSizeOf(int fd, std::uint64_t& size) {
+    LARGE_INTEGER value{};
+    if (!::GetFileSizeEx(win32::HandleOf(fd), &value)) return false;
+    size = static_cast<std::uint64_t>(value.QuadPart);
+    return true;
+}
+
+bool SetFileMode(int, unsigned) { return true; }
+
+bool RemoveFile(const fs::path& path) {
+    return win32::RemoveEntryItself(path, false);
+}
+
+bool RemoveEmptyFolder(const fs::path& path) {
+    if (::RemoveDirectoryW(path.c_str())) return true;
+    const DWORD code = ::GetLastError();
+    win32::SetErrnoFromWin32(code);
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+std::FILE* OpenFileStream(const fs::path& path, const char* mode) {
+    return ::_wfopen(path.c_str(), win32::Widen(mode).c_str());
+}
+
+bool SeekFileStream(std::FILE* file, std::uint64_t offset) {
+    return offset <= static_cast<std::uint64_t>(INT64_MAX) &&
+           ::_fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+}
+
+bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
+    std::uint64_t size = 0;
+    const int fd = OpenForReading(path, &size);
+    if (fd < 0) return false;
+    if (size > limit) {
+        ::_close(fd);
+        return false;
+    }
+    std::string data;
+    data.reserve(static_cast<std::size_t>(size));
+    char buffer[65536];
+    for (;;) {
+        const std::int64_t n = ReadSome(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            ::_close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<std::size_t>(n) > limit) {
+            ::_close(fd);
+            return false;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::_close(fd);
+    out = std::move(data);
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    if (ShouldFailFileOperation(FileFault::Write)) {
+        errno = EIO;
+        return false;
+    }
+    HANDLE file = win32::HandleOf(fd);
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::WriteFile(file, p, piece, &written, nullptr)) {
+            win32::SetErrnoFromWin32(::GetLastError());
+            return false;
+        }
+        p += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool SyncDescriptor(int fd) {
+    if (ShouldFailFileOperation(FileFault::Fsync)) {
+        errno = EIO;
+        return false;
+    }
+    if (::FlushFileBuffers(win32::HandleOf(fd))) return true;
+    win32::SetErrnoFromWin32(::GetLastError());
+    return false;
+}
+
+bool CloseDescriptor(int fd) {
+    if (ShouldFailFileOperation(FileFault::Close)) {
+        ::_close(fd);
+        errno = EIO;
+        return false;
+    }
+    return ::_close(fd) == 0;
+}
+
+void CloseQuietly(int fd) { ::_close(fd); }
+
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    if (ShouldFailFileOperation(FileFault::Rename)) {
+        errno = EIO;
+        return false;
+    }
+    // Write-through: the call returns once the new name is on the disk, which stands in for a flush of the folder.
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    win32::SetErrnoFromWin32(::GetLastError());
+    return false;
+}
+
+bool SyncFolder(const fs::path&) {
+    // Windows cannot flush a folder; the write-through replace above already waits for its entries.
+    return true;
+}
+
+bool CreateFolders(const fs::path& folder, std::string* error) {
+    if (folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder, ec)) return true;
+    SetError(error, "cannot create folder " + PathText(folder));
+    return false;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
+                     const AtomicWriteOptions& options) {
+    std::string suffix = options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix;
+    fs::path temp = path;
+    temp += PathFromText(suffix);
+
+    // A temporary left by a crashed run of the same name is replaced; removing a link removes only the link.
+    RemoveFile(temp);
+    int fd = CreateNewFile(temp, options.mode);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot create", temp));
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    if (!ok) SetError(error, ErrnoText("cannot write", temp));
+    if (ok && !(ok = SyncDescriptor(fd))) SetError(error, ErrnoText("cannot flush", temp));
+    if (!CloseDescriptor(fd) && ok) {
+        ok = false;
+        SetError(error, ErrnoText("cannot close", temp));
+    }
+    if (ok && !(ok = RenameFile(temp, path))) SetError(error, ErrnoText("cannot replace", path));
+    if (!ok) {
+        RemoveFile(temp);
+        return false;
+    }
+    return true;
+}
+
+fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) {
+    const fs::path base = parent.empty() ? TempFolder() : parent;
+    if (base.empty()) return {};
+    win32::PrivateSecurity security;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        fs::path folder = base / (win32::Widen(prefix) + RandomPart());
+        if (::CreateDirectoryW(folder.c_str(), security.Attributes())) return folder;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    win32::SetErrnoFromWin32(::GetLastError());
+    return {};
+}
+
+int MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
+    win32::PrivateSecurity security;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        fs::path candidate = folder / (win32::Widen(prefix) + RandomPart());
+        HANDLE file = ::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            path = candidate;
+            return win32::DescriptorOf(file, 0);
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    win32::SetErrnoFromWin32(::GetLastError());
+    return -1;
+}
+
+}  // namespace platform

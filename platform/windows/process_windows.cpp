@@ -1,0 +1,77 @@
+#include <windows.h>
+// After windows.h:
+#include <psapi.h>
+
+#include <mutex>
+
+#include "platform/process.h"
+#include "platform/windows/win32_text.h"
+
+namespace platform {
+namespace {
+std::mutex g_clock_mutex;
+std::function<std::uint64_t()> g_test_clock;
+}  // namespace
+
+std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::GetCurrentProcessId()); }
+
+std::optional<std::string> GetEnvironment(const char* name) {
+    // The wide block is the true one; the narrow copy of the C runtime holds only what the code page can show.
+    const std::wstring wide_name = win32::Widen(name);
+    ::SetLastError(ERROR_SUCCESS);
+    DWORD size = ::GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0);
+    if (size == 0) {
+        if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+        return std::string();
+    }
+    std::wstring value(size, L'\0');
+    DWORD length = ::GetEnvironmentVariableW(wide_name.c_str(), value.data(), size);
+    if (length >= size) return std::nullopt;  // changed between the two calls
+    value.resize(length);
+    return win32::Narrow(value);
+}
+
+std::uint64_t MonotonicMs() {
+    {
+        std::lock_guard lock(g_clock_mutex);
+        if (g_test_clock) return g_test_clock();
+    }
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f{};
+        ::QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    const auto ticks = static_cast<std::uint64_t>(now.QuadPart);
+    const auto per_second = static_cast<std::uint64_t>(frequency);
+    return ticks / per_second * 1000u + ticks % per_second * 1000u / per_second;
+}
+
+void SetMonotonicClockForTest(std::function<std::uint64_t()> clock) {
+    std::lock_guard lock(g_clock_mutex);
+    g_test_clock = std::move(clock);
+}
+
+std::uint64_t ResidentSizeKiB(int pid, bool peak) {
+    HANDLE process = ::GetCurrentProcess();
+    if (pid != 0) {
+        process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+        if (!process) return 0;
+        // An ended process keeps its record while a handle is open; it has no memory any more.
+        if (::WaitForSingleObject(process, 0) == WAIT_OBJECT_0) {
+            ::CloseHandle(process);
+            return 0;
+        }
+    }
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    std::uint64_t kib = 0;
+    if (::GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        kib = (peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize) / 1024u;
+    }
+    if (pid != 0) ::CloseHandle(process);
+    return kib;
+}
+
+}  // namespace platform

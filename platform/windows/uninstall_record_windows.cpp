@@ -1,0 +1,118 @@
+#include "platform/uninstall_record.h"
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "platform/fs.h"
+#include "platform/windows/win32_text.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tavri Classic";
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
+// Reads one text value; empty when it is missing or of another type.
+std::string ReadText(HKEY key, const wchar_t* name) {
+    DWORD size = 0;
+    if (::RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS || size == 0) {
+        return {};
+    }
+    std::wstring value(size / sizeof(wchar_t), L'\0');
+    if (::RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, value.data(), &size) != ERROR_SUCCESS) return {};
+    value.resize(size / sizeof(wchar_t));
+    while (!value.empty() && value.back() == L'\0') value.pop_back();
+    return win32::Narrow(value);
+}
+
+}  // namespace
+
+fs::path UninstallRecordPath() { return fs::path(std::wstring(L"HKEY_CURRENT_USER\\") + kKey); }
+
+bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
+    const std::pair<const wchar_t*, const std::string*> texts[] = {
+        {L"DisplayName", &record.display_name},         {L"DisplayVersion", &record.display_version},
+        {L"Publisher", &record.publisher},              {L"InstallLocation", &record.install_location},
+        {L"DisplayIcon", &record.display_icon},         {L"UninstallString", &record.uninstall_string},
+    };
+    for (const auto& [name, value] : texts) {
+        if (HasControlCharacter(*value)) {
+            SetError(error, "uninstall record value " + win32::Narrow(name) + " holds a control character");
+            return false;
+        }
+    }
+    HKEY key = nullptr;
+    LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                                       nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS) {
+        SetError(error, "cannot create the uninstall key: " + win32::ErrorText(static_cast<DWORD>(status)));
+        return false;
+    }
+    // Texts are stored as UTF-16 with their terminating zero counted in the size, in this order.
+    for (const auto& [name, value] : texts) {
+        const std::wstring wide = win32::Widen(*value);
+        const DWORD bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
+        status = ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()), bytes);
+        if (status != ERROR_SUCCESS) break;
+    }
+    for (const auto& [name, value] : {std::pair{L"NoModify", record.no_modify}, std::pair{L"NoRepair", record.no_repair}}) {
+        if (status != ERROR_SUCCESS) break;
+        const DWORD number = value;
+        status = ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    }
+    ::RegCloseKey(key);
+    if (status != ERROR_SUCCESS) {
+        SetError(error, "cannot write the uninstall key: " + win32::ErrorText(static_cast<DWORD>(status)));
+        return false;
+    }
+    return true;
+}
+
+bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+        SetError(error, "cannot read the uninstall record " + PathText(UninstallRecordPath()));
+        return false;
+    }
+    UninstallRecord out;
+    out.display_name = ReadText(key, L"DisplayName");
+    out.display_version = ReadText(key, L"DisplayVersion");
+    out.publisher = ReadText(key, L"Publisher");
+    out.install_location = ReadText(key, L"InstallLocation");
+    out.display_icon = ReadText(key, L"DisplayIcon");
+    out.uninstall_string = ReadText(key, L"UninstallString");
+    for (auto [name, target] : {std::pair{L"NoModify", &out.no_modify}, std::pair{L"NoRepair", &out.no_repair}}) {
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        if (::RegGetValueW(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS) {
+            *target = value;
+        }
+    }
+    ::RegCloseKey(key);
+    record = std::move(out);
+    return true;
+}
+
+bool DeleteUninstallRecord(std::string* error) {
+    // The key with everything below it; a key that is not there is already deleted.
+    LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    if (status == ERROR_SUCCESS) status = ::RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
+    SetError(error, "cannot remove the uninstall key: " + win32::ErrorText(static_cast<DWORD>(status)));
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// What only the Windows backend has: its file names, UTF-16 paths at the system's calls, and links and junctions
+// that removal never follows.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/file_names.h"
+#include "platform/fs.h"
+#include "platform/remove_tree.h"
+#include "platform/spawn.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(WindowsFileNames, ExeAndDllNamesAndTheMzSignature) {
+    EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Client), "Tavri Classic.exe");
+    EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Uninstaller), "Uninstall Tavri Classic.exe");
+    EXPECT_EQ(platform::FileNameOf(platform::ProgramFile::Zlib), "TavriZ.dll");
+    EXPECT_TRUE(platform::HasExecutableSignature("MZ\x90\x00", 4));
+    EXPECT_FALSE(
+        platform::HasExecutableSignature("\x7f"
+                                         "ELF",
+                                         4));
+    std::string self;
+    ASSERT_TRUE(platform::ReadFileBytes(platform::ExecutablePath(), self));
+    EXPECT_TRUE(platform::HasExecutableSignature(self.data(), self.size()));
+}
+
+// A UTF-8 name outside the system's code page reaches the file system whole and comes back the same.
+TEST(WindowsPaths, Utf8NamesRoundTripThroughUtf16) {
+    TempFolder dir;
+    const std::string name =
+        "Pemain \xc3\x9cnic\xc3\xb6"
+        "de \xe6\x97\xa5\xe6\x9c\xac";
+    const fs::path folder = dir.path() / platform::PathFromText(name);
+    ASSERT_TRUE(platform::CreateFolders(folder));
+    ASSERT_TRUE(platform::WriteFileAtomic(folder / "settings.ini", "a=1\r\n"));
+    std::string back;
+    ASSERT_TRUE(platform::ReadFileBytes(folder / "settings.ini", back));
+    EXPECT_EQ(back, "a=1\r\n");
+    bool found = false;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        found = found || platform::PathText(entry.path().filename()) == name;
+    EXPECT_TRUE(found);
+    // The atomic replace leaves only the file itself.
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+    EXPECT_EQ(count, 1u);
+}
+
+// A folder link made with the system's own call (the C++ library of this toolchain has none); skipped where the
+// system refuses it (Windows without developer mode, Wine releases before link support).
+bool MakeFolderLink(const fs::path& target, const fs::path& link, std::string& why) {
+    if (::CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                              SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        if (platform::LookAtEntry(link).kind == platform::EntryKind::Link) return true;
+        why = "the link was made as something else";
+        return false;
+    }
+    why = "error " + std::to_string(::GetLastError());
+    return false;
+}
+
+TEST(WindowsRemoveTree, RemovesALinkToAFolderAsALinkOnly) {
+    TempFolder dir;
+    dir.Write("outside/keep.txt", "keep");
+    dir.Write("tree/sub/file.txt", "gone");
+    std::string why;
+    if (!MakeFolderLink(dir / "outside", dir.path() / "tree" / "sub" / "linked", why)) {
+        GTEST_SKIP() << "no folder links here: " << why;
+    }
+    ASSERT_TRUE(platform::RemoveTree(dir / "tree"));
+    EXPECT_FALSE(fs::exists(dir / "tree"));
+    EXPECT_EQ(TempFolder::Read(dir / "outside/keep.txt"), "keep");
+}
+
+TEST(WindowsSpawn, StartsAProgramWithItsArgumentsWholeAndReportsItsExitCode) {
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+    const fs::path reg = fs::path(system) / "reg.exe";
+    platform::StartedProcess process;
+    std::string error;
+    // A key name with a blank and backslashes arrives as one argument: found, then not found.
+    ASSERT_TRUE(platform::StartProcess(reg, {"query", "HKCU\\Control Panel"}, {}, &process, &error)) << error;
+    EXPECT_EQ(platform::WaitForProcess(process), 0);
+    ASSERT_TRUE(platform::StartProcess(reg, {"query", "HKCU\\Software\\Tavri No Such Key"}, {}, &process, &error));
+    EXPECT_EQ(platform::WaitForProcess(process), 1);
+    EXPECT_FALSE(platform::StartProcess("C:\\nonexistent\\program.exe", {}, {}, &process, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
