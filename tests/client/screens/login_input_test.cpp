@@ -228,7 +228,9 @@ TEST_F(LoginInput, EachPageHitsItsRegionsWithBothEndsInside) {
         login.menu_entry = 1;
         SDL_StopTextInput();
         EXPECT_EQ(Press(c.x, c.y).request, c.request) << c.page << " at " << c.x << "," << c.y;
-        if (c.focus >= 0) EXPECT_EQ(login.focus, c.focus) << c.page << " at " << c.x << "," << c.y;
+        if (c.focus >= 0) {
+            EXPECT_EQ(login.focus, c.focus) << c.page << " at " << c.x << "," << c.y;
+        }
         EXPECT_EQ(login.menu_entry, c.menu_entry) << c.page << " at " << c.x << "," << c.y;
     }
     // Only a press on a login form field starts text input.
@@ -296,13 +298,13 @@ TEST_F(LoginInput, StepRingIndexScrollsTheChooserRowOfFour) {
         {101, 99, 102, 1, 0, 99},  {5, 3, 6, 1, 0, 3}, {1, 0, 6, -1, 0, 0},
     };
     for (const auto& c : cases) {
-        LoginScreenState login;
-        login.face = c.face;
-        login.first_face = c.first;
-        login.face_count = c.count;
-        StepRingIndex(login, c.step);
-        EXPECT_EQ(login.face, c.face_after) << c.face << " " << c.step;
-        EXPECT_EQ(login.first_face, c.first_after) << c.face << " " << c.step;
+        LoginScreenState ring;
+        ring.face = c.face;
+        ring.first_face = c.first;
+        ring.face_count = c.count;
+        StepRingIndex(ring, c.step);
+        EXPECT_EQ(ring.face, c.face_after) << c.face << " " << c.step;
+        EXPECT_EQ(ring.first_face, c.first_after) << c.face << " " << c.step;
     }
 }
 

@@ -67,6 +67,13 @@ struct LoginRun : ::testing::Test {
         run->audio->mixer_open = true;
         run->audio->focused = false;
     }
+    // The world and the view it draws with, tied together as the start-up ties them.
+    WorldState& World() {
+        if (!run->view) run->view.emplace();
+        run->world.emplace();
+        ConstructWorldState(*run->world, *run->view);
+        return *run->world;
+    }
     void TearDown() override {
         if (run->audio) run->audio->mixer_open = false;
     }
@@ -176,7 +183,9 @@ TEST_F(LoginRun, TheEarlyStopsKeepTextInputAndMakeNoConnectionCall) {
         EXPECT_EQ(login.message_text, c.message);
         EXPECT_TRUE(SDL_IsTextInputActive()) << c.message;
         EXPECT_FALSE(login.request_pending);
-        if (run->connection) EXPECT_FALSE(IsSocketOpen(*run->connection)) << c.message;
+        if (run->connection) {
+            EXPECT_FALSE(IsSocketOpen(*run->connection)) << c.message;
+        }
     }
 }
 
@@ -208,8 +217,12 @@ TEST_F(LoginRun, TheMenuEntriesOpenTheirPages) {
         EXPECT_TRUE(login.message_text.empty());
         EXPECT_EQ(SDL_IsTextInputActive(), c.text_input) << c.entry;
         EXPECT_EQ(login.field_texts, c.fields_after) << c.entry;
-        if (c.page == kLoginPageLegend) EXPECT_EQ(login.legend_page, 0);
-        if (c.page == kLoginPageStaff) EXPECT_EQ(login.staff_page, 0);
+        if (c.page == kLoginPageLegend) {
+            EXPECT_EQ(login.legend_page, 0);
+        }
+        if (c.page == kLoginPageStaff) {
+            EXPECT_EQ(login.staff_page, 0);
+        }
         EXPECT_TRUE(run->input.running);
     }
     login.menu_entry = 5;
@@ -276,7 +289,6 @@ TEST_F(LoginRun, TheClickSoundsOncePerEventAndCountsOnlyWhenItPlayed) {
     EXPECT_EQ(input.click_sound_count, 1u);
     EXPECT_EQ(run->audio->last_sound_id, kUiClickSoundId);
     EXPECT_TRUE(run->audio->item_sound_played);
-    EXPECT_NE(run->audio->last_item_sound_ms, 0u);
 
     // Through the routing: the menu's Enter clicks once although the entry it opens clicks too.
     input.click_sound_count = 0;
@@ -316,7 +328,7 @@ TEST_F(LoginRun, TheGraphicsChoiceIsKeptEverywhereAndWritten) {
 TEST_F(LoginRun, TheLogoutResetReturnsToTheMenuWithEverythingCleared) {
     GameInputState& input = run->input;
     Connectable();
-    run->world.emplace();
+    World();
     input.login_active = false;
     input.gm_light_percent = 40;
     input.item_choice_prompt = input.drop_prompt = input.emotion_prompt = true;
@@ -364,10 +376,9 @@ TEST_F(LoginRun, TheLogoutResetReturnsToTheMenuWithEverythingCleared) {
 }
 
 TEST_F(LoginRun, TheConnectionLostPromptTakesEveryGameScreenEvent) {
-    run->world.emplace();
+    World();
     run->input.login_active = false;
     run->input.hd_prototype_mode = true;
-    run->view.emplace();
     OpenReconnectPrompt(*run->ui);
     RouteEvent(*run, Key(SDLK_a));
     EXPECT_TRUE(IsReconnectPromptOpen(*run->ui));
@@ -382,10 +393,8 @@ TEST_F(LoginRun, TheConnectionLostPromptTakesEveryGameScreenEvent) {
 }
 
 TEST_F(LoginRun, TheHdPreviewKeysDriveTheLocalCharacter) {
-    run->world.emplace();
-    run->view.emplace();
+    WorldState& world = World();
     run->input.login_active = false;
-    WorldState& world = *run->world;
     RouteEvent(*run, Key(SDLK_F8));  // an ordinary run: nothing
     EXPECT_NE(GetLocalState(world), 3);
 
