@@ -397,6 +397,16 @@ TEST_F(LoginRun, TheHdPreviewKeysDriveTheLocalCharacter) {
     run->input.login_active = false;
     RouteEvent(*run, Key(SDLK_F8));  // an ordinary run: nothing
     EXPECT_NE(GetLocalState(world), 3);
+    run->options.full_ui_demo = true;  // the interface demo without the main HD bank: nothing either
+    RouteEvent(*run, Key(SDLK_F8));
+    EXPECT_NE(GetLocalState(world), 3);
+    run->view->hd_bank.loaded = true;  // with it, F8 rides
+    RouteEvent(*run, Key(SDLK_F8));
+    EXPECT_EQ(GetLocalState(world), 3);
+    RouteEvent(*run, Key(SDLK_F8));
+    EXPECT_EQ(GetLocalState(world), 0);
+    run->options.full_ui_demo = false;
+    run->view->hd_bank.loaded = false;
 
     run->input.hd_prototype_mode = true;
     SetHdPreviewPose(*run->view, 5);

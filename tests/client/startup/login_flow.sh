@@ -3,7 +3,8 @@
 # breaks the rules makes no connection, a valid one reaches the server as a registration, the password change does
 # too, the login enters the game; the server's end opens the connection-lost prompt, Reconnect returns to the login
 # menu and a second login works; Esc on the prompt ends the program with exit code 0. A second run against a server
-# that never answers shows that Esc abandons the waiting attempt and closes its socket.
+# that never answers shows that Esc abandons the waiting attempt and closes its socket. A third run offers the
+# graphics choice and writes HD to the graphics file.
 # usage: login_flow.sh <client> <test server> <sample install>
 set -euo pipefail
 if [[ ${1:-} != --inside ]]; then
@@ -59,7 +60,7 @@ stop_server() {
   server_pid=""
 }
 start_client() {
-  "$work/install/$(basename "$client")" --server 127.0.0.1 --port "$login_port" >"$work/out" 2>"$work/err" &
+  "$work/install/$(basename "$client")" --server 127.0.0.1 --port "$login_port" "$@" >"$work/out" 2>"$work/err" &
   client_pid=$!
   for _ in $(seq 1 1200); do
     grep -q "^\[Render\] backend=" "$work/out" && break
@@ -163,4 +164,15 @@ await_log "\[login\] close"
 keys Escape
 await_client_end
 [[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
-echo "new account rules, registration, password change, login, logout by the prompt, second login and abandoned attempt: OK"
+
+# With the graphics choice offered, HD chosen on the menu (Tab to entry 6, Right to 7, Enter) is written to the
+# graphics file.
+start_client --graphics-choice-preview --graphics-settings-file "$work/choice/graphics.ini"
+keys Tab Tab Tab Tab Tab Right Return
+for _ in $(seq 1 40); do [[ -f $work/choice/graphics.ini ]] && break; sleep 0.05; done
+[[ "$(cat "$work/choice/graphics.ini" 2>/dev/null)" == $'[graphics]\nprofile=hd' ]] ||
+  fail "the graphics file holds: $(cat "$work/choice/graphics.ini" 2>&1)"
+keys Escape
+await_client_end
+[[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
+echo "new account rules, registration, password change, login, logout by the prompt, second login, abandoned attempt and graphics choice: OK"
