@@ -144,7 +144,7 @@ bool HandleQuitAndWindowEvent(ClientRun& run, const SDL_Event& event) {
 bool RouteToMarket(ClientRun& run, const SDL_Event& event) {
     if (!run.market || !run.ui || !run.session) return false;
     const bool allowed = !run.input.login_active && run.loop.market_allowed;
-    const SDL_Point point = run.loop.market_point;
+    const SDL_Point point = run.loop.last_event_point;
     return HandleMarketEvent(*run.market, event, PackMarketMousePosition(point.x, point.y), *run.ui,
                              GetGmLightLevel(*run.session), allowed);
 }
@@ -237,19 +237,19 @@ void RouteEvent(ClientRun& run, const SDL_Event& event) {
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         run.loop.event_point = MapWindowPointToLogical(run.renderer, static_cast<float>(event.button.x),
                                                        static_cast<float>(event.button.y));
-        run.loop.market_point = run.loop.event_point;
+        run.loop.last_event_point = run.loop.event_point;
     } else {
         run.loop.event_point = {0, 0};
         if (event.type == SDL_MOUSEMOTION) {
-            run.loop.market_point = MapWindowPointToLogical(run.renderer, static_cast<float>(event.motion.x),
-                                                            static_cast<float>(event.motion.y));
+            run.loop.last_event_point = MapWindowPointToLogical(run.renderer, static_cast<float>(event.motion.x),
+                                                                static_cast<float>(event.motion.y));
         }
     }
     if (RouteToMarket(run, event)) return;
     if (HandleHdPreviewKey(run, event)) return;
     if (HandleQuitAndWindowEvent(run, event)) return;
     if (input.login_active) {
-        RouteLoginEvent(run, event, run.loop.market_point);
+        RouteLoginEvent(run, event, run.loop.last_event_point);
         return;
     }
     if (RouteToReconnectPrompt(run, event)) return;

@@ -180,16 +180,8 @@ void SubmitLoginForm(ClientRun& run) {
 void ReturnToLoginMenu(ClientRun& run) {
     Click(run);
     if (run.connection && !IsMapConnected(*run.connection)) Disconnect(*run.connection);
-    LoginScreenState& login = run.login;
-    login.page = kLoginPageMenu;
-    login.menu_entry = 1;
-    login.request_pending = false;
-    login.status_line.clear();
-    login.message_text.clear();
-    login.message_returns_to_menu = false;
-    login.message_x = -1;
-    login.message_y = -1;
-    run.loop.login_drag.active = false;
+    SetLoginPage(run.login, run.loop.login_drag, kLoginPageMenu);
+    run.login.menu_entry = 1;
     SDL_StopTextInput();
 }
 
