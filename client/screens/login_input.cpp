@@ -327,7 +327,6 @@ void MoveMouse(LoginScreenState& login, const LoginMessageDrag& drag, const UiSt
 
 void TypeText(LoginScreenState& login, const SDL_TextInputEvent& event) {
     if (!login.message_text.empty() || login.request_pending || !IsFormPage(login.page) || !OnTextField(login)) return;
-    if (login.page == kLoginPageLogin && login.focus > 1) return;
     const std::string_view text(event.text, strnlen(event.text, sizeof event.text));
     AppendLoginText(login.field_texts[static_cast<std::size_t>(login.focus)], text,
                     login.focus == 0 ? kLoginNameLimit : kLoginFieldLimit);
