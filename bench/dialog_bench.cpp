@@ -1,7 +1,8 @@
 // The dialog framework on the sample install over a 704x480 software target, next to a baseline of one 16x16
 // frame tile copy measured in the same run: drawing a 64 KiB paper at its largest size (600 x 560) scrolled into
 // the middle, its frame alone, one frame's worth of pointer events (100: press, release, a drag step and the
-// wheel each) over a 1 KiB and a 64 KiB pop-up, whose rectangle depends on its wrapped text, and one wrap of 64 KiB.
+// wheel each) over a 1 KiB and a 64 KiB pop-up, whose rectangle depends on its wrapped text, one wrap of 64 KiB,
+// and the additional options and sound pages drawn whole.
 // Read the times as ratios against the baseline; a frame of a busy scene has 4 ms in all.
 //
 // Counters: `wraps_per_frame` (the pop-up and paper texts are wrapped once per change of text or width, so 0 once
@@ -22,6 +23,7 @@
 #include "client/session/world_state.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/popup_text.h"
+#include "client/ui/settings_dialogs.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
 #include "tests/support/software_renderer.h"
@@ -134,6 +136,26 @@ void BM_PointerEventsOverPopup(benchmark::State& state) {
     Report(state, s.ui.popup_text_cache.wraps - wraps, AllocationCount() - allocations);
 }
 BENCHMARK(BM_PointerEventsOverPopup)->Arg(1024)->Arg(kTextBytes)->Unit(benchmark::kMicrosecond);
+
+// The settings pages drawn whole: the painted additional options page (one line per row of its gradient, some 330
+// line draws, and eight texts) and the sound page (its picture, seven option marks and two slider thumbs).
+void BM_DrawSettingsDialog(benchmark::State& state) {
+    SampleInterface& s = Sample();
+    if (!s.loaded) return state.SkipWithError("no sample install");
+    if (state.range(0) == 26) {
+        OpenExtraOptionsDialog(s.ui);
+    } else {
+        OpenSoundDialog(s.ui);
+    }
+    DrawActiveDialog(s.ui, s.target.renderer, World());
+    const std::uint64_t allocations = AllocationCount();
+    for (auto _ : state) {
+        s.ui.glyph_cache.occluders.clear();
+        DrawActiveDialog(s.ui, s.target.renderer, World());
+    }
+    Report(state, 0, AllocationCount() - allocations);
+}
+BENCHMARK(BM_DrawSettingsDialog)->Arg(26)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // What one wrap of the 64 KiB text costs, for the cache's sake: a new width each time.
 void BM_WrapPopupText64KiB(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include "client/data/map_grid.h"
 #include "client/data/world_view.h"
+#include "client/render/draw_rect.h"
 #include "client/render/map_tile_ids.h"
 #include "client/render/tile_textures.h"
 #include "client/session/local_walking.h"
@@ -46,11 +47,6 @@ constexpr MarkerStyle kZoomedMarkers{{{166, 55, 230, 255}, {230, 165, 255, 235}}
 
 std::int32_t NearCell(std::int32_t value) {
     return std::clamp(value, -kFarCell, kFarCell);
-}
-
-void FillRect(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color colour) {
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRect(renderer, &rect);
 }
 
 void CopyWithOpacity(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& destination, std::uint8_t opacity) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "client/render/bitmap_text.h"
+#include "client/render/draw_rect.h"
 #include "client/render/minimap_map.h"
 #include "client/session/local_walking.h"
 #include "client/session/world_map.h"
@@ -35,16 +36,6 @@ std::int32_t Level(std::int32_t value) {
 
 bool Contains(const SDL_Rect& rect, std::int32_t x, std::int32_t y) {
     return x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
-}
-
-void FillRect(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color colour) {
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRect(renderer, &rect);
-}
-
-void OutlineRect(SDL_Renderer* renderer, const SDL_Rect& rect, SDL_Color colour) {
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderDrawRect(renderer, &rect);
 }
 
 std::string WarpName(const WarpEntry& warp) {

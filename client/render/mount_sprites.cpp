@@ -56,13 +56,7 @@ void DrawMountForeground(CharacterDrawContext& context, std::uint16_t look, std:
     const PonyForeground& pony = context.sprites.world->view->pony_foreground;
     if (pony.look != look || (facing & 3) != 0) return;
     SDL_Rect band{x - kBandHalfWidth, y + pony.offset, 2 * kBandHalfWidth, kBandHeight};
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer, &clip);
-        SDL_Rect inside{};
-        if (SDL_IntersectRect(&band, &clip, &inside) != SDL_TRUE) return;
-        band = inside;
-    }
+    if (!NarrowToClip(renderer, band)) return;
     const RestoreClipRect restore(renderer);
     SDL_RenderSetClipRect(renderer, &band);
     DrawMountSprite(context, look, dye, x, y, facing, moving);

@@ -10,3 +10,13 @@ RestoreClipRect::~RestoreClipRect() {
     if (renderer == nullptr) return;
     SDL_RenderSetClipRect(renderer, clipping ? &rect : nullptr);
 }
+
+bool NarrowToClip(SDL_Renderer* renderer, SDL_Rect& area) {
+    if (SDL_RenderIsClipEnabled(renderer) != SDL_TRUE) return true;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&area, &clip, &inside) != SDL_TRUE) return false;
+    area = inside;
+    return true;
+}

@@ -15,3 +15,7 @@ struct RestoreClipRect {
     bool clipping = false;
     SDL_Rect rect{};
 };
+
+// Narrows `area` to the renderer's clip when clipping is on; false when nothing of it is left, so that a drawing
+// confined to the area can be skipped.
+bool NarrowToClip(SDL_Renderer* renderer, SDL_Rect& area);

@@ -3,8 +3,10 @@
 #include <array>
 
 #include "client/render/bitmap_text.h"
+#include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
 #include "client/screens/popup_dialog.h"
+#include "client/screens/settings_dialog_drawing.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/ui_state.h"
@@ -60,6 +62,10 @@ struct DialogDrawRow {
 
 constexpr DialogContentsDraw kPopupContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
                                                  const SDL_Rect& dialog) { DrawPopupDialog(ui, renderer, dialog); };
+constexpr DialogContentsDraw kSettingsContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
+                                                    const SDL_Rect& dialog) {
+    DrawSettingsDialog(ui, renderer, dialog);
+};
 
 // One row per kind, in kind order.
 constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
@@ -86,13 +92,13 @@ constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
     /* 20..22 item mix */ {DialogLayout::Own},
     {DialogLayout::Own},
     {DialogLayout::Own},
-    /* 23..29 settings */ {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
-    {DialogLayout::Settings},
+    /* 23..29 settings */ {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
+    {DialogLayout::Settings, kSettingsContents},
     /* 30 world map */ {DialogLayout::Own},
 }};
 
@@ -103,11 +109,6 @@ const DialogDrawRow& DrawRowOf(DialogKind kind) {
 
 void SetDrawColour(SDL_Renderer* renderer, const SDL_Color& colour) {
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-}
-
-void Fill(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& rect) {
-    SetDrawColour(renderer, colour);
-    SDL_RenderFillRect(renderer, &rect);
 }
 
 void DrawBoardPage(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog, const char* image) {
@@ -239,13 +240,13 @@ void DrawFlatButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, s
     const std::int32_t w = rect.w;
     const std::int32_t h = rect.h;
     if (highlighted) {
-        Fill(renderer, kFlatHighlightOuter, {x - 3, y - 3, w + 6, h + 6});
-        Fill(renderer, kFlatHighlightInner, {x - 2, y - 2, w + 4, h + 4});
+        FillRect(renderer, {x - 3, y - 3, w + 6, h + 6}, kFlatHighlightOuter);
+        FillRect(renderer, {x - 2, y - 2, w + 4, h + 4}, kFlatHighlightInner);
         SetDrawColour(renderer, kFlatHighlightRing);
         const SDL_Rect ring{x - 1, y - 1, w + 2, h + 2};
         SDL_RenderDrawRect(renderer, &ring);
     }
-    Fill(renderer, pressed ? kFlatFacePressed : kFlatFace, rect);
+    FillRect(renderer, rect, pressed ? kFlatFacePressed : kFlatFace);
     SetDrawColour(renderer, pressed ? kFlatShade : kFlatLight);
     SDL_RenderDrawLine(renderer, x, y, x + w - 1, y);
     SDL_RenderDrawLine(renderer, x, y, x, y + h - 1);

@@ -254,3 +254,7 @@ bool SendF4MenuRequest(ServerConnection& connection) {
 bool SendExchangeToggle(ServerConnection& connection) {
     return SendSetting(connection, kSettingExchange);
 }
+
+bool SendServerOptionRequest(ServerConnection& connection, std::uint8_t code) {
+    return code != 0 && SendSetting(connection, code);
+}

@@ -84,3 +84,5 @@ bool SendShoutToggle(ServerConnection& connection);
 PacketFrame BuildF4MenuRequest();
 bool SendF4MenuRequest(ServerConnection& connection);
 bool SendExchangeToggle(ServerConnection& connection);
+// A server option code of the options dialogs (4, 5, 6, 9, 13); 0, which asks for nothing, is not sent (false).
+bool SendServerOptionRequest(ServerConnection& connection, std::uint8_t code);

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr std::int32_t kLoginPageNone = 0;  // nothing shown yet; input is ignored
+inline constexpr std::int32_t kLoginPageLoading = 0;               // the loading page; input is ignored
+inline constexpr std::int32_t kLoginPageNone = kLoginPageLoading;  // no page chosen yet: the loading page shows
 inline constexpr std::int32_t kLoginPageMenu = 1;
 inline constexpr std::int32_t kLoginPageLogin = 2;
 inline constexpr std::int32_t kLoginPagePasswordChange = 3;
@@ -20,7 +21,7 @@ inline constexpr std::int32_t kNewFaceCount = 102;
 inline constexpr std::int32_t kClassicFaceCount = 6;
 
 struct LoginScreenState {
-    std::int32_t page = kLoginPageNone;
+    std::int32_t page = kLoginPageLoading;
     std::int32_t menu_entry = 1;   // 0..5: new character, continue, password change, legend, staff, quit
     std::int32_t focus = 0;        // field or button of the forms on pages 2 to 4
     std::int32_t legend_page = 0;  // 0..4

@@ -299,6 +299,14 @@ bool AddMounts(std::vector<DatArchiveFile>& files, std::string& error) {
     for (std::uint32_t look = 0; look < set.looks; ++look) {
         table.definitions.push_back(MakeWalkerDefinition(look, set.poses, set.palettes, false));
     }
+    // The UFO and the bajaj step within their body sequences: 3 (UFO) or 4 (bajaj) frames for each facing, the
+    // first standing, all of them in turn moving.
+    for (const auto& [look, per_facing] : {std::pair{kSampleUfoLook, 3u}, std::pair{kSampleBajajLook, 4u}}) {
+        DnaDefinition& vehicle = table.definitions[look];
+        vehicle.blocks = {Run(0, 1, 400)};
+        for (std::uint32_t f = 0; f < 4; ++f) vehicle.blocks.push_back(Run(per_facing * f, 1, 1000));
+        for (std::uint32_t f = 0; f < 4; ++f) vehicle.blocks.push_back(Run(per_facing * f, per_facing, 110));
+    }
     if (!AddDna("RIDINGS.DNA", table, files, error)) return false;
 
     files.push_back({"MOUNTCOL.CFG", WriteFixedColourMounts({3, 7, 11})});
@@ -319,7 +327,7 @@ bool AddMounts(std::vector<DatArchiveFile>& files, std::string& error) {
     ufo.trail_frame = ufo_frames + 36;
     ufo.cockpit = {-12, -30, 24, 16};
     ufo.scale = 0.75f;
-    ufo.seat_heights = {-20, -22, -20, -22};
+    ufo.seat_heights = {2, 0, 2, 0};  // the rider's upper body fills the cockpit
     ufo.effect_first_frame = ufo_frames - 12;
     ufo.effect_palette = 2;
     ufo.trail_palette = 3;

@@ -241,7 +241,8 @@ void DrawRing(Canvas& c, int x, int y, bool chosen) {
 }
 
 void DrawBox(Canvas& c, const Region& r, std::uint32_t ramp) {
-    c.Rect(r.x, r.y, r.w, r.h, SampleRamp(ramp, 1));
+    // Form fields are pale, as the client writes into them in dark brown.
+    c.Rect(r.x, r.y, r.w, r.h, r.label_left ? kPaleGold : SampleRamp(ramp, 1));
     c.Frame(r.x, r.y, r.w, r.h, kLightGrey);
     if (r.label.empty()) return;
     if (r.label_left) {
@@ -810,10 +811,18 @@ void DrawPageBackground(ArgbCanvas& page, std::string_view name) {
     page.Text(name, 692, 462, 11, Argb(255, 255, 255, 160), TextAlign::Right);
 }
 
+// The client writes the description texts from the panel's top-left corner, so its label keeps to the bottom
+// right.
 void LabelledBox(ArgbCanvas& page, int x, int y, int w, int h, std::string_view label) {
     page.FillRect(x, y, w, h, Argb(40, 24, 12, 200));
     page.Outline(x, y, w, h, kPanelEdge);
-    if (!label.empty()) page.Text(label, x + 4, y + 3, 11, kPanelInk);
+    if (!label.empty()) page.Text(label, x + w - 5, y + h - 16, 11, kPanelInk, TextAlign::Right);
+}
+
+// A text field of the new-character form: pale, as the client writes into it in dark brown.
+void FieldBox(ArgbCanvas& page, int x, int y, int w, int h) {
+    page.FillRect(x, y, w, h, Argb(246, 230, 190));
+    page.Outline(x, y, w, h, kPanelEdge);
 }
 
 void DrawTitlePage(ArgbCanvas& page) {
@@ -844,7 +853,7 @@ void DrawNewCharacterPage(ArgbCanvas& page) {
     for (int i = 0; i < 3; ++i) {
         const int y = 121 + 37 * i;
         page.Text(kFields[i], 150, y + 3, 12, kPanelInk, TextAlign::Right);
-        LabelledBox(page, 160, y, 180, 20, {});
+        FieldBox(page, 160, y, 180, 20);
     }
     // Choices: the client draws a ring around the chosen one.
     page.FillEllipse(508, 115, 16, 16, Argb(60, 90, 160));

@@ -15,6 +15,7 @@
 #include "client/data/world_view.h"
 #include "client/market/market_link.h"
 #include "client/market/market_rows.h"
+#include "client/screens/settings_dialog_input.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
 #include "client/session/interface_packets.h"
@@ -39,6 +40,7 @@
 #include "client/ui/item_prompts.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/prompts.h"
+#include "client/ui/settings_dialogs.h"
 #include "client/ui/speech_bubbles.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_clock.h"
@@ -465,6 +467,38 @@ bool RunThrowStep(DriverSession& driver, const SessionDriverOptions& options, st
     return true;
 }
 
+// The options page as a player works it: a press on the other half of row 2 asks the server to switch its option;
+// the switch goes out as the frame loop sends it and the server's 0x23 sets the row as the server has it.
+bool RunOptionsStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    constexpr std::size_t kRow = 2;
+    const bool before = ui.control_options.option_rows[kRow];
+    OpenOptionsDialog(ui);
+    const SDL_Rect dialog = GetDialogRect(ui);
+    const std::int32_t half = before ? 290 : 240;
+    if (!ClickSettingsDialog(ui, dialog.x + half, dialog.y + 78 + 14 * static_cast<std::int32_t>(kRow) + 5)) {
+        failure = "options: klik baris 2 tidak diterima";
+        return false;
+    }
+    const std::uint8_t code = ui.control_options.pending_option_request;
+    ui.control_options.pending_option_request = 0;
+    CloseActiveDialog(ui);
+    const std::uint64_t answers = driver.received[0x23];
+    if (!SendServerOptionRequest(*driver.connection, code)) {
+        failure = "options: permintaan opsi " + std::to_string(code) + " tidak terkirim";
+        return false;
+    }
+    std::fprintf(out, "[Driver] options: row 2 switched %s; sent option %u\n", OnOff(!before),
+                 static_cast<unsigned>(code));
+    if (!driver.RunUntil(options.timeout_ms, [&] { return driver.received[0x23] > answers; })) {
+        failure = "options: jawaban 0x23 tidak datang";
+        return false;
+    }
+    std::fprintf(out, "[Driver] options: the server answered; row 2 is %s\n",
+                 OnOff(ui.control_options.option_rows[kRow]));
+    return true;
+}
+
 using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
 
 struct DriverStepRow {
@@ -475,7 +509,7 @@ struct DriverStepRow {
 // Every step --do can name. Later work adds its own.
 constexpr DriverStepRow kDriverSteps[] = {
     {"status", RunStatusStep}, {"profile", RunProfileStep}, {"market", RunMarketStep}, {"popup", RunPopupStep},
-    {"paper", RunPaperStep},   {"whisper", RunWhisperStep}, {"throw", RunThrowStep},
+    {"paper", RunPaperStep},   {"whisper", RunWhisperStep}, {"throw", RunThrowStep},   {"options", RunOptionsStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {

@@ -23,7 +23,7 @@ struct SessionDriverOptions {
     std::filesystem::path effects_folder;  // the client data folder whose efx.dat is loaded; empty: none
     int stay_ms = 0;                       // frames played after the world arrived, before the walk
     std::vector<std::string> steps_after;  // --do: "status", "profile", "market", "popup", "paper",
-                                           // "whisper", "throw"
+                                           // "whisper", "throw", "options"
 };
 
 // Returns the exit code: 0 when every stage worked, else 1 after a "[Driver] GAGAL: " line on `err`. Progress and

@@ -454,6 +454,48 @@ void AnswerClick(TestServer& server, TestServerClient& client, const Packet& pac
     SendPacket(server, client, 0x34, BuildSamplePlayerProfilePayload());
 }
 
+// An option switch (0x1B with one code) of the options dialogs flips the server's value and answers with all of
+// them in 0x23; the social switches that share the opcode are only logged.
+void AnswerOptionSwitch(TestServer& server, TestServerClient& client, const Packet& packet) {
+    constexpr std::uint8_t kCodes[] = {6, 5, 4, 9, 13};
+    if (packet.payload.size() != 1) return;
+    for (std::size_t i = 0; i < std::size(kCodes); ++i) {
+        if (packet.payload[0] != kCodes[i]) continue;
+        client.options[i] = client.options[i] == 0 ? 1 : 0;
+        Log(server, "[map] option " + std::to_string(kCodes[i]) + " switched " + (client.options[i] ? "on" : "off"));
+        SendPacket(server, client, 0x23, std::vector<std::uint8_t>(client.options.begin(), client.options.end()));
+        return;
+    }
+}
+
+// The friend list (0x77: names between 0x0C and 0x00) and the own profile text (0x4F) are only logged.
+void LogFriendList(TestServer& server, TestServerClient&, const Packet& packet) {
+    std::string names;
+    std::string name;
+    for (const std::uint8_t byte : packet.payload) {
+        if (byte == 0x0C) {
+            name.clear();
+        } else if (byte == 0x00) {
+            names += (names.empty() ? "" : ", ") + name;
+        } else {
+            name.push_back(static_cast<char>(byte));
+        }
+    }
+    Log(server, "[map] friend list: " + (names.empty() ? std::string("(empty)") : names));
+}
+
+// Two zero bytes, then the text with its length byte.
+void LogProfileText(TestServer& server, TestServerClient&, const Packet& packet) {
+    PayloadReader reader = MakePayloadReader(packet.payload);
+    std::uint16_t zero = 0;
+    std::string text;
+    if (!ReadU16(reader, zero) || !ReadShortString(reader, text)) {
+        Log(server, "[map] profile text: malformed");
+        return;
+    }
+    Log(server, "[map] profile text: \"" + text + "\"");
+}
+
 void CountCapability(TestServer& server, TestServerClient&, const Packet&) {
     ++server.counters.capabilities;
 }
@@ -481,11 +523,14 @@ const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
         {0x0E, EchoChat},
         {0x17, AnswerThrow},
         {0x19, AnswerWhisper},
+        {0x1B, AnswerOptionSwitch},
         {0x2D, AnswerStatusRequest},
         {0x2E, AnswerGroupInvite},
         {0x43, AnswerClick},
+        {0x4F, LogProfileText},
         {0x66, AnswerItemDetailRequest},
         {0x75, CheckHeartbeatReply},
+        {0x77, LogFriendList},
         {0x86, CountCapability},
         {0x90, AnswerMarket},
     };

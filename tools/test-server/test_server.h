@@ -3,6 +3,7 @@
 // test can run it step by step beside a client in the same thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -37,6 +38,8 @@ struct TestServerClient {
     std::uint64_t flood_sent = 0;
     std::uint64_t flood_start_ms = 0;
     bool sample_player_shown = false;  // a click on the sample player is answered with its profile
+    // The server-side options in the order of packet 0x23: options 6, 5, 4, 9 (fast move) and 13 (sound effects).
+    std::array<std::uint8_t, 5> options{1, 1, 1, 0, 1};
 };
 
 // A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never

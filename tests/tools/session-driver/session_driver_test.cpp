@@ -154,6 +154,25 @@ TEST(SessionDriver, WhisperPromptAndThrowQuestion) {
     }
 }
 
+TEST(SessionDriver, OptionsRowSwitchedByTheServersAnswer) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do options --do options");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::size_t off = run.output.find(
+        "[Driver] options: row 2 switched off; sent option 5\n"
+        "[Driver] options: the server answered; row 2 is off\n");
+    const std::size_t on = run.output.find(
+        "[Driver] options: row 2 switched on; sent option 5\n"
+        "[Driver] options: the server answered; row 2 is on\n");
+    ASSERT_NE(off, std::string::npos) << run.output;
+    ASSERT_NE(on, std::string::npos) << run.output;
+    EXPECT_LT(off, on);
+    const std::string log = TempFolder::Read(folder / "server.log");
+    EXPECT_TRUE(Contains(log, "[map] option 5 switched off")) << log;
+    EXPECT_TRUE(Contains(log, "[map] option 5 switched on")) << log;
+}
+
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     TempFolder folder;
     // The world without the player's own data and without the sample player.
