@@ -18,8 +18,9 @@ std::uint8_t Channel(std::uint32_t colour, int shift) {
     return static_cast<std::uint8_t>(colour >> shift);
 }
 
+// Blending an opaque colour gives that colour: such fills skip the software renderer's per-pixel blend.
 void SetColour(SDL_Renderer* renderer, std::uint32_t colour) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, Channel(colour, 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, Channel(colour, 0), Channel(colour, 8), Channel(colour, 16), Channel(colour, 24));
 }
 
@@ -285,7 +286,10 @@ void FillVerticalGradient(SDL_Renderer* renderer, const SDL_Rect& rect, std::uin
 
 void DrawShadowedPanel(SDL_Renderer* renderer, const SDL_Rect& rect) {
     const auto [x, y, w, h] = rect;
-    FillMarketRect(renderer, {x + 2, y + 3, w, h}, MarketColour(2, 5, 10, 180));
+    // The shadow lies 2 right and 3 down under the opaque panel: only its strips beside and below the panel show.
+    const std::uint32_t shadow = MarketColour(2, 5, 10, 180);
+    FillMarketRect(renderer, {x + w, y + 3, 2, h}, shadow);
+    FillMarketRect(renderer, {x + 2, y + h, w - 2, 3}, shadow);
     FillMarketRect(renderer, rect, MarketColour(10, 19, 31));
     OutlineMarketRect(renderer, rect, MarketColour(112, 78, 37));
     OutlineMarketRect(renderer, {x + 1, y + 1, w - 2, h - 2}, MarketColour(214, 172, 96));

@@ -467,7 +467,12 @@ void DrawMarket(MarketPanel& panel, SDL_Renderer* renderer, UiState& ui) {
     ui.market_window_exemption = {ui.glyph_cache.queued_texts.size(), kWindow};
     ui.market_popup_exemption = {};
     GetOcclusionRects(ui).push_back(kWindow);
-    FillMarketRect(renderer, {14, 12, 472, 360}, MarketColour(0, 0, 0, 90));
+    // The dim of (14, 12, 472, 360) blends only where the opaque window does not cover it next.
+    const std::uint32_t dim = MarketColour(0, 0, 0, 90);
+    FillMarketRect(renderer, {14, 12, 472, 30}, dim);
+    FillMarketRect(renderer, {14, 356, 472, 16}, dim);
+    FillMarketRect(renderer, {14, 42, 10, 314}, dim);
+    FillMarketRect(renderer, {476, 42, 10, 314}, dim);
     FillMarketRect(renderer, kWindow, MarketColour(22, 35, 43));
     OutlineMarketRect(renderer, kWindow, MarketColour(186, 154, 83));
     if (panel.live) {

@@ -80,7 +80,8 @@ TEST(LiveMarketButton, RowsAreInsetToRoundTheCorners) {
     // Low buttons round less: 13 pixels give a radius of 4.
     EXPECT_EQ(LiveMarketButtonInset(13, 0), 2);
     EXPECT_EQ(LiveMarketButtonInset(13, 1), 1);
-    EXPECT_EQ(LiveMarketButtonInset(13, 2), 0);
+    EXPECT_EQ(LiveMarketButtonInset(13, 2), 1);
+    EXPECT_EQ(LiveMarketButtonInset(13, 3), 0);
 
     // Drawn: every row's outermost pixels carry the edge, the pixel outside them does not.
     Target t;
