@@ -146,11 +146,7 @@ TEST(MarketOverLoopback, TheServersRowsAreDrawnAndTheConfirmationAfterLanjut) {
         std::vector<std::string> texts;
         for (const QueuedUiText& text : client.ui.glyph_cache.queued_texts) texts.push_back(text.text);
         FlushQueuedUiText(client.ui, target.renderer, 1.0f, 0.0f, 0.0f);
-        const ArgbImage picture = CapturePicture(target);
-        const std::filesystem::path path = UiSceneFolder() / name;
-        std::filesystem::create_directories(path.parent_path());
-        EXPECT_TRUE(WriteArgbImagePng(path, picture, error)) << error;
-        std::printf("ui scene: %s\n", path.c_str());
+        SaveUiScenePicture(CapturePicture(target), name);
         return texts;
     };
     const auto holds = [](const std::vector<std::string>& texts, const std::string& text) {
@@ -160,7 +156,7 @@ TEST(MarketOverLoopback, TheServersRowsAreDrawnAndTheConfirmationAfterLanjut) {
     ASSERT_TRUE(client.Send(ShiftO()));
     client.AwaitReply();
     client.clock.now += 600000;  // ten minutes after the reply
-    const std::vector<std::string> list = draw("market_loopback_list.png");
+    const std::vector<std::string> list = draw("market_loopback_list");
     EXPECT_TRUE(holds(list, "Amber Putih"));
     EXPECT_TRUE(holds(list, "Mandau Kayu"));
     EXPECT_TRUE(holds(list, "10 buah | 1j 20m"));
@@ -182,7 +178,7 @@ TEST(MarketOverLoopback, TheServersRowsAreDrawnAndTheConfirmationAfterLanjut) {
     client.Send(Release());
     ASSERT_TRUE(client.panel.confirmOpen);
     client.clock.now += 700;
-    const std::vector<std::string> confirm = draw("market_loopback_confirm.png");
+    const std::vector<std::string> confirm = draw("market_loopback_confirm");
     EXPECT_TRUE(holds(confirm, "Konfirmasi pembelian"));
     EXPECT_TRUE(holds(confirm, "1 buah dari Rudi"));
     EXPECT_TRUE(holds(confirm, "Bayar sekarang"));

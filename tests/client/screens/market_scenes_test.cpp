@@ -58,12 +58,7 @@ struct MarketPictures {
         const ArgbImage without = Frame(false);
         const ArgbImage picture = Frame(true);
         EXPECT_EQ(picture.pixels, without.pixels) << name << ": the chat text shows through the market";
-        const std::filesystem::path path = UiSceneFolder() / ("market_" + name + ".png");
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::string error;
-        EXPECT_TRUE(WriteArgbImagePng(path, picture, error)) << error;
-        std::printf("ui scene: %s\n", path.c_str());
+        SaveUiScenePicture(picture, "market_" + name);
         return picture;
     }
 
