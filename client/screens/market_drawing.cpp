@@ -127,8 +127,8 @@ void DrawMarketScrollArrows(SDL_Renderer* renderer, std::uint32_t colour) {
     SDL_RenderDrawLines(renderer, down, 3);
 }
 
-void DrawMarketButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label,
-                      bool selected, std::int32_t pixel_size) {
+void DrawMarketButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label, bool selected,
+                      std::int32_t pixel_size) {
     const auto [x, y, w, h] = rect;
     FillMarketRect(renderer, {x + 1, y + 2, w, h}, MarketColour(10, 19, 24));
     FillMarketRect(renderer, rect, selected ? MarketColour(75, 104, 112) : MarketColour(45, 65, 75));
@@ -272,7 +272,8 @@ void DrawMarketSortMenu(const MarketPanel& panel, SDL_Renderer* renderer, UiStat
     FillMarketRect(renderer, menu, MarketColour(25, 43, 53));
     OutlineMarketRect(renderer, menu, MarketColour(186, 154, 83));
     for (std::int32_t i = 0; i < 4; ++i) {
-        if (i == panel.sortMenuCursor) FillMarketRect(renderer, {297, 145 + 23 * i, 168, 21}, MarketColour(75, 104, 112));
+        if (i == panel.sortMenuCursor)
+            FillMarketRect(renderer, {297, 145 + 23 * i, 168, 21}, MarketColour(75, 104, 112));
         DrawMarketText(ui, renderer, kLabels[i], 304, 148 + 23 * i,
                        i == panel.sortMode ? panel.goldColour : panel.textColour, 7);
     }
@@ -304,8 +305,8 @@ void DrawMarketWindowBackground(SDL_Renderer* renderer) {
     FillMarketRect(renderer, {28, 84, 444, 268}, MarketColour(15, 27, 43));
     OutlineMarketRect(renderer, {32, 85, 436, 239}, MarketColour(47, 68, 94));
     for (const std::int32_t s : {-1, 1}) {
-        const SDL_Point dark[] = {{250 + 67 * s, 45}, {250 + 83 * s, 52}, {250 + 99 * s, 47}, {250 + 105 * s, 51},
-                                  {250 + 100 * s, 55}};
+        const SDL_Point dark[] = {
+            {250 + 67 * s, 45}, {250 + 83 * s, 52}, {250 + 99 * s, 47}, {250 + 105 * s, 51}, {250 + 100 * s, 55}};
         SetColour(renderer, MarketColour(172, 130, 67));
         SDL_RenderDrawLines(renderer, dark, 5);
         const SDL_Point light[] = {{250 + 70 * s, 46}, {250 + 83 * s, 55}, {250 + 96 * s, 50}};

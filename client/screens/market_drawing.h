@@ -46,8 +46,8 @@ void DrawMarketDownArrow(SDL_Renderer* renderer, std::int32_t x, std::int32_t y,
 void DrawMarketScrollArrows(SDL_Renderer* renderer, std::uint32_t colour);
 
 // The preview's flat button: shadow, body, edge and top light, the label centred.
-void DrawMarketButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label,
-                      bool selected, std::int32_t pixel_size);
+void DrawMarketButton(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect, std::string_view label, bool selected,
+                      std::int32_t pixel_size);
 
 // Rows of a live button `height` pixels high are inset on both sides by this much at row `row`, which rounds its
 // corners (a 22-pixel button: rows 0 and 21 by 4, 1 and 20 by 2, 2, 3, 18 and 19 by 1).

@@ -67,8 +67,8 @@ void DrawTitleAndTabs(MarketPanel& panel, SDL_Renderer* renderer, UiState& ui) {
          11);
     DrawLiveMarketButton(panel, ui, renderer, {446, 50, 22, 22}, "X", false, 7, panel.goldColour);
     for (std::int32_t i = 0; i < 5; ++i) {
-        DrawLiveMarketButton(panel, ui, renderer, {34 + 87 * i, 88, 84, 25}, kMarketTabLabels[static_cast<std::size_t>(i)],
-                             i == panel.tab, 7, TabColour(i));
+        DrawLiveMarketButton(panel, ui, renderer, {34 + 87 * i, 88, 84, 25},
+                             kMarketTabLabels[static_cast<std::size_t>(i)], i == panel.tab, 7, TabColour(i));
     }
 }
 
@@ -166,7 +166,8 @@ void DrawListPage(MarketPanel& panel, SDL_Renderer* renderer, UiState& ui, std::
     for (std::int32_t o = 0; o < kMarketVisibleRows && panel.scrollOffset + o < count; ++o) {
         DrawListRow(panel, renderer, ui, *shown[static_cast<std::size_t>(panel.scrollOffset + o)], o, now);
     }
-    if (shown.empty() && !panel.pending) Text(ui, renderer, "Belum ada data yang cocok.", 42, 208, panel.mutedColour, 7);
+    if (shown.empty() && !panel.pending)
+        Text(ui, renderer, "Belum ada data yang cocok.", 42, 208, panel.mutedColour, 7);
 
     FillMarketRect(renderer, {454, 193, 12, 116}, MarketColour(8, 18, 30));
     OutlineMarketRect(renderer, {454, 193, 12, 116}, MarketColour(53, 75, 101));
@@ -186,8 +187,7 @@ void DrawListPage(MarketPanel& panel, SDL_Renderer* renderer, UiState& ui, std::
 }
 
 const MarketListing* ChosenSellable(const MarketPanel& panel) {
-    return panel.selectedSellable < panel.sellableItems.size() ? &panel.sellableItems[panel.selectedSellable]
-                                                               : nullptr;
+    return panel.selectedSellable < panel.sellableItems.size() ? &panel.sellableItems[panel.selectedSellable] : nullptr;
 }
 
 // A sell form's currency switch with its mark, its price box and the price's label.
@@ -214,7 +214,8 @@ void DrawSellPage(MarketPanel& panel, SDL_Renderer* renderer, UiState& ui) {
     Text(ui, renderer, "Jumlah", 38, 160, panel.mutedColour, 8);
     DrawMarketInputBox(panel, ui, renderer, {135, 155, 64, 24}, panel.sellQuantityText, panel.focusedField == 3,
                        accent);
-    if (item) Text(ui, renderer, "Tersedia " + std::to_string(item->quantity) + " buah", 212, 159, panel.mutedColour, 7);
+    if (item)
+        Text(ui, renderer, "Tersedia " + std::to_string(item->quantity) + " buah", 212, 159, panel.mutedColour, 7);
     DrawCurrencyRow(panel, renderer, ui, false, 188);
     DrawCurrencyRow(panel, renderer, ui, true, 220);
     if (panel.member) {
@@ -323,8 +324,7 @@ void DrawPicker(MarketPanel& panel, SDL_Renderer* renderer, UiState& ui) {
 std::uint64_t MarketRemainingSeconds(const MarketPanel& panel, const MarketListing& row, std::uint64_t now) {
     const std::uint64_t elapsed = now > panel.replyTick ? (now - panel.replyTick) / 1000 : 0;
     // The server's clock now, held at the largest value instead of wrapping.
-    const std::uint64_t server_now =
-        panel.serverTime > UINT64_MAX - elapsed ? UINT64_MAX : panel.serverTime + elapsed;
+    const std::uint64_t server_now = panel.serverTime > UINT64_MAX - elapsed ? UINT64_MAX : panel.serverTime + elapsed;
     return row.expiresAt > server_now ? row.expiresAt - server_now : 0;
 }
 

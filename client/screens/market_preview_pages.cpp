@@ -64,8 +64,8 @@ void DrawSearchPage(MarketPanel& panel, SDL_Renderer* renderer, UiState& ui) {
     FillMarketRect(renderer, {thumb.x, thumb.y, thumb.w, thumb.h}, MarketColour(98, 128, 135));
     DrawMarketScrollArrows(renderer, kLabelColour);
     if (shown.empty()) Text(ui, renderer, "Tidak ada item yang cocok.", 42, 207, panel.mutedColour, 7);
-    Text(ui, renderer, "Harga per buah. Pilih Gold ATAU Cash saat beli. Scroll: item lain.", 40, 316,
-         panel.mutedColour, 6);
+    Text(ui, renderer, "Harga per buah. Pilih Gold ATAU Cash saat beli. Scroll: item lain.", 40, 316, panel.mutedColour,
+         6);
 }
 
 void DrawBuyPage(const MarketPanel& panel, SDL_Renderer* renderer, UiState& ui, const MarketSampleListing& sample) {
@@ -94,10 +94,10 @@ void DrawCurrencyRow(const MarketPanel& panel, SDL_Renderer* renderer, UiState& 
     const std::string name = cash ? "Cash" : "Gold";
     DrawMarketButton(ui, renderer, {38, y, 85, 25}, name + (accepted ? " [x]" : " [ ]"), false, 7);
     const bool focused = panel.focusedField == (cash ? 2 : 1);
-    DrawMarketButton(ui, renderer, {135, y, 327, 25},
-                     accepted ? Edited(cash ? panel.cashPriceText : panel.goldPriceText, focused)
-                              : "Tidak menerima " + name,
-                     focused, 7);
+    DrawMarketButton(
+        ui, renderer, {135, y, 327, 25},
+        accepted ? Edited(cash ? panel.cashPriceText : panel.goldPriceText, focused) : "Tidak menerima " + name,
+        focused, 7);
 }
 
 void DrawSellPage(const MarketPanel& panel, SDL_Renderer* renderer, UiState& ui) {

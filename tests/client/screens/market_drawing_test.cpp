@@ -54,15 +54,25 @@ TEST(EllipsizeText, CutsBetweenCharactersAndKeepsBrokenBytesWhole) {
         std::int32_t width;
         std::string shown;
     } cases[] = {
-        {"Mandau", 36, "Mandau"},                     // fits exactly
-        {"Mandau Kayu", 48, "Manda..."},              // five characters and the dots
-        {"Mandau", 20, "..."},                        // not even one character fits
-        {"", 0, ""},                                  // nothing to cut
-        {"a\xC3\xA9" "bcdefg", 36, "a\xC3\xA9" "b..."},  // "é" stays whole
+        {"Mandau", 36, "Mandau"},         // fits exactly
+        {"Mandau Kayu", 48, "Manda..."},  // five characters and the dots
+        {"Mandau", 20, "..."},            // not even one character fits
+        {"", 0, ""},                      // nothing to cut
+        {"a\xC3\xA9"
+         "bcdefg",
+         36,
+         "a\xC3\xA9"
+         "b..."},  // "é" stays whole
         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 29, "\xC3\xA9..."},
-        {"a\xFF" "bcdefg", 36, "a\xFF" "b..."},          // a broken byte is one character
-        {"a\x80\x80" "bcdefg", 36, "a\x80\x80..."},      // so is each stray continuation byte
-        {"ab\xE2\x82", 18, "..."},                    // a sequence cut short at the end
+        {"a\xFF"
+         "bcdefg",
+         36,
+         "a\xFF"
+         "b..."},  // a broken byte is one character
+        {"a\x80\x80"
+         "bcdefg",
+         36, "a\x80\x80..."},       // so is each stray continuation byte
+        {"ab\xE2\x82", 18, "..."},  // a sequence cut short at the end
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EllipsizeText(engine.ui, c.text, c.width, 7), c.shown) << c.text << " in " << c.width;
@@ -163,11 +173,20 @@ TEST(CurrencyIcon, GoldCoinAndCashDiamondPixelByPixel) {
             for (std::size_t x = 0; x < map[y].size(); ++x) {
                 std::uint32_t want = 0xFF000000u;
                 switch (map[y][x]) {
-                    case 'o': want = Argb(outer); break;
-                    case 'U': want = Argb(upper); break;
-                    case 'L': want = Argb(lower); break;
-                    case 'H': want = Argb(light); break;
-                    default: break;
+                    case 'o':
+                        want = Argb(outer);
+                        break;
+                    case 'U':
+                        want = Argb(upper);
+                        break;
+                    case 'L':
+                        want = Argb(lower);
+                        break;
+                    case 'H':
+                        want = Argb(light);
+                        break;
+                    default:
+                        break;
                 }
                 EXPECT_EQ(At(picture, left + static_cast<int>(x), 10 + static_cast<int>(y)), want)
                     << (left == 10 ? "gold" : "cash") << " at " << x << "," << y;

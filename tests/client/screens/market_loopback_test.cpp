@@ -6,8 +6,8 @@
 
 #include "client/data/world_view.h"
 #include "client/market/market_link.h"
-#include "client/screens/market_input.h"
 #include "client/render/hd_text_pass.h"
+#include "client/screens/market_input.h"
 #include "client/screens/market_pages.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "client/ui/ui_state_accessors.h"

@@ -132,7 +132,7 @@ TEST(LiveMarketRows, TheLineUnderTheNameByTab) {
     } cases[] = {
         {0, row(kServerTime + 5400, 0, "Sari"), 601000, "3 buah | 1j 20m"},
         {0, row(kServerTime + 5400, 0, "Sari"), 999, "3 buah | 1j 30m"},  // a clock behind the reply counts as 0
-        {0, row(0, 0, "Sari"), 601000, "3 buah"},                        // no expiry
+        {0, row(0, 0, "Sari"), 601000, "3 buah"},                         // no expiry
         {2, row(kServerTime + 172800, 0, "Sari"), 1000, "Sisa 3 buah | 48j 0m"},
         {2, row(1, 0, "Sari"), 1000, "Sisa 3 buah | 0j 0m"},
         {0, row(UINT64_MAX, 0, "Sari"), 1000, "3 buah | 5124095575532397j 40m"},  // far future, no wrap
@@ -213,10 +213,14 @@ TEST(MarketDetailPopup, WrapsLongLinesAndKeepsItsPlaceInTheWindow) {
     EXPECT_EQ(lines[4], "b");
     EXPECT_EQ(lines[5], "");  // after the final line feed
     // Broken bytes are characters of their own and valid ones are never split.
-    const std::vector<std::string> broken = WrapMarketDetailText(engine.ui, std::string(39, 'x') + "\xC3\xA9\xFF" "z");
+    const std::vector<std::string> broken = WrapMarketDetailText(engine.ui, std::string(39, 'x') +
+                                                                                "\xC3\xA9\xFF"
+                                                                                "z");
     ASSERT_EQ(broken.size(), 2u);
     EXPECT_EQ(broken[0], std::string(39, 'x') + "\xC3\xA9");
-    EXPECT_EQ(broken[1], "\xFF" "z");
+    EXPECT_EQ(broken[1],
+              "\xFF"
+              "z");
     EXPECT_EQ(WrapMarketDetailText(engine.ui, "").size(), 1u);
 
     const struct {
@@ -225,9 +229,9 @@ TEST(MarketDetailPopup, WrapsLongLinesAndKeepsItsPlaceInTheWindow) {
         SDL_Rect rect;
     } places[] = {
         {100, 200, 2, {110, 212, 258, 42}},
-        {0, 0, 2, {38, 76, 258, 42}},           // pushed into the window
-        {690, 470, 2, {206, 298, 258, 42}},     // kept above the status bar
-        {100, 200, 500, {110, 82, 258, 258}},   // capped
+        {0, 0, 2, {38, 76, 258, 42}},          // pushed into the window
+        {690, 470, 2, {206, 298, 258, 42}},    // kept above the status bar
+        {100, 200, 500, {110, 82, 258, 258}},  // capped
     };
     for (const auto& p : places) {
         EXPECT_TRUE(MarketDetailPopupRect(p.x, p.y, p.lines) == p.rect) << p.x << "," << p.y << " " << p.lines;

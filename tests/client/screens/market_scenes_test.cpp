@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "client/render/hd_text_pass.h"
 #include "client/market/market_rows.h"
+#include "client/render/hd_text_pass.h"
 #include "client/render/text_draw.h"
-#include "client/screens/market_preview.h"
 #include "client/screens/market_pages.h"
+#include "client/screens/market_preview.h"
 #include "client/ui/ui_state_accessors.h"
 #include "market_events.h"
 #include "tests/client/screens/ui_scene_fixture.h"
@@ -94,8 +94,8 @@ MarketListing Listing(std::uint64_t id, const std::string& name, std::uint16_t l
 std::vector<MarketListing> SearchRows() {
     return {
         Listing(16, "Amber Putih", 428, 2500, 25, "Rudi", 5400),
-        Listing(15, "Mandau Kayu Bertuah dari Hutan Larangan yang Sangat Panjang Namanya", 2, 10000, 0, "SintaPenjualTerbaik",
-                172800),
+        Listing(15, "Mandau Kayu Bertuah dari Hutan Larangan yang Sangat Panjang Namanya", 2, 10000, 0,
+                "SintaPenjualTerbaik", 172800),
         Listing(14, "Tameng Kayu", 898, 0, 50, "Bayu", 600),
         Listing(13, "Cincin Peasant", 240, 1250000, 60, "Wulan", 30),
         Listing(12, "Kalung Giok", 300, 85000, 150, "Dimas", 9000),
@@ -112,8 +112,8 @@ TEST(MarketScenes, LiveSearchWithItsOverlays) {
     p.OpenLive(SearchRows());
     p.window.clock.now += 600000;
     const ArgbImage search = p.Save("live_search");
-    EXPECT_EQ(PixelOf(search, 29, 47), ArgbOf(MarketColour(255, 231, 170)));   // a corner stud
-    EXPECT_EQ(PixelOf(search, 37, 194), ArgbOf(MarketColour(59, 77, 98)));     // the first icon frame
+    EXPECT_EQ(PixelOf(search, 29, 47), ArgbOf(MarketColour(255, 231, 170)));    // a corner stud
+    EXPECT_EQ(PixelOf(search, 37, 194), ArgbOf(MarketColour(59, 77, 98)));      // the first icon frame
     EXPECT_EQ(PixelOf(search, 455, 207), ArgbOf(MarketColour(120, 148, 178)));  // the thumb at the top
     EXPECT_EQ(PixelOf(search, 34, 326), ArgbOf(MarketColour(41, 61, 85)));      // the status bar
 
@@ -159,8 +159,9 @@ TEST(MarketScenes, LiveSellPageAndPicker) {
     p.window.Click(TabAt(1));
     std::vector<MarketListing> items;
     for (std::uint64_t i = 0; i < 7; ++i) {
-        items.push_back(Listing(30 + i, i == 2 ? "Ramuan Penyembuh Luka Berat Berkhasiat Tinggi Sekali Untuk Petualang"
-                                                : "Barang " + std::to_string(i + 1),
+        items.push_back(Listing(30 + i,
+                                i == 2 ? "Ramuan Penyembuh Luka Berat Berkhasiat Tinggi Sekali Untuk Petualang"
+                                       : "Barang " + std::to_string(i + 1),
                                 static_cast<std::uint16_t>(428 + i * 50), 0, 0, "", 0));
     }
     p.Answer(items);
