@@ -11,10 +11,10 @@
 //   market_detail   = <listing id> <text>    the detail text of a row; "\n" in the text is a line break
 //   market_time     = <seconds>              the server's clock in every reply
 //   market_reply    = answer | other-id | other-kind | malformed | none | refuse <message>
-//   A purchase (Buy) of a listing that is there with the row token sent, in stock and priced in the chosen
-//   currency lowers its stock (a listing sold out leaves the list); any other purchase is refused (status 1).
 //     other-id and other-kind answer with a changed id or kind, malformed adds one byte to a valid reply, none
 //     sends nothing, refuse answers every request with status 1 and the message.
+//   A purchase (Buy) of a listing that is there with the row token sent, in stock and priced in the chosen
+//   currency lowers its stock (a listing sold out leaves the list); any other purchase is refused (status 1).
 // Texts end where a script comment starts: they cannot hold "#" or ";".
 #pragma once
 

@@ -4,16 +4,13 @@
 
 #include <algorithm>
 
-#include "client/data/world_view.h"
-#include "client/market/market_link.h"
 #include "client/render/hd_text_pass.h"
 #include "client/screens/market_input.h"
 #include "client/screens/market_pages.h"
-#include "client/session/server_packet_dispatcher.h"
 #include "client/ui/ui_state_accessors.h"
 #include "market_events.h"
 #include "tests/client/screens/ui_scene_fixture.h"
-#include "tests/tools/test-server/loopback.h"
+#include "tests/tools/test-server/market_loopback.h"
 
 namespace {
 
@@ -23,31 +20,12 @@ market_listing = Amber Putih | Rudi | id=9007199254740993 token=5 item=236 type=
 market_listing = Mandau Kayu | Sinta | id=90002 token=6 item=10001 type=3 look=2 qty=1 gold=10000 expires=172800
 )";
 
-struct LiveClient {
+struct LiveClient : MarketOverLoopback {
     UiTestClock clock;
-    Loopback loopback{kScript};
-    WorldView view;
-    WorldState world;
-    ProtocolSession session;
     UiState ui;
-    MarketPanel panel;
     At mouse = kNowhere;
-    std::vector<std::string> errors;
 
-    LiveClient() {
-        ConstructWorldState(world, view);
-        ConstructProtocolSession(session, world);
-        InitMarketPanel(panel);
-        InstallLiveMarketCallbacks(panel, session, loopback.client);
-        SetPacketCallback(*loopback.client, [this](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
-            loopback.packets.push_back({opcode, payload});
-            std::string error;
-            if (opcode == 0x90 && !ApplyServerPacket(session, opcode, payload, error)) errors.push_back(error);
-        });
-        testing::internal::CaptureStdout();
-        EXPECT_TRUE(loopback.LogIn());
-        testing::internal::GetCapturedStdout();
-    }
+    LiveClient() : MarketOverLoopback(kScript) {}
 
     bool Send(const SDL_Event& event, At at) {
         mouse = at;

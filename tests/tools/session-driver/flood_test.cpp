@@ -25,13 +25,16 @@ const std::filesystem::path kSampleClientData = std::filesystem::path(TAVRI_BINA
 
 // What the records filling up to their bounds may add. The sanitizer's allocator gives every allocation red zones
 // and keeps freed blocks by size, so the same records take more room there.
+// Once every record is full, a second round of the same floods may still see the tail of the first one (the
+// driver reads behind the server, more so under the sanitizer) and the allocator settling; a leak of the flood's
+// ids grows by far more than this.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::uint64_t kAllowedGrowthKiB = 24 * 1024;
+constexpr std::uint64_t kAllowedSecondRoundKiB = 8 * 1024;
 #else
 constexpr std::uint64_t kAllowedGrowthKiB = 4 * 1024;
-#endif
-// Once every record is full, a second round of the same floods.
 constexpr std::uint64_t kAllowedSecondRoundKiB = 2 * 1024;
+#endif
 
 // The world of the demo, then two rounds of the four floods, 1.25 s each: the first fills every record to its
 // bound, the second shows that nothing grows any more.

@@ -2,11 +2,8 @@
 // the wire as client packet 0x90, and the script's market answering them, or misbehaving as told.
 #include <gtest/gtest.h>
 
-#include "client/data/world_view.h"
-#include "client/market/market_link.h"
-#include "client/session/server_packet_dispatcher.h"
 #include "common/byte_order.h"
-#include "loopback.h"
+#include "market_loopback.h"
 
 namespace {
 
@@ -19,30 +16,9 @@ market_claim = Amber Putih | GOLD | id=5001 value=12500 status=2
 market_detail = 90002 Mandau dari kayu ulin.\nTajam sekali.
 )";
 
-// A logged-in client whose market panel is bound as the client binds it, with server packets applied through
-// the dispatcher.
-struct MarketLoopback {
-    Loopback loopback;
-    WorldView view;
-    WorldState world;
-    ProtocolSession session;
-    MarketPanel panel;
-    std::vector<std::string> errors;
-
-    explicit MarketLoopback(const std::string& script) : loopback(script) {
-        ConstructWorldState(world, view);
-        ConstructProtocolSession(session, world);
-        InstallLiveMarketCallbacks(panel, session, loopback.client);
-        SetPacketCallback(*loopback.client, [this](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
-            loopback.packets.push_back({opcode, payload});
-            std::string error;
-            if (opcode == 0x90 && !ApplyServerPacket(session, opcode, payload, error)) errors.push_back(error);
-        });
-        testing::internal::CaptureStdout();
-        EXPECT_TRUE(loopback.LogIn());
-        testing::internal::GetCapturedStdout();
-        panel.live = true;
-    }
+// The live market over loopback, the panel taking the server's answers as a live window does.
+struct MarketLoopback : MarketOverLoopback {
+    explicit MarketLoopback(const std::string& script) : MarketOverLoopback(script) { panel.live = true; }
 
     std::size_t Replies() const { return loopback.CountPackets(0x90); }
 
