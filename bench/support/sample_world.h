@@ -1,5 +1,6 @@
 // The sample install in a world of the logical frame's size, for drawing benchmarks, and the baseline they are read
-// against: one plain 24 x 24 texture copy, or one blended copy over the whole target. Include it in the one source file of a benchmark program.
+// against: one plain 24 x 24 texture copy, or one blended copy over the whole target. Include it in the one source file
+// of a benchmark program.
 #pragma once
 
 #include <benchmark/benchmark.h>
