@@ -8,9 +8,12 @@
 #include <shlobj.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
+#include "platform/backend.h"
 #include "platform/crypto.h"
 #include "platform/process.h"
 #include "platform/windows/win32_files.h"
@@ -175,7 +178,9 @@ bool FileSizeOf(int fd, std::uint64_t& size) {
     return true;
 }
 
-bool SetFileMode(int, unsigned) { return true; }
+bool SetFileMode(int, unsigned) {
+    return true;
+}
 
 bool RemoveFile(const fs::path& path) {
     return win32::RemoveEntryItself(path, false);
@@ -195,35 +200,6 @@ std::FILE* OpenFileStream(const fs::path& path, const char* mode) {
 bool SeekFileStream(std::FILE* file, std::uint64_t offset) {
     return offset <= static_cast<std::uint64_t>(INT64_MAX) &&
            ::_fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
-}
-
-bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
-    std::uint64_t size = 0;
-    const int fd = OpenForReading(path, &size);
-    if (fd < 0) return false;
-    if (size > limit) {
-        ::_close(fd);
-        return false;
-    }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(size));
-    char buffer[65536];
-    for (;;) {
-        const std::int64_t n = ReadSome(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            ::_close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        if (data.size() + static_cast<std::size_t>(n) > limit) {
-            ::_close(fd);
-            return false;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::_close(fd);
-    out = std::move(data);
-    return true;
 }
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
@@ -265,10 +241,13 @@ bool CloseDescriptor(int fd) {
     return ::_close(fd) == 0;
 }
 
-void CloseQuietly(int fd) { ::_close(fd); }
+void CloseQuietly(int fd) {
+    ::_close(fd);
+}
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (ShouldFailFileOperation(FileFault::Rename)) {
+        ::SetLastError(ERROR_WRITE_FAULT);
         errno = EIO;
         return false;
     }
@@ -283,40 +262,49 @@ bool SyncFolder(const fs::path&) {
     return true;
 }
 
-bool CreateFolders(const fs::path& folder, std::string* error) {
-    if (folder.empty()) return true;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (fs::is_directory(folder, ec)) return true;
-    SetError(error, "cannot create folder " + PathText(folder));
-    return false;
+unsigned backend::KeptFileMode(const fs::path&, unsigned mode) {
+    return mode;  // Windows keeps no permission bits
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
-                     const AtomicWriteOptions& options) {
-    std::string suffix = options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix;
-    fs::path temp = path;
-    temp += PathFromText(suffix);
+AtomicWriteStep backend::ReplaceUnlessHeld(const fs::path& temp, const fs::path& target) {
+    if (RenameFile(temp, target)) return AtomicWriteStep::None;
+    // A FileHold opens the target without sharing deletion, so the replace meets a sharing violation.
+    return ::GetLastError() == ERROR_SHARING_VIOLATION ? AtomicWriteStep::Held : AtomicWriteStep::Replace;
+}
 
-    // A temporary left by a crashed run of the same name is replaced; removing a link removes only the link.
-    RemoveFile(temp);
-    int fd = CreateNewFile(temp, options.mode);
+bool backend::ProcessMayBeRunning(std::uint32_t pid) {
+    // A process that exists, even one this user may not open, still may own its temporary.
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return !ended;
+}
+
+bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
+    // Readers may share the file; nobody may write, rename or delete it while the hold lasts.
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        SetError(error, ErrnoText("cannot hold", path));
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        ::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        SetError(error, PathText(path) + " is not a regular file");
+        return false;
+    }
+    const int fd = win32::DescriptorOf(file, _O_RDONLY);
     if (fd < 0) {
-        SetError(error, ErrnoText("cannot create", temp));
+        SetError(error, ErrnoText("cannot hold", path));
         return false;
     }
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (!ok) SetError(error, ErrnoText("cannot write", temp));
-    if (ok && !(ok = SyncDescriptor(fd))) SetError(error, ErrnoText("cannot flush", temp));
-    if (!CloseDescriptor(fd) && ok) {
-        ok = false;
-        SetError(error, ErrnoText("cannot close", temp));
-    }
-    if (ok && !(ok = RenameFile(temp, path))) SetError(error, ErrnoText("cannot replace", path));
-    if (!ok) {
-        RemoveFile(temp);
-        return false;
-    }
+    ReleaseFileHold(hold);
+    hold.fd = fd;
     return true;
 }
 
@@ -337,8 +325,9 @@ int MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::pat
     win32::PrivateSecurity security;
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path candidate = folder / (win32::Widen(prefix) + RandomPart());
-        HANDLE file = ::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            ::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                          security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             path = candidate;
             return win32::DescriptorOf(file, 0);

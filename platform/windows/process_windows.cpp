@@ -2,18 +2,17 @@
 // After windows.h:
 #include <psapi.h>
 
-#include <mutex>
+#include <bit>
 
+#include "platform/backend.h"
 #include "platform/process.h"
 #include "platform/windows/win32_text.h"
 
 namespace platform {
-namespace {
-std::mutex g_clock_mutex;
-std::function<std::uint64_t()> g_test_clock;
-}  // namespace
 
-std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::GetCurrentProcessId()); }
+std::uint32_t ProcessId() {
+    return static_cast<std::uint32_t>(::GetCurrentProcessId());
+}
 
 std::optional<std::string> GetEnvironment(const char* name) {
     // The wide block is the true one; the narrow copy of the C runtime holds only what the code page can show.
@@ -31,11 +30,7 @@ std::optional<std::string> GetEnvironment(const char* name) {
     return win32::Narrow(value);
 }
 
-std::uint64_t MonotonicMs() {
-    {
-        std::lock_guard lock(g_clock_mutex);
-        if (g_test_clock) return g_test_clock();
-    }
+std::uint64_t backend::SystemMonotonicMs() {
     static const LONGLONG frequency = [] {
         LARGE_INTEGER f{};
         ::QueryPerformanceFrequency(&f);
@@ -46,11 +41,6 @@ std::uint64_t MonotonicMs() {
     const auto ticks = static_cast<std::uint64_t>(now.QuadPart);
     const auto per_second = static_cast<std::uint64_t>(frequency);
     return ticks / per_second * 1000u + ticks % per_second * 1000u / per_second;
-}
-
-void SetMonotonicClockForTest(std::function<std::uint64_t()> clock) {
-    std::lock_guard lock(g_clock_mutex);
-    g_test_clock = std::move(clock);
 }
 
 std::uint64_t ResidentSizeKiB(int pid, bool peak) {
@@ -72,6 +62,41 @@ std::uint64_t ResidentSizeKiB(int pid, bool peak) {
     }
     if (pid != 0) ::CloseHandle(process);
     return kib;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+ProcessMemory ReadProcessMemory() {
+    ProcessMemory memory;
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    if (::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                               sizeof counters)) {
+        memory.working_set_bytes = counters.WorkingSetSize;
+        memory.private_bytes = counters.PrivateUsage;
+    }
+    return memory;
+}
+
+bool ReadProcessCpuTime(std::uint64_t& time_100ns) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) return false;
+    const auto value = [](const FILETIME& t) {
+        return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    time_100ns = value(kernel) + value(user);
+    return true;
+}
+
+std::uint32_t ProcessorCount() {
+    DWORD_PTR process_mask = 0, system_mask = 0;
+    if (::GetProcessAffinityMask(::GetCurrentProcess(), &process_mask, &system_mask) && process_mask != 0) {
+        return static_cast<std::uint32_t>(std::popcount(static_cast<std::uint64_t>(process_mask)));
+    }
+    const DWORD count = ::GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+    return count > 0 ? static_cast<std::uint32_t>(count) : 1u;
 }
 
 }  // namespace platform
