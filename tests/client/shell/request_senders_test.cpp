@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "client/data/map_grid.h"
 #include "client/session/entity_model.h"
+#include "client/session/local_walking.h"
 #include "client/session/social_requests.h"
+#include "client/session/world_requests.h"
+#include "client/ui/item_prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/slot_operations.h"
+#include "client/ui/ui_state_accessors.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/session/world_fixture.h"
 
@@ -185,6 +190,117 @@ TEST(RequestSenders, ItemUseSendsForAHeldItemAndTellsWhenItCannot) {
         }
         EXPECT_EQ(Notices(ui), c.notice ? "Barang hanya dapat dipakai saat terhubung ke server." : "");
     }
+}
+
+constexpr std::uint32_t kOwn = 8192;
+constexpr std::uint32_t kFriend = 12545;
+constexpr std::uint32_t kWolf = 0xC0000010;
+
+// The own character at (32, 32) of a 64 by 64 map, a character beside it and an NPC creature below it.
+struct TargetRun {
+    WorldView view;
+    WorldState world;
+    UiState ui;
+    GameInputState input;
+    CaptureCounters capture;
+
+    TargetRun() {
+        ConstructWorldState(world, view);
+        std::string error;
+        EXPECT_TRUE(ResizeMapGrid(view.map_grid, 64, 64, error)) << error;
+        SetLocalPosition(world, 32, 32);
+        CharacterEntity character = ConstructCharacterEntity();
+        character.id = kFriend;
+        character.x = character.previous_x = 33;
+        character.y = character.previous_y = 32;
+        AddOrUpdateCharacter(world, character);
+        CreatureEntity creature;
+        creature.id = kWolf;
+        creature.x = creature.previous_x = 32;
+        creature.y = creature.previous_y = 34;
+        AddOrUpdateCreature(world, creature);
+        SetSpellSlot(ui, 5, 2, "Panah api", "Sasaran?");
+        SetSpellSlot(ui, 6, 3, "Sembuh", "");
+    }
+    ~TargetRun() { DestroyWorldView(view); }
+    TargetRequestContext Context(ServerConnection* connection) { return {input, ui, world, connection, kOwn, capture}; }
+};
+
+RecordedPacket CastFrame(std::int32_t slot, std::int32_t kind, std::uint32_t target, std::int32_t x, std::int32_t y) {
+    return Decode(BuildCastSpellRequest(slot, kind, target, "", x, y));
+}
+
+TEST(TargetSenders, ATargetSpellCastsOnALivingConfirmedTargetAndAsksForADeadOne) {
+    TargetRun run;
+    Wire wire;
+    run.input.confirmed_target = kFriend;
+    UseMagicSlot(run.Context(wire.connection.get()), 5);
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{CastFrame(5, 2, kFriend, 33, 32)});
+    EXPECT_EQ(run.input.current_target, kFriend);
+
+    FindCreature(run.world, kWolf)->dying = true;
+    run.input.confirmed_target = kWolf;
+    run.input.current_target = 0;
+    UseMagicSlot(run.Context(wire.connection.get()), 5);
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{});
+    EXPECT_TRUE(IsTargetPromptOpen(run.ui));
+    EXPECT_EQ(run.input.pending_spell_slot, 5);
+    EXPECT_EQ(run.input.confirmed_target, 0u);
+    EXPECT_EQ(run.input.current_target, kOwn);
+
+    // With the prompt open for a direct spell, the current target takes it.
+    run.input.direct_target_spell = true;
+    run.input.current_target = kFriend;
+    UseMagicSlot(run.Context(wire.connection.get()), 5);
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{CastFrame(5, 2, kFriend, 33, 32)});
+}
+
+TEST(TargetSenders, ACastIsSentCountedOrToldByState) {
+    for (const Link link : {Link::OnMapServer, Link::None, Link::SendFails}) {
+        for (const bool capture : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " capture " << capture);
+            TargetRun run;
+            const std::unique_ptr<Wire> wire = MakeWire(link);
+            run.input.capture_mode = capture;
+            run.input.current_target = kFriend;
+            const bool cast = CastSpellOnTarget(run.Context(ConnectionOf(wire)), 5);
+            EXPECT_EQ(cast, capture || link == Link::OnMapServer);
+            EXPECT_EQ(run.capture.casts, capture ? 1u : 0u);
+            EXPECT_EQ(run.capture.cast_target, capture ? kFriend : 0u);
+            EXPECT_EQ(Notices(run.ui), cast ? "" : "Spell hanya dapat digunakan saat terhubung ke server.");
+            if (link == Link::OnMapServer) {
+                EXPECT_EQ(wire->TakePackets().size(), capture ? 0u : 1u);
+            }
+        }
+    }
+    TargetRun run;
+    run.input.current_target = 0xDEADBEEF;  // nobody the world holds
+    EXPECT_FALSE(CastSpellOnTarget(run.Context(nullptr), 5));
+    EXPECT_EQ(Notices(run.ui), "");
+}
+
+TEST(TargetSenders, APlainSpellIsCastAtOnce) {
+    TargetRun run;
+    Wire wire;
+    UseMagicSlot(run.Context(wire.connection.get()), 6);
+    UseMagicSlot(run.Context(wire.connection.get()), 7);  // empty slot
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{CastFrame(6, 3, 0, 0, 0)});
+}
+
+TEST(TargetSenders, AnNpcClickGoesOutAndEndsTheTargetPrompt) {
+    TargetRun run;
+    Wire wire;
+    BeginTargetPrompt(run.ui);
+    run.input.pending_spell_slot = 5;
+    run.input.confirmed_target = kFriend;
+    ClickNpcTarget(run.Context(wire.connection.get()), kFriend);  // not an NPC id
+    EXPECT_TRUE(IsTargetPromptOpen(run.ui));
+
+    ClickNpcTarget(run.Context(wire.connection.get()), kWolf);
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{Decode(BuildClickRequest(kWolf))});
+    EXPECT_FALSE(IsTargetPromptOpen(run.ui));
+    EXPECT_EQ(run.input.pending_spell_slot, 0);
+    EXPECT_EQ(run.input.confirmed_target, 0u);
 }
 
 }  // namespace
