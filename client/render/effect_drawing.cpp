@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/data/running_effects.h"
 #include "client/render/effect_textures.h"
 #include "client/render/restore_clip_rect.h"
 #include "client/render/scene_geometry.h"

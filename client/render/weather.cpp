@@ -94,7 +94,12 @@ void DrawPathPreview(const WorldState& world, SDL_Renderer* renderer, const std:
         const int n = cell + 1 == path.size() ? 3 : 1;
         for (int j = -n; j <= n; ++j) {
             const int half = n - std::abs(j);
-            SDL_RenderDrawLine(renderer, x - half, y + j, x + half, y + j);
+            // SDL leaves out a line whose ends coincide, so a diamond's tips are points.
+            if (half == 0) {
+                SDL_RenderDrawPoint(renderer, x, y + j);
+            } else {
+                SDL_RenderDrawLine(renderer, x - half, y + j, x + half, y + j);
+            }
         }
     }
 }

@@ -194,7 +194,7 @@ TEST_F(EffectKit, SceneLanesGoUnderEntitiesAndOverlayLanesOverTheScene) {
     // The local player's effects: the scene passes id 0, the own id.
     const SDL_Point own = Anchor(12, 9);
     EXPECT_EQ(w.PixelAt(own.x - 8, own.y), Colour(kSceneLane));
-    ExpectGoldenPicture(CropPicture(w.Capture(), 250, 150, 200, 120), "overlay_effect_scene");
+    ExpectGoldenPicture(CropPicture(w.Capture(), 170, 150, 160, 110), "overlay_effect_scene");
 
     // Without a known own id, id 0 draws nothing.
     session.own_id = 0;

@@ -54,8 +54,10 @@ TEST_F(Overlays, BarsShowTheirPercentInWidthAndColourForHalfASecond) {
         while (filled < 22 && pixel(bar.x + 1 + filled, bar.y + 2) == Opaque(c.colour)) ++filled;
         EXPECT_EQ(filled, c.width);
         const std::uint32_t inside = pixel(bar.x + 22, bar.y + 2);
-        if (c.width < 22) EXPECT_EQ(inside, pixel(bar.x + 1, bar.y));  // the dark inside, as dark as the frame
-        EXPECT_EQ(pixel(bar.x, bar.y), kOverlayBackground);            // no corners
+        if (c.width < 22) {
+            EXPECT_EQ(inside, pixel(bar.x + 1, bar.y));  // the dark inside, as dark as the frame
+        }
+        EXPECT_EQ(pixel(bar.x, bar.y), kOverlayBackground);  // no corners
         EXPECT_EQ(pixel(bar.x + 23, bar.y + 5), kOverlayBackground);
         EXPECT_NE(pixel(bar.x, bar.y + 1), kOverlayBackground);
     }
@@ -150,21 +152,24 @@ TEST_F(Overlays, TheOutlineFallsBackToTheCellAndLeavesOutRingsWithoutArea) {
     EXPECT_EQ(CountPixelsOtherThan(w.Capture(), {32, 32, 40, 255}, 0, 0, 704, 480), 0u);
 }
 
+// Bars of three fills, and the four colour sets: green for the prompt, purple for arrow keys, red for the selected
+// target and blue for the local player picked by mouse.
 TEST_F(Overlays, BarAndOutlinePicture) {
     AddCreature(kWolf, 14, 9);
     AddCreature(0x40000002, 10, 11);
-    AddCharacter(kRider, 16, 11);
+    AddCreature(0x40000003, 16, 11);
+    AddCharacter(kRider, 17, 8);  // without a body: outlined around its cell
     w.Clear();
     DrawMapScene(w.world, w.Renderer(), {}, {});
     SetHealthBar(w.world, kWolf, 0, 80);
     SetHealthBar(w.world, 0x40000002, 0, 40);
-    SetHealthBar(w.world, kRider, 0, 10);
+    SetHealthBar(w.world, 0x40000003, 0, 10);
     DrawHealthBars(w.world, w.Renderer(), kOverlayOwnId);
     DrawTargetOutline(w.world, w.Renderer(), kWolf, kOverlayOwnId, {false, true, false, false});
     DrawTargetOutline(w.world, w.Renderer(), 0x40000002, kOverlayOwnId, {false, false, true, false});
-    DrawTargetOutline(w.world, w.Renderer(), kRider, kOverlayOwnId, {false, true, false, false});
+    DrawTargetOutline(w.world, w.Renderer(), kRider, kOverlayOwnId, {true, false, false, false});
     DrawTargetOutline(w.world, w.Renderer(), kOverlayOwnId, kOverlayOwnId, {true, false, false, true});
-    ExpectGoldenPicture(CropPicture(w.Capture(), 200, 150, 200, 110), "overlay_bars_and_outlines");
+    ExpectGoldenPicture(CropPicture(w.Capture(), 150, 110, 300, 180), "overlay_bars_and_outlines");
 }
 
 TEST(WeaponLight, OnlyTheCandleStandingOrRidingGivesLight) {
@@ -172,7 +177,8 @@ TEST(WeaponLight, OnlyTheCandleStandingOrRidingGivesLight) {
     EXPECT_EQ(GetWeaponLightRadius(1, 234, 3), 72);
     EXPECT_EQ(GetWeaponLightRadius(2, 234, 0), 0);
     EXPECT_EQ(GetWeaponLightRadius(1, 233, 0), 0);
-    for (std::uint8_t state : {1, 2, 4, 5}) EXPECT_EQ(GetWeaponLightRadius(1, 234, state), 0) << int{state};
+    for (int state : {1, 2, 4, 5})
+        EXPECT_EQ(GetWeaponLightRadius(1, 234, static_cast<std::uint8_t>(state)), 0) << state;
 }
 
 TEST_F(Overlays, LightsComeFromTheLocalPlayerThenCharactersWithinReach) {
@@ -315,7 +321,7 @@ TEST_F(Overlays, WeatherDrawsFromTheTimeAloneAndPutsTheRendererBack) {
     SDL_Renderer* renderer = w.Renderer();
     const SDL_Rect caller{20, 25, 400, 300};
     // Sun and unknown kinds touch nothing, not even the clip or the blend mode.
-    for (std::uint8_t kind : {0, 4}) {
+    for (std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{4}}) {
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
         w.Clear();
@@ -341,21 +347,24 @@ TEST_F(Overlays, WeatherDrawsFromTheTimeAloneAndPutsTheRendererBack) {
     EXPECT_EQ(blend, SDL_BLENDMODE_NONE);
 
     // The caller's clip comes back for every kind.
-    for (std::uint8_t kind : {1, 2, 3}) {
+    for (std::uint8_t kind : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
         SDL_RenderSetClipRect(renderer, &caller);
         DrawWeather(renderer, kind, 1234);
         EXPECT_TRUE(SameClip(renderer, caller)) << int{kind};
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 
-    // The birds' wings move every 180 ms: the same picture within a phase, another in the next.
-    const auto birds = [&](std::uint64_t t) {
+    // The birds fly on every 45 ms and flap every 180 ms: the right wing tip of the second bird, at x 102 plus the
+    // flight, lies on row 85 at first and rises to row 84 at 180 ms.
+    const auto tip_on_row = [&](std::uint64_t t, int row) {
         w.Clear();
         DrawWeather(renderer, 3, t);
-        return w.Capture().pixels;
+        return w.PixelAt(102 + static_cast<int>(t / 45), row) != kOverlayBackground;
     };
-    EXPECT_EQ(birds(0), birds(179));
-    EXPECT_NE(birds(179), birds(180));
+    EXPECT_TRUE(tip_on_row(0, 85));
+    EXPECT_TRUE(tip_on_row(135, 85));
+    EXPECT_FALSE(tip_on_row(180, 85));
+    EXPECT_TRUE(tip_on_row(180, 84));
 }
 
 TEST_F(Overlays, WeatherPicturesAtTimeZero) {
