@@ -60,25 +60,10 @@ void DarknessWithLights(benchmark::State& state, std::uint32_t lights) {
     state.counters["lights"] = static_cast<double>(CollectLightSources(w.world, kOwn).size());
 }
 
-void BM_Darkness_0Lights_FlatFill(benchmark::State& state) {
-    DarknessWithLights(state, 0);
-}
-BENCHMARK(BM_Darkness_0Lights_FlatFill)->Unit(benchmark::kMicrosecond);
-
-void BM_Darkness_1Light(benchmark::State& state) {
-    DarknessWithLights(state, 1);
-}
-BENCHMARK(BM_Darkness_1Light)->Unit(benchmark::kMicrosecond);
-
-void BM_Darkness_8Lights(benchmark::State& state) {
-    DarknessWithLights(state, 8);
-}
-BENCHMARK(BM_Darkness_8Lights)->Unit(benchmark::kMicrosecond);
-
-void BM_Darkness_32Lights(benchmark::State& state) {
-    DarknessWithLights(state, 32);
-}
-BENCHMARK(BM_Darkness_32Lights)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DarknessWithLights, 0Lights_FlatFill, 0u)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DarknessWithLights, 1Light, 1u)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DarknessWithLights, 8Lights, 8u)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DarknessWithLights, 32Lights, 32u)->Unit(benchmark::kMicrosecond);
 
 // 50 effects of the sample table: on characters, on cells and at points, each at its own moment of its lanes.
 EffectPlayer& BusyEffects() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/data/world_view.h"
+#include "client/render/draw_rect.h"
 #include "client/render/scene_geometry.h"
 #include "client/session/view_geometry.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::int32_t kCandleNumber = 234;
 constexpr std::int32_t kLightLift = 18;
-constexpr SDL_Rect kMapView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 constexpr std::size_t kDarknessPixels = static_cast<std::size_t>(kMapViewWidth) * kMapViewHeight;
 
 bool CarriesLight(const CharacterLook& look) {
@@ -113,11 +113,11 @@ void DrawDarknessOverlay(WorldState& world, SDL_Renderer* renderer, std::uint32_
         for (const SDL_Point& light : lights) OpenLight(pixels, falloff, light, alpha);
         SDL_Texture* texture = view.textures.darkness_texture;
         if (SDL_UpdateTexture(texture, nullptr, pixels.data(), kMapViewWidth * 4) == 0) {
-            SDL_RenderCopy(renderer, texture, nullptr, &kMapView);
+            SDL_RenderCopy(renderer, texture, nullptr, &kMapViewRect);
             return;
         }
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, static_cast<std::uint8_t>(alpha));
-    SDL_RenderFillRect(renderer, &kMapView);
+    SDL_RenderFillRect(renderer, &kMapViewRect);
 }

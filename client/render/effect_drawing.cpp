@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/data/running_effects.h"
+#include "client/render/draw_rect.h"
 #include "client/render/effect_textures.h"
 #include "client/render/restore_clip_rect.h"
 #include "client/render/scene_geometry.h"
@@ -10,11 +11,9 @@
 
 namespace {
 
-constexpr SDL_Rect kMapView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
-
 // Sets the clip to the map view within the caller's clip; false when nothing of the view is left to draw in.
 bool ClipToMapView(SDL_Renderer* renderer) {
-    SDL_Rect area = kMapView;
+    SDL_Rect area = kMapViewRect;
     if (!NarrowToClip(renderer, area)) return false;
     SDL_RenderSetClipRect(renderer, &area);
     return true;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr SDL_Rect kMapView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 constexpr int kBarWidth = 24;
 constexpr int kBarHeight = 6;
 constexpr int kFillWidth = 22;
@@ -98,7 +97,7 @@ std::vector<SDL_Rect> CollectHealthBarRects(const WorldState& world, std::uint32
 
 void DrawHealthBars(const WorldState& world, SDL_Renderer* renderer, std::uint32_t own_id) {
     if (renderer == nullptr) return;
-    SDL_RenderSetClipRect(renderer, &kMapView);
+    SDL_RenderSetClipRect(renderer, &kMapViewRect);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const auto& [id, bar] : world.health_bars) {
         SDL_Rect rect{};
@@ -115,7 +114,7 @@ void DrawTargetOutline(const WorldState& world, SDL_Renderer* renderer, std::uin
     SDL_Rect box{};
     if (!OutlineBox(world, id, own_id, box)) return;
     const RingColours& colours = OutlineColours(world, id, own_id, flags);
-    SDL_RenderSetClipRect(renderer, &kMapView);
+    SDL_RenderSetClipRect(renderer, &kMapViewRect);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (int ring = 0; ring < 4; ++ring) {
         const int inset = ring - 2;
