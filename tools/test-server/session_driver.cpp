@@ -567,6 +567,12 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
         out, "[Driver] scene: %zu entities drawn, own character %s, %zu creatures and %zu characters held; %s\n",
         world.drawn_entity_ids.size(), world.local_hit_box.w > 0 && world.local_hit_box.h > 0 ? "drawn" : "not drawn",
         GetCreatureCount(world), GetCharacterCount(world), file.string().c_str());
+    for (std::uint32_t id : world.drawn_entity_ids) {
+        const ScreenRect& box = world.entity_hit_boxes.at(id);
+        std::fprintf(out, "[Driver] scene: id=0x%08X box %d,%d %dx%d\n", id, box.x, box.y, box.w, box.h);
+    }
+    const ScreenRect& own = world.local_hit_box;
+    std::fprintf(out, "[Driver] scene: own character box %d,%d %dx%d\n", own.x, own.y, own.w, own.h);
     return true;
 }
 

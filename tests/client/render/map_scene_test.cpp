@@ -38,7 +38,7 @@ KitSprites Frames(std::vector<KitFrame> frames) {
     return sprites;
 }
 
-struct SceneKit : ::testing::Test {
+struct MapSceneKit : ::testing::Test {
     RenderWorld w{704, 480};
     std::vector<std::uint32_t> overlay_ids;
     EntityOverlayCallback record = [this](std::uint32_t id) { overlay_ids.push_back(id); };
@@ -56,7 +56,7 @@ struct SceneKit : ::testing::Test {
         }
         ASSERT_TRUE(MakeKitBank(KitTiles(2), view.tile_bank, error)) << error;
         KitSprites objects = KitTiles(5);
-        for (std::size_t f = 0; f < objects.frames.size(); ++f) objects.frames[f].index = kObjectTile + f;
+        for (std::size_t f = 0; f < objects.frames.size(); ++f) objects.frames[f].index = static_cast<std::uint8_t>(kObjectTile + f);
         ASSERT_TRUE(MakeKitBank(objects, view.object_tile_bank, error)) << error;
         view.static_objects.objects = {{0, {1, 0, 2}}, {0, {4, 4, 4, 4, 4, 4}}};
 
@@ -154,7 +154,7 @@ ArgbImage Crop(const ArgbImage& picture, int left, int top, int width, int heigh
     return crop;
 }
 
-TEST_F(SceneKit, FloorObjectsAndEntitiesInDepthOrder) {
+TEST_F(MapSceneKit, FloorObjectsAndEntitiesInDepthOrder) {
     Populate();
     Draw();
     ExpectGoldenPicture(Crop(picture, kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight), "map_scene");
@@ -199,7 +199,7 @@ TEST_F(SceneKit, FloorObjectsAndEntitiesInDepthOrder) {
     EXPECT_EQ(overlay_ids, expected);
 }
 
-TEST_F(SceneKit, ObjectsInFrontOfTheLocalPlayerFadeNearItUnlessDisguised) {
+TEST_F(MapSceneKit, ObjectsInFrontOfTheLocalPlayerFadeNearItUnlessDisguised) {
     Cell(12, 10).object = 2;  // a tower based just south of the player, reaching five cells over it
     Draw();
     const SDL_Point p = Anchor(12, 9);
@@ -215,7 +215,7 @@ TEST_F(SceneKit, ObjectsInFrontOfTheLocalPlayerFadeNearItUnlessDisguised) {
     EXPECT_EQ(At(p.x, p.y + 12), solid);
 }
 
-TEST_F(SceneKit, AShakenSceneIsThePlainOneMovedInsideTheView) {
+TEST_F(MapSceneKit, AShakenSceneIsThePlainOneMovedInsideTheView) {
     Populate();
     Draw();
     const ArgbImage plain = picture;
@@ -231,7 +231,7 @@ TEST_F(SceneKit, AShakenSceneIsThePlainOneMovedInsideTheView) {
     EXPECT_EQ(w.world.local_hit_box.y, box.y - 6);
 }
 
-TEST_F(SceneKit, BoxesAgreeWithThePicture) {
+TEST_F(MapSceneKit, BoxesAgreeWithThePicture) {
     Populate();
     AddCreature(0x40000010, 2, 7);        // its cell straddles the view's left edge
     AddCreature(0x40000011, 6, 7, 2, 1);  // a look without an animation entry
@@ -276,7 +276,7 @@ TEST_F(SceneKit, BoxesAgreeWithThePicture) {
     EXPECT_EQ(w.world.drawn_entity_ids.size(), 6u);
 }
 
-TEST_F(SceneKit, CreatureFramesFollowDeathStepsAndActions) {
+TEST_F(MapSceneKit, CreatureFramesFollowDeathStepsAndActions) {
     // Look 0 gets rows 9..20: row r shows frame r % 9 would be ambiguous, so each row here has two steps of
     // 100 ms naming frames 2 r and 2 r + 1 of a wide bank.
     std::string error;
@@ -342,7 +342,7 @@ TEST_F(SceneKit, CreatureFramesFollowDeathStepsAndActions) {
     }
 }
 
-TEST_F(SceneKit, NothingWithoutARendererOrAMapAndEmptyCallbacksAreSkipped) {
+TEST_F(MapSceneKit, NothingWithoutARendererOrAMapAndEmptyCallbacksAreSkipped) {
     Populate();
     DrawMapScene(w.world, nullptr, {}, record);
     EXPECT_TRUE(overlay_ids.empty());

@@ -11,6 +11,7 @@
 #include "client/render/vehicle_rides.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
+#include "client/session/view_geometry.h"
 #include "tests/support/render_kit.h"
 
 namespace {
