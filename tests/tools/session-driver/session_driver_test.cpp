@@ -10,6 +10,7 @@
 
 #include "client/data/map_file.h"
 #include "platform/spawn.h"
+#include "tests/support/golden_picture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_server_program.h"
@@ -18,6 +19,7 @@ namespace {
 
 const std::filesystem::path kBin = std::filesystem::path(TAVRI_BINARY_DIR) / "bin";
 const std::filesystem::path kWorldScript = std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
+const std::filesystem::path kSampleClientData = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data/data/client";
 
 using ServerProgram = TestServerProgram;
 
@@ -171,6 +173,33 @@ TEST(SessionDriver, OptionsRowSwitchedByTheServersAnswer) {
     const std::string log = TempFolder::Read(folder / "server.log");
     EXPECT_TRUE(Contains(log, "[map] option 5 switched off")) << log;
     EXPECT_TRUE(Contains(log, "[map] option 5 switched on")) << log;
+}
+
+TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "scene.png";
+    const ProgramRun run =
+        Drive(server, folder / "maps",
+              "--steps 2 --data-root '" + kSampleClientData.string() + "' --scene-png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    // The three creatures and the sample player, each with a box, and the own character.
+    EXPECT_TRUE(Contains(run.output,
+                         "[Driver] scene: 4 entities drawn, own character drawn, 3 creatures and 1 "
+                         "characters held; " +
+                             png.string() + "\n"))
+        << run.output;
+    EXPECT_LT(run.output.find("came back as speech"), run.output.find("[Driver] scene:"));
+
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    ASSERT_EQ(picture.width, 704u);
+    ASSERT_EQ(picture.height, 480u);
+    // The map view is covered with the map; nothing is drawn outside it.
+    EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 14, 12, 472, 360), 472u * 360u);
+    EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 0, 0, 704, 12), 0u);
+    EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 486, 0, 218, 480), 0u);
 }
 
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
