@@ -1,6 +1,8 @@
 #include "client/render/speech_bubble_drawing.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "client/render/bitmap_text.h"
 #include "client/render/draw_rect.h"
@@ -97,10 +99,32 @@ struct LineWrapper {
     }
 };
 
-bool MeetsAny(const SDL_Rect& rect, const std::vector<SDL_Rect>& others) {
-    return std::any_of(others.begin(), others.end(),
-                       [&](const SDL_Rect& other) { return SDL_HasIntersection(&rect, &other) == SDL_TRUE; });
-}
+// The rectangles a bubble's test rectangle may meet, cut down to their rows: only those that share columns with
+// the bubble can block it, so each candidate top is tested against a few row spans, and the scan jumps past them.
+struct BlockedRows {
+    std::int32_t left = 0;  // columns [left, right) and height of the test rectangle
+    std::int32_t right = 0;
+    std::int32_t height = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> spans;  // [top, bottom) of the rectangles in the way
+
+    void Add(const std::vector<SDL_Rect>& rects) {
+        for (const SDL_Rect& r : rects) {
+            // Overlap as SDL_HasIntersection sees it: empty rectangles meet nothing.
+            if (r.w <= 0 || r.h <= 0 || std::max(left, r.x) >= std::min(right, r.x + r.w)) continue;
+            spans.emplace_back(r.y, r.y + r.h);
+        }
+    }
+
+    // The bottom of a span that the test rectangle with this top meets, or nothing.
+    std::optional<std::int32_t> Blocker(std::int32_t y) const {
+        const std::int32_t top = y - 2, bottom = y - 2 + height;
+        for (const auto& [from, to] : spans) {
+            if (std::max(top, from) < std::min(bottom, to)) return to;
+        }
+        return std::nullopt;
+    }
+    bool IsFree(std::int32_t y) const { return !Blocker(y).has_value(); }
+};
 
 // At most `high`, and, when not above it, at least `low` (the high limit wins when they cross).
 std::int32_t Limit(std::int32_t value, std::int32_t low, std::int32_t high) {
@@ -210,10 +234,7 @@ void DrawSpeechBubbles(UiState& ui, SDL_Renderer* renderer, const WorldState& wo
 
     const std::vector<SDL_Rect> bars = CollectHealthBarRects(world, own_id);
     std::vector<SDL_Rect> placed;
-    const auto is_free = [&](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t text_height) {
-        const SDL_Rect test{x - 2, y - 2, w + 4, text_height + 12};
-        return !MeetsAny(test, bars) && !MeetsAny(test, placed);
-    };
+    BlockedRows blocked;
     // Iterated by index: drawing text reads the interface state, never the bubbles.
     for (std::size_t index = 0; index < ui.speech_bubbles.size(); ++index) {
         const SpeechBubble& bubble = ui.speech_bubbles[index];
@@ -233,12 +254,18 @@ void DrawSpeechBubbles(UiState& ui, SDL_Renderer* renderer, const WorldState& wo
         const std::int32_t preferred = at.y - kAboveSpeaker - (text_height + 5) -
                                        (bubble.kind == kScriptMessageBubble ? kScriptLift : 0) -
                                        (HasNameTag(ui, speaker) ? kNameTagLift : 0);
+        blocked.left = x - 2;
+        blocked.right = x + w + 2;
+        blocked.height = text_height + 12;
+        blocked.spans.clear();
+        blocked.Add(bars);
+        blocked.Add(placed);
         std::int32_t y = limit_top(preferred);
         bool tail_up = false;
-        bool free = is_free(x, y, w, text_height);
+        bool free = blocked.IsFree(y);
         if (!free) {
             const std::int32_t below = limit_top(at.y + kBelowSpeaker);
-            if (is_free(x, below, w, text_height)) {
+            if (blocked.IsFree(below)) {
                 y = below;
                 tail_up = free = true;
             }
@@ -247,17 +274,22 @@ void DrawSpeechBubbles(UiState& ui, SDL_Renderer* renderer, const WorldState& wo
             const std::int32_t step = text_height + 9;
             const std::int32_t candidate =
                 limit_top(i % 2 == 1 ? at.y + kBelowSpeaker + step * ((i + 1) / 2) : preferred - step * (i / 2));
-            if (is_free(x, candidate, w, text_height)) {
+            if (blocked.IsFree(candidate)) {
                 y = candidate;
                 tail_up = i % 2 == 1;
                 free = true;
             }
         }
-        for (std::int32_t scan = kMapViewY + 4; !free && text_height + 9 + scan < kMapViewY + kMapViewHeight; ++scan) {
-            if (is_free(x, scan, w, text_height)) {
+        // From the top of the view down; a top blocked by a span stays blocked until the test rectangle starts
+        // below that span, so the scan jumps there.
+        for (std::int32_t scan = kMapViewY + 4; !free && text_height + 9 + scan < kMapViewY + kMapViewHeight;) {
+            const std::optional<std::int32_t> blocker = blocked.Blocker(scan);
+            if (!blocker) {
                 y = scan;
                 tail_up = scan >= at.y;
                 free = true;
+            } else {
+                scan = std::max(scan + 1, *blocker + 2);
             }
         }
         if (!free) continue;

@@ -583,6 +583,9 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
     }
     const ScreenRect& own = world.local_hit_box;
     std::fprintf(out, "[Driver] scene: own character box %d,%d %dx%d\n", own.x, own.y, own.w, own.h);
+    for (const SDL_Rect& bubble : GetBubbleLayoutList(driver.ui)) {
+        std::fprintf(out, "[Driver] scene: bubble %d,%d %dx%d\n", bubble.x, bubble.y, bubble.w, bubble.h);
+    }
     return true;
 }
 
