@@ -38,10 +38,9 @@ bool HasAtlasPixels(const DamageFontAtlas& atlas) {
     return atlas.width > 0 && atlas.height > 0 && !atlas.pixels.empty();
 }
 
-const DamageGlyph* AtlasGlyph(const DamageFontAtlas& atlas, char c) {
-    const int index = static_cast<unsigned char>(c) - 32;
-    return index >= 0 && index < static_cast<int>(kDamageGlyphCount) ? &atlas.glyphs[static_cast<std::size_t>(index)]
-                                                                     : nullptr;
+// Only digit texts are drawn from the atlas.
+const DamageGlyph& DigitGlyph(const DamageFontAtlas& atlas, char digit) {
+    return atlas.glyphs[static_cast<std::size_t>(digit - ' ')];
 }
 
 SDL_Texture* AtlasTexture(UiState& ui, SDL_Renderer* renderer) {
@@ -82,7 +81,7 @@ void DrawAtlasDigits(UiState& ui, SDL_Renderer* renderer, std::string_view text,
     SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
     double pen = x;
     for (const char c : text) {
-        const DamageGlyph& glyph = *AtlasGlyph(ui.damage_font, c);
+        const DamageGlyph& glyph = DigitGlyph(ui.damage_font, c);
         if (glyph.has_pixels) {
             const double gx = pen + u * glyph.x_offset;
             const double gy = y + 11.0 * u + u * glyph.y_offset;
@@ -133,7 +132,7 @@ void DrawBitmapDamageText(UiState& ui, SDL_Renderer* renderer, std::string_view 
 double UnscaledWidth(const UiState& ui, std::string_view text) {
     if (IsDigitText(text) && HasAtlasPixels(ui.damage_font)) {
         double sum = 0.0;
-        for (const char c : text) sum += AtlasGlyph(ui.damage_font, c)->advance;
+        for (const char c : text) sum += DigitGlyph(ui.damage_font, c).advance;
         return std::max(std::ceil(sum), 1.0);
     }
     const std::int64_t gaps = text.empty() ? 0 : static_cast<std::int64_t>(text.size()) - 1;
