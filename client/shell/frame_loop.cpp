@@ -8,7 +8,6 @@
 #include "client/data/audio.h"
 #include "client/data/running_effects.h"
 #include "client/data/world_hd_assets.h"
-#include "client/render/scene_geometry.h"
 #include "client/screens/market_input.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
@@ -18,6 +17,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/frame_drawing.h"
+#include "client/shell/game_keys.h"
 #include "client/shell/request_senders.h"
 #include "client/shell/window_settings.h"
 #include "client/ui/chat_log.h"
@@ -33,8 +33,6 @@ constexpr float kTitleFadeMs = 700.0f;
 constexpr std::uint64_t kChatScrollDelayMs = 300;
 constexpr std::uint64_t kChatScrollStepMs = 75;
 constexpr std::uint64_t kAttackRepeatMs = 500;
-constexpr std::uint64_t kTargetCycleDelayMs = 150;
-constexpr std::uint64_t kTargetCycleStepMs = 55;
 constexpr std::array<std::uint32_t, 3> kMulticlientFocusFrames = {19, 39, 59};
 
 struct Step {
@@ -200,18 +198,7 @@ void KeepTargets(ClientRun& run) {
         input.last_cycle_key = HeldKey{};
         return;
     }
-    // A held arrow keeps stepping through the targets once it has been held a moment.
-    HeldKey& key = input.last_cycle_key;
-    const std::uint64_t now = GetUiTicks();
-    if (key.key == 0 || now - key.pressed_ms < kTargetCycleDelayMs || now - key.last_step_ms < kTargetCycleStepMs) {
-        return;
-    }
-    for (const Step& step : kArrowSteps) {
-        if (step.key != key.key) continue;
-        input.current_target = CycleTargetByArrow(*run.world, input.current_target, own_id, step.dx, step.dy);
-        if (input.confirmed_target != 0) input.confirmed_target = input.current_target;
-    }
-    key.last_step_ms = now;
+    RepeatTargetCycle(input, *run.world, own_id, GetUiTicks());
 }
 
 // A facing asked for while a step ran becomes a turn once the character stands.

@@ -40,6 +40,8 @@ constexpr std::uint8_t kThrowConfirmed = 1;
 constexpr std::uint8_t kGmLightStep = 10;
 constexpr std::uint8_t kGmLightMax = 100;
 constexpr std::uint64_t kListKeyIntervalMs = 100;
+constexpr std::uint64_t kTargetCycleDelayMs = 150;
+constexpr std::uint64_t kTargetCycleStepMs = 55;
 
 // One binding of the press order: it takes the press (true) or lets the next one look at it. `on_answer`: it
 // still looks at a press that answered a one-key prompt; the others leave such a press alone.
@@ -267,6 +269,13 @@ bool DirectTargetKey(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     return true;
 }
 
+std::uint32_t CycleByArrow(WorldState& world, std::uint32_t current, std::uint32_t own_id, std::uint32_t code) {
+    const auto key = static_cast<SDL_Keycode>(code);
+    const std::int32_t dx = key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : 0;
+    const std::int32_t dy = key == SDLK_UP ? -1 : key == SDLK_DOWN ? 1 : 0;
+    return CycleTargetByArrow(world, current, own_id, dx, dy);
+}
+
 bool TargetCycleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (!IsArrowKey(press.key) || !IsTargetPromptOpen(*run.ui)) return false;
     GameInputState& input = run.input;
@@ -274,9 +283,7 @@ bool TargetCycleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     const auto key = static_cast<std::uint32_t>(press.key);
     if (press.repeat && input.last_cycle_key.key == key) return true;  // the frame loop repeats a held key
     input.last_cycle_key = {key, press.now_ms, press.now_ms};
-    const std::int32_t dx = press.key == SDLK_LEFT ? -1 : press.key == SDLK_RIGHT ? 1 : 0;
-    const std::int32_t dy = press.key == SDLK_UP ? -1 : press.key == SDLK_DOWN ? 1 : 0;
-    input.current_target = CycleTargetByArrow(*run.world, input.current_target, OwnId(run), dx, dy);
+    input.current_target = CycleByArrow(*run.world, input.current_target, OwnId(run), key);
     return true;
 }
 
@@ -542,4 +549,15 @@ void HandleGameText(ClientRun& run, const char* text) {
     const bool swallowed = suppressed != 0 && static_cast<std::uint8_t>(text[0]) == suppressed && text[1] == '\0';
     if (!swallowed) HandleTypedText(ui, text);
     if (!NeedsTextInput(ui)) SDL_StopTextInput();
+}
+
+void RepeatTargetCycle(GameInputState& input, WorldState& world, std::uint32_t own_id, std::uint64_t now_ms) {
+    HeldKey& key = input.last_cycle_key;
+    if (key.key == 0 || now_ms - key.pressed_ms < kTargetCycleDelayMs ||
+        now_ms - key.last_step_ms < kTargetCycleStepMs) {
+        return;
+    }
+    input.current_target = CycleByArrow(world, input.current_target, own_id, key.key);
+    if (input.confirmed_target != 0) input.confirmed_target = input.current_target;
+    key.last_step_ms = now_ms;
 }

@@ -13,6 +13,7 @@
 struct ClientRun;
 struct GameInputState;
 struct UiState;
+struct WorldState;
 
 // One key press as the handler reads it.
 struct KeyPress {
@@ -59,3 +60,7 @@ void ReleaseGameKey(GameInputState& input, SDL_Keycode key);
 // A text-input event: to the active field unless it is exactly the one character the hot key that opened the
 // field left behind. Text input stops when no field wants text any more. Ignored while none does.
 void HandleGameText(ClientRun& run, const char* text);
+
+// The frame loop's repeat of a held target arrow while a target is chosen: from 150 ms after the press, a step
+// every 55 ms; a confirmed target follows the current one. `now_ms` is the interface clock.
+void RepeatTargetCycle(GameInputState& input, WorldState& world, std::uint32_t own_id, std::uint64_t now_ms);

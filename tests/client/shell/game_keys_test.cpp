@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/data/map_grid.h"
+#include "client/render/scene_geometry.h"
 #include "client/session/entity_model.h"
 #include "client/session/item_requests.h"
 #include "client/session/local_walking.h"
@@ -505,6 +506,18 @@ TEST_F(KeyRun, TargetKeysChooseCycleAndConfirm) {
     EXPECT_NE(first, kOwn);
     Press(SDLK_RIGHT, 0, true);  // a held arrow is the frame loop's to repeat
     EXPECT_EQ(input.current_target, first);
+    const struct {
+        std::uint64_t after;
+        bool steps;
+    } held[] = {{100, false}, {150, true}, {180, false}, {205, true}};
+    std::uint32_t expected = first;
+    for (const auto& frame : held) {
+        SCOPED_TRACE(frame.after);
+        if (frame.steps) expected = CycleTargetByArrow(*run->world, expected, kOwn, 1, 0);
+        RepeatTargetCycle(input, *run->world, kOwn, now + frame.after);
+        EXPECT_EQ(input.current_target, expected);
+    }
+    EXPECT_NE(expected, first);
     Release(SDLK_RIGHT);
     EXPECT_EQ(input.last_cycle_key.key, 0u);
 
