@@ -58,11 +58,6 @@ bool IsPostOrMailView(DialogKind kind) {
     return kind == DialogKind::PostView || kind == DialogKind::MailView;
 }
 
-bool IsSettingsTextDialog(DialogKind kind) {
-    return kind == DialogKind::FriendList || kind == DialogKind::SpellMacros || kind == DialogKind::WordMacros ||
-           kind == DialogKind::ProfileText;
-}
-
 std::int32_t ArrowDirection(SDL_Keycode key) {
     switch (key) {
         case SDLK_UP:
@@ -248,24 +243,30 @@ bool HomeKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     return true;
 }
 
+// The target prompt opens on the own character (unless it is open already); `direct_spell`: a spell of kind 2
+// is then cast on the current target at once.
+void OpenTargetPrompt(ClientRun& run, bool direct_spell) {
+    GameInputState& input = run.input;
+    input.target_picked_by_mouse = false;
+    if (!IsTargetPromptOpen(*run.ui)) {
+        input.current_target = OwnId(run);
+        ClearTarget(*run.world);
+    }
+    input.confirmed_target = 0;
+    input.pending_spell_slot = 0;
+    input.direct_target_spell = direct_spell;
+    BeginTargetPrompt(*run.ui);
+    input.last_cycle_key = HeldKey{};
+}
+
 bool DirectTargetKey(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     UiState& ui = *run.ui;
     if (press.key != SDLK_v || HasAnyModifier(press.modifiers) || IsPromptInvolved(notes) || IsDialogOrMarketOpen(ui) ||
         NeedsTextInput(ui)) {
         return false;
     }
-    GameInputState& input = run.input;
-    input.target_picked_by_mouse = false;
-    if (!IsTargetPromptOpen(ui)) {
-        input.current_target = OwnId(run);
-        ClearTarget(*run.world);
-    }
-    input.confirmed_target = 0;
-    input.pending_spell_slot = 0;
-    input.direct_target_spell = true;
-    BeginTargetPrompt(ui);
-    ResetMovementInput(input);
-    input.last_cycle_key = HeldKey{};
+    OpenTargetPrompt(run, true);
+    ResetMovementInput(run.input);
     return true;
 }
 
@@ -305,7 +306,6 @@ bool TabKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     UiState& ui = *run.ui;
     GameInputState& input = run.input;
     const bool backwards = HasShift(press.modifiers);
-    const DialogKind kind = GetDialogKind(ui);
     if (!IsDialogOrMarketOpen(ui)) {
         if (NeedsTextInput(ui)) return false;
         if (IsTargetPromptOpen(ui)) {
@@ -315,19 +315,11 @@ bool TabKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
                 input.pending_spell_slot = 0;
                 input.direct_target_spell = false;
             }
+            input.last_cycle_key = HeldKey{};
         } else {
-            input.target_picked_by_mouse = false;
-            input.current_target = OwnId(run);
-            ClearTarget(*run.world);
-            input.confirmed_target = 0;
-            input.pending_spell_slot = 0;
-            input.direct_target_spell = false;
-            BeginTargetPrompt(ui);
+            OpenTargetPrompt(run, false);
         }
-        input.last_cycle_key = HeldKey{};
-    } else if (IsSettingsTextDialog(kind)) {
-        CycleSettingsFocus(ui, backwards);
-    } else {
+    } else if (!CycleSettingsFocus(ui, backwards)) {
         CycleDialogButtonFocus(ui, backwards);
     }
     return true;

@@ -29,6 +29,7 @@
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/whisper_prompt.h"
 #include "tests/client/session/wire.h"
+#include "tests/client/shell/sender_checks.h"
 
 namespace {
 
@@ -39,21 +40,6 @@ constexpr std::uint16_t kAlt = KMOD_LALT;
 constexpr std::uint32_t kOwn = 8192;
 constexpr std::uint32_t kFriend = 12545;
 constexpr std::uint32_t kWolf = 0xC0000010;
-
-std::string Notices(const UiState& ui) {
-    std::string all;
-    for (const std::string& line : ui.notice_log) all += (all.empty() ? "" : " ") + line;
-    return all;
-}
-
-RecordedPacket Decode(const PacketFrame& frame) {
-    Packet packet;
-    std::string error;
-    EXPECT_TRUE(ParsePacketFrame(frame, packet, error)) << error;
-    return {packet.opcode, packet.payload};
-}
-
-enum class Link { None, NotOnMapServer, OnMapServer, SendFails };
 
 // A client run on the game screen: the own character at (32, 32) of a 64 by 64 map, a character beside it and an
 // NPC creature below it; items in slots a (1), b (2) and Z (52); a clock the test moves.
@@ -103,11 +89,8 @@ struct KeyRun : ::testing::Test {
     }
 
     void Connect(Link link) {
-        if (link == Link::None) return;
-        wire = std::make_unique<Wire>(link == Link::NotOnMapServer ? ConnectionState::RequestSent
-                                                                   : ConnectionState::MapServer);
-        if (link == Link::SendFails) wire->FillClientPipe();
-        run->connection = std::move(wire->connection);
+        wire = MakeWire(link);
+        if (wire) run->connection = std::move(wire->connection);
     }
     std::vector<RecordedPacket> Sent() const { return wire->TakePackets(); }
 
