@@ -174,6 +174,7 @@ bool Escape(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
         SDL_StopTextInput();
     } else if (IsDialogOrMarketOpen(ui)) {
         CloseActiveDialog(ui);
+        SendExchangeRequest(ui, run.connection.get());
     }
     return true;
 }
@@ -371,7 +372,10 @@ bool DialogEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
     } else if (command == DialogCommand::Close || command == DialogCommand::Cancel) {
         SDL_StopTextInput();
     }
-    SendPendingOptionChanges(ui, run.connection.get(), *run.world, *run.audio);
+    ServerConnection* connection = run.connection.get();
+    SendCraftingRequest(ui, connection);
+    SendExchangeRequest(ui, connection);
+    SendPendingOptionChanges(ui, connection, *run.world, *run.audio);
     return true;
 }
 

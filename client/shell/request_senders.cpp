@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "client/render/scene_geometry.h"
 #include "client/session/entity_model.h"
@@ -16,6 +17,8 @@
 #include "client/shell/walk_input.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
+#include "client/ui/exchange.h"
+#include "client/ui/item_mix.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/ui_state_accessors.h"
@@ -63,6 +66,26 @@ void SendPendingOptionChanges(UiState& ui, ServerConnection* connection, WorldSt
         ApplyAudioSettings(audio, sound.effects, sound.music_quality, sound.effects_volume, sound.music_volume);
         if (!SaveControlOptions(ui)) AppendNoticeText(ui, "Opsi suara tidak dapat disimpan di perangkat.");
         if (sound.restart != 0) ApplyMusicCommand(audio, sound.restart);
+    }
+}
+
+void SendExchangeRequest(UiState& ui, ServerConnection* connection) {
+    std::uint8_t kind = 0;
+    std::uint32_t partner = 0;
+    std::uint8_t slot = 0;
+    std::uint32_t amount = 0;
+    if (!TakeExchangeAction(ui, kind, partner, slot, amount)) return;
+    if (connection == nullptr || !SendExchange(*connection, kind, partner, slot, amount)) {
+        AppendNoticeText(ui, "Transaksi hanya dapat diproses saat terhubung ke server.");
+    }
+}
+
+void SendCraftingRequest(UiState& ui, ServerConnection* connection) {
+    std::vector<MixEntry> list;
+    if (!TakeMixRequest(ui, list)) return;
+    // The frame goes out whole or not at all, so a blocked socket never leaves half a request on the wire.
+    if (!SendOnMapServer(connection, BuildItemMixRequest(list))) {
+        AppendNoticeText(ui, "Kreasi hanya dapat diproses saat terhubung ke server.");
     }
 }
 

@@ -18,6 +18,14 @@
 // `connection` may be null.
 void SendPendingOptionChanges(UiState& ui, ServerConnection* connection, WorldState& world, AudioManager& audio);
 
+// The exchange step the player took; "Transaksi hanya dapat diproses saat terhubung ke server." when it cannot go
+// out. `connection` may be null.
+void SendExchangeRequest(UiState& ui, ServerConnection* connection);
+
+// The item-mix list after the Mix command, as one whole frame on the map server; "Kreasi hanya dapat diproses saat
+// terhubung ke server." when it cannot go out. `connection` may be null.
+void SendCraftingRequest(UiState& ui, ServerConnection* connection);
+
 // The use request of inventory slot 1..52 when it holds an item; a refusal or no connection is told in the notice
 // log. `connection` may be null.
 void SendItemUse(UiState& ui, ServerConnection* connection, std::int32_t slot);

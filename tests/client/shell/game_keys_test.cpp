@@ -393,6 +393,13 @@ TEST_F(KeyRun, EscClosesOneThingAtATime) {
     Press(SDLK_ESCAPE);
     EXPECT_FALSE(IsDialogOrMarketOpen(Ui()));
 
+    // Closing the exchange tells the partner.
+    Connect(Link::OnMapServer);
+    Ui().dialog_kind = DialogKind::Exchange;
+    Ui().exchange_partner_id = kFriend;
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, kFriend, 0, 0))});
+
     // An open one-key prompt closes first and nothing else.
     input.confirmed_target = kFriend;
     Press(SDLK_d);

@@ -11,6 +11,7 @@
 
 #include "client/data/map_grid.h"
 #include "client/session/entity_model.h"
+#include "client/session/item_requests.h"
 #include "client/session/local_walking.h"
 #include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
@@ -23,6 +24,8 @@
 #include "tests/client/shell/sender_checks.h"
 
 namespace {
+
+constexpr std::uint32_t kExchangePartner = 40961;
 
 ServerConnection* ConnectionOf(const std::unique_ptr<Wire>& wire) {
     return wire ? wire->connection.get() : nullptr;
@@ -139,6 +142,44 @@ TEST(RequestSenders, SavingThatFailsIsToldForCustomAndSoundOptions) {
 
     EXPECT_EQ(Notices(run.ui), "Custom Option tidak dapat disimpan. Opsi suara tidak dapat disimpan di perangkat.");
     std::filesystem::remove(file);
+}
+
+TEST(RequestSenders, AnExchangeStepAndAMixListGoOutOnceOrAreTold) {
+    const std::vector<MixEntry> mix = {{3, 2, 1}, {52, 1, 0}};
+    for (const Link link : {Link::OnMapServer, Link::None, Link::NotOnMapServer, Link::SendFails}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        UiState ui;
+        const std::unique_ptr<Wire> wire = MakeWire(link);
+        ui.exchange_partner_id = kExchangePartner;
+        ui.exchange_action_kind = 2;
+        ui.exchange_action_slot = 7;
+        ui.exchange_action_amount = 3;
+        ui.mix_request = mix;
+
+        SendExchangeRequest(ui, ConnectionOf(wire));
+        SendCraftingRequest(ui, ConnectionOf(wire));
+        SendExchangeRequest(ui, ConnectionOf(wire));  // each was taken once
+        SendCraftingRequest(ui, ConnectionOf(wire));
+
+        if (link == Link::OnMapServer) {
+            EXPECT_EQ(wire->TakePackets(), (std::vector<RecordedPacket>{
+                                               Decode(BuildExchangeRequest(2, kExchangePartner, 7, 3)),
+                                               Decode(BuildItemMixRequest(mix)),
+                                           }));
+            EXPECT_EQ(Notices(ui), "");
+        } else {
+            EXPECT_EQ(Notices(ui),
+                      "Transaksi hanya dapat diproses saat terhubung ke server. "
+                      "Kreasi hanya dapat diproses saat terhubung ke server.");
+        }
+        EXPECT_EQ(ui.exchange_action_kind, kNoExchangeAction);
+        EXPECT_TRUE(ui.mix_request.empty());
+    }
+    // No exchange runs: nothing is taken or told.
+    UiState ui;
+    ui.exchange_action_kind = 2;
+    SendExchangeRequest(ui, nullptr);
+    EXPECT_EQ(Notices(ui), "");
 }
 
 TEST(RequestSenders, ItemUseSendsForAHeldItemAndTellsWhenItCannot) {
