@@ -49,6 +49,7 @@
 #include "client/ui/whisper_prompt.h"
 #include "platform/process.h"
 #include "tools/test-server/character_packets.h"
+#include "tools/test-server/interface_picture.h"
 
 namespace {
 
@@ -579,6 +580,15 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
         if (!FindDriverStep(name)(*driver, options, out, failure)) return Fail(err, failure);
     }
 
+    if (!options.png.empty()) {
+        // Whatever the server sent in the meantime (the countdown's next second) is on the picture too.
+        driver->Frame();
+        if (!WriteInterfacePicture(driver->ui, driver->world, options.data_root, options.png, error)) {
+            return Fail(err, "png: " + error);
+        }
+        std::fprintf(out, "[Driver] png: the game screen's interface written to %s\n", options.png.c_str());
+    }
+
     PrintSummary(*driver, out);
     Logout(*driver->connection);
     if (const std::uint64_t failed = driver->Counter(SessionCounter::FailedPackets); failed != 0) {
@@ -618,6 +628,10 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
             options.stay_ms = number;
         } else if (option == "--do" && FindDriverStep(value) != nullptr) {
             options.steps_after.emplace_back(value);
+        } else if (option == "--data-root") {
+            options.data_root = value;
+        } else if (option == "--png") {
+            options.png = value;
         } else {
             error = "bad option " + option + " " + value;
             return false;
@@ -625,6 +639,10 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
     }
     if (options.port == 0 || options.user.empty() || options.password.empty() || options.maps_folder.empty()) {
         error = "--port, --user, --password and --maps are required";
+        return false;
+    }
+    if (!options.png.empty() && options.data_root.empty()) {
+        error = "--png needs --data-root";
         return false;
     }
     return true;

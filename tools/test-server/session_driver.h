@@ -2,7 +2,8 @@
 // takes the map (from the map cache when an earlier visit left one) and the world through the server-packet
 // dispatcher, optionally stays a while taking whatever the server sends, walks a few steps the server confirms,
 // says a line and waits for it to come back as speech, then prints what it received. Steps named with --do then
-// run in their order, each printing "[Driver] <step>: ..." lines or failing the run.
+// run in their order, each printing "[Driver] <step>: ..." lines or failing the run; with --png the game screen's
+// interface is drawn last, with the pictures of the --data-root folder.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,8 @@ struct SessionDriverOptions {
     int stay_ms = 0;                       // frames played after the world arrived, before the walk
     std::vector<std::string> steps_after;  // --do: "status", "profile", "market", "popup", "paper",
                                            // "whisper", "throw", "options"
+    std::filesystem::path data_root;       // the client data folder; needed by --png
+    std::filesystem::path png;             // after the steps: the game screen's interface drawn into this PNG
 };
 
 // Returns the exit code: 0 when every stage worked, else 1 after a "[Driver] GAGAL: " line on `err`. Progress and
@@ -31,6 +34,6 @@ struct SessionDriverOptions {
 int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::FILE* err);
 
 // "--server HOST --port N --user NAME --password TEXT --maps FOLDER [--steps N] [--say TEXT] [--timeout-ms N]
-// [--effects FOLDER] [--stay-ms N] [--do STEP]...". False with an error for a missing or bad option, or a step
-// the driver does not know.
+// [--effects FOLDER] [--stay-ms N] [--do STEP]... [--data-root FOLDER] [--png FILE]". False with an error for a
+// missing or bad option, a step the driver does not know, or --png without --data-root.
 bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverOptions& options, std::string& error);

@@ -1,6 +1,7 @@
 // tavri-session-driver: a headless client session against a server, for the demo and end-to-end tests.
 //   tavri-session-driver --server HOST --port N --user NAME --password TEXT --maps FOLDER [--steps N]
 //                        [--say TEXT] [--timeout-ms N] [--effects FOLDER] [--stay-ms N] [--do STEP]...
+//                        [--data-root FOLDER] [--png FILE]
 // Exits with 0 when the log-in, the map and world, the walk, the spoken line and every step all worked, else 1.
 #include <csignal>
 #include <cstdio>
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavri-session-driver: %s\n", error.c_str());
         std::fputs(
             "usage: tavri-session-driver --server HOST --port N --user NAME --password TEXT --maps FOLDER "
-            "[--steps N] [--say TEXT] [--timeout-ms N] [--effects FOLDER] [--stay-ms N] [--do STEP]...\n",
+            "[--steps N] [--say TEXT] [--timeout-ms N] [--effects FOLDER] [--stay-ms N] [--do STEP]... "
+            "[--data-root FOLDER] [--png FILE]\n",
             stderr);
         return 2;
     }

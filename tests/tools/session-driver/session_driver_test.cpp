@@ -10,6 +10,7 @@
 
 #include "client/data/map_file.h"
 #include "platform/spawn.h"
+#include "tests/support/golden_picture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_server_program.h"
@@ -18,6 +19,7 @@ namespace {
 
 const std::filesystem::path kBin = std::filesystem::path(TAVRI_BINARY_DIR) / "bin";
 const std::filesystem::path kWorldScript = std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
+const std::filesystem::path kSampleClientData = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data/data/client";
 
 using ServerProgram = TestServerProgram;
 
@@ -171,6 +173,51 @@ TEST(SessionDriver, OptionsRowSwitchedByTheServersAnswer) {
     const std::string log = TempFolder::Read(folder / "server.log");
     EXPECT_TRUE(Contains(log, "[map] option 5 switched off")) << log;
     EXPECT_TRUE(Contains(log, "[map] option 5 switched on")) << log;
+}
+
+// Pixels of the rectangle that differ from the frame's clear colour (8, 10, 14).
+std::uint64_t Drawn(const ArgbImage& picture, int left, int top, int width, int height) {
+    return CountPixelsOtherThan(picture, {8, 10, 14, 255}, left, top, width, height);
+}
+
+TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "hud.png";
+    const ProgramRun run =
+        Drive(server, folder / "maps",
+              "--steps 1 --do status --data-root '" + kSampleClientData.string() + "' --png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "[Driver] png: the game screen's interface written to " + png.string()))
+        << run.output;
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    ASSERT_EQ(picture.width, 704u);
+    ASSERT_EQ(picture.height, 480u);
+    EXPECT_GT(Drawn(picture, 498, 373, 193, 96), 10000u);  // the status block
+    EXPECT_GT(Drawn(picture, 45, 371, 30, 19), 20u);       // parcel and mail (the status packet's flags 0x11)
+    EXPECT_GT(Drawn(picture, 133, 10, 35 * 5, 70), 100u);  // the 30-second countdown
+    EXPECT_GT(Drawn(picture, 213, 19, 221, 45), 100u);     // three lines of GUI text
+    EXPECT_EQ(Drawn(picture, 213, 70, 221, 80), 0u);       // and no more
+    EXPECT_GT(Drawn(picture, 505, 306, 180, 62), 50u);     // notice lines
+    EXPECT_GT(Drawn(picture, 340, 240, 24, 24), 20u);      // the cursor at the centre
+
+    const ProgramRun missing = Drive(
+        server, folder / "maps",
+        "--steps 0 --data-root '" + (folder / "nothing").string() + "' --png '" + (folder / "none.png").string() + "'");
+    EXPECT_EQ(missing.code, 1) << missing.output;
+    EXPECT_TRUE(Contains(missing.output, "[Driver] GAGAL: png: aset antarmuka tidak dapat dimuat: ")) << missing.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
+
+    const ProgramRun unwritable = Drive(server, folder / "maps",
+                                        "--steps 0 --data-root '" + kSampleClientData.string() + "' --png '" +
+                                            (folder / "no" / "such" / "folder" / "hud.png").string() + "'");
+    EXPECT_EQ(unwritable.code, 1) << unwritable.output;
+    EXPECT_TRUE(Contains(unwritable.output, "[Driver] GAGAL: png: PNG tidak tertulis: ")) << unwritable.output;
+
+    const ProgramRun no_root = Drive(server, folder / "maps", "--png '" + png.string() + "'");
+    EXPECT_EQ(no_root.code, 2) << no_root.output;
 }
 
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
