@@ -82,7 +82,7 @@ struct Frame {
 TEST(GameInterface, BarsShowTheRightHandShareOfTheirPictures) {
     Frame f;
     // Bar frames 0 and 1: ten blocks of 10 columns, block b index 48 + 10 x frame + b; the trough a flat 100.
-    InstallSet(f.ui, "BAR", {{100, 11}, {100, 11}, {84, 10}}, [](std::size_t frame, int x, int) {
+    InstallSet(f.ui, "BAR", {{100, 11}, {100, 11}, {100, 11}}, [](std::size_t frame, int x, int) {
         return static_cast<std::uint8_t>(frame == 2 ? 100 : 48 + 10 * frame + x / 10);
     });
     const std::uint32_t trough = KitColour(0, 100);
@@ -205,7 +205,9 @@ TEST(GameInterface, NoticeThumbFollowsTheScroll) {
         EXPECT_EQ(PixelOf(picture, 697, c.thumb_y), Flat(25)) << c.lines << " " << c.scroll;
         EXPECT_EQ(PixelOf(picture, 697, c.thumb_y + 9), Flat(25));
         // Around it the bar picture (frame 33, stretched to 12 x 68).
-        if (c.thumb_y > 304) EXPECT_EQ(PixelOf(picture, 697, c.thumb_y - 1), Flat(33));
+        if (c.thumb_y > 304) {
+            EXPECT_EQ(PixelOf(picture, 697, c.thumb_y - 1), Flat(33));
+        }
     }
     f.ui.notice_log_drag = true;
     EXPECT_EQ(PixelOf(f.Draw(), 697, 339), Flat(29));

@@ -126,7 +126,7 @@ TEST(GuiTextWrap, BreaksAtBlanksLineFeedsAndWidth) {
     // 400 letters without a blank: ten full lines, the rest dropped unread.
     const std::vector<std::string> lines = WrapGuiText(ui, std::string(400, 'w'));
     ASSERT_EQ(lines.size(), kGuiTextMaxLines);
-    for (const std::string& line : lines) EXPECT_EQ(line, twenty_one);
+    for (const std::string& line : lines) EXPECT_EQ(line, std::string(21, 'w'));
 
     // A 65,535-byte text of line feeds stops after ten lines.
     EXPECT_EQ(WrapGuiText(ui, std::string(65535, '\n')).size(), kGuiTextMaxLines);
