@@ -31,16 +31,6 @@
 
 namespace {
 
-WorldState& World() {
-    static WorldView* view = new WorldView();
-    static WorldState* world = [] {
-        auto* made = new WorldState();
-        ConstructWorldState(*made, *view);
-        return made;
-    }();
-    return *world;
-}
-
 void FillBusyScreen(UiState& ui) {
     InstallTextMeasurer(ui);
     for (int i = 0; i < 200; ++i) {
@@ -62,12 +52,7 @@ void FillBusyScreen(UiState& ui) {
 }
 
 void BM_Baseline_FrameTileCopy16x16(benchmark::State& state) {
-    SampleInterface& s = Sample();
-    if (!s.loaded) return state.SkipWithError("no sample install");
-    SDL_Texture* tile = GetInterfaceImageTexture(s.ui, s.target.renderer, kDialogFrameSet, 8);
-    const SDL_Rect source{0, 0, 16, 16};
-    const SDL_Rect destination{100, 100, 16, 16};
-    for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(s.target.renderer, tile, &source, &destination));
+    RunFrameTileCopyBaseline(state);
 }
 BENCHMARK(BM_Baseline_FrameTileCopy16x16);
 
@@ -83,11 +68,11 @@ void BM_DrawGameInterface(benchmark::State& state) {
         OpenPopupText(s.ui, "Selamat datang di Padang Uji.\nJaga dirimu baik-baik di luar tembok kota.");
     }
     DrawChatLogBackground(s.ui, s.target.renderer);
-    DrawGameInterface(s.ui, s.target.renderer, World());
+    DrawGameInterface(s.ui, s.target.renderer, EmptyWorld());
     const std::uint64_t allocations = AllocationCount();
     for (auto _ : state) {
         DrawChatLogBackground(s.ui, s.target.renderer);
-        DrawGameInterface(s.ui, s.target.renderer, World());
+        DrawGameInterface(s.ui, s.target.renderer, EmptyWorld());
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(AllocationCount() - allocations) / frames : 0;
