@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 #include "client/data/argb_image.h"
 #include "client/render/interface_assets.h"
 #include "client/render/text_measure.h"
@@ -37,19 +35,13 @@ struct OffscreenFrame {
     OffscreenFrame(const OffscreenFrame&) = delete;
     OffscreenFrame& operator=(const OffscreenFrame&) = delete;
 
-    ArgbImage Capture() const {
-        ArgbImage picture;
-        picture.width = static_cast<std::uint32_t>(surface->w);
-        picture.height = static_cast<std::uint32_t>(surface->h);
-        picture.pixels.resize(std::size_t{picture.width} * picture.height);
-        SDL_LockSurface(surface);
-        for (std::uint32_t y = 0; y < picture.height; ++y) {
-            std::memcpy(picture.pixels.data() + std::size_t{y} * picture.width,
-                        static_cast<const std::uint8_t*>(surface->pixels) + std::size_t{y} * surface->pitch,
-                        std::size_t{picture.width} * 4);
-        }
-        SDL_UnlockSurface(surface);
-        return picture;
+    // The target's pixels; false when the renderer cannot read them.
+    bool Capture(ArgbImage& picture) const {
+        picture.width = kFrameWidth;
+        picture.height = kFrameHeight;
+        picture.pixels.assign(std::size_t{kFrameWidth} * kFrameHeight, 0);
+        return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
+                                    kFrameWidth * 4) == 0;
     }
 };
 
@@ -73,8 +65,13 @@ bool WriteInterfacePicture(UiState& ui, WorldState& world, const std::filesystem
     DrawChatLogBackground(ui, frame.renderer);
     DrawGameInterface(ui, frame.renderer, world);
     DrawCursor(ui, frame.renderer, kCursorX, kCursorY, GetUiTicks());
-    const ArgbImage picture = frame.Capture();
+    ArgbImage picture;
+    const bool captured = frame.Capture(picture);
     ReleaseUiTextures(ui);  // while the renderer that made them still exists
+    if (!captured) {
+        error = std::string("gambar tidak dapat dibaca: ") + SDL_GetError();
+        return false;
+    }
     if (!WriteArgbImagePng(png, picture, error)) {
         error = "PNG tidak tertulis: " + error;
         return false;
