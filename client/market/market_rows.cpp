@@ -19,14 +19,29 @@ bool Inside(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t top,
     return x >= left && x <= right && y >= top && y <= bottom;
 }
 
-// `lowered_needle` is already lower-cased.
-bool ContainsIgnoringCase(const std::string& haystack, const std::string& lowered_needle) {
-    if (lowered_needle.empty()) return true;
-    return std::search(haystack.begin(), haystack.end(), lowered_needle.begin(), lowered_needle.end(),
-                       [](char h, char n) { return LowerAsciiByte(h) == n; }) != haystack.end();
+}  // namespace
+
+bool MarketNameMatches(std::string_view name, std::string_view lowered_search) {
+    if (lowered_search.empty()) return true;
+    return std::search(name.begin(), name.end(), lowered_search.begin(), lowered_search.end(),
+                       [](char h, char n) { return LowerAsciiByte(h) == n; }) != name.end();
 }
 
-}  // namespace
+bool ComesFirstInMarketOrder(std::int32_t sortMode, const MarketOrderKey& a, const MarketOrderKey& b) {
+    switch (sortMode) {
+        case 1:
+            if ((a.goldPrice != 0) != (b.goldPrice != 0)) return a.goldPrice != 0;
+            return a.goldPrice < b.goldPrice;
+        case 2:
+            if ((a.cashPrice != 0) != (b.cashPrice != 0)) return a.cashPrice != 0;
+            return a.cashPrice < b.cashPrice;
+        case 3:
+            // char_traits<char> compares as unsigned bytes.
+            return a.itemName < b.itemName;
+        default:
+            return false;
+    }
+}
 
 std::vector<const MarketListing*> FilterLiveListings(const MarketPanel& panel) {
     std::vector<const MarketListing*> shown;
@@ -41,7 +56,7 @@ std::vector<const MarketListing*> FilterLiveListings(const MarketPanel& panel) {
             panel.categoryFilter != static_cast<std::int32_t>(MarketCategoryOfItemType(row.itemType))) {
             continue;
         }
-        if (ContainsIgnoringCase(row.itemName, needle)) shown.push_back(&row);
+        if (MarketNameMatches(row.itemName, needle)) shown.push_back(&row);
     }
     std::stable_sort(shown.begin(), shown.end(), [&panel](const MarketListing* a, const MarketListing* b) {
         return CompareLiveListings(panel, *a, *b);
@@ -50,21 +65,9 @@ std::vector<const MarketListing*> FilterLiveListings(const MarketPanel& panel) {
 }
 
 bool CompareLiveListings(const MarketPanel& panel, const MarketListing& a, const MarketListing& b) {
-    switch (panel.sortMode) {
-        case 0:
-            return a.listingId > b.listingId;
-        case 1:
-            if ((a.goldPrice != 0) != (b.goldPrice != 0)) return a.goldPrice != 0;
-            return a.goldPrice < b.goldPrice;
-        case 2:
-            if ((a.cashPrice != 0) != (b.cashPrice != 0)) return a.cashPrice != 0;
-            return a.cashPrice < b.cashPrice;
-        case 3:
-            // char_traits<char> compares as unsigned bytes.
-            return a.itemName < b.itemName;
-        default:
-            return false;
-    }
+    if (panel.sortMode == 0) return a.listingId > b.listingId;
+    return ComesFirstInMarketOrder(panel.sortMode, {a.goldPrice, a.cashPrice, a.itemName},
+                                   {b.goldPrice, b.cashPrice, b.itemName});
 }
 
 const MarketListing* GetHoveredMarketRow(const MarketPanel& panel) {

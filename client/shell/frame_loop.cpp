@@ -8,6 +8,7 @@
 #include "client/data/audio.h"
 #include "client/data/running_effects.h"
 #include "client/data/world_hd_assets.h"
+#include "client/screens/market_input.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/login_handshake.h"
@@ -348,6 +349,7 @@ void RunFrame(ClientRun& run) {
     RunMovementDebug(run);
     loop.market_allowed =
         IsMarketAllowed(input.login_active, run.connection && IsMapConnected(*run.connection), IsLocalAuctionPage(run));
+    if (run.market) CloseMarketIfBlocked(*run.market, *run.ui, GetGmLightLevel(*run.session), loop.market_allowed);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) RouteEvent(run, event);
 

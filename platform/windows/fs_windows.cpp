@@ -8,7 +8,9 @@
 #include <shlobj.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "platform/crypto.h"
@@ -175,7 +177,9 @@ bool FileSizeOf(int fd, std::uint64_t& size) {
     return true;
 }
 
-bool SetFileMode(int, unsigned) { return true; }
+bool SetFileMode(int, unsigned) {
+    return true;
+}
 
 bool RemoveFile(const fs::path& path) {
     return win32::RemoveEntryItself(path, false);
@@ -265,10 +269,13 @@ bool CloseDescriptor(int fd) {
     return ::_close(fd) == 0;
 }
 
-void CloseQuietly(int fd) { ::_close(fd); }
+void CloseQuietly(int fd) {
+    ::_close(fd);
+}
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (ShouldFailFileOperation(FileFault::Rename)) {
+        ::SetLastError(ERROR_WRITE_FAULT);
         errno = EIO;
         return false;
     }
@@ -292,32 +299,122 @@ bool CreateFolders(const fs::path& folder, std::string* error) {
     return false;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
-                     const AtomicWriteOptions& options) {
-    std::string suffix = options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix;
-    fs::path temp = path;
-    temp += PathFromText(suffix);
+namespace {
 
-    // A temporary left by a crashed run of the same name is replaced; removing a link removes only the link.
-    RemoveFile(temp);
+void SetStep(AtomicWriteStep* out, AtomicWriteStep step) {
+    if (out) *out = step;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
+                     const AtomicWriteOptions& options, AtomicWriteStep* failed_step) {
+    SetStep(failed_step, AtomicWriteStep::None);
+    fs::path temp;
+    if (!options.temp_name.empty()) {
+        temp = path.parent_path() / PathFromText(options.temp_name);
+    } else {
+        temp = path;
+        temp += PathFromText(options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix);
+        // A temporary left by a crashed run of the same name is replaced; removing a link removes only the link.
+        RemoveFile(temp);
+    }
     int fd = CreateNewFile(temp, options.mode);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot create", temp));
+        SetStep(failed_step, AtomicWriteStep::Create);
         return false;
     }
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (!ok) SetError(error, ErrnoText("cannot write", temp));
-    if (ok && !(ok = SyncDescriptor(fd))) SetError(error, ErrnoText("cannot flush", temp));
-    if (!CloseDescriptor(fd) && ok) {
-        ok = false;
+    AtomicWriteStep step = AtomicWriteStep::None;
+    if (!WriteAll(fd, bytes.data(), bytes.size())) {
+        step = AtomicWriteStep::Write;
+        SetError(error, ErrnoText("cannot write", temp));
+    } else if (!SyncDescriptor(fd)) {
+        step = AtomicWriteStep::Flush;
+        SetError(error, ErrnoText("cannot flush", temp));
+    }
+    if (!CloseDescriptor(fd) && step == AtomicWriteStep::None) {
+        step = AtomicWriteStep::Close;
         SetError(error, ErrnoText("cannot close", temp));
     }
-    if (ok && !(ok = RenameFile(temp, path))) SetError(error, ErrnoText("cannot replace", path));
-    if (!ok) {
+    if (step == AtomicWriteStep::None && !RenameFile(temp, path)) {
+        // A FileHold opens the target without sharing deletion, so the replace meets a sharing violation.
+        if (::GetLastError() == ERROR_SHARING_VIOLATION) {
+            step = AtomicWriteStep::Held;
+            SetError(error, PathText(path) + " is held open by another program");
+        } else {
+            step = AtomicWriteStep::Replace;
+            SetError(error, ErrnoText("cannot replace", path));
+        }
+    }
+    if (step != AtomicWriteStep::None) {
         RemoveFile(temp);
+        SetStep(failed_step, step);
         return false;
     }
     return true;
+}
+
+void RemoveDeadRunTemporaries(const fs::path& target) {
+    const std::string prefix = PathText(target.filename()) + ".tmp-";
+    const fs::path folder = target.parent_path().empty() ? fs::path(L".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = PathText(it->path().filename());
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        const unsigned long pid = std::strtoul(std::string(digits).c_str(), nullptr, 10);
+        if (pid == 0 || pid > 0xFFFFFFFFul) continue;
+        // A process that exists, even one this user may not open, still may own its temporary.
+        HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+        if (process != nullptr) {
+            const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+            ::CloseHandle(process);
+            if (!ended) continue;
+        } else if (::GetLastError() != ERROR_INVALID_PARAMETER) {
+            continue;
+        }
+        win32::RemoveEntryItself(it->path(), false);
+    }
+}
+
+FileHold::~FileHold() {
+    ReleaseFileHold(*this);
+}
+
+bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
+    // Readers may share the file; nobody may write, rename or delete it while the hold lasts.
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        SetError(error, ErrnoText("cannot hold", path));
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        ::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        SetError(error, PathText(path) + " is not a regular file");
+        return false;
+    }
+    const int fd = win32::DescriptorOf(file, _O_RDONLY);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot hold", path));
+        return false;
+    }
+    ReleaseFileHold(hold);
+    hold.fd = fd;
+    return true;
+}
+
+void ReleaseFileHold(FileHold& hold) {
+    if (hold.fd >= 0) CloseQuietly(hold.fd);
+    hold.fd = -1;
 }
 
 fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) {
@@ -337,8 +434,9 @@ int MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::pat
     win32::PrivateSecurity security;
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path candidate = folder / (win32::Widen(prefix) + RandomPart());
-        HANDLE file = ::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            ::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                          security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             path = candidate;
             return win32::DescriptorOf(file, 0);

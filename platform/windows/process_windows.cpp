@@ -2,6 +2,7 @@
 // After windows.h:
 #include <psapi.h>
 
+#include <bit>
 #include <mutex>
 
 #include "platform/process.h"
@@ -13,7 +14,9 @@ std::mutex g_clock_mutex;
 std::function<std::uint64_t()> g_test_clock;
 }  // namespace
 
-std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::GetCurrentProcessId()); }
+std::uint32_t ProcessId() {
+    return static_cast<std::uint32_t>(::GetCurrentProcessId());
+}
 
 std::optional<std::string> GetEnvironment(const char* name) {
     // The wide block is the true one; the narrow copy of the C runtime holds only what the code page can show.
@@ -72,6 +75,41 @@ std::uint64_t ResidentSizeKiB(int pid, bool peak) {
     }
     if (pid != 0) ::CloseHandle(process);
     return kib;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+ProcessMemory ReadProcessMemory() {
+    ProcessMemory memory;
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    if (::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                               sizeof counters)) {
+        memory.working_set_bytes = counters.WorkingSetSize;
+        memory.private_bytes = counters.PrivateUsage;
+    }
+    return memory;
+}
+
+bool ReadProcessCpuTime(std::uint64_t& time_100ns) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) return false;
+    const auto value = [](const FILETIME& t) {
+        return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    time_100ns = value(kernel) + value(user);
+    return true;
+}
+
+std::uint32_t ProcessorCount() {
+    DWORD_PTR process_mask = 0, system_mask = 0;
+    if (::GetProcessAffinityMask(::GetCurrentProcess(), &process_mask, &system_mask) && process_mask != 0) {
+        return static_cast<std::uint32_t>(std::popcount(static_cast<std::uint64_t>(process_mask)));
+    }
+    const DWORD count = ::GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+    return count > 0 ? static_cast<std::uint32_t>(count) : 1u;
 }
 
 }  // namespace platform

@@ -129,7 +129,32 @@ const std::vector<MarketListing>* PagedList(const TestMarket& market, MarketRequ
     }
 }
 
-void Answer(const TestMarket& market, MarketRequestKind kind, std::uint64_t target, MarketReply& reply) {
+// A purchase: the listing must still be there with the row token the client saw, hold the quantity and take the
+// chosen currency; its stock goes down, and a listing sold out leaves the list.
+void Buy(TestMarket& market, std::span<const std::uint8_t> request, MarketReply& reply) {
+    const std::uint64_t id = ReadBe64(request.data() + 18);
+    const std::uint32_t quantity = ReadBe32(request.data() + 26);
+    const bool cash = request[38] == 1;
+    const std::uint64_t token = ReadBe64(request.data() + 39);
+    const auto listing = std::find_if(market.listings.begin(), market.listings.end(),
+                                      [id](const MarketListing& row) { return row.listingId == id; });
+    reply.status = 1;
+    if (listing == market.listings.end() || listing->rowToken != token) {
+        reply.message = "Penjualan tidak ditemukan; muat ulang daftar.";
+    } else if (quantity == 0 || quantity > listing->quantity) {
+        reply.message = "Stok tidak cukup.";
+    } else if ((cash ? listing->cashPrice : listing->goldPrice) == 0) {
+        reply.message = "Penjual tidak menerima mata uang tersebut.";
+    } else {
+        reply.status = 0;
+        reply.message = "Pembelian berhasil.";
+        listing->quantity -= quantity;
+        if (listing->quantity == 0) market.listings.erase(listing);
+    }
+}
+
+void Answer(TestMarket& market, MarketRequestKind kind, std::span<const std::uint8_t> request, MarketReply& reply) {
+    const std::uint64_t target = ReadBe64(request.data() + 18);
     if (const std::vector<MarketListing>* list = PagedList(market, kind)) {
         reply.rows = Page(*list, target, kMarketPageRows);
         reply.value1 = static_cast<std::uint32_t>(list->size());
@@ -143,7 +168,7 @@ void Answer(const TestMarket& market, MarketRequestKind kind, std::uint64_t targ
             reply.message = "Penjualan dipasang.";
             return;
         case MarketRequestKind::Buy:
-            reply.message = "Pembelian berhasil.";
+            Buy(market, request, reply);
             return;
         case MarketRequestKind::Claim:
             reply.message = "Klaim diambil.";
@@ -186,8 +211,8 @@ std::optional<bool> SetTestMarketKey(TestMarket& market, const std::string& key,
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> AnswerMarketRequest(const TestMarket& market,
-                                                             std::span<const std::uint8_t> request, std::string& note) {
+std::optional<std::vector<std::uint8_t>> AnswerMarketRequest(TestMarket& market, std::span<const std::uint8_t> request,
+                                                             std::string& note) {
     const auto kind = static_cast<MarketRequestKind>(request.size() > 1 ? request[1] : 0);
     if (request.size() != kMarketRequestSize || request[0] != 1 || request[1] < 1 || request[1] > 10) {
         note = "not a market request";
@@ -206,7 +231,7 @@ std::optional<std::vector<std::uint8_t>> AnswerMarketRequest(const TestMarket& m
         reply.status = 1;
         reply.message = market.refusal;
     } else {
-        Answer(market, kind, ReadBe64(request.data() + 18), reply);
+        Answer(market, kind, request, reply);
     }
     for (MarketListing& row : reply.rows) {
         if (row.expiresAt != 0) row.expiresAt += market.server_time;

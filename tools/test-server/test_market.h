@@ -13,6 +13,8 @@
 //   market_reply    = answer | other-id | other-kind | malformed | none | refuse <message>
 //     other-id and other-kind answer with a changed id or kind, malformed adds one byte to a valid reply, none
 //     sends nothing, refuse answers every request with status 1 and the message.
+//   A purchase (Buy) of a listing that is there with the row token sent, in stock and priced in the chosen
+//   currency lowers its stock (a listing sold out leaves the list); any other purchase is refused (status 1).
 // Texts end where a script comment starts: they cannot hold "#" or ";".
 #pragma once
 
@@ -44,5 +46,5 @@ std::optional<bool> SetTestMarketKey(TestMarket& market, const std::string& key,
 
 // The reply payload to one request, or nothing: for a request that is not 49 bytes of version 1 with a known
 // kind, and when the script says none. `note` says what was answered, for the server's log.
-std::optional<std::vector<std::uint8_t>> AnswerMarketRequest(const TestMarket& market,
-                                                             std::span<const std::uint8_t> request, std::string& note);
+std::optional<std::vector<std::uint8_t>> AnswerMarketRequest(TestMarket& market, std::span<const std::uint8_t> request,
+                                                             std::string& note);

@@ -2,11 +2,8 @@
 // the wire as client packet 0x90, and the script's market answering them, or misbehaving as told.
 #include <gtest/gtest.h>
 
-#include "client/data/world_view.h"
-#include "client/market/market_link.h"
-#include "client/session/server_packet_dispatcher.h"
 #include "common/byte_order.h"
-#include "loopback.h"
+#include "market_loopback.h"
 
 namespace {
 
@@ -19,30 +16,9 @@ market_claim = Amber Putih | GOLD | id=5001 value=12500 status=2
 market_detail = 90002 Mandau dari kayu ulin.\nTajam sekali.
 )";
 
-// A logged-in client whose market panel is bound as the client binds it, with server packets applied through
-// the dispatcher.
-struct MarketLoopback {
-    Loopback loopback;
-    WorldView view;
-    WorldState world;
-    ProtocolSession session;
-    MarketPanel panel;
-    std::vector<std::string> errors;
-
-    explicit MarketLoopback(const std::string& script) : loopback(script) {
-        ConstructWorldState(world, view);
-        ConstructProtocolSession(session, world);
-        InstallLiveMarketCallbacks(panel, session, loopback.client);
-        SetPacketCallback(*loopback.client, [this](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
-            loopback.packets.push_back({opcode, payload});
-            std::string error;
-            if (opcode == 0x90 && !ApplyServerPacket(session, opcode, payload, error)) errors.push_back(error);
-        });
-        testing::internal::CaptureStdout();
-        EXPECT_TRUE(loopback.LogIn());
-        testing::internal::GetCapturedStdout();
-        panel.live = true;
-    }
+// The live market over loopback, the panel taking the server's answers as a live window does.
+struct MarketLoopback : MarketOverLoopback {
+    explicit MarketLoopback(const std::string& script) : MarketOverLoopback(script) { panel.live = true; }
 
     std::size_t Replies() const { return loopback.CountPackets(0x90); }
 
@@ -172,6 +148,53 @@ TEST(TestServerMarket, AfterTheConnectionClosedARequestIsNotLeftPending) {
     EXPECT_FALSE(RefreshMarketTab(market.panel));
     EXPECT_FALSE(market.panel.pending);
     EXPECT_EQ(market.panel.statusText, "Permintaan belum terkirim. Periksa koneksi.");
+}
+
+TEST(TestServerMarket, PurchasesLowerTheStockOrAreRefused) {
+    TestServerScript script;
+    std::string error;
+    ASSERT_TRUE(ParseTestServerScript(kMarketScript, script, error)) << error;
+    TestMarket& market = script.market;
+    struct Case {
+        const char* what;
+        std::uint64_t id;
+        std::uint32_t quantity;
+        std::uint8_t cash;
+        std::uint64_t token;
+        std::uint8_t status;
+        const char* message;
+    } const cases[] = {
+        {"gold", 90002, 1, 0, 6, 0, "Pembelian berhasil."},  // the last piece: the listing leaves the list
+        {"sold out", 90002, 1, 0, 6, 1, "Penjualan tidak ditemukan; muat ulang daftar."},
+        {"stale token", 9007199254740993ull, 1, 0, 6, 1, "Penjualan tidak ditemukan; muat ulang daftar."},
+        {"above the stock", 9007199254740993ull, 11, 0, 5, 1, "Stok tidak cukup."},
+        {"nothing", 9007199254740993ull, 0, 0, 5, 1, "Stok tidak cukup."},
+        {"cash", 9007199254740993ull, 4, 1, 5, 0, "Pembelian berhasil."},
+    };
+    for (const Case& c : cases) {
+        const MarketRequestId id{};
+        const std::vector<std::uint8_t> request =
+            BuildMarketRequest(MarketRequestKind::Buy, id, c.id, c.quantity, 0, 0, c.cash, c.token, 0);
+        std::string note;
+        const std::optional<std::vector<std::uint8_t>> payload = AnswerMarketRequest(market, request, note);
+        ASSERT_TRUE(payload) << c.what;
+        MarketReply reply;
+        ASSERT_TRUE(ParseMarketReply(*payload, reply)) << c.what;
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        EXPECT_EQ(reply.message, c.message) << c.what;
+    }
+    ASSERT_EQ(market.listings.size(), 1u);
+    EXPECT_EQ(market.listings[0].quantity, 6u);
+
+    // A listing without a cash price cannot be paid in cash.
+    market.listings[0].cashPrice = 0;
+    const std::vector<std::uint8_t> request =
+        BuildMarketRequest(MarketRequestKind::Buy, {}, 9007199254740993ull, 1, 0, 0, 1, 5, 0);
+    std::string note;
+    MarketReply reply;
+    ASSERT_TRUE(ParseMarketReply(*AnswerMarketRequest(market, request, note), reply));
+    EXPECT_EQ(reply.message, "Penjual tidak menerima mata uang tersebut.");
+    EXPECT_EQ(market.listings[0].quantity, 6u);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+# Shared by the client's window scripts: runs the calling script again under Xvfb (a missing tool skips the test),
+# then gives it a private work folder ($work, removed on exit, with tmp/ and user/ made), `fail`, and `start_client`.
+# usage, first in the script: source client_window_common.sh <work folder name> "<further tools>" "$@"
+if [[ -z ${TAVRI_UNDER_XVFB:-} ]]; then
+  for tool in xvfb-run xwd convert $2; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  TAVRI_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "${@:3}"
+fi
+work=$(mktemp -d "/tmp/$1-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir -p "$work/tmp" "$work/user"
+
+# start_client <program> <line pattern> <what its absence means>: runs the program from $work on the X server, with
+# its own temporary folder and user folder in $work, its output in $work/out and its error stream in $work/err; sets
+# client_pid and returns once a line of its output matches the pattern. Fails if the program ends first or no such
+# line comes within a minute.
+start_client() {
+  unset SDL_VIDEODRIVER
+  export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAPPDATA=$work/user
+  export TAVRI_ASSUME_ANSWER=no
+  # SDL's X11 layer loads system libraries whose own leaks would fail a sanitizer run.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+  cd "$work"
+  "$1" >"$work/out" 2>"$work/err" &
+  client_pid=$!
+  local i
+  for ((i = 0; i < 1200; i++)); do
+    grep -q "$2" "$work/out" && return 0
+    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early: $(cat "$work/out" "$work/err")"
+    sleep 0.05
+  done
+  fail "$3: $(cat "$work/out" "$work/err")"
+}
+
+# wait_client: waits for the client to end; sets client_rc to its exit code.
+wait_client() {
+  set +e
+  wait "$client_pid"
+  client_rc=$?
+  set -e
+}
