@@ -15,6 +15,7 @@
 #include "client/ui/prompts.h"
 #include "client/ui/reconnect_prompt.h"
 #include "client/ui/ui_state_accessors.h"
+#include "common/utf8.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 
 namespace {
@@ -188,4 +189,44 @@ TEST(CommandLineScenes, ALongSpellAnswerSlidesLeftAndKeepsTheCaretAt475) {
     EXPECT_EQ(texts[0].x, 15);
     EXPECT_EQ(texts[1].x, 15 + MeasureUiText(s.ui, "Jawaban: WWW", 7, false));
     EXPECT_EQ(s.ui.prompt_scroll_x, 0);
+}
+
+TEST(GameInterfaceScenes, NamesOfAnyBytesAreCutAtWholeCharactersAndNeverBreakTheDrawing) {
+    UiScene s;
+    EnableHdTextPass(s.ui);
+    struct Case {
+        std::string name;
+        bool whole;  // expected to fit uncut
+    } cases[] = {
+        {"Ana", true},
+        {std::string(40, 'W'), false},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"
+         "\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         false},
+        {std::string(300, '\xFF'), false},
+        {std::string("Ab\xE2\x82") + std::string(100, '\x80'), false},
+        {std::string(5000, '\xE2'), false},
+    };
+    for (const Case& c : cases) {
+        s.ui.player_name = c.name;
+        s.ui.map_name = c.name;
+        s.ui.notice_log.assign(3, c.name);
+        s.ui.chat_log.assign(3, ChatLogEntry{1, 128, c.name});
+        s.Clear();
+        DrawGameInterface(s.ui, s.Renderer(), s.World());
+        const QueuedUiText* shown = nullptr;
+        for (const QueuedUiText& text : s.ui.glyph_cache.queued_texts) {
+            if (text.x == 557 && text.y == 373) shown = &text;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text == c.name, c.whole) << shown->text.size();
+        EXPECT_EQ(c.name.compare(0, shown->text.size(), shown->text), 0);
+        EXPECT_LE(MeasureUiText(s.ui, shown->text, 7, true), 86);
+        if (!c.whole) {
+            EXPECT_EQ(Utf8PrefixLength(c.name, shown->text.size()), shown->text.size());  // a whole character cut
+            // One more character would not fit.
+            const std::size_t longer = Utf8NextBoundary(c.name, shown->text.size());
+            EXPECT_GT(MeasureUiText(s.ui, std::string_view(c.name).substr(0, longer), 7, true), 86);
+        }
+    }
 }
