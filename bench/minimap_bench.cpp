@@ -64,16 +64,6 @@ void ForgetMapTextures(WorldView& view) {
     view.textures.minimap = MinimapPicture{};
 }
 
-void BM_Baseline_FullTargetCopy(benchmark::State& state) {
-    RenderWorld& w = SampleWorld();
-    SDL_Texture* frame = SDL_CreateTexture(w.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 704, 480);
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_BLEND);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(SDL_RenderCopy(w.Renderer(), frame, nullptr, nullptr));
-        SDL_RenderFlush(w.Renderer());
-    }
-    SDL_DestroyTexture(frame);
-}
 BENCHMARK(BM_Baseline_FullTargetCopy);
 
 void BM_WholeMapFirstPicture(benchmark::State& state) {

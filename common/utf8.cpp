@@ -133,6 +133,13 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+std::size_t Utf8CharacterEnd(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    char32_t cp;
+    const std::size_t length = DecodeOne(text, at, cp);
+    return at + (length == 0 ? 1 : length);
+}
+
 std::size_t Utf8NextBoundary(std::string_view text, std::size_t at) {
     if (at >= text.size()) return text.size();
     ++at;

@@ -25,3 +25,8 @@ void AppendUtf8(std::string& out, char32_t code_point);
 
 // Start of the character after the one that begins at byte `at`; the text's size at or past its end.
 std::size_t Utf8NextBoundary(std::string_view text, std::size_t at);
+
+// End of the character at byte `at` when a well-formed sequence begins there, else `at` + 1: a byte of broken
+// UTF-8 counts as a character of its own, so texts from outside can be cut without splitting a valid character
+// and without swallowing the bytes after a broken one. The text's size at or past its end.
+std::size_t Utf8CharacterEnd(std::string_view text, std::size_t at);

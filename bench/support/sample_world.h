@@ -1,5 +1,6 @@
 // The sample install in a world of the logical frame's size, for drawing benchmarks, and the baseline they are read
-// against: one plain 24 x 24 texture copy. Include it in the one source file of a benchmark program.
+// against: one plain 24 x 24 texture copy, or one blended copy over the whole target. Include it in the one source file
+// of a benchmark program.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -38,4 +39,16 @@ inline void BM_Baseline_Copy24(benchmark::State& state) {
     const SDL_Rect cell{100, 100, 24, 24};
     for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(w.Renderer(), tile, nullptr, &cell));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+// One blended copy of a 704 x 480 texture over the whole target, flushed: what a full-frame layer costs.
+inline void BM_Baseline_FullTargetCopy(benchmark::State& state) {
+    RenderWorld& w = SampleWorld();
+    SDL_Texture* frame = SDL_CreateTexture(w.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 704, 480);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SDL_RenderCopy(w.Renderer(), frame, nullptr, nullptr));
+        SDL_RenderFlush(w.Renderer());
+    }
+    SDL_DestroyTexture(frame);
 }

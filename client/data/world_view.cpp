@@ -17,9 +17,10 @@ void ReleaseWorldTextures(WorldView& world) {
     DestroyTexture(caches.see_through_small);
     DestroyTexture(caches.see_through_large);
     for (SpriteTextureCache* cache :
-         {&caches.creatures, &caches.items, &caches.body, &caches.head, &caches.extension_head, &caches.shield,
-          &caches.sword, &caches.spear, &caches.bow, &caches.fan, &caches.weapon_motion, &caches.mounted_rider,
-          &caches.costume_effects, &caches.armour_costumes, &caches.bow_bodies, &caches.mounts}) {
+         {&caches.creatures, &caches.items, &caches.dead_signs, &caches.body, &caches.head, &caches.extension_head,
+          &caches.shield, &caches.sword, &caches.spear, &caches.bow, &caches.fan, &caches.weapon_motion,
+          &caches.mounted_rider, &caches.costume_effects, &caches.armour_costumes, &caches.bow_bodies,
+          &caches.mounts}) {
         DestroyTextures(*cache);
     }
     DestroyTextures(caches.costume_heads);

@@ -64,6 +64,7 @@ struct WorldTextureCaches {
     SDL_Texture* see_through_large = nullptr;                           // 48x48, extension tiles
     SpriteTextureCache creatures;
     SpriteTextureCache items;
+    SpriteTextureCache dead_signs;  // DEADSIGN, over dying creatures
     SpriteTextureCache body;
     SpriteTextureCache head;
     SpriteTextureCache extension_head;  // the emotion heads (EMOTION.EPF)

@@ -13,6 +13,7 @@
 #include "client/render/interface_images.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/ui_state.h"
+#include "client/ui/ui_state_accessors.h"
 #include "client/ui/word_wrap.h"
 #include "client/ui/world_texts.h"
 
@@ -41,6 +42,7 @@ constexpr SDL_Color kBarLight{232, 176, 88, 255};
 constexpr SDL_Color kLegendBackground{12, 6, 3, 255};
 constexpr SDL_Color kStudyRowFill{92, 49, 17, 255};
 constexpr SDL_Color kStudyRowEdge{219, 174, 91, 255};
+constexpr SDL_Color kGraphicsButtonFill{40, 20, 8, 200};
 constexpr SDL_Color kRingColours[3] = {{92, 38, 8, 245}, {255, 221, 105, 245}, {255, 221, 105, 125}};
 constexpr SDL_Color kHaloOutlines[4] = {
     {65, 28, 8, 235}, {190, 112, 35, 245}, {255, 226, 134, 245}, {255, 250, 219, 210}};
@@ -296,6 +298,27 @@ void DrawNewCharacterPage(UiState& ui, SDL_Renderer* renderer, const LoginScreen
     DrawDescription(ui, renderer, GetTotemDescription(totem), kRightPanelX);
 }
 
+// The graphics choice, while the run offers it: the Classic and HD buttons on the menu and the login form, the
+// profile in effect highlighted and the one the keyboard is on outlined.
+void DrawGraphicsChoice(UiState& ui, SDL_Renderer* renderer, const LoginScreenState& login) {
+    constexpr std::string_view kLabels[2] = {"Classic", "HD"};
+    const std::int32_t keyboard = login.page == kLoginPageMenu ? login.menu_entry - 6 : login.focus - 4;
+    for (std::int32_t index = 0; index < 2; ++index) {
+        const SDL_Rect box = GetGraphicsChoiceButtonRect(login.page, index);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        FillRect(renderer, box, kGraphicsButtonFill);
+        OutlineRect(renderer, box, kStudyRowEdge);
+        if (login.graphics_choice == index) DrawLoginHighlightBox(renderer, box);
+        if (keyboard == index) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            OutlineRect(renderer, {box.x - 2, box.y - 2, box.w + 4, box.h + 4}, kHighlightOuter);
+        }
+        const std::int32_t width = MeasureBitmapText(ui, kLabels[index]);
+        DrawBitmapText(ui, renderer, kLabels[index], box.x + (box.w - width) / 2, box.y + 8, kPanelTextColour, true);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+}
+
 void DrawStaffPage(UiState& ui, SDL_Renderer* renderer, const LoginScreenState& login) {
     std::string page = "LOGIN_TEAM";
     page += static_cast<char>('1' + std::clamp(login.staff_page, 0, kLastStaffPage));
@@ -362,5 +385,8 @@ void DrawLoginScreens(UiState& ui, SDL_Renderer* renderer, const LoginScreenStat
             break;
         default:
             break;
+    }
+    if (login.graphics_choice_offered && (login.page == kLoginPageMenu || login.page == kLoginPageLogin)) {
+        DrawGraphicsChoice(ui, renderer, login);
     }
 }

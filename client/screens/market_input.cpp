@@ -59,8 +59,9 @@ std::uint64_t ChosenUnitPrice(const MarketPanel& panel) {
 void ClickConfirmation(MarketPanel& panel, const SDL_Event& event, MarketPoint m) {
     if (!IsLeftButton(event, SDL_MOUSEBUTTONDOWN)) return;
     if (InMarketRegion(m.x, m.y, 270, 256, 389, 280)) {
-        const bool waited = GetUiTicks() - panel.confirmTick > kMarketConfirmDelayMs - 1;
-        if (!panel.confirmArmed || event.button.clicks >= 2 || !waited || !IsPurchaseQuantityValid(panel)) return;
+        if (!IsMarketPayReady(panel, GetUiTicks()) || event.button.clicks >= 2 || !IsPurchaseQuantityValid(panel)) {
+            return;
+        }
         const MarketListing& listing = panel.chosenListing;
         SendMarketRequest(panel, MarketRequestKind::Buy, listing.listingId,
                           static_cast<std::uint32_t>(ParseMarketNumber(panel.buyQuantityText)), 0, 0,
@@ -568,6 +569,10 @@ bool IsPurchaseQuantityValid(const MarketPanel& panel) {
     if (quantity == 0 || quantity > panel.chosenListing.quantity) return false;
     const std::uint64_t total = ComputePurchaseTotal(panel);
     return total != 0 && total < kMarketInvalidNumber;
+}
+
+bool IsMarketPayReady(const MarketPanel& panel, std::uint64_t now) {
+    return panel.confirmArmed && now - panel.confirmTick >= kMarketConfirmDelayMs;
 }
 
 ScreenRect MarketListThumbRect(std::size_t shown, std::int32_t scroll_offset) {

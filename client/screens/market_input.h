@@ -61,6 +61,9 @@ std::uint64_t ComputePurchaseTotal(const MarketPanel& panel);
 // The buy quantity is 1..the listing's stock, the chosen currency has a price and the total stays below
 // 2,147,483,648.
 bool IsPurchaseQuantityValid(const MarketPanel& panel);
+// The confirmation's pay button reads "Bayar sekarang" and pays only once a release armed it and it has been shown
+// for 600 ms at `now`; before that it reads "Periksa dahulu".
+bool IsMarketPayReady(const MarketPanel& panel, std::uint64_t now);
 
 // The list's scroll-bar thumb for `shown` rows from `scroll_offset`: 10 pixels wide at x 455; with more than
 // four rows max(348 / shown, 14) high, moving over 87 pixels from y 207; else the whole 87-pixel track.

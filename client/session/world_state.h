@@ -143,7 +143,8 @@ struct WorldState {
     std::unordered_map<std::uint32_t, HealthBar> health_bars;
     std::deque<HealthBarExpiry> health_bar_order;
 
-    // Filled by the scene renderer each frame: what was drawn where.
+    // Filled by the scene renderer each frame: what was drawn where. An entity not drawn in the last scene has no
+    // box or an empty one (the scene empties boxes rather than giving their memory back every frame).
     std::unordered_map<std::uint32_t, ScreenRect> entity_hit_boxes;
     std::vector<std::uint32_t> drawn_entity_ids;
     ScreenRect local_hit_box;

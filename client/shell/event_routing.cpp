@@ -3,7 +3,16 @@
 #include <cstdlib>
 
 #include "client/data/audio.h"
+#include "client/data/world_hd_assets.h"
+#include "client/render/preview_settings.h"
+#include "client/screens/market_input.h"
+#include "client/screens/reconnect_prompt.h"
+#include "client/session/entity_model.h"
+#include "client/session/local_walking.h"
+#include "client/session/look_overrides.h"
 #include "client/shell/client_run.h"
+#include "client/shell/login_actions.h"
+#include "client/shell/logout.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
@@ -130,6 +139,64 @@ bool HandleQuitAndWindowEvent(ClientRun& run, const SDL_Event& event) {
     }
 }
 
+// The market takes the event first on the game screen; it reads the pointer from the point it is handed, so mouse
+// motion brings its own point and keys, text and the wheel the last one known.
+bool RouteToMarket(ClientRun& run, const SDL_Event& event) {
+    if (!run.market || !run.ui || !run.session) return false;
+    const bool allowed = !run.input.login_active && run.loop.market_allowed;
+    const SDL_Point point = run.loop.last_event_point;
+    return HandleMarketEvent(*run.market, event, PackMarketMousePosition(point.x, point.y), *run.ui,
+                             GetGmLightLevel(*run.session), allowed);
+}
+
+constexpr std::uint16_t kPreviewMountLook = 56;
+constexpr std::uint16_t kPreviewMountLookState3Page = 59;
+constexpr std::uint8_t kRidingState = 3;
+
+// F8 of the HD preview: the local character mounts or dismounts, keeping its armour, face and facing.
+void ToggleLocalRiding(ClientRun& run) {
+    WorldState& world = *run.world;
+    const bool riding = GetLocalState(world) == kRidingState;
+    SetLocalAppearance(world, GetLocalArmorLook(world), 0, GetLocalFace(world), 0, GetLocalFacing(world),
+                       riding ? 0 : kRidingState, WeaponKind::None, 0, 0, -1, 0, 0, 0);
+    const std::uint16_t mount =
+        run.options.ui_page.starts_with("state3look59") ? kPreviewMountLookState3Page : kPreviewMountLook;
+    SetCharacterMount(world, 0, true, !riding, mount, 0);
+}
+
+// F6 to F9 drive the local character of an offline HD preview: three actions and riding. True when the key was
+// one of them.
+bool HandleHdPreviewKey(ClientRun& run, const SDL_Event& event) {
+    const GameInputState& input = run.input;
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0 || input.capture_mode || input.login_active ||
+        run.options.hd_online_preview || !run.world || !run.view) {
+        return false;
+    }
+    if (!input.hd_prototype_mode && !(run.options.full_ui_demo && IsHdAssetBankLoaded(*run.view))) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    if (key != SDLK_F6 && key != SDLK_F7 && key != SDLK_F8 && key != SDLK_F9) return false;
+    SetHdPreviewPose(*run.view, -1);
+    WorldState& world = *run.world;
+    if (key == SDLK_F6) StartLocalAction(world, 1, 220);
+    if (key == SDLK_F7) StartLocalAction(world, 6, 700);
+    if (key == SDLK_F9) StartLocalAction(world, 15, 900);
+    if (key == SDLK_F8) ToggleLocalRiding(run);
+    return true;
+}
+
+// While the connection-lost prompt shows it takes every event of the game screen; its answer logs out or quits.
+bool RouteToReconnectPrompt(ClientRun& run, const SDL_Event& event) {
+    if (!run.ui || !IsReconnectPromptOpen(*run.ui)) return false;
+    ReconnectChoice choice = ReconnectChoice::None;
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        choice = HandleReconnectPromptKey(*run.ui, event.key.keysym.sym);
+    } else if (IsLeftButton(event, SDL_MOUSEBUTTONDOWN)) {
+        choice = ClickReconnectPrompt(*run.ui, run.loop.event_point.x, run.loop.event_point.y);
+    }
+    AnswerLogoutPrompt(run, static_cast<std::uint8_t>(choice));
+    return true;
+}
+
 }  // namespace
 
 WindowSize SnapResizedWindow(WindowSize remembered, int width, int height, bool login_pages) {
@@ -170,8 +237,20 @@ void RouteEvent(ClientRun& run, const SDL_Event& event) {
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         run.loop.event_point = MapWindowPointToLogical(run.renderer, static_cast<float>(event.button.x),
                                                        static_cast<float>(event.button.y));
+        run.loop.last_event_point = run.loop.event_point;
     } else {
         run.loop.event_point = {0, 0};
+        if (event.type == SDL_MOUSEMOTION) {
+            run.loop.last_event_point = MapWindowPointToLogical(run.renderer, static_cast<float>(event.motion.x),
+                                                                static_cast<float>(event.motion.y));
+        }
     }
-    HandleQuitAndWindowEvent(run, event);
+    if (RouteToMarket(run, event)) return;
+    if (HandleHdPreviewKey(run, event)) return;
+    if (HandleQuitAndWindowEvent(run, event)) return;
+    if (input.login_active) {
+        RouteLoginEvent(run, event, run.loop.last_event_point);
+        return;
+    }
+    if (RouteToReconnectPrompt(run, event)) return;
 }

@@ -115,6 +115,10 @@ void ServiceConnection(ClientRun& run) {
         std::fflush(stdout);
         if (!(input.login_active && run.login.request_pending)) AppendNoticeText(*run.ui, "[Network] " + status);
     }
+    // While the login pages wait, the connection's progress is their status line instead.
+    if (input.login_active && run.login.request_pending && run.login.status_line != status) {
+        run.login.status_line = status;
+    }
     if (input.login_active) {
         std::uint8_t code = 0;
         std::string message;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/screens/login_input.h"
 #include "client/shell/frame_timing.h"
 #include "client/shell/performance_log.h"
 #include "client/shell/walk_input.h"
@@ -28,6 +29,8 @@ struct FrameLoopState {
     std::uint64_t last_target_step_ms = 0;
     SDL_Point pointer{-1, -1};         // the mouse in the logical screen; -1, -1 outside
     SDL_Point event_point{0, 0};       // the logical point of the mouse button event in hand
+    SDL_Point last_event_point{0, 0};  // the logical point of the last mouse event; keys, text and the wheel take it
+    LoginMessageDrag login_drag;       // the login pages' message box dragged by its title
     std::uint64_t animation_tick = 0;  // ms for all time-based drawing of this frame; 0 in capture mode
     MovementScript movement;
     std::uint32_t multiclient_frames = 0;

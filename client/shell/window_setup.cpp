@@ -198,6 +198,7 @@ void StartLoginScreens(ClientRun& run) {
     login.field_texts[0] = options.username;
     login.field_texts[1] = options.password;
     login.graphics_choice = run.graphics_profile;
+    login.graphics_choice_offered = options.graphics_choice_preview;
     login.head_study = !options.head_study.empty();
     if (login.head_study) {
         login.new_cosmetics = options.head_study_new;

@@ -7,21 +7,29 @@
 
 #include <cerrno>
 
+#include "platform/backend.h"
+
 namespace platform {
 namespace {
 
-int Fd(const FolderHandle& folder) { return static_cast<int>(folder.handle); }
+int Fd(const FolderHandle& folder) {
+    return static_cast<int>(folder.handle);
+}
 
 void Close(FolderHandle& folder) {
-    if (folder.handle != -1) ::close(Fd(folder));
+    backend::CloseFolderHandle(folder.handle);
     folder.handle = -1;
 }
 
 void Fill(const struct stat& st, FolderEntry& entry) {
-    if (S_ISREG(st.st_mode)) entry.kind = EntryKind::File;
-    else if (S_ISDIR(st.st_mode)) entry.kind = EntryKind::Folder;
-    else if (S_ISLNK(st.st_mode)) entry.kind = EntryKind::Link;
-    else entry.kind = EntryKind::Other;
+    if (S_ISREG(st.st_mode))
+        entry.kind = EntryKind::File;
+    else if (S_ISDIR(st.st_mode))
+        entry.kind = EntryKind::Folder;
+    else if (S_ISLNK(st.st_mode))
+        entry.kind = EntryKind::Link;
+    else
+        entry.kind = EntryKind::Other;
     entry.device = static_cast<std::uint64_t>(st.st_dev);
     entry.id = static_cast<std::uint64_t>(st.st_ino);
     // Mount points are told by their device, and bind mounts by the mount table, where the caller needs them.
@@ -30,21 +38,9 @@ void Fill(const struct stat& st, FolderEntry& entry) {
 
 }  // namespace
 
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept : handle(other.handle), path(std::move(other.path)) {
-    other.handle = -1;
+void backend::CloseFolderHandle(std::intptr_t handle) {
+    if (handle != -1) ::close(static_cast<int>(handle));
 }
-
-FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
-    if (this != &other) {
-        Close(*this);
-        handle = other.handle;
-        path = std::move(other.path);
-        other.handle = -1;
-    }
-    return *this;
-}
-
-FolderHandle::~FolderHandle() { Close(*this); }
 
 bool OpenFolder(const std::filesystem::path& path, FolderHandle& folder, bool follow_link) {
     Close(folder);
@@ -123,8 +119,12 @@ bool RemoveFolderIn(const FolderHandle& folder, const std::string& name) {
     return ::unlinkat(Fd(folder), name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
-bool SyncFolderHandle(const FolderHandle& folder) { return SyncDescriptor(Fd(folder)); }
+bool SyncFolderHandle(const FolderHandle& folder) {
+    return SyncDescriptor(Fd(folder));
+}
 
-void AdviseSequentialRead(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
+void AdviseSequentialRead(int fd) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/fs.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/backend.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -44,36 +44,6 @@ std::string PerUserDataRoot() {
     auto home = GetEnvironment("HOME");
     if (home && !home->empty()) return (fs::path(*home) / ".local" / "share").string();
     return {};
-}
-
-bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
-    std::uint64_t size = 0;
-    int fd = OpenForReading(path, &size);
-    if (fd < 0) return false;
-    if (size > limit) {
-        ::close(fd);
-        return false;
-    }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        if (data.size() + static_cast<std::size_t>(n) > limit) {
-            ::close(fd);
-            return false;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    out = std::move(data);
-    return true;
 }
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
@@ -111,7 +81,9 @@ bool CloseDescriptor(int fd) {
     return ::close(fd) == 0;
 }
 
-void CloseQuietly(int fd) { ::close(fd); }
+void CloseQuietly(int fd) {
+    ::close(fd);
+}
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (ShouldFailFileOperation(FileFault::Rename)) {
@@ -127,15 +99,6 @@ bool SyncFolder(const fs::path& folder) {
     bool ok = SyncDescriptor(fd);
     ::close(fd);
     return ok;
-}
-
-bool CreateFolders(const fs::path& folder, std::string* error) {
-    if (folder.empty()) return true;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (fs::is_directory(folder, ec)) return true;
-    SetError(error, "cannot create folder " + folder.string());
-    return false;
 }
 
 namespace {
@@ -164,94 +127,30 @@ int LockTargetForReplace(const fs::path& path, bool& held) {
     return fd;
 }
 
-void SetStep(AtomicWriteStep* out, AtomicWriteStep step) {
-    if (out) *out = step;
-}
-
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
-                     const AtomicWriteOptions& options, AtomicWriteStep* failed_step) {
-    SetStep(failed_step, AtomicWriteStep::None);
-    fs::path folder = path.parent_path();
-    fs::path temp;
-    if (!options.temp_name.empty()) {
-        temp = folder / options.temp_name;
-    } else {
-        temp = path;
-        temp += options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix;
-        // A temporary left by a crashed run of the same name is replaced; unlink never follows a link.
-        ::unlink(temp.c_str());
-    }
-
-    mode_t mode = static_cast<mode_t>(options.mode);
+unsigned backend::KeptFileMode(const fs::path& target, unsigned mode) {
     struct stat st {};
-    if (!options.force_mode && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-        SetError(error, ErrnoText("cannot create", temp));
-        SetStep(failed_step, AtomicWriteStep::Create);
-        return false;
-    }
-    ::fchmod(fd, mode);
-    AtomicWriteStep step = AtomicWriteStep::None;
-    if (!WriteAll(fd, bytes.data(), bytes.size())) {
-        step = AtomicWriteStep::Write;
-        SetError(error, ErrnoText("cannot write", temp));
-    } else if (!SyncDescriptor(fd)) {
-        step = AtomicWriteStep::Flush;
-        SetError(error, ErrnoText("cannot flush", temp));
-    }
-    if (!CloseDescriptor(fd) && step == AtomicWriteStep::None) {
-        step = AtomicWriteStep::Close;
-        SetError(error, ErrnoText("cannot close", temp));
-    }
-    int lock_fd = -1;
-    if (step == AtomicWriteStep::None) {
-        bool held = false;
-        lock_fd = LockTargetForReplace(path, held);
-        if (held) {
-            step = AtomicWriteStep::Held;
-            SetError(error, path.string() + " is held open by another program");
-        }
-    }
-    if (step == AtomicWriteStep::None && !RenameFile(temp, path)) {
-        step = AtomicWriteStep::Replace;
-        SetError(error, ErrnoText("cannot replace", path));
-    }
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    return mode;
+}
+
+AtomicWriteStep backend::ReplaceUnlessHeld(const fs::path& temp, const fs::path& target) {
+    bool held = false;
+    const int lock_fd = LockTargetForReplace(target, held);
+    if (held) return AtomicWriteStep::Held;
+    const bool renamed = RenameFile(temp, target);
+    const int rename_errno = errno;
     if (lock_fd >= 0) ::close(lock_fd);
-    if (step != AtomicWriteStep::None) {
-        ::unlink(temp.c_str());
-        SetStep(failed_step, step);
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    errno = rename_errno;
+    return renamed ? AtomicWriteStep::None : AtomicWriteStep::Replace;
 }
 
-void RemoveDeadRunTemporaries(const fs::path& target) {
-    const std::string prefix = target.filename().string() + ".tmp-";
-    fs::path folder = target.parent_path();
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix)) continue;
-        std::string_view digits = name.substr(prefix.size());
-        if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-            continue;
-        }
-        const long pid = std::strtol(std::string(digits).c_str(), nullptr, 10);
-        if (pid <= 0 || pid > INT32_MAX) continue;
-        // A process that exists, even one this user may not signal, still may own its temporary.
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
-FileHold::~FileHold() {
-    ReleaseFileHold(*this);
+bool backend::ProcessMayBeRunning(std::uint32_t pid) {
+    // No Linux process has an id beyond pid_t's range: a name we cannot judge is left alone.
+    if (pid > INT32_MAX) return true;
+    // A process that exists, even one this user may not signal, still may own its temporary.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
@@ -280,11 +179,6 @@ bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
     ReleaseFileHold(hold);
     hold.fd = fd;
     return true;
-}
-
-void ReleaseFileHold(FileHold& hold) {
-    if (hold.fd >= 0) ::close(hold.fd);
-    hold.fd = -1;
 }
 
 fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) {
@@ -320,13 +214,18 @@ EntryInfo LookAtEntry(const fs::path& path) {
     EntryInfo info;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        info.kind = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? EntryKind::Missing : EntryKind::Unknown;
+        info.kind =
+            errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? EntryKind::Missing : EntryKind::Unknown;
         return info;
     }
-    if (S_ISREG(st.st_mode)) info.kind = EntryKind::File;
-    else if (S_ISDIR(st.st_mode)) info.kind = EntryKind::Folder;
-    else if (S_ISLNK(st.st_mode)) info.kind = EntryKind::Link;
-    else info.kind = EntryKind::Other;
+    if (S_ISREG(st.st_mode))
+        info.kind = EntryKind::File;
+    else if (S_ISDIR(st.st_mode))
+        info.kind = EntryKind::Folder;
+    else if (S_ISLNK(st.st_mode))
+        info.kind = EntryKind::Link;
+    else
+        info.kind = EntryKind::Other;
     info.owned = st.st_uid == ::geteuid();
     info.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
     return info;
@@ -383,13 +282,21 @@ bool FileSizeOf(int fd, std::uint64_t& size) {
     return true;
 }
 
-bool SetFileMode(int fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode)) == 0; }
+bool SetFileMode(int fd, unsigned mode) {
+    return ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+}
 
-bool RemoveFile(const fs::path& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool RemoveFile(const fs::path& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
-bool RemoveEmptyFolder(const fs::path& path) { return ::rmdir(path.c_str()) == 0 || errno == ENOENT; }
+bool RemoveEmptyFolder(const fs::path& path) {
+    return ::rmdir(path.c_str()) == 0 || errno == ENOENT;
+}
 
-std::FILE* OpenFileStream(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+std::FILE* OpenFileStream(const fs::path& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
 
 bool SeekFileStream(std::FILE* file, std::uint64_t offset) {
     return offset <= static_cast<std::uint64_t>(INT64_MAX) && ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/backend.h"
+
 namespace platform {
 namespace {
 
@@ -44,21 +46,9 @@ bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<Res
         error = ::gai_strerror(result);
         return false;
     }
-    for (addrinfo* entry = list; entry != nullptr; entry = entry->ai_next) {
-        ResolvedAddress address;
-        address.family = entry->ai_family;
-        address.socket_type = entry->ai_socktype;
-        address.protocol = entry->ai_protocol;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry->ai_addr);
-        address.address.assign(bytes, bytes + entry->ai_addrlen);
-        addresses.push_back(std::move(address));
-    }
+    const bool found = backend::TakeResolvedAddresses(list, addresses, error);
     ::freeaddrinfo(list);
-    if (addresses.empty()) {
-        error = "no address";
-        return false;
-    }
-    return true;
+    return found;
 }
 
 ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket) {

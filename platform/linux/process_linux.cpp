@@ -6,14 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <mutex>
 #include <string>
 
+#include "platform/backend.h"
+
 namespace platform {
-namespace {
-std::mutex g_clock_mutex;
-std::function<std::uint64_t()> g_test_clock;
-}  // namespace
 
 std::uint32_t ProcessId() {
     return static_cast<std::uint32_t>(::getpid());
@@ -25,19 +22,10 @@ std::optional<std::string> GetEnvironment(const char* name) {
     return std::string(value);
 }
 
-std::uint64_t MonotonicMs() {
-    {
-        std::lock_guard lock(g_clock_mutex);
-        if (g_test_clock) return g_test_clock();
-    }
+std::uint64_t backend::SystemMonotonicMs() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-}
-
-void SetMonotonicClockForTest(std::function<std::uint64_t()> clock) {
-    std::lock_guard lock(g_clock_mutex);
-    g_test_clock = std::move(clock);
 }
 
 std::uint64_t ResidentSizeKiB(int pid, bool peak) {

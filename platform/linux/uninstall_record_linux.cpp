@@ -7,9 +7,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/backend.h"
 #include "platform/fs.h"
-#include "platform/text_lines.h"
 #include "platform/process.h"
+#include "platform/text_lines.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -20,13 +21,6 @@ constexpr std::uint64_t kRecordFileLimit = 64 * 1024;
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
-}
-
-bool HasControlCharacter(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-    }
-    return false;
 }
 
 // True when `inner` is `outer` or lies below it, after resolving what exists of both paths.
@@ -73,24 +67,13 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
         SetError(error, "no settings folder for the uninstall record (HOME is not set)");
         return false;
     }
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"DisplayName", &record.display_name},         {"DisplayVersion", &record.display_version},
-        {"Publisher", &record.publisher},              {"InstallLocation", &record.install_location},
-        {"DisplayIcon", &record.display_icon},         {"UninstallString", &record.uninstall_string},
-    };
+    if (!backend::CheckUninstallRecordTexts(record, error)) return false;
     std::string text = "; Tavri Classic uninstall entry\n";
-    for (const auto& [key, value] : texts) {
-        if (HasControlCharacter(*value)) {
-            SetError(error, std::string("uninstall record value ") + key + " holds a control character");
-            return false;
-        }
-        text += key;
-        text += '=';
-        text += *value;
-        text += '\n';
+    for (const auto& [key, value] : backend::kUninstallRecordTexts)
+        text += std::string(key) + '=' + record.*value + '\n';
+    for (const auto& [key, value] : backend::kUninstallRecordNumbers) {
+        text += std::string(key) + '=' + std::to_string(record.*value) + '\n';
     }
-    text += "NoModify=" + std::to_string(record.no_modify) + "\n";
-    text += "NoRepair=" + std::to_string(record.no_repair) + "\n";
 
     if (!record.install_location.empty() && IsInside(path, record.install_location)) {
         SetError(error, "the uninstall record would lie inside the install folder: " + path.string());
@@ -114,15 +97,13 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
         std::size_t equals = line.find('=');
         if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string_view::npos) return;
         std::string_view key = line.substr(0, equals);
-        std::string value(line.substr(equals + 1));
-        if (key == "DisplayName") out.display_name = value;
-        else if (key == "DisplayVersion") out.display_version = value;
-        else if (key == "Publisher") out.publisher = value;
-        else if (key == "InstallLocation") out.install_location = value;
-        else if (key == "DisplayIcon") out.display_icon = value;
-        else if (key == "UninstallString") out.uninstall_string = value;
-        else if (key == "NoModify") ParseUint32(value, out.no_modify);
-        else if (key == "NoRepair") ParseUint32(value, out.no_repair);
+        const std::string_view value = line.substr(equals + 1);
+        for (const auto& [name, field] : backend::kUninstallRecordTexts) {
+            if (key == name) out.*field = value;
+        }
+        for (const auto& [name, number] : backend::kUninstallRecordNumbers) {
+            if (key == name) ParseUint32(value, out.*number);
+        }
     });
     record = std::move(out);
     return true;

@@ -2,54 +2,17 @@
 
 #include <windows.h>
 
-#include <map>
-#include <mutex>
-
-#include "platform/fs.h"
+#include "platform/backend.h"
 #include "platform/windows/win32_text.h"
 
 namespace platform {
 
-namespace {
-
-// Built on first use, so that a test may set a name from its own static initialisers.
-struct TestNames {
-    std::mutex mutex;
-    std::map<ProgramFile, std::string> names;
-};
-TestNames& GetTestNames() {
-    static TestNames names;
-    return names;
+void* backend::OpenLibraryFile(const std::filesystem::path& path) {
+    // The library's own dependencies are looked for beside it first, too.
+    return reinterpret_cast<void*>(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
-std::string LibraryFileName(ProgramFile file) {
-    TestNames& test = GetTestNames();
-    std::lock_guard lock(test.mutex);
-    auto it = test.names.find(file);
-    return it != test.names.end() ? it->second : std::string(FileNameOf(file));
-}
-
-}  // namespace
-
-void SetProgramLibraryNameForTest(ProgramFile file, const std::string& file_name) {
-    TestNames& test = GetTestNames();
-    std::lock_guard lock(test.mutex);
-    test.names[file] = file_name;
-}
-
-void* LoadProgramLibrary(ProgramFile file, std::string* error) {
-    const std::string name = LibraryFileName(file);
-    const std::filesystem::path program = ExecutablePath();
-    if (!program.empty()) {
-        const std::filesystem::path beside = program.parent_path() / PathFromText(name);
-        if (LookAtEntry(beside).kind == EntryKind::File) {
-            // The library's own dependencies are looked for beside it first, too.
-            if (HMODULE module = ::LoadLibraryExW(beside.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {
-                return reinterpret_cast<void*>(module);
-            }
-        }
-    }
-    // Else only the system's folder: never the current folder, where anyone may have put a file of that name.
+void* backend::OpenSystemLibrary(const std::string& name, std::string* error) {
     const std::wstring wide = win32::Widen(name);
     if (HMODULE module = ::LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         return reinterpret_cast<void*>(module);

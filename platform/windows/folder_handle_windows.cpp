@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/backend.h"
 #include "platform/windows/win32_files.h"
 #include "platform/windows/win32_text.h"
 
@@ -11,32 +12,24 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-HANDLE Handle(const FolderHandle& folder) { return reinterpret_cast<HANDLE>(folder.handle); }
+HANDLE Handle(const FolderHandle& folder) {
+    return reinterpret_cast<HANDLE>(folder.handle);
+}
 
 void Close(FolderHandle& folder) {
-    if (folder.handle != -1) ::CloseHandle(Handle(folder));
+    backend::CloseFolderHandle(folder.handle);
     folder.handle = -1;
 }
 
-fs::path Inside(const FolderHandle& folder, const std::string& name) { return folder.path / PathFromText(name); }
+fs::path Inside(const FolderHandle& folder, const std::string& name) {
+    return folder.path / PathFromText(name);
+}
 
 }  // namespace
 
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept : handle(other.handle), path(std::move(other.path)) {
-    other.handle = -1;
+void backend::CloseFolderHandle(std::intptr_t handle) {
+    if (handle != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
-
-FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
-    if (this != &other) {
-        Close(*this);
-        handle = other.handle;
-        path = std::move(other.path);
-        other.handle = -1;
-    }
-    return *this;
-}
-
-FolderHandle::~FolderHandle() { Close(*this); }
 
 bool OpenFolder(const fs::path& path, FolderHandle& folder, bool follow_link) {
     Close(folder);
@@ -97,8 +90,8 @@ bool IdentityOf(const FolderHandle& folder, FolderEntry& entry) {
 bool ListFolder(const FolderHandle& folder, std::vector<std::string>& names) {
     names.clear();
     WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileExW((folder.path / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                       nullptr, 0);
+    HANDLE search =
+        ::FindFirstFileExW((folder.path / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
         const std::wstring name = found.cFileName;

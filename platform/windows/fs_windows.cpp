@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/backend.h"
 #include "platform/crypto.h"
 #include "platform/process.h"
 #include "platform/windows/win32_files.h"
@@ -201,35 +202,6 @@ bool SeekFileStream(std::FILE* file, std::uint64_t offset) {
            ::_fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
 }
 
-bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
-    std::uint64_t size = 0;
-    const int fd = OpenForReading(path, &size);
-    if (fd < 0) return false;
-    if (size > limit) {
-        ::_close(fd);
-        return false;
-    }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(size));
-    char buffer[65536];
-    for (;;) {
-        const std::int64_t n = ReadSome(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            ::_close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        if (data.size() + static_cast<std::size_t>(n) > limit) {
-            ::_close(fd);
-            return false;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::_close(fd);
-    out = std::move(data);
-    return true;
-}
-
 bool WriteAll(int fd, const void* data, std::size_t size) {
     if (ShouldFailFileOperation(FileFault::Write)) {
         errno = EIO;
@@ -290,99 +262,23 @@ bool SyncFolder(const fs::path&) {
     return true;
 }
 
-bool CreateFolders(const fs::path& folder, std::string* error) {
-    if (folder.empty()) return true;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (fs::is_directory(folder, ec)) return true;
-    SetError(error, "cannot create folder " + PathText(folder));
-    return false;
+unsigned backend::KeptFileMode(const fs::path&, unsigned mode) {
+    return mode;  // Windows keeps no permission bits
 }
 
-namespace {
-
-void SetStep(AtomicWriteStep* out, AtomicWriteStep step) {
-    if (out) *out = step;
+AtomicWriteStep backend::ReplaceUnlessHeld(const fs::path& temp, const fs::path& target) {
+    if (RenameFile(temp, target)) return AtomicWriteStep::None;
+    // A FileHold opens the target without sharing deletion, so the replace meets a sharing violation.
+    return ::GetLastError() == ERROR_SHARING_VIOLATION ? AtomicWriteStep::Held : AtomicWriteStep::Replace;
 }
 
-}  // namespace
-
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
-                     const AtomicWriteOptions& options, AtomicWriteStep* failed_step) {
-    SetStep(failed_step, AtomicWriteStep::None);
-    fs::path temp;
-    if (!options.temp_name.empty()) {
-        temp = path.parent_path() / PathFromText(options.temp_name);
-    } else {
-        temp = path;
-        temp += PathFromText(options.temp_suffix.empty() ? ".tmp-" + std::to_string(ProcessId()) : options.temp_suffix);
-        // A temporary left by a crashed run of the same name is replaced; removing a link removes only the link.
-        RemoveFile(temp);
-    }
-    int fd = CreateNewFile(temp, options.mode);
-    if (fd < 0) {
-        SetError(error, ErrnoText("cannot create", temp));
-        SetStep(failed_step, AtomicWriteStep::Create);
-        return false;
-    }
-    AtomicWriteStep step = AtomicWriteStep::None;
-    if (!WriteAll(fd, bytes.data(), bytes.size())) {
-        step = AtomicWriteStep::Write;
-        SetError(error, ErrnoText("cannot write", temp));
-    } else if (!SyncDescriptor(fd)) {
-        step = AtomicWriteStep::Flush;
-        SetError(error, ErrnoText("cannot flush", temp));
-    }
-    if (!CloseDescriptor(fd) && step == AtomicWriteStep::None) {
-        step = AtomicWriteStep::Close;
-        SetError(error, ErrnoText("cannot close", temp));
-    }
-    if (step == AtomicWriteStep::None && !RenameFile(temp, path)) {
-        // A FileHold opens the target without sharing deletion, so the replace meets a sharing violation.
-        if (::GetLastError() == ERROR_SHARING_VIOLATION) {
-            step = AtomicWriteStep::Held;
-            SetError(error, PathText(path) + " is held open by another program");
-        } else {
-            step = AtomicWriteStep::Replace;
-            SetError(error, ErrnoText("cannot replace", path));
-        }
-    }
-    if (step != AtomicWriteStep::None) {
-        RemoveFile(temp);
-        SetStep(failed_step, step);
-        return false;
-    }
-    return true;
-}
-
-void RemoveDeadRunTemporaries(const fs::path& target) {
-    const std::string prefix = PathText(target.filename()) + ".tmp-";
-    const fs::path folder = target.parent_path().empty() ? fs::path(L".") : target.parent_path();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = PathText(it->path().filename());
-        if (!name.starts_with(prefix)) continue;
-        const std::string_view digits = std::string_view(name).substr(prefix.size());
-        if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-            continue;
-        }
-        const unsigned long pid = std::strtoul(std::string(digits).c_str(), nullptr, 10);
-        if (pid == 0 || pid > 0xFFFFFFFFul) continue;
-        // A process that exists, even one this user may not open, still may own its temporary.
-        HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-        if (process != nullptr) {
-            const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-            ::CloseHandle(process);
-            if (!ended) continue;
-        } else if (::GetLastError() != ERROR_INVALID_PARAMETER) {
-            continue;
-        }
-        win32::RemoveEntryItself(it->path(), false);
-    }
-}
-
-FileHold::~FileHold() {
-    ReleaseFileHold(*this);
+bool backend::ProcessMayBeRunning(std::uint32_t pid) {
+    // A process that exists, even one this user may not open, still may own its temporary.
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return !ended;
 }
 
 bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
@@ -410,11 +306,6 @@ bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
     ReleaseFileHold(hold);
     hold.fd = fd;
     return true;
-}
-
-void ReleaseFileHold(FileHold& hold) {
-    if (hold.fd >= 0) CloseQuietly(hold.fd);
-    hold.fd = -1;
 }
 
 fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) {

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/backend.h"
 #include "platform/windows/win32_text.h"
 
 namespace platform {
 namespace {
 
-SOCKET Sock(SocketHandle socket) { return static_cast<SOCKET>(socket); }
+SOCKET Sock(SocketHandle socket) {
+    return static_cast<SOCKET>(socket);
+}
 
 SocketHandle Handle(SOCKET socket) {
     return socket == INVALID_SOCKET ? kInvalidSocket : static_cast<SocketHandle>(socket);
@@ -24,7 +27,9 @@ SOCKET NewSocket(int family, int type, int protocol) {
     return ::WSASocketW(family, type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
 }
 
-bool IsWouldBlock(int error) { return error == WSAEWOULDBLOCK || error == WSAEINPROGRESS; }
+bool IsWouldBlock(int error) {
+    return error == WSAEWOULDBLOCK || error == WSAEINPROGRESS;
+}
 
 }  // namespace
 
@@ -59,21 +64,9 @@ bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<Res
         error = win32::ErrorText(static_cast<DWORD>(result));
         return false;
     }
-    for (ADDRINFOW* entry = list; entry != nullptr; entry = entry->ai_next) {
-        ResolvedAddress address;
-        address.family = entry->ai_family;
-        address.socket_type = entry->ai_socktype;
-        address.protocol = entry->ai_protocol;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry->ai_addr);
-        address.address.assign(bytes, bytes + entry->ai_addrlen);
-        addresses.push_back(std::move(address));
-    }
+    const bool found = backend::TakeResolvedAddresses(list, addresses, error);
     ::FreeAddrInfoW(list);
-    if (addresses.empty()) {
-        error = "no address";
-        return false;
-    }
-    return true;
+    return found;
 }
 
 ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket) {
@@ -222,8 +215,8 @@ bool MakeSocketPair(SocketHandle& first, SocketHandle& second) {
     address.sin_port = htons(LocalPort(listener));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     SOCKET client = NewSocket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    bool ok = client != INVALID_SOCKET &&
-              ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    bool ok =
+        client != INVALID_SOCKET && ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     SocketHandle accepted = kInvalidSocket;
     if (ok) {
         WSAPOLLFD entry{};

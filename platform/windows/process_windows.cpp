@@ -3,16 +3,12 @@
 #include <psapi.h>
 
 #include <bit>
-#include <mutex>
 
+#include "platform/backend.h"
 #include "platform/process.h"
 #include "platform/windows/win32_text.h"
 
 namespace platform {
-namespace {
-std::mutex g_clock_mutex;
-std::function<std::uint64_t()> g_test_clock;
-}  // namespace
 
 std::uint32_t ProcessId() {
     return static_cast<std::uint32_t>(::GetCurrentProcessId());
@@ -34,11 +30,7 @@ std::optional<std::string> GetEnvironment(const char* name) {
     return win32::Narrow(value);
 }
 
-std::uint64_t MonotonicMs() {
-    {
-        std::lock_guard lock(g_clock_mutex);
-        if (g_test_clock) return g_test_clock();
-    }
+std::uint64_t backend::SystemMonotonicMs() {
     static const LONGLONG frequency = [] {
         LARGE_INTEGER f{};
         ::QueryPerformanceFrequency(&f);
@@ -49,11 +41,6 @@ std::uint64_t MonotonicMs() {
     const auto ticks = static_cast<std::uint64_t>(now.QuadPart);
     const auto per_second = static_cast<std::uint64_t>(frequency);
     return ticks / per_second * 1000u + ticks % per_second * 1000u / per_second;
-}
-
-void SetMonotonicClockForTest(std::function<std::uint64_t()> clock) {
-    std::lock_guard lock(g_clock_mutex);
-    g_test_clock = std::move(clock);
 }
 
 std::uint64_t ResidentSizeKiB(int pid, bool peak) {

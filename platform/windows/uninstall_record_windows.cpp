@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/backend.h"
 #include "platform/fs.h"
 #include "platform/windows/win32_text.h"
 
@@ -16,13 +17,6 @@ constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
-}
-
-bool HasControlCharacter(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-    }
-    return false;
 }
 
 // Reads one text value; empty when it is missing or of another type.
@@ -40,20 +34,12 @@ std::string ReadText(HKEY key, const wchar_t* name) {
 
 }  // namespace
 
-fs::path UninstallRecordPath() { return fs::path(std::wstring(L"HKEY_CURRENT_USER\\") + kKey); }
+fs::path UninstallRecordPath() {
+    return fs::path(std::wstring(L"HKEY_CURRENT_USER\\") + kKey);
+}
 
 bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
-    const std::pair<const wchar_t*, const std::string*> texts[] = {
-        {L"DisplayName", &record.display_name},         {L"DisplayVersion", &record.display_version},
-        {L"Publisher", &record.publisher},              {L"InstallLocation", &record.install_location},
-        {L"DisplayIcon", &record.display_icon},         {L"UninstallString", &record.uninstall_string},
-    };
-    for (const auto& [name, value] : texts) {
-        if (HasControlCharacter(*value)) {
-            SetError(error, "uninstall record value " + win32::Narrow(name) + " holds a control character");
-            return false;
-        }
-    }
+    if (!backend::CheckUninstallRecordTexts(record, error)) return false;
     HKEY key = nullptr;
     LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
                                        nullptr, &key, nullptr);
@@ -62,16 +48,18 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
         return false;
     }
     // Texts are stored as UTF-16 with their terminating zero counted in the size, in this order.
-    for (const auto& [name, value] : texts) {
-        const std::wstring wide = win32::Widen(*value);
+    for (const auto& [name, value] : backend::kUninstallRecordTexts) {
+        const std::wstring wide = win32::Widen(record.*value);
         const DWORD bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
-        status = ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()), bytes);
+        status = ::RegSetValueExW(key, win32::Widen(name).c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(wide.c_str()), bytes);
         if (status != ERROR_SUCCESS) break;
     }
-    for (const auto& [name, value] : {std::pair{L"NoModify", record.no_modify}, std::pair{L"NoRepair", record.no_repair}}) {
+    for (const auto& [name, value] : backend::kUninstallRecordNumbers) {
         if (status != ERROR_SUCCESS) break;
-        const DWORD number = value;
-        status = ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+        const DWORD number = record.*value;
+        status = ::RegSetValueExW(key, win32::Widen(name).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                                  sizeof number);
     }
     ::RegCloseKey(key);
     if (status != ERROR_SUCCESS) {
@@ -88,17 +76,14 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
         return false;
     }
     UninstallRecord out;
-    out.display_name = ReadText(key, L"DisplayName");
-    out.display_version = ReadText(key, L"DisplayVersion");
-    out.publisher = ReadText(key, L"Publisher");
-    out.install_location = ReadText(key, L"InstallLocation");
-    out.display_icon = ReadText(key, L"DisplayIcon");
-    out.uninstall_string = ReadText(key, L"UninstallString");
-    for (auto [name, target] : {std::pair{L"NoModify", &out.no_modify}, std::pair{L"NoRepair", &out.no_repair}}) {
-        DWORD value = 0;
-        DWORD size = sizeof value;
-        if (::RegGetValueW(key, nullptr, name, RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS) {
-            *target = value;
+    for (const auto& [name, value] : backend::kUninstallRecordTexts)
+        out.*value = ReadText(key, win32::Widen(name).c_str());
+    for (const auto& [name, value] : backend::kUninstallRecordNumbers) {
+        DWORD number = 0;
+        DWORD size = sizeof number;
+        if (::RegGetValueW(key, nullptr, win32::Widen(name).c_str(), RRF_RT_REG_DWORD, nullptr, &number, &size) ==
+            ERROR_SUCCESS) {
+            out.*value = number;
         }
     }
     ::RegCloseKey(key);

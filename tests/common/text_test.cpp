@@ -28,9 +28,11 @@ TEST(SettingsText, LeadingInt32) {
         const char* text;
         bool ok;
         int value;
-    } cases[] = {{" 800px", true, 800},     {"-12", true, -12},          {"+7", true, 7},
-                 {"abc", false, 0},         {"", false, 0},              {"2147483647", true, 2147483647},
-                 {"2147483648", false, 0},  {"-2147483648", true, INT_MIN}, {"- 5", false, 0}};
+    } cases[] = {{" 800px", true, 800},    {"-12", true, -12},
+                 {"+7", true, 7},          {"abc", false, 0},
+                 {"", false, 0},           {"2147483647", true, 2147483647},
+                 {"2147483648", false, 0}, {"-2147483648", true, INT_MIN},
+                 {"- 5", false, 0}};
     for (const Case& c : cases) {
         int value = 0;
         EXPECT_EQ(ParseLeadingInt32(c.text, value), c.ok) << c.text;
@@ -51,6 +53,25 @@ TEST(Utf8, ValidityAndBoundaries) {
     EXPECT_EQ(Utf8PrefixLength(text, 4), 4u);
     EXPECT_EQ(Utf8PreviousBoundary(text, 4), 1u);
     EXPECT_EQ(Utf8PreviousBoundary(text, 1), 0u);
+}
+
+TEST(Utf8, CharacterEndTakesABrokenByteAlone) {
+    const struct {
+        std::string text;
+        std::size_t at;
+        std::size_t end;
+    } cases[] = {
+        {"a\xC3\xA9", 1, 3},          // a whole two-byte character
+        {"\xF0\x9F\x98\x80z", 0, 4},  // four bytes
+        {"\xC3z", 0, 1},              // a lead byte without its continuation
+        {"\x80\x80\x80", 0, 1},       // stray continuation bytes one by one
+        {"\xE2\x82", 0, 1},           // cut short at the end
+        {"\xC0\xAF", 0, 1},           // an overlong form
+        {"\xED\xA0\x80", 0, 1},       // a surrogate
+        {"ab", 2, 2},                 // at the end
+        {"ab", 9, 2},                 // past it
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8CharacterEnd(c.text, c.at), c.end) << c.at;
 }
 
 TEST(Utf8, RoundTripThroughUtf16) {

@@ -16,34 +16,9 @@
 
 namespace {
 
-constexpr int kFrameWidth = 704;
-constexpr int kFrameHeight = 480;
 constexpr SDL_Color kClearColour{8, 10, 14, 255};
 constexpr int kCursorX = 352;
 constexpr int kCursorY = 240;
-
-// A software renderer over a memory surface of the logical frame's size.
-struct OffscreenFrame {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-
-    OffscreenFrame() = default;
-    ~OffscreenFrame() {
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-        if (surface != nullptr) SDL_FreeSurface(surface);
-    }
-    OffscreenFrame(const OffscreenFrame&) = delete;
-    OffscreenFrame& operator=(const OffscreenFrame&) = delete;
-
-    // The target's pixels; false when the renderer cannot read them.
-    bool Capture(ArgbImage& picture) const {
-        picture.width = kFrameWidth;
-        picture.height = kFrameHeight;
-        picture.pixels.assign(std::size_t{kFrameWidth} * kFrameHeight, 0);
-        return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
-                                    kFrameWidth * 4) == 0;
-    }
-};
 
 }  // namespace
 
@@ -77,4 +52,21 @@ bool WriteInterfacePicture(UiState& ui, WorldState& world, const std::filesystem
         return false;
     }
     return true;
+}
+
+OffscreenFrame::OffscreenFrame()
+    : surface(SDL_CreateRGBSurfaceWithFormat(0, kOffscreenWidth, kOffscreenHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+      renderer(surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+
+OffscreenFrame::~OffscreenFrame() {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+}
+
+bool OffscreenFrame::Capture(ArgbImage& picture) const {
+    picture.width = kOffscreenWidth;
+    picture.height = kOffscreenHeight;
+    picture.pixels.assign(std::size_t{kOffscreenWidth} * kOffscreenHeight, 0);
+    return renderer != nullptr && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                       picture.pixels.data(), kOffscreenWidth * 4) == 0;
 }

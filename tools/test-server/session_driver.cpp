@@ -10,11 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "client/data/asset_catalogue.h"
+#include "client/data/data_folder.h"
 #include "client/data/effect_player.h"
 #include "client/data/running_effects.h"
 #include "client/data/world_view.h"
 #include "client/market/market_link.h"
 #include "client/market/market_rows.h"
+#include "client/render/map_scene.h"
 #include "client/screens/settings_dialog_input.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
@@ -48,6 +51,7 @@
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/whisper_prompt.h"
 #include "platform/process.h"
+#include "tools/datakit/png_writer.h"
 #include "tools/test-server/character_packets.h"
 #include "tools/test-server/interface_picture.h"
 
@@ -500,6 +504,42 @@ bool RunOptionsStep(DriverSession& driver, const SessionDriverOptions& options, 
     return true;
 }
 
+// The map view as the client's frame would show it, drawn on a software renderer of the logical frame's size.
+bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file, std::FILE* out, std::string& failure) {
+    ArgbImage picture;
+    bool captured = false;
+    {
+        OffscreenFrame frame;
+        if (frame.renderer != nullptr) {
+            SDL_SetRenderDrawColor(frame.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(frame.renderer);
+            DrawMapScene(driver.world, frame.renderer, {}, {});
+            captured = frame.Capture(picture);
+            ReleaseWorldTextures(driver.view);
+        }
+    }
+    if (!captured) {
+        failure = std::string("scene: gambar tidak dapat dibuat: ") + SDL_GetError();
+        return false;
+    }
+    if (!WriteArgbImagePng(file, picture, failure)) {
+        failure = "scene: " + failure;
+        return false;
+    }
+    const WorldState& world = driver.world;
+    std::fprintf(
+        out, "[Driver] scene: %zu entities drawn, own character %s, %zu creatures and %zu characters held; %s\n",
+        world.drawn_entity_ids.size(), world.local_hit_box.w > 0 && world.local_hit_box.h > 0 ? "drawn" : "not drawn",
+        GetCreatureCount(world), GetCharacterCount(world), file.string().c_str());
+    for (std::uint32_t id : world.drawn_entity_ids) {
+        const ScreenRect& box = world.entity_hit_boxes.at(id);
+        std::fprintf(out, "[Driver] scene: id=0x%08X box %d,%d %dx%d\n", id, box.x, box.y, box.w, box.h);
+    }
+    const ScreenRect& own = world.local_hit_box;
+    std::fprintf(out, "[Driver] scene: own character box %d,%d %dx%d\n", own.x, own.y, own.w, own.h);
+    return true;
+}
+
 using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
 
 struct DriverStepRow {
@@ -536,6 +576,17 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
     std::string error;
     if (!options.effects_folder.empty() && !LoadEffects(driver->effects, options.effects_folder, error)) {
         return Fail(err, error);
+    }
+    if (!options.data_root.empty()) {
+        WorldState& world = driver->world;
+        const AssetHandOverCallback hand_over = [&world](WorldView&, std::int32_t x, std::int32_t y) {
+            ClearEntities(world);
+            SetLocalPosition(world, x, y);
+        };
+        if (!LoadAssetCatalogue(driver->view, options.data_root, GetCharacterDataPath({}, options.data_root), {}, error,
+                                hand_over)) {
+            return Fail(err, error);
+        }
     }
     if (!StartLogin(*driver->connection, options.host, options.port, options.user, options.password, error)) {
         return Fail(err, error);
@@ -578,6 +629,10 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
     for (const std::string& name : options.steps_after) {
         std::string failure;
         if (!FindDriverStep(name)(*driver, options, out, failure)) return Fail(err, failure);
+    }
+    if (!options.scene_png.empty()) {
+        std::string failure;
+        if (!WriteScenePicture(*driver, options.scene_png, out, failure)) return Fail(err, failure);
     }
 
     if (!options.png.empty()) {
@@ -626,10 +681,12 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
             options.effects_folder = value;
         } else if (option == "--stay-ms" && ParseNumber(value, 0, 600000, number)) {
             options.stay_ms = number;
-        } else if (option == "--do" && FindDriverStep(value) != nullptr) {
-            options.steps_after.emplace_back(value);
         } else if (option == "--data-root") {
             options.data_root = value;
+        } else if (option == "--scene-png") {
+            options.scene_png = value;
+        } else if (option == "--do" && FindDriverStep(value) != nullptr) {
+            options.steps_after.emplace_back(value);
         } else if (option == "--png") {
             options.png = value;
         } else {

@@ -1,9 +1,10 @@
 // A headless client session, for the demo and end-to-end tests until the game client runs its own: it logs in,
 // takes the map (from the map cache when an earlier visit left one) and the world through the server-packet
 // dispatcher, optionally stays a while taking whatever the server sends, walks a few steps the server confirms,
-// says a line and waits for it to come back as speech, then prints what it received. Steps named with --do then
-// run in their order, each printing "[Driver] <step>: ..." lines or failing the run; with --png the game screen's
-// interface is drawn last, with the pictures of the --data-root folder.
+// says a line and waits for it to come back as speech, then prints what it received. With the client's data folder
+// it loads the assets first, as the client's start-up does, and can draw the map view it ended in as a picture. Steps
+// named with --do then run in their order, each printing "[Driver] <step>: ..." lines or failing the run; with --png
+// the game screen's interface is drawn last, with the interface pictures of the data folder.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +24,10 @@ struct SessionDriverOptions {
     int timeout_ms = 10000;                // for each stage
     std::filesystem::path effects_folder;  // the client data folder whose efx.dat is loaded; empty: none
     int stay_ms = 0;                       // frames played after the world arrived, before the walk
+    std::filesystem::path data_root;       // the client data folder whose assets are loaded before the log-in
+    std::filesystem::path scene_png;       // the map view drawn after the last stage; empty: none
     std::vector<std::string> steps_after;  // --do: "status", "profile", "market", "popup", "paper",
                                            // "whisper", "throw", "options"
-    std::filesystem::path data_root;       // the client data folder; needed by --png
     std::filesystem::path png;             // after the steps: the game screen's interface drawn into this PNG
 };
 
@@ -34,6 +36,6 @@ struct SessionDriverOptions {
 int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::FILE* err);
 
 // "--server HOST --port N --user NAME --password TEXT --maps FOLDER [--steps N] [--say TEXT] [--timeout-ms N]
-// [--effects FOLDER] [--stay-ms N] [--do STEP]... [--data-root FOLDER] [--png FILE]". False with an error for a
-// missing or bad option, a step the driver does not know, or --png without --data-root.
+// [--effects FOLDER] [--stay-ms N] [--do STEP]... [--data-root DIR] [--scene-png FILE] [--png FILE]". False with an
+// error for a missing or bad option, a step the driver does not know, or --png without --data-root.
 bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverOptions& options, std::string& error);

@@ -14,6 +14,7 @@
 #include "client/screens/message_box.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/message_box.h"
+#include "client/ui/ui_state_accessors.h"
 #include "client/ui/word_wrap.h"
 #include "client/ui/world_texts.h"
 #include "tests/client/screens/ui_scene_fixture.h"
@@ -195,6 +196,34 @@ TEST(LoginScreens, LoginFormShowsStarsForThePasswordAndHidesFocusWhileWaiting) {
     ExpectRect(Differences(plain, s.DrawAndSave(login, "login_page2_ok_focused")), kLoginOkButton);
     login.focus = 3;
     ExpectRect(Differences(plain, s.Draw(login)), kLoginCancelButton);
+}
+
+// The graphics choice shows only while offered, on the menu and the login form, inside its two buttons.
+TEST(LoginScreens, GraphicsChoiceButtonsWhenOffered) {
+    LoginScene s;
+    for (const std::int32_t page : {kLoginPageMenu, kLoginPageLogin}) {
+        LoginScreenState login = Page(page);
+        login.menu_entry = 6;
+        login.focus = 4;
+        const ArgbImage plain = s.Draw(login);
+        login.graphics_choice_offered = true;
+        login.graphics_choice = 1;
+        const ArgbImage offered = s.DrawAndSave(
+            login, page == kLoginPageMenu ? "login_page1_graphics_choice" : "login_page2_graphics_choice");
+        const SDL_Rect classic = GetGraphicsChoiceButtonRect(page, 0);
+        const SDL_Rect hd = GetGraphicsChoiceButtonRect(page, 1);
+        // The keyboard's outline lies two pixels outside the Classic button.
+        ExpectRect(Differences(plain, offered),
+                   {classic.x - 2, classic.y - 2, hd.x + hd.w - classic.x + 2, classic.h + 4});
+        login.graphics_choice = 0;
+        const SDL_Rect chosen = Differences(offered, s.Draw(login));
+        EXPECT_GE(chosen.x, classic.x);
+        EXPECT_LE(chosen.x + chosen.w, hd.x + hd.w);
+    }
+    LoginScreenState form = Page(kLoginPagePasswordChange);
+    const ArgbImage plain = s.Draw(form);
+    form.graphics_choice_offered = true;
+    EXPECT_EQ(Differences(plain, s.Draw(form)).w, 0);
 }
 
 TEST(LoginScreens, MaskedFieldsOfAnyLengthDrawOnlyStars) {

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "client/render/hd_text_pass.h"
 #include "client/screens/market_input.h"
+#include "client/screens/market_pages.h"
+#include "client/ui/ui_state_accessors.h"
 #include "market_events.h"
+#include "tests/client/screens/ui_scene_fixture.h"
 #include "tests/tools/test-server/market_loopback.h"
 
 namespace {
@@ -99,6 +103,65 @@ TEST(MarketOverLoopback, ABuyGoesOutOnceAndTheRefreshedListShowsTheStock) {
     EXPECT_FALSE(client.panel.open);
     EXPECT_FALSE(client.ui.market_open);
     EXPECT_FALSE(client.Send(KeyDown(SDLK_ESCAPE)));
+}
+
+// The window as the player sees it: the server's rows drawn with the sample install's icons and the real font
+// through the HD text pass, then the confirmation after "Lanjut". Both pictures go to ui-scenes/ to be looked at.
+TEST(MarketOverLoopback, TheServersRowsAreDrawnAndTheConfirmationAfterLanjut) {
+    LiveClient client;
+    SoftwareRenderer target(704, 480);
+    SetTextRasteriserForTest(MakeTahomaRasteriser());
+    std::string error;
+    ASSERT_TRUE(LoadInterfaceAssets(client.ui, SampleDataFolder(), error)) << error;
+    InstallTextMeasurer(client.ui);
+    client.ui.glyph_cache.hd_text_pass = true;
+    const auto draw = [&](const char* name) {
+        client.ui.glyph_cache.queued_texts.clear();
+        GetOcclusionRects(client.ui).clear();
+        SDL_SetRenderDrawColor(target.renderer, 32, 32, 40, 255);
+        SDL_RenderClear(target.renderer);
+        DrawMarket(client.panel, target.renderer, client.ui);
+        std::vector<std::string> texts;
+        for (const QueuedUiText& text : client.ui.glyph_cache.queued_texts) texts.push_back(text.text);
+        FlushQueuedUiText(client.ui, target.renderer, 1.0f, 0.0f, 0.0f);
+        SaveUiScenePicture(CapturePicture(target), name);
+        return texts;
+    };
+    const auto holds = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+
+    ASSERT_TRUE(client.Send(ShiftO()));
+    client.AwaitReply();
+    client.clock.now += 600000;  // ten minutes after the reply
+    const std::vector<std::string> list = draw("market_loopback_list");
+    EXPECT_TRUE(holds(list, "Amber Putih"));
+    EXPECT_TRUE(holds(list, "Mandau Kayu"));
+    EXPECT_TRUE(holds(list, "10 buah | 1j 20m"));
+    EXPECT_TRUE(holds(list, "1 buah | 47j 50m"));
+    EXPECT_TRUE(holds(list, "2.500"));
+    EXPECT_TRUE(holds(list, "10.000"));
+    EXPECT_TRUE(holds(list, "Rudi"));
+    // The first row's icon is drawn from the sample install: its frame is not empty inside.
+    const ArgbImage picture = CapturePicture(target);
+    int icon_pixels = 0;
+    for (int y = 194; y < 218; ++y) {
+        for (int x = 38; x < 62; ++x) icon_pixels += PixelOf(picture, x, y) != Argb(13, 23, 35) ? 1 : 0;
+    }
+    EXPECT_GT(icon_pixels, 20);
+
+    client.Send(Press(), RowButton(0));
+    client.Send(Release());
+    client.Send(Press(), kContinue);
+    client.Send(Release());
+    ASSERT_TRUE(client.panel.confirmOpen);
+    client.clock.now += 700;
+    const std::vector<std::string> confirm = draw("market_loopback_confirm");
+    EXPECT_TRUE(holds(confirm, "Konfirmasi pembelian"));
+    EXPECT_TRUE(holds(confirm, "1 buah dari Rudi"));
+    EXPECT_TRUE(holds(confirm, "Bayar sekarang"));
+    ReleaseUiTextures(client.ui);
+    SetTextRasteriserForTest({});
 }
 
 }  // namespace

@@ -27,6 +27,16 @@ inline std::filesystem::path UiSceneFolder() {
     return std::filesystem::path(TAVRI_BINARY_DIR) / "ui-scenes";
 }
 
+// Writes a picture to ui-scenes/<name>.png and prints its path.
+inline void SaveUiScenePicture(const ArgbImage& picture, std::string_view name) {
+    const std::filesystem::path path = UiSceneFolder() / (std::string(name) + ".png");
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::string error;
+    EXPECT_TRUE(WriteArgbImagePng(path, picture, error)) << error;
+    std::printf("ui scene: %s\n", path.c_str());
+}
+
 struct UiScene {
     static constexpr SDL_Color kBackground{32, 32, 40, 255};
     RenderWorld scene{704, 480};
@@ -56,12 +66,7 @@ struct UiScene {
     // The picture as it stands, also written to ui-scenes/<name>.png.
     ArgbImage Save(std::string_view name) const {
         const ArgbImage picture = Capture();
-        const std::filesystem::path path = UiSceneFolder() / (std::string(name) + ".png");
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::string error;
-        EXPECT_TRUE(WriteArgbImagePng(path, picture, error)) << error;
-        std::printf("ui scene: %s\n", path.c_str());
+        SaveUiScenePicture(picture, name);
         return picture;
     }
 };

@@ -175,6 +175,33 @@ TEST(SessionDriver, OptionsRowSwitchedByTheServersAnswer) {
     EXPECT_TRUE(Contains(log, "[map] option 5 switched on")) << log;
 }
 
+TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "scene.png";
+    const ProgramRun run =
+        Drive(server, folder / "maps",
+              "--steps 2 --data-root '" + kSampleClientData.string() + "' --scene-png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    // The three creatures and the sample player, each with a box, and the own character.
+    EXPECT_TRUE(Contains(run.output,
+                         "[Driver] scene: 4 entities drawn, own character drawn, 3 creatures and 1 "
+                         "characters held; " +
+                             png.string() + "\n"))
+        << run.output;
+    EXPECT_LT(run.output.find("came back as speech"), run.output.find("[Driver] scene:"));
+
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    ASSERT_EQ(picture.width, 704u);
+    ASSERT_EQ(picture.height, 480u);
+    // The map view is covered with the map; nothing is drawn outside it.
+    EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 14, 12, 472, 360), 472u * 360u);
+    EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 0, 0, 704, 12), 0u);
+    EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 486, 0, 218, 480), 0u);
+}
+
 // Pixels of the rectangle that differ from the frame's clear colour (8, 10, 14).
 std::uint64_t Drawn(const ArgbImage& picture, int left, int top, int width, int height) {
     return CountPixelsOtherThan(picture, {8, 10, 14, 255}, left, top, width, height);

@@ -1,0 +1,79 @@
+// What the layer's own sources that are the same on every system ask of the system's backend (platform/linux/,
+// platform/windows/). Only the layer includes this; programs use the concern headers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+#include "platform/net.h"
+#include "platform/uninstall_record.h"
+
+namespace platform::backend {
+
+// Libraries (dynlib.cpp). A library file at a full path; null when it cannot be loaded.
+void* OpenLibraryFile(const std::filesystem::path& path);
+// A library by its bare file name from the system's own folders only; null with `error` when it cannot be loaded.
+void* OpenSystemLibrary(const std::string& name, std::string* error);
+
+// Folders held open (folder_handle.cpp): closes a handle that is not -1.
+void CloseFolderHandle(std::intptr_t handle);
+
+// The atomic write (fs.cpp).
+// The permission bits a replacement of `target` gets: the existing regular file's own, else `mode`.
+unsigned KeptFileMode(const std::filesystem::path& target, unsigned mode);
+// Renames the written temporary file over `target` unless someone holds the target (FileHold). None when
+// replaced; Held when held (nothing changed); Replace with errno when the rename failed.
+AtomicWriteStep ReplaceUnlessHeld(const std::filesystem::path& temp, const std::filesystem::path& target);
+// True when a process of that id may still be running: it exists, or the system will not say that it does not.
+bool ProcessMayBeRunning(std::uint32_t pid);
+
+// The system's own monotonic clock in milliseconds (process.cpp puts the test clock in front of it).
+std::uint64_t SystemMonotonicMs();
+
+// The uninstall record's values (uninstall_record.cpp), by the names they are stored under, in their fixed order:
+// the six texts, then the two numbers.
+struct UninstallRecordText {
+    const char* name;
+    std::string UninstallRecord::*value;
+};
+inline constexpr UninstallRecordText kUninstallRecordTexts[] = {
+    {"DisplayName", &UninstallRecord::display_name}, {"DisplayVersion", &UninstallRecord::display_version},
+    {"Publisher", &UninstallRecord::publisher},      {"InstallLocation", &UninstallRecord::install_location},
+    {"DisplayIcon", &UninstallRecord::display_icon}, {"UninstallString", &UninstallRecord::uninstall_string},
+};
+struct UninstallRecordNumber {
+    const char* name;
+    std::uint32_t UninstallRecord::*value;
+};
+inline constexpr UninstallRecordNumber kUninstallRecordNumbers[] = {
+    {"NoModify", &UninstallRecord::no_modify},
+    {"NoRepair", &UninstallRecord::no_repair},
+};
+// False with `error` naming the value when a text holds a line break or another control character.
+bool CheckUninstallRecordTexts(const UninstallRecord& record, std::string* error);
+
+// Name lookup (net): the resolver's list (addrinfo, or ADDRINFOW on Windows, which has the same fields) as
+// addresses, in its order. False with "no address" when it holds none.
+template <typename AddressInfo>
+bool TakeResolvedAddresses(const AddressInfo* list, std::vector<ResolvedAddress>& addresses, std::string& error) {
+    addresses.clear();
+    for (const AddressInfo* entry = list; entry != nullptr; entry = entry->ai_next) {
+        ResolvedAddress address;
+        address.family = entry->ai_family;
+        address.socket_type = entry->ai_socktype;
+        address.protocol = entry->ai_protocol;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry->ai_addr);
+        address.address.assign(bytes, bytes + entry->ai_addrlen);
+        addresses.push_back(std::move(address));
+    }
+    if (addresses.empty()) {
+        error = "no address";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::backend

@@ -1,0 +1,144 @@
+// The file layer's steps that are the same on every system, over the backend's single calls.
+#include "platform/fs.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/backend.h"
+#include "platform/process.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+std::string ErrnoText(const char* step, const fs::path& path) {
+    return std::string(step) + " " + PathText(path) + ": " + std::strerror(errno);
+}
+
+void SetStep(AtomicWriteStep* out, AtomicWriteStep step) {
+    if (out) *out = step;
+}
+
+const char* const kTempInfix = ".tmp-";
+
+}  // namespace
+
+bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
+    std::uint64_t size = 0;
+    const int fd = OpenForReading(path, &size);
+    if (fd < 0) return false;
+    if (size > limit) {
+        CloseQuietly(fd);
+        return false;
+    }
+    std::string data;
+    data.reserve(static_cast<std::size_t>(size));
+    char buffer[65536];
+    for (;;) {
+        const std::int64_t n = ReadSome(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            CloseQuietly(fd);
+            return false;
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<std::size_t>(n) > limit) {
+            CloseQuietly(fd);
+            return false;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    CloseQuietly(fd);
+    out = std::move(data);
+    return true;
+}
+
+bool CreateFolders(const fs::path& folder, std::string* error) {
+    if (folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder, ec)) return true;
+    SetError(error, "cannot create folder " + PathText(folder));
+    return false;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error,
+                     const AtomicWriteOptions& options, AtomicWriteStep* failed_step) {
+    SetStep(failed_step, AtomicWriteStep::None);
+    fs::path temp;
+    if (!options.temp_name.empty()) {
+        temp = path.parent_path() / PathFromText(options.temp_name);
+    } else {
+        temp = path;
+        temp +=
+            PathFromText(options.temp_suffix.empty() ? kTempInfix + std::to_string(ProcessId()) : options.temp_suffix);
+        // A temporary left by a crashed run of the same name is replaced; removing a link removes only the link.
+        RemoveFile(temp);
+    }
+    const unsigned mode = options.force_mode ? options.mode : backend::KeptFileMode(path, options.mode);
+    const int fd = CreateNewFile(temp, mode);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot create", temp));
+        SetStep(failed_step, AtomicWriteStep::Create);
+        return false;
+    }
+    SetFileMode(fd, mode);  // the create's mode passed through the umask
+    AtomicWriteStep step = AtomicWriteStep::None;
+    if (!WriteAll(fd, bytes.data(), bytes.size())) {
+        step = AtomicWriteStep::Write;
+        SetError(error, ErrnoText("cannot write", temp));
+    } else if (!SyncDescriptor(fd)) {
+        step = AtomicWriteStep::Flush;
+        SetError(error, ErrnoText("cannot flush", temp));
+    }
+    if (!CloseDescriptor(fd) && step == AtomicWriteStep::None) {
+        step = AtomicWriteStep::Close;
+        SetError(error, ErrnoText("cannot close", temp));
+    }
+    if (step == AtomicWriteStep::None) {
+        step = backend::ReplaceUnlessHeld(temp, path);
+        if (step == AtomicWriteStep::Held) SetError(error, PathText(path) + " is held open by another program");
+        if (step == AtomicWriteStep::Replace) SetError(error, ErrnoText("cannot replace", path));
+    }
+    if (step != AtomicWriteStep::None) {
+        RemoveFile(temp);
+        SetStep(failed_step, step);
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    return true;
+}
+
+void RemoveDeadRunTemporaries(const fs::path& target) {
+    const std::string prefix = PathText(target.filename()) + kTempInfix;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = PathText(it->path().filename());
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        const unsigned long long pid = std::strtoull(std::string(digits).c_str(), nullptr, 10);
+        if (pid == 0 || pid > 0xFFFFFFFFull || backend::ProcessMayBeRunning(static_cast<std::uint32_t>(pid))) continue;
+        RemoveFile(it->path());
+    }
+}
+
+FileHold::~FileHold() {
+    ReleaseFileHold(*this);
+}
+
+void ReleaseFileHold(FileHold& hold) {
+    if (hold.fd >= 0) CloseQuietly(hold.fd);
+    hold.fd = -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The uninstall record's checks, the same on every system.
+#include "platform/uninstall_record.h"
+
+#include <string_view>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+bool backend::CheckUninstallRecordTexts(const UninstallRecord& record, std::string* error) {
+    for (const auto& [name, value] : kUninstallRecordTexts) {
+        for (char c : record.*value) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                if (error) *error = std::string("uninstall record value ") + name + " holds a control character";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The login pages played with the keyboard on a real X server (Xvfb) against the test server: a new account whose name
+# breaks the rules makes no connection, a valid one reaches the server as a registration, the password change does
+# too, the login enters the game; the server's end opens the connection-lost prompt, Reconnect returns to the login
+# menu and a second login works; Esc on the prompt ends the program with exit code 0. A second run against a server
+# that never answers shows that Esc abandons the waiting attempt and closes its socket. A third run offers the
+# graphics choice and writes HD to the graphics file.
+# usage: login_flow.sh <client> <test server> <sample install>
+set -euo pipefail
+if [[ ${1:-} != --inside ]]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$@"
+fi
+shift
+client=$1 server=$2 sample=$3
+work=$(mktemp -d /tmp/tavri-login-flow-XXXXXX)
+server_pid=""
+client_pid=""
+cleanup() {
+  [[ -n $client_pid ]] && kill -9 "$client_pid" 2>/dev/null || true
+  [[ -n $server_pid ]] && kill -TERM "$server_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- client out" >&2; cat "$work/out" >&2 || true
+  echo "--- client err" >&2; cat "$work/err" >&2 || true
+  echo "--- server log" >&2; cut -c1-160 "$work/server.log" >&2 || true
+  exit 1
+}
+
+mkdir -p "$work/install" "$work/tmp" "$work/user"
+cp -al "$sample/data" "$sample/maps" "$sample/Tavri.tca" "$work/install/"
+cp -r "$sample/config" "$work/install/"
+cp "$client" "$work/install/"
+printf '[login]\nhello = stall\n' >"$work/stall.script"
+
+unset SDL_VIDEODRIVER
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAPPDATA=$work/user TAVRI_ASSUME_ANSWER=no
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+cd "$work"
+
+# Starts the test server (its extra arguments given), logging to server.log; sets login_port and map_port.
+start_server() {
+  rm -f "$work/ready"
+  "$server" --ready-file "$work/ready" --log "$work/server.log" "$@" >>"$work/server.out" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 1 200); do [[ -s $work/ready ]] && grep -q '^map=' "$work/ready" && break; sleep 0.05; done
+  login_port=$(sed -n 's/^login=//p' "$work/ready")
+  map_port=$(sed -n 's/^map=//p' "$work/ready")
+  [[ -n $login_port ]] || fail "the test server did not start"
+}
+stop_server() {
+  kill -TERM "$server_pid"
+  wait "$server_pid" || true
+  server_pid=""
+}
+start_client() {
+  "$work/install/$(basename "$client")" --server 127.0.0.1 --port "$login_port" "$@" >"$work/out" 2>"$work/err" &
+  client_pid=$!
+  for _ in $(seq 1 1200); do
+    grep -q "^\[Render\] backend=" "$work/out" && break
+    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early"
+    sleep 0.05
+  done
+  window=$(xdotool search --sync --name '^Tavri Classic$' | head -n 1)
+  sleep 0.5
+}
+keys() { for k in "$@"; do xdotool key --window "$window" "$k"; sleep 0.15; done; }
+type_text() { xdotool type --window "$window" --delay 40 "$1"; sleep 0.15; }
+# Waits until the server's log has a line matching the pattern N times (default 1).
+await_log() {
+  local pattern=$1 count=${2:-1}
+  for _ in $(seq 1 100); do
+    [[ $(grep -c -- "$pattern" "$work/server.log" 2>/dev/null || true) -ge $count ]] && return 0
+    sleep 0.05
+  done
+  fail "the server never logged '$pattern' ($count times)"
+}
+await_client_end() {
+  for _ in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.05; done
+  set +e
+  wait "$client_pid"
+  rc=$?
+  set -e
+  client_pid=""
+}
+
+start_server
+start_client
+# The menu starts on "login"; Up chooses the new account. A name of three letters stops before any connection.
+keys Up Return
+type_text abc
+keys Tab
+type_text abc1
+keys Tab
+type_text abc1
+keys Return
+sleep 0.5
+grep -q "client connected" "$work/server.log" 2>/dev/null && fail "a rule-breaking new account connected"
+# Esc closes the message, Tab goes round to the name, Backspace mends it, Enter on the last field registers.
+keys Escape Tab BackSpace BackSpace BackSpace
+type_text abcd
+keys Tab Tab Return
+await_log "recv 0x02"
+await_log "recv 0x04"
+# The success message returns to the menu once dismissed; Down twice reaches the password change.
+sleep 0.3
+keys Return Down Return Tab
+type_text lama12
+keys Tab
+type_text baru34
+keys Tab
+type_text baru34
+keys Return
+await_log "recv 0x26"
+sleep 0.3
+# Back on the menu: log in as ana.
+keys Return Return BackSpace BackSpace BackSpace BackSpace
+type_text ana
+keys Tab
+type_text rahasia1
+keys Return Return
+await_log "map login of ana"
+grep -q "rahasia1" "$work/server.log" && fail "the password shows in the server's log"
+sleep 0.5
+
+# The server goes away: the prompt opens; Enter (Reconnect) returns to the login menu, where a second login works
+# (the server starts its log anew).
+stop_server
+sleep 0.5
+start_server --login-port "$login_port" --map-port "$map_port"
+keys Return
+sleep 0.3
+keys Return
+type_text ana
+keys Tab
+type_text rahasia1
+keys Return Return
+await_log "map login of ana"
+grep -q "Musik login gagal dipulihkan" "$work/err" && fail "the login music was not started again"
+sleep 0.5
+stop_server
+sleep 0.5
+keys Escape
+await_client_end
+[[ $rc == 0 ]] || fail "exit code $rc after Esc on the connection-lost prompt"
+
+# A server that never answers: Esc abandons the attempt, and the server sees the socket close.
+start_server --script "$work/stall.script"
+start_client
+keys Return
+type_text ana
+keys Tab
+type_text rahasia1
+keys Return Return
+await_log "stall: no hello"
+keys Escape
+await_log "\[login\] close"
+keys Escape
+await_client_end
+[[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
+
+# With the graphics choice offered, HD chosen on the menu (Tab to entry 6, Right to 7, Enter) is written to the
+# graphics file.
+start_client --graphics-choice-preview --graphics-settings-file "$work/choice/graphics.ini"
+keys Tab Tab Tab Tab Tab Right Return
+for _ in $(seq 1 40); do [[ -f $work/choice/graphics.ini ]] && break; sleep 0.05; done
+[[ "$(cat "$work/choice/graphics.ini" 2>/dev/null)" == $'[graphics]\nprofile=hd' ]] ||
+  fail "the graphics file holds: $(cat "$work/choice/graphics.ini" 2>&1)"
+keys Escape
+await_client_end
+[[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
+echo "new account rules, registration, password change, login, logout by the prompt, second login, abandoned attempt and graphics choice: OK"
