@@ -230,9 +230,21 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     EXPECT_GT(Drawn(picture, 505, 306, 180, 62), 50u);     // notice lines
     EXPECT_GT(Drawn(picture, 340, 240, 24, 24), 20u);      // the cursor at the centre
 
+    // A data folder whose assets load but which has no interface archive: the picture cannot be drawn.
+    const std::filesystem::path root = folder / "data";
+    std::filesystem::create_directories(root / "client");
+    for (const auto& entry : std::filesystem::directory_iterator(kSampleClientData.parent_path())) {
+        if (entry.path().filename() != "client")
+            std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(kSampleClientData)) {
+        if (entry.path().filename() != "Xint.dat") {
+            std::filesystem::create_symlink(entry.path(), root / "client" / entry.path().filename());
+        }
+    }
     const ProgramRun missing = Drive(
         server, folder / "maps",
-        "--steps 0 --data-root '" + (folder / "nothing").string() + "' --png '" + (folder / "none.png").string() + "'");
+        "--steps 0 --data-root '" + (root / "client").string() + "' --png '" + (folder / "none.png").string() + "'");
     EXPECT_EQ(missing.code, 1) << missing.output;
     EXPECT_TRUE(Contains(missing.output, "[Driver] GAGAL: png: aset antarmuka tidak dapat dimuat: ")) << missing.output;
     EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
