@@ -1,9 +1,11 @@
-// The dialogs save the control options after every keystroke on the frame thread: an unchanged text must cost no
-// more than building it, and a changed one is the write, flush and rename of a 1.5 KB file. Reading is a login.
+// The dialogs queue a save of the control options after every keystroke: on the frame thread an unchanged text must
+// cost no more than building it, and a changed one no more than handing the text to the writer thread; the waited
+// save is the write, flush and rename of a 1.5 KB file, as at a dialog's OK and at exit. Reading is a login.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "client/data/background_writer.h"
 #include "client/ui/control_options_file.h"
 #include "platform/fs.h"
 
@@ -54,6 +56,23 @@ void BM_SaveControlOptionsChanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveControlOptionsChanged)->UseRealTime();
+
+// A keystroke's cost on the frame thread; the writer thread catches up between the measured keystrokes, as it does
+// between a player's.
+void BM_QueueControlOptionsSaveChanged(benchmark::State& state) {
+    Scratch scratch;
+    UiState ui = LoadedUi(scratch);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        ui.control_options.friend_names[0] = flip ? "a" : "b";
+        QueueControlOptionsSave(ui);
+        state.PauseTiming();
+        WaitForBackgroundWrites(*ui.control_options.control_options_writer);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QueueControlOptionsSaveChanged)->UseRealTime();
 
 void BM_ReadControlOptionsFile(benchmark::State& state) {
     Scratch scratch;

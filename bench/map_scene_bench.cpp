@@ -30,19 +30,12 @@ constexpr std::uint32_t kOwn = 8192;
 RenderWorld& BusyWorld() {
     static RenderWorld* world = [] {
         RenderWorld& w = SampleWorld();
-        std::string error;
-        MapGrid town;
-        if (!LoadMapFile(town, SampleInstallRoot() / "maps" / "TCM000002.tcm", error) ||
-            !SetMapSize(w.world, kSide, kSide, error)) {
-            std::fprintf(stderr, "map: %s\n", error.c_str());
-            return &w;
-        }
+        if (!TileSampleTownMap(w, kSide)) return &w;
         const auto objects = static_cast<std::int32_t>(GetStaticObjectCount(w.view.static_objects));
         MapGrid& grid = w.view.map_grid;
         for (std::int32_t y = 0; y < kSide; ++y) {
             for (std::int32_t x = 0; x < kSide; ++x) {
                 MapCell& cell = grid.cells[static_cast<std::size_t>(y) * kSide + x];
-                cell = town.cells[static_cast<std::size_t>(y % town.height) * town.width + x % town.width];
                 if (cell.object == 0 && (x + y) % 5 != 0 && objects > 0) {
                     cell.object = static_cast<std::uint16_t>(1 + (x * 7 + y * 3) % objects);
                 }

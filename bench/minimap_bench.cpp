@@ -24,20 +24,7 @@ constexpr std::int32_t kSide = 500;
 RenderWorld& BigMapWorld() {
     static RenderWorld* world = [] {
         RenderWorld& w = SampleWorld();
-        std::string error;
-        MapGrid town;
-        if (!LoadMapFile(town, SampleInstallRoot() / "maps" / "TCM000002.tcm", error) ||
-            !SetMapSize(w.world, kSide, kSide, error)) {
-            std::fprintf(stderr, "map: %s\n", error.c_str());
-            return &w;
-        }
-        MapGrid& grid = w.view.map_grid;
-        for (std::int32_t y = 0; y < kSide; ++y) {
-            for (std::int32_t x = 0; x < kSide; ++x) {
-                grid.cells[static_cast<std::size_t>(y) * kSide + x] =
-                    town.cells[static_cast<std::size_t>(y % town.height) * town.width + x % town.width];
-            }
-        }
+        if (!TileSampleTownMap(w, kSide)) return &w;
         ++w.world.map_revision;
         SetLocalPosition(w.world, 250, 250);
         std::vector<WarpEntry> warps;

@@ -2,8 +2,6 @@
 // over the same entries (compare with `openssl speed -evp aes-256-gcm`), zlib alone over the compressed ones, and
 // writing the same files without a package. Unpacking should cost about the sum of those, not more.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <random>
@@ -104,8 +102,9 @@ void BM_Baseline_Inflate(benchmark::State& state) {
     std::vector<std::uint8_t> out(kFileSize);
     for (auto _ : state) {
         for (const std::vector<std::uint8_t>& data : packed) {
-            uLongf size = out.size();
-            benchmark::DoNotOptimize(uncompress(out.data(), &size, data.data() + 9, data.size() - 9));
+            auto size = static_cast<uLongf>(out.size());  // zlib's lengths are 32 bits on Windows
+            benchmark::DoNotOptimize(
+                uncompress(out.data(), &size, data.data() + 9, static_cast<uLong>(data.size() - 9)));
         }
     }
     state.counters["zlib_files"] = double(packed.size());
@@ -120,9 +119,9 @@ void BM_Baseline_WriteFiles(benchmark::State& state) {
         for (const AssetPackageFile& file : fixture.files) {
             const fs::path path = folder / file.path;
             fs::create_directories(path.parent_path());
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const int fd = platform::RewriteFile(path, 0600);
             platform::WriteAll(fd, file.content.data(), file.content.size());
-            ::close(fd);
+            platform::CloseQuietly(fd);
         }
         state.PauseTiming();
         fs::remove_all(folder);

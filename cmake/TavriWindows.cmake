@@ -35,14 +35,12 @@ include_directories(SYSTEM ${prefix}/include)
 list(APPEND CMAKE_PREFIX_PATH ${prefix})
 find_package(nlohmann_json 3 REQUIRED)
 
-# The benchmark programs measure against Linux tools (openssl, rusage, /proc) and stay in the Linux build.
-set(TAVRI_BUILD_BENCH OFF)
-
 # The DLLs that programs load beside themselves, copied next to the executables (and the tests) so that every
 # program of the build folder runs as it would from an install.
 set(TAVRI_WINDOWS_RUNTIME_DLLS ${prefix}/bin/SDL2.dll ${prefix}/bin/SDL2_mixer.dll ${prefix}/bin/TavriZ.dll)
 file(COPY ${TAVRI_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/bin)
 file(COPY ${TAVRI_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/tests)
+file(COPY ${TAVRI_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/bench)
 file(COPY ${TAVRI_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/host)
 file(COPY ${TAVRI_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/bench)
 

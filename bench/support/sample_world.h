@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "client/data/map_file.h"
+#include "client/data/map_grid.h"
 #include "client/render/tile_textures.h"
+#include "client/session/world_map.h"
 #include "tests/support/render_kit.h"
+#include "tests/support/sample_install.h"
 
 // Loaded once and kept for the program's run.
 inline RenderWorld& SampleWorld() {
@@ -31,6 +35,26 @@ inline RenderWorld& SampleWorldWithMantlesAndCrowns() {
         return made;
     }();
     return world;
+}
+
+// Fills the world's map with a side x side grid tiled from the sample town map. False (with a message on stderr)
+// when the town map cannot be read or the size cannot be set.
+inline bool TileSampleTownMap(RenderWorld& w, std::int32_t side) {
+    std::string error;
+    MapGrid town;
+    if (!LoadMapFile(town, SampleInstallRoot() / "maps" / "TCM000002.tcm", error) ||
+        !SetMapSize(w.world, side, side, error)) {
+        std::fprintf(stderr, "map: %s\n", error.c_str());
+        return false;
+    }
+    MapGrid& grid = w.view.map_grid;
+    for (std::int32_t y = 0; y < side; ++y) {
+        for (std::int32_t x = 0; x < side; ++x) {
+            grid.cells[static_cast<std::size_t>(y) * side + x] =
+                town.cells[static_cast<std::size_t>(y % town.height) * town.width + x % town.width];
+        }
+    }
+    return true;
 }
 
 inline void BM_Baseline_Copy24(benchmark::State& state) {

@@ -43,6 +43,7 @@ void InitEffectPlayer(EffectPlayer& player) {
     player.table = EffectTable{};
     player.frame_palettes.clear();
     player.definition_index.clear();
+    player.next_definition.clear();
     player.frame_textures = SpriteTextureCache{};
     ClearActiveEffects(player);
 }
@@ -116,8 +117,16 @@ void ReleaseEffects(EffectPlayer& player) {
 void IndexEffectDefinitions(EffectPlayer& player) {
     player.definition_index.clear();
     const auto& records = player.table.animations;
+    player.next_definition.assign(records.size(), kNoNextDefinition);
+    std::unordered_map<std::uint32_t, std::size_t> last;
     for (std::size_t position = 0; position < records.size(); ++position) {
-        player.definition_index.try_emplace(records[position].number, position);
+        const std::uint32_t number = records[position].number;
+        player.definition_index.try_emplace(number, position);
+        auto [previous, added] = last.try_emplace(number, position);
+        if (!added) {
+            player.next_definition[previous->second] = position;
+            previous->second = position;
+        }
     }
 }
 

@@ -55,6 +55,9 @@ struct EffectPlayer {
     std::vector<std::uint32_t> frame_palettes;  // EFFECT.FRM: one palette per frame of the bank
     // Effect id - 1 -> position of the first record with that number, so that per-frame look-ups stay cheap.
     std::unordered_map<std::uint32_t, std::size_t> definition_index;
+    // Per record: the position of the next record with the same number, or kNoNextDefinition. A table may repeat a
+    // number, and every record with it draws.
+    std::vector<std::size_t> next_definition;
     SpriteTextureCache frame_textures;   // key: frame | palette << 32; made by the renderer
     std::vector<RunningEffect> running;  // in start order; changed through running_effects.h
     // How many running effects each key and each entity has, so that a start and an entity's departure walk the
@@ -70,6 +73,8 @@ struct EffectPlayer {
     EffectPlayer(EffectPlayer&&) = default;
     EffectPlayer& operator=(EffectPlayer&&) = default;
 };
+
+inline constexpr std::size_t kNoNextDefinition = static_cast<std::size_t>(-1);
 
 inline constexpr const char* kEffectArchiveName = "efx.dat";
 inline constexpr const char* kEffectFramesEntry = "EFFECT.EPF";
@@ -103,7 +108,8 @@ void ClearEffects(EffectPlayer& player);
 // ClearEffects, then frees bank, table and every list.
 void ReleaseEffects(EffectPlayer& player);
 
-// Rebuilds the look-up of records by number; the loader does it, and whoever replaces the table otherwise.
+// Rebuilds the look-up of records by number (the first record and the chain of repeats); the loader does it, and
+// whoever replaces the table otherwise.
 void IndexEffectDefinitions(EffectPlayer& player);
 
 // The record an effect id (1-based) names: the first with number id - 1; nullptr for 0 or none.

@@ -27,6 +27,8 @@ void ReleaseWorldTextures(WorldView& world) {
     DestroyTexture(caches.ghost);
     DestroyTexture(caches.minimap.texture);
     caches.minimap = MinimapPicture{};
+    DestroyTexture(caches.darkness_texture);
+    caches.darkness_pixels = {};
     world.classic_head_anchors.clear();
     ReleaseHdTextures(world);
 

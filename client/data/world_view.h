@@ -82,6 +82,10 @@ struct WorldTextureCaches {
     SDL_Texture* ghost = nullptr;        // the death ghost, made once from GHOST.RGBA or death_ghost.bmp
     std::unordered_map<std::string, PlacedTexture> costume_heads;
     MinimapPicture minimap;
+    // The darkness over the map view with its holes of light: a 472 x 360 streaming texture and the pixels it is
+    // refilled from in every dark frame that has lights. Made on first need; a failed creation is tried again.
+    SDL_Texture* darkness_texture = nullptr;
+    std::vector<std::uint32_t> darkness_pixels;
 };
 
 struct WorldView {

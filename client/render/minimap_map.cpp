@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/data/map_grid.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr std::int32_t kFarCell = 1 << 20;
 
 constexpr SDL_Color kBackground{7, 6, 5, 255};
+constexpr std::uint32_t kBackgroundArgb = 0xFF070605u;
+// Side limit of the atlas of scaled tiles that the whole-map picture is laid from.
+constexpr int kAtlasSide = 2048;
 constexpr std::uint64_t kBlinkStepMs = 180;
 
 struct MarkerColours {
@@ -145,6 +150,188 @@ void PaintWholeMap(WorldState& world, SDL_Renderer* renderer, std::int32_t width
     }
 }
 
+// Floor and object tiles of the whole-map picture, each looked up once per distinct number.
+struct PictureTiles {
+    std::vector<SDL_Texture*> textures;
+    std::vector<std::int32_t> floor_slot;  // by floor number: index into textures, -1 for none
+    struct Piece {
+        std::int32_t rise;  // rows above the object's cell
+        std::int32_t slot;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::pair<std::int32_t, std::int32_t>> object_pieces;  // by object number: [begin, end) of pieces
+};
+
+PictureTiles LookUpPictureTiles(WorldState& world, SDL_Renderer* renderer) {
+    const WorldView& view = *world.view;
+    const MapGrid& grid = view.map_grid;
+    constexpr std::size_t kNumbers = std::size_t{1} << 16;
+    constexpr std::int32_t kUnseen = -2;
+    PictureTiles tiles;
+    std::unordered_map<SDL_Texture*, std::int32_t> slots;
+    const auto slot_of = [&](SDL_Texture* texture) {
+        if (texture == nullptr) return -1;
+        const auto [at, added] = slots.emplace(texture, static_cast<std::int32_t>(tiles.textures.size()));
+        if (added) tiles.textures.push_back(texture);
+        return at->second;
+    };
+    tiles.floor_slot.assign(kNumbers, kUnseen);
+    tiles.object_pieces.assign(kNumbers, {kUnseen, kUnseen});
+    for (const MapCell& cell : grid.cells) {
+        std::int32_t& floor = tiles.floor_slot[cell.tile];
+        if (floor == kUnseen)
+            floor = slot_of(GetMapTileTexture(world, renderer, false, GetFloorTileId(view, cell.tile)));
+    }
+    for (const MapCell& cell : grid.cells) {
+        auto& range = tiles.object_pieces[cell.object];
+        if (cell.object == 0 || range.first != kUnseen) continue;
+        range.first = static_cast<std::int32_t>(tiles.pieces.size());
+        const ObjectColumn column = GetObjectColumn(view, cell.object);
+        for (std::size_t j = 0; j < column.count; ++j) {
+            const std::uint64_t id = GetObjectColumnTile(column, j);
+            if (id == 0) continue;
+            const std::int32_t slot = slot_of(GetMapTileTexture(world, renderer, true, id));
+            if (slot >= 0) tiles.pieces.push_back({static_cast<std::int32_t>(j), slot});
+        }
+        range.second = static_cast<std::int32_t>(tiles.pieces.size());
+    }
+    return tiles;
+}
+
+// Paints the whole-map picture into `pixels` without a copy per cell: the renderer draws each tile once at each
+// cell size of the picture into an atlas, which is read back, so every sample is the one a copy per cell takes;
+// the cells are then laid in the same order on the CPU. That gives the same pixels only while every read-back
+// texel of a blended tile is opaque or clear (blending onto an opaque picture then either replaces or keeps), so
+// false for a partly transparent texel, a tile with another blend mode or modulation, or an atlas the renderer
+// cannot make or read: the caller then draws copy by copy.
+bool ComposeWholeMap(WorldState& world, SDL_Renderer* renderer, std::int32_t width, std::int32_t height,
+                     std::vector<std::uint32_t>& pixels) {
+    const MapGrid& grid = world.view->map_grid;
+    const std::vector<std::int32_t> xs = ScaledEdges(grid.width, width);
+    const std::vector<std::int32_t> ys = ScaledEdges(grid.height, height);
+    // Cell sides: two distinct values at most along each axis, by the scaling.
+    std::vector<std::int32_t> widths;
+    std::vector<std::int32_t> heights;
+    const auto side_index = [](std::vector<std::int32_t>& sides, std::int32_t side) {
+        auto at = std::find(sides.begin(), sides.end(), side);
+        if (at == sides.end()) at = sides.insert(sides.end(), side);
+        return static_cast<std::size_t>(at - sides.begin());
+    };
+    std::vector<std::size_t> column_side(static_cast<std::size_t>(grid.width));
+    std::vector<std::size_t> row_side(static_cast<std::size_t>(grid.height));
+    for (std::size_t c = 0; c < column_side.size(); ++c)
+        column_side[c] = side_index(widths, std::max(1, xs[c + 1] - xs[c]));
+    for (std::size_t r = 0; r < row_side.size(); ++r) row_side[r] = side_index(heights, std::max(1, ys[r + 1] - ys[r]));
+
+    const PictureTiles tiles = LookUpPictureTiles(world, renderer);
+    std::vector<std::uint8_t> opaque_copy(tiles.textures.size());  // drawn without blending: every texel replaces
+    for (std::size_t t = 0; t < tiles.textures.size(); ++t) {
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        Uint8 alpha = 0, r = 0, g = 0, b = 0;
+        if (SDL_GetTextureBlendMode(tiles.textures[t], &mode) != 0 ||
+            SDL_GetTextureAlphaMod(tiles.textures[t], &alpha) != 0 ||
+            SDL_GetTextureColorMod(tiles.textures[t], &r, &g, &b) != 0 || alpha != 255 || r != 255 || g != 255 ||
+            b != 255 || (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE)) {
+            return false;
+        }
+        opaque_copy[t] = mode == SDL_BLENDMODE_NONE;
+    }
+
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBackgroundArgb);
+    if (tiles.textures.empty()) return true;
+
+    // The atlas: one slot of the largest cell size per tile and cell size, in rows within its side limit.
+    const std::int32_t slot_width = *std::max_element(widths.begin(), widths.end());
+    const std::int32_t slot_height = *std::max_element(heights.begin(), heights.end());
+    const std::size_t sizes = widths.size() * heights.size();
+    const std::size_t variants = tiles.textures.size() * sizes;
+    if (slot_width > kAtlasSide || slot_height > kAtlasSide) return false;
+    const std::size_t per_row = std::min<std::size_t>(variants, static_cast<std::size_t>(kAtlasSide / slot_width));
+    const std::size_t atlas_rows = (variants + per_row - 1) / per_row;
+    if (atlas_rows * static_cast<std::size_t>(slot_height) > static_cast<std::size_t>(kAtlasSide)) return false;
+    const int atlas_width = static_cast<int>(per_row) * slot_width;
+    const int atlas_height = static_cast<int>(atlas_rows) * slot_height;
+    const auto variant_origin = [&](std::size_t v) {
+        return SDL_Point{static_cast<int>(v % per_row) * slot_width, static_cast<int>(v / per_row) * slot_height};
+    };
+
+    SDL_Texture* atlas =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, atlas_width, atlas_height);
+    if (atlas == nullptr) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    std::vector<std::uint32_t> atlas_pixels(static_cast<std::size_t>(atlas_width) * atlas_height);
+    bool read = SDL_SetRenderTarget(renderer, atlas) == 0;
+    if (read) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        for (std::size_t v = 0; v < variants; ++v) {
+            const SDL_Point origin = variant_origin(v);
+            const std::size_t size = v % sizes;
+            const SDL_Rect destination{origin.x, origin.y, widths[size % widths.size()], heights[size / widths.size()]};
+            SDL_RenderCopy(renderer, tiles.textures[v / sizes], nullptr, &destination);
+        }
+        read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, atlas_pixels.data(),
+                                    atlas_width * 4) == 0;
+        SDL_SetRenderTarget(renderer, previous);
+    }
+    SDL_DestroyTexture(atlas);
+    if (!read) return false;
+    for (std::size_t v = 0; v < variants; ++v) {
+        if (opaque_copy[v / sizes]) continue;
+        const SDL_Point origin = variant_origin(v);
+        const std::size_t size = v % sizes;
+        for (int y = 0; y < heights[size / widths.size()]; ++y) {
+            const std::uint32_t* line = &atlas_pixels[static_cast<std::size_t>(origin.y + y) * atlas_width + origin.x];
+            for (int x = 0; x < widths[size % widths.size()]; ++x) {
+                const std::uint32_t alpha = line[x] >> 24;
+                if (alpha != 0 && alpha != 255) return false;
+            }
+        }
+    }
+
+    // Where each tile's copy at each cell size starts in the atlas, and whether its clear texels replace too.
+    std::vector<std::size_t> variant_start(variants);
+    for (std::size_t v = 0; v < variants; ++v) {
+        const SDL_Point origin = variant_origin(v);
+        variant_start[v] = static_cast<std::size_t>(origin.y) * atlas_width + static_cast<std::size_t>(origin.x);
+    }
+    const auto lay = [&](std::int32_t slot, std::size_t c, std::size_t r) {
+        const std::size_t t = static_cast<std::size_t>(slot);
+        const std::uint32_t* from =
+            &atlas_pixels[variant_start[t * sizes + row_side[r] * widths.size() + column_side[c]]];
+        std::uint32_t* to = &pixels[static_cast<std::size_t>(ys[r]) * width + xs[c]];
+        const int x_end = std::min(widths[column_side[c]], width - xs[c]);
+        const int y_end = std::min(heights[row_side[r]], height - ys[r]);
+        const bool replace = opaque_copy[t] != 0;
+        for (int y = 0; y < y_end; ++y, from += atlas_width, to += width) {
+            for (int x = 0; x < x_end; ++x) {
+                if (replace || from[x] >> 24 != 0) to[x] = from[x];
+            }
+        }
+    };
+    const std::size_t columns = static_cast<std::size_t>(grid.width);
+    for (std::size_t r = 0; r < row_side.size(); ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::int32_t slot = tiles.floor_slot[grid.cells[r * columns + c].tile];
+            if (slot >= 0) lay(slot, c, r);
+        }
+    }
+    for (std::size_t r = 0; r < row_side.size(); ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::uint16_t object = grid.cells[r * columns + c].object;
+            if (object == 0) continue;
+            const auto [begin, end] = tiles.object_pieces[object];
+            for (std::int32_t k = begin; k < end; ++k) {
+                const PictureTiles::Piece piece = tiles.pieces[static_cast<std::size_t>(k)];
+                if (piece.rise > static_cast<std::int32_t>(r)) break;
+                lay(piece.slot, c, r - static_cast<std::size_t>(piece.rise));
+            }
+        }
+    }
+    return true;
+}
+
 // The kept whole-map picture when it was drawn for this renderer, map and size; else a new one. None when SDL
 // cannot make the target or switch to it: the next frame tries again.
 SDL_Texture* GetWholeMapTexture(WorldState& world, SDL_Renderer* renderer, std::int32_t width, std::int32_t height) {
@@ -162,16 +349,22 @@ SDL_Texture* GetWholeMapTexture(WorldState& world, SDL_Renderer* renderer, std::
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, texture) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
+    std::vector<std::uint32_t> pixels;
+    if (ComposeWholeMap(world, renderer, width, height, pixels) &&
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4) == 0) {
+        SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    } else {
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        if (SDL_SetRenderTarget(renderer, texture) != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+        SDL_RenderClear(renderer);
+        PaintWholeMap(world, renderer, width, height);
+        SDL_SetRenderTarget(renderer, previous);
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-    SDL_RenderClear(renderer);
-    PaintWholeMap(world, renderer, width, height);
-    SDL_SetRenderTarget(renderer, previous);
     kept = {texture, renderer, grid.width, grid.height, width, height, world.map_revision};
     return texture;
 }

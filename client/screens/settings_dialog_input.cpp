@@ -59,8 +59,8 @@ void SetOptionRow(UiState& ui, std::size_t row, bool on) {
     options.option_rows[row] = on;
     options.pending_option_request = kOptionRowCodes[row];
     if (row == kDoubleClickRow || row == kEnterToTalkRow) {
-        // A failed save keeps the last saved text, so the next save of any cause writes the row.
-        SaveControlOptions(ui);
+        // A write that fails is queued again by the next save of any cause.
+        QueueControlOptionsSave(ui);
     } else if (row == 0) {
         options.audio_music_quality = on ? 2 : 0;
         options.audio_effects = options.option_rows[1];

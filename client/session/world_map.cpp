@@ -28,7 +28,7 @@ bool ApplyMapRegion(WorldState& world, std::int32_t x, std::int32_t y, std::int3
     ++world.map_revision;
     // A queued save that failed is tried again, like a failed save here.
     if (world.map_cache_written && world.map_cache_ticket != 0 && world.map_cache_writer != nullptr &&
-        GetMapCacheSaveState(*world.map_cache_writer, world.map_cache_ticket) == MapCacheSaveState::Failed) {
+        GetBackgroundWriteState(*world.map_cache_writer, world.map_cache_ticket) == BackgroundWriteState::Failed) {
         world.map_cache_written = false;
     }
     if (!world.map_cache_written && !world.map_cache_path.empty() && IsMapGridComplete(grid)) {

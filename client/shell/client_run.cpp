@@ -69,7 +69,7 @@ void ReleaseClientRun(ClientRun& run) {
     if (run.session) DestroyProtocolSession(*run.session);
     run.session.reset();
     run.map_change = MapChangeContext{};
-    StopMapCacheWriter(run.map_cache_writer);
+    StopBackgroundWriter(run.map_cache_writer);
     run.world.reset();
     if (run.view) DestroyWorldView(*run.view);
     run.view.reset();

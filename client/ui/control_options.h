@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+struct BackgroundWriter;
 
 inline constexpr std::size_t kFriendCount = 20;
 inline constexpr std::size_t kFriendNameMaxBytes = 16;
@@ -77,10 +80,13 @@ struct ControlOptions {
 
     MacroTexts macros{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};  // each empty or one letter
 
-    std::filesystem::path control_options_save_path;  // the file that saving writes
-    std::filesystem::path control_options_path;       // the base file
-    std::string control_options_player;               // lower-cased login name whose file is current
-    std::string control_options_saved_text;
+    std::filesystem::path control_options_save_path;           // the file that saving writes
+    std::filesystem::path control_options_path;                // the base file
+    std::string control_options_player;                        // lower-cased login name whose file is current
+    std::string control_options_saved_text;                    // the text the current file is known to hold
+    std::string control_options_queued_text;                   // the text of the newest write queued for it
+    std::shared_ptr<BackgroundWriter> control_options_writer;  // writes the files off the frame thread
+    std::uint64_t control_options_write_ticket = 0;            // the newest write queued on it
 
     MacroTexts macros_saved;
     MacroTexts word_macros_saved;

@@ -1,8 +1,10 @@
 #include "client/ui/control_options_file.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "client/data/background_writer.h"
 #include "client/ui/server_options.h"
 #include "client/ui/slot_keys.h"
 #include "common/settings_text.h"
@@ -217,6 +219,8 @@ void ReadControlOptionsFile(UiState& ui, const fs::path& path) {
     ui.last_whisper_partner.clear();
     ui.whisper_partner_index = 0;
 
+    // A write of this file may still be queued: the file is read as it stands once every write is done.
+    if (options.control_options_writer) WaitForBackgroundWrites(*options.control_options_writer);
     std::string text;
     if (!platform::ReadFileBytes(path, text, kFileSizeLimit)) text.clear();
     bool rewrite = false;
@@ -234,8 +238,9 @@ void ReadControlOptionsFile(UiState& ui, const fs::path& path) {
     }
 
     options.control_options_saved_text = SerializeControlOptions(ui);
+    options.control_options_queued_text = options.control_options_saved_text;
     if (rewrite) {
-        options.control_options_saved_text.clear();
+        options.control_options_queued_text.clear();
         SaveControlOptions(ui);
     }
 }
@@ -295,18 +300,57 @@ void LoadPlayerControlOptions(UiState& ui, std::string_view name) {
     ReadControlOptionsFile(ui, options.control_options_save_path);
 }
 
+namespace {
+
+// The ticket of the newest write of the current file after queueing the current text when it differs from the
+// newest queued one, or when that write failed; 0 when nothing was ever queued or there is no file to write.
+std::uint64_t QueueSave(UiState& ui) {
+    ControlOptions& options = ui.control_options;
+    if (options.control_options_save_path.empty()) return 0;
+    if (!options.control_options_writer) options.control_options_writer = std::make_shared<BackgroundWriter>();
+    BackgroundWriter& writer = *options.control_options_writer;
+    if (options.control_options_write_ticket != 0) {
+        switch (GetBackgroundWriteState(writer, options.control_options_write_ticket)) {
+            case BackgroundWriteState::Written:
+                options.control_options_saved_text = options.control_options_queued_text;
+                break;
+            case BackgroundWriteState::Failed:
+                options.control_options_queued_text.clear();  // the file does not hold it: write again
+                break;
+            case BackgroundWriteState::Pending:
+                break;
+        }
+    }
+    std::string text = SerializeControlOptions(ui);
+    if (text == options.control_options_queued_text) return options.control_options_write_ticket;
+
+    options.control_options_write_ticket =
+        QueueBackgroundWrite(writer, [path = options.control_options_save_path, text] {
+            if (!platform::CreateFolders(path.parent_path())) return false;
+            platform::AtomicWriteOptions write;
+            write.temp_suffix = ".new." + std::to_string(platform::ProcessId());
+            return platform::WriteFileAtomic(path, text, nullptr, write);
+        });
+    options.control_options_queued_text = std::move(text);
+    return options.control_options_write_ticket;
+}
+
+}  // namespace
+
+void QueueControlOptionsSave(UiState& ui) {
+    QueueSave(ui);
+}
+
 bool SaveControlOptions(UiState& ui) {
     ControlOptions& options = ui.control_options;
-    if (options.control_options_save_path.empty()) return true;
-    std::string text = SerializeControlOptions(ui);
-    if (text == options.control_options_saved_text) return true;
-
-    if (!platform::CreateFolders(options.control_options_save_path.parent_path())) return false;
-    platform::AtomicWriteOptions write;
-    write.temp_suffix = ".new." + std::to_string(platform::ProcessId());
-    if (!platform::WriteFileAtomic(options.control_options_save_path, text, nullptr, write)) return false;
-    options.control_options_saved_text = std::move(text);
-    return true;
+    const std::uint64_t ticket = QueueSave(ui);
+    if (ticket == 0) return true;
+    if (WaitForBackgroundWrite(*options.control_options_writer, ticket) == BackgroundWriteState::Written) {
+        options.control_options_saved_text = options.control_options_queued_text;
+        return true;
+    }
+    options.control_options_queued_text.clear();
+    return false;
 }
 
 bool GetWordMacro(const UiState& ui, std::int32_t n, std::string& text) {

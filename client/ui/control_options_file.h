@@ -2,8 +2,9 @@
 // and each login name gets its own file under `config/players/<hex of the lower-cased name>/`. A file is a list of
 // "key=value" lines; reading ignores what it does not understand and never lets a value break the record's limits
 // (names of at most 16 bytes, word macros of at most 80, macros of one letter, sound values in range, no line
-// breaks). Saving writes the canonical text only when it differs from what the file is known to hold, through a
-// temporary file and an atomic replace, so the dialogs may call it after every keystroke.
+// breaks). Saving writes the canonical text only when it differs from the text last written, through a temporary
+// file flushed to disk and an atomic replace. The flush alone takes milliseconds, so the dialogs queue the write
+// after every keystroke on a background writer and go on; saving at a dialog's OK and at exit waits for it.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -43,9 +44,13 @@ void LoadPlayerControlOptions(UiState& ui, std::string_view name);
 // The folder name of a login name: its lower-cased bytes as two lower-case hex digits each ("Ab_1" 61625f31).
 std::string ControlOptionsFolderName(std::string_view name);
 
-// Writes the current file when its canonical text changed. True when nothing had to be written (also when no base
-// file was loaded, as in self-test and capture runs) or the write succeeded; false leaves the old file as it was
-// and keeps the last saved text, so the next call tries again.
+// Queues the write of the current file when its canonical text changed since the last queued write, or when that
+// write failed; returns at once. Nothing before `LoadControlOptions` (as in self-test and capture runs). Writes are
+// done in the order queued, so a login's file queued before the switch to the next login is written first.
+void QueueControlOptionsSave(UiState& ui);
+
+// Queues as QueueControlOptionsSave does and waits until the file holds the current text. True when nothing had to
+// be written or the write succeeded; false leaves the old file as it was, and the next save tries again.
 bool SaveControlOptions(UiState& ui);
 
 // Word macro n (1 to 10) into `text`, true when it is not empty; any other n gives false and an empty text.

@@ -146,13 +146,13 @@ void TypeText(UiState& ui, std::string_view typed) {
                 for (const char c : typed) {
                     if (IsAsciiLetter(c)) options.macros[ui.settings_focus] = std::string(1, c);
                 }
-                SaveControlOptions(ui);
+                QueueControlOptionsSave(ui);
             }
             return;
         case DialogKind::WordMacros:
             if (NoButtonFocused(ui) && ui.settings_focus < kMacroCount) {
                 AppendWithin(options.word_macros[ui.settings_focus], typed, kWordMacroMaxBytes);
-                SaveControlOptions(ui);
+                QueueControlOptionsSave(ui);
             }
             return;
         case DialogKind::ProfileText:
@@ -309,7 +309,7 @@ void HandleBackspace(UiState& ui) {
             MacroTexts& texts = kind == DialogKind::SpellMacros ? options.macros : options.word_macros;
             if (!texts[ui.settings_focus].empty()) {
                 RemoveLastCharacter(texts[ui.settings_focus]);
-                SaveControlOptions(ui);
+                QueueControlOptionsSave(ui);
             }
         }
         return;

@@ -26,6 +26,9 @@ void KeepStoredControlOptions(ControlOptions& from, ControlOptions& to) {
     to.control_options_path = std::move(from.control_options_path);
     to.control_options_player = std::move(from.control_options_player);
     to.control_options_saved_text = std::move(from.control_options_saved_text);
+    to.control_options_queued_text = std::move(from.control_options_queued_text);
+    to.control_options_writer = std::move(from.control_options_writer);
+    to.control_options_write_ticket = from.control_options_write_ticket;
     to.macros_saved = std::move(from.macros_saved);
     to.word_macros_saved = std::move(from.word_macros_saved);
     to.custom_options_saved = from.custom_options_saved;

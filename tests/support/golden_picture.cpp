@@ -29,6 +29,18 @@ std::string Hex(std::uint32_t value) {
 
 }  // namespace
 
+ArgbImage CropPicture(const ArgbImage& picture, int left, int top, int width, int height) {
+    ArgbImage crop;
+    crop.width = static_cast<std::uint32_t>(width);
+    crop.height = static_cast<std::uint32_t>(height);
+    crop.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = top; y < top + height; ++y) {
+        const auto row = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width + left;
+        crop.pixels.insert(crop.pixels.end(), row, row + width);
+    }
+    return crop;
+}
+
 ArgbImage CapturePicture(const SoftwareRenderer& target) {
     ArgbImage picture;
     SDL_Surface* surface = target.surface;

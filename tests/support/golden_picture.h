@@ -10,6 +10,8 @@
 
 // The whole target of a software renderer, row by row.
 ArgbImage CapturePicture(const SoftwareRenderer& target);
+// The part (left, top, width, height) of a picture; the rectangle must lie inside it.
+ArgbImage CropPicture(const ArgbImage& picture, int left, int top, int width, int height);
 
 bool ReadPngPicture(const std::filesystem::path& path, ArgbImage& picture, std::string& error);
 

@@ -63,9 +63,10 @@ int StepSwing(int step) {
 // Figures stand with their feet at (24, 60) of a 48 x 64 canvas.
 constexpr int kFootX = 24;
 constexpr int kFootY = 60;
-// Mounts stand on the frame origin too, so that the scene draws them under their rider's point.
-constexpr int kMountFootX = 32;
-constexpr int kMountFootY = 58;
+// Mounts and creatures stand with their feet at (32, 58) of a 64 x 64 canvas, on the frame origin too, so that
+// the scene draws a mount under its rider's point and a creature on its cell.
+constexpr int kBeastFootX = 32;
+constexpr int kBeastFootY = 58;
 
 void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     const Facing f = FacingOf(pose);
@@ -74,8 +75,8 @@ void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     const int bulk = static_cast<int>(look % 3);
     c.Rect(kFootX - 5, kFootY - 14, 4, 14 + (swing > 0 ? -2 : 0), SampleRamp(ramp + 5, 2));  // legs
     c.Rect(kFootX + 1, kFootY - 14, 4, 14 + (swing < 0 ? -2 : 0), SampleRamp(ramp + 5, 2));
-    c.Rect(kFootX - 7 - bulk, kFootY - 30, 14 + 2 * bulk, 17, SampleRamp(ramp, 4));              // torso
-    c.Rect(kFootX - 7 - bulk, kFootY - 18, 14 + 2 * bulk, 3, SampleRamp(ramp, 1));               // belt
+    c.Rect(kFootX - 7 - bulk, kFootY - 30, 14 + 2 * bulk, 17, SampleRamp(ramp, 4));  // torso
+    c.Rect(kFootX - 7 - bulk, kFootY - 18, 14 + 2 * bulk, 3, SampleRamp(ramp, 1));   // belt
     if (pose >= 80 && pose <= 91) {  // the riding seat, with the hands and knee on it where every look has them
         c.Rect(kFootX - 10, kFootY - 16, 20, 4, SampleRamp(ramp, 6));
         c.Set(kFootX - 6, kFootY - 15, kSkin), c.Set(kFootX + 5, kFootY - 15, kSkinShade);
@@ -239,7 +240,7 @@ void DrawWeapon(Canvas& c, SamplePicture kind, std::uint32_t look, std::uint32_t
 
 void DrawCreature(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     const int size = 8 + static_cast<int>(look % 13);
-    const int cx = 32, base = 58;
+    const int cx = kBeastFootX, base = kBeastFootY;
     const int bob = pose % 2 ? -2 : 0;
     const std::uint32_t ramp = Hash(look) % kSampleRampCount;
     const int shape = static_cast<int>(look % 4);
@@ -547,14 +548,18 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
             break;
     }
     if (set.picture == SamplePicture::Rider) return Cropped(c, 2 * kFootX, 2 * kFootY);  // BODY point p is 2p + 1
-    if (set.picture == SamplePicture::Mount) return Cropped(c, kMountFootX, kMountFootY);
+    if (set.picture == SamplePicture::Mount || set.picture == SamplePicture::Creature) {
+        return Cropped(c, kBeastFootX, kBeastFootY);
+    }
+    // The dead sign rises from the dying creature's head: its foot is the point the scene places.
+    if (set.picture == SamplePicture::DeadSign) return Cropped(c, kFootX, kFootY);
     return IsCharacterLayer(set.picture) ? Cropped(c, kFootX, kFootY) : Cropped(c);
 }
 
 EpfFrameSpec DrawSampleHdMountFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose) {
     Canvas c(set.canvas_width, set.canvas_height);
     DrawMount(c, look, pose, true);
-    return Cropped(c, kMountFootX, kMountFootY);
+    return Cropped(c, kBeastFootX, kBeastFootY);
 }
 
 std::vector<std::uint8_t> DrawSampleGhost(std::uint32_t& width, std::uint32_t& height) {

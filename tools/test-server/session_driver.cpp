@@ -17,7 +17,11 @@
 #include "client/data/world_view.h"
 #include "client/market/market_link.h"
 #include "client/market/market_rows.h"
+#include "client/render/darkness.h"
+#include "client/render/effect_drawing.h"
+#include "client/render/health_bars.h"
 #include "client/render/map_scene.h"
+#include "client/render/weather.h"
 #include "client/screens/settings_dialog_input.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
@@ -31,6 +35,7 @@
 #include "client/session/server_connection.h"
 #include "client/session/session_wiring.h"
 #include "client/session/social_requests.h"
+#include "client/session/view_geometry.h"
 #include "client/session/walk_sequence.h"
 #include "client/session/world_map.h"
 #include "client/session/world_requests.h"
@@ -504,6 +509,30 @@ bool RunOptionsStep(DriverSession& driver, const SessionDriverOptions& options, 
     return true;
 }
 
+// The world's layers in the order of the client's frame: the scene with the effects under and on its entities,
+// the path of a click walk (the driver walks by steps, so there is none), the effects' overlays, the weather, the
+// health bars, the selected target's outline, then the darkness of the map's light, or black while blind.
+void DrawWorldLayers(DriverSession& driver, SDL_Renderer* renderer) {
+    WorldState& world = driver.world;
+    const std::uint32_t own = GetOwnCharacterId(driver.session);
+    DrawMapScene(world, renderer, MakeSceneEffectsCallback(driver.effects, renderer, world),
+                 MakeActorEffectsCallback(driver.session, driver.effects, renderer, world));
+    DrawPathPreview(world, renderer, {});
+    DrawEffectOverlays(driver.effects, renderer, &world);
+    DrawWeather(renderer, GetWeather(driver.session), GetUiTicks());
+    DrawHealthBars(world, renderer, own);
+    if (world.target_id != 0) {
+        DrawTargetOutline(world, renderer, world.target_id, own, TargetOutlineFlags{.selected = true});
+    }
+    if (IsBlind(driver.session)) {
+        const SDL_Rect view{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, &view);
+    } else {
+        DrawDarknessOverlay(world, renderer, GetMapLightPercent(driver.session), own);
+    }
+}
+
 // The map view as the client's frame would show it, drawn on a software renderer of the logical frame's size.
 bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file, std::FILE* out, std::string& failure) {
     ArgbImage picture;
@@ -513,9 +542,10 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
         if (frame.renderer != nullptr) {
             SDL_SetRenderDrawColor(frame.renderer, 0, 0, 0, 255);
             SDL_RenderClear(frame.renderer);
-            DrawMapScene(driver.world, frame.renderer, {}, {});
+            DrawWorldLayers(driver, frame.renderer);
             captured = frame.Capture(picture);
             ReleaseWorldTextures(driver.view);
+            DestroyTextures(driver.effects.frame_textures);
         }
     }
     if (!captured) {
@@ -574,7 +604,9 @@ bool ParseNumber(const char* text, int low, int high, int& value) {
 int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::FILE* err) {
     auto driver = std::make_unique<DriverSession>(options, err);
     std::string error;
-    if (!options.effects_folder.empty() && !LoadEffects(driver->effects, options.effects_folder, error)) {
+    const std::filesystem::path& effects_folder =
+        options.effects_folder.empty() ? options.data_root : options.effects_folder;
+    if (!effects_folder.empty() && !LoadEffects(driver->effects, effects_folder, error)) {
         return Fail(err, error);
     }
     if (!options.data_root.empty()) {

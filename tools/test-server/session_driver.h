@@ -2,9 +2,10 @@
 // takes the map (from the map cache when an earlier visit left one) and the world through the server-packet
 // dispatcher, optionally stays a while taking whatever the server sends, walks a few steps the server confirms,
 // says a line and waits for it to come back as speech, then prints what it received. With the client's data folder
-// it loads the assets first, as the client's start-up does, and can draw the map view it ended in as a picture. Steps
-// named with --do then run in their order, each printing "[Driver] <step>: ..." lines or failing the run; with --png
-// the game screen's interface is drawn last, with the interface pictures of the data folder.
+// it loads the assets and the effects first, as the client's start-up does, and can draw the map view it ended in as
+// a picture with the frame's world layers (effects, weather, bars, darkness). Steps named with --do then run in their
+// order, each printing "[Driver] <step>: ..." lines or failing the run; with --png the game screen's interface is drawn
+// last, with the interface pictures of the data folder.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ struct SessionDriverOptions {
     int steps = 4;
     std::string say = "Halo dari Tavri";
     int timeout_ms = 10000;                // for each stage
-    std::filesystem::path effects_folder;  // the client data folder whose efx.dat is loaded; empty: none
+    std::filesystem::path effects_folder;  // the folder whose efx.dat is loaded; empty: the data root's, if any
     int stay_ms = 0;                       // frames played after the world arrived, before the walk
     std::filesystem::path data_root;       // the client data folder whose assets are loaded before the log-in
     std::filesystem::path scene_png;       // the map view drawn after the last stage; empty: none

@@ -1,5 +1,6 @@
 // Pictures of the minimap: golden pictures of both views on a small synthetic map with a river, a path, trees,
-// houses, warps and characters, and the sample install's town map in both views written for a person to look at.
+// houses, warps and characters; the sample install's town map in both views written for a person to look at; and
+// the whole-map picture of the sample tiles, pixel for pixel as one copy per cell draws it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +9,10 @@
 #include "client/data/map_file.h"
 #include "client/data/map_grid.h"
 #include "client/render/interface_assets.h"
+#include "client/render/map_tile_ids.h"
 #include "client/render/minimap_map.h"
 #include "client/render/minimap_window.h"
+#include "client/render/tile_textures.h"
 #include "client/render/ui_textures.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
@@ -162,6 +165,100 @@ std::uint64_t Varied(const ArgbImage& picture, const SDL_Rect& rect) {
             count += picture.pixels[static_cast<std::size_t>(y) * picture.width + x] != first;
     }
     return count;
+}
+
+// The pixels of a target texture; the renderer's target is put back to the window.
+std::vector<std::uint32_t> ReadTarget(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    SDL_SetRenderTarget(renderer, texture);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4), 0);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return pixels;
+}
+
+// The whole-map picture drawn the plain way: every floor cell copied into its scaled rectangle (at least a pixel),
+// then every object column upwards from its cell.
+std::vector<std::uint32_t> CopyPerCell(WorldState& world, SDL_Renderer* renderer, int width, int height) {
+    const MapGrid& grid = world.view->map_grid;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, 7, 6, 5, 255);
+    SDL_RenderClear(renderer);
+    const auto copy = [&](SDL_Texture* tile, std::int64_t c, std::int64_t r) {
+        const auto x0 = c * width / grid.width, x1 = (c + 1) * width / grid.width;
+        const auto y0 = r * height / grid.height, y1 = (r + 1) * height / grid.height;
+        const SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), std::max<int>(1, static_cast<int>(x1 - x0)),
+                            std::max<int>(1, static_cast<int>(y1 - y0))};
+        if (tile != nullptr) SDL_RenderCopy(renderer, tile, nullptr, &rect);
+    };
+    for (std::int32_t r = 0; r < grid.height; ++r) {
+        for (std::int32_t c = 0; c < grid.width; ++c) {
+            const MapCell& cell = grid.cells[static_cast<std::size_t>(r) * grid.width + c];
+            copy(GetMapTileTexture(world, renderer, false, GetFloorTileId(*world.view, cell.tile)), c, r);
+        }
+    }
+    for (std::int32_t r = 0; r < grid.height; ++r) {
+        for (std::int32_t c = 0; c < grid.width; ++c) {
+            const ObjectColumn column =
+                GetObjectColumn(*world.view, grid.cells[static_cast<std::size_t>(r) * grid.width + c].object);
+            if (grid.cells[static_cast<std::size_t>(r) * grid.width + c].object == 0) continue;
+            for (std::size_t j = 0; j < column.count && static_cast<std::int32_t>(j) <= r; ++j) {
+                const std::uint64_t id = GetObjectColumnTile(column, j);
+                if (id != 0) copy(GetMapTileTexture(world, renderer, true, id), c, r - static_cast<std::int32_t>(j));
+            }
+        }
+    }
+    std::vector<std::uint32_t> pixels = ReadTarget(renderer, target, width, height);
+    SDL_DestroyTexture(target);
+    return pixels;
+}
+
+TEST(MinimapPictures, TheWholeMapPictureEqualsOneCopyPerCell) {
+    RenderWorld w(704, 480);
+    std::string error;
+    ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
+    MapGrid town;
+    ASSERT_TRUE(LoadMapFile(town, SampleInstallRoot() / "maps" / "TCM000002.tcm", error)) << error;
+    struct Case {
+        std::int32_t width, height;  // the map, tiled from the town map
+        SDL_Rect rect;
+        bool soft_edge;  // a floor tile given partly transparent texels
+    } const cases[] = {
+        {120, 90, GetMinimapMapRect(true), false},   // cells of five to six pixels
+        {500, 500, GetMinimapMapRect(true), false},  // many cells to a pixel: the last one drawn shows
+        {37, 300, {0, 0, 333, 211}, false},          // wide, flat cells
+        {120, 90, GetMinimapMapRect(true), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.soft_edge ? " soft" : ""));
+        ASSERT_TRUE(SetMapSize(w.world, c.width, c.height, error)) << error;
+        MapGrid& grid = w.view.map_grid;
+        for (std::int32_t y = 0; y < c.height; ++y) {
+            for (std::int32_t x = 0; x < c.width; ++x) {
+                grid.cells[static_cast<std::size_t>(y) * c.width + x] =
+                    town.cells[static_cast<std::size_t>(y % town.height) * town.width + x % town.width];
+            }
+        }
+        ++w.world.map_revision;
+        if (c.soft_edge) {
+            SDL_Texture* tile =
+                GetMapTileTexture(w.world, w.Renderer(), false, GetFloorTileId(w.view, grid.cells[0].tile));
+            ASSERT_NE(tile, nullptr);
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tile, nullptr, nullptr, &tw, &th);
+            const std::vector<std::uint32_t> soft(static_cast<std::size_t>(tw) * th, 0x80C02040u);
+            ASSERT_EQ(SDL_UpdateTexture(tile, nullptr, soft.data(), tw * 4), 0);
+        }
+        DrawMinimapMap(w.world, w.Renderer(), c.rect, 25, 255, true, false);
+        const MinimapPicture& kept = w.view.textures.minimap;
+        ASSERT_NE(kept.texture, nullptr);
+        const std::vector<std::uint32_t> picture = ReadTarget(w.Renderer(), kept.texture, c.rect.w, c.rect.h);
+        const std::vector<std::uint32_t> expected = CopyPerCell(w.world, w.Renderer(), c.rect.w, c.rect.h);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < picture.size(); ++i) differing += picture[i] != expected[i];
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 TEST(MinimapPictures, TheSampleTownMapInBothViews) {

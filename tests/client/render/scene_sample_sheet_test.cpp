@@ -7,33 +7,20 @@
 #include "client/data/world_hd_assets.h"
 #include "client/render/character_pose.h"
 #include "client/render/mount_sprites.h"
-#include "client/render/preview_settings.h"
 #include "client/render/scene_character.h"
-#include "tests/support/render_kit.h"
+#include "tests/client/render/figure_sheet_fixture.h"
 #include "tools/make-sample-data/sample_contents.h"
 
 namespace {
 
-constexpr SDL_Color kBackground{32, 32, 40, 255};
-constexpr int kColumn = 56;
-constexpr int kRow = 70;
-constexpr int kColumns = 12;
+constexpr FigureSheetGrid kGrid{32, 62, 56, 70, 12};
+constexpr int kColumns = kGrid.columns;
 
-int ColumnX(int column) {
-    return 32 + kColumn * column;
-}
-int RowY(int row) {
-    return 62 + kRow * row;
-}
-
-TEST(SceneSampleSheet, SceneCharactersOfTheSampleInstall) {
-    RenderWorld w(704, 62 + kRow * 6);
+TEST_F(FigureSheet, SceneCharactersOfTheSampleInstall) {
+    ASSERT_NO_FATAL_FAILURE(Open(704, kGrid.Y(6), 700));
+    RenderWorld& w = Sheet();
     std::string error;
-    ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
     ASSERT_TRUE(LoadSampleMantlesAndCrowns(w.view, error)) << error;
-    SetHdProfileActive(w.view, false);
-    w.Clear(kBackground);
-    w.world.clock_ms = 700;
     CharacterDrawContext context;
     context.sprites = w.Context();
     const auto costume = static_cast<std::int32_t>(GetCharacterPart(w.view, CharacterPart::Body).look_count) -
@@ -59,8 +46,8 @@ TEST(SceneSampleSheet, SceneCharactersOfTheSampleInstall) {
             c.facing = i / 3;
             c.walk_frame = i % 3;
             c.moving = c.walk_frame != 0;
-            c.x = ColumnX(i);
-            c.y = RowY(r);
+            c.x = kGrid.X(i);
+            c.y = kGrid.Y(r);
             context.mantle_look = armed[r].mantle < 0 ? -1 : armed[r].mantle + i;
             DrawCharacterSprite(context, c);
         }
@@ -74,8 +61,8 @@ TEST(SceneSampleSheet, SceneCharactersOfTheSampleInstall) {
         c.armour_look = costume + i % static_cast<int>(kSampleCostumeLooks);
         c.face = 3;
         c.facing = i / 2 % 4;
-        c.x = ColumnX(i);
-        c.y = RowY(3);
+        c.x = kGrid.X(i);
+        c.y = kGrid.Y(3);
         if (i == 8 || i == 9) {
             c.armour_look = 2;
             c.weapon_kind = i == 8 ? kWeaponSword : kWeaponBow;
@@ -106,23 +93,22 @@ TEST(SceneSampleSheet, SceneCharactersOfTheSampleInstall) {
             c.riding = true;
             c.facing = facing;
             c.moving = moving;
-            const PixelOffset seat =
-                DrawMountSprite(context, look, static_cast<std::uint8_t>(i % 3), ColumnX(i), RowY(r), facing, moving);
+            const PixelOffset seat = DrawMountSprite(context, look, static_cast<std::uint8_t>(i % 3), kGrid.X(i),
+                                                     kGrid.Y(r), facing, moving);
             c.x = seat.x;
             c.y = seat.y;
             DrawCharacterSprite(context, c);
-            DrawMountForeground(context, look, static_cast<std::uint8_t>(i % 3), ColumnX(i), RowY(r), facing, moving);
+            DrawMountForeground(context, look, static_cast<std::uint8_t>(i % 3), kGrid.X(i), kGrid.Y(r), facing,
+                                moving);
         }
     }
 
-    const ArgbImage sheet = w.Capture();
-    for (int r = 0; r < 6; ++r) {
-        for (int i = 0; i < kColumns; ++i) {
-            EXPECT_GT(CountPixelsOtherThan(sheet, kBackground, ColumnX(i) - 26, RowY(r) - 60, 52, 64), 100u)
-                << r << " " << i;
-        }
-    }
-    WriteSheetPicture(sheet, "scene_sample_sheet");
+    ExpectFiguresAndWrite(
+        kGrid, 6,
+        [](int r, int i) {
+            return SDL_Rect{kGrid.X(i) - 26, kGrid.Y(r) - 60, 52, 64};
+        },
+        "scene_sample_sheet");
 }
 
 }  // namespace

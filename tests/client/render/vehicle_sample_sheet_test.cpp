@@ -5,35 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "client/data/world_view.h"
-#include "client/render/preview_settings.h"
 #include "client/render/scene_players.h"
-#include "tests/support/render_kit.h"
+#include "tests/client/render/figure_sheet_fixture.h"
 #include "tools/make-sample-data/sample_contents.h"
 
 namespace {
 
-constexpr SDL_Color kBackground{32, 32, 40, 255};
-constexpr int kColumn = 76;
-constexpr int kRow = 84;
-constexpr int kColumns = 8;
+constexpr FigureSheetGrid kGrid{40, 70, 76, 84, 8};
+constexpr int kColumns = kGrid.columns;
 
-int ColumnX(int column) {
-    return 40 + kColumn * column;
-}
-int RowY(int row) {
-    return 70 + kRow * row;
-}
-
-TEST(VehicleSampleSheet, VehiclesAndDisguisesOfTheSampleInstall) {
-    RenderWorld w(ColumnX(kColumns) - 30, RowY(3) + 60);
-    std::string error;
-    ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
+TEST_F(FigureSheet, VehiclesAndDisguisesOfTheSampleInstall) {
+    ASSERT_NO_FATAL_FAILURE(Open(kGrid.X(kColumns) - 30, kGrid.Y(3) + 60, 1250));
+    RenderWorld& w = Sheet();
     ASSERT_TRUE(IsUfoMountLook(w.view, kSampleUfoLook));
     ASSERT_TRUE(IsBajajMountLook(w.view, kSampleBajajLook));
     ASSERT_TRUE(IsSkateMountLook(w.view, kSampleSkateLook));
-    SetHdProfileActive(w.view, false);
-    w.Clear(kBackground);
-    w.world.clock_ms = 1250;
     ScreenRect box;
     SceneCharacterContext context;
     context.characters.sprites = w.Context(&box);
@@ -54,7 +40,7 @@ TEST(VehicleSampleSheet, VehiclesAndDisguisesOfTheSampleInstall) {
             c.appearance.weapon_number = 2;
             c.appearance.shield = 1;
             box = {};
-            DrawOtherCharacter(context, c, ColumnX(i), RowY(r), i % 4, i % 3, i >= 4, 100);
+            DrawOtherCharacter(context, c, kGrid.X(i), kGrid.Y(r), i % 4, i % 3, i >= 4, 100);
             boxes.push_back(box);
         }
     }
@@ -75,21 +61,18 @@ TEST(VehicleSampleSheet, VehiclesAndDisguisesOfTheSampleInstall) {
             c.appearance.state = 3;
         }
         box = {};
-        DrawOtherCharacter(context, c, ColumnX(i), RowY(3), i % 4, i % 3, i >= 3 && i < 6, 40 * i);
+        DrawOtherCharacter(context, c, kGrid.X(i), kGrid.Y(3), i % 4, i % 3, i >= 3 && i < 6, 40 * i);
         boxes.push_back(box);
     }
 
-    const ArgbImage sheet = w.Capture();
-    for (std::size_t k = 0; k < boxes.size(); ++k) {
-        const int r = static_cast<int>(k) / kColumns;
-        const int i = static_cast<int>(k) % kColumns;
-        EXPECT_GT(boxes[k].w * boxes[k].h, 0) << r << " " << i;
-        // The sample's creature frames hang below their point.
-        const int height = r == 3 ? 130 : 80;
-        EXPECT_GT(CountPixelsOtherThan(sheet, kBackground, ColumnX(i) - 36, RowY(r) - 70, 72, height), 100u)
-            << r << " " << i;
-    }
-    WriteSheetPicture(sheet, "vehicle_sample_sheet");
+    for (std::size_t k = 0; k < boxes.size(); ++k) EXPECT_GT(boxes[k].w * boxes[k].h, 0) << k;
+    // The sample's creature frames hang below their point.
+    ExpectFiguresAndWrite(
+        kGrid, 4,
+        [](int r, int i) {
+            return SDL_Rect{kGrid.X(i) - 36, kGrid.Y(r) - 70, 72, r == 3 ? 130 : 80};
+        },
+        "vehicle_sample_sheet");
 }
 
 }  // namespace

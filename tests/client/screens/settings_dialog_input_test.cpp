@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "client/data/background_writer.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/server_options.h"
@@ -98,7 +99,7 @@ TEST(ClickSettingsDialog, OptionRowsSendTheirCodesAndTheAlreadySetHalfChangesNot
     EXPECT_TRUE(options.option_rows[kDoubleClickRow]);
 }
 
-TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileAtOnce) {
+TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileWithTheClick) {
     TempFolder folder;
     const auto file = folder / "control_options.ini";
     UiState ui;
@@ -106,6 +107,8 @@ TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileAtOnce) {
     ASSERT_TRUE(ui.control_options.option_rows[kEnterToTalkRow]);
     OpenOptionsDialog(ui);
     ASSERT_TRUE(Press(ui, 290, 219));
+    ASSERT_NE(ui.control_options.control_options_writer, nullptr);  // queued on the writer thread
+    WaitForBackgroundWrites(*ui.control_options.control_options_writer);
     std::string text;
     ASSERT_TRUE(platform::ReadFileBytes(file, text));
     EXPECT_NE(text.find("enter_to_talk=0\n"), std::string::npos) << text;
@@ -116,6 +119,7 @@ TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileAtOnce) {
     EXPECT_FALSE(reread.control_options.option_rows[kEnterToTalkRow]);
 
     ASSERT_TRUE(Press(ui, 240, 219));
+    WaitForBackgroundWrites(*ui.control_options.control_options_writer);
     ASSERT_TRUE(platform::ReadFileBytes(file, text));
     EXPECT_NE(text.find("enter_to_talk=1\n"), std::string::npos) << text;
 }

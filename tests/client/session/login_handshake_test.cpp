@@ -4,41 +4,10 @@
 
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
+#include "tests/support/silent_listener.h"
 #include "wire.h"
 
 namespace {
-
-// A login-server socket that accepts connections but never says anything by itself.
-struct Listener {
-    platform::SocketHandle socket = platform::kInvalidSocket;
-    std::uint16_t port = 0;
-    Listener() {
-        std::string error;
-        socket = platform::ListenTcp("127.0.0.1", 0, 8, error);
-        EXPECT_NE(socket, platform::kInvalidSocket) << error;
-        port = platform::LocalPort(socket);
-    }
-    ~Listener() { platform::CloseSocket(socket); }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-
-    // The bytes that the next accepted connection has sent so far.
-    Bytes AcceptAndRead() const {
-        std::vector<platform::SocketWait> wait = {{socket}};
-        platform::WaitSockets(wait, 2000);
-        platform::SocketHandle peer = platform::AcceptConnection(socket);
-        EXPECT_NE(peer, platform::kInvalidSocket);
-        Bytes bytes(4096);
-        std::vector<platform::SocketWait> data = {{peer}};
-        platform::WaitSockets(data, 2000);
-        std::size_t got = 0;
-        int error = 0;
-        platform::ReceiveSome(peer, bytes.data(), bytes.size(), got, error);
-        bytes.resize(got);
-        platform::CloseSocket(peer);
-        return bytes;
-    }
-};
 
 Bytes Hello(std::size_t size, const std::array<std::uint8_t, 8>& identity = protocol_constants::kServerIdentity) {
     Bytes frame = {0xAA, 0x00, static_cast<std::uint8_t>(size - 3), 0x00, 0x00};
@@ -84,7 +53,7 @@ struct LoginWire : Wire {
 };
 
 TEST(LoginHandshake, TheClientHelloCarriesTheTag) {
-    Listener server;
+    SilentListener server;
     auto connection = CreateServerConnection();
     std::string error;
     ASSERT_TRUE(StartLogin(*connection, "127.0.0.1", server.port, "ana", "rahasia1", error)) << error;
@@ -231,7 +200,7 @@ TEST(LoginHandshake, APasswordChangeEndsWithItsResult) {
 }
 
 TEST(LoginHandshake, TheRedirectReconnectsAndSendsTheMapLogin) {
-    Listener map_server;
+    SilentListener map_server;
     LoginWire wire(LoginMode::LogIn, ConnectionState::RequestSent);
     // Announced 10.0.0.1 at the listener's port; the override host replaces the address and keeps the port.
     SetMapServerOverride(*wire.connection, "127.0.0.1", 0);
@@ -253,7 +222,7 @@ TEST(LoginHandshake, TheRedirectReconnectsAndSendsTheMapLogin) {
 }
 
 TEST(LoginHandshake, AnnouncedAddressIsReadBackwards) {
-    Listener map_server;
+    SilentListener map_server;
     LoginWire wire(LoginMode::LogIn, ConnectionState::RequestSent);
     SetMapServerOverride(*wire.connection, "", map_server.port);
     wire.Send(Redirect({1, 0, 0, 127, 0x07, 0xD0}));  // 127.0.0.1, port 2000, replaced by the override port
@@ -265,7 +234,7 @@ TEST(LoginHandshake, AnnouncedAddressIsReadBackwards) {
 TEST(LoginHandshake, AFailedRedirectEndsTheLoginWithAResult) {
     std::uint16_t port = 0;
     {
-        Listener gone;
+        SilentListener gone;
         port = gone.port;
     }
     LoginWire wire(LoginMode::LogIn, ConnectionState::RequestSent);
@@ -284,7 +253,7 @@ TEST(LoginHandshake, AUserNameTooLongForTheMapLoginDisconnects) {
     EXPECT_TRUE(BuildMapLoginFrame("").empty());
     EXPECT_EQ(BuildMapLoginFrame(std::string(16, 'a')).size(), 16u + 21u);
 
-    Listener map_server;
+    SilentListener map_server;
     LoginWire wire(LoginMode::LogIn, ConnectionState::RequestSent);
     wire.connection->user_name = std::string(17, 'a');
     SetMapServerOverride(*wire.connection, "127.0.0.1", map_server.port);
@@ -369,7 +338,7 @@ TEST(LoginHandshake, AccountOperationsCheckTheirInputBeforeConnecting) {
 TEST(LoginHandshake, AFailedConnectionKeepsNoPassword) {
     std::uint16_t port = 0;
     {
-        Listener gone;
+        SilentListener gone;
         port = gone.port;
     }
     auto connection = CreateServerConnection();

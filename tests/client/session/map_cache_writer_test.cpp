@@ -55,14 +55,14 @@ TEST(MapCacheWriter, TheLastRegionDoesNotWaitForTheSaveAndTheFileEqualsTheDirect
     // The worker is held: the region that completes the map is applied all the same.
     map.SendBottomHalf(kSide / 2);
     EXPECT_TRUE(map.world.map_cache_written);
-    EXPECT_EQ(GetMapCacheSaveState(writer, map.world.map_cache_ticket), MapCacheSaveState::Pending);
+    EXPECT_EQ(GetBackgroundWriteState(writer, map.world.map_cache_ticket), BackgroundWriteState::Pending);
     EXPECT_FALSE(std::filesystem::exists(map.world.map_cache_path));
     map.SendBottomHalf(0);  // a region that comes again queues nothing more
     const std::uint64_t ticket = map.world.map_cache_ticket;
 
     release.set_value();
-    WaitForMapCacheSaves(writer);
-    EXPECT_EQ(GetMapCacheSaveState(writer, ticket), MapCacheSaveState::Written);
+    WaitForBackgroundWrites(writer);
+    EXPECT_EQ(GetBackgroundWriteState(writer, ticket), BackgroundWriteState::Written);
     std::string error;
     ASSERT_TRUE(SaveMapCache(map.view.map_grid, folder / "direct.tcm", error)) << error;
     EXPECT_EQ(TempFolder::Read(map.world.map_cache_path), TempFolder::Read(folder / "direct.tcm"));
@@ -79,13 +79,13 @@ TEST(MapCacheWriter, AFailedSaveIsTriedAgainWithTheNextRegion) {
 
     map.SendBottomHalf(0);
     map.SendBottomHalf(kSide / 2);
-    WaitForMapCacheSaves(writer);
-    EXPECT_EQ(GetMapCacheSaveState(writer, map.world.map_cache_ticket), MapCacheSaveState::Failed);
+    WaitForBackgroundWrites(writer);
+    EXPECT_EQ(GetBackgroundWriteState(writer, map.world.map_cache_ticket), BackgroundWriteState::Failed);
 
     std::filesystem::remove(folder / "blocked");
     map.SendBottomHalf(0);
-    StopMapCacheWriter(writer);
-    EXPECT_EQ(GetMapCacheSaveState(writer, map.world.map_cache_ticket), MapCacheSaveState::Written);
+    StopBackgroundWriter(writer);
+    EXPECT_EQ(GetBackgroundWriteState(writer, map.world.map_cache_ticket), BackgroundWriteState::Written);
     MapGrid cached;
     std::string error;
     ASSERT_TRUE(LoadMapFile(cached, map.world.map_cache_path, error)) << error;

@@ -19,24 +19,10 @@
 #include "client/shell/renderer_settings.h"
 #include "client/ui/ui_state_accessors.h"
 #include "platform/net.h"
+#include "tests/support/silent_listener.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-// A login server that takes connections and says nothing.
-struct Listener {
-    platform::SocketHandle socket = platform::kInvalidSocket;
-    std::uint16_t port = 0;
-    Listener() {
-        std::string error;
-        socket = platform::ListenTcp("127.0.0.1", 0, 8, error);
-        EXPECT_NE(socket, platform::kInvalidSocket) << error;
-        port = platform::LocalPort(socket);
-    }
-    ~Listener() { platform::CloseSocket(socket); }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-};
 
 SDL_Event Key(SDL_Keycode key) {
     SDL_Event event{};
@@ -46,7 +32,7 @@ SDL_Event Key(SDL_Keycode key) {
 }
 
 struct LoginRun : ::testing::Test {
-    Listener listener;
+    SilentListener listener;
     std::unique_ptr<ClientRun> run = std::make_unique<ClientRun>();
     LoginScreenState& login = run->login;
 

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "client/data/background_writer.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/prompts.h"
@@ -276,7 +279,8 @@ TEST(TextInput, BackspaceTakesWholeCharactersFromAppendOnlyFields) {
     EXPECT_EQ(digits.group_invite_input, "a");
 }
 
-TEST(TextInput, WordMacroTypingIsSavedToTheOptionsFile) {
+// The keystrokes only queue the write: they return while the writer is held, and the file then holds the last text.
+TEST(TextInput, WordMacroTypingIsSavedToTheOptionsFileOffTheFrameThread) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tavri_text_input_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -284,11 +288,19 @@ TEST(TextInput, WordMacroTypingIsSavedToTheOptionsFile) {
     { std::ofstream(file) << ""; }
     UiState ui;
     LoadControlOptions(ui, file);
+    auto writer = std::make_shared<BackgroundWriter>();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    writer->before_save = [released] { released.wait(); };
+    ui.control_options.control_options_writer = writer;
     ui.dialog_kind = DialogKind::WordMacros;
     ui.settings_focus = 2;
     ui.control_options.word_macros[2].clear();
     HandleTypedText(ui, "Sampai jumpa");
     HandleBackspace(ui);
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    release.set_value();
+    WaitForBackgroundWrites(*writer);
     std::stringstream saved;
     saved << std::ifstream(file).rdbuf();
     EXPECT_NE(saved.str().find("Sampai jump\""), std::string::npos) << saved.str();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "client/data/background_writer.h"
 
 namespace {
 
@@ -419,6 +422,11 @@ std::vector<Member> Members() {
         KEEP(control_options.control_options_path, "control_options.ini"),
         KEEP(control_options.control_options_player, "sari"),
         KEEP(control_options.control_options_saved_text, "friend1=Sari\n"),
+        KEEP(control_options.control_options_queued_text, "friend1=Sari\n"),
+        Member{"control_options.control_options_writer",
+               [](UiState& u) { u.control_options.control_options_writer = std::make_shared<BackgroundWriter>(); },
+               [](const UiState& u) { return u.control_options.control_options_writer == nullptr; }, true},
+        KEEP(control_options.control_options_write_ticket, 7),
         Member{"control_options.macros_saved", [](UiState& u) { u.control_options.macros_saved[1] = "q"; },
                [](const UiState& u) { return u.control_options.macros_saved[1].empty(); }, true},
         Member{"control_options.word_macros_saved", [](UiState& u) { u.control_options.word_macros_saved[1] = "q"; },

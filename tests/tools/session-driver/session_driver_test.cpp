@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -299,3 +300,34 @@ TEST(SessionDriver, ARunThatCannotFinishExitsWithOne) {
 }
 
 }  // namespace
+
+TEST(SessionDriver, TheScenePictureShowsRainDarknessAndTheEffects) {
+    TempFolder folder;
+    ServerProgram server(folder, std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/overlays.script");
+    const std::filesystem::path png = folder / "overlays.png";
+    const ProgramRun run =
+        Drive(server, folder / "maps",
+              "--steps 0 --data-root '" + kSampleClientData.string() + "' --scene-png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "effects=2")) << run.output;
+
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    ASSERT_EQ(picture.width, 704u);
+    // Darkened at 20 per cent: black at alpha 204 over everything the view shows, so no channel of it rises above
+    // a fifth of full light, and yet the view is not black.
+    std::uint32_t brightest = 0;
+    std::uint64_t sum = 0;
+    for (int y = 12; y < 372; ++y) {
+        for (int x = 14; x < 486; ++x) {
+            const std::uint32_t pixel = picture.pixels[static_cast<std::size_t>(y) * 704 + x];
+            const std::uint32_t channel = std::max({(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF});
+            brightest = std::max(brightest, channel);
+            sum += channel;
+        }
+    }
+    EXPECT_GT(sum, 0u);
+    EXPECT_LE(brightest, 52u);
+    EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 0, 0, 704, 12), 0u);
+}

@@ -66,12 +66,20 @@ TEST(Flood, EveryRecordStaysWithinItsBoundAndTheHeldMonsterKeepsItsBarAndBubble)
     }
 }
 
+// The sanitizer build runs a tenth of the repeats: a record that grows per packet still shows, and the suite stays
+// within its time on a busy machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRepeats = 100000;
+#else
+constexpr int kRepeats = 1000000;
+#endif
+
 TEST(Flood, OneIdSentAMillionTimesIsHeldOnce) {
     for (const FloodCase& c : kCases) {
         SCOPED_TRACE(static_cast<int>(c.opcode));
         FloodSession t;
         const std::size_t before = c.held(t);
-        for (int i = 0; i < 1000000; ++i) ASSERT_TRUE(t.Flood(c.opcode, 0)) << t.error;
+        for (int i = 0; i < kRepeats; ++i) ASSERT_TRUE(t.Flood(c.opcode, 0)) << t.error;
         EXPECT_EQ(c.held(t), before + 1);
     }
 }
