@@ -95,7 +95,7 @@ TEST(ClickBoardScrollBar, ArrowsStepAndTheThumbDragReachesBothEnds) {
         // Off the thumb the drag grabs its middle, which jumps to the point.
         EXPECT_TRUE(ClickBoardScrollBar(ui, bar.bar.x + 5, bar.bar.y + bar.bar.h / 2));
         EXPECT_EQ(ui.text_view_drag_offset, bar.thumb.h / 2);
-        EXPECT_NEAR(static_cast<double>(position), bar.maximum / 2.0, 2.0);
+        EXPECT_NEAR(static_cast<double>(position), static_cast<double>(bar.maximum) / 2.0, 2.0);
     }
 }
 

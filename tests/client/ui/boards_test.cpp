@@ -76,7 +76,7 @@ TEST(BoardPaging, PagesAreMergedWithOneRequestInFlight) {
     ASSERT_EQ(ui.board_rows.size(), 20u);
     EXPECT_TRUE(ui.board_more_pages);
 
-    for (const std::uint16_t first : {40, 20}) {
+    for (const std::uint16_t first : {std::uint16_t{40}, std::uint16_t{20}}) {
         SCOPED_TRACE(first);
         EXPECT_TRUE(ScrollBoardDialog(ui, kListX, kListY, -100));
         EXPECT_FALSE(RequestNextBoardPage(ui));  // one is queued
@@ -108,7 +108,7 @@ TEST(BoardPaging, PagesAreMergedWithOneRequestInFlight) {
 }
 
 TEST(BoardPaging, APageWithNoNewIdEndsTheContinuation) {
-    for (const std::uint16_t board : {8, 0}) {
+    for (const std::uint16_t board : {std::uint16_t{8}, std::uint16_t{0}}) {
         SCOPED_TRACE(board);
         UiState ui;
         ui.dialog_kind = board == 0 ? DialogKind::MailList : DialogKind::PostList;
@@ -282,8 +282,11 @@ TEST(BoardPacket, CutPayloadsStopAtTheCut) {
         ApplyBoardPacket(ui, std::span(list).first(size));
         EXPECT_EQ(ui.dialog_kind, size > count_at ? DialogKind::PostList : DialogKind::None);
         EXPECT_LE(ui.board_rows.size(), 3u);
-        if (size == list.size()) EXPECT_EQ(ui.board_rows.size(), 3u);
-        if (size == list.size() - 1) EXPECT_EQ(ui.board_rows.size(), 2u);
+        if (size == list.size()) {
+            EXPECT_EQ(ui.board_rows.size(), 3u);
+        } else if (size == list.size() - 1) {
+            EXPECT_EQ(ui.board_rows.size(), 2u);
+        }
     }
     for (std::size_t size = 1; size <= post.size(); ++size) {
         SCOPED_TRACE(size);
@@ -292,7 +295,9 @@ TEST(BoardPacket, CutPayloadsStopAtTheCut) {
         const bool whole = size == post.size();
         EXPECT_EQ(ui.dialog_kind, whole ? DialogKind::PostView : DialogKind::None);
         EXPECT_EQ(ui.post_text, whole ? "Isi pesan" : "");
-        if (size >= 6) EXPECT_EQ(ui.board_post_id, 147);
+        if (size >= 6) {
+            EXPECT_EQ(ui.board_post_id, 147);
+        }
     }
     // A count beyond the rows present and a body length beyond the payload.
     BoardBytes more = list;
