@@ -20,6 +20,7 @@
 #include "client/render/darkness.h"
 #include "client/render/effect_drawing.h"
 #include "client/render/health_bars.h"
+#include "client/render/interface_assets.h"
 #include "client/render/map_scene.h"
 #include "client/render/weather.h"
 #include "client/screens/settings_dialog_input.h"
@@ -546,10 +547,21 @@ void PrintPostView(UiState& ui, std::FILE* out, const char* step) {
     }
 }
 
+// The views wrap their text with the bitmap font, which the client loads at start-up with the interface assets;
+// the driver loads them the first time a board step needs them, when it has a data folder.
+bool LoadBoardFont(DriverSession& driver, const SessionDriverOptions& options, std::string& failure) {
+    if (options.data_root.empty() || !driver.ui.glyph_cache.bitmap_font_file.empty()) return true;
+    std::string error;
+    if (LoadInterfaceAssets(driver.ui, options.data_root, error)) return true;
+    failure = "aset antarmuka tidak dapat dimuat: " + error;
+    return false;
+}
+
 // The boards as a player works them: the board list, board 7 opened and its list paged to the end by walking the
 // selection down (never more than one page asked for at a time), then its last post, post 1, read.
 bool RunBoardsStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
     UiState& ui = driver.ui;
+    if (!LoadBoardFont(driver, options, failure)) return false;
     OpenBoardList(ui);
     std::uint64_t before = driver.received[0x31];
     if (!SendBoardRequest(*driver.connection, kBoardListBoards, 0, 0, true)) {
@@ -619,6 +631,7 @@ bool RunBoardsStep(DriverSession& driver, const SessionDriverOptions& options, s
 // the confirmation; the mailbox comes again without it.
 bool RunMailStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
     UiState& ui = driver.ui;
+    if (!LoadBoardFont(driver, options, failure)) return false;
     OpenMailList(ui);
     std::uint64_t before = driver.received[0x31];
     if (!SendBoardRequest(*driver.connection, kBoardListMail, 0, 0, true) ||

@@ -260,6 +260,50 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     EXPECT_EQ(no_root.code, 2) << no_root.output;
 }
 
+TEST(SessionDriver, BoardsArePagedToTheEndAndAMailIsReadAndDeleted) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "mail.png";
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 "--steps 0 --do boards --do mail --data-root '" + kSampleClientData.string() +
+                                     "' --png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] boards: board list of 2 boards\n",
+             "[Driver] boards: row 8 mark 143 0/0 \"\" \"Acara\"\n",
+             "[Driver] boards: board 7 \"Pembaharuan\" opened with 20 rows, rights 0\n",
+             "[Driver] boards: 60 rows after 3 next-page requests, at most one in flight\n",
+             "[Driver] boards: row 1 mark 0 1/1 \"Tavri\" \"Pembaharuan 1\"\n",
+             "[Driver] boards: kind 3 post 1 \"Pembaharuan 1\" by \"Tavri\" on 1/1, 11 lines\n",
+             "[Driver] boards: | Baris ini diawali tab, yang menjadi spasi.\n",
+             "[Driver] mail: kind 6 post 5 \"Undangan\" by \"Tetua\" on 12/13, 1 lines\n",
+             "[Driver] mail: mail 5 is read now\n",
+             "[Driver] mail: mail 1 deleted; the mailbox holds 4 mails\n",
+             "[Driver] mail: row 5 mark 0 12/13 \"Tetua\" \"Undangan\"\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("[Driver] boards: row 60 "), run.output.rfind("[Driver] boards: row 60 "))
+        << "a post listed twice";
+    const std::string log = TempFolder::Read(folder / "server.log");
+    EXPECT_TRUE(Contains(log, "[map] boards: board 7 page from row 60")) << log;
+    EXPECT_FALSE(Contains(log, "[map] boards: board 7 page from row 80")) << log;
+    EXPECT_TRUE(Contains(log, "[map] boards: board 0 post 1 deleted")) << log;
+
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    // The mailbox at its default place with its first row selected, four rows and nothing under them.
+    EXPECT_EQ(CountPixelsOtherThan(picture, {238, 223, 140, 255}, 129 + 200, 57 + 71, 100, 1), 0u);
+    EXPECT_GT(CountPixelsOtherThan(picture, {238, 223, 140, 255}, 129 + 36, 57 + 72 + 14 * 3, 300, 12), 100u);
+    const std::uint32_t empty = picture.pixels[std::size_t{57 + 72 + 14 * 5} * 704 + 129 + 200];
+    EXPECT_EQ(CountPixelsOtherThan(picture,
+                                   {static_cast<std::uint8_t>(empty >> 16), static_cast<std::uint8_t>(empty >> 8),
+                                    static_cast<std::uint8_t>(empty), 255},
+                                   129 + 40, 57 + 72 + 14 * 4, 300, 12),
+              0u);
+}
+
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     TempFolder folder;
     // The world without the player's own data and without the sample player.
