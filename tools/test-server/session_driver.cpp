@@ -531,6 +531,16 @@ bool AwaitBoardReply(DriverSession& driver, const SessionDriverOptions& options,
     return driver.RunUntil(options.timeout_ms, [&] { return driver.received[0x31] > before && done(); });
 }
 
+// A button of the board dialog as the frame loop handles it: the command runs, the request it queued goes out, and
+// the reply that makes `done` hold arrives. False with the reason in `failure` (empty when no reply came).
+bool RunBoardCommand(DriverSession& driver, const SessionDriverOptions& options, DialogCommand command,
+                     const std::function<bool()>& done, std::string& failure) {
+    const std::uint64_t before = driver.received[0x31];
+    RunDialogCommand(driver.ui, command);
+    if (!SendQueuedBoardRequest(driver, failure)) failure = "tidak ada permintaan";
+    return failure.empty() && AwaitBoardReply(driver, options, before, done);
+}
+
 void PrintBoardRows(const UiState& ui, std::FILE* out, const char* step) {
     for (const BoardRow& row : ui.board_rows) {
         std::fprintf(out, "[Driver] %s: row %u mark %u %u/%u \"%s\" \"%s\"\n", step, row.id, row.mark, row.month,
@@ -563,7 +573,7 @@ bool RunBoardsStep(DriverSession& driver, const SessionDriverOptions& options, s
     UiState& ui = driver.ui;
     if (!LoadBoardFont(driver, options, failure)) return false;
     OpenBoardList(ui);
-    std::uint64_t before = driver.received[0x31];
+    const std::uint64_t before = driver.received[0x31];
     if (!SendBoardRequest(*driver.connection, kBoardListBoards, 0, 0, true)) {
         failure = "boards: permintaan daftar papan tidak terkirim";
         return false;
@@ -578,11 +588,9 @@ bool RunBoardsStep(DriverSession& driver, const SessionDriverOptions& options, s
 
     ui.board_selected_row = 0;
     const std::uint16_t board = ui.board_rows[0].id;
-    before = driver.received[0x31];
-    RunDialogCommand(ui, DialogCommand::Open);
-    if (!SendQueuedBoardRequest(driver, failure) || !failure.empty() || !AwaitBoardReply(driver, options, before, [&] {
-            return ui.dialog_kind == DialogKind::PostList && ui.board_id == board;
-        })) {
+    if (!RunBoardCommand(
+            driver, options, DialogCommand::Open,
+            [&] { return ui.dialog_kind == DialogKind::PostList && ui.board_id == board; }, failure)) {
         failure = "boards: daftar post papan " + std::to_string(board) + " tidak datang " + failure;
         return false;
     }
@@ -615,11 +623,9 @@ bool RunBoardsStep(DriverSession& driver, const SessionDriverOptions& options, s
     PrintBoardRows(ui, out, "boards");
 
     const std::uint16_t last = ui.board_rows.back().id;
-    before = driver.received[0x31];
-    RunDialogCommand(ui, DialogCommand::Open);
-    if (!SendQueuedBoardRequest(driver, failure) || !failure.empty() || !AwaitBoardReply(driver, options, before, [&] {
-            return ui.dialog_kind == DialogKind::PostView && ui.board_post_id == last;
-        })) {
+    if (!RunBoardCommand(
+            driver, options, DialogCommand::Open,
+            [&] { return ui.dialog_kind == DialogKind::PostView && ui.board_post_id == last; }, failure)) {
         failure = "boards: post " + std::to_string(last) + " tidak datang " + failure;
         return false;
     }
@@ -633,7 +639,7 @@ bool RunMailStep(DriverSession& driver, const SessionDriverOptions& options, std
     UiState& ui = driver.ui;
     if (!LoadBoardFont(driver, options, failure)) return false;
     OpenMailList(ui);
-    std::uint64_t before = driver.received[0x31];
+    const std::uint64_t before = driver.received[0x31];
     if (!SendBoardRequest(*driver.connection, kBoardListMail, 0, 0, true) ||
         !AwaitBoardReply(driver, options, before,
                          [&] { return ui.dialog_kind == DialogKind::MailList && !ui.board_rows.empty(); })) {
@@ -651,11 +657,9 @@ bool RunMailStep(DriverSession& driver, const SessionDriverOptions& options, std
     }
     const std::uint16_t mail = unread->id;
     ui.board_selected_row = static_cast<std::uint64_t>(unread - ui.board_rows.begin());
-    before = driver.received[0x31];
-    RunDialogCommand(ui, DialogCommand::Open);
-    if (!SendQueuedBoardRequest(driver, failure) || !failure.empty() || !AwaitBoardReply(driver, options, before, [&] {
-            return ui.dialog_kind == DialogKind::MailView && ui.board_post_id == mail;
-        })) {
+    if (!RunBoardCommand(
+            driver, options, DialogCommand::Open,
+            [&] { return ui.dialog_kind == DialogKind::MailView && ui.board_post_id == mail; }, failure)) {
         failure = "mail: surat " + std::to_string(mail) + " tidak datang " + failure;
         return false;
     }
@@ -677,15 +681,12 @@ bool RunMailStep(DriverSession& driver, const SessionDriverOptions& options, std
         return false;
     }
     std::fprintf(out, "[Driver] mail: delete of mail %u asks \"Kamu yakin mau dihapus?\"\n", doomed);
-    before = driver.received[0x31];
-    RunDialogCommand(ui, DialogCommand::Delete);
     const auto gone = [&] {
         return ui.dialog_kind == DialogKind::MailList &&
                std::none_of(ui.board_rows.begin(), ui.board_rows.end(),
                             [doomed](const BoardRow& r) { return r.id == doomed; });
     };
-    if (!SendQueuedBoardRequest(driver, failure) || !failure.empty() ||
-        !AwaitBoardReply(driver, options, before, gone)) {
+    if (!RunBoardCommand(driver, options, DialogCommand::Delete, gone, failure)) {
         failure = "mail: surat " + std::to_string(doomed) + " tidak terhapus " + failure;
         return false;
     }
