@@ -64,10 +64,9 @@ bool InViewText(const UiState& ui, Point p) {
 }  // namespace
 
 bool ClickBoardDialog(UiState& ui, std::int32_t x, std::int32_t y) {
-    const DialogKind kind = ui.dialog_kind;
-    const bool view = IsPostViewOpen(ui);
-    const bool list = kind == DialogKind::BoardList || kind == DialogKind::PostList || kind == DialogKind::MailList;
-    if ((!view && !list) || IsDialogOverlayUp(ui)) return false;
+    const std::int32_t bar = GetActiveBoardBarType(ui);
+    const bool view = bar == kBoardBarView;
+    if (bar == 0 || IsDialogOverlayUp(ui)) return false;
     if (ClickBoardScrollBar(ui, x, y)) return true;
     const Point p = ToDialog(ui, x, y);
     const std::int64_t strip_top = view ? kViewStripTop : kListStripTop;
