@@ -145,5 +145,6 @@ void DragBoardScrollBar(UiState& ui, std::int32_t y) {
     }
     const std::int64_t offset =
         std::clamp<std::int64_t>(std::int64_t{y} - (bar.bar.y + kBoardBarArrow + ui.text_view_drag_offset), 0, range);
-    SetBoardScrollPos(ui, ui.text_view_drag, static_cast<std::uint64_t>(offset) * bar.maximum / range);
+    SetBoardScrollPos(ui, ui.text_view_drag,
+                      static_cast<std::uint64_t>(offset) * bar.maximum / static_cast<std::uint64_t>(range));
 }

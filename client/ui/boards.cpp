@@ -358,7 +358,8 @@ bool MoveBoardListSelection(UiState& ui, std::int32_t delta) {
     if (!IsListKind(ui.dialog_kind) || IsDialogOverlayUp(ui) || ui.board_rows.empty() || delta == 0) return false;
     if (delta > 0 && ui.board_selected_row + 1 >= ui.board_rows.size()) RequestNextBoardPage(ui);
     const auto last = static_cast<std::int64_t>(ui.board_rows.size()) - 1;
-    const auto current = static_cast<std::int64_t>(std::min<std::uint64_t>(ui.board_selected_row, last));
+    const auto current =
+        static_cast<std::int64_t>(std::min<std::uint64_t>(ui.board_selected_row, static_cast<std::uint64_t>(last)));
     const auto selected = static_cast<std::uint64_t>(std::clamp<std::int64_t>(current + delta, 0, last));
     ui.board_selected_row = selected;
     if (selected < ui.board_list_top) {
@@ -379,8 +380,9 @@ bool ScrollBoardDialog(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t
     }
     if (IsPostViewOpen(ui)) {
         if (!InDialogArea(ui, x, y, 23, 114, 413, 299)) return false;
-        const auto max_top = static_cast<std::int64_t>(GetPostViewMaxTopLine(ui));
-        const auto top = static_cast<std::int64_t>(std::min<std::uint64_t>(ui.post_top_line, max_top));
+        const std::uint64_t max_line = GetPostViewMaxTopLine(ui);
+        const auto max_top = static_cast<std::int64_t>(max_line);
+        const auto top = static_cast<std::int64_t>(std::min(ui.post_top_line, max_line));
         ui.post_top_line = static_cast<std::uint64_t>(std::clamp<std::int64_t>(top - steps, 0, max_top));
         return true;
     }
