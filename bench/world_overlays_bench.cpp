@@ -1,6 +1,7 @@
 // The overlays of the map view on the sample install: the darkness with 0, 1, 8 and 32 lights (0 is the flat fill
 // the others are read against; 32 lights cover the whole buffer, which is uploaded once per frame), the scene and
-// overlay lanes of 50 running effects from the sample efx.dat, and 150 health bars.
+// overlay lanes of 50 running effects from the sample efx.dat, 150 health bars, 30 speech bubbles laid out among 20
+// bars, and 64 damage numbers at scale 1 and 2.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,12 +9,16 @@
 #include "bench/support/sample_world.h"
 #include "client/data/map_grid.h"
 #include "client/data/running_effects.h"
+#include "client/render/damage_number_drawing.h"
 #include "client/render/darkness.h"
 #include "client/render/effect_drawing.h"
 #include "client/render/health_bars.h"
+#include "client/render/interface_assets.h"
+#include "client/render/speech_bubble_drawing.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/world_map.h"
+#include "client/ui/ui_clock.h"
 
 namespace {
 
@@ -123,6 +128,62 @@ void BM_DrawHealthBars150(benchmark::State& state) {
     state.counters["bars"] = static_cast<double>(CollectHealthBarRects(w.world, kOwn).size());
 }
 BENCHMARK(BM_DrawHealthBars150)->Unit(benchmark::kMicrosecond);
+
+// The sample interface (its bitmap and damage fonts) with the interface clock held at kUiNow, so that the bubbles
+// and numbers added once stay alive however long the program runs. Never destroyed, like the world.
+constexpr std::uint64_t kUiNow = 100000;
+
+UiState& OverlayInterface() {
+    static UiState* ui = [] {
+        auto* made = new UiState;
+        std::string error;
+        if (!LoadInterfaceAssets(*made, SampleInstallRoot() / "data" / "client", error)) {
+            std::fprintf(stderr, "interface assets: %s\n", error.c_str());
+        }
+        SetUiClockForTest([] { return kUiNow; });
+        return made;
+    }();
+    return *ui;
+}
+
+// 30 speakers around the local player saying 72 bytes each, with 20 bars among them.
+void BM_DrawSpeechBubbles30(benchmark::State& state) {
+    RenderWorld& w = OverlayWorld();
+    UiState& ui = OverlayInterface();
+    w.world.health_bars.clear();
+    for (std::uint32_t id = 31; id <= 50; ++id) SetHealthBar(w.world, id, 0, 70);
+    ClearSpeechBubbles(ui);
+    for (std::uint32_t id = 1; id <= 30; ++id) {
+        std::string text = "Pesan " + std::to_string(id) + " dari pemain di pasar, siapa mau tukar pedang?";
+        text.resize(72, 'x');
+        AddSpeechBubble(ui, id, static_cast<std::uint8_t>(id % 3), text);
+    }
+    for (auto _ : state) {
+        DrawSpeechBubbles(ui, w.Renderer(), w.world, kUiNow, kOwn);
+        SDL_RenderFlush(w.Renderer());
+    }
+    state.counters["drawn"] = static_cast<double>(ui.bubble_layout.size());
+    state.counters["bars"] = static_cast<double>(CollectHealthBarRects(w.world, kOwn).size());
+}
+BENCHMARK(BM_DrawSpeechBubbles30)->Unit(benchmark::kMicrosecond);
+
+// 64 numbers half-way up: digits, negative amounts and misses over 64 characters.
+void BM_DrawDamageNumbers64(benchmark::State& state) {
+    RenderWorld& w = OverlayWorld();
+    UiState& ui = OverlayInterface();
+    ui.damage_numbers.clear();
+    for (std::uint32_t id = 1; id <= 64; ++id) {
+        const std::int32_t amount = id % 5 == 0 ? 0 : (id % 5 == 1 ? -37 : static_cast<std::int32_t>(id * 97));
+        AddDamageNumber(ui, id, amount, id % 5 == 0 ? 1 : static_cast<std::uint8_t>(id % 7 == 0 ? 255 : 0));
+    }
+    const float scale = static_cast<float>(state.range(0));
+    for (auto _ : state) {
+        DrawDamageNumbers(ui, w.Renderer(), w.world, kOwn, kUiNow + 450, scale, 0.0f, 0.0f);
+        SDL_RenderFlush(w.Renderer());
+    }
+    state.counters["numbers"] = static_cast<double>(ui.damage_numbers.size());
+}
+BENCHMARK(BM_DrawDamageNumbers64)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_Baseline_Copy24);
 

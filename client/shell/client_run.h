@@ -24,6 +24,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/server_connection.h"
 #include "client/session/world_state.h"
+#include "client/shell/capture_counters.h"
 #include "client/shell/command_line.h"
 #include "client/shell/focus_probe.h"
 #include "client/shell/frame_loop.h"
@@ -91,6 +92,7 @@ struct ClientRun {
     std::optional<MarketPanel> market;
     LoginScreenState login;
     GameInputState input;
+    CaptureCounters capture;  // what a capture run counted instead of sending
     FrameLoopState loop;
 
     // What the start-up found out about the run.

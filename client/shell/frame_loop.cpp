@@ -17,6 +17,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/frame_drawing.h"
+#include "client/shell/request_senders.h"
 #include "client/shell/window_settings.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
@@ -356,6 +357,7 @@ void RunFrame(ClientRun& run) {
     if (run.market) CloseMarketIfBlocked(*run.market, *run.ui, GetGmLightLevel(*run.session), loop.market_allowed);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) RouteEvent(run, event);
+    if (!input.login_active) SendPendingOptionChanges(*run.ui, run.connection.get(), *run.world, *run.audio);
 
     RepeatChatScroll(run);
     KeepTargets(run);

@@ -103,3 +103,18 @@ bool TakeSoundSettingsChange(UiState& ui, SoundSettingsChange& change) {
     options.sound_settings_changed = false;
     return true;
 }
+
+bool TakeProfileTextChange(UiState& ui, std::string& text) {
+    if (!ui.profile_text_submit) return false;
+    ui.profile_text_submit = false;
+    text = ui.profile_edit_text;
+    return true;
+}
+
+bool TakePendingServerOption(UiState& ui, std::uint8_t& code) {
+    std::uint8_t& pending = ui.control_options.pending_option_request;
+    if (pending == 0) return false;
+    code = pending;
+    pending = 0;
+    return true;
+}

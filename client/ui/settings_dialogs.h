@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "client/ui/control_options.h"
 
@@ -40,3 +41,9 @@ struct SoundSettingsChange {
 // The sound values after a change, once; the restart request is handed out and cleared. While a player's file is
 // in use a change also marks the sound choice as the player's own, so the server's value no longer overrides it.
 bool TakeSoundSettingsChange(UiState& ui, SoundSettingsChange& change);
+
+// The own profile text after the profile dialog's OK, once. False (text untouched) when it was not submitted.
+bool TakeProfileTextChange(UiState& ui, std::string& text);
+
+// The server option code (not 0) that an option dialog asked to change, once. False when none waits.
+bool TakePendingServerOption(UiState& ui, std::uint8_t& code);

@@ -17,10 +17,14 @@
 #include "client/data/world_view.h"
 #include "client/market/market_link.h"
 #include "client/market/market_rows.h"
+#include "client/render/damage_number_drawing.h"
 #include "client/render/darkness.h"
 #include "client/render/effect_drawing.h"
 #include "client/render/health_bars.h"
+#include "client/render/interface_assets.h"
 #include "client/render/map_scene.h"
+#include "client/render/speech_bubble_drawing.h"
+#include "client/render/ui_textures.h"
 #include "client/render/weather.h"
 #include "client/screens/settings_dialog_input.h"
 #include "client/session/cell_rules.h"
@@ -511,10 +515,12 @@ bool RunOptionsStep(DriverSession& driver, const SessionDriverOptions& options, 
 
 // The world's layers in the order of the client's frame: the scene with the effects under and on its entities,
 // the path of a click walk (the driver walks by steps, so there is none), the effects' overlays, the weather, the
-// health bars, the selected target's outline, then the darkness of the map's light, or black while blind.
+// health bars, the selected target's outline, the speech bubbles, then the darkness of the map's light, or black
+// while blind, and the damage numbers over it.
 void DrawWorldLayers(DriverSession& driver, SDL_Renderer* renderer) {
     WorldState& world = driver.world;
     const std::uint32_t own = GetOwnCharacterId(driver.session);
+    const std::uint64_t now = GetUiTicks();
     DrawMapScene(world, renderer, MakeSceneEffectsCallback(driver.effects, renderer, world),
                  MakeActorEffectsCallback(driver.session, driver.effects, renderer, world));
     DrawPathPreview(world, renderer, {});
@@ -524,6 +530,7 @@ void DrawWorldLayers(DriverSession& driver, SDL_Renderer* renderer) {
     if (world.target_id != 0) {
         DrawTargetOutline(world, renderer, world.target_id, own, TargetOutlineFlags{.selected = true});
     }
+    DrawSpeechBubbles(driver.ui, renderer, world, now, own);
     if (IsBlind(driver.session)) {
         const SDL_Rect view{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -531,6 +538,7 @@ void DrawWorldLayers(DriverSession& driver, SDL_Renderer* renderer) {
     } else {
         DrawDarknessOverlay(world, renderer, GetMapLightPercent(driver.session), own);
     }
+    DrawDamageNumbers(driver.ui, renderer, world, own, now, 1.0f, 0.0f, 0.0f);
 }
 
 // The map view as the client's frame would show it, drawn on a software renderer of the logical frame's size.
@@ -544,6 +552,8 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
             SDL_RenderClear(frame.renderer);
             DrawWorldLayers(driver, frame.renderer);
             captured = frame.Capture(picture);
+            // The textures made for this picture go with its renderer; a later picture makes its own again.
+            ReleaseUiTextures(driver.ui);
             ReleaseWorldTextures(driver.view);
             DestroyTextures(driver.effects.frame_textures);
         }
@@ -567,6 +577,9 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
     }
     const ScreenRect& own = world.local_hit_box;
     std::fprintf(out, "[Driver] scene: own character box %d,%d %dx%d\n", own.x, own.y, own.w, own.h);
+    for (const SDL_Rect& bubble : GetBubbleLayoutList(driver.ui)) {
+        std::fprintf(out, "[Driver] scene: bubble %d,%d %dx%d\n", bubble.x, bubble.y, bubble.w, bubble.h);
+    }
     return true;
 }
 
@@ -619,6 +632,7 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
                                 hand_over)) {
             return Fail(err, error);
         }
+        if (!LoadInterfaceAssets(driver->ui, options.data_root, error)) return Fail(err, error);
     }
     if (!StartLogin(*driver->connection, options.host, options.port, options.user, options.password, error)) {
         return Fail(err, error);
@@ -670,7 +684,7 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
     if (!options.png.empty()) {
         // Whatever the server sent in the meantime (the countdown's next second) is on the picture too.
         driver->Frame();
-        if (!WriteInterfacePicture(driver->ui, driver->world, options.data_root, options.png, error)) {
+        if (!WriteInterfacePicture(driver->ui, driver->world, options.png, error)) {
             return Fail(err, "png: " + error);
         }
         std::fprintf(out, "[Driver] png: the game screen's interface written to %s\n", options.png.c_str());

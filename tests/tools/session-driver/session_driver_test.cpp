@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "client/data/map_file.h"
@@ -180,9 +181,9 @@ TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "scene.png";
-    const ProgramRun run =
-        Drive(server, folder / "maps",
-              "--steps 2 --data-root '" + kSampleClientData.string() + "' --scene-png '" + png.string() + "'");
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 "--steps 2 --say 'Halo dari demo' --data-root '" + kSampleClientData.string() +
+                                     "' --scene-png '" + png.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     // The three creatures and the sample player, each with a box, and the own character.
     EXPECT_TRUE(Contains(run.output,
@@ -191,6 +192,21 @@ TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
                              png.string() + "\n"))
         << run.output;
     EXPECT_LT(run.output.find("came back as speech"), run.output.find("[Driver] scene:"));
+    // The echo in one bubble over the own character, wide enough for the line in the sample's bitmap font.
+    int own_x = 0, own_y = 0, own_w = 0, own_h = 0, x = 0, y = 0, w = 0, h = 0;
+    const std::size_t own_at = run.output.find("[Driver] scene: own character box ");
+    const std::size_t bubble_at = run.output.find("[Driver] scene: bubble ");
+    ASSERT_NE(own_at, std::string::npos) << run.output;
+    ASSERT_NE(bubble_at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + own_at, "[Driver] scene: own character box %d,%d %dx%d", &own_x, &own_y,
+                          &own_w, &own_h),
+              4);
+    ASSERT_EQ(std::sscanf(run.output.c_str() + bubble_at, "[Driver] scene: bubble %d,%d %dx%d", &x, &y, &w, &h), 4);
+    EXPECT_EQ(run.output.find("[Driver] scene: bubble ", bubble_at + 1), std::string::npos) << run.output;
+    EXPECT_GE(x + w / 2, own_x) << run.output;
+    EXPECT_LT(x + w / 2, own_x + own_w) << run.output;
+    EXPECT_LT(y + h, own_y) << run.output;
+    EXPECT_GT(w, 60) << run.output;
 
     ArgbImage picture;
     std::string error;
@@ -231,7 +247,7 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     EXPECT_GT(Drawn(picture, 505, 306, 180, 62), 50u);     // notice lines
     EXPECT_GT(Drawn(picture, 340, 240, 24, 24), 20u);      // the cursor at the centre
 
-    // A data folder whose assets load but which has no interface archive: the picture cannot be drawn.
+    // A data folder whose world assets load but which has no interface archive: the driver does not start.
     const std::filesystem::path root = folder / "data";
     std::filesystem::create_directories(root / "client");
     for (const auto& entry : std::filesystem::directory_iterator(kSampleClientData.parent_path())) {
@@ -247,7 +263,9 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
         server, folder / "maps",
         "--steps 0 --data-root '" + (root / "client").string() + "' --png '" + (folder / "none.png").string() + "'");
     EXPECT_EQ(missing.code, 1) << missing.output;
-    EXPECT_TRUE(Contains(missing.output, "[Driver] GAGAL: png: aset antarmuka tidak dapat dimuat: ")) << missing.output;
+    EXPECT_TRUE(Contains(missing.output, "[Driver] GAGAL: ")) << missing.output;
+    EXPECT_TRUE(Contains(missing.output, "Xint.dat")) << missing.output;
+    EXPECT_FALSE(Contains(missing.output, "logged in")) << missing.output;
     EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
 
     const ProgramRun unwritable = Drive(server, folder / "maps",

@@ -1,0 +1,47 @@
+// The frame loop's side of the requests the interface queues: it takes each one-shot request out of the interface
+// and sends it, and tells the player when it cannot go out. The interface itself never touches the connection.
+// A request that cannot be sent is not kept; the taker has already cleared it.
+#pragma once
+
+#include <cstdint>
+
+#include "client/data/audio.h"
+#include "client/session/server_connection.h"
+#include "client/session/world_state.h"
+#include "client/shell/capture_counters.h"
+#include "client/shell/game_input_state.h"
+#include "client/ui/ui_state.h"
+
+// What the option dialogs changed, each part on its own: the friend list, the own profile text and a server option
+// go to the map server; the custom and sound options are saved on this computer (the sound values applied, a
+// music restart or pause carried out). Runs once a frame outside the login pages and after a dialog button.
+// `connection` may be null.
+void SendPendingOptionChanges(UiState& ui, ServerConnection* connection, WorldState& world, AudioManager& audio);
+
+// The use request of inventory slot 1..52 when it holds an item; a refusal or no connection is told in the notice
+// log. `connection` may be null.
+void SendItemUse(UiState& ui, ServerConnection* connection, std::int32_t slot);
+
+// What the spell and NPC senders work on. `connection` may be null; `own_id` is the local character's id (0 before
+// it is known).
+struct TargetRequestContext {
+    GameInputState& input;
+    UiState& ui;
+    WorldState& world;
+    ServerConnection* connection;
+    std::uint32_t own_id;
+    CaptureCounters& capture;
+};
+
+// Spell slot 1..52 when it holds a spell: a spell that asks for text opens its prompt; a spell on a target casts
+// on the confirmed living target, or on the current one while its target prompt is open, or else opens the target
+// prompt with a target on screen chosen; any other spell is cast at once.
+void UseMagicSlot(const TargetRequestContext& c, std::int32_t slot);
+
+// Casts spell `slot` on the current target when it is on screen with a cell. In a capture run the cast is only
+// counted. False when nothing was sent or counted; a refusal or no connection is told in the notice log.
+bool CastSpellOnTarget(const TargetRequestContext& c, std::uint8_t slot);
+
+// Clicks an NPC that the world holds on screen, then closes the target prompt and forgets the spell and targets
+// waiting on it.
+void ClickNpcTarget(const TargetRequestContext& c, std::uint32_t id);

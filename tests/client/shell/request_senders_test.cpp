@@ -1,0 +1,306 @@
+// The senders of what the interface queued: the exact frame on the map server, and otherwise the notice the player
+// reads, for no connection, a connection not yet on the map server and a send that fails.
+#include "client/shell/request_senders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/data/map_grid.h"
+#include "client/session/entity_model.h"
+#include "client/session/local_walking.h"
+#include "client/session/social_requests.h"
+#include "client/session/world_requests.h"
+#include "client/ui/item_prompts.h"
+#include "client/ui/settings_dialogs.h"
+#include "client/ui/slot_operations.h"
+#include "client/ui/ui_state_accessors.h"
+#include "tests/client/session/wire.h"
+#include "tests/client/session/world_fixture.h"
+
+namespace {
+
+// The notice log's display lines joined again with the spaces the wrapping took.
+std::string Notices(const UiState& ui) {
+    std::string all;
+    for (const std::string& line : ui.notice_log) all += (all.empty() ? "" : " ") + line;
+    return all;
+}
+
+RecordedPacket Decode(const PacketFrame& frame) {
+    Packet packet;
+    std::string error;
+    EXPECT_TRUE(ParsePacketFrame(frame, packet, error)) << error;
+    return {packet.opcode, packet.payload};
+}
+
+enum class Link { None, NotOnMapServer, OnMapServer, SendFails };
+
+std::unique_ptr<Wire> MakeWire(Link link) {
+    if (link == Link::None) return nullptr;
+    auto wire = std::make_unique<Wire>(link == Link::NotOnMapServer ? ConnectionState::RequestSent
+                                                                    : ConnectionState::MapServer);
+    if (link == Link::SendFails) wire->FillClientPipe();
+    return wire;
+}
+
+ServerConnection* ConnectionOf(const std::unique_ptr<Wire>& wire) {
+    return wire ? wire->connection.get() : nullptr;
+}
+
+struct OptionRun {
+    TestWorld t;
+    UiState ui;
+    AudioManager audio;
+    ~OptionRun() { DestroyAudioManager(audio); }
+};
+
+void QueueServerRequests(UiState& ui) {
+    ui.control_options.friend_names[0] = "Sari";
+    ui.control_options.friend_names[3] = "Budi";
+    ui.control_options.friends_changed = true;
+    ui.profile_edit_text = "Pedagang kain";
+    ui.profile_text_submit = true;
+    ui.control_options.pending_option_request = 9;
+}
+
+TEST(RequestSenders, OptionChangesGoToTheMapServerOnce) {
+    OptionRun run;
+    Wire wire;
+    QueueServerRequests(run.ui);
+
+    SendPendingOptionChanges(run.ui, wire.connection.get(), run.t.world, run.audio);
+    SendPendingOptionChanges(run.ui, wire.connection.get(), run.t.world, run.audio);
+
+    std::array<std::string, kFriendRequestCount> names{};
+    names[0] = "Sari";
+    names[3] = "Budi";
+    const std::vector<RecordedPacket> expected = {
+        Decode(BuildFriendListRequest(names)),
+        Decode(BuildProfileRequest("Pedagang kain")),
+        {0x1B, {9}},
+    };
+    EXPECT_EQ(wire.TakePackets(), expected);
+    EXPECT_EQ(Notices(run.ui), "");
+}
+
+TEST(RequestSenders, OptionChangesThatCannotGoOutAreToldEachOnItsOwn) {
+    for (const Link link : {Link::None, Link::NotOnMapServer, Link::SendFails}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        OptionRun run;
+        const std::unique_ptr<Wire> wire = MakeWire(link);
+        QueueServerRequests(run.ui);
+
+        SendPendingOptionChanges(run.ui, ConnectionOf(wire), run.t.world, run.audio);
+
+        EXPECT_EQ(Notices(run.ui),
+                  "Daftar teman tersimpan di perangkat; pengiriman ke server belum berhasil. "
+                  "Profil hanya dapat disimpan saat terhubung ke server. "
+                  "Pilihan ini hanya dapat diubah saat terhubung ke server.");
+        std::string text;
+        std::uint8_t code = 0;
+        EXPECT_FALSE(TakeProfileTextChange(run.ui, text));
+        EXPECT_FALSE(TakePendingServerOption(run.ui, code));
+    }
+}
+
+TEST(RequestSenders, ScreenShakeOffStopsTheRunningShakeAndTheOptionsAreSaved) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "request_senders_custom";
+    std::filesystem::remove_all(folder);
+    OptionRun run;
+    run.ui.control_options.control_options_save_path = folder / "players" / "sari.ini";
+    StartScreenShake(run.t.world, 1000, 3);
+    run.ui.control_options.custom_options[6] = true;
+    run.ui.control_options.custom_options_changed = true;
+
+    SendPendingOptionChanges(run.ui, nullptr, run.t.world, run.audio);
+    EXPECT_NE(run.t.world.shake.duration_ms, 0u);  // left on: the shake goes on
+
+    run.ui.control_options.custom_options[6] = false;
+    run.ui.control_options.custom_options_changed = true;
+    SendPendingOptionChanges(run.ui, nullptr, run.t.world, run.audio);
+    EXPECT_EQ(run.t.world.shake.duration_ms, 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "players" / "sari.ini"));
+    EXPECT_EQ(Notices(run.ui), "");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RequestSenders, SoundChangesOfflineAreAppliedClampedAndSaved) {
+    OptionRun run;
+    run.ui.control_options.audio_effects = false;
+    run.ui.control_options.audio_music_quality = 7;
+    run.ui.control_options.audio_effects_volume = 300;
+    run.ui.control_options.audio_music_volume = -4;
+    run.ui.control_options.sound_settings_changed = true;
+
+    SendPendingOptionChanges(run.ui, nullptr, run.t.world, run.audio);
+
+    EXPECT_FALSE(run.audio.effects_on);
+    EXPECT_EQ(run.audio.music_quality, 2);
+    EXPECT_EQ(run.audio.effects_volume, 128);
+    EXPECT_EQ(run.audio.music_volume, 0);
+    EXPECT_EQ(Notices(run.ui), "");
+}
+
+TEST(RequestSenders, SavingThatFailsIsToldForCustomAndSoundOptions) {
+    // The save path lies under a plain file, so its folder can never be made.
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "request_senders_plain_file";
+    {
+        std::FILE* f = std::fopen(file.string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    OptionRun run;
+    run.ui.control_options.control_options_save_path = file / "players" / "sari.ini";
+    run.ui.control_options.custom_options_changed = true;
+    run.ui.control_options.sound_settings_changed = true;
+
+    SendPendingOptionChanges(run.ui, nullptr, run.t.world, run.audio);
+
+    EXPECT_EQ(Notices(run.ui), "Custom Option tidak dapat disimpan. Opsi suara tidak dapat disimpan di perangkat.");
+    std::filesystem::remove(file);
+}
+
+TEST(RequestSenders, ItemUseSendsForAHeldItemAndTellsWhenItCannot) {
+    struct Case {
+        Link link;
+        std::int32_t slot;
+        bool sent;
+        bool notice;
+    };
+    const Case cases[] = {
+        {Link::OnMapServer, 52, true, false},    {Link::OnMapServer, 1, false, false},  // slot 1 is empty
+        {Link::OnMapServer, 0, false, false},    {Link::OnMapServer, 53, false, false}, {Link::None, 52, false, true},
+        {Link::NotOnMapServer, 52, false, true}, {Link::SendFails, 52, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.link) << " slot " << c.slot);
+        UiState ui;
+        SetInventorySlot(ui, 52, 10, 0, "Roti", 1, 0, "");
+        const std::unique_ptr<Wire> wire = MakeWire(c.link);
+
+        SendItemUse(ui, ConnectionOf(wire), c.slot);
+
+        if (c.link == Link::OnMapServer) {
+            const std::vector<RecordedPacket> expected = {{0x1C, {52}}};
+            EXPECT_EQ(wire->TakePackets(), c.sent ? expected : std::vector<RecordedPacket>{});
+        }
+        EXPECT_EQ(Notices(ui), c.notice ? "Barang hanya dapat dipakai saat terhubung ke server." : "");
+    }
+}
+
+constexpr std::uint32_t kOwn = 8192;
+constexpr std::uint32_t kFriend = 12545;
+constexpr std::uint32_t kWolf = 0xC0000010;
+
+// The own character at (32, 32) of a 64 by 64 map, a character beside it and an NPC creature below it.
+struct TargetRun {
+    WorldView view;
+    WorldState world;
+    UiState ui;
+    GameInputState input;
+    CaptureCounters capture;
+
+    TargetRun() {
+        ConstructWorldState(world, view);
+        std::string error;
+        EXPECT_TRUE(ResizeMapGrid(view.map_grid, 64, 64, error)) << error;
+        SetLocalPosition(world, 32, 32);
+        CharacterEntity character = ConstructCharacterEntity();
+        character.id = kFriend;
+        character.x = character.previous_x = 33;
+        character.y = character.previous_y = 32;
+        AddOrUpdateCharacter(world, character);
+        CreatureEntity creature;
+        creature.id = kWolf;
+        creature.x = creature.previous_x = 32;
+        creature.y = creature.previous_y = 34;
+        AddOrUpdateCreature(world, creature);
+        SetSpellSlot(ui, 5, 2, "Panah api", "Sasaran?");
+        SetSpellSlot(ui, 6, 3, "Sembuh", "");
+    }
+    ~TargetRun() { DestroyWorldView(view); }
+    TargetRequestContext Context(ServerConnection* connection) { return {input, ui, world, connection, kOwn, capture}; }
+};
+
+RecordedPacket CastFrame(std::int32_t slot, std::int32_t kind, std::uint32_t target, std::int32_t x, std::int32_t y) {
+    return Decode(BuildCastSpellRequest(slot, kind, target, "", x, y));
+}
+
+TEST(TargetSenders, ATargetSpellCastsOnALivingConfirmedTargetAndAsksForADeadOne) {
+    TargetRun run;
+    Wire wire;
+    run.input.confirmed_target = kFriend;
+    UseMagicSlot(run.Context(wire.connection.get()), 5);
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{CastFrame(5, 2, kFriend, 33, 32)});
+    EXPECT_EQ(run.input.current_target, kFriend);
+
+    FindCreature(run.world, kWolf)->dying = true;
+    run.input.confirmed_target = kWolf;
+    run.input.current_target = 0;
+    UseMagicSlot(run.Context(wire.connection.get()), 5);
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{});
+    EXPECT_TRUE(IsTargetPromptOpen(run.ui));
+    EXPECT_EQ(run.input.pending_spell_slot, 5);
+    EXPECT_EQ(run.input.confirmed_target, 0u);
+    EXPECT_EQ(run.input.current_target, kOwn);
+
+    // With the prompt open for a direct spell, the current target takes it.
+    run.input.direct_target_spell = true;
+    run.input.current_target = kFriend;
+    UseMagicSlot(run.Context(wire.connection.get()), 5);
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{CastFrame(5, 2, kFriend, 33, 32)});
+}
+
+TEST(TargetSenders, ACastIsSentCountedOrToldByState) {
+    for (const Link link : {Link::OnMapServer, Link::None, Link::SendFails}) {
+        for (const bool capture : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(link) << " capture " << capture);
+            TargetRun run;
+            const std::unique_ptr<Wire> wire = MakeWire(link);
+            run.input.capture_mode = capture;
+            run.input.current_target = kFriend;
+            const bool cast = CastSpellOnTarget(run.Context(ConnectionOf(wire)), 5);
+            EXPECT_EQ(cast, capture || link == Link::OnMapServer);
+            EXPECT_EQ(run.capture.casts, capture ? 1u : 0u);
+            EXPECT_EQ(run.capture.cast_target, capture ? kFriend : 0u);
+            EXPECT_EQ(Notices(run.ui), cast ? "" : "Spell hanya dapat digunakan saat terhubung ke server.");
+            if (link == Link::OnMapServer) {
+                EXPECT_EQ(wire->TakePackets().size(), capture ? 0u : 1u);
+            }
+        }
+    }
+    TargetRun run;
+    run.input.current_target = 0xDEADBEEF;  // nobody the world holds
+    EXPECT_FALSE(CastSpellOnTarget(run.Context(nullptr), 5));
+    EXPECT_EQ(Notices(run.ui), "");
+}
+
+TEST(TargetSenders, APlainSpellIsCastAtOnce) {
+    TargetRun run;
+    Wire wire;
+    UseMagicSlot(run.Context(wire.connection.get()), 6);
+    UseMagicSlot(run.Context(wire.connection.get()), 7);  // empty slot
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{CastFrame(6, 3, 0, 0, 0)});
+}
+
+TEST(TargetSenders, AnNpcClickGoesOutAndEndsTheTargetPrompt) {
+    TargetRun run;
+    Wire wire;
+    BeginTargetPrompt(run.ui);
+    run.input.pending_spell_slot = 5;
+    run.input.confirmed_target = kFriend;
+    ClickNpcTarget(run.Context(wire.connection.get()), kFriend);  // not an NPC id
+    EXPECT_TRUE(IsTargetPromptOpen(run.ui));
+
+    ClickNpcTarget(run.Context(wire.connection.get()), kWolf);
+    EXPECT_EQ(wire.TakePackets(), std::vector<RecordedPacket>{Decode(BuildClickRequest(kWolf))});
+    EXPECT_FALSE(IsTargetPromptOpen(run.ui));
+    EXPECT_EQ(run.input.pending_spell_slot, 0);
+    EXPECT_EQ(run.input.confirmed_target, 0u);
+}
+
+}  // namespace
