@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "client/data/argb_image.h"
+#include "client/render/interface_assets.h"
 #include "client/render/text_measure.h"
 #include "client/render/ui_textures.h"
 #include "client/screens/chat_area.h"
@@ -21,7 +22,12 @@ constexpr int kCursorY = 240;
 
 }  // namespace
 
-bool WriteInterfacePicture(UiState& ui, WorldState& world, const std::filesystem::path& png, std::string& error) {
+bool WriteInterfacePicture(UiState& ui, WorldState& world, const std::filesystem::path& data_root,
+                           const std::filesystem::path& png, std::string& error) {
+    if (!LoadInterfaceAssets(ui, data_root, error)) {
+        error = "aset antarmuka tidak dapat dimuat: " + error;
+        return false;
+    }
     InstallTextMeasurer(ui);
     OffscreenFrame frame;
     if (frame.renderer == nullptr) {

@@ -1,6 +1,6 @@
-// The game screen's interface of a driven session as a picture: with the interface assets of its client data
-// folder, one frame of the chat area, the interface frame and the cursor drawn on a 704x480 software surface,
-// written as a PNG. What a player would see around the map view, without a window.
+// The game screen's interface of a driven session as a picture: the interface assets of a client data folder
+// loaded into the session's interface state, one frame of the chat area, the interface frame and the cursor drawn
+// on a 704x480 software surface, written as a PNG. What a player would see around the map view, without a window.
 #pragma once
 
 #include <SDL.h>
@@ -31,7 +31,8 @@ struct OffscreenFrame {
     bool Capture(ArgbImage& picture) const;
 };
 
-// The interface assets are those the driver loaded from its data folder at start-up. False with an error text when
-// the picture cannot be drawn or written. Everything the picture needed is released again before its renderer goes,
-// as the client does at exit.
-bool WriteInterfacePicture(UiState& ui, WorldState& world, const std::filesystem::path& png, std::string& error);
+// The assets are loaded afresh, since a scene picture drawn before released them with its renderer. False with an
+// error text when the assets do not load or the picture cannot be drawn or written. Everything the picture needed is
+// released again before its renderer goes, as the client does at exit.
+bool WriteInterfacePicture(UiState& ui, WorldState& world, const std::filesystem::path& data_root,
+                           const std::filesystem::path& png, std::string& error);

@@ -552,7 +552,7 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
             SDL_RenderClear(frame.renderer);
             DrawWorldLayers(driver, frame.renderer);
             captured = frame.Capture(picture);
-            // The textures made for this picture go with its renderer; a later picture makes its own again.
+            // The interface's textures and fonts go with the renderer; the interface picture loads them again.
             ReleaseUiTextures(driver.ui);
             ReleaseWorldTextures(driver.view);
             DestroyTextures(driver.effects.frame_textures);
@@ -684,7 +684,7 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
     if (!options.png.empty()) {
         // Whatever the server sent in the meantime (the countdown's next second) is on the picture too.
         driver->Frame();
-        if (!WriteInterfacePicture(driver->ui, driver->world, options.png, error)) {
+        if (!WriteInterfacePicture(driver->ui, driver->world, options.data_root, options.png, error)) {
             return Fail(err, "png: " + error);
         }
         std::fprintf(out, "[Driver] png: the game screen's interface written to %s\n", options.png.c_str());

@@ -228,9 +228,11 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "hud.png";
+    // The scene picture drawn first releases the interface's textures and fonts with its renderer.
     const ProgramRun run =
         Drive(server, folder / "maps",
-              "--steps 1 --do status --data-root '" + kSampleClientData.string() + "' --png '" + png.string() + "'");
+              "--steps 1 --do status --data-root '" + kSampleClientData.string() + "' --scene-png '" +
+                  (folder / "scene.png").string() + "' --png '" + png.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Driver] png: the game screen's interface written to " + png.string()))
         << run.output;
@@ -243,6 +245,7 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     EXPECT_GT(Drawn(picture, 45, 371, 30, 19), 20u);       // parcel and mail (the status packet's flags 0x11)
     EXPECT_GT(Drawn(picture, 133, 10, 35 * 5, 70), 100u);  // the 30-second countdown
     EXPECT_GT(Drawn(picture, 213, 19, 221, 45), 100u);     // three lines of GUI text
+    EXPECT_GT(Drawn(picture, 310, 19, 124, 45), 100u);     // their right ends, clear of the countdown
     EXPECT_EQ(Drawn(picture, 213, 70, 221, 80), 0u);       // and no more
     EXPECT_GT(Drawn(picture, 505, 306, 180, 62), 50u);     // notice lines
     EXPECT_GT(Drawn(picture, 340, 240, 24, 24), 20u);      // the cursor at the centre
