@@ -11,11 +11,13 @@
 #include "client/session/local_walking.h"
 #include "client/session/look_overrides.h"
 #include "client/shell/client_run.h"
+#include "client/shell/game_keys.h"
 #include "client/shell/login_actions.h"
 #include "client/shell/logout.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
+#include "client/ui/ui_clock.h"
 #include "client/ui/ui_state_accessors.h"
 
 namespace {
@@ -197,6 +199,26 @@ bool RouteToReconnectPrompt(ClientRun& run, const SDL_Event& event) {
     return true;
 }
 
+// Typed text, key releases and the key presses that pass the repeat filter.
+void RouteGameKeyboard(ClientRun& run, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_TEXTINPUT:
+            HandleGameText(run, event.text.text);
+            break;
+        case SDL_KEYUP:
+            ReleaseGameKey(run.input, event.key.keysym.sym);
+            break;
+        case SDL_KEYDOWN: {
+            const KeyPress press{event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0, event.key.timestamp,
+                                 GetUiTicks()};
+            if (PassesKeyRepeatFilter(*run.ui, press)) HandleGameKey(run, press);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 WindowSize SnapResizedWindow(WindowSize remembered, int width, int height, bool login_pages) {
@@ -253,4 +275,5 @@ void RouteEvent(ClientRun& run, const SDL_Event& event) {
         return;
     }
     if (RouteToReconnectPrompt(run, event)) return;
+    RouteGameKeyboard(run, event);
 }

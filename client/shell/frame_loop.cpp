@@ -17,10 +17,12 @@
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/frame_drawing.h"
+#include "client/shell/game_keys.h"
 #include "client/shell/request_senders.h"
 #include "client/shell/window_settings.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
+#include "client/ui/ui_clock.h"
 #include "client/ui/ui_state_accessors.h"
 #include "platform/process.h"
 
@@ -192,7 +194,11 @@ void KeepTargets(ClientRun& run) {
     if (input.confirmed_target != 0 && !IsLivingEntity(*run.world, input.confirmed_target, own_id)) {
         input.confirmed_target = 0;
     }
-    if (!IsTargetPromptOpen(*run.ui)) input.last_cycle_key = HeldKey{};
+    if (!IsTargetPromptOpen(*run.ui)) {
+        input.last_cycle_key = HeldKey{};
+        return;
+    }
+    RepeatTargetCycle(input, *run.world, own_id, GetUiTicks());
 }
 
 // A facing asked for while a step ran becomes a turn once the character stands.

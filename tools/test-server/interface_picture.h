@@ -31,7 +31,8 @@ struct OffscreenFrame {
     bool Capture(ArgbImage& picture) const;
 };
 
-// False with an error text when the assets do not load or the picture cannot be drawn or written. Everything the
-// picture needed is released again before its renderer goes, as the client does at exit.
+// The assets are loaded afresh, since a scene picture drawn before released them with its renderer. False with an
+// error text when the assets do not load or the picture cannot be drawn or written. Everything the picture needed is
+// released again before its renderer goes, as the client does at exit.
 bool WriteInterfacePicture(UiState& ui, WorldState& world, const std::filesystem::path& data_root,
                            const std::filesystem::path& png, std::string& error);

@@ -737,7 +737,7 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
             SDL_RenderClear(frame.renderer);
             DrawWorldLayers(driver, frame.renderer);
             captured = frame.Capture(picture);
-            // The picture is the driver's last drawing: the interface's textures and fonts go with the renderer.
+            // The interface's textures and fonts go with the renderer; the interface picture loads them again.
             ReleaseUiTextures(driver.ui);
             ReleaseWorldTextures(driver.view);
             DestroyTextures(driver.effects.frame_textures);

@@ -42,7 +42,7 @@ TEST(CommandLine, ClampsIntoRanges) {
         {"--head-study-crown", "516", &CommandLineOptions::head_study_crown, 516},
         {"--walk-ms", "-5", &CommandLineOptions::walk_ms, 0},
         {"--port", "99999", &CommandLineOptions::port, 99999},  // no range: kept as read
-        {"--port", "  +12abc", &CommandLineOptions::port, 12},   // lenient: leading digits
+        {"--port", "  +12abc", &CommandLineOptions::port, 12},  // lenient: leading digits
         {"--body-style", "xyz", &CommandLineOptions::body_style, 0},
         {"--facing", "99999999999", &CommandLineOptions::facing, 2147483647},
     };
@@ -90,8 +90,9 @@ TEST(CommandLine, GraphicsProfile) {
 }
 
 TEST(CommandLine, SynonymsShareOneField) {
-    CommandLineOptions o = Parse({"--origin-prototype", "bank.dat", "--origin-detail-preview", "--origin-online-preview",
-                                  "--origin-live-capture", "live.bmp", "--origin-scale", "1.5e1x"});
+    CommandLineOptions o =
+        Parse({"--origin-prototype", "bank.dat", "--origin-detail-preview", "--origin-online-preview",
+               "--origin-live-capture", "live.bmp", "--origin-scale", "1.5e1x"});
     EXPECT_EQ(o.hd_character_bank, "bank.dat");
     EXPECT_TRUE(o.hd_preview);
     EXPECT_TRUE(o.hd_online_preview);

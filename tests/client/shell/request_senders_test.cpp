@@ -20,32 +20,9 @@
 #include "client/ui/ui_state_accessors.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/session/world_fixture.h"
+#include "tests/client/shell/sender_checks.h"
 
 namespace {
-
-// The notice log's display lines joined again with the spaces the wrapping took.
-std::string Notices(const UiState& ui) {
-    std::string all;
-    for (const std::string& line : ui.notice_log) all += (all.empty() ? "" : " ") + line;
-    return all;
-}
-
-RecordedPacket Decode(const PacketFrame& frame) {
-    Packet packet;
-    std::string error;
-    EXPECT_TRUE(ParsePacketFrame(frame, packet, error)) << error;
-    return {packet.opcode, packet.payload};
-}
-
-enum class Link { None, NotOnMapServer, OnMapServer, SendFails };
-
-std::unique_ptr<Wire> MakeWire(Link link) {
-    if (link == Link::None) return nullptr;
-    auto wire = std::make_unique<Wire>(link == Link::NotOnMapServer ? ConnectionState::RequestSent
-                                                                    : ConnectionState::MapServer);
-    if (link == Link::SendFails) wire->FillClientPipe();
-    return wire;
-}
 
 ServerConnection* ConnectionOf(const std::unique_ptr<Wire>& wire) {
     return wire ? wire->connection.get() : nullptr;

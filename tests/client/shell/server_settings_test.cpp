@@ -58,10 +58,17 @@ TEST(Ports, StrictDigitsAndRange) {
         bool allow_zero;
         bool ok;
         std::uint32_t value;
-    } cases[] = {{"2000", false, true, 2000},     {"0", false, false, 0},           {"0", true, true, 0},
-                 {"65535", false, true, 65535},   {"65536", false, false, 0},       {"0000002000", false, true, 2000},
-                 {"00000002000", false, false, 0}, {"+1", false, false, 0},          {"", true, false, 0},
-                 {"12 ", false, false, 0},        {"99999999999999", false, false, 0}};
+    } cases[] = {{"2000", false, true, 2000},
+                 {"0", false, false, 0},
+                 {"0", true, true, 0},
+                 {"65535", false, true, 65535},
+                 {"65536", false, false, 0},
+                 {"0000002000", false, true, 2000},
+                 {"00000002000", false, false, 0},
+                 {"+1", false, false, 0},
+                 {"", true, false, 0},
+                 {"12 ", false, false, 0},
+                 {"99999999999999", false, false, 0}};
     for (const Case& c : cases) {
         std::uint32_t value = 7;
         EXPECT_EQ(ParsePortText(c.text, c.allow_zero, value), c.ok) << c.text;
@@ -87,12 +94,12 @@ TEST(ServerIniStrict, ParsesAValidFile) {
 
 TEST(ServerIniStrict, RefusesEveryViolationWithOneText) {
     const char* bad[] = {
-        "host=a.com\nport=1\nport=2\n",       // repeated key
-        "host=a.com\nport=1\njunk\n",         // no equals sign
-        "host=a.com\nport=1\nserver=x\n",     // unknown key
-        "port=1\n",                           // host missing
-        "host=a.com\n",                       // port missing
-        "host=a.com\nport=0\n",               // port 0
+        "host=a.com\nport=1\nport=2\n",    // repeated key
+        "host=a.com\nport=1\njunk\n",      // no equals sign
+        "host=a.com\nport=1\nserver=x\n",  // unknown key
+        "port=1\n",                        // host missing
+        "host=a.com\n",                    // port missing
+        "host=a.com\nport=0\n",            // port 0
         "host=a.com\nport=65536\n",
         "host=a.com\nport=1\nmap_port=x\n",
         "host=a.com\nport=1\nmap_host=bad_host\n",
@@ -137,7 +144,8 @@ TEST(ServerIniLenient, AppliesWhatItUnderstands) {
     TempFolder dir;
     CommandLineOptions o;
     EXPECT_TRUE(ApplyServerIniOverrides(
-        dir.Write("a.ini", "junk line\nHost = first.example\nhost=second\nport=2000abc\nmap_host=m\nmap_port=-3\nx=1\n"),
+        dir.Write("a.ini",
+                  "junk line\nHost = first.example\nhost=second\nport=2000abc\nmap_host=m\nmap_port=-3\nx=1\n"),
         o));
     EXPECT_EQ(o.server, "first.example");
     EXPECT_EQ(o.port, 2000);

@@ -44,8 +44,10 @@ TEST(WindowState, AcceptedRangesAndPrefixes) {
     struct Case {
         const char* text;
         bool ok;
-    } cases[] = {{"width=704\nheight=480", true},     {"width=703\nheight=480", false},
-                 {"width=704\nheight=479", false},    {"width=32768\nheight=32768", true},
+    } cases[] = {{"width=704\nheight=480", true},
+                 {"width=703\nheight=480", false},
+                 {"width=704\nheight=479", false},
+                 {"width=32768\nheight=32768", true},
                  {"width=32769\nheight=600", false}};
     for (const Case& c : cases) {
         WindowSize size{1, 2};
@@ -150,9 +152,8 @@ TEST(GraphicsProfile, ExactLinesDecide) {
     struct Case {
         const char* text;
         bool hd;
-    } cases[] = {{"[graphics]\nprofile=hd\n", true},        {"profile=HD\n", false},
-                 {"profile=hd\r\n", true},                  {"profile=classic\nprofile=hd\n", false},
-                 {" profile=hd\n", false},                  {"", false}};
+    } cases[] = {{"[graphics]\nprofile=hd\n", true},       {"profile=HD\n", false},  {"profile=hd\r\n", true},
+                 {"profile=classic\nprofile=hd\n", false}, {" profile=hd\n", false}, {"", false}};
     for (const Case& c : cases) EXPECT_EQ(ReadGraphicsProfile(dir.Write("g.ini", c.text)), c.hd) << c.text;
     EXPECT_FALSE(ReadGraphicsProfile(dir / "missing.ini"));
 

@@ -228,9 +228,11 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "hud.png";
+    // The scene picture drawn first releases the interface's textures and fonts with its renderer.
     const ProgramRun run =
         Drive(server, folder / "maps",
-              "--steps 1 --do status --data-root '" + kSampleClientData.string() + "' --png '" + png.string() + "'");
+              "--steps 1 --do status --data-root '" + kSampleClientData.string() + "' --scene-png '" +
+                  (folder / "scene.png").string() + "' --png '" + png.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Driver] png: the game screen's interface written to " + png.string()))
         << run.output;
@@ -243,11 +245,12 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     EXPECT_GT(Drawn(picture, 45, 371, 30, 19), 20u);       // parcel and mail (the status packet's flags 0x11)
     EXPECT_GT(Drawn(picture, 133, 10, 35 * 5, 70), 100u);  // the 30-second countdown
     EXPECT_GT(Drawn(picture, 213, 19, 221, 45), 100u);     // three lines of GUI text
+    EXPECT_GT(Drawn(picture, 310, 19, 124, 45), 100u);     // their right ends, clear of the countdown
     EXPECT_EQ(Drawn(picture, 213, 70, 221, 80), 0u);       // and no more
     EXPECT_GT(Drawn(picture, 505, 306, 180, 62), 50u);     // notice lines
     EXPECT_GT(Drawn(picture, 340, 240, 24, 24), 20u);      // the cursor at the centre
 
-    // A data folder whose assets load but which has no interface archive: the picture cannot be drawn.
+    // A data folder whose world assets load but which has no interface archive: the driver does not start.
     const std::filesystem::path root = folder / "data";
     std::filesystem::create_directories(root / "client");
     for (const auto& entry : std::filesystem::directory_iterator(kSampleClientData.parent_path())) {
@@ -263,7 +266,9 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
         server, folder / "maps",
         "--steps 0 --data-root '" + (root / "client").string() + "' --png '" + (folder / "none.png").string() + "'");
     EXPECT_EQ(missing.code, 1) << missing.output;
-    EXPECT_TRUE(Contains(missing.output, "[Driver] GAGAL: png: aset antarmuka tidak dapat dimuat: ")) << missing.output;
+    EXPECT_TRUE(Contains(missing.output, "[Driver] GAGAL: ")) << missing.output;
+    EXPECT_TRUE(Contains(missing.output, "Xint.dat")) << missing.output;
+    EXPECT_FALSE(Contains(missing.output, "logged in")) << missing.output;
     EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
 
     const ProgramRun unwritable = Drive(server, folder / "maps",
