@@ -33,17 +33,6 @@ namespace {
 constexpr std::size_t kTextBytes = 64 * 1024;
 constexpr int kPointerEvents = 100;
 
-// The world the dialogs' drawing is handed (for the portraits and the world map's marker), empty here.
-WorldState& World() {
-    static WorldView* view = new WorldView();
-    static WorldState* world = [] {
-        auto* made = new WorldState();
-        ConstructWorldState(*made, *view);
-        return made;
-    }();
-    return *world;
-}
-
 // Sentences of the length the server sends, with a line break now and then, to 64 KiB.
 std::string LongText(std::size_t bytes = kTextBytes) {
     std::string text;
@@ -74,12 +63,7 @@ void Report(benchmark::State& state, std::uint64_t wraps, std::uint64_t allocati
 }
 
 void BM_Baseline_FrameTileCopy16x16(benchmark::State& state) {
-    SampleInterface& s = Sample();
-    if (!s.loaded) return state.SkipWithError("no sample install");
-    SDL_Texture* tile = GetInterfaceImageTexture(s.ui, s.target.renderer, kDialogFrameSet, 8);
-    const SDL_Rect source{0, 0, 16, 16};
-    const SDL_Rect destination{100, 100, 16, 16};
-    for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(s.target.renderer, tile, &source, &destination));
+    RunFrameTileCopyBaseline(state);
 }
 BENCHMARK(BM_Baseline_FrameTileCopy16x16);
 
@@ -88,12 +72,12 @@ void BM_DrawPaper64KiB(benchmark::State& state) {
     if (!s.loaded) return state.SkipWithError("no sample install");
     OpenPaper(s.ui);
     s.ui.popup_top_line = 300;
-    DrawActiveDialog(s.ui, s.target.renderer, World());
+    DrawActiveDialog(s.ui, s.target.renderer, EmptyWorld());
     const std::uint64_t wraps = s.ui.popup_text_cache.wraps;
     const std::uint64_t allocations = AllocationCount();
     for (auto _ : state) {
         s.ui.glyph_cache.occluders.clear();
-        DrawActiveDialog(s.ui, s.target.renderer, World());
+        DrawActiveDialog(s.ui, s.target.renderer, EmptyWorld());
     }
     Report(state, s.ui.popup_text_cache.wraps - wraps, AllocationCount() - allocations);
     state.counters["lines"] = static_cast<double>(WrapPopupText(s.ui, GetDialogRect(s.ui).w - 58).size());
@@ -147,11 +131,11 @@ void BM_DrawSettingsDialog(benchmark::State& state) {
     } else {
         OpenSoundDialog(s.ui);
     }
-    DrawActiveDialog(s.ui, s.target.renderer, World());
+    DrawActiveDialog(s.ui, s.target.renderer, EmptyWorld());
     const std::uint64_t allocations = AllocationCount();
     for (auto _ : state) {
         s.ui.glyph_cache.occluders.clear();
-        DrawActiveDialog(s.ui, s.target.renderer, World());
+        DrawActiveDialog(s.ui, s.target.renderer, EmptyWorld());
     }
     Report(state, 0, AllocationCount() - allocations);
 }

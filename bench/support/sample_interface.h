@@ -4,8 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "bench/support/sample_install.h"
+#include "client/data/world_view.h"
 #include "client/render/interface_assets.h"
+#include "client/render/interface_images.h"
+#include "client/screens/dialog_drawing.h"
+#include "client/session/world_state.h"
 #include "client/ui/ui_state.h"
 #include "tests/support/software_renderer.h"
 
@@ -24,4 +30,25 @@ struct SampleInterface {
 inline SampleInterface& Sample() {
     static SampleInterface* made = new SampleInterface();
     return *made;
+}
+
+// The world the interface's drawing is handed (for the portraits, the world map's marker and the minimap), empty.
+inline WorldState& EmptyWorld() {
+    static WorldView* view = new WorldView();
+    static WorldState* world = [] {
+        auto* made = new WorldState();
+        ConstructWorldState(*made, *view);
+        return made;
+    }();
+    return *world;
+}
+
+// The interface benchmarks' baseline: one 16x16 tile of the dialog frame copied.
+inline void RunFrameTileCopyBaseline(benchmark::State& state) {
+    SampleInterface& s = Sample();
+    if (!s.loaded) return state.SkipWithError("no sample install");
+    SDL_Texture* tile = GetInterfaceImageTexture(s.ui, s.target.renderer, kDialogFrameSet, 8);
+    const SDL_Rect source{0, 0, 16, 16};
+    const SDL_Rect destination{100, 100, 16, 16};
+    for (auto _ : state) benchmark::DoNotOptimize(SDL_RenderCopy(s.target.renderer, tile, &source, &destination));
 }

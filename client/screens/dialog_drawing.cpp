@@ -5,6 +5,7 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
+#include "client/screens/board_drawing.h"
 #include "client/screens/popup_dialog.h"
 #include "client/screens/settings_dialog_drawing.h"
 #include "client/ui/bitmap_text_measure.h"
@@ -62,6 +63,8 @@ struct DialogDrawRow {
 
 constexpr DialogContentsDraw kPopupContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
                                                  const SDL_Rect& dialog) { DrawPopupDialog(ui, renderer, dialog); };
+constexpr DialogContentsDraw kBoardContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
+                                                 const SDL_Rect& dialog) { DrawBoardDialog(ui, renderer, dialog); };
 constexpr DialogContentsDraw kSettingsContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
                                                     const SDL_Rect& dialog) {
     DrawSettingsDialog(ui, renderer, dialog);
@@ -70,13 +73,13 @@ constexpr DialogContentsDraw kSettingsContents = [](UiState& ui, SDL_Renderer* r
 // One row per kind, in kind order.
 constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
     /* 0 */ {DialogLayout::None},
-    /* 1..7 boards and mail */ {DialogLayout::Board},
-    {DialogLayout::Board},
-    {DialogLayout::Board},
-    {DialogLayout::Board},
-    {DialogLayout::Board},
-    {DialogLayout::Board},
-    {DialogLayout::Board},
+    /* 1..7 boards and mail */ {DialogLayout::Board, kBoardContents},
+    {DialogLayout::Board, kBoardContents},
+    {DialogLayout::Board, kBoardContents},
+    {DialogLayout::Board, kBoardContents},
+    {DialogLayout::Board, kBoardContents},
+    {DialogLayout::Board, kBoardContents},
+    {DialogLayout::Board, kBoardContents},
     /* 8 */ {DialogLayout::BoardPage},
     /* 9 user list */ {DialogLayout::Own},
     /* 10..12 NPC dialogs */ {DialogLayout::Own},

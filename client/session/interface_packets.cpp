@@ -8,6 +8,7 @@
 #include "client/session/look_packets.h"
 #include "client/session/packet_fields.h"
 #include "client/session/packet_sounds.h"
+#include "client/ui/boards.h"
 #include "client/ui/character_pages.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
@@ -49,6 +50,11 @@ bool ApplyPaperPopup(UiState& ui, std::uint8_t, std::span<const std::uint8_t> pa
     return ApplyPaperPopupPacket(ui, payload);
 }
 
+bool ApplyBoard(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
+    ApplyBoardPacket(ui, payload);
+    return true;
+}
+
 bool ApplyPlayerProfile(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
     return ApplyPlayerProfilePacket(ui, payload);
 }
@@ -64,8 +70,7 @@ constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
      "Packet dialog NPC 0x2F belum ditangani client ini.", false},
     {0x30, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", nullptr,
      "Packet dialog NPC 0x30 belum ditangani client ini.", false},
-    {0x31, 1, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", nullptr,
-     "Packet board/T-Mail 0x31 belum ditangani client ini.", true},
+    {0x31, 1, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", ApplyBoard, "", true},
     {0x34, 0, "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.", ApplyPlayerProfile, "", false},
     {0x35, 0, "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.", ApplyPaperPopup, "", false},
     {0x36, 5, "Packet user list 0x36 terpotong atau UI belum siap.", nullptr,

@@ -59,6 +59,12 @@ std::int32_t ThumbTop(const LogBar& bar, std::size_t count, std::uint64_t scroll
     return bar.y + Nearest((1.0 - back) * bar.travel);
 }
 
+// The oldest of the five lines shown when the view is `scroll` lines back from the newest.
+std::uint64_t FirstVisibleLine(std::size_t count, std::uint64_t scroll) {
+    const std::uint64_t back = std::min(scroll, LargestScroll(count));
+    return count > back + kLogVisibleLines ? count - back - kLogVisibleLines : 0;
+}
+
 void Scroll(std::uint64_t& scroll, std::size_t count, std::int64_t lines) {
     if (lines > 0) {
         scroll = std::min(scroll + static_cast<std::uint64_t>(lines), LargestScroll(count));
@@ -153,7 +159,8 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t at) {
 void WrapNoticePiece(UiState& ui, std::string_view piece) {
     const auto width = [&ui](std::string_view text) { return MeasureInterfaceText(ui, text, kNoticePixelSize, true); };
     while (width(piece) > kNoticeWrapWidth) {
-        // The longest run of whole characters that fits; one byte when not even the first character does.
+        // The longest run of whole characters that fits; the first character alone when not even it does, so that
+        // no line ends inside a character.
         std::size_t fits = 0;
         for (std::size_t next = Utf8CharLength(piece, 0); next <= piece.size();) {
             if (width(piece.substr(0, next)) > kNoticeWrapWidth) break;
@@ -161,12 +168,13 @@ void WrapNoticePiece(UiState& ui, std::string_view piece) {
             if (next == piece.size()) break;
             next += Utf8CharLength(piece, next);
         }
-        std::size_t cut = fits > 0 ? fits : 1;
+        std::size_t cut = fits > 0 ? fits : Utf8CharLength(piece, 0);
         // Prefer the last space that the fitting part reaches, counting the byte right after it.
         const std::size_t space = piece.substr(0, std::min(cut + 1, piece.size())).rfind(' ');
         if (space != std::string_view::npos && space >= 1) cut = space;
         PushNoticeLine(ui, std::string(piece.substr(0, cut)));
         piece.remove_prefix(cut);
+        if (piece.empty() && fits == 0) return;  // a character too wide for any line was the last of it
         while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
     }
     PushNoticeLine(ui, std::string(piece));
@@ -241,7 +249,9 @@ void DragNoticeLogScrollBar(UiState& ui, std::int32_t y) {
 }
 
 std::uint64_t GetNoticeLogTopLine(const UiState& ui) {
-    const std::uint64_t count = ui.notice_log.size();
-    const std::uint64_t back = std::min(ui.notice_log_scroll, LargestScroll(ui.notice_log.size()));
-    return count > back + kLogVisibleLines ? count - back - kLogVisibleLines : 0;
+    return FirstVisibleLine(ui.notice_log.size(), ui.notice_log_scroll);
+}
+
+std::uint64_t GetChatLogFirstVisible(const UiState& ui) {
+    return FirstVisibleLine(ui.chat_log.size(), ui.chat_log_scroll);
 }

@@ -56,3 +56,6 @@ void DragNoticeLogScrollBar(UiState& ui, std::int32_t y);
 
 // Index of the first of the five visible notice lines.
 std::uint64_t GetNoticeLogTopLine(const UiState& ui);
+// Index of the oldest of the five visible chat entries, the entry of the chat area's top row; the bands behind the
+// rows and the lines on them share it.
+std::uint64_t GetChatLogFirstVisible(const UiState& ui);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/popup_text.h"
@@ -148,14 +149,14 @@ constexpr std::int32_t OverMapView(std::int32_t width) {
 
 constexpr std::array<DialogKindRow, kLastDialogKind + 1> kDialogKinds = {{
     /* 0 none */ Row(446, 366, {}),
-    /* 1 */ Row(446, 366, kBoardListButtons, "DLGBBS01", RunCloseCommand, C::Open),
-    /* 2 */ Row(446, 366, kPostListButtons, "DLGBBS02", RunCloseCommand, C::Open),
-    /* 3 */ Row(446, 366, kPostViewButtons, "DLGBBS03", RunCloseCommand, C::List),
-    /* 4 */ Row(446, 366, kEditorButtons, "DLGBBS04", RunCloseCommand),
-    /* 5 */ DrawingEnabledButtons(Row(446, 366, kMailListButtons, "DLGBBS05", RunCloseCommand, C::Open)),
-    /* 6 */ Row(446, 366, kMailViewButtons, "DLGBBS06", RunCloseCommand, C::List),
-    /* 7 */ Row(446, 366, kEditorButtons, "DLGBBS07", RunCloseCommand),
-    /* 8 */ Row(446, 366, kBoardPageButtons, "DLGBBS08", RunCloseCommand),
+    /* 1 */ Row(446, 366, kBoardListButtons, "DLGBBS01", RunBoardDialogCommand, C::Open),
+    /* 2 */ Row(446, 366, kPostListButtons, "DLGBBS02", RunBoardDialogCommand, C::Open),
+    /* 3 */ Row(446, 366, kPostViewButtons, "DLGBBS03", RunBoardDialogCommand, C::List),
+    /* 4 */ Row(446, 366, kEditorButtons, "DLGBBS04", RunBoardDialogCommand),
+    /* 5 */ DrawingEnabledButtons(Row(446, 366, kMailListButtons, "DLGBBS05", RunBoardDialogCommand, C::Open)),
+    /* 6 */ Row(446, 366, kMailViewButtons, "DLGBBS06", RunBoardDialogCommand, C::List),
+    /* 7 */ Row(446, 366, kEditorButtons, "DLGBBS07", RunBoardDialogCommand),
+    /* 8 */ Row(446, 366, kBoardPageButtons, "DLGBBS08", RunBoardDialogCommand),
     /* 9 */ Row(635, 390, kUserListButtons, nullptr, RunCloseCommand),
     /* 10 */
     EnterWhen(WithOccluder(DrawingEnabledButtons(Row(374, 316, kNpcMenuButtons, nullptr, nullptr, C::Open)), "DLGMSG3"),
@@ -390,8 +391,7 @@ DialogCommand PressFocusedDialogButton(UiState& ui) {
 
 void RunDialogCommand(UiState& ui, DialogCommand command) {
     if (command == C::None || !IsDialogCommandEnabled(ui, command)) return;
-    // Command 6 of the delete confirmation queues the deletion of `delete_confirm_board`/`delete_confirm_post`
-    // here, with the boards, before the overlay goes.
+    if (command == C::Delete && IsDeleteConfirmUp(ui)) QueueConfirmedDeletion(ui);
     if (CloseDialogOverlay(ui)) return;
     ui.editor_button_focus = -1;
     if (const DialogCommandArm run = GetDialogKindRow(ui.dialog_kind).run) run(ui, command);

@@ -12,7 +12,6 @@
 //   an enabled command and the focus already cleared. Kinds 1..8 must keep Close (command 1) closing.
 // - An enabling rule of its own goes into IsDialogCommandEnabled in the order the rules are numbered there.
 // - Drawing: the kind's row in `kDialogDrawing` (client/screens/dialog_drawing.cpp) takes its draw function.
-// - The deletion that command 6 of the delete confirmation queues joins step 3 of RunDialogCommand.
 #pragma once
 
 #include <SDL_rect.h>

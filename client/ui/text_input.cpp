@@ -4,6 +4,7 @@
 
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
+#include "client/ui/post_view.h"
 #include "client/ui/prompts.h"
 #include "client/ui/text_measurer.h"
 #include "client/ui/ui_state.h"
@@ -399,6 +400,11 @@ const std::string& GetActiveInputText(const UiState& ui) {
 
 bool SelectAllInput(UiState& ui) {
     const std::string* text = GetEditableInputText(ui);
+    if (text == nullptr && IsPostViewOpen(ui)) {
+        ui.post_selection_start = 0;
+        ui.post_selection_end = GetPostViewText(ui).size();
+        return true;
+    }
     if (text == nullptr) return false;
     ui.editor_scroll_pending = true;
     ui.input_anchor = 0;
@@ -409,6 +415,14 @@ bool SelectAllInput(UiState& ui) {
 
 std::string GetSelectedInputText(UiState& ui) {
     const std::string* text = GetEditableInputText(ui);
+    if (text == nullptr && IsPostViewOpen(ui)) {
+        const std::string& view = GetPostViewText(ui);
+        const std::size_t from = std::min<std::uint64_t>(std::min(ui.post_selection_start, ui.post_selection_end),
+                                                         view.size());
+        const std::size_t to = std::min<std::uint64_t>(std::max(ui.post_selection_start, ui.post_selection_end),
+                                                       view.size());
+        return view.substr(from, to - from);
+    }
     if (text == nullptr) return {};
     const ByteRange range = SelectionIn(ui, *text);
     if (range.Empty()) return {};

@@ -72,9 +72,11 @@ bool MoveInputCaret(UiState& ui, std::int32_t direction, bool shift);
 // The text of whichever input is active, also the ones without a caret; an empty text when none is.
 const std::string& GetActiveInputText(const UiState& ui);
 
-// Selects the whole editable text; false when there is none.
+// Selects the whole editable text, or without one the whole text of an open post or mail view; false when there
+// is neither.
 bool SelectAllInput(UiState& ui);
-// The selected bytes of the editable text; empty without a selection.
+// The selected bytes of the editable text, or without one of an open post or mail view's text (its selection,
+// limited to that text); empty without a selection.
 std::string GetSelectedInputText(UiState& ui);
 
 // The whole-character index at or before `index`: where a position from a byte-wise hit test belongs.

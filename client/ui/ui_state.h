@@ -250,6 +250,7 @@ struct UiState {
     std::uint64_t post_selection_start = 0;
     std::uint64_t post_selection_end = 0;
     bool post_selection_dragging = false;
+    PostViewLayout post_view_layout;  // the wrapped lines of `post_text`
     // Button of the active dialog's table that has the keyboard focus; -1 none (a text field, where there is one).
     std::int64_t editor_button_focus = -1;
     bool delete_confirm_open = false;

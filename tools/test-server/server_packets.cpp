@@ -192,6 +192,20 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
              out.push_back({0x22, {}});
              return true;
          }},
+        {"gui_text",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("gui_text", args, error)) return false;
+             out.push_back({0x58, BuildGuiTextPayload(kTestGuiText)});
+             return true;
+         }},
+        {"timer",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("timer", args, error)) return false;
+             out.push_back({0x67, BuildTimerPayload(kTestTimerMode, kTestTimerSeconds)});
+             return true;
+         }},
         {"raw",
          [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
             std::vector<ServerPacket>& out, std::string& error) {
@@ -496,4 +510,18 @@ std::vector<std::uint8_t> GarbageBytes(std::size_t count, std::uint32_t seed) {
         byte = static_cast<std::uint8_t>(state >> 24);
     }
     return bytes;
+}
+
+std::vector<std::uint8_t> BuildGuiTextPayload(const std::string& text) {
+    std::vector<std::uint8_t> payload = {kGuiTextSubType};
+    const std::size_t length = std::min<std::size_t>(text.size(), 0xFFFF);
+    AppendU16BE(payload, static_cast<std::uint16_t>(length));
+    payload.insert(payload.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+    return payload;
+}
+
+std::vector<std::uint8_t> BuildTimerPayload(std::uint8_t mode, std::uint32_t seconds) {
+    std::vector<std::uint8_t> payload = {mode};
+    AppendU32BE(payload, seconds);
+    return payload;
 }

@@ -80,6 +80,16 @@ std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text);
 // 0x35: a paper text of so many columns and lines.
 std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text);
 
+// The GUI text and the countdown of the named packets "gui_text" and "timer".
+inline constexpr const char* kTestGuiText = "Perang antar kota dimulai!\nBertahan di Padang Uji\nHadiah menunggu.";
+inline constexpr std::uint8_t kTestTimerMode = 2;  // counting down
+inline constexpr std::uint32_t kTestTimerSeconds = 30;
+inline constexpr std::uint8_t kGuiTextSubType = 6;
+// 0x58 of sub-type 6: a GUI text with its length in two bytes (cut at 65,535 bytes).
+std::vector<std::uint8_t> BuildGuiTextPayload(const std::string& text);
+// 0x67: the client timer's mode and seconds.
+std::vector<std::uint8_t> BuildTimerPayload(std::uint8_t mode, std::uint32_t seconds);
+
 // A flood step: `count` packets of one kind, each naming an id (or, for effects, a cell) that no packet before it
 // named, until the count is sent or `limit_ms` (0: none) has passed. Written "flood OPCODE COUNT [MS]".
 struct FloodStep {
@@ -100,7 +110,7 @@ bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std:
 // (the map's centre without arguments), "own_character [x y]" (the own id, then the character at the cell or
 // the map's centre), "creatures" (their names, then their spawn), "refresh_begin", "refresh_end", "raw", and
 // the player's own data of character_packets.h: "status", "items", "spells", "equipment", "own_status" and
-// "sample_player [x y]" (two cells right of the map's centre without arguments)).
+// "sample_player [x y]" (two cells right of the map's centre without arguments), "gui_text" and "timer").
 // False with an error for an unknown name or bad arguments.
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
                        std::string& error, const NamedPacketContext& context = {});

@@ -44,6 +44,7 @@
 #include "client/session/world_map.h"
 #include "client/session/world_requests.h"
 #include "client/session/world_state.h"
+#include "client/ui/boards.h"
 #include "client/ui/character_pages.h"
 #include "client/ui/character_text_boxes.h"
 #include "client/ui/damage_numbers.h"
@@ -51,6 +52,7 @@
 #include "client/ui/dialog_list.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/popup_text.h"
+#include "client/ui/post_view.h"
 #include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/speech_bubbles.h"
@@ -62,6 +64,7 @@
 #include "platform/process.h"
 #include "tools/datakit/png_writer.h"
 #include "tools/test-server/character_packets.h"
+#include "tools/test-server/interface_picture.h"
 
 namespace {
 
@@ -512,6 +515,189 @@ bool RunOptionsStep(DriverSession& driver, const SessionDriverOptions& options, 
     return true;
 }
 
+// The frame loop's board sender: the request the interface queued goes out as client packet 0x3B.
+bool SendQueuedBoardRequest(DriverSession& driver, std::string& failure) {
+    std::uint8_t kind = 0;
+    std::uint16_t board = 0;
+    std::uint16_t post = 0;
+    std::uint8_t first_page = 1;
+    if (!TakeBoardRequest(driver.ui, kind, board, post, first_page)) return false;
+    if (!SendBoardRequest(*driver.connection, kind, board, post, first_page != 0)) {
+        failure = "permintaan papan " + std::to_string(kind) + " tidak terkirim";
+    }
+    return true;
+}
+
+// Runs frames until a 0x31 after `before` arrived and `done` holds.
+bool AwaitBoardReply(DriverSession& driver, const SessionDriverOptions& options, std::uint64_t before,
+                     const std::function<bool()>& done) {
+    return driver.RunUntil(options.timeout_ms, [&] { return driver.received[0x31] > before && done(); });
+}
+
+// A button of the board dialog as the frame loop handles it: the command runs, the request it queued goes out, and
+// the reply that makes `done` hold arrives. False with the reason in `failure` (empty when no reply came).
+bool RunBoardCommand(DriverSession& driver, const SessionDriverOptions& options, DialogCommand command,
+                     const std::function<bool()>& done, std::string& failure) {
+    const std::uint64_t before = driver.received[0x31];
+    RunDialogCommand(driver.ui, command);
+    if (!SendQueuedBoardRequest(driver, failure)) failure = "tidak ada permintaan";
+    return failure.empty() && AwaitBoardReply(driver, options, before, done);
+}
+
+void PrintBoardRows(const UiState& ui, std::FILE* out, const char* step) {
+    for (const BoardRow& row : ui.board_rows) {
+        std::fprintf(out, "[Driver] %s: row %u mark %u %u/%u \"%s\" \"%s\"\n", step, row.id, row.mark, row.month,
+                     row.day, row.author.c_str(), row.title.c_str());
+    }
+}
+
+void PrintPostView(UiState& ui, std::FILE* out, const char* step) {
+    std::fprintf(out, "[Driver] %s: kind %u post %u \"%s\" by \"%s\" on %u/%u, %zu lines\n", step,
+                 static_cast<unsigned>(ui.dialog_kind), ui.board_post_id, ui.post_title.c_str(), ui.post_author.c_str(),
+                 ui.post_number_a, ui.post_number_b, WrapPostViewText(ui).size());
+    for (const std::string& line : WrapPostViewText(ui)) {
+        std::fprintf(out, "[Driver] %s: | %s\n", step, line.c_str());
+    }
+}
+
+// The views wrap their text with the bitmap font, which the client loads at start-up with the interface assets;
+// the driver loads them the first time a board step needs them, when it has a data folder.
+bool LoadBoardFont(DriverSession& driver, const SessionDriverOptions& options, std::string& failure) {
+    if (options.data_root.empty() || !driver.ui.glyph_cache.bitmap_font_file.empty()) return true;
+    std::string error;
+    if (LoadInterfaceAssets(driver.ui, options.data_root, error)) return true;
+    failure = "aset antarmuka tidak dapat dimuat: " + error;
+    return false;
+}
+
+// The boards as a player works them: the board list, board 7 opened and its list paged to the end by walking the
+// selection down (never more than one page asked for at a time), then its last post, post 1, read.
+bool RunBoardsStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    if (!LoadBoardFont(driver, options, failure)) return false;
+    OpenBoardList(ui);
+    const std::uint64_t before = driver.received[0x31];
+    if (!SendBoardRequest(*driver.connection, kBoardListBoards, 0, 0, true)) {
+        failure = "boards: permintaan daftar papan tidak terkirim";
+        return false;
+    }
+    if (!AwaitBoardReply(driver, options, before,
+                         [&] { return ui.dialog_kind == DialogKind::BoardList && !ui.board_rows.empty(); })) {
+        failure = "boards: daftar papan tidak datang";
+        return false;
+    }
+    std::fprintf(out, "[Driver] boards: board list of %zu boards\n", ui.board_rows.size());
+    PrintBoardRows(ui, out, "boards");
+
+    ui.board_selected_row = 0;
+    const std::uint16_t board = ui.board_rows[0].id;
+    if (!RunBoardCommand(
+            driver, options, DialogCommand::Open,
+            [&] { return ui.dialog_kind == DialogKind::PostList && ui.board_id == board; }, failure)) {
+        failure = "boards: daftar post papan " + std::to_string(board) + " tidak datang " + failure;
+        return false;
+    }
+    std::fprintf(out, "[Driver] boards: board %u \"%s\" opened with %zu rows, rights %u\n", ui.board_id,
+                 ui.board_title.c_str(), ui.board_rows.size(), ui.board_list_flag);
+
+    // Down, one row per frame, until the end of the list; every next page goes out as the frame loop sends it.
+    int pages_asked = 0;
+    bool in_flight = false;
+    std::uint64_t replies = driver.received[0x31];
+    const bool paged = driver.RunUntil(
+        options.timeout_ms,
+        [&] { return !in_flight && !ui.board_more_pages && ui.board_selected_row + 1 >= ui.board_rows.size(); },
+        [&] {
+            if (in_flight && driver.received[0x31] > replies) in_flight = false;
+            MoveBoardListSelection(ui, 1);
+            if (SendQueuedBoardRequest(driver, failure)) {
+                if (in_flight) failure = "halaman kedua diminta sebelum yang pertama dijawab";
+                in_flight = true;
+                replies = driver.received[0x31];
+                ++pages_asked;
+            }
+        });
+    if (!paged || !failure.empty()) {
+        failure = "boards: daftar tidak selesai dihalaman: " + failure;
+        return false;
+    }
+    std::fprintf(out, "[Driver] boards: %zu rows after %d next-page requests, at most one in flight\n",
+                 ui.board_rows.size(), pages_asked);
+    PrintBoardRows(ui, out, "boards");
+
+    const std::uint16_t last = ui.board_rows.back().id;
+    if (!RunBoardCommand(
+            driver, options, DialogCommand::Open,
+            [&] { return ui.dialog_kind == DialogKind::PostView && ui.board_post_id == last; }, failure)) {
+        failure = "boards: post " + std::to_string(last) + " tidak datang " + failure;
+        return false;
+    }
+    PrintPostView(ui, out, "boards");
+    return true;
+}
+
+// The mailbox: an unread mail read (its row loses the unread mark), back to the list, the last mail deleted after
+// the confirmation; the mailbox comes again without it.
+bool RunMailStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    if (!LoadBoardFont(driver, options, failure)) return false;
+    OpenMailList(ui);
+    const std::uint64_t before = driver.received[0x31];
+    if (!SendBoardRequest(*driver.connection, kBoardListMail, 0, 0, true) ||
+        !AwaitBoardReply(driver, options, before,
+                         [&] { return ui.dialog_kind == DialogKind::MailList && !ui.board_rows.empty(); })) {
+        failure = "mail: kotak surat tidak datang";
+        return false;
+    }
+    std::fprintf(out, "[Driver] mail: mailbox of %zu mails\n", ui.board_rows.size());
+    PrintBoardRows(ui, out, "mail");
+
+    const auto unread =
+        std::find_if(ui.board_rows.begin(), ui.board_rows.end(), [](const BoardRow& row) { return row.mark != 0; });
+    if (unread == ui.board_rows.end()) {
+        failure = "mail: tidak ada surat belum dibaca";
+        return false;
+    }
+    const std::uint16_t mail = unread->id;
+    ui.board_selected_row = static_cast<std::uint64_t>(unread - ui.board_rows.begin());
+    if (!RunBoardCommand(
+            driver, options, DialogCommand::Open,
+            [&] { return ui.dialog_kind == DialogKind::MailView && ui.board_post_id == mail; }, failure)) {
+        failure = "mail: surat " + std::to_string(mail) + " tidak datang " + failure;
+        return false;
+    }
+    PrintPostView(ui, out, "mail");
+    const auto row =
+        std::find_if(ui.board_rows.begin(), ui.board_rows.end(), [mail](const BoardRow& r) { return r.id == mail; });
+    if (row == ui.board_rows.end() || row->mark != 0) {
+        failure = "mail: tanda belum dibaca surat " + std::to_string(mail) + " tidak hilang";
+        return false;
+    }
+    std::fprintf(out, "[Driver] mail: mail %u is read now\n", mail);
+
+    RunDialogCommand(ui, DialogCommand::List);
+    ui.board_selected_row = ui.board_rows.size() - 1;
+    const std::uint16_t doomed = ui.board_rows.back().id;
+    RunDialogCommand(ui, DialogCommand::Delete);
+    if (!IsDialogOverlayUp(ui) || SendQueuedBoardRequest(driver, failure)) {
+        failure = "mail: hapus tidak meminta konfirmasi";
+        return false;
+    }
+    std::fprintf(out, "[Driver] mail: delete of mail %u asks \"Kamu yakin mau dihapus?\"\n", doomed);
+    const auto gone = [&] {
+        return ui.dialog_kind == DialogKind::MailList &&
+               std::none_of(ui.board_rows.begin(), ui.board_rows.end(),
+                            [doomed](const BoardRow& r) { return r.id == doomed; });
+    };
+    if (!RunBoardCommand(driver, options, DialogCommand::Delete, gone, failure)) {
+        failure = "mail: surat " + std::to_string(doomed) + " tidak terhapus " + failure;
+        return false;
+    }
+    std::fprintf(out, "[Driver] mail: mail %u deleted; the mailbox holds %zu mails\n", doomed, ui.board_rows.size());
+    PrintBoardRows(ui, out, "mail");
+    return true;
+}
+
 // The world's layers in the order of the client's frame: the scene with the effects under and on its entities,
 // the path of a click walk (the driver walks by steps, so there is none), the effects' overlays, the weather, the
 // health bars, the selected target's outline, the speech bubbles, then the darkness of the map's light, or black
@@ -542,29 +728,22 @@ void DrawWorldLayers(DriverSession& driver, SDL_Renderer* renderer) {
 
 // The map view as the client's frame would show it, drawn on a software renderer of the logical frame's size.
 bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file, std::FILE* out, std::string& failure) {
-    constexpr int kWidth = 704;
-    constexpr int kHeight = 480;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     ArgbImage picture;
-    if (renderer != nullptr) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        DrawWorldLayers(driver, renderer);
-        picture.width = kWidth;
-        picture.height = kHeight;
-        picture.pixels.resize(static_cast<std::size_t>(kWidth) * kHeight);
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(), kWidth * 4) != 0) {
-            picture = {};
+    bool captured = false;
+    {
+        OffscreenFrame frame;
+        if (frame.renderer != nullptr) {
+            SDL_SetRenderDrawColor(frame.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(frame.renderer);
+            DrawWorldLayers(driver, frame.renderer);
+            captured = frame.Capture(picture);
+            // The interface's textures and fonts go with the renderer; the interface picture loads them again.
+            ReleaseUiTextures(driver.ui);
+            ReleaseWorldTextures(driver.view);
+            DestroyTextures(driver.effects.frame_textures);
         }
-        // The picture is the driver's last drawing: the interface's textures and fonts go with the renderer.
-        ReleaseUiTextures(driver.ui);
-        ReleaseWorldTextures(driver.view);
-        DestroyTextures(driver.effects.frame_textures);
-        SDL_DestroyRenderer(renderer);
     }
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    if (picture.pixels.empty()) {
+    if (!captured) {
         failure = std::string("scene: gambar tidak dapat dibuat: ") + SDL_GetError();
         return false;
     }
@@ -600,6 +779,7 @@ struct DriverStepRow {
 constexpr DriverStepRow kDriverSteps[] = {
     {"status", RunStatusStep}, {"profile", RunProfileStep}, {"market", RunMarketStep}, {"popup", RunPopupStep},
     {"paper", RunPaperStep},   {"whisper", RunWhisperStep}, {"throw", RunThrowStep},   {"options", RunOptionsStep},
+    {"boards", RunBoardsStep}, {"mail", RunMailStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {
@@ -687,6 +867,15 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
         if (!WriteScenePicture(*driver, options.scene_png, out, failure)) return Fail(err, failure);
     }
 
+    if (!options.png.empty()) {
+        // Whatever the server sent in the meantime (the countdown's next second) is on the picture too.
+        driver->Frame();
+        if (!WriteInterfacePicture(driver->ui, driver->world, options.data_root, options.png, error)) {
+            return Fail(err, "png: " + error);
+        }
+        std::fprintf(out, "[Driver] png: the game screen's interface written to %s\n", options.png.c_str());
+    }
+
     PrintSummary(*driver, out);
     Logout(*driver->connection);
     if (const std::uint64_t failed = driver->Counter(SessionCounter::FailedPackets); failed != 0) {
@@ -730,6 +919,8 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
             options.scene_png = value;
         } else if (option == "--do" && FindDriverStep(value) != nullptr) {
             options.steps_after.emplace_back(value);
+        } else if (option == "--png") {
+            options.png = value;
         } else {
             error = "bad option " + option + " " + value;
             return false;
@@ -737,6 +928,10 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
     }
     if (options.port == 0 || options.user.empty() || options.password.empty() || options.maps_folder.empty()) {
         error = "--port, --user, --password and --maps are required";
+        return false;
+    }
+    if (!options.png.empty() && options.data_root.empty()) {
+        error = "--png needs --data-root";
         return false;
     }
     return true;

@@ -4,7 +4,8 @@
 // says a line and waits for it to come back as speech, then prints what it received. With the client's data folder
 // it loads the assets and the effects first, as the client's start-up does, and can draw the map view it ended in as
 // a picture with the frame's world layers (effects, weather, bars, darkness). Steps named with --do then run in their
-// order, each printing "[Driver] <step>: ..." lines or failing the run.
+// order, each printing "[Driver] <step>: ..." lines or failing the run; with --png the game screen's interface is drawn
+// last, with the interface pictures of the data folder.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,8 @@ struct SessionDriverOptions {
     std::filesystem::path data_root;       // the client data folder whose assets are loaded before the log-in
     std::filesystem::path scene_png;       // the map view drawn after the last stage; empty: none
     std::vector<std::string> steps_after;  // --do: "status", "profile", "market", "popup", "paper",
-                                           // "whisper", "throw", "options"
+                                           // "whisper", "throw", "options", "boards", "mail"
+    std::filesystem::path png;             // after the steps: the game screen's interface drawn into this PNG
 };
 
 // Returns the exit code: 0 when every stage worked, else 1 after a "[Driver] GAGAL: " line on `err`. Progress and
@@ -35,6 +37,6 @@ struct SessionDriverOptions {
 int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::FILE* err);
 
 // "--server HOST --port N --user NAME --password TEXT --maps FOLDER [--steps N] [--say TEXT] [--timeout-ms N]
-// [--effects FOLDER] [--stay-ms N] [--do STEP]... [--data-root DIR] [--scene-png FILE]". False with an error for a
-// missing or bad option, or a step the driver does not know.
+// [--effects FOLDER] [--stay-ms N] [--do STEP]... [--data-root DIR] [--scene-png FILE] [--png FILE]". False with an
+// error for a missing or bad option, a step the driver does not know, or --png without --data-root.
 bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverOptions& options, std::string& error);

@@ -1,7 +1,7 @@
 // tavri-session-driver: a headless client session against a server, for the demo and end-to-end tests.
 //   tavri-session-driver --server HOST --port N --user NAME --password TEXT --maps FOLDER [--steps N]
 //                        [--say TEXT] [--timeout-ms N] [--effects FOLDER] [--stay-ms N] [--do STEP]...
-//                        [--data-root DIR] [--scene-png FILE]
+//                        [--data-root DIR] [--scene-png FILE] [--png FILE]
 // Exits with 0 when the log-in, the map and world, the walk, the spoken line and every step all worked, else 1.
 #include <csignal>
 #include <cstdio>
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(
             "usage: tavri-session-driver --server HOST --port N --user NAME --password TEXT --maps FOLDER "
             "[--steps N] [--say TEXT] [--timeout-ms N] [--effects FOLDER] [--stay-ms N] [--do STEP]... "
-            "[--data-root DIR] [--scene-png FILE]\n",
+            "[--data-root DIR] [--scene-png FILE] [--png FILE]\n",
             stderr);
         return 2;
     }

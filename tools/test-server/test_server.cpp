@@ -509,6 +509,14 @@ void AnswerMarket(TestServer& server, TestServerClient& client, const Packet& pa
     if (reply) SendPacket(server, client, 0x90, *reply);
 }
 
+// A board or mail request (0x3B) answered from the client's own boards and mailbox.
+void AnswerBoards(TestServer& server, TestServerClient& client, const Packet& packet) {
+    std::string note;
+    const std::vector<ServerPacket> replies = AnswerBoardRequest(client.boards, packet.payload, note);
+    Log(server, "[map] boards: " + note);
+    for (const ServerPacket& reply : replies) SendPacket(server, client, reply.opcode, reply.payload);
+}
+
 void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
     CloseClient(server, client, "logout");
 }
@@ -526,6 +534,7 @@ const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
         {0x1B, AnswerOptionSwitch},
         {0x2D, AnswerStatusRequest},
         {0x2E, AnswerGroupInvite},
+        {0x3B, AnswerBoards},
         {0x43, AnswerClick},
         {0x4F, LogProfileText},
         {0x66, AnswerItemDetailRequest},

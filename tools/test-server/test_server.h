@@ -13,6 +13,7 @@
 
 #include "client/session/packet_frame.h"
 #include "platform/net.h"
+#include "tools/test-server/test_boards.h"
 #include "tools/test-server/test_script.h"
 
 struct TestServerClient {
@@ -40,6 +41,7 @@ struct TestServerClient {
     bool sample_player_shown = false;  // a click on the sample player is answered with its profile
     // The server-side options in the order of packet 0x23: options 6, 5, 4, 9 (fast move) and 13 (sound effects).
     std::array<std::uint8_t, 5> options{1, 1, 1, 0, 1};
+    TestBoardStore boards = MakeTestBoardStore();  // this session's boards and mailbox
 };
 
 // A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never

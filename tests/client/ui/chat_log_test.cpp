@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/ui/ui_state.h"
@@ -153,6 +154,18 @@ TEST(ChatLog, ScrollBarThumbFollowsTheScrollAndTheMouse) {
     EXPECT_EQ(GetChatLogThumbRect(few).y, 424);
 }
 
+TEST(ChatLog, VisibleWindowFollowsTheScroll) {
+    UiState ui;
+    for (int i = 0; i < 3; ++i) AddChatLogEntry(ui, 0, "x");
+    EXPECT_EQ(GetChatLogFirstVisible(ui), 0u);
+    for (int i = 3; i < 12; ++i) AddChatLogEntry(ui, 0, "x");
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {{0, 7}, {4, 3}, {7, 0}, {100, 0}};
+    for (const auto& [scroll, first] : cases) {
+        ui.chat_log_scroll = scroll;
+        EXPECT_EQ(GetChatLogFirstVisible(ui), first) << scroll;
+    }
+}
+
 TEST(ChatLog, NoticeLogScrollsLikeTheChatLog) {
     UiState ui;
     MeasureTenPerByte(ui);
@@ -202,6 +215,14 @@ TEST(ChatLog, NoticeWrappingNeverSplitsACharacter) {
     EXPECT_EQ(lines[0].size(), 18u);
     EXPECT_EQ(lines[1].size(), 6u);
     EXPECT_EQ(lines[0] + lines[1], text);
+
+    // A character wider than the whole line stands alone on its line, never cut into bytes.
+    UiState ui;
+    ui.text_measurer = [](UiState&, std::string_view piece, std::int32_t, bool) {
+        return static_cast<std::int32_t>(piece.size()) * 100;
+    };
+    AppendNoticeText(ui, "\xE2\x82\xAC\xE2\x82\xAC");
+    EXPECT_EQ(ui.notice_log, (Lines{"\xE2\x82\xAC", "\xE2\x82\xAC"}));
 }
 
 TEST(ChatLog, NoticeLogKeepsTheNewestHundredLinesAndAScrolledView) {

@@ -219,6 +219,112 @@ TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
     EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 486, 0, 218, 480), 0u);
 }
 
+// Pixels of the rectangle that differ from the frame's clear colour (8, 10, 14).
+std::uint64_t Drawn(const ArgbImage& picture, int left, int top, int width, int height) {
+    return CountPixelsOtherThan(picture, {8, 10, 14, 255}, left, top, width, height);
+}
+
+TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "hud.png";
+    // The scene picture drawn first releases the interface's textures and fonts with its renderer.
+    const ProgramRun run =
+        Drive(server, folder / "maps",
+              "--steps 1 --do status --data-root '" + kSampleClientData.string() + "' --scene-png '" +
+                  (folder / "scene.png").string() + "' --png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "[Driver] png: the game screen's interface written to " + png.string()))
+        << run.output;
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    ASSERT_EQ(picture.width, 704u);
+    ASSERT_EQ(picture.height, 480u);
+    EXPECT_GT(Drawn(picture, 498, 373, 193, 96), 10000u);  // the status block
+    EXPECT_GT(Drawn(picture, 45, 371, 30, 19), 20u);       // parcel and mail (the status packet's flags 0x11)
+    EXPECT_GT(Drawn(picture, 133, 10, 35 * 5, 70), 100u);  // the 30-second countdown
+    EXPECT_GT(Drawn(picture, 213, 19, 221, 45), 100u);     // three lines of GUI text
+    EXPECT_GT(Drawn(picture, 310, 19, 124, 45), 100u);     // their right ends, clear of the countdown
+    EXPECT_EQ(Drawn(picture, 213, 70, 221, 80), 0u);       // and no more
+    EXPECT_GT(Drawn(picture, 505, 306, 180, 62), 50u);     // notice lines
+    EXPECT_GT(Drawn(picture, 340, 240, 24, 24), 20u);      // the cursor at the centre
+
+    // A data folder whose world assets load but which has no interface archive: the driver does not start.
+    const std::filesystem::path root = folder / "data";
+    std::filesystem::create_directories(root / "client");
+    for (const auto& entry : std::filesystem::directory_iterator(kSampleClientData.parent_path())) {
+        if (entry.path().filename() != "client")
+            std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(kSampleClientData)) {
+        if (entry.path().filename() != "Xint.dat") {
+            std::filesystem::create_symlink(entry.path(), root / "client" / entry.path().filename());
+        }
+    }
+    const ProgramRun missing = Drive(
+        server, folder / "maps",
+        "--steps 0 --data-root '" + (root / "client").string() + "' --png '" + (folder / "none.png").string() + "'");
+    EXPECT_EQ(missing.code, 1) << missing.output;
+    EXPECT_TRUE(Contains(missing.output, "[Driver] GAGAL: ")) << missing.output;
+    EXPECT_TRUE(Contains(missing.output, "Xint.dat")) << missing.output;
+    EXPECT_FALSE(Contains(missing.output, "logged in")) << missing.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
+
+    const ProgramRun unwritable = Drive(server, folder / "maps",
+                                        "--steps 0 --data-root '" + kSampleClientData.string() + "' --png '" +
+                                            (folder / "no" / "such" / "folder" / "hud.png").string() + "'");
+    EXPECT_EQ(unwritable.code, 1) << unwritable.output;
+    EXPECT_TRUE(Contains(unwritable.output, "[Driver] GAGAL: png: PNG tidak tertulis: ")) << unwritable.output;
+
+    const ProgramRun no_root = Drive(server, folder / "maps", "--png '" + png.string() + "'");
+    EXPECT_EQ(no_root.code, 2) << no_root.output;
+}
+
+TEST(SessionDriver, BoardsArePagedToTheEndAndAMailIsReadAndDeleted) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "mail.png";
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 "--steps 0 --do boards --do mail --data-root '" + kSampleClientData.string() +
+                                     "' --png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] boards: board list of 2 boards\n",
+             "[Driver] boards: row 8 mark 143 0/0 \"\" \"Acara\"\n",
+             "[Driver] boards: board 7 \"Pembaharuan\" opened with 20 rows, rights 0\n",
+             "[Driver] boards: 60 rows after 3 next-page requests, at most one in flight\n",
+             "[Driver] boards: row 1 mark 0 1/1 \"Tavri\" \"Pembaharuan 1\"\n",
+             "[Driver] boards: kind 3 post 1 \"Pembaharuan 1\" by \"Tavri\" on 1/1, 11 lines\n",
+             "[Driver] boards: | Baris ini diawali tab, yang menjadi spasi.\n",
+             "[Driver] mail: kind 6 post 5 \"Undangan\" by \"Tetua\" on 12/13, 1 lines\n",
+             "[Driver] mail: mail 5 is read now\n",
+             "[Driver] mail: mail 1 deleted; the mailbox holds 4 mails\n",
+             "[Driver] mail: row 5 mark 0 12/13 \"Tetua\" \"Undangan\"\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("[Driver] boards: row 60 "), run.output.rfind("[Driver] boards: row 60 "))
+        << "a post listed twice";
+    const std::string log = TempFolder::Read(folder / "server.log");
+    EXPECT_TRUE(Contains(log, "[map] boards: board 7 page from row 60")) << log;
+    EXPECT_FALSE(Contains(log, "[map] boards: board 7 page from row 80")) << log;
+    EXPECT_TRUE(Contains(log, "[map] boards: board 0 post 1 deleted")) << log;
+
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    // The mailbox at its default place with its first row selected, four rows and nothing under them.
+    EXPECT_EQ(CountPixelsOtherThan(picture, {238, 223, 140, 255}, 129 + 200, 57 + 71, 100, 1), 0u);
+    EXPECT_GT(CountPixelsOtherThan(picture, {238, 223, 140, 255}, 129 + 36, 57 + 72 + 14 * 3, 300, 12), 100u);
+    const std::uint32_t empty = picture.pixels[std::size_t{57 + 72 + 14 * 5} * 704 + 129 + 200];
+    EXPECT_EQ(CountPixelsOtherThan(picture,
+                                   {static_cast<std::uint8_t>(empty >> 16), static_cast<std::uint8_t>(empty >> 8),
+                                    static_cast<std::uint8_t>(empty), 255},
+                                   129 + 40, 57 + 72 + 14 * 4, 300, 12),
+              0u);
+}
+
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     TempFolder folder;
     // The world without the player's own data and without the sample player.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/session/item_requests.h"
 #include "client/session/payload_io.h"
 #include "client/session/protocol_constants.h"
@@ -302,6 +304,28 @@ TEST(TestServerPackets, TheTestPlayersItemsFillTwoPagesAndReachTheLastSlot) {
     EXPECT_EQ(TestItems().back().slot, 52);
     EXPECT_EQ(long_names, 1u);
     EXPECT_EQ(high_icons, 1u);
+}
+
+TEST(TestServerPackets, GuiTextAndTimerPacketsAreWhatTheDispatcherReads) {
+    TestServerScript script;
+    std::vector<ServerPacket> packets;
+    std::string error;
+    ASSERT_TRUE(BuildNamedPackets(script, {"gui_text", {}, 0}, packets, error)) << error;
+    ASSERT_TRUE(BuildNamedPackets(script, {"timer", {}, 0}, packets, error)) << error;
+    ASSERT_EQ(packets.size(), 2u);
+    const std::string text = kTestGuiText;
+    EXPECT_EQ(packets[0].opcode, 0x58);
+    ASSERT_EQ(packets[0].payload.size(), 3 + text.size());
+    EXPECT_EQ(packets[0].payload[0], 6);
+    EXPECT_EQ(ReadU16BE(packets[0].payload, 1), text.size());
+    EXPECT_EQ(std::string(packets[0].payload.begin() + 3, packets[0].payload.end()), text);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);  // three lines
+    EXPECT_EQ(packets[1].opcode, 0x67);
+    EXPECT_EQ(packets[1].payload, (Bytes{2, 0, 0, 0, 30}));
+    EXPECT_FALSE(BuildNamedPackets(script, {"timer", {"5"}, 0}, packets, error));
+
+    // A text longer than the length field can tell is cut at 65,535 bytes.
+    EXPECT_EQ(BuildGuiTextPayload(std::string(70000, 'a')).size(), 3u + 65535u);
 }
 
 TEST(TestServerScript, ReportsTheLineOfAMistake) {

@@ -183,6 +183,10 @@ TEST(InterfacePackets, DialogsThatThisClientLacksAreReportedNotApplied) {
     EXPECT_TRUE(t.Apply(0x31, {1}));
     EXPECT_TRUE(t.Apply(0x36, {0, 0, 0, 0, 0}));
     EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 3u);
+    ASSERT_TRUE(t.Apply(0x31, Join({{1}, Short("Papan"), {1}, U16(7), Short("Pembaharuan")})));
+    EXPECT_EQ(t.ui.dialog_kind, DialogKind::BoardList);
+    ASSERT_EQ(t.ui.board_rows.size(), 1u);
+    EXPECT_EQ(t.ui.board_rows[0].title, "Pembaharuan");
 
     // Spell durations have their handler.
     ASSERT_TRUE(t.Apply(0x3A, Join({Short("Kuat"), U32(30)})));
