@@ -38,8 +38,6 @@ constexpr std::uint16_t kCtrl = KMOD_LCTRL;
 constexpr std::uint16_t kAlt = KMOD_LALT;
 
 constexpr std::uint32_t kOwn = 8192;
-constexpr std::uint32_t kFriend = 12545;
-constexpr std::uint32_t kWolf = 0xC0000010;
 
 // A client run on the game screen: the own character at (32, 32) of a 64 by 64 map, a character beside it and an
 // NPC creature below it; items in slots a (1), b (2) and Z (52); a clock the test moves.
@@ -53,20 +51,7 @@ struct KeyRun : ::testing::Test {
         run->view.emplace();
         run->world.emplace();
         WorldState& world = *run->world;
-        ConstructWorldState(world, *run->view);
-        std::string error;
-        ASSERT_TRUE(ResizeMapGrid(run->view->map_grid, 64, 64, error)) << error;
-        SetLocalPosition(world, 32, 32);
-        CharacterEntity character = ConstructCharacterEntity();
-        character.id = kFriend;
-        character.x = character.previous_x = 33;
-        character.y = character.previous_y = 32;
-        AddOrUpdateCharacter(world, character);
-        CreatureEntity creature;
-        creature.id = kWolf;
-        creature.x = creature.previous_x = 32;
-        creature.y = creature.previous_y = 34;
-        AddOrUpdateCreature(world, creature);
+        PlaceFriendAndWolf(world, *run->view);
         run->session.emplace();
         ConstructProtocolSession(*run->session, world);
         run->session->own_id = kOwn;

@@ -211,8 +211,6 @@ TEST(RequestSenders, ItemUseSendsForAHeldItemAndTellsWhenItCannot) {
 }
 
 constexpr std::uint32_t kOwn = 8192;
-constexpr std::uint32_t kFriend = 12545;
-constexpr std::uint32_t kWolf = 0xC0000010;
 
 // The own character at (32, 32) of a 64 by 64 map, a character beside it and an NPC creature below it.
 struct TargetRun {
@@ -223,20 +221,7 @@ struct TargetRun {
     CaptureCounters capture;
 
     TargetRun() {
-        ConstructWorldState(world, view);
-        std::string error;
-        EXPECT_TRUE(ResizeMapGrid(view.map_grid, 64, 64, error)) << error;
-        SetLocalPosition(world, 32, 32);
-        CharacterEntity character = ConstructCharacterEntity();
-        character.id = kFriend;
-        character.x = character.previous_x = 33;
-        character.y = character.previous_y = 32;
-        AddOrUpdateCharacter(world, character);
-        CreatureEntity creature;
-        creature.id = kWolf;
-        creature.x = creature.previous_x = 32;
-        creature.y = creature.previous_y = 34;
-        AddOrUpdateCreature(world, creature);
+        PlaceFriendAndWolf(world, view);
         SetSpellSlot(ui, 5, 2, "Panah api", "Sasaran?");
         SetSpellSlot(ui, 6, 3, "Sembuh", "");
     }

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "client/data/map_grid.h"
+#include "client/session/entity_model.h"
 #include "client/session/packet_frame.h"
+#include "client/session/world_requests.h"
 #include "client/ui/ui_state.h"
 #include "tests/client/session/wire.h"
 
@@ -32,4 +35,26 @@ inline std::unique_ptr<Wire> MakeWire(Link link) {
                                                                     : ConnectionState::MapServer);
     if (link == Link::SendFails) wire->FillClientPipe();
     return wire;
+}
+
+// The targets the targeting tests aim at: a player beside the own character and a wolf two cells below it.
+inline constexpr std::uint32_t kFriend = 12545;
+inline constexpr std::uint32_t kWolf = 0xC0000010;
+
+// A 64x64 map with the own character at 32,32, the friend at 33,32 and the wolf at 32,34.
+inline void PlaceFriendAndWolf(WorldState& world, WorldView& view) {
+    ConstructWorldState(world, view);
+    std::string error;
+    EXPECT_TRUE(ResizeMapGrid(view.map_grid, 64, 64, error)) << error;
+    SetLocalPosition(world, 32, 32);
+    CharacterEntity character = ConstructCharacterEntity();
+    character.id = kFriend;
+    character.x = character.previous_x = 33;
+    character.y = character.previous_y = 32;
+    AddOrUpdateCharacter(world, character);
+    CreatureEntity creature;
+    creature.id = kWolf;
+    creature.x = creature.previous_x = 32;
+    creature.y = creature.previous_y = 34;
+    AddOrUpdateCreature(world, creature);
 }
