@@ -8,6 +8,8 @@
 #include "client/screens/board_drawing.h"
 #include "client/screens/popup_dialog.h"
 #include "client/screens/settings_dialog_drawing.h"
+#include "client/screens/user_list_dialog.h"
+#include "client/screens/world_map_dialog.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/ui_state.h"
@@ -69,6 +71,10 @@ constexpr DialogContentsDraw kSettingsContents = [](UiState& ui, SDL_Renderer* r
                                                     const SDL_Rect& dialog) {
     DrawSettingsDialog(ui, renderer, dialog);
 };
+constexpr DialogContentsDraw kUserListContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
+                                                    const SDL_Rect& dialog) {
+    DrawUserListDialog(ui, renderer, dialog);
+};
 
 // One row per kind, in kind order.
 constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
@@ -81,7 +87,7 @@ constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
     {DialogLayout::Board, kBoardContents},
     {DialogLayout::Board, kBoardContents},
     /* 8 */ {DialogLayout::BoardPage},
-    /* 9 user list */ {DialogLayout::Own},
+    /* 9 user list */ {DialogLayout::Own, kUserListContents},
     /* 10..12 NPC dialogs */ {DialogLayout::Own},
     {DialogLayout::Own},
     {DialogLayout::Own},
@@ -102,7 +108,7 @@ constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
     {DialogLayout::Settings, kSettingsContents},
     {DialogLayout::Settings, kSettingsContents},
     {DialogLayout::Settings, kSettingsContents},
-    /* 30 world map */ {DialogLayout::Own},
+    /* 30 world map */ {DialogLayout::Own, DrawWorldMapDialog},
 }};
 
 const DialogDrawRow& DrawRowOf(DialogKind kind) {

@@ -19,6 +19,8 @@
 #include "client/ui/spell_durations.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
+#include "client/ui/user_list.h"
+#include "client/ui/world_map.h"
 
 namespace {
 
@@ -63,9 +65,17 @@ bool ApplyOwnStatus(UiState& ui, std::uint8_t, std::span<const std::uint8_t> pay
     return ApplyOwnStatusPacket(ui, payload);
 }
 
+bool ApplyWorldMap(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
+    return ApplyWorldMapPacket(ui, payload);
+}
+
+bool ApplyUserList(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
+    ApplyUserListPacket(ui, payload);
+    return true;
+}
+
 constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
-    {0x2E, 0, "Packet world map 0x2E terpotong atau formatnya tidak valid.", nullptr,
-     "Packet world map 0x2E belum ditangani client ini.", false},
+    {0x2E, 0, "Packet world map 0x2E terpotong atau formatnya tidak valid.", ApplyWorldMap, "", false},
     {0x2F, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", nullptr,
      "Packet dialog NPC 0x2F belum ditangani client ini.", false},
     {0x30, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", nullptr,
@@ -73,8 +83,7 @@ constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
     {0x31, 1, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", ApplyBoard, "", true},
     {0x34, 0, "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.", ApplyPlayerProfile, "", false},
     {0x35, 0, "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.", ApplyPaperPopup, "", false},
-    {0x36, 5, "Packet user list 0x36 terpotong atau UI belum siap.", nullptr,
-     "Packet user list 0x36 belum ditangani client ini.", true},
+    {0x36, 5, "Packet user list 0x36 terpotong atau UI belum siap.", ApplyUserList, "", true},
     {0x39, 0, "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.", ApplyOwnStatus, "", false},
     {0x3A, 0, "Packet duration/aether 0x3A terpotong atau formatnya tidak valid.", ApplyDurations, "", false},
     {0x42, 0, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.", nullptr,

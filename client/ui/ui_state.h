@@ -224,6 +224,8 @@ struct UiState {
     std::uint64_t user_list_filter_index = 0;
     std::array<std::uint64_t, kUserListColumnCount> user_list_column_top{};
     bool user_list_sort_by_name = false;
+    std::uint64_t user_list_revision = 0;  // counts the packets that replaced the list
+    mutable UserListColumnCache user_list_cache;
 
     // Boards and T-Mail.
     std::vector<BoardRow> board_rows;

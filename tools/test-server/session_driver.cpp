@@ -60,7 +60,9 @@
 #include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
+#include "client/ui/user_list.h"
 #include "client/ui/whisper_prompt.h"
+#include "client/ui/world_map.h"
 #include "platform/process.h"
 #include "tools/datakit/png_writer.h"
 #include "tools/test-server/character_packets.h"
@@ -768,6 +770,80 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
     return true;
 }
 
+// The user list as the user-list button asks for it: the dialog opens, request 0x18 goes out and the server's list
+// fills it; prints the counts, the chosen nation and each column's first names.
+bool RunUserListStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    OpenUserListDialog(ui);
+    const std::uint64_t before = driver.received[0x36];
+    if (!SendUserListRequest(*driver.connection)) {
+        failure = "userlist: permintaan 0x18 tidak terkirim";
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms, [&] { return driver.received[0x36] > before; })) {
+        failure = "userlist: daftar pengguna tidak datang";
+        return false;
+    }
+    const std::uint8_t nation =
+        ui.user_list_filters.empty() ? 0 : ui.user_list_filters[ui.user_list_filter_index % ui.user_list_filters.size()];
+    std::fprintf(out, "[Driver] userlist: %zu entries of %u, %zu nations, nation %u chosen, kind %u open\n",
+                 ui.user_list.size(), ui.user_list_total, ui.user_list_filters.size(), nation,
+                 static_cast<unsigned>(ui.dialog_kind));
+    for (std::size_t column = 0; column < kUserListColumnCount; ++column) {
+        const std::span<const UserListEntry* const> entries = GetUserListColumn(ui, column);
+        std::string first;
+        for (std::size_t i = 0; i < std::min<std::size_t>(entries.size(), 3); ++i) {
+            first += (i == 0 ? "" : ", ") + entries[i]->name;
+        }
+        std::fprintf(out, "[Driver] userlist: column %zu: %zu names (%s)\n", column + 1, entries.size(),
+                     first.c_str());
+    }
+    return true;
+}
+
+// "/wm" opens the world map; Right moves to destination 1, Enter chooses it, the choice is taken and sent as 0x3F
+// the way the frame loop does; the server's new map arrives with the player on the destination's cell.
+bool RunWorldMapStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    const std::uint64_t before = driver.received[0x2E];
+    if (!SendChat(*driver.connection, "/wm", 0) ||
+        !driver.RunUntil(options.timeout_ms, [&] {
+            return driver.received[0x2E] > before && GetDialogKind(ui) == DialogKind::WorldMap;
+        })) {
+        failure = "worldmap: peta dunia tidak terbuka";
+        return false;
+    }
+    std::fprintf(out, "[Driver] worldmap: \"%s\" %dx%d with %zu destinations\n", ui.world_map_name.c_str(),
+                 ui.world_map_width, ui.world_map_height, ui.world_map_destinations.size());
+    std::uint16_t map = 0;
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    if (!MoveWorldMapSelection(ui, 1, 0) || ui.world_map_selected != 1 || !ConfirmWorldMapTravel(ui) ||
+        !TakeWorldMapTravel(ui, map, x, y)) {
+        failure = "worldmap: tujuan 1 tidak dapat dipilih";
+        return false;
+    }
+    const std::string& name = ui.world_map_destinations[1].name;
+    if (!SendFrame(*driver.connection, BuildWorldMapWarpRequest(map, x, y))) {
+        failure = "worldmap: pilihan 0x3F tidak terkirim";
+        return false;
+    }
+    std::fprintf(out, "[Driver] worldmap: chose destination 1 \"%s\": map %u cell %u,%u; dialog %s\n", name.c_str(),
+                 map, x, y, GetDialogKind(ui) == DialogKind::None ? "closed" : "open");
+    const MapGrid& grid = driver.view.map_grid;
+    if (!driver.RunUntil(options.timeout_ms, [&] {
+            return static_cast<std::uint16_t>(driver.session.map_id) == map && !grid.cells.empty() &&
+                   grid.received_count == grid.cells.size() && driver.world.local.x == x && driver.world.local.y == y;
+        })) {
+        failure = "worldmap: map " + std::to_string(map) + " tidak datang dengan pemain di " + std::to_string(x) +
+                  "," + std::to_string(y);
+        return false;
+    }
+    std::fprintf(out, "[Driver] worldmap: now on map %u \"%s\" %dx%d at %d,%d\n", map, driver.ui.map_name.c_str(),
+                 grid.width, grid.height, driver.world.local.x, driver.world.local.y);
+    return true;
+}
+
 using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
 
 struct DriverStepRow {
@@ -779,7 +855,8 @@ struct DriverStepRow {
 constexpr DriverStepRow kDriverSteps[] = {
     {"status", RunStatusStep}, {"profile", RunProfileStep}, {"market", RunMarketStep}, {"popup", RunPopupStep},
     {"paper", RunPaperStep},   {"whisper", RunWhisperStep}, {"throw", RunThrowStep},   {"options", RunOptionsStep},
-    {"boards", RunBoardsStep}, {"mail", RunMailStep},
+    {"boards", RunBoardsStep}, {"mail", RunMailStep},         {"userlist", RunUserListStep},
+    {"worldmap", RunWorldMapStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {

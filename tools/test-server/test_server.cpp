@@ -12,6 +12,7 @@
 #include "tools/test-server/character_packets.h"
 #include "tools/test-server/frame_log.h"
 #include "tools/test-server/server_packets.h"
+#include "tools/test-server/social_lists.h"
 
 namespace {
 
@@ -313,10 +314,15 @@ void AcceptMapLogin(TestServer& server, TestServerClient& client, std::span<cons
 
 using MapRequestHandler = void (*)(TestServer&, TestServerClient&, const Packet&);
 
+// The map the client stands on: the script's, until a world-map choice moved it.
+const TestMapInfo& CurrentMap(const TestServer& server, const TestServerClient& client) {
+    return client.warped_map ? *client.warped_map : server.script.map;
+}
+
 void AnswerRegionRequest(TestServer& server, TestServerClient& client, const Packet& packet) {
     if (!server.script.answer_regions || packet.payload.size() != 8) return;
     std::vector<std::uint8_t> payload;
-    if (!BuildRegionPayload(server.script.map, ReadU16BE(packet.payload, 0), ReadU16BE(packet.payload, 2),
+    if (!BuildRegionPayload(CurrentMap(server, client), ReadU16BE(packet.payload, 0), ReadU16BE(packet.payload, 2),
                             packet.payload[4], packet.payload[5], payload)) {
         return;
     }
@@ -344,7 +350,7 @@ void AnswerWalk(TestServer& server, TestServerClient& client, const Packet& pack
     const int direction = packet.payload[0] & 3;
     const int from_x = ReadU16BE(packet.payload, 2);
     const int from_y = ReadU16BE(packet.payload, 4);
-    const TestMapInfo& map = server.script.map;
+    const TestMapInfo& map = CurrentMap(server, client);
     const auto [to_x, to_y] = StepCell(from_x, from_y, direction);
     const bool inside = to_x >= 0 && to_y >= 0 && to_x < map.width && to_y < map.height;
     if (from_x != client.x || from_y != client.y || !inside || TestMapCell(map, to_x, to_y)[1] != 0) {
@@ -366,6 +372,10 @@ void SendPaper(TestServer& server, TestServerClient& client) {
     SendPacket(server, client, 0x35, BuildPaperPayload(kTestPaperColumns, kTestPaperLines, TestPaperText()));
 }
 
+void SendWorldMap(TestServer& server, TestServerClient& client) {
+    SendPacket(server, client, 0x2E, BuildWorldMapPayload("WM3", TestWorldMapDestinations(server.script.map)));
+}
+
 // Chat lines that the test server answers instead of echoing them, so that a session can ask for the server's
 // dialogs.
 struct ChatCommand {
@@ -376,6 +386,7 @@ struct ChatCommand {
 constexpr ChatCommand kChatCommands[] = {
     {"/popup", SendPopup},
     {"/paper", SendPaper},
+    {"/wm", SendWorldMap},
 };
 
 // A chat line (mode, the text after its length byte, a closing zero) comes back as the speech of the own
@@ -517,6 +528,31 @@ void AnswerBoards(TestServer& server, TestServerClient& client, const Packet& pa
     for (const ServerPacket& reply : replies) SendPacket(server, client, reply.opcode, reply.payload);
 }
 
+void AnswerUserList(TestServer& server, TestServerClient& client, const Packet&) {
+    SendPacket(server, client, 0x36, BuildUserListPayload(TestUserListRows()));
+}
+
+// A world-map choice (map, x, y) moves the player there: the map's information (the client then asks for its
+// regions) and the position. A cell outside the map or on its walls is only logged.
+void AnswerWorldMapWarp(TestServer& server, TestServerClient& client, const Packet& packet) {
+    if (packet.payload.size() != 6) return;
+    const TestMapInfo target = WorldMapWarpTarget(server.script.map, ReadU16BE(packet.payload, 0));
+    const int x = ReadU16BE(packet.payload, 2);
+    const int y = ReadU16BE(packet.payload, 4);
+    if (x >= target.width || y >= target.height || TestMapCell(target, x, y)[1] != 0) {
+        Log(server, "[map] world map: no free cell " + std::to_string(x) + "," + std::to_string(y));
+        return;
+    }
+    client.warped_map = target;
+    client.placed = true;
+    client.x = x;
+    client.y = y;
+    Log(server, "[map] world map: to map " + std::to_string(target.id) + " \"" + target.title + "\" at " +
+                    std::to_string(x) + "," + std::to_string(y));
+    SendPacket(server, client, 0x15, BuildMapInfoPayload(target));
+    SendPacket(server, client, 0x04, BuildPositionPayload(x, y));
+}
+
 void EndOnLogout(TestServer& server, TestServerClient& client, const Packet&) {
     CloseClient(server, client, "logout");
 }
@@ -530,11 +566,13 @@ const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
         {0x0D, AnswerIgnoreListChange},
         {0x0E, EchoChat},
         {0x17, AnswerThrow},
+        {0x18, AnswerUserList},
         {0x19, AnswerWhisper},
         {0x1B, AnswerOptionSwitch},
         {0x2D, AnswerStatusRequest},
         {0x2E, AnswerGroupInvite},
         {0x3B, AnswerBoards},
+        {0x3F, AnswerWorldMapWarp},
         {0x43, AnswerClick},
         {0x4F, LogProfileText},
         {0x66, AnswerItemDetailRequest},

@@ -79,7 +79,9 @@ const std::vector<LayoutCase>& Cases() {
         {0x29, Join({U32(0), {kPlayableEffect}, U16(2), U16(3), U16(4)}), Bytes(6, 0),
          "Packet animasi 0x29 terpotong atau renderer effect belum siap.",
          Join({U32(0), {kPlayableEffect}, U16(2), U16(3), U16(4), {1}}), ""},
-        {0x2E, {0, 1, 2}, std::nullopt, "", Bytes{0, 1, 2, 3}, "Packet world map 0x2E belum ditangani client ini."},
+        {0x2E, Join({Short("wm"), {0, 0}}), Join({Short("WM"), {0}}),
+         "Packet world map 0x2E terpotong atau formatnya tidak valid.", Join({Short("WM"), {0, 0, 1, 2}}),
+         "Packet world map 0x2E terpotong atau formatnya tidak valid."},
         {0x31, {1}, Bytes{}, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", Bytes{1, 2}, ""},
         {0x33, OwnCharacter(), Bytes(14, 0), "Packet karakter 0x33 terpotong.", Join({OwnCharacter(), {1}}), ""},
         {0x34, ProfilePayload(kOtherPlayer), WithoutLast(ProfilePayload(kOtherPlayer), 3),
@@ -151,8 +153,7 @@ void ExpectOutcome(std::uint8_t opcode, const Bytes& payload, const std::string&
 TEST(DispatcherTable, EveryOpcodeChecksItsLayoutWithItsOwnText) {
     for (const LayoutCase& row : Cases()) {
         SCOPED_TRACE(testing::Message() << "opcode 0x" << std::hex << int{row.opcode});
-        ExpectOutcome(row.opcode, row.valid,
-                      row.opcode == 0x2E ? "Packet world map 0x2E belum ditangani client ini." : "");
+        ExpectOutcome(row.opcode, row.valid, "");
         if (row.truncated) ExpectOutcome(row.opcode, *row.truncated, row.truncated_error);
         ExpectOutcome(row.opcode, row.oversized, row.oversized_error);
     }

@@ -256,4 +256,20 @@ TEST(InterfacePackets, TheMarketReplyGoesToItsCallback) {
     EXPECT_EQ(t.error, "Packet auction uji tidak valid.");
 }
 
+TEST(InterfacePackets, TheWorldMapAndTheUserListFillTheirDialogs) {
+    DispatchSession t;
+    ASSERT_TRUE(t.Apply(0x2E, Join({Short("WM2"), {1, 0}, U16(40), U16(50), Short("Kota"), U32(3), U16(4), U16(5),
+                                    U16(1), U16(9)})));
+    EXPECT_EQ(GetDialogKind(t.ui), DialogKind::WorldMap);
+    ASSERT_EQ(t.ui.world_map_destinations.size(), 1u);
+    EXPECT_EQ(t.ui.world_map_destinations[0].name, "Kota");
+    EXPECT_FALSE(t.Apply(0x2E, Join({Short("WM9"), {0, 0}})));
+    EXPECT_EQ(t.error, "Packet world map 0x2E terpotong atau formatnya tidak valid.");
+    EXPECT_EQ(t.ui.world_map_name, "WM2");
+
+    ASSERT_TRUE(t.Apply(0x36, Join({U16(2), U16(2), {0}, {0x21, 0, 0}, Short("Sari"), {0x13, 0, 0}, Short("Budi")})));
+    EXPECT_EQ(GetUserListCount(t.ui), 2u);
+    EXPECT_EQ(t.ui.user_list_filters, (std::vector<std::uint8_t>{1, 2}));
+}
+
 }  // namespace

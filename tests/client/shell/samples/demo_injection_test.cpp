@@ -237,6 +237,7 @@ TEST(SlotInjection, DemoItemsThenTheFullSlotsFillEveryPage) {
     }
     EXPECT_EQ(GetItemPageCount(t.ui), 4);
     EXPECT_EQ(GetSpellPageCount(t.ui), 4);
+    EXPECT_EQ(GetUserListCount(t.ui), 22u);
     EXPECT_EQ(t.Count(SessionCounter::Packets), 37u + 105u);
     EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 0u);
 }
