@@ -142,6 +142,24 @@ TEST(SessionDriver, ChatCommandsOpenThePaperAndThePopup) {
     EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
 }
 
+TEST(SessionDriver, TheUserListArrivesAndAWorldMapChoiceMovesThePlayer) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do userlist --do worldmap");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] userlist: 63 entries of 63, 2 nations, nation 2 chosen, kind 9 open\n",
+             "[Driver] userlist: column 1: 26 names (Nirmala, a00, a01)\n",
+             "[Driver] userlist: column 4: 6 names (Putri, Adisari, Fajarsari)\n",
+             "[Driver] worldmap: \"WM3\" 640x480 with 3 destinations\n",
+             "[Driver] worldmap: chose destination 1 \"Kota Timur\": map 8 cell 15,12; dialog closed\n",
+             "[Driver] worldmap: now on map 8 \"Kota Timur\" 40x40 at 15,12\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    EXPECT_FALSE(Contains(run.output, "[Packet 0x")) << run.output;
+}
+
 TEST(SessionDriver, WhisperPromptAndThrowQuestion) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
