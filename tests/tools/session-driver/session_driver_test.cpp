@@ -219,6 +219,45 @@ TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
     EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 486, 0, 218, 480), 0u);
 }
 
+// The names over the scene: the three NPC creatures of the script in green and the own name in white, each drawn
+// where its tag stands.
+TEST(SessionDriver, TheSceneNamesTheCreaturesInGreenAndTheOwnCharacter) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "names.png";
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 "--steps 0 --data-root '" + kSampleClientData.string() + "' --scene-png '" +
+                                     png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    ASSERT_EQ(picture.width, 704u);
+
+    struct Expected {
+        const char* line;
+        std::uint32_t argb;
+    };
+    for (const Expected& name : {Expected{"id=0xC0000011 'Serigala Abu'", 0xFF60E070u},
+                                 Expected{"id=0xC0000012 'Kelinci Liar'", 0xFF60E070u},
+                                 Expected{"id=0xC0000013 'Penjaga Desa'", 0xFF60E070u},
+                                 Expected{"'ana' at", 0xFFFFFFFFu}}) {
+        SCOPED_TRACE(name.line);
+        const std::size_t line = run.output.find(name.line);
+        ASSERT_NE(line, std::string::npos) << run.output;
+        int x = 0, y = 0, width = 0;
+        const std::size_t numbers = run.output.find("' at ", line);
+        ASSERT_EQ(std::sscanf(run.output.c_str() + numbers, "' at %d,%d width %d", &x, &y, &width), 3);
+        std::uint64_t lit = 0;
+        for (int row = std::max(y, 12); row < std::min(y + 14, 372); ++row) {
+            for (int column = std::max(x - width / 2 - 2, 14); column < std::min(x + width / 2 + 3, 486); ++column) {
+                lit += picture.pixels[static_cast<std::size_t>(row) * 704 + column] == name.argb ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 20u) << x << "," << y << " width " << width;
+    }
+}
+
 // Pixels of the rectangle that differ from the frame's clear colour (8, 10, 14).
 std::uint64_t Drawn(const ArgbImage& picture, int left, int top, int width, int height) {
     return CountPixelsOtherThan(picture, {8, 10, 14, 255}, left, top, width, height);
