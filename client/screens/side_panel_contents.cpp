@@ -124,9 +124,7 @@ bool AreSidePanelIconsHd(const UiState& ui) {
 
 SDL_Rect ScaleLogicalRect(const SDL_Rect& rect, float scale, float offset_x, float offset_y) {
     const float s = scale >= 1.0f ? scale : 1.0f;  // not a number counts as 1 too
-    const auto edge = [s](std::int32_t value, float offset) {
-        return Nearest(static_cast<float>(value) * s + offset);
-    };
+    const auto edge = [s](std::int32_t value, float offset) { return Nearest(static_cast<float>(value) * s + offset); };
     const auto size = [s](std::int32_t value) { return std::max(1, Nearest(static_cast<float>(value) * s)); };
     return {edge(rect.x, offset_x), edge(rect.y, offset_y), size(rect.w), size(rect.h)};
 }

@@ -27,8 +27,8 @@ constexpr std::int32_t kTextPixelSize = 7;
 constexpr std::int32_t kHeaderHeight = 16;
 constexpr std::int32_t kBitmapLineHeight = 12;
 
-constexpr std::array<std::string_view, 6> kPagePictures{"ITEMINV",  "SPELLINV", "SELFLOOK",
-                                                       "PFLOOK",   "SELFLOK2", "SELFLOK3"};
+constexpr std::array<std::string_view, 6> kPagePictures{"ITEMINV", "SPELLINV", "SELFLOOK",
+                                                        "PFLOOK",  "SELFLOK2", "SELFLOK3"};
 
 // Equipments page.
 constexpr SDL_Rect kExchangeButton{647, 120, 26, 26};
@@ -252,8 +252,8 @@ void DrawSidePanel(UiState& ui, SDL_Renderer* renderer, WorldState& world, std::
             DrawSpellsPage(ui, renderer, kSidePanelRect);
             break;
         case SidePanelMode::Equipments:
-            DrawInterfaceImage(ui, renderer, "LOOKBTN",
-                               (other ? ui.profile_can_exchange : ui.own_can_exchange) ? 0 : 3, kExchangeButton);
+            DrawInterfaceImage(ui, renderer, "LOOKBTN", (other ? ui.profile_can_exchange : ui.own_can_exchange) ? 0 : 3,
+                               kExchangeButton);
             DrawInterfaceImage(ui, renderer, "LOOKBTN", (other ? ui.profile_can_invite : ui.own_can_invite) ? 1 : 4,
                                kInviteButton);
             DrawEquipmentsPage(ui, renderer, world, now);

@@ -795,9 +795,12 @@ struct DriverPageRow {
 };
 
 constexpr DriverPageRow kDriverPages[] = {
-    {"items", SidePanelMode::Items},          {"spells", SidePanelMode::Spells},
-    {"equipments", SidePanelMode::Equipments}, {"profile", SidePanelMode::Profile},
-    {"status", SidePanelMode::CharacterStatus}, {"legends", SidePanelMode::Legends},
+    {"items", SidePanelMode::Items},
+    {"spells", SidePanelMode::Spells},
+    {"equipments", SidePanelMode::Equipments},
+    {"profile", SidePanelMode::Profile},
+    {"status", SidePanelMode::CharacterStatus},
+    {"legends", SidePanelMode::Legends},
 };
 
 const DriverPageRow* FindDriverPage(const std::string& name) {

@@ -23,11 +23,23 @@ ArgbImage PanelCrop(const ArgbImage& picture) {
 }
 
 void FillSampleCharacter(UiState& ui, std::uint64_t now) {
-    const char* names[] = {"Ramuan Merah",   "Pedang Kayu",       "Perisai Bambu",
-                           "Jubah Pengembara", "Cincin Perak",   "Roti Gandum",
-                           "Tombak Naga Langit Merah Menyala (Langka)", "Kapak Besi", "Anak Panah",
-                           "Busur Panjang",  "Kalung Mutiara",    "Sepatu Kulit", "Topi Jerami", "Ramuan Biru",
-                           "Batu Asah",      "Kunci Tembaga",     "Peta Harta Karun [Kuno]"};
+    const char* names[] = {"Ramuan Merah",
+                           "Pedang Kayu",
+                           "Perisai Bambu",
+                           "Jubah Pengembara",
+                           "Cincin Perak",
+                           "Roti Gandum",
+                           "Tombak Naga Langit Merah Menyala (Langka)",
+                           "Kapak Besi",
+                           "Anak Panah",
+                           "Busur Panjang",
+                           "Kalung Mutiara",
+                           "Sepatu Kulit",
+                           "Topi Jerami",
+                           "Ramuan Biru",
+                           "Batu Asah",
+                           "Kunci Tembaga",
+                           "Peta Harta Karun [Kuno]"};
     for (std::size_t i = 0; i < std::size(names); ++i) {
         InventorySlot& slot = ui.inventory[i == 16 ? 51 : i];
         slot.used = true;
@@ -131,7 +143,7 @@ TEST(SidePanelScenes, HeaderTextsEndOnePixelInsideTheirBoxes) {
         std::int32_t x, y, width;
         std::string text;
     } boxes[] = {
-        {557, 50, 115, s.ui.own_clan}, {557, 67, 115, s.ui.own_line_2}, {557, 84, 115, s.ui.own_title},
+        {557, 50, 115, s.ui.own_clan},  {557, 67, 115, s.ui.own_line_2},  {557, 84, 115, s.ui.own_title},
         {515, 103, 77, s.ui.own_class}, {594, 103, 78, s.ui.player_name},
     };
     for (const Box& box : boxes) {

@@ -37,8 +37,12 @@ void InstallItemBank(UiState& ui, std::size_t count, const std::function<std::pa
     KitSprites sprites;
     for (std::size_t f = 0; f < count; ++f) {
         const auto [w, h] = size(f);
-        sprites.frames.push_back(KitFrame{0, 0, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h),
-                                          static_cast<std::uint8_t>(48 + f % 200), {}});
+        sprites.frames.push_back(KitFrame{0,
+                                          0,
+                                          static_cast<std::uint16_t>(w),
+                                          static_cast<std::uint16_t>(h),
+                                          static_cast<std::uint8_t>(48 + f % 200),
+                                          {}});
     }
     std::string error;
     ASSERT_TRUE(MakeKitBank(sprites, ui.image_cache.item_bank, error)) << error;
@@ -139,8 +143,8 @@ TEST(SidePanel, TextBoxTopLinesAreClampedToTheirLinesAndStoredBack) {
     p.ui.status_text = "#\n#\nb\nc\nd\ne\n#\n#\ni\nj";
     picture = p.Draw();
     EXPECT_EQ(PixelOf(picture, 516, 51), kBlackArgb);
-    EXPECT_EQ(PixelOf(picture, 516, 64), kBlackArgb);            // line 1
-    EXPECT_EQ(PixelOf(picture, 516, 64 + 5 * 13), kBlackArgb);   // line 6
+    EXPECT_EQ(PixelOf(picture, 516, 64), kBlackArgb);           // line 1
+    EXPECT_EQ(PixelOf(picture, 516, 64 + 5 * 13), kBlackArgb);  // line 6
     EXPECT_EQ(PixelOf(picture, 516, 64 + 2 * 13), kBackgroundArgb);
     EXPECT_EQ(PixelOf(picture, 660, 64), Flat(8));
     p.ui.status_text_top_line = 99;
@@ -275,10 +279,12 @@ TEST(SidePanelHd, TheGateMovesTheIconsIntoTheLogicalFrameWhenAnythingCanCoverThe
         {"item mix", [](UiState& ui) { ui.dialog_kind = DialogKind::ItemMix; }, true},
         {"mix amount", [](UiState& ui) { ui.dialog_kind = DialogKind::MixAmount; }, true},
         {"market", [](UiState& ui) { ui.market_open = true; }, false},
-        {"item mix under the market", [](UiState& ui) {
+        {"item mix under the market",
+         [](UiState& ui) {
              ui.dialog_kind = DialogKind::ItemMix;
              ui.market_open = true;
-         }, true},
+         },
+         true},
         {"tooltip", [](UiState& ui) { ui.item_tooltip_open = true; }, false},
         {"whole map", [](UiState& ui) { ui.minimap_full_map = true; }, false},
         {"reconnect prompt", [](UiState& ui) { ui.reconnect_prompt_open = true; }, false},

@@ -70,15 +70,15 @@ TEST(ItemNames, ShortenedNamesKeepABracketedSuffixAfterABlank) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Amber Putih", 66, "Amber Putih"},                   // 66 pixels: fits as it is
-        {"Amber Putih Besar", 66, "Amber Pu..."},  // 11 characters of 6 pixels fit, dots included
+        {"Amber Putih", 66, "Amber Putih"},                    // 66 pixels: fits as it is
+        {"Amber Putih Besar", 66, "Amber Pu..."},              // 11 characters of 6 pixels fit, dots included
         {"Pedang Api Berkobar (+3)", 96, "Pedang Ap...(+3)"},  // the suffix stays after the dots
         {"Pedang Api Berkobar [Emas]", 102, "Pedang A...[Emas]"},
         {"Pedang Api Berkobar(+3)", 96, "Pedang Api Be..."},  // no blank before "(": cut like any name
         {"Pedang Api Berkobar +3)", 96, "Pedang Api Be..."},  // no "(" at all
         {"Tombak Es (Biru]", 60, "Tombak..."},                // "]" looks for "[" only; the blank before the dots goes
-        {"Tombak Es       (+1)", 108, "Tombak Es...(+1)"},       // trailing blanks before the dots go
-        {"(+3)", 12, "..."},                                      // "(" at position 0 does not count: cut to nothing
+        {"Tombak Es       (+1)", 108, "Tombak Es...(+1)"},    // trailing blanks before the dots go
+        {"(+3)", 12, "..."},                                  // "(" at position 0 does not count: cut to nothing
         {"Kapak (Legenda Tua Sekali)", 60, "...(Legenda Tua Sekali)"},  // the suffix alone is too wide
     };
     for (const Case& c : cases) {

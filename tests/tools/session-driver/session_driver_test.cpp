@@ -295,16 +295,17 @@ TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProf
     };
     for (const Case& c : cases) {
         const std::filesystem::path png = folder / (std::string(c.page) + ".png");
-        const ProgramRun run = Drive(server, folder / "maps",
-                                     std::string("--steps 0 ") + c.steps + " --data-root '" +
-                                         kSampleClientData.string() + "' --page " + c.page + " --png '" +
-                                         png.string() + "'");
+        const ProgramRun run =
+            Drive(server, folder / "maps",
+                  std::string("--steps 0 ") + c.steps + " --data-root '" + kSampleClientData.string() + "' --page " +
+                      c.page + " --png '" + png.string() + "'");
         ASSERT_EQ(run.code, 0) << run.output;
         EXPECT_TRUE(Contains(run.output, c.said)) << run.output;
         // The renewed spell is listed once, after the others.
-        EXPECT_TRUE(Contains(run.output, "[Driver] page: spell \"Perisai Cahaya\" running\n[Driver] page: spell "
-                                         "\"Berkat Leluhur Para Penjaga Gerbang Timur\" running\n[Driver] page: "
-                                         "spell \"Racun Ular\" running\n"))
+        EXPECT_TRUE(Contains(run.output,
+                             "[Driver] page: spell \"Perisai Cahaya\" running\n[Driver] page: spell "
+                             "\"Berkat Leluhur Para Penjaga Gerbang Timur\" running\n[Driver] page: "
+                             "spell \"Racun Ular\" running\n"))
             << run.output;
         ArgbImage picture;
         std::string error;
