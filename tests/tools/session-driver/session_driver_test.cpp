@@ -301,11 +301,13 @@ TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProf
                       c.page + " --png '" + png.string() + "'");
         ASSERT_EQ(run.code, 0) << run.output;
         EXPECT_TRUE(Contains(run.output, c.said)) << run.output;
-        // The renewed spell is listed once, after the others.
-        EXPECT_TRUE(Contains(run.output,
+        // The renewed spell is listed once, after the others; the profile step asks for the own status again, which
+        // ends them.
+        EXPECT_EQ(Contains(run.output,
                              "[Driver] page: spell \"Perisai Cahaya\" running\n[Driver] page: spell "
                              "\"Berkat Leluhur Para Penjaga Gerbang Timur\" running\n[Driver] page: "
-                             "spell \"Racun Ular\" running\n"))
+                             "spell \"Racun Ular\" running\n"),
+                  std::string(c.steps).find("profile") == std::string::npos)
             << run.output;
         ArgbImage picture;
         std::string error;
