@@ -89,6 +89,27 @@ std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixe
     return width;
 }
 
+std::string_view FitUiText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular,
+                           std::int32_t max_width) {
+    const auto fits = [&](std::size_t length) {
+        return MeasureUiText(ui, text.substr(0, length), pixel_size, regular) <= max_width;
+    };
+    if (fits(text.size())) return text;
+    std::size_t good = 0;           // a length on a character boundary that fits
+    std::size_t bad = text.size();  // a length that does not
+    while (true) {
+        const std::size_t middle = Utf8PrefixLength(text, good + (bad - good) / 2);
+        const std::size_t candidate = middle > good ? middle : Utf8NextBoundary(text, good);
+        if (candidate >= bad) break;
+        if (fits(candidate)) {
+            good = candidate;
+        } else {
+            bad = candidate;
+        }
+    }
+    return text.substr(0, good);
+}
+
 std::int32_t MeasureGdiText(UiState& ui, std::string_view text) {
     GlyphFontCache& cache = ui.glyph_cache;
     std::string key(text);

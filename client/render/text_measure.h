@@ -26,6 +26,12 @@ std::int32_t ScaledTextSize(std::int32_t pixel_size, float scale);
 // Without a font the bitmap font measures it, and that result is not cached.
 std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular);
 
+// The longest start of a text, in whole characters, that measures at most `max_width`. A text that fits is measured
+// once; a longer one is cut by halving the candidate lengths, so a very long text costs a few measurements rather
+// than one per character.
+std::string_view FitUiText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular,
+                           std::int32_t max_width);
+
 // Width in the 7-pixel regular font at scale 1, at least 1; five pixels a byte when there is no font. The name
 // tags measure with it.
 std::int32_t MeasureGdiText(UiState& ui, std::string_view text);

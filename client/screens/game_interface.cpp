@@ -14,6 +14,7 @@
 #include "client/screens/chat_area.h"
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/reconnect_prompt.h"
+#include "client/screens/side_panel_pages.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options.h"
@@ -21,7 +22,6 @@
 #include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
-#include "common/utf8.h"
 
 namespace {
 
@@ -118,27 +118,9 @@ void DrawStatusBar(UiState& ui, SDL_Renderer* renderer, double ratio, std::uint6
     if (bar != nullptr) SDL_RenderCopy(renderer, bar, &crop.source, &crop.destination);
 }
 
-// The longest start of the name, in whole characters, that measures at most 86 pixels. A name that fits is measured
-// once; a longer one is cut by halving the candidate lengths rather than one character at a time, so a very long
-// name costs a few measurements rather than one per character.
+// The longest start of the name, in whole characters, that measures at most 86 pixels.
 std::string_view FitPlayerName(UiState& ui, std::string_view name) {
-    const auto fits = [&](std::size_t length) {
-        return MeasureUiText(ui, name.substr(0, length), kNamePixelSize, true) <= kNameMaxWidth;
-    };
-    if (fits(name.size())) return name;
-    std::size_t good = 0;           // a length on a character boundary that fits
-    std::size_t bad = name.size();  // a length that does not
-    while (true) {
-        const std::size_t middle = Utf8PrefixLength(name, good + (bad - good) / 2);
-        const std::size_t candidate = middle > good ? middle : Utf8NextBoundary(name, good);
-        if (candidate >= bad) break;
-        if (fits(candidate)) {
-            good = candidate;
-        } else {
-            bad = candidate;
-        }
-    }
-    return name.substr(0, good);
+    return FitUiText(ui, name, kNamePixelSize, true, kNameMaxWidth);
 }
 
 void DrawStatusBlock(UiState& ui, SDL_Renderer* renderer) {
@@ -325,7 +307,7 @@ void DrawGameInterface(UiState& ui, SDL_Renderer* renderer, WorldState& world) {
     ui.glyph_cache.occluders.clear();
     DrawRefreshVeil(ui, renderer, now);
     if (renderer == nullptr) return;
-    // The side panel's page picture, contents and buttons come here, over nothing but the frame.
+    DrawSidePanel(ui, renderer, world, now);
     DrawStatusBlock(ui, renderer);
     DrawNoticeLog(ui, renderer);
     DrawIndicatorRow(ui, renderer);

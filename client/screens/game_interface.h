@@ -3,7 +3,8 @@
 // the indicator and button row, the map name, the server countdown, the GUI text, the chat lines, the minimap
 // window, the active dialog, the item tooltip, the command line and the reconnect prompt; and the mouse cursor,
 // which the frame loop draws later. Drawing changes only the texture caches, this frame's text queue and
-// occluders, the veil and countdown once their time is up, and the prompt line's scroll.
+// occluders, the veil and countdown once their time is up, the prompt line's scroll, and what the side panel's
+// pages change (client/screens/side_panel_pages.h).
 #pragma once
 
 #include <SDL.h>

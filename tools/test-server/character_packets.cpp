@@ -150,6 +150,23 @@ Bytes BuildOwnStatusPayload(const std::string& player_name) {
     return payload;
 }
 
+const std::vector<TestDuration>& TestDurations() {
+    static const std::vector<TestDuration> durations = {
+        {"Perisai Cahaya", 30},
+        {"Berkat Leluhur Para Penjaga Gerbang Timur", 600},
+        {"Racun Ular", 20},
+        {"Racun Ular", 90},
+    };
+    return durations;
+}
+
+Bytes BuildDurationPayload(const std::string& name, std::uint32_t seconds) {
+    Bytes payload;
+    AppendText(payload, name);
+    AppendU32BE(payload, seconds);
+    return payload;
+}
+
 Bytes BuildSamplePlayerProfilePayload() {
     Bytes payload;
     AppendText(payload, "Penjelajah");

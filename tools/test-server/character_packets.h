@@ -43,6 +43,15 @@ std::vector<std::vector<std::uint8_t>> BuildEquipmentPayloads();
 // 0x39: the own status whose 16-line group text names `player_name` on its second line, with legends, one of
 // them long enough to wrap over several lines.
 std::vector<std::uint8_t> BuildOwnStatusPayload(const std::string& player_name);
+// The spell durations of the named packet "durations", in sending order: one of 30 seconds, one with a name too
+// long for the Equipments page, and one sent twice, the second time renewing it.
+struct TestDuration {
+    std::string name;
+    std::uint32_t seconds = 0;
+};
+const std::vector<TestDuration>& TestDurations();
+// 0x3A: a spell running on the own character for so many seconds (0 ends it).
+std::vector<std::uint8_t> BuildDurationPayload(const std::string& name, std::uint32_t seconds);
 // 0x34: the sample player's profile with the identity block (both buttons on), a three-line equipment text and
 // legends.
 std::vector<std::uint8_t> BuildSamplePlayerProfilePayload();

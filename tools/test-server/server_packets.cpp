@@ -165,6 +165,15 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
              out.push_back({0x39, BuildOwnStatusPayload(context.player_name)});
              return true;
          }},
+        {"durations",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("durations", args, error)) return false;
+             for (const TestDuration& duration : TestDurations()) {
+                 out.push_back({0x3A, BuildDurationPayload(duration.name, duration.seconds)});
+             }
+             return true;
+         }},
         {"sample_player",
          [](const TestServerScript& script, const std::vector<std::string>& args, const NamedPacketContext&,
             std::vector<ServerPacket>& out, std::string& error) {

@@ -109,8 +109,9 @@ bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std:
 // Builds the packets of one after_login step that names a packet ("map_info", "heartbeat", "position [x y]"
 // (the map's centre without arguments), "own_character [x y]" (the own id, then the character at the cell or
 // the map's centre), "creatures" (their names, then their spawn), "refresh_begin", "refresh_end", "raw", and
-// the player's own data of character_packets.h: "status", "items", "spells", "equipment", "own_status" and
-// "sample_player [x y]" (two cells right of the map's centre without arguments), "gui_text" and "timer").
+// the player's own data of character_packets.h: "status", "items", "spells", "equipment", "own_status",
+// "durations" and "sample_player [x y]" (two cells right of the map's centre without arguments), "gui_text" and
+// "timer").
 // False with an error for an unknown name or bad arguments.
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
                        std::string& error, const NamedPacketContext& context = {});

@@ -875,6 +875,39 @@ DriverStep FindDriverStep(const std::string& name) {
     return nullptr;
 }
 
+struct DriverPageRow {
+    const char* name;
+    SidePanelMode mode;
+};
+
+constexpr DriverPageRow kDriverPages[] = {
+    {"items", SidePanelMode::Items},
+    {"spells", SidePanelMode::Spells},
+    {"equipments", SidePanelMode::Equipments},
+    {"profile", SidePanelMode::Profile},
+    {"status", SidePanelMode::CharacterStatus},
+    {"legends", SidePanelMode::Legends},
+};
+
+const DriverPageRow* FindDriverPage(const std::string& name) {
+    for (const DriverPageRow& row : kDriverPages) {
+        if (name == row.name) return &row;
+    }
+    return nullptr;
+}
+
+// Shows the page and prints what its text box holds.
+void ShowDriverPage(DriverSession& driver, const std::string& name, std::FILE* out) {
+    UiState& ui = driver.ui;
+    SetSidePanelMode(ui, FindDriverPage(name)->mode);
+    const std::string whose =
+        ui.profile_is_other ? "profile " + std::to_string(GetProfilePlayerId(ui)) : std::string("own character");
+    std::fprintf(out, "[Driver] page: %s of %s\n", name.c_str(), whose.c_str());
+    for (const SpellDuration& duration : ui.spell_durations) {
+        std::fprintf(out, "[Driver] page: spell \"%s\" running\n", duration.name.c_str());
+    }
+}
+
 bool ParseNumber(const char* text, int low, int high, int& value) {
     const char* end = text + std::char_traits<char>::length(text);
     int parsed = 0;
@@ -956,6 +989,7 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
     if (!options.png.empty()) {
         // Whatever the server sent in the meantime (the countdown's next second) is on the picture too.
         driver->Frame();
+        if (!options.page.empty()) ShowDriverPage(*driver, options.page, out);
         if (!WriteInterfacePicture(driver->ui, driver->world, options.data_root, options.png, error)) {
             return Fail(err, "png: " + error);
         }
@@ -1007,6 +1041,8 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
             options.steps_after.emplace_back(value);
         } else if (option == "--png") {
             options.png = value;
+        } else if (option == "--page" && FindDriverPage(value) != nullptr) {
+            options.page = value;
         } else {
             error = "bad option " + option + " " + value;
             return false;
@@ -1018,6 +1054,10 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
     }
     if (!options.png.empty() && options.data_root.empty()) {
         error = "--png needs --data-root";
+        return false;
+    }
+    if (!options.page.empty() && options.png.empty()) {
+        error = "--page needs --png";
         return false;
     }
     return true;

@@ -5,7 +5,7 @@
 // it loads the assets and the effects first, as the client's start-up does, and can draw the map view it ended in as
 // a picture with the frame's world layers (effects, weather, bars, darkness). Steps named with --do then run in their
 // order, each printing "[Driver] <step>: ..." lines or failing the run; with --png the game screen's interface is drawn
-// last, with the interface pictures of the data folder.
+// last, with the interface pictures of the data folder, showing the side-panel page --page names.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,8 @@ struct SessionDriverOptions {
                                            // "whisper", "throw", "options", "boards", "mail",
                                            // "userlist", "worldmap"
     std::filesystem::path png;             // after the steps: the game screen's interface drawn into this PNG
+    std::string page;  // the side-panel page shown before the PNG is drawn: "items", "spells", "equipments",
+                       // "profile", "status" or "legends"; empty: as the session left it
 };
 
 // Returns the exit code: 0 when every stage worked, else 1 after a "[Driver] GAGAL: " line on `err`. Progress and
@@ -38,6 +40,7 @@ struct SessionDriverOptions {
 int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::FILE* err);
 
 // "--server HOST --port N --user NAME --password TEXT --maps FOLDER [--steps N] [--say TEXT] [--timeout-ms N]
-// [--effects FOLDER] [--stay-ms N] [--do STEP]... [--data-root DIR] [--scene-png FILE] [--png FILE]". False with an
-// error for a missing or bad option, a step the driver does not know, or --png without --data-root.
+// [--effects FOLDER] [--stay-ms N] [--do STEP]... [--data-root DIR] [--scene-png FILE] [--png FILE] [--page NAME]".
+// False with an error for a missing or bad option, a step or page the driver does not know, --png without
+// --data-root, or --page without --png.
 bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverOptions& options, std::string& error);

@@ -359,6 +359,46 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     EXPECT_EQ(no_root.code, 2) << no_root.output;
 }
 
+TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProfile) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    struct Case {
+        const char* steps;
+        const char* page;
+        const char* said;
+    } cases[] = {
+        {"--do status --do profile", "equipments", "[Driver] page: equipments of profile 4099\n"},
+        {"--do status", "equipments", "[Driver] page: equipments of own character\n"},
+        {"--do status", "legends", "[Driver] page: legends of own character\n"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path png = folder / (std::string(c.page) + ".png");
+        const ProgramRun run =
+            Drive(server, folder / "maps",
+                  std::string("--steps 0 ") + c.steps + " --data-root '" + kSampleClientData.string() + "' --page " +
+                      c.page + " --png '" + png.string() + "'");
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_TRUE(Contains(run.output, c.said)) << run.output;
+        // The renewed spell is listed once, after the others; the profile step asks for the own status again, which
+        // ends them.
+        EXPECT_EQ(Contains(run.output,
+                             "[Driver] page: spell \"Perisai Cahaya\" running\n[Driver] page: spell "
+                             "\"Berkat Leluhur Para Penjaga Gerbang Timur\" running\n[Driver] page: "
+                             "spell \"Racun Ular\" running\n"),
+                  std::string(c.steps).find("profile") == std::string::npos)
+            << run.output;
+        ArgbImage picture;
+        std::string error;
+        ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+        EXPECT_GT(Drawn(picture, 498, 14, 192, 288), 40000u) << c.page;  // the page picture
+    }
+
+    const ProgramRun bad = Drive(server, folder / "maps", "--page inventory --png x.png --data-root .");
+    EXPECT_EQ(bad.code, 2) << bad.output;
+    const ProgramRun without_png = Drive(server, folder / "maps", "--page items");
+    EXPECT_EQ(without_png.code, 2) << without_png.output;
+}
+
 TEST(SessionDriver, BoardsArePagedToTheEndAndAMailIsReadAndDeleted) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
