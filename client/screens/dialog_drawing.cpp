@@ -6,6 +6,7 @@
 #include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
 #include "client/screens/board_drawing.h"
+#include "client/screens/npc_dialog_drawing.h"
 #include "client/screens/popup_dialog.h"
 #include "client/screens/settings_dialog_drawing.h"
 #include "client/screens/user_list_dialog.h"
@@ -88,11 +89,11 @@ constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
     {DialogLayout::Board, kBoardContents},
     /* 8 */ {DialogLayout::BoardPage},
     /* 9 user list */ {DialogLayout::Own, kUserListContents},
-    /* 10..12 NPC dialogs */ {DialogLayout::Own},
-    {DialogLayout::Own},
-    {DialogLayout::Own},
-    /* 13, 14 merchants */ {DialogLayout::Own},
-    {DialogLayout::Own},
+    /* 10..12 NPC dialogs */ {DialogLayout::Own, DrawNpcDialog},
+    {DialogLayout::Own, DrawNpcDialog},
+    {DialogLayout::Own, DrawNpcDialog},
+    /* 13, 14 merchants */ {DialogLayout::Own, DrawMerchantDialog},
+    {DialogLayout::Own, DrawMerchantDialog},
     /* 15 pop-up, 16 paper */ {DialogLayout::Own, kPopupContents},
     {DialogLayout::Own, kPopupContents},
     /* 17..19 exchange */ {DialogLayout::Own},

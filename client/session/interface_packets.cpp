@@ -13,6 +13,7 @@
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/npc_dialog.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/slot_operations.h"
 #include "client/ui/speech_bubbles.h"
@@ -76,10 +77,8 @@ bool ApplyUserList(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payl
 
 constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
     {0x2E, 0, "Packet world map 0x2E terpotong atau formatnya tidak valid.", ApplyWorldMap, "", false},
-    {0x2F, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", nullptr,
-     "Packet dialog NPC 0x2F belum ditangani client ini.", false},
-    {0x30, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", nullptr,
-     "Packet dialog NPC 0x30 belum ditangani client ini.", false},
+    {0x2F, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", ApplyNpcDialogPacket, "", false},
+    {0x30, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", ApplyNpcDialogPacket, "", false},
     {0x31, 1, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", ApplyBoard, "", true},
     {0x34, 0, "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.", ApplyPlayerProfile, "", false},
     {0x35, 0, "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.", ApplyPaperPopup, "", false},

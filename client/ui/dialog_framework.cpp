@@ -6,6 +6,7 @@
 #include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
+#include "client/ui/npc_dialog.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/ui_state.h"
 
@@ -159,16 +160,19 @@ constexpr std::array<DialogKindRow, kLastDialogKind + 1> kDialogKinds = {{
     /* 8 */ Row(446, 366, kBoardPageButtons, "DLGBBS08", RunBoardDialogCommand),
     /* 9 */ Row(635, 390, kUserListButtons, nullptr, RunCloseCommand),
     /* 10 */
-    EnterWhen(WithOccluder(DrawingEnabledButtons(Row(374, 316, kNpcMenuButtons, nullptr, nullptr, C::Open)), "DLGMSG3"),
+    EnterWhen(WithOccluder(DrawingEnabledButtons(Row(374, 316, kNpcMenuButtons, nullptr, RunNpcDialogCommand, C::Open)),
+                           "DLGMSG3"),
               DialogEnterRule::NpcMenuRow),
-    /* 11 */ WithOccluder(DrawingEnabledButtons(Row(314, 246, kNpcTextButtons, nullptr, nullptr, C::Next)), "DLGMSG1"),
+    /* 11 */
+    WithOccluder(DrawingEnabledButtons(Row(314, 246, kNpcTextButtons, nullptr, RunNpcDialogCommand, C::Next)),
+                 "DLGMSG1"),
     /* 12 (its occluder depends on the portrait) */
-    DrawingEnabledButtons(Row(374, 246, kNpcInputButtons)),
+    DrawingEnabledButtons(Row(374, 246, kNpcInputButtons, nullptr, RunNpcDialogCommand)),
     /* 13 */
-    EnterWhen(WithOccluder(Row(434, 371, kMerchantBuyButtons, nullptr, nullptr, C::Open), "DLGMERC3"),
+    EnterWhen(WithOccluder(Row(434, 371, kMerchantBuyButtons, nullptr, RunNpcDialogCommand, C::Open), "DLGMERC3"),
               DialogEnterRule::NpcMenuRow),
     /* 14 */
-    EnterWhen(WithOccluder(Row(314, 356, kMerchantSellButtons, nullptr, nullptr, C::Open), "DLGMERC1"),
+    EnterWhen(WithOccluder(Row(314, 356, kMerchantSellButtons, nullptr, RunNpcDialogCommand, C::Open), "DLGMERC1"),
               DialogEnterRule::NpcMenuRow),
     /* 15 (sized by its text) */ Row(0, 0, kPopupButtons, nullptr, RunCloseCommand, C::Close),
     /* 16 (sized by packet 0x35) */ Row(0, 0, kPaperButtons, nullptr, RunCloseCommand, C::Close),
@@ -279,15 +283,20 @@ SDL_Rect GetDialogRect(const UiState& ui) {
 }
 
 const char* GetDialogOccluderImage(const UiState& ui) {
-    if (IsKind(ui, DialogKind::NpcInput)) {
-        const bool portrait = ui.npc_portrait_is_character || (ui.npc_portrait_kind != 0 && ui.npc_portrait_look != 0);
-        return portrait ? "DLGMSG5" : "DLGMSG51";
-    }
+    if (IsKind(ui, DialogKind::NpcInput)) return IsNpcPortraitShown(ui) ? "DLGMSG5" : "DLGMSG51";
     return GetDialogKindRow(ui.dialog_kind).occluder_image;
 }
 
 std::span<const DialogButton> GetDialogButtons(DialogKind kind) {
     return GetDialogKindRow(kind).buttons;
+}
+
+std::int64_t FindDialogButton(DialogKind kind, DialogCommand command) {
+    const std::span<const DialogButton> buttons = GetDialogButtons(kind);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].command == command) return static_cast<std::int64_t>(i);
+    }
+    return -1;
 }
 
 std::span<const DialogButton> GetDeleteConfirmButtons() {

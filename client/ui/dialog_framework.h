@@ -81,6 +81,8 @@ const char* GetDialogOccluderImage(const UiState& ui);
 // Button tables, made once and unchanged for the whole run.
 std::span<const DialogButton> GetDialogButtons(DialogKind kind);
 std::span<const DialogButton> GetDeleteConfirmButtons();
+// The index of the first button of a kind's table with that command; -1 when it has none.
+std::int64_t FindDialogButton(DialogKind kind, DialogCommand command);
 std::span<const DialogButton> GetNoticeButtons();
 
 // An overlay is up: the notice (`board_notice_text` not empty) or the delete confirmation, over a board dialog

@@ -16,25 +16,11 @@ constexpr std::int32_t kPaperBarMargin = 58;
 constexpr std::int32_t kPaperLineHeight = 14;
 constexpr std::int32_t kPaperFrameHeight = 40;
 
-// A list kind's fixed geometry, relative to the dialog.
-struct ListRow {
-    DialogKind kind = DialogKind::None;
-    std::uint64_t visible = 0;
-    SDL_Rect bar{0, 0, 0, 0};
+constexpr DialogListGeometry kLists[] = {
+    {DialogKind::NpcMenu, 10, {326, 115, kListThumbSide, 116}, {34, 100, 290, 145}, 14},
+    {DialogKind::MerchantBuy, 5, {384, 153, kListThumbSide, 94}, {35, 139, 348, 121}, 24},
+    {DialogKind::MerchantSell, 6, {265, 155, kListThumbSide, 118}, {35, 141, 229, 145}, 24},
 };
-
-constexpr ListRow kLists[] = {
-    {DialogKind::NpcMenu, 10, {326, 115, kListThumbSide, 116}},
-    {DialogKind::MerchantBuy, 5, {384, 153, kListThumbSide, 94}},
-    {DialogKind::MerchantSell, 6, {265, 155, kListThumbSide, 118}},
-};
-
-const ListRow* FindList(DialogKind kind) {
-    for (const ListRow& row : kLists) {
-        if (row.kind == kind) return &row;
-    }
-    return nullptr;
-}
 
 bool IsPaper(const UiState& ui) {
     return ui.dialog_kind == DialogKind::PaperText;
@@ -46,6 +32,13 @@ std::uint64_t& FirstRow(UiState& ui) {
 
 }  // namespace
 
+const DialogListGeometry* GetDialogListGeometry(DialogKind kind) {
+    for (const DialogListGeometry& row : kLists) {
+        if (row.kind == kind) return &row;
+    }
+    return nullptr;
+}
+
 std::uint64_t GetDialogListRowCount(const UiState& ui) {
     if (IsPaper(ui)) return WrapPopupText(ui, GetDialogRect(ui).w - kPaperTextMargin).size();
     if (ui.dialog_kind == DialogKind::NpcMenu) return ui.npc_menu_rows.size();
@@ -56,7 +49,7 @@ std::uint64_t GetDialogListVisibleRows(const UiState& ui) {
     if (IsPaper(ui)) {
         return static_cast<std::uint64_t>(std::max((GetDialogRect(ui).h - kPaperFrameHeight) / kPaperLineHeight, 1));
     }
-    const ListRow* list = FindList(ui.dialog_kind);
+    const DialogListGeometry* list = GetDialogListGeometry(ui.dialog_kind);
     return list != nullptr ? list->visible : 0;
 }
 
@@ -66,7 +59,7 @@ SDL_Rect GetDialogListScrollBarRect(const UiState& ui) {
         return {dialog.x + dialog.w - kPaperBarRight, dialog.y + kPaperBarTop, kListThumbSide,
                 dialog.h - kPaperBarMargin};
     }
-    const ListRow* list = FindList(ui.dialog_kind);
+    const DialogListGeometry* list = GetDialogListGeometry(ui.dialog_kind);
     if (list == nullptr || GetDialogListRowCount(ui) <= list->visible) return {0, 0, 0, 0};
     const SDL_Rect dialog = GetDialogRect(ui);
     return {dialog.x + list->bar.x, dialog.y + list->bar.y, list->bar.w, list->bar.h};
@@ -93,7 +86,7 @@ void ScrollDialogList(UiState& ui, std::uint64_t top) {
 }
 
 void KeepListSelectionInView(UiState& ui) {
-    const ListRow* list = FindList(ui.dialog_kind);
+    const DialogListGeometry* list = GetDialogListGeometry(ui.dialog_kind);
     if (list == nullptr) return;
     const std::uint64_t top = ui.npc_list_top;
     const std::uint64_t last = top + list->visible - 1;
@@ -115,7 +108,7 @@ bool MoveListSelection(UiState& ui, std::int32_t direction) {
         }
         return true;
     }
-    const ListRow* list = FindList(ui.dialog_kind);
+    const DialogListGeometry* list = GetDialogListGeometry(ui.dialog_kind);
     const auto n = static_cast<std::int64_t>(ui.npc_menu_rows.size());
     if (list == nullptr || n == 0) return false;
     std::int64_t row = ui.npc_selected_row;
@@ -132,13 +125,6 @@ bool MoveListSelection(UiState& ui, std::int32_t direction) {
     } else if (selected < ui.npc_list_top) {
         ui.npc_list_top = selected;
     }
-    ui.editor_button_focus = -1;
-    const auto buttons = GetDialogButtons(ui.dialog_kind);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (buttons[i].command == DialogCommand::Open) {
-            ui.editor_button_focus = static_cast<std::int64_t>(i);
-            break;
-        }
-    }
+    ui.editor_button_focus = FindDialogButton(ui.dialog_kind, DialogCommand::Open);
     return true;
 }

@@ -9,10 +9,23 @@
 
 #include <cstdint>
 
+#include "client/ui/dialog_kind.h"
+
 struct UiState;
 
 inline constexpr std::int32_t kListThumbSide = 13;
 inline constexpr std::int32_t kListArrowZone = 14;  // the arrows: this many pixels above and below the bar
+
+// The fixed geometry of a list of rows (NPC menu, buy and sell lists), relative to the dialog.
+struct DialogListGeometry {
+    DialogKind kind = DialogKind::None;
+    std::uint64_t visible = 0;  // rows that fit
+    SDL_Rect bar{0, 0, 0, 0};   // the scroll bar, while the rows do not all fit
+    SDL_Rect rows{0, 0, 0, 0};  // the row area
+    std::int32_t row_height = 0;
+};
+// Null for kinds without such a list (the paper's lines are laid out by its text).
+const DialogListGeometry* GetDialogListGeometry(DialogKind kind);
 
 // Entries of the active list: wrapped paper lines (at the dialog's width less 58), `npc_menu_rows` in kind 10,
 // `merchant_rows` otherwise.

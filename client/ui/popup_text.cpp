@@ -7,29 +7,13 @@
 
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/ui_state.h"
+#include "client/ui/word_wrap.h"
 #include "common/payload_reader.h"
 
 namespace {
 
 constexpr std::int32_t kNarrowestWrap = 32;
 constexpr std::size_t kPaperTextOffset = 6;
-
-// One byte's width, for every byte at once: measuring is additive, so a line's width grows by table look-ups
-// instead of measuring the whole line again for every byte.
-std::array<std::int64_t, 256> ByteWidths(const UiState& ui) {
-    std::array<std::int64_t, 256> widths{};
-    for (std::size_t code = 0; code < widths.size(); ++code) {
-        const char byte = static_cast<char>(code);
-        widths[code] = MeasureBitmapText(ui, std::string_view(&byte, 1));
-    }
-    return widths;
-}
-
-std::int64_t Measure(const std::array<std::int64_t, 256>& widths, std::string_view text) {
-    std::int64_t width = 0;
-    for (const char byte : text) width += widths[static_cast<unsigned char>(byte)];
-    return width;
-}
 
 // Forgets every answer when the text or the font is not the one they were worked out for.
 PopupTextCache& ValidCache(const UiState& ui) {
@@ -47,39 +31,8 @@ PopupTextCache& ValidCache(const UiState& ui) {
 }
 
 void Wrap(const UiState& ui, std::int32_t width, std::vector<std::string>& lines) {
-    const std::array<std::int64_t, 256> widths = ByteWidths(ui);
-    const std::int64_t limit = std::max(width, kNarrowestWrap);
     lines.clear();
-    std::string line;
-    std::int64_t line_width = 0;
-    for (const char byte : ui.popup_text) {
-        if (byte == '\r') continue;
-        if (byte == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            line_width = 0;
-            continue;
-        }
-        const std::int64_t byte_width = widths[static_cast<unsigned char>(byte)];
-        if (!line.empty() && line_width + byte_width > limit) {
-            const std::size_t space = line.rfind(' ');
-            if (space != std::string::npos) {
-                std::string rest = line.substr(space + 1);
-                line.resize(space);
-                lines.push_back(std::move(line));
-                line = std::move(rest);
-                line_width = Measure(widths, line);
-            } else {
-                lines.push_back(std::move(line));
-                line.clear();
-                line_width = 0;
-            }
-        }
-        if (byte == ' ' && line.empty()) continue;
-        line.push_back(byte);
-        line_width += byte_width;
-    }
-    lines.push_back(std::move(line));
+    WrapBytes(ui, ui.popup_text, std::max(width, kNarrowestWrap), ByteWrapRules{}, lines);
 }
 
 }  // namespace
@@ -125,14 +78,14 @@ const std::vector<std::string>& WrapPopupText(const UiState& ui, std::int32_t wi
 std::int64_t MeasurePopupTextWidestLine(const UiState& ui) {
     PopupTextCache& cache = ValidCache(ui);
     if (!cache.widest_known) {
-        const std::array<std::int64_t, 256> widths = ByteWidths(ui);
+        const std::array<std::int64_t, 256> widths = BitmapByteWidths(ui);
         std::int64_t widest = 0;
         std::string_view rest = ui.popup_text;
         while (true) {
             const std::size_t end = rest.find('\n');
             std::string_view line = rest.substr(0, end);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            widest = std::max(widest, Measure(widths, line));
+            widest = std::max(widest, MeasureWithByteWidths(widths, line));
             if (end == std::string_view::npos) break;
             rest.remove_prefix(end + 1);
         }

@@ -62,3 +62,60 @@ std::vector<std::string> WrapDescriptionText(const UiState& ui, std::string_view
     }
     return lines;
 }
+
+std::array<std::int64_t, 256> BitmapByteWidths(const UiState& ui) {
+    std::array<std::int64_t, 256> widths{};
+    for (std::size_t code = 0; code < widths.size(); ++code) {
+        const char byte = static_cast<char>(code);
+        widths[code] = MeasureBitmapText(ui, std::string_view(&byte, 1));
+    }
+    return widths;
+}
+
+std::int64_t MeasureWithByteWidths(const std::array<std::int64_t, 256>& widths, std::string_view text) {
+    std::int64_t width = 0;
+    for (const char byte : text) width += widths[static_cast<unsigned char>(byte)];
+    return width;
+}
+
+void WrapBytes(const UiState& ui, std::string_view text, std::int64_t width, const ByteWrapRules& rules,
+               std::vector<std::string>& lines) {
+    if (rules.max_lines == 0) return;
+    const std::array<std::int64_t, 256> widths = BitmapByteWidths(ui);
+    std::string line;
+    std::int64_t line_width = 0;
+    bool after_cr = false;
+    const auto emit = [&](std::string&& done) {
+        lines.push_back(std::move(done));
+        return lines.size() >= rules.max_lines;
+    };
+    for (const char byte : text) {
+        const bool follows_cr = after_cr;
+        after_cr = false;
+        if (byte == '\r' && !rules.cr_ends_line) continue;
+        if (byte == '\r' || byte == '\n') {
+            if (byte == '\n' && follows_cr) continue;
+            after_cr = byte == '\r';
+            if (emit(std::move(line))) return;
+            line.clear();
+            line_width = 0;
+            continue;
+        }
+        const std::int64_t byte_width = widths[static_cast<unsigned char>(byte)];
+        if (!line.empty() && line_width + byte_width > width) {
+            const std::size_t space = line.rfind(' ');
+            std::string rest;
+            if (space != std::string::npos) {
+                rest = line.substr(space + 1);
+                line.resize(space);
+            }
+            if (emit(std::move(line))) return;
+            line = std::move(rest);
+            line_width = MeasureWithByteWidths(widths, line);
+        }
+        if (byte == ' ' && line.empty()) continue;
+        line.push_back(byte);
+        line_width += byte_width;
+    }
+    if (rules.keep_last_line || !line.empty()) lines.push_back(std::move(line));
+}

@@ -52,6 +52,7 @@
 #include "client/ui/dialog_framework.h"
 #include "client/ui/dialog_list.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/npc_dialog.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/post_view.h"
 #include "client/ui/prompts.h"
@@ -68,6 +69,7 @@
 #include "tools/datakit/png_writer.h"
 #include "tools/test-server/character_packets.h"
 #include "tools/test-server/interface_picture.h"
+#include "tools/test-server/test_npc.h"
 
 namespace {
 
@@ -853,6 +855,74 @@ bool RunWorldMapStep(DriverSession& driver, const SessionDriverOptions& options,
     return true;
 }
 
+// The frame loop's dialog answer: what TakeNpcDialogReply hands over goes out as its client packet.
+bool SendNpcDialogReply(DriverSession& driver, std::FILE* out, const char* step, std::string& failure) {
+    std::uint8_t opcode = 0;
+    std::vector<std::uint8_t> payload;
+    if (!TakeNpcDialogReply(driver.ui, opcode, payload)) {
+        failure = std::string(step) + ": tidak ada jawaban dialog";
+        return false;
+    }
+    if (!SendFrame(*driver.connection, BuildPacketFrame(opcode, payload))) {
+        failure = std::string(step) + ": jawaban dialog tidak terkirim";
+        return false;
+    }
+    std::fprintf(out, "[Driver] %s: sent 0x%02X with %zu bytes: %s\n", step, opcode, payload.size(),
+                 FormatHexBytes(payload).c_str());
+    return true;
+}
+
+// A click on the guard opens its menu; Down selects "Beli", which is confirmed and answered; the buy list arrives
+// and its third row is selected (the list stays open for --png and npc-buy).
+bool RunNpcStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    if (!SendClick(*driver.connection, kTestNpcGuardId)) {
+        failure = "npc: klik tidak terkirim";
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms, [&] { return GetDialogKind(ui) == DialogKind::NpcMenu; })) {
+        failure = "npc: menu penjaga tidak datang";
+        return false;
+    }
+    std::fprintf(out, "[Driver] npc: menu of 0x%08X \"%s\" with %zu options\n", ui.npc_id, ui.npc_dialog_text.c_str(),
+                 ui.npc_menu_rows.size());
+    MoveListSelection(ui, 1);
+    const std::string chosen = ui.npc_selected_row == 0 && !ui.npc_menu_rows.empty() ? ui.npc_menu_rows[0] : "";
+    if (chosen != "Beli" || !ConfirmNpcMenuSelection(ui)) {
+        failure = "npc: \"Beli\" tidak terpilih";
+        return false;
+    }
+    std::fprintf(out, "[Driver] npc: chose \"%s\"\n", chosen.c_str());
+    if (!SendNpcDialogReply(driver, out, "npc", failure)) return false;
+    if (!driver.RunUntil(options.timeout_ms, [&] { return GetDialogKind(ui) == DialogKind::MerchantBuy; })) {
+        failure = "npc: daftar beli tidak datang";
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) MoveListSelection(ui, 1);
+    const MerchantRow& row = ui.merchant_rows.at(static_cast<std::size_t>(ui.npc_selected_row));
+    std::fprintf(out, "[Driver] npc: buy list of %zu rows, portrait %s; row %lld \"%s\" price %u: %s\n",
+                 ui.merchant_rows.size(), ui.npc_portrait_is_character ? "character" : "sprite",
+                 static_cast<long long>(ui.npc_selected_row), row.name.c_str(), row.price,
+                 GetSelectedMerchantItemDetail(ui).c_str());
+    return true;
+}
+
+// The selected row of the open buy list is opened: the buy answer goes out with the row's name.
+bool RunNpcBuyStep(DriverSession& driver, const SessionDriverOptions&, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    if (GetDialogKind(ui) != DialogKind::MerchantBuy || ui.npc_selected_row < 0) {
+        failure = "npc-buy: tidak ada baris terpilih di daftar beli (jalankan --do npc dahulu)";
+        return false;
+    }
+    const std::string name = ui.npc_menu_rows.at(static_cast<std::size_t>(ui.npc_selected_row));
+    if (!ConfirmNpcMenuSelection(ui)) {
+        failure = "npc-buy: baris tidak terbuka";
+        return false;
+    }
+    std::fprintf(out, "[Driver] npc-buy: opened \"%s\"\n", name.c_str());
+    return SendNpcDialogReply(driver, out, "npc-buy", failure);
+}
+
 using DriverStep = bool (*)(DriverSession&, const SessionDriverOptions&, std::FILE*, std::string&);
 
 struct DriverStepRow {
@@ -865,7 +935,7 @@ constexpr DriverStepRow kDriverSteps[] = {
     {"status", RunStatusStep}, {"profile", RunProfileStep}, {"market", RunMarketStep}, {"popup", RunPopupStep},
     {"paper", RunPaperStep},   {"whisper", RunWhisperStep}, {"throw", RunThrowStep},   {"options", RunOptionsStep},
     {"boards", RunBoardsStep}, {"mail", RunMailStep},         {"userlist", RunUserListStep},
-    {"worldmap", RunWorldMapStep},
+    {"worldmap", RunWorldMapStep}, {"npc", RunNpcStep},     {"npc-buy", RunNpcBuyStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {

@@ -29,7 +29,7 @@ struct SessionDriverOptions {
     std::filesystem::path scene_png;       // the map view drawn after the last stage; empty: none
     std::vector<std::string> steps_after;  // --do: "status", "profile", "market", "popup", "paper",
                                            // "whisper", "throw", "options", "boards", "mail",
-                                           // "userlist", "worldmap"
+                                           // "userlist", "worldmap", "npc", "npc-buy"
     std::filesystem::path png;             // after the steps: the game screen's interface drawn into this PNG
     std::string page;  // the side-panel page shown before the PNG is drawn: "items", "spells", "equipments",
                        // "profile", "status" or "legends"; empty: as the session left it

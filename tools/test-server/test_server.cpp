@@ -13,6 +13,7 @@
 #include "tools/test-server/frame_log.h"
 #include "tools/test-server/server_packets.h"
 #include "tools/test-server/social_lists.h"
+#include "tools/test-server/test_npc.h"
 
 namespace {
 
@@ -456,13 +457,25 @@ void AnswerItemDetailRequest(TestServer& server, TestServerClient& client, const
     SendPacket(server, client, 0x66, BuildItemDetailPayload(packet.payload[5]));
 }
 
-// A click on the sample player, once it stands on the client's map, shows its profile.
+// A click on the sample player, once it stands on the client's map, shows its profile; a click on the guard opens
+// its menu.
 void AnswerClick(TestServer& server, TestServerClient& client, const Packet& packet) {
-    if (!client.sample_player_shown || packet.payload.size() != 5 || packet.payload[0] != 1 ||
-        ReadU32BE(packet.payload, 1) != kSamplePlayerId) {
+    if (packet.payload.size() != 5 || packet.payload[0] != 1) return;
+    const std::uint32_t id = ReadU32BE(packet.payload, 1);
+    if (id == kTestNpcGuardId) {
+        SendPacket(server, client, 0x2F, BuildTestNpcMenuPayload());
         return;
     }
+    if (!client.sample_player_shown || id != kSamplePlayerId) return;
     SendPacket(server, client, 0x34, BuildSamplePlayerProfilePayload());
+}
+
+// An answer to an NPC dialog (0x39 to menus, lists and questions, 0x3A to pages), logged with its bytes.
+void AnswerNpcDialog(TestServer& server, TestServerClient& client, const Packet& packet) {
+    std::string note;
+    const std::vector<ServerPacket> replies = AnswerTestNpc(packet.opcode, packet.payload, client.npc_story_page, note);
+    Log(server, "[map] " + note);
+    for (const ServerPacket& reply : replies) SendPacket(server, client, reply.opcode, reply.payload);
 }
 
 // An option switch (0x1B with one code) of the options dialogs flips the server's value and answers with all of
@@ -571,6 +584,8 @@ const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
         {0x1B, AnswerOptionSwitch},
         {0x2D, AnswerStatusRequest},
         {0x2E, AnswerGroupInvite},
+        {0x39, AnswerNpcDialog},
+        {0x3A, AnswerNpcDialog},
         {0x3B, AnswerBoards},
         {0x3F, AnswerWorldMapWarp},
         {0x43, AnswerClick},

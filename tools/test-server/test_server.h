@@ -44,6 +44,7 @@ struct TestServerClient {
     // The server-side options in the order of packet 0x23: options 6, 5, 4, 9 (fast move) and 13 (sound effects).
     std::array<std::uint8_t, 5> options{1, 1, 1, 0, 1};
     TestBoardStore boards = MakeTestBoardStore();  // this session's boards and mailbox
+    std::uint8_t npc_story_page = 0;               // the page of the guard's story the client was sent last
 };
 
 // A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never

@@ -141,4 +141,31 @@ TEST(WheelDialogList, ScrollsThePaperAndTheLists) {
     EXPECT_FALSE(WheelDialogList(other, other_dialog.x + 5, other_dialog.y + 5, 1));
 }
 
+TEST(ClickDialogListRow, APressSelectsTheRowUnderItAfterTheBarHadItsChance) {
+    UiState menu = List(DialogKind::NpcMenu, 30);
+    const SDL_Rect dialog = GetDialogRect(menu);
+    menu.npc_list_top = 4;
+    EXPECT_TRUE(ClickDialogListRow(menu, dialog.x + 40, dialog.y + 100 + 14 * 2 + 13));
+    EXPECT_EQ(menu.npc_selected_row, 6);
+    EXPECT_EQ(menu.editor_button_focus, 0);                                 // Open
+    EXPECT_FALSE(ClickDialogListRow(menu, dialog.x + 33, dialog.y + 110));  // left of the rows
+    const SDL_Rect bar = GetDialogListScrollBarRect(menu);
+    EXPECT_TRUE(ClickDialogListRow(menu, bar.x, bar.y + bar.h + 1));  // the down arrow
+    EXPECT_EQ(menu.npc_list_top, 5u);
+
+    UiState buy = List(DialogKind::MerchantBuy, 3);
+    const SDL_Rect buy_dialog = GetDialogRect(buy);
+    EXPECT_TRUE(ClickDialogListRow(buy, buy_dialog.x + 100, buy_dialog.y + 139 + 24 * 2));
+    EXPECT_EQ(buy.npc_selected_row, 2);
+    EXPECT_FALSE(ClickDialogListRow(buy, buy_dialog.x + 100, buy_dialog.y + 139 + 24 * 3));  // no fourth row
+    EXPECT_FALSE(ClickDialogListRow(buy, buy_dialog.x + 100, buy_dialog.y + 139 + 24 * 5));  // below the view
+    EXPECT_EQ(buy.npc_selected_row, 2);
+
+    UiState empty = List(DialogKind::MerchantSell, 0);
+    const SDL_Rect sell_dialog = GetDialogRect(empty);
+    EXPECT_FALSE(ClickDialogListRow(empty, sell_dialog.x + 100, sell_dialog.y + 150));
+    UiState paper = NinetyRowPaper();
+    EXPECT_FALSE(ClickDialogListRow(paper, 300, 200));
+}
+
 }  // namespace

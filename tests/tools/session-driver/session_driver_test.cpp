@@ -443,6 +443,40 @@ TEST(SessionDriver, BoardsArePagedToTheEndAndAMailIsReadAndDeleted) {
               0u);
 }
 
+TEST(SessionDriver, TheGuardsMenuLeadsToItsBuyListAndARowIsBought) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "npc.png";
+    const ProgramRun run =
+        Drive(server, folder / "maps",
+              "--steps 0 --do npc --data-root '" + kSampleClientData.string() + "' --png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] npc: chose \"Beli\"\n",
+             "[Driver] npc: sent 0x39 with 7 bytes: 01 c0 00 00 13 00 01\n",
+             "[Driver] npc: buy list of 60 rows, portrait character; row 2 \"Barang 3\" price 225: Barang nomor 3 "
+             "dari gudang penjaga.\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    // The buy list at its default place (135, 54): its third row selected, the second not.
+    EXPECT_EQ(CountPixelsOtherThan(picture, {238, 223, 140, 255}, 135 + 35 + 120, 54 + 139 + 48 + 1, 40, 1), 0u);
+    EXPECT_GT(CountPixelsOtherThan(picture, {238, 223, 140, 255}, 135 + 35 + 120, 54 + 139 + 24 + 1, 40, 1), 0u);
+
+    const ProgramRun buy = Drive(server, folder / "maps", "--steps 0 --do npc --do npc-buy");
+    ASSERT_EQ(buy.code, 0) << buy.output;
+    EXPECT_TRUE(Contains(buy.output, "[Driver] npc-buy: opened \"Barang 3\"\n")) << buy.output;
+    const std::string log = TempFolder::Read(folder / "server.log");
+    EXPECT_TRUE(Contains(log, "[map] npc answer 0x39: 01 c0 00 00 13 00 01")) << log;
+    EXPECT_TRUE(Contains(log, "[map] npc answer 0x39: 02 02 c0 00 00 13 00 08 42 61 72 61 6e 67 20 33")) << log;
+
+    const ProgramRun alone = Drive(server, folder / "maps", "--steps 0 --do npc-buy");
+    EXPECT_EQ(alone.code, 1) << alone.output;
+}
+
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     TempFolder folder;
     // The world without the player's own data and without the sample player.

@@ -5,6 +5,7 @@
 #include "client/ui/slot_operations.h"
 #include "client/ui/ui_state_accessors.h"
 #include "dispatch_fixture.h"
+#include "tests/support/npc_packets.h"
 
 namespace {
 
@@ -171,18 +172,13 @@ TEST(InterfacePackets, GuiTextAndTheRefreshBeginOfNotice0x58) {
 
 TEST(InterfacePackets, DialogsThatThisClientLacksAreReportedNotApplied) {
     DispatchSession t;
-    for (const auto& [opcode, text] : std::vector<std::pair<std::uint8_t, std::string>>{
-             {0x2F, "Packet dialog NPC 0x2F belum ditangani client ini."},
-             {0x30, "Packet dialog NPC 0x30 belum ditangani client ini."},
-             {0x42, "Packet transaksi 0x42 belum ditangani client ini."}}) {
-        EXPECT_FALSE(t.Apply(opcode, {1, 2, 3, 4, 5, 6}));
-        EXPECT_EQ(t.error, text);
-    }
-    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 3u);
+    EXPECT_FALSE(t.Apply(0x42, {1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(t.error, "Packet transaksi 0x42 belum ditangani client ini.");
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 1u);
     // Boards and the user list count as applied whatever their handler finds.
     EXPECT_TRUE(t.Apply(0x31, {1}));
     EXPECT_TRUE(t.Apply(0x36, {0, 0, 0, 0, 0}));
-    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 3u);
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 1u);
     ASSERT_TRUE(t.Apply(0x31, Join({{1}, Short("Papan"), {1}, U16(7), Short("Pembaharuan")})));
     EXPECT_EQ(t.ui.dialog_kind, DialogKind::BoardList);
     ASSERT_EQ(t.ui.board_rows.size(), 1u);
@@ -273,3 +269,26 @@ TEST(InterfacePackets, TheWorldMapAndTheUserListFillTheirDialogs) {
 }
 
 }  // namespace
+
+TEST(InterfacePackets, NpcDialogsOpenWithTheirSoundAndARepeatIsSilent) {
+    DispatchSession t;
+    for (const std::uint8_t opcode : Bytes{0x2F, 0x30}) {
+        EXPECT_FALSE(t.Apply(opcode, {1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(t.error, "Packet dialog NPC terpotong atau formatnya tidak valid.");
+    }
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 2u);
+    EXPECT_EQ(t.audio.last_item_sound_ms, 0u);
+
+    const Bytes question = NpcInputPacket("Siapa?", "", false, true);
+    ASSERT_TRUE(t.Apply(0x2F, question)) << t.error;
+    EXPECT_EQ(GetDialogKind(t.ui), DialogKind::NpcInput);
+    const std::uint64_t first = t.clock.now;
+    EXPECT_EQ(t.audio.last_item_sound_ms, first);
+    t.clock.now += 1000;
+    ASSERT_TRUE(t.Apply(0x2F, question));
+    EXPECT_TRUE(IsRepeatedNpcQuestion(t.ui));
+    EXPECT_EQ(t.audio.last_item_sound_ms, first);
+    ASSERT_TRUE(t.Apply(0x30, NpcPagePacket("Halo", 0, 1)));
+    EXPECT_EQ(GetDialogKind(t.ui), DialogKind::NpcText);
+    EXPECT_EQ(t.audio.last_item_sound_ms, t.clock.now);
+}
