@@ -12,6 +12,7 @@
 #include "client/ui/character_pages.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
+#include "client/ui/exchange.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/slot_operations.h"
@@ -63,6 +64,10 @@ bool ApplyOwnStatus(UiState& ui, std::uint8_t, std::span<const std::uint8_t> pay
     return ApplyOwnStatusPacket(ui, payload);
 }
 
+bool ApplyExchange(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
+    return ApplyExchangePacket(ui, payload);
+}
+
 constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
     {0x2E, 0, "Packet world map 0x2E terpotong atau formatnya tidak valid.", nullptr,
      "Packet world map 0x2E belum ditangani client ini.", false},
@@ -77,8 +82,7 @@ constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
      "Packet user list 0x36 belum ditangani client ini.", true},
     {0x39, 0, "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.", ApplyOwnStatus, "", false},
     {0x3A, 0, "Packet duration/aether 0x3A terpotong atau formatnya tidak valid.", ApplyDurations, "", false},
-    {0x42, 0, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.", nullptr,
-     "Packet transaksi 0x42 belum ditangani client ini.", false},
+    {0x42, 0, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.", ApplyExchange, "", false},
 }};
 
 // Runs after a handler applied its packet.

@@ -15,6 +15,7 @@
 #include "platform/net.h"
 #include "tools/test-server/test_boards.h"
 #include "tools/test-server/test_script.h"
+#include "tools/test-server/test_trade.h"
 
 struct TestServerClient {
     platform::SocketHandle socket = platform::kInvalidSocket;
@@ -42,6 +43,7 @@ struct TestServerClient {
     // The server-side options in the order of packet 0x23: options 6, 5, 4, 9 (fast move) and 13 (sound effects).
     std::array<std::uint8_t, 5> options{1, 1, 1, 0, 1};
     TestBoardStore boards = MakeTestBoardStore();  // this session's boards and mailbox
+    TestExchange exchange;                         // with the sample player
 };
 
 // A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never
