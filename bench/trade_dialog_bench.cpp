@@ -14,8 +14,8 @@
 #include "bench/support/sample_interface.h"
 #include "client/screens/dialog_drawing.h"
 #include "client/ui/dialog_framework.h"
-#include "client/ui/exchange.h"
-#include "client/ui/item_mix.h"
+#include "client/ui/exchange_steps.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/ui_state.h"
 
 namespace {

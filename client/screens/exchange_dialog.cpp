@@ -10,7 +10,7 @@
 #include "client/screens/item_picker_drawing.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/dialog_framework.h"
-#include "client/ui/exchange.h"
+#include "client/ui/exchange_steps.h"
 #include "client/ui/item_picker.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"

@@ -9,7 +9,7 @@
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/item_picker_drawing.h"
 #include "client/ui/dialog_framework.h"
-#include "client/ui/item_mix.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_picker.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"

@@ -12,7 +12,7 @@
 #include "client/ui/character_pages.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
-#include "client/ui/exchange.h"
+#include "client/ui/exchange_steps.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/slot_operations.h"

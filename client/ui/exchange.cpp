@@ -1,11 +1,11 @@
-#include "client/ui/exchange.h"
+#include "client/ui/exchange_steps.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "client/ui/chat_log.h"
 #include "client/ui/dialog_framework.h"
-#include "client/ui/item_mix.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_picker.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/ui_state.h"

@@ -1,4 +1,4 @@
-#include "client/ui/item_mix.h"
+#include "client/ui/item_mix_dialog.h"
 
 #include <algorithm>
 #include <utility>
@@ -91,7 +91,9 @@ bool AddMixItem(UiState& ui, std::uint8_t slot) {
 
 bool CommitMixAmount(UiState& ui) {
     std::uint64_t typed = 0;
-    if (ui.mix_amount_slot == 0 || !ParseTypedAmount(ui.mix_amount_text, typed)) return false;
+    if (!ui.mix_amount_open || ui.mix_amount_slot == 0 || !ParseTypedAmount(ui.mix_amount_text, typed)) {
+        return false;
+    }
     const auto amount = static_cast<std::uint8_t>(std::min<std::uint64_t>(typed, ui.mix_amount_max));
     if (amount == 0) return false;
     const std::uint8_t slot = ui.mix_amount_slot;

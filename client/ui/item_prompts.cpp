@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "client/ui/item_mix.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/prompts.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"

@@ -1,4 +1,4 @@
-#include "client/ui/exchange.h"
+#include "client/ui/exchange_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/ui/dialog_framework.h"
-#include "client/ui/item_mix.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"

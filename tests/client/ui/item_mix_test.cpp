@@ -1,4 +1,4 @@
-#include "client/ui/item_mix.h"
+#include "client/ui/item_mix_dialog.h"
 
 #include <gtest/gtest.h>
 
