@@ -45,4 +45,3 @@ bool HighlightMixPickerRow(UiState& ui, std::uint64_t row);
 bool CycleMixItemPicker(UiState& ui, std::int32_t delta);
 // The wheel in kind 21 (positive steps scroll up).
 bool ScrollMixItemPicker(UiState& ui, std::int64_t steps);
-
