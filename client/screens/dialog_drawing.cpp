@@ -7,6 +7,8 @@
 #include "client/render/interface_images.h"
 #include "client/screens/board_drawing.h"
 #include "client/screens/npc_dialog_drawing.h"
+#include "client/screens/exchange_dialog.h"
+#include "client/screens/item_mix_dialog.h"
 #include "client/screens/popup_dialog.h"
 #include "client/screens/settings_dialog_drawing.h"
 #include "client/screens/user_list_dialog.h"
@@ -68,6 +70,12 @@ constexpr DialogContentsDraw kPopupContents = [](UiState& ui, SDL_Renderer* rend
                                                  const SDL_Rect& dialog) { DrawPopupDialog(ui, renderer, dialog); };
 constexpr DialogContentsDraw kBoardContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
                                                  const SDL_Rect& dialog) { DrawBoardDialog(ui, renderer, dialog); };
+constexpr DialogContentsDraw kExchangeContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
+                                                    const SDL_Rect& dialog) {
+    DrawExchangeDialog(ui, renderer, dialog);
+};
+constexpr DialogContentsDraw kMixContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
+                                               const SDL_Rect& dialog) { DrawMixDialog(ui, renderer, dialog); };
 constexpr DialogContentsDraw kSettingsContents = [](UiState& ui, SDL_Renderer* renderer, WorldState&,
                                                     const SDL_Rect& dialog) {
     DrawSettingsDialog(ui, renderer, dialog);
@@ -96,12 +104,12 @@ constexpr std::array<DialogDrawRow, kLastDialogKind + 1> kDialogDrawing = {{
     {DialogLayout::Own, DrawMerchantDialog},
     /* 15 pop-up, 16 paper */ {DialogLayout::Own, kPopupContents},
     {DialogLayout::Own, kPopupContents},
-    /* 17..19 exchange */ {DialogLayout::Own},
-    {DialogLayout::Own},
-    {DialogLayout::Own},
-    /* 20..22 item mix */ {DialogLayout::Own},
-    {DialogLayout::Own},
-    {DialogLayout::Own},
+    /* 17..19 exchange */ {DialogLayout::Own, kExchangeContents},
+    {DialogLayout::Own, kExchangeContents},
+    {DialogLayout::Own, kExchangeContents},
+    /* 20..22 item mix */ {DialogLayout::Own, kMixContents},
+    {DialogLayout::Own, kMixContents},
+    {DialogLayout::Own, kMixContents},
     /* 23..29 settings */ {DialogLayout::Settings, kSettingsContents},
     {DialogLayout::Settings, kSettingsContents},
     {DialogLayout::Settings, kSettingsContents},
@@ -198,6 +206,13 @@ void DrawDialogButtons(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dial
             SetDrawColour(renderer, kFocusRing);
             SDL_RenderDrawRect(renderer, &place);
         }
+    }
+}
+
+void DrawIdleDialogButtons(UiState& ui, SDL_Renderer* renderer, DialogKind kind, const SDL_Rect& rect) {
+    for (const DialogButton& button : GetDialogButtons(kind)) {
+        DrawInterfaceImage(ui, renderer, kButtonImageSet, button.frame,
+                           {rect.x + button.x, rect.y + button.y, button.width, kDialogButtonHeight});
     }
 }
 

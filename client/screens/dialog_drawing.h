@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client/ui/dialog_kind.h"
+
 struct UiState;
 struct WorldState;
 
@@ -32,6 +34,10 @@ void DrawActiveDialog(UiState& ui, SDL_Renderer* renderer, WorldState& world);
 // enabled ones only in the kinds whose frame image does not show them; a focus ring around the focused available
 // button. While an overlay is up the buttons look at rest (the overlay draws its own).
 void DrawDialogButtons(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog);
+
+// The buttons of a kind that is not the active one, as they look at rest: each button's plain "BUTT001" frame at
+// its place in the kind's table relative to `rect`, in its width and 16 high.
+void DrawIdleDialogButtons(UiState& ui, SDL_Renderer* renderer, DialogKind kind, const SDL_Rect& rect);
 
 // The nine-piece border of "DLGFRAME" around and over the rectangle, its tiles repeated; nothing below 32x32.
 void DrawDialogFrame(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& rect);

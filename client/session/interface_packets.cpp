@@ -12,6 +12,7 @@
 #include "client/ui/character_pages.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
+#include "client/ui/exchange_steps.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/npc_dialog.h"
 #include "client/ui/popup_text.h"
@@ -75,6 +76,10 @@ bool ApplyUserList(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payl
     return true;
 }
 
+bool ApplyExchange(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
+    return ApplyExchangePacket(ui, payload);
+}
+
 constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
     {0x2E, 0, "Packet world map 0x2E terpotong atau formatnya tidak valid.", ApplyWorldMap, "", false},
     {0x2F, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", ApplyNpcDialogPacket, "", false},
@@ -85,8 +90,7 @@ constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
     {0x36, 5, "Packet user list 0x36 terpotong atau UI belum siap.", ApplyUserList, "", true},
     {0x39, 0, "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.", ApplyOwnStatus, "", false},
     {0x3A, 0, "Packet duration/aether 0x3A terpotong atau formatnya tidak valid.", ApplyDurations, "", false},
-    {0x42, 0, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.", nullptr,
-     "Packet transaksi 0x42 belum ditangani client ini.", false},
+    {0x42, 0, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.", ApplyExchange, "", false},
 }};
 
 // Runs after a handler applied its packet.

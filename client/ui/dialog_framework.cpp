@@ -7,6 +7,8 @@
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/npc_dialog.h"
+#include "client/ui/exchange_steps.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/ui_state.h"
 
@@ -33,8 +35,6 @@ constexpr std::int64_t kPaperMaxWidth = 600;
 constexpr std::int64_t kPaperExtraHeight = 24;
 constexpr std::int64_t kPaperMinHeight = 164;
 constexpr std::int64_t kPaperMaxHeight = 560;
-
-constexpr std::uint8_t kCloseExchangeAction = 4;
 
 // ---- button tables: command (x, y) frame [width] ----
 
@@ -176,16 +176,20 @@ constexpr std::array<DialogKindRow, kLastDialogKind + 1> kDialogKinds = {{
               DialogEnterRule::NpcMenuRow),
     /* 15 (sized by its text) */ Row(0, 0, kPopupButtons, nullptr, RunCloseCommand, C::Close),
     /* 16 (sized by packet 0x35) */ Row(0, 0, kPaperButtons, nullptr, RunCloseCommand, C::Close),
-    /* 17 */ Row(506, 322, kExchangeButtons),
+    /* 17 */ Row(506, 322, kExchangeButtons, nullptr, RunExchangeDialogCommand),
     /* 18 */
-    EnterWhen(DrawingEnabledButtons(Row(287, 277, kPickerButtons, nullptr, nullptr, C::Add)),
+    EnterWhen(DrawingEnabledButtons(Row(287, 277, kPickerButtons, nullptr, RunExchangeDialogCommand, C::Add)),
               DialogEnterRule::ExchangePickerRow),
-    /* 19 */ DrawingEnabledButtons(Row(287, 277, kAmountButtons)),
-    /* 20 */ DrawingEnabledButtons(WithX(Row(446, 274, kItemMixButtons, nullptr, nullptr, C::Add), OverMapView(446))),
+    /* 19 */ DrawingEnabledButtons(Row(287, 277, kAmountButtons, nullptr, RunExchangeDialogCommand)),
+    /* 20 */
+    DrawingEnabledButtons(
+        WithX(Row(446, 274, kItemMixButtons, nullptr, RunItemMixDialogCommand, C::Add), OverMapView(446))),
     /* 21 */
-    EnterWhen(DrawingEnabledButtons(WithX(Row(287, 277, kPickerButtons, nullptr, nullptr, C::Add), OverMapView(287))),
+    EnterWhen(DrawingEnabledButtons(
+                  WithX(Row(287, 277, kPickerButtons, nullptr, RunItemMixDialogCommand, C::Add), OverMapView(287))),
               DialogEnterRule::MixPickerRow),
-    /* 22 */ DrawingEnabledButtons(WithX(Row(287, 277, kAmountButtons), OverMapView(287))),
+    /* 22 */
+    DrawingEnabledButtons(WithX(Row(287, 277, kAmountButtons, nullptr, RunItemMixDialogCommand), OverMapView(287))),
     /* 23 */ Row(407, 391, kFriendListButtons, "FRIEND", RunFriendListCommand),
     /* 24 */ Row(407, 410, kSoundButtons, "DlgScntl", RunSettingsCommand),
     /* 25 */ Row(407, 410, kOptionsButtons, "DLGOPT", RunSettingsCommand),
@@ -422,11 +426,10 @@ void CloseActiveDialog(UiState& ui) {
         ui.pressed_dialog_command = C::None;
         return;
     }
-    if (kind == DialogKind::Exchange) ui.exchange_action_kind = kCloseExchangeAction;
+    if (kind == DialogKind::Exchange) ui.exchange_action_kind = kExchangeActionCancel;
     if (IsDialogKindIn(kind, DialogKind::ItemMix, DialogKind::MixAmount)) {
         ui.mix_items.clear();
-        ui.mix_amount_open = false;
-        ui.mix_amount_text.clear();
+        CloseMixAmountInput(ui);
         ui.mix_picker_row = 0;
         ui.mix_picker_top = 0;
         ui.mix_selected_row = -1;

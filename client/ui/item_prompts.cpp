@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/prompts.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"
@@ -82,8 +83,7 @@ void ClosePromptLines(UiState& ui) {
     ui.spell_text_slot = 0;
     ui.spell_text_question.clear();
     ui.spell_text_answer.clear();
-    ui.mix_amount_open = false;
-    ui.mix_amount_text.clear();
+    CloseMixAmountInput(ui);
     ui.spell_target_slot = 0;
     ui.plain_target_prompt = false;
     ui.target_prompt_text.clear();

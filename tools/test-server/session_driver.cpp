@@ -51,6 +51,9 @@
 #include "client/ui/damage_numbers.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/dialog_list.h"
+#include "client/ui/exchange_steps.h"
+#include "client/ui/item_mix_dialog.h"
+#include "client/ui/item_picker.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/npc_dialog.h"
 #include "client/ui/popup_text.h"
@@ -70,6 +73,7 @@
 #include "tools/test-server/character_packets.h"
 #include "tools/test-server/interface_picture.h"
 #include "tools/test-server/test_npc.h"
+#include "tools/test-server/test_trade.h"
 
 namespace {
 
@@ -703,6 +707,148 @@ bool RunMailStep(DriverSession& driver, const SessionDriverOptions& options, std
     return true;
 }
 
+// The frame loop's exchange sender: the action the interface queued goes out as client packet 0x4A.
+bool SendQueuedExchangeAction(DriverSession& driver, std::string& failure) {
+    std::uint8_t kind = 0;
+    std::uint32_t partner = 0;
+    std::uint8_t slot = 0;
+    std::uint32_t amount = 0;
+    if (!TakeExchangeAction(driver.ui, kind, partner, slot, amount)) {
+        failure = "tidak ada langkah transaksi";
+        return false;
+    }
+    if (!SendExchange(*driver.connection, kind, partner, slot, amount)) {
+        failure = "langkah transaksi " + std::to_string(kind) + " tidak terkirim";
+        return false;
+    }
+    return true;
+}
+
+// Sends the queued action and runs frames until `done`; false with the reason in `failure`.
+bool RunExchangeAction(DriverSession& driver, const SessionDriverOptions& options, const std::function<bool()>& done,
+                       const char* waiting_for, std::string& failure) {
+    if (!SendQueuedExchangeAction(driver, failure)) {
+        failure = "exchange: " + failure;
+        return false;
+    }
+    if (!driver.RunUntil(options.timeout_ms, done)) {
+        failure = std::string("exchange: ") + waiting_for + " tidak datang";
+        return false;
+    }
+    return true;
+}
+
+// An exchange with the sample player as a player works it: the request, a stack offered through the picker and
+// the amount input, money through the money box, OK; the server's end opens the pop-up and adds a notice line.
+bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out,
+                     std::string& failure) {
+    UiState& ui = driver.ui;
+    if (!SendExchange(*driver.connection, kExchangeAsk, kSamplePlayerId, 0, 0) ||
+        !driver.RunUntil(options.timeout_ms, [&] {
+            return ui.dialog_kind == DialogKind::Exchange && ui.exchange_partner_id == kSamplePlayerId;
+        })) {
+        failure = "exchange: jendela transaksi tidak terbuka";
+        return false;
+    }
+    std::fprintf(out, "[Driver] exchange: started with %u \"%s\"\n", ui.exchange_partner_id,
+                 ui.exchange_partner_name.c_str());
+
+    RunDialogCommand(ui, DialogCommand::Add);
+    for (std::uint64_t row = 0; row < kPickerRows && HighlightExchangePickerRow(ui, row); ++row) {
+        if (ui.exchange_picker_row != 0 && ui.inventory[ui.exchange_picker_row - 1].amount >= 2) break;
+    }
+    const std::uint8_t slot = ui.exchange_picker_row;
+    if (slot == 0 || PressFocusedDialogButton(ui) != DialogCommand::Add ||
+        ui.dialog_kind != DialogKind::ExchangeAmount) {
+        failure = "exchange: pemilih barang tidak membuka jumlah";
+        return false;
+    }
+    HandleTypedText(ui, "5");
+    if (!CommitExchangeAmount(ui) ||
+        !RunExchangeAction(
+            driver, options, [&] { return ui.exchange_own_items.size() == 1; }, "barang yang ditawarkan", failure)) {
+        if (failure.empty()) failure = "exchange: jumlah barang ditolak";
+        return false;
+    }
+    std::fprintf(out, "[Driver] exchange: offered 5 of slot %s; the window shows \"%s\"\n",
+                 FormatItemSlotLabel(slot).c_str(), ui.exchange_own_items.back().name.c_str());
+
+    OpenExchangeGoldInput(ui);
+    HandleTypedText(ui, "500");
+    if (!CommitExchangeAmount(ui) ||
+        !RunExchangeAction(
+            driver, options, [&] { return ui.exchange_own_gold == 500; }, "uang yang ditawarkan", failure)) {
+        if (failure.empty()) failure = "exchange: jumlah uang ditolak";
+        return false;
+    }
+    std::fprintf(out, "[Driver] exchange: offered %u gold\n", ui.exchange_own_gold);
+
+    RunDialogCommand(ui, DialogCommand::Ok);
+    if (!RunExchangeAction(
+            driver, options,
+            [&] { return ui.dialog_kind == DialogKind::PopupText && ui.exchange_partner_id == 0; }, "akhir transaksi",
+            failure)) {
+        return false;
+    }
+    std::fprintf(out, "[Driver] exchange: ended with the pop-up \"%s\"\n", ui.popup_text.c_str());
+    // The completion's notice wraps over two lines of the notice log at most.
+    for (std::size_t i = ui.notice_log.size() - std::min<std::size_t>(ui.notice_log.size(), 2);
+         i < ui.notice_log.size(); ++i) {
+        std::fprintf(out, "[Driver] exchange: notice \"%s\"\n", ui.notice_log[i].c_str());
+    }
+    return true;
+}
+
+void PrintInventorySlot(const UiState& ui, std::FILE* out, std::uint8_t slot) {
+    const InventorySlot& item = ui.inventory[slot - 1];
+    std::fprintf(out, "[Driver] mix: slot %s %s\n", FormatItemSlotLabel(slot).c_str(),
+                 item.used ? ("\"" + item.name + "\" x" + std::to_string(item.amount)).c_str() : "empty");
+}
+
+// The item mix as a player works it: the window, a stack picked with an amount, a single item picked, Mix; the
+// list goes out as client packet 0x6B and the server's answer changes the inventory.
+bool RunMixStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    OpenItemMixDialog(ui);
+    RunDialogCommand(ui, DialogCommand::Add);
+    const std::uint8_t stack = ui.mix_picker_row;
+    if (PressFocusedDialogButton(ui) != DialogCommand::Add || !IsMixAmountInputActive(ui)) {
+        failure = "mix: pemilih bahan tidak membuka jumlah";
+        return false;
+    }
+    HandleTypedText(ui, "2");
+    if (!CommitMixAmount(ui)) {
+        failure = "mix: jumlah bahan ditolak";
+        return false;
+    }
+    RunDialogCommand(ui, DialogCommand::Add);
+    const std::uint8_t single = ui.mix_picker_row;
+    PressFocusedDialogButton(ui);
+    if (ui.dialog_kind != DialogKind::ItemMix || ui.mix_items.size() != 2) {
+        failure = "mix: bahan kedua tidak masuk daftar";
+        return false;
+    }
+    RunDialogCommand(ui, DialogCommand::Ok);
+    std::vector<MixEntry> list;
+    if (!TakeMixRequest(ui, list) || !SendFrame(*driver.connection, BuildItemMixRequest(list))) {
+        failure = "mix: daftar bahan tidak terkirim";
+        return false;
+    }
+    std::fprintf(out, "[Driver] mix: sent %zu ingredients: slot %s x%u, slot %s x%u\n", list.size(),
+                 FormatItemSlotLabel(list[0].slot).c_str(), list[0].amount, FormatItemSlotLabel(list[1].slot).c_str(),
+                 list[1].amount);
+    if (!driver.RunUntil(options.timeout_ms, [&] {
+            return ui.inventory[stack - 1].name == kTestMixedItemName && !ui.inventory[single - 1].used;
+        })) {
+        failure = "mix: barang baru tidak datang";
+        return false;
+    }
+    PrintInventorySlot(ui, out, stack);
+    PrintInventorySlot(ui, out, single);
+    std::fprintf(out, "[Driver] mix: notice \"%s\"\n", ui.notice_log.empty() ? "" : ui.notice_log.back().c_str());
+    return true;
+}
+
 // The world's layers in the order of the client's frame: the scene with the effects under and on its entities,
 // the path of a click walk (the driver walks by steps, so there is none), the effects' overlays, the weather, the
 // health bars, the selected target's outline, the speech bubbles, then the darkness of the map's light, or black
@@ -936,6 +1082,7 @@ constexpr DriverStepRow kDriverSteps[] = {
     {"paper", RunPaperStep},   {"whisper", RunWhisperStep}, {"throw", RunThrowStep},   {"options", RunOptionsStep},
     {"boards", RunBoardsStep}, {"mail", RunMailStep},         {"userlist", RunUserListStep},
     {"worldmap", RunWorldMapStep}, {"npc", RunNpcStep},     {"npc-buy", RunNpcBuyStep},
+    {"exchange", RunExchangeStep}, {"mix", RunMixStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {

@@ -533,12 +533,31 @@ void AnswerMarket(TestServer& server, TestServerClient& client, const Packet& pa
     if (reply) SendPacket(server, client, 0x90, *reply);
 }
 
+void SendReplies(TestServer& server, TestServerClient& client, const std::vector<ServerPacket>& replies) {
+    for (const ServerPacket& reply : replies) SendPacket(server, client, reply.opcode, reply.payload);
+}
+
 // A board or mail request (0x3B) answered from the client's own boards and mailbox.
 void AnswerBoards(TestServer& server, TestServerClient& client, const Packet& packet) {
     std::string note;
     const std::vector<ServerPacket> replies = AnswerBoardRequest(client.boards, packet.payload, note);
     Log(server, "[map] boards: " + note);
-    for (const ServerPacket& reply : replies) SendPacket(server, client, reply.opcode, reply.payload);
+    SendReplies(server, client, replies);
+}
+
+// An exchange step (0x4A) with the sample player, and an item mix (0x6B).
+void AnswerExchange(TestServer& server, TestServerClient& client, const Packet& packet) {
+    std::string note;
+    const std::vector<ServerPacket> replies = AnswerExchangeRequest(client.exchange, packet.payload, note);
+    Log(server, "[map] " + note);
+    SendReplies(server, client, replies);
+}
+
+void AnswerItemMix(TestServer& server, TestServerClient& client, const Packet& packet) {
+    std::string note;
+    const std::vector<ServerPacket> replies = AnswerItemMixRequest(packet.payload, note);
+    Log(server, "[map] " + note);
+    SendReplies(server, client, replies);
 }
 
 void AnswerUserList(TestServer& server, TestServerClient& client, const Packet&) {
@@ -589,8 +608,10 @@ const std::map<std::uint8_t, MapRequestHandler>& MapRequestHandlers() {
         {0x3B, AnswerBoards},
         {0x3F, AnswerWorldMapWarp},
         {0x43, AnswerClick},
+        {0x4A, AnswerExchange},
         {0x4F, LogProfileText},
         {0x66, AnswerItemDetailRequest},
+        {0x6B, AnswerItemMix},
         {0x75, CheckHeartbeatReply},
         {0x77, LogFriendList},
         {0x86, CountCapability},

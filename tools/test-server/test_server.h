@@ -16,6 +16,7 @@
 #include "platform/net.h"
 #include "tools/test-server/test_boards.h"
 #include "tools/test-server/test_script.h"
+#include "tools/test-server/test_trade.h"
 
 struct TestServerClient {
     platform::SocketHandle socket = platform::kInvalidSocket;
@@ -45,6 +46,7 @@ struct TestServerClient {
     std::array<std::uint8_t, 5> options{1, 1, 1, 0, 1};
     TestBoardStore boards = MakeTestBoardStore();  // this session's boards and mailbox
     std::uint8_t npc_story_page = 0;               // the page of the guard's story the client was sent last
+    TestExchange exchange;                         // with the sample player
 };
 
 // A frame as it arrived, for tests that check the client's bytes exactly. Only kept when asked for, and never

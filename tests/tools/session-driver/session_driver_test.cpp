@@ -477,6 +477,35 @@ TEST(SessionDriver, TheGuardsMenuLeadsToItsBuyListAndARowIsBought) {
     EXPECT_EQ(alone.code, 1) << alone.output;
 }
 
+TEST(SessionDriver, AnExchangeWithTheSamplePlayerAndAnItemMix) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "mix.png";
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 "--steps 0 --do exchange --do mix --data-root '" + kSampleClientData.string() +
+                                     "' --png '" + png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] exchange: started with 4099 \"Sari\"\n",
+             "[Driver] exchange: offered 5 of slot a; the window shows \"Ramuan Merah\"\n",
+             "[Driver] exchange: offered 500 gold\n",
+             "[Driver] exchange: ended with the pop-up \"Exchange completed.\"\n",
+             "[Driver] exchange: notice \"Transaksi dengan Sari",
+             "[Driver] mix: sent 2 ingredients: slot a x2, slot b x1\n",
+             "[Driver] mix: slot a \"Ramuan Ungu\" x1\n",
+             "[Driver] mix: slot b empty\n",
+             "[Driver] mix: notice \"Kreasi berhasil",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    const std::string log = TempFolder::Read(folder / "server.log");
+    EXPECT_TRUE(Contains(log, "[map] exchange offer of slot 1 x5")) << log;
+    EXPECT_TRUE(Contains(log, "[map] exchange offer of 500 gold")) << log;
+    EXPECT_TRUE(Contains(log, "[map] exchange confirmed and completed")) << log;
+    EXPECT_TRUE(Contains(log, "[map] mix of 1x2 2x1")) << log;
+    EXPECT_TRUE(std::filesystem::exists(png));
+}
+
 TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     TempFolder folder;
     // The world without the player's own data and without the sample player.

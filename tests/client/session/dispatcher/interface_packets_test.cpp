@@ -170,15 +170,12 @@ TEST(InterfacePackets, GuiTextAndTheRefreshBeginOfNotice0x58) {
     EXPECT_TRUE(t.session.refresh_begun);
 }
 
-TEST(InterfacePackets, DialogsThatThisClientLacksAreReportedNotApplied) {
+TEST(InterfacePackets, BoardsAndTheUserListCountAsApplied) {
     DispatchSession t;
-    EXPECT_FALSE(t.Apply(0x42, {1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(t.error, "Packet transaksi 0x42 belum ditangani client ini.");
-    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 1u);
     // Boards and the user list count as applied whatever their handler finds.
     EXPECT_TRUE(t.Apply(0x31, {1}));
     EXPECT_TRUE(t.Apply(0x36, {0, 0, 0, 0, 0}));
-    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 1u);
+    EXPECT_EQ(t.Count(SessionCounter::FailedPackets), 0u);
     ASSERT_TRUE(t.Apply(0x31, Join({{1}, Short("Papan"), {1}, U16(7), Short("Pembaharuan")})));
     EXPECT_EQ(t.ui.dialog_kind, DialogKind::BoardList);
     ASSERT_EQ(t.ui.board_rows.size(), 1u);
@@ -188,6 +185,16 @@ TEST(InterfacePackets, DialogsThatThisClientLacksAreReportedNotApplied) {
     ASSERT_TRUE(t.Apply(0x3A, Join({Short("Kuat"), U32(30)})));
     ASSERT_EQ(t.ui.spell_durations.size(), 1u);
     EXPECT_EQ(t.ui.spell_durations[0].end_tick, t.clock.now + 30000);
+}
+
+TEST(InterfacePackets, TheExchangeStartOpensTheWindowAndAShortOneIsReported) {
+    DispatchSession t;
+    ASSERT_TRUE(t.Apply(0x42, Join({{0}, U32(4099), Short("Sari"), U16(99)})));
+    EXPECT_EQ(GetDialogKind(t.ui), DialogKind::Exchange);
+    EXPECT_EQ(t.ui.exchange_partner_id, 4099u);
+    EXPECT_FALSE(t.Apply(0x42, Join({{3, 1}, U16(5)})));
+    EXPECT_EQ(t.error, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.");
+    EXPECT_EQ(t.ui.exchange_partner_gold, 0u);
 }
 
 TEST(InterfacePackets, PaperTextOpensThePaperAndAShortOneIsReported) {
