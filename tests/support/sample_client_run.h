@@ -11,8 +11,6 @@
 #include <string>
 
 #include "client/data/interface_frame.h"
-#include "client/data/map_file.h"
-#include "client/data/map_grid.h"
 #include "client/data/running_effects.h"
 #include "client/render/argb_texture.h"
 #include "client/render/interface_assets.h"
@@ -21,7 +19,6 @@
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/session_wiring.h"
-#include "client/session/world_map.h"
 #include "client/shell/client_run.h"
 #include "client/shell/frame_drawing.h"
 #include "client/ui/chat_log.h"
@@ -29,6 +26,7 @@
 #include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/ui_state_lifecycle.h"
+#include "tests/support/busy_crowd.h"
 #include "tests/support/sample_install.h"
 
 struct SampleClientRun {
@@ -113,50 +111,20 @@ inline bool FillBusyScene(ClientRun& run, std::uint64_t clock_ms, std::string& e
     constexpr std::int32_t kSide = 500;
     constexpr std::int32_t kCentre = 250;
     WorldState& world = *run.world;
-    MapGrid town;
-    if (!LoadMapFile(town, SampleInstallRoot() / "maps" / "TCM000002.tcm", error) ||
-        !SetMapSize(world, kSide, kSide, error)) {
-        return false;
-    }
-    MapGrid& grid = run.view->map_grid;
-    for (std::int32_t y = 0; y < kSide; ++y) {
-        for (std::int32_t x = 0; x < kSide; ++x) {
-            grid.cells[static_cast<std::size_t>(y) * kSide + x] =
-                town.cells[static_cast<std::size_t>(y % town.height) * town.width + x % town.width];
-        }
-    }
+    if (!TileSampleTownMap(*run.view, world, kSide, error)) return false;
     SetLocalPosition(world, kCentre, kCentre);
     world.clock_ms = clock_ms;
-    static constexpr std::uint8_t kActions[] = {1, 6, 22, 25, 3};
+    AddBusyCrowd(world, kCentre, clock_ms);
     EffectPlayer& effects = *run.effects;
     const std::uint32_t effect = FirstPlayableEffectId(effects);
     UiState& ui = *run.ui;
-    for (std::uint32_t i = 0; i < 100; ++i) {
-        CreatureEntity creature;
-        creature.id = 0x40000000 + i;
-        creature.x = kCentre - 9 + static_cast<std::int32_t>(i % 19);
-        creature.y = kCentre - 7 + static_cast<std::int32_t>(i / 19 * 3 % 15);
-        creature.previous_x = creature.x - 1;
-        creature.previous_y = creature.y;
-        creature.direction = static_cast<std::uint8_t>(i % 4);
-        creature.look = static_cast<std::uint16_t>(i % 20);
-        creature.move_start_ms = clock_ms;
-        creature.moving = true;
-        creature.action = {kActions[i % 5], {}, clock_ms, 200, 0};
-        AddOrUpdateCreature(world, creature);
-        if (i % 10 == 0) StartEffectOnEntity(effects, effect, creature.id, 600);
-        if (i % 7 == 0) SetHealthBar(world, creature.id, 0, static_cast<std::uint8_t>(20 + i % 80));
-        if (i % 9 == 0) AddDamageNumber(ui, creature.id, static_cast<std::int32_t>(10 + i), 0);
+    for (std::uint32_t i = 0; i < kBusyCreatureCount; ++i) {
+        const std::uint32_t id = kBusyFirstCreatureId + i;
+        if (i % 10 == 0) StartEffectOnEntity(effects, effect, id, 600);
+        if (i % 7 == 0) SetHealthBar(world, id, 0, static_cast<std::uint8_t>(20 + i % 80));
+        if (i % 9 == 0) AddDamageNumber(ui, id, static_cast<std::int32_t>(10 + i), 0);
     }
-    for (std::uint32_t id = 1; id <= 50; ++id) {
-        CharacterEntity character = ConstructCharacterEntity();
-        character.id = id;
-        character.x = character.previous_x = kCentre - 8 + static_cast<std::int32_t>(id % 17);
-        character.y = character.previous_y = kCentre - 6 + static_cast<std::int32_t>(id / 4);
-        character.direction = static_cast<std::uint8_t>(id % 4);
-        character.name = "Pemain" + std::to_string(id);
-        character.name_present = true;
-        AddOrUpdateCharacter(world, character);
+    for (std::uint32_t id = 1; id <= kBusyCharacterCount; ++id) {
         if (id % 10 == 0) StartEffectOnEntity(effects, effect, id, 600);
         if (id % 12 == 0) AddSpeechBubble(ui, id, 0, "Halo dari Padang Uji!");
     }
