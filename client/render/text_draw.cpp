@@ -30,6 +30,28 @@ const std::string& TextKey(bool regular, std::int32_t size, std::string_view tex
     return key;
 }
 
+// Renders and stores the text's mask; null when any step fails, and then nothing is stored.
+const RenderedText* RenderText(UiState& ui, SDL_Renderer* renderer, const std::string& key, std::string_view text,
+                               std::int32_t size, bool regular) {
+    const FontHandle font = GetTahomaFont(ui, size, regular);
+    if (font == nullptr) return nullptr;
+    ArgbImage mask;
+    if (!RenderTextMask(*font, text, LargestTextureSide(renderer), mask)) return nullptr;
+    SDL_Texture* texture = CreateArgbTexture(renderer, mask);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+
+    return StoreRenderedText(ui.glyph_cache, key,
+                             RenderedText{texture, nullptr, static_cast<std::int32_t>(mask.width),
+                                          static_cast<std::int32_t>(mask.height), font->ascent});
+}
+
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
 std::int32_t LargestTextureSide(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     std::int32_t side = kMaxTextMaskSide;
@@ -48,33 +70,15 @@ void DestroyRenderedText(RenderedText& rendered) {
     rendered.outline_texture = nullptr;
 }
 
-// Renders and stores the text's mask; null when any step fails, and then nothing is stored.
-const RenderedText* RenderText(UiState& ui, SDL_Renderer* renderer, const std::string& key, std::string_view text,
-                               std::int32_t size, bool regular) {
-    const FontHandle font = GetTahomaFont(ui, size, regular);
-    if (font == nullptr) return nullptr;
-    ArgbImage mask;
-    if (!RenderTextMask(*font, text, LargestTextureSide(renderer), mask)) return nullptr;
-    SDL_Texture* texture = CreateArgbTexture(renderer, mask);
-    if (texture == nullptr) return nullptr;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-
-    auto& texts = ui.glyph_cache.rendered_texts;
+const RenderedText* StoreRenderedText(GlyphFontCache& cache, const std::string& key, const RenderedText& rendered) {
+    auto& texts = cache.rendered_texts;
     if (texts.size() >= kRenderedTextCacheLimit) {
         const auto evicted = PickEvictedEntry(texts);
         DestroyRenderedText(evicted->second);
         texts.erase(evicted);
     }
-    const RenderedText rendered{texture, nullptr, static_cast<std::int32_t>(mask.width),
-                                static_cast<std::int32_t>(mask.height), font->ascent};
     return &texts.emplace(key, rendered).first->second;
 }
-
-int ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
-
-}  // namespace
 
 bool RenderTextMask(const TextEngineFont& font, std::string_view text, std::int32_t max_side, ArgbImage& mask) {
     mask.width = mask.height = 0;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "client/data/argb_image.h"
@@ -58,6 +59,17 @@ void DrawRenderedText(SDL_Renderer* renderer, const RenderedText& rendered, cons
 // on, queued with the clip rectangle in force and drawn by the end-of-frame flush.
 void DrawUiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,
                 std::uint32_t colour, bool shadow, std::int32_t pixel_size, bool regular);
+
+// The largest side a text mask may have on this renderer: kMaxTextMaskSide, or less when the renderer's textures
+// cannot be that large.
+std::int32_t LargestTextureSide(SDL_Renderer* renderer);
+
+// Stores a rendered text under its key, giving up one entry for it when the cache is full; the stored record
+// stays valid until the next text is stored.
+const RenderedText* StoreRenderedText(GlyphFontCache& cache, const std::string& key, const RenderedText& rendered);
+
+// Destroys both textures of a rendered text and forgets them.
+void DestroyRenderedText(RenderedText& rendered);
 
 // Destroys both textures of every rendered text and empties the cache; a second call does nothing. Part of
 // releasing the interface's textures, while the renderer still exists.

@@ -13,6 +13,7 @@
 #include "client/render/hd_text_pass.h"
 #include "client/render/health_bars.h"
 #include "client/render/map_scene.h"
+#include "client/render/name_tags.h"
 #include "client/render/preview_settings.h"
 #include "client/render/speech_bubble_drawing.h"
 #include "client/render/weather.h"
@@ -202,14 +203,6 @@ void DrawOverlays(ClientRun& run) {
     DrawInfoBox(*run.ui, run.renderer, lines);
 }
 
-void DrawNameTagsAt(ClientRun& run, float scale, float offset_x, float offset_y) {
-    // Connected to the name-tag drawing once it is part of the client.
-    (void)run;
-    (void)scale;
-    (void)offset_x;
-    (void)offset_y;
-}
-
 void DrawCursorOfFrame(ClientRun& run) {
     const SDL_Point pointer = run.loop.pointer;
     if (run.options.ui_page == kCursorPage) {
@@ -261,7 +254,7 @@ void DrawInterface(ClientRun& run, FrameMarks& marks) {
     marks.ui_end = ReadFrameCounter();
     DrawOverlays(run);
     if (DrawsWindowLayerInLogical(run)) {
-        DrawNameTagsAt(run, 1.0f, 0.0f, 0.0f);
+        DrawNameTags(ui, renderer, *run.world, OwnId(run), 1.0f, 0.0f, 0.0f);
         DrawDamageNumbers(ui, renderer, *run.world, OwnId(run), GetUiTicks(), 1.0f, 0.0f, 0.0f);
     }
 }
@@ -374,7 +367,7 @@ void PresentFrame(ClientRun& run, FrameMarks& marks) {
     if (window_layer) {
         const Letterbox box = GetRendererLetterbox(renderer);
         FlushQueuedUiText(ui, renderer, box.scale, box.offset_x, box.offset_y);
-        DrawNameTagsAt(run, box.scale, box.offset_x, box.offset_y);
+        DrawNameTags(ui, renderer, *run.world, OwnId(run), box.scale, box.offset_x, box.offset_y);
         DrawDamageNumbers(ui, renderer, *run.world, OwnId(run), GetUiTicks(), box.scale, box.offset_x, box.offset_y);
         const SDL_Point pointer = run.loop.pointer;
         if (pointer.x >= 0 && pointer.y >= 0) {

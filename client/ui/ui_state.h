@@ -28,6 +28,7 @@
 #include "client/ui/interface_image_cache.h"
 #include "client/ui/inventory_slots.h"
 #include "client/ui/item_mix.h"
+#include "client/ui/name_tag_list.h"
 #include "client/ui/npc_dialog.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/side_panel.h"
@@ -327,6 +328,7 @@ struct UiState {
     ArrivalIndex<std::uint32_t> speech_bubble_index;
     std::uint64_t speech_bubble_first_expiry = 0;  // no bubble expires before this tick
     std::vector<SDL_Rect> bubble_layout;           // rectangles of the bubbles drawn this frame
+    NameTagList name_tags;                         // the name tags of the last frame
     std::vector<DamageNumber> damage_numbers;      // oldest first, at most kDamageNumberLimit
 
     std::array<InventorySlot, kSlotCount> inventory{};

@@ -1,6 +1,7 @@
 #include "tools/datakit/bitmap_font_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/byte_order.h"
 #include "tools/datakit/text_stamp.h"
@@ -9,6 +10,7 @@ namespace {
 
 constexpr std::int32_t kGlyphPixels = 12;
 constexpr std::int32_t kBaselineRow = 12;
+constexpr char32_t kMarkerCode = 31;
 
 struct Box {
     std::size_t top = 0, left = 0, bottom = 1, right = 1;
@@ -87,6 +89,18 @@ bool DrawSampleBitmapFontGlyphs(BitmapFontGlyphs& glyphs, std::string& error) {
     for (char32_t code = 0; code < kEftGlyphs; ++code) {
         BitmapFontGlyph& glyph = glyphs[code];
         glyph.advance = 4;  // control codes and DEL paint nothing but still move the pen
+        if (code == kMarkerCode) {
+            // The group marker over a player: a diamond in the middle of a full-width cell.
+            glyph.advance = static_cast<std::uint16_t>(kEftCellWidth);
+            for (std::int32_t row = 0; row < 9; ++row) {
+                const std::int32_t half = 4 - std::abs(row - 4);
+                for (std::int32_t column = 7 - half; column <= 7 + half; ++column) {
+                    glyph.painted[static_cast<std::size_t>(row + 3) * kEftCellWidth +
+                                  static_cast<std::size_t>(column)] = true;
+                }
+            }
+            continue;
+        }
         if (code < 32 || code > 126) continue;
         StampGlyph stamp;
         if (!StampCharacter(code, kGlyphPixels, StampFace::Regular, true, stamp)) {

@@ -25,6 +25,6 @@ using BitmapFontGlyphs = std::array<BitmapFontGlyph, kEftGlyphs>;
 // at the end of the file, which makes their records empty.
 std::vector<std::uint8_t> WriteBitmapFont(const BitmapFontGlyphs& glyphs);
 
-// The characters 32 to 126 in DejaVu Sans, one bit a pixel, their baseline on row 12; the other codes advance
-// and paint nothing. False when FreeType cannot draw them.
+// The characters 32 to 126 in DejaVu Sans, one bit a pixel, their baseline on row 12, and code 31, the group
+// marker, as a 9 x 9 diamond; the other codes advance and paint nothing. False when FreeType cannot draw them.
 bool DrawSampleBitmapFontGlyphs(BitmapFontGlyphs& glyphs, std::string& error);

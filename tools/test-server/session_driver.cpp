@@ -23,6 +23,7 @@
 #include "client/render/health_bars.h"
 #include "client/render/interface_assets.h"
 #include "client/render/map_scene.h"
+#include "client/render/name_tags.h"
 #include "client/render/speech_bubble_drawing.h"
 #include "client/render/ui_textures.h"
 #include "client/render/weather.h"
@@ -701,7 +702,8 @@ bool RunMailStep(DriverSession& driver, const SessionDriverOptions& options, std
 // The world's layers in the order of the client's frame: the scene with the effects under and on its entities,
 // the path of a click walk (the driver walks by steps, so there is none), the effects' overlays, the weather, the
 // health bars, the selected target's outline, the speech bubbles, then the darkness of the map's light, or black
-// while blind, and the damage numbers over it.
+// while blind, and over it the name tags and the damage numbers, as the game screen draws them after its
+// interface.
 void DrawWorldLayers(DriverSession& driver, SDL_Renderer* renderer) {
     WorldState& world = driver.world;
     const std::uint32_t own = GetOwnCharacterId(driver.session);
@@ -723,6 +725,7 @@ void DrawWorldLayers(DriverSession& driver, SDL_Renderer* renderer) {
     } else {
         DrawDarknessOverlay(world, renderer, GetMapLightPercent(driver.session), own);
     }
+    DrawNameTags(driver.ui, renderer, world, own, 1.0f, 0.0f, 0.0f);
     DrawDamageNumbers(driver.ui, renderer, world, own, now, 1.0f, 0.0f, 0.0f);
 }
 
@@ -764,6 +767,12 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
     std::fprintf(out, "[Driver] scene: own character box %d,%d %dx%d\n", own.x, own.y, own.w, own.h);
     for (const SDL_Rect& bubble : GetBubbleLayoutList(driver.ui)) {
         std::fprintf(out, "[Driver] scene: bubble %d,%d %dx%d\n", bubble.x, bubble.y, bubble.w, bubble.h);
+    }
+    const NameTagList& tags = driver.ui.name_tags;
+    for (std::size_t index = 0; index < tags.count; ++index) {
+        const NameTag& tag = tags.tags[index];
+        std::fprintf(out, "[Driver] scene: name id=0x%08X '%s' at %d,%d width %d colour %08X\n", tag.entity_id,
+                     tag.name.c_str(), tag.x, tag.y, tag.width, tag.colour);
     }
     return true;
 }

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "client/data/map_file.h"
 #include "platform/spawn.h"
@@ -219,6 +222,63 @@ TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
     EXPECT_EQ(CountPixelsOtherThan(picture, {0, 0, 0, 255}, 486, 0, 218, 480), 0u);
 }
 
+// Where the driver says each name tag of its scene stands: the tag's box in the logical frame (the name's width
+// centred on x and kept within 16..484, two pixels around it), by the id and name of its line.
+std::vector<std::pair<std::string, SDL_Rect>> NameTagBoxes(const std::string& output) {
+    std::vector<std::pair<std::string, SDL_Rect>> boxes;
+    const std::string marker = "[Driver] scene: name ";
+    for (std::size_t at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1)) {
+        const std::size_t numbers = output.find("' at ", at);
+        int x = 0, y = 0, width = 0;
+        if (numbers == std::string::npos ||
+            std::sscanf(output.c_str() + numbers, "' at %d,%d width %d", &x, &y, &width) != 3) {
+            continue;
+        }
+        const int left = std::clamp(x - width / 2, 16, std::max(484 - width, 16));
+        boxes.emplace_back(output.substr(at + marker.size(), numbers + 1 - at - marker.size()),
+                           SDL_Rect{left - 2, y - 2, width + 5, 15});
+    }
+    return boxes;
+}
+
+// The names over the scene: the three NPC creatures of the script in green and the own name, its title in front,
+// in the yellow of a group member (the script lists it in its group), each drawn where its tag stands.
+TEST(SessionDriver, TheSceneNamesTheCreaturesInGreenAndTheOwnCharacter) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path png = folder / "names.png";
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 "--steps 0 --data-root '" + kSampleClientData.string() + "' --scene-png '" +
+                                     png.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    ArgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPngPicture(png, picture, error)) << error;
+    ASSERT_EQ(picture.width, 704u);
+
+    const auto boxes = NameTagBoxes(run.output);
+    struct Expected {
+        const char* tag;
+        std::uint32_t argb;
+    };
+    for (const Expected& name : {Expected{"id=0xC0000011 'Serigala Abu'", 0xFF60E070u},
+                                 Expected{"id=0xC0000012 'Kelinci Liar'", 0xFF60E070u},
+                                 Expected{"id=0xC0000013 'Penjaga Desa'", 0xFF60E070u},
+                                 Expected{"id=0x00001001 'Ksatria Muda ana'", 0xFFFFE040u}}) {
+        SCOPED_TRACE(name.tag);
+        const auto found = std::find_if(boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == name.tag; });
+        ASSERT_NE(found, boxes.end()) << run.output;
+        const SDL_Rect& box = found->second;
+        std::uint64_t lit = 0;
+        for (int row = std::max(box.y, 12); row < std::min(box.y + box.h, 372); ++row) {
+            for (int column = std::max(box.x, 14); column < std::min(box.x + box.w, 486); ++column) {
+                lit += picture.pixels[static_cast<std::size_t>(row) * 704 + column] == name.argb ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 20u) << box.x << "," << box.y;
+    }
+}
+
 // Pixels of the rectangle that differ from the frame's clear colour (8, 10, 14).
 std::uint64_t Drawn(const ArgbImage& picture, int left, int top, int width, int height) {
     return CountPixelsOtherThan(picture, {8, 10, 14, 255}, left, top, width, height);
@@ -382,10 +442,18 @@ TEST(SessionDriver, TheScenePictureShowsRainDarknessAndTheEffects) {
     ASSERT_EQ(picture.width, 704u);
     // Darkened at 20 per cent: black at alpha 204 over everything the view shows, so no channel of it rises above
     // a fifth of full light, and yet the view is not black.
+    // The name tags lie over the darkness.
+    const auto boxes = NameTagBoxes(run.output);
+    const auto under_name = [&](int x, int y) {
+        const SDL_Point point{x, y};
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const auto& box) { return SDL_PointInRect(&point, &box.second) == SDL_TRUE; });
+    };
     std::uint32_t brightest = 0;
     std::uint64_t sum = 0;
     for (int y = 12; y < 372; ++y) {
         for (int x = 14; x < 486; ++x) {
+            if (under_name(x, y)) continue;
             const std::uint32_t pixel = picture.pixels[static_cast<std::size_t>(y) * 704 + x];
             const std::uint32_t channel = std::max({(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF});
             brightest = std::max(brightest, channel);
