@@ -58,17 +58,12 @@ struct GameWindow {
         SDL_Quit();
     }
     SDL_Texture* Target(int width, int height, SDL_ScaleMode scale) const {
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (texture != nullptr) {
-            SDL_SetTextureScaleMode(texture, scale);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        }
-        return texture;
+        return CreateFrameTarget(renderer, width, height, scale);
     }
     bool Ready() const { return logical != nullptr && presentation != nullptr && frame != nullptr; }
     void Frame() const {
-        DrawLogicalFrame(renderer, logical, frame, false);
+        ClearFrameTarget(renderer, logical, kFrameClearColour);
+        DrawInterfaceFramePicture(renderer, frame);
         ComposeWindowFrame(renderer, logical, presentation);
         SDL_RenderPresent(renderer);
     }

@@ -43,29 +43,7 @@ RenderWorld& BusyWorld() {
         }
         SetLocalPosition(w.world, kCentre, kCentre);
         w.world.clock_ms = kBaseClock;
-        static constexpr std::uint8_t kActions[] = {1, 6, 22, 25, 3};
-        for (std::uint32_t i = 0; i < 100; ++i) {
-            CreatureEntity creature;
-            creature.id = 0x40000000 + i;
-            creature.x = kCentre - 9 + static_cast<std::int32_t>(i % 19);
-            creature.y = kCentre - 7 + static_cast<std::int32_t>(i / 19 * 3 % 15);
-            creature.previous_x = creature.x - 1;
-            creature.previous_y = creature.y;
-            creature.direction = static_cast<std::uint8_t>(i % 4);
-            creature.look = static_cast<std::uint16_t>(i % 20);
-            creature.move_start_ms = kBaseClock;
-            creature.moving = true;
-            creature.action = {kActions[i % 5], {}, kBaseClock, 200, 0};
-            AddOrUpdateCreature(w.world, creature);
-        }
-        for (std::uint32_t id = 1; id <= 50; ++id) {
-            CharacterEntity character = ConstructCharacterEntity();
-            character.id = id;
-            character.x = character.previous_x = kCentre - 8 + static_cast<std::int32_t>(id % 17);
-            character.y = character.previous_y = kCentre - 6 + static_cast<std::int32_t>(id / 4);
-            character.direction = static_cast<std::uint8_t>(id % 4);
-            AddOrUpdateCharacter(w.world, character);
-        }
+        AddBusyCrowd(w.world, kCentre, kBaseClock);
         return &w;
     }();
     return *world;

@@ -12,6 +12,7 @@
 #include "client/data/map_grid.h"
 #include "client/render/tile_textures.h"
 #include "client/session/world_map.h"
+#include "tests/support/busy_crowd.h"
 #include "tests/support/render_kit.h"
 #include "tests/support/sample_install.h"
 
@@ -41,20 +42,9 @@ inline RenderWorld& SampleWorldWithMantlesAndCrowns() {
 // when the town map cannot be read or the size cannot be set.
 inline bool TileSampleTownMap(RenderWorld& w, std::int32_t side) {
     std::string error;
-    MapGrid town;
-    if (!LoadMapFile(town, SampleInstallRoot() / "maps" / "TCM000002.tcm", error) ||
-        !SetMapSize(w.world, side, side, error)) {
-        std::fprintf(stderr, "map: %s\n", error.c_str());
-        return false;
-    }
-    MapGrid& grid = w.view.map_grid;
-    for (std::int32_t y = 0; y < side; ++y) {
-        for (std::int32_t x = 0; x < side; ++x) {
-            grid.cells[static_cast<std::size_t>(y) * side + x] =
-                town.cells[static_cast<std::size_t>(y % town.height) * town.width + x % town.width];
-        }
-    }
-    return true;
+    if (TileSampleTownMap(w.view, w.world, side, error)) return true;
+    std::fprintf(stderr, "map: %s\n", error.c_str());
+    return false;
 }
 
 inline void BM_Baseline_Copy24(benchmark::State& state) {

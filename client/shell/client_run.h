@@ -20,6 +20,7 @@
 #include "client/data/map_cache_writer.h"
 #include "client/data/world_view.h"
 #include "client/market/market_panel.h"
+#include "client/render/map_scene.h"
 #include "client/session/map_change.h"
 #include "client/session/protocol_session.h"
 #include "client/session/server_connection.h"
@@ -86,6 +87,8 @@ struct ClientRun {
     SDL_Texture* logical_target = nullptr;       // 704x480, the game screen in logical pixels
     SDL_Texture* presentation_target = nullptr;  // 1408x960, the composed picture copied into the window
     SDL_Texture* hd_detail_target = nullptr;     // 1408x960, the world at twice the resolution; HD runs only
+    SceneOverlayCallback scene_overlay;          // the effect layer on the floor of the map scene
+    EntityOverlayCallback entity_overlay;        // the effects on each entity the scene draws
     FocusProbe focus_probe;
     std::unique_ptr<ServerConnection> connection;  // may be empty
     SDL_Texture* frame_texture = nullptr;          // the interface frame picture

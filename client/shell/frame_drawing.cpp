@@ -1,21 +1,311 @@
 #include "client/shell/frame_drawing.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client/data/audio.h"
+#include "client/data/world_hd_assets.h"
+#include "client/render/classic_character.h"
+#include "client/render/damage_number_drawing.h"
+#include "client/render/darkness.h"
+#include "client/render/effect_drawing.h"
+#include "client/render/hd_text_pass.h"
+#include "client/render/health_bars.h"
+#include "client/render/map_scene.h"
+#include "client/render/name_tags.h"
+#include "client/render/preview_settings.h"
+#include "client/render/speech_bubble_drawing.h"
+#include "client/render/weather.h"
+#include "client/screens/chat_area.h"
+#include "client/screens/game_interface.h"
+#include "client/screens/login_screens.h"
+#include "client/screens/market_pages.h"
+#include "client/screens/message_box.h"
+#include "client/screens/transfer_screen.h"
+#include "client/session/entity_model.h"
+#include "client/session/local_walking.h"
+#include "client/shell/client_run.h"
+#include "client/shell/frame_overlays.h"
+#include "client/shell/frame_timing.h"
 #include "client/shell/window_sizing.h"
+#include "client/ui/client_timer.h"
+#include "client/ui/ui_clock.h"
+#include "client/ui/ui_state_accessors.h"
 
 namespace {
+
+constexpr std::uint64_t kLoginTurnMs = 4000;
+constexpr std::uint64_t kLoginStepMs = 220;
+constexpr std::uint64_t kMantleStepMs = 160;
+constexpr std::int32_t kLoginCharacters = 4;
+
+constexpr SDL_Rect kMantleStudyArea{32, 32, 448, 330};
+constexpr SDL_Color kMantleStudyColour{24, 36, 35, 255};
+constexpr std::int32_t kMantleStudyMantles = 3;
+constexpr std::int32_t kMantleStudyDirections = 4;
+constexpr std::int32_t kMantleStudyStep = 108;
+constexpr std::int32_t kMantleStudyLeft = 88;
+constexpr std::int32_t kMantleStudyTop = 126;
+constexpr std::int32_t kMantleStudyDefaultFace = 65;
+constexpr std::string_view kMantleIdlePage = "mantle-idle";
+constexpr std::string_view kCursorPage = "cursor";
+constexpr SDL_Point kCursorPagePoint{352, 240};
+constexpr float kHdScale = 2.0f;
+constexpr std::uint32_t kFullLight = 100;
 
 void Clear(SDL_Renderer* renderer, SDL_Color colour) {
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderClear(renderer);
 }
 
+void Bind(SDL_Renderer* renderer, SDL_Texture* target, float scale) {
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetScale(renderer, scale, scale);
+}
+
+// In capture mode, pages other than the HD capture pages take the window-resolution layer into the logical
+// picture at scale 1.
+bool DrawsWindowLayerInLogical(const ClientRun& run) {
+    return run.flags.capture_mode && !run.flags.hd_capture_page;
+}
+
+std::uint32_t OwnId(const ClientRun& run) {
+    return GetOwnCharacterId(*run.session);
+}
+
+void DrawLoginCharacters(ClientRun& run) {
+    const LoginScreenState& login = run.login;
+    for (std::int32_t slot = 0; slot < kLoginCharacters; ++slot) {
+        const LoginCharacterPose pose = GetLoginCharacterPose(run.loop.animation_tick, slot, login.first_face);
+        ClassicCharacter character;
+        character.armour_look = login.gender;
+        character.face = pose.face;
+        character.x = kFaceSlotX[static_cast<std::size_t>(slot)];
+        character.y = kFacePreviewY;
+        character.direction = pose.direction;
+        character.walk_step = pose.walk_step;
+        DrawClassicCharacter(*run.world, run.renderer, character);
+    }
+}
+
+// The pre-game pages alone: no world, no interface and no overlays.
+void DrawLoginPages(ClientRun& run) {
+    UiState& ui = *run.ui;
+    DrawLoginScreens(ui, run.renderer, run.login);
+    if (run.login.page == kLoginPageNewCharacter && !run.login.head_study) DrawLoginCharacters(run);
+    DrawMessageBox(ui, run.renderer, run.login);
+}
+
+void DrawTargetOutlineOfFrame(ClientRun& run) {
+    const GameInputState& input = run.input;
+    const bool choosing = IsTargetPromptOpen(*run.ui);
+    if (!choosing && input.confirmed_target == 0) return;
+    const std::uint32_t id = choosing ? input.current_target : input.confirmed_target;
+    if (id == 0) return;
+    TargetOutlineFlags flags;
+    flags.selected = id == input.confirmed_target;
+    // The prompt counts as moved by the arrow keys while an arrow last cycled it.
+    flags.arrow_mode = choosing && input.last_cycle_key.key != 0;
+    flags.prompt_open = choosing && IsPlainTargetPromptOpen(*run.ui) && !flags.arrow_mode;
+    flags.mouse_picked = choosing && input.target_picked_by_mouse;
+    DrawTargetOutline(*run.world, run.renderer, id, OwnId(run), flags);
+}
+
+void DrawDarknessOfFrame(ClientRun& run) {
+    const ProtocolSession& session = *run.session;
+    SDL_Renderer* renderer = run.renderer;
+    if (IsBlind(session)) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, &kFrameMapView);
+        return;
+    }
+    const std::uint32_t light = HasGmLightAuthority(session) ? run.input.gm_light_percent : kFullLight;
+    DrawDarknessOverlay(*run.world, renderer, light * GetMapLightPercent(session) / 100, OwnId(run));
+}
+
+// The world into the bound target.
+void DrawWorld(ClientRun& run) {
+    WorldState& world = *run.world;
+    SDL_Renderer* renderer = run.renderer;
+    const std::uint32_t own_id = OwnId(run);
+    DrawMapScene(world, renderer, run.scene_overlay, run.entity_overlay);
+    std::vector<MapPoint>& path = run.loop.path_cells;
+    path.assign(run.input.click_walk_path.begin(), run.input.click_walk_path.end());
+    DrawPathPreview(world, renderer, path);
+    DrawEffectOverlays(*run.effects, renderer, &world);
+    DrawWeather(renderer, GetWeather(*run.session), run.loop.animation_tick);
+    DrawHealthBars(world, renderer, own_id);
+    DrawTargetOutlineOfFrame(run);
+    DrawSpeechBubbles(*run.ui, renderer, world, GetUiTicks(), own_id);
+    DrawDarknessOfFrame(run);
+}
+
+void DrawMantleStudy(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    WorldView& view = *run.view;
+    SDL_Renderer* renderer = run.renderer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, kMantleStudyColour.r, kMantleStudyColour.g, kMantleStudyColour.b,
+                           kMantleStudyColour.a);
+    SDL_RenderFillRect(renderer, &kMantleStudyArea);
+    const std::uint64_t time = run.flags.capture_mode ? static_cast<std::uint64_t>(std::max(0, options.animation_ms))
+                                                      : run.loop.animation_tick;
+    // Every page but "mantle-idle" holds the mantles in their still pose and lets the characters step;
+    // "mantle-idle" animates the mantles' standing rows over characters standing still.
+    const bool stepping = options.ui_page != kMantleIdlePage;
+    SetMantlePreviewIdle(view, stepping);
+    const std::int32_t walk_frame = GetMantleStudyWalkFrame(time, stepping, options.animation_frame);
+    for (std::int32_t mantle = 0; mantle < kMantleStudyMantles; ++mantle) {
+        SetMantlePreview(view, (options.mantle_look + mantle) % (kLastMantlePreview + 1));
+        for (std::int32_t direction = 0; direction < kMantleStudyDirections; ++direction) {
+            ClassicCharacter character;
+            character.armour_look = options.body_style;
+            character.face = options.head_style < 0 ? kMantleStudyDefaultFace : options.head_style;
+            character.hair_colour = options.head_color;
+            character.x = kMantleStudyStep * direction + kMantleStudyLeft;
+            character.y = kMantleStudyStep * mantle + kMantleStudyTop;
+            character.direction = direction;
+            character.walk_step = walk_frame;
+            DrawClassicCharacter(*run.world, renderer, character);
+        }
+    }
+    SetMantlePreview(view, -1);
+}
+
+void DrawOverlays(ClientRun& run) {
+    const GameInputState& input = run.input;
+    if (!input.performance_diagnostics && !input.connection_info) return;
+    const FrameStatistics& statistics = run.loop.statistics;
+    const bool on_map_server = run.connection && IsMapConnected(*run.connection);
+    const std::int32_t round_trip = on_map_server ? GetTcpRoundTripMs(*run.connection) : -1;
+    std::vector<std::string> lines;
+    if (input.performance_diagnostics) {
+        PerformanceFigures figures;
+        figures.frames_per_second = statistics.frames_per_second;
+        figures.frame_time_ms = statistics.frame_time_ms;
+        figures.processor_percent = statistics.processor_percent;
+        figures.on_map_server = on_map_server;
+        figures.round_trip_ms = round_trip;
+        figures.working_set_bytes = statistics.working_set_bytes;
+        figures.private_bytes = statistics.private_bytes;
+        figures.characters = GetCharacterCount(*run.world);
+        figures.creatures = GetCreatureCount(*run.world);
+        figures.ground_items = GetGroundItemCount(*run.world);
+        figures.playing_channels = CountPlayingChannels(*run.audio);
+        figures.mix_channels = GetMixChannelCount(*run.audio);
+        lines = FormatPerformanceOverlay(figures);
+    } else {
+        const std::int32_t walk = on_map_server ? GetWalkConfirmMs(*run.connection) : -1;
+        lines.push_back(FormatNetworkOverlay(on_map_server, round_trip, walk, statistics.frames_per_second));
+    }
+    DrawInfoBox(*run.ui, run.renderer, lines);
+}
+
+void DrawCursorOfFrame(ClientRun& run) {
+    const SDL_Point pointer = run.loop.pointer;
+    if (run.options.ui_page == kCursorPage) {
+        DrawCursor(*run.ui, run.renderer, kCursorPagePoint.x, kCursorPagePoint.y, run.loop.animation_tick);
+    } else if (pointer.x >= 0 && pointer.y >= 0) {
+        DrawCursor(*run.ui, run.renderer, pointer.x, pointer.y, run.loop.animation_tick);
+    }
+}
+
+bool MarketShown(const ClientRun& run) {
+    return !run.input.login_active && run.market.has_value();
+}
+
+// The interface drawn again into the logical target over the HD world, without handing positions to the
+// interface a second time.
+void DrawInterfaceOverHdWorld(ClientRun& run) {
+    SDL_Renderer* renderer = run.renderer;
+    UiState& ui = *run.ui;
+    Bind(renderer, run.logical_target, 1.0f);
+    SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
+    DrawInterfaceFramePicture(renderer, run.frame_texture);
+    DrawChatLogBackground(ui, renderer);
+    DrawGameInterface(ui, renderer, *run.world);
+    if (MarketShown(run)) DrawMarket(*run.market, renderer, ui);
+    DrawCursorOfFrame(run);
+    if (run.flags.capture_mode) FlushQueuedUiText(ui, renderer, 1.0f, 0.0f, 0.0f);
+    DrawServerTransferScreen(ui, renderer);
+}
+
+// The steps after the interface that the login pages share.
+void DrawFrameEnd(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (MarketShown(run)) DrawMarket(*run.market, run.renderer, ui);
+    DrawCursorOfFrame(run);
+    if (DrawsWindowLayerInLogical(run)) FlushQueuedUiText(ui, run.renderer, 1.0f, 0.0f, 0.0f);
+    DrawServerTransferScreen(ui, run.renderer);
+}
+
+void DrawInterface(ClientRun& run, FrameMarks& marks) {
+    SDL_Renderer* renderer = run.renderer;
+    UiState& ui = *run.ui;
+    DrawInterfaceFramePicture(renderer, run.frame_texture);
+    DrawChatLogBackground(ui, renderer);
+    SetPlayerPosition(ui, GetLocalCellX(*run.world), GetLocalCellY(*run.world));
+    if (!run.flags.capture_mode) SetMinimapPointer(ui, run.loop.pointer.x, run.loop.pointer.y);
+    marks.ui_start = ReadFrameCounter();
+    DrawGameInterface(ui, renderer, *run.world);
+    if (!run.options.mantle_preview.empty()) DrawMantleStudy(run);
+    marks.ui_end = ReadFrameCounter();
+    DrawOverlays(run);
+    if (DrawsWindowLayerInLogical(run)) {
+        DrawNameTags(ui, renderer, *run.world, OwnId(run), 1.0f, 0.0f, 0.0f);
+        DrawDamageNumbers(ui, renderer, *run.world, OwnId(run), GetUiTicks(), 1.0f, 0.0f, 0.0f);
+    }
+}
+
 }  // namespace
 
-void DrawLogicalFrame(SDL_Renderer* renderer, SDL_Texture* logical_target, SDL_Texture* frame_texture,
-                      bool login_active) {
-    SDL_SetRenderTarget(renderer, logical_target);
-    Clear(renderer, kFrameClearColour);
-    if (login_active || frame_texture == nullptr) return;
+LoginCharacterPose GetLoginCharacterPose(std::uint64_t tick, std::int32_t slot, std::int32_t first_face) {
+    LoginCharacterPose pose;
+    pose.direction = static_cast<std::int32_t>((2 + tick / kLoginTurnMs) % 4);
+    const std::uint64_t step = tick / kLoginStepMs + static_cast<std::uint64_t>(std::max(slot, 0));
+    pose.walk_step = kWalkFrameCycle[step % kWalkFrameCycle.size()];
+    pose.face = static_cast<std::int32_t>(((std::int64_t{first_face} + slot) % kNewFaceCount + kNewFaceCount) %
+                                          kNewFaceCount);
+    return pose;
+}
+
+std::int32_t GetMantleStudyWalkFrame(std::uint64_t time_ms, bool walking, std::int32_t animation_frame) {
+    if (animation_frame >= 0) return animation_frame;
+    if (!walking) return 0;
+    return kWalkFrameCycle[(time_ms / kMantleStepMs) % kWalkFrameCycle.size()];
+}
+
+bool IsHdLayerInUse(const ClientRun& run) {
+    return run.hd_detail_target != nullptr && run.graphics_profile == 1;
+}
+
+bool IsHdPresentation(const ClientRun& run) {
+    return IsHdLayerInUse(run) && run.view && IsHdAssetBankLoaded(*run.view) && !run.input.login_active;
+}
+
+SDL_Texture* CreateFrameTarget(SDL_Renderer* renderer, int width, int height, SDL_ScaleMode scale) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(texture, scale);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+void CreateSceneOverlayCallbacks(ClientRun& run) {
+    run.scene_overlay = MakeSceneEffectsCallback(*run.effects, run.renderer, *run.world);
+    run.entity_overlay = MakeActorEffectsCallback(*run.session, *run.effects, run.renderer, *run.world);
+}
+
+void ClearFrameTarget(SDL_Renderer* renderer, SDL_Texture* target, SDL_Color colour) {
+    Bind(renderer, target, 1.0f);
+    Clear(renderer, colour);
+}
+
+void DrawInterfaceFramePicture(SDL_Renderer* renderer, SDL_Texture* frame_texture) {
+    if (frame_texture == nullptr) return;
     int width = 0;
     int height = 0;
     SDL_QueryTexture(frame_texture, nullptr, nullptr, &width, &height);
@@ -23,13 +313,69 @@ void DrawLogicalFrame(SDL_Renderer* renderer, SDL_Texture* logical_target, SDL_T
     SDL_RenderCopy(renderer, frame_texture, nullptr, &place);
 }
 
-void ComposeWindowFrame(SDL_Renderer* renderer, SDL_Texture* logical_target, SDL_Texture* presentation_target) {
-    SDL_SetRenderTarget(renderer, presentation_target);
-    Clear(renderer, SDL_Color{0, 0, 0, 255});
-    SDL_RenderCopy(renderer, logical_target, nullptr, nullptr);
+void DrawFrame(ClientRun& run, FrameMarks& marks) {
+    SDL_Renderer* renderer = run.renderer;
+    UiState& ui = *run.ui;
+    // The letterbox is the window's: read it while the window is bound.
     SDL_SetRenderTarget(renderer, nullptr);
-    Clear(renderer, SDL_Color{0, 0, 0, 255});
+    SetUiScale(ui, DrawsWindowLayerInLogical(run) ? 1.0f : GetRendererLetterbox(renderer).scale);
+    SetPointerPosition(ui, run.loop.pointer.x, run.loop.pointer.y);
+    ClearFrameTarget(renderer, run.logical_target, kFrameClearColour);
+    marks.draw_start = ReadFrameCounter();
+    TrimHdModelCaches(*run.view);
+    marks.hd_loads_before = GetHdModelLoadCount(*run.view);
+
+    if (run.input.login_active) {
+        marks.world_end = marks.ui_start = marks.draw_start;
+        DrawLoginPages(run);
+        marks.ui_end = ReadFrameCounter();
+        DrawFrameEnd(run);
+        return;
+    }
+    const bool hd_layer = IsHdLayerInUse(run);
+    const bool hd_presentation = IsHdPresentation(run);
+    if (hd_layer) {
+        Bind(renderer, run.hd_detail_target, kHdScale);
+        Clear(renderer, kFrameClearColour);
+    }
+    DrawWorld(run);
+    marks.world_end = ReadFrameCounter();
+    if (hd_layer && !hd_presentation) {
+        Bind(renderer, run.logical_target, 1.0f);
+        SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
+    }
+    DrawInterface(run, marks);
+    DrawFrameEnd(run);
+    if (hd_presentation) DrawInterfaceOverHdWorld(run);
+}
+
+void ComposeWindowFrame(SDL_Renderer* renderer, SDL_Texture* logical_target, SDL_Texture* presentation_target) {
+    ClearFrameTarget(renderer, presentation_target, SDL_Color{0, 0, 0, 255});
+    SDL_RenderCopy(renderer, logical_target, nullptr, nullptr);
+    ClearFrameTarget(renderer, nullptr, SDL_Color{0, 0, 0, 255});
     const Letterbox box = GetRendererLetterbox(renderer);
     const SDL_FRect place{box.offset_x, box.offset_y, box.scaled_width, box.scaled_height};
     SDL_RenderCopyF(renderer, presentation_target, nullptr, &place);
+}
+
+void PresentFrame(ClientRun& run, FrameMarks& marks) {
+    SDL_Renderer* renderer = run.renderer;
+    ComposeWindowFrame(renderer, run.logical_target, run.presentation_target);
+    UiState& ui = *run.ui;
+    const bool window_layer = (!run.flags.capture_mode || run.flags.hd_capture_page) && !run.input.login_active &&
+                              !IsServerTransferActive(ui);
+    if (window_layer) {
+        const Letterbox box = GetRendererLetterbox(renderer);
+        FlushQueuedUiText(ui, renderer, box.scale, box.offset_x, box.offset_y);
+        DrawNameTags(ui, renderer, *run.world, OwnId(run), box.scale, box.offset_x, box.offset_y);
+        DrawDamageNumbers(ui, renderer, *run.world, OwnId(run), GetUiTicks(), box.scale, box.offset_x, box.offset_y);
+        const SDL_Point pointer = run.loop.pointer;
+        if (pointer.x >= 0 && pointer.y >= 0) {
+            DrawCursorScaled(ui, renderer, pointer.x, pointer.y, run.loop.animation_tick, box.scale, box.offset_x,
+                             box.offset_y);
+        }
+    }
+    marks.present_start = ReadFrameCounter();
+    SDL_RenderPresent(renderer);
+    marks.present_end = ReadFrameCounter();
 }

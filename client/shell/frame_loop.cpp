@@ -48,25 +48,8 @@ constexpr std::array<Step, 4> kArrowSteps = {{
     {kKeyLeft, -1, 0, 3},
 }};
 
-// Performance-counter readings of one frame, for the slow-frame log.
-struct FrameMarks {
-    std::uint64_t draw_start = 0;
-    std::uint64_t world_end = 0;
-    std::uint64_t ui_start = 0;
-    std::uint64_t ui_end = 0;
-    std::uint64_t present_start = 0;
-    std::uint64_t present_end = 0;
-    std::uint64_t hd_loads_before = 0;
-    float elapsed_seconds = 0.0f;
-    float frame_seconds = 0.0f;
-};
-
 std::uint64_t Count(const ClientRun& run, SessionCounter counter) {
     return GetSessionCounters(*run.session)[static_cast<std::size_t>(counter)];
-}
-
-double CounterMs(std::uint64_t from, std::uint64_t to) {
-    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool IsLocalAuctionPage(const ClientRun& run) {
@@ -249,16 +232,6 @@ void ReadPointer(ClientRun& run) {
                          run.loop.pointer.x, run.loop.pointer.y);
 }
 
-void DrawFrame(ClientRun& run, FrameMarks& marks) {
-    marks.draw_start = SDL_GetPerformanceCounter();
-    TrimHdModelCaches(*run.view);
-    marks.hd_loads_before = GetHdModelLoadCount(*run.view);
-    DrawLogicalFrame(run.renderer, run.logical_target, run.frame_texture, run.input.login_active);
-    marks.world_end = SDL_GetPerformanceCounter();
-    marks.ui_start = marks.world_end;
-    marks.ui_end = marks.world_end;
-}
-
 // Captures come with the preview pages; until then a capture run reports that and fails after its first frame.
 void TakeCaptures(ClientRun& run) {
     if (!run.flags.capture_mode) return;
@@ -267,26 +240,19 @@ void TakeCaptures(ClientRun& run) {
     run.input.running = false;
 }
 
-void Present(ClientRun& run, FrameMarks& marks) {
-    ComposeWindowFrame(run.renderer, run.logical_target, run.presentation_target);
-    marks.present_start = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(run.renderer);
-    marks.present_end = SDL_GetPerformanceCounter();
-}
-
 void LogSlowFrameOfRun(ClientRun& run, const FrameMarks& marks) {
     SlowFrame frame;
-    frame.frame_ms = CounterMs(run.loop.frame_start, marks.present_end);
+    frame.frame_ms = FrameCounterMs(run.loop.frame_start, marks.present_end);
     if (frame.frame_ms < kSlowFrameMs) return;
     SDL_RendererInfo info{};
     const bool have_info = SDL_GetRendererInfo(run.renderer, &info) == 0;
     const Uint32 window_flags = SDL_GetWindowFlags(run.window);
     frame.elapsed_ms = marks.elapsed_seconds * 1000.0f;
     frame.animation_ms = marks.frame_seconds * 1000.0f;
-    frame.logic_ms = CounterMs(run.loop.frame_start, marks.draw_start);
-    frame.world_ms = CounterMs(marks.draw_start, marks.world_end);
-    frame.ui_ms = CounterMs(marks.ui_start, marks.ui_end);
-    frame.present_ms = CounterMs(marks.present_start, marks.present_end);
+    frame.logic_ms = FrameCounterMs(run.loop.frame_start, marks.draw_start);
+    frame.world_ms = FrameCounterMs(marks.draw_start, marks.world_end);
+    frame.ui_ms = FrameCounterMs(marks.ui_start, marks.ui_end);
+    frame.present_ms = FrameCounterMs(marks.present_start, marks.present_end);
     frame.hd_profile = run.graphics_profile == 1 && run.hd_detail_target != nullptr;
     frame.focused = (window_flags & SDL_WINDOW_INPUT_FOCUS) != 0;
     frame.minimized = (window_flags & SDL_WINDOW_MINIMIZED) != 0;
@@ -318,7 +284,7 @@ void TimeMulticlientPage(ClientRun& run) {
     }
     if (frame != kMulticlientFrames - 1) return;
     MulticlientTiming timing;
-    timing.seconds = CounterMs(run.loop.loop_start, SDL_GetPerformanceCounter()) / 1000.0;
+    timing.seconds = FrameCounterMs(run.loop.loop_start, ReadFrameCounter()) / 1000.0;
     timing.frames_per_second = timing.seconds > 0.0 ? kMulticlientFrames / timing.seconds : 0.0;
     timing.focus_events = run.loop.synthetic_focus_events;
     SDL_RendererInfo info{};
@@ -331,15 +297,17 @@ void TimeMulticlientPage(ClientRun& run) {
     run.input.running = false;
 }
 
+}  // namespace
+
 void RunFrame(ClientRun& run) {
     GameInputState& input = run.input;
     FrameLoopState& loop = run.loop;
     FrameMarks marks;
 
     TrackWindowFocus(run.focus_probe);
-    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const std::uint64_t start = ReadFrameCounter();
     marks.elapsed_seconds = static_cast<float>(static_cast<double>(start - loop.frame_start) /
-                                               static_cast<double>(SDL_GetPerformanceFrequency()));
+                                               static_cast<double>(GetFrameCounterFrequency()));
     loop.frame_start = start;
     const ElapsedTime elapsed = AccumulateElapsedMs(marks.elapsed_seconds, loop.ms_carry);
     marks.frame_seconds = elapsed.seconds;
@@ -377,7 +345,7 @@ void RunFrame(ClientRun& run) {
 
     DrawFrame(run, marks);
     TakeCaptures(run);
-    Present(run, marks);
+    PresentFrame(run, marks);
     if (!run.flags.capture_mode) LogSlowFrameOfRun(run, marks);
     if (run.options.startup_check) {
         std::printf("[Startup] first-frame-ms=%llu\n",
@@ -386,13 +354,11 @@ void RunFrame(ClientRun& run) {
         input.running = false;
     }
     if (!run.flags.capture_mode && input.running) {
-        const std::uint32_t delay = ComputeFrameDelayMs(CounterMs(loop.frame_start, SDL_GetPerformanceCounter()));
+        const std::uint32_t delay = ComputeFrameDelayMs(FrameCounterMs(loop.frame_start, ReadFrameCounter()));
         if (delay != 0) SDL_Delay(delay);
     }
     TimeMulticlientPage(run);
 }
-
-}  // namespace
 
 bool MulticlientTimingPassed(const MulticlientTiming& timing) {
     return timing.focus_events == 3 && !timing.vsync && timing.frames_per_second <= kMulticlientMaxFps &&
@@ -418,7 +384,7 @@ void RunFrameLoop(ClientRun& run) {
     StartFrameStatistics(loop.statistics, SDL_GetTicks64());
     input.cursor_inside = !run.flags.capture_mode && SDL_GetMouseFocus() == run.window;
     SDL_ShowCursor(input.cursor_inside ? SDL_DISABLE : SDL_ENABLE);
-    loop.frame_start = SDL_GetPerformanceCounter();
+    loop.frame_start = ReadFrameCounter();
     loop.loop_start = loop.frame_start;
     while (input.running) RunFrame(run);
 }

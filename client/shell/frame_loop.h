@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/screens/login_input.h"
 #include "client/shell/frame_timing.h"
@@ -39,6 +40,7 @@ struct FrameLoopState {
     PerformanceLog performance_log;
     std::uint64_t login_start_ms = 0;  // SDL ticks when the login pages started
     bool market_allowed = false;
+    std::vector<MapPoint> path_cells;  // the right-click walk's path as this frame's preview draws it
 };
 
 // How the multiclient timing page judged its 90 frames.
@@ -59,6 +61,10 @@ std::string FormatMulticlientTiming(const MulticlientTiming& timing);
 // Whether the market window may be used this frame: never on the login pages; on the map server, or on the local
 // GM auction pages of the offline interface demo.
 bool IsMarketAllowed(bool login_active, bool map_connected, bool local_auction_page);
+
+// One pass of the loop: time, world, connection, events, walking, the frame drawn and presented, the slow-frame
+// log and the sleep.
+void RunFrame(ClientRun& run);
 
 // Runs the loop until running is cleared; the caller shuts down afterwards.
 void RunFrameLoop(ClientRun& run);

@@ -1,13 +1,21 @@
 #include "client/shell/frame_timing.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/process.h"
 
 namespace {
 
 constexpr double kMaxElapsedMs = 4294967295.0;
+
+std::function<std::uint64_t()>& FrameCounterOverride() {
+    static std::function<std::uint64_t()> counter;
+    return counter;
+}
 
 }  // namespace
 
@@ -52,4 +60,22 @@ void SampleFrameStatistics(FrameStatistics& statistics, double seconds, std::uin
         statistics.cpu_time_known = true;
         statistics.last_tick_ms = now_ms;
     }
+}
+
+std::uint64_t ReadFrameCounter() {
+    const std::function<std::uint64_t()>& counter = FrameCounterOverride();
+    return counter ? counter() : SDL_GetPerformanceCounter();
+}
+
+std::uint64_t GetFrameCounterFrequency() {
+    return std::max<std::uint64_t>(SDL_GetPerformanceFrequency(), 1);
+}
+
+void SetFrameCounterForTest(std::function<std::uint64_t()> counter) {
+    FrameCounterOverride() = std::move(counter);
+}
+
+double FrameCounterMs(std::uint64_t from, std::uint64_t to) {
+    if (to < from) return 0.0;
+    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(GetFrameCounterFrequency());
 }

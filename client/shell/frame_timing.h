@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 inline constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 inline constexpr double kStatisticsWindowSeconds = 0.5;
@@ -36,3 +37,11 @@ struct FrameStatistics {
 void StartFrameStatistics(FrameStatistics& statistics, std::uint64_t now_ms);
 // A sample over `frames` frames of `seconds` in all.
 void SampleFrameStatistics(FrameStatistics& statistics, double seconds, std::uint32_t frames, std::uint64_t now_ms);
+
+// The performance counter that times the frames and the slow-frame log (SDL's). A test may hand in its own clock
+// to make a frame slow; an empty function puts SDL's back.
+std::uint64_t ReadFrameCounter();
+std::uint64_t GetFrameCounterFrequency();
+void SetFrameCounterForTest(std::function<std::uint64_t()> counter);
+// Milliseconds between two counter readings; a reading before `from` counts as no time.
+double FrameCounterMs(std::uint64_t from, std::uint64_t to);

@@ -14,6 +14,7 @@
 #include "client/session/world_requests.h"
 #include "client/shell/client_run.h"
 #include "client/shell/error_box.h"
+#include "client/shell/frame_drawing.h"
 #include "client/ui/ui_state_accessors.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
@@ -92,16 +93,6 @@ PhaseEnd OpenGameWindow(ClientRun& run) {
     return {};
 }
 
-SDL_Texture* CreateTarget(SDL_Renderer* renderer, int width, int height, SDL_ScaleMode scale) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (texture == nullptr) return nullptr;
-    SDL_SetTextureScaleMode(texture, scale);
-    // Every target is cleared opaque before it is drawn, so copying it needs no blending.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    return texture;
-}
-
 // Phase 17: the renderer and the render targets.
 PhaseEnd CreateRendererAndTargets(ClientRun& run) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -128,14 +119,14 @@ PhaseEnd CreateRendererAndTargets(ClientRun& run) {
               " background-throttling=" + (run.power_throttling_disabled ? "disabled" : "unchanged") +
               " frame-budget-ms=16.6667");
 
-    run.logical_target = CreateTarget(run.renderer, kLogicalWidth, kLogicalHeight, SDL_ScaleModeNearest);
+    run.logical_target = CreateFrameTarget(run.renderer, kLogicalWidth, kLogicalHeight, SDL_ScaleModeNearest);
     if (run.logical_target == nullptr) return Fail(run, "Render target 704x480 gagal dibuat: " + SdlError());
-    run.presentation_target = CreateTarget(run.renderer, kHdTargetWidth, kHdTargetHeight, SDL_ScaleModeLinear);
+    run.presentation_target = CreateFrameTarget(run.renderer, kHdTargetWidth, kHdTargetHeight, SDL_ScaleModeLinear);
     if (run.presentation_target == nullptr) {
         return Fail(run, "Render target presentasi gagal dibuat: " + SdlError());
     }
     if (run.options.hd_preview || IsHdAssetBankLoaded(*run.view)) {
-        run.hd_detail_target = CreateTarget(run.renderer, kHdTargetWidth, kHdTargetHeight, SDL_ScaleModeNearest);
+        run.hd_detail_target = CreateFrameTarget(run.renderer, kHdTargetWidth, kHdTargetHeight, SDL_ScaleModeNearest);
         if (run.hd_detail_target == nullptr) return Fail(run, "HD detail target gagal: " + SdlError());
     }
     return {};
@@ -225,6 +216,7 @@ PhaseEnd PrepareFrameLoop(ClientRun& run) {
     InitMarketPanel(market);
     InstallLiveMarketCallbacks(market, *run.session, run.connection);
     run.world->map_cache_writer = &run.map_cache_writer;
+    CreateSceneOverlayCallbacks(run);
 
     if (options.body_color >= 0) SetLocalArmorColor(*run.world, options.body_color);
     GameInputState& input = run.input;
