@@ -38,7 +38,7 @@ RenderWorld& CrowdedWorld() {
                 character.id = static_cast<std::uint32_t>(n + 1);
                 character.x = character.previous_x = x;
                 character.y = character.previous_y = y;
-                character.name = "Pemain " + std::to_string(n + 1);
+                character.name = "Pemain Pasar Nomor " + std::to_string(n + 1);  // beyond a short string's room
                 character.name_present = true;
                 character.appearance.name_colour = static_cast<std::uint8_t>(n % 4);
                 AddOrUpdateCharacter(w.world, character);
@@ -48,7 +48,7 @@ RenderWorld& CrowdedWorld() {
                 creature.id = kFirstNpc + static_cast<std::uint32_t>(n);
                 creature.x = creature.previous_x = x;
                 creature.y = creature.previous_y = y;
-                creature.name = "Penjaga " + std::to_string(n - 149);
+                creature.name = "Penjaga Gerbang Utara " + std::to_string(n - 149);
                 AddOrUpdateCreature(w.world, creature);
                 box(creature.id, x, y);
             }

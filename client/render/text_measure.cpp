@@ -112,13 +112,15 @@ std::string_view FitUiText(UiState& ui, std::string_view text, std::int32_t pixe
 
 std::int32_t MeasureGdiText(UiState& ui, std::string_view text) {
     GlyphFontCache& cache = ui.glyph_cache;
-    std::string key(text);
+    // The name tags measure every name every frame: the key is looked up from a buffer that keeps its room.
+    static std::string key;  // the main thread alone measures
+    key.assign(text);
     if (const auto cached = cache.text_widths.find(key); cached != cache.text_widths.end()) return cached->second;
 
     const FontHandle font = GetTahomaFont(ui, kNameFontSize, true);
     if (font == nullptr) return std::max(EstimateTextWidth(text), 1);
     const std::int32_t width = std::max(Extent(font, text), 1);
-    StoreWidth(cache, std::move(key), width);
+    StoreWidth(cache, key, width);
     return width;
 }
 
