@@ -220,13 +220,8 @@ void OpenList(UiState& ui, DialogKind kind) {
     ui.delete_confirm_board = 0;
     ui.delete_confirm_post = 0;
     ui.board_notice_text.clear();
-    ui.dialog_kind = kind;
     ClearPageState(ui);
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
-    ui.dialog_dragging = false;
-    ui.pressed_dialog_command = C::None;
-    ui.editor_button_focus = -1;
+    ShowDialogKind(ui, kind, -1);
 }
 
 // Moves the list's top by `steps` rows (positive up), asking for the next page when scrolling down ends at the

@@ -410,6 +410,15 @@ void RunDialogCommand(UiState& ui, DialogCommand command) {
     if (const DialogCommandArm run = GetDialogKindRow(ui.dialog_kind).run) run(ui, command);
 }
 
+void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus) {
+    ui.dialog_kind = kind;
+    ui.dialog_x = -1;
+    ui.dialog_y = -1;
+    ui.dialog_dragging = false;
+    ui.pressed_dialog_command = DialogCommand::None;
+    ui.editor_button_focus = button_focus;
+}
+
 void CloseActiveDialog(UiState& ui) {
     ui.text_view_drag = 0;
     ui.post_selection_dragging = false;

@@ -113,5 +113,8 @@ void RunDialogCommand(UiState& ui, DialogCommand command);
 // Escape and every other way out: closes an overlay if one is up, else the dialog (the exchange's picker and
 // amount kinds go back to the exchange). Ends every drag of dialog contents. The position is kept; openers reset it.
 void CloseActiveDialog(UiState& ui);
+// Shows `kind` at its default place with no drag and no pressed button left from before; `button_focus` is the
+// keyboard's button (-1: none).
+void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus);
 
 inline constexpr const char* kFriendListSaveFailed = "Daftar teman gagal disimpan di perangkat.";

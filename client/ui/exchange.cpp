@@ -31,15 +31,6 @@ constexpr std::int64_t kFocusOk = 0;
 constexpr std::int64_t kFocusCancel = 2;
 constexpr std::int64_t kFocusNone = -1;
 
-// A kind of the exchange at its default place, with no drag and no pressed button left from before.
-void ShowExchangeKind(UiState& ui, DialogKind kind, std::int64_t focus) {
-    ui.dialog_kind = kind;
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
-    ui.dialog_dragging = false;
-    ui.pressed_dialog_command = C::None;
-    ui.editor_button_focus = focus;
-}
 
 void QueueAction(UiState& ui, std::uint8_t kind, std::uint8_t slot, std::uint32_t amount) {
     ui.exchange_action_kind = kind;
@@ -58,7 +49,7 @@ void OpenItemAmountInput(UiState& ui, std::uint8_t slot, std::uint32_t count) {
     ui.exchange_amount_max = std::min(count, kStackLimit);
     ui.exchange_amount_text.clear();
     ui.exchange_amount_is_gold = false;
-    ShowExchangeKind(ui, DialogKind::ExchangeAmount, kFocusNone);
+    ShowDialogKind(ui, DialogKind::ExchangeAmount, kFocusNone);
 }
 
 bool ApplyStart(UiState& ui, PayloadReader& reader) {
@@ -80,7 +71,7 @@ bool ApplyStart(UiState& ui, PayloadReader& reader) {
     ui.exchange_amount_slot = 0;
     ui.exchange_amount_text.clear();
     ui.exchange_amount_is_gold = false;
-    ShowExchangeKind(ui, DialogKind::Exchange, kFocusOk);
+    ShowDialogKind(ui, DialogKind::Exchange, kFocusOk);
     return true;
 }
 
@@ -103,7 +94,7 @@ bool ApplyItem(UiState& ui, PayloadReader& reader) {
     }
     if (icon >= kIconBase && icon != kNoIcon) icon = static_cast<std::uint16_t>(icon - kIconBase);
     (side == 0 ? ui.exchange_own_items : ui.exchange_partner_items).push_back({icon, colour, std::move(name)});
-    ShowExchangeKind(ui, DialogKind::Exchange, kFocusOk);
+    ShowDialogKind(ui, DialogKind::Exchange, kFocusOk);
     return true;
 }
 
@@ -122,7 +113,7 @@ bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PayloadReader& reader) {
     if (sub_type == kSubCompleted && flag != 0) {
         const bool was_locked = ui.exchange_locked;
         ui.exchange_locked = true;
-        ShowExchangeKind(ui, DialogKind::Exchange, ui.exchange_confirmed ? kFocusCancel : kFocusOk);
+        ShowDialogKind(ui, DialogKind::Exchange, ui.exchange_confirmed ? kFocusCancel : kFocusOk);
         if (!was_locked) {
             AppendNoticeText(ui, ui.exchange_confirmed ? kExchangeWaitingNotice : kExchangePartnerAgreedNotice);
         }
@@ -185,7 +176,7 @@ void RunExchangeDialogCommand(UiState& ui, DialogCommand command) {
             } else if (command == C::Add) {
                 ui.exchange_picker_row = 0;
                 ui.exchange_picker_top = 0;
-                ShowExchangeKind(ui, DialogKind::ExchangeItemPicker, kFocusNone);
+                ShowDialogKind(ui, DialogKind::ExchangeItemPicker, kFocusNone);
             } else if (command == C::Ok) {
                 QueueAction(ui, kExchangeActionOk, 0, 0);
                 ui.exchange_confirmed = true;
@@ -227,7 +218,7 @@ void OpenExchangeGoldInput(UiState& ui) {
     ui.exchange_amount_max =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(ui.gold, std::numeric_limits<std::uint32_t>::max()));
     ui.exchange_amount_text.clear();
-    ShowExchangeKind(ui, DialogKind::ExchangeAmount, kFocusNone);
+    ShowDialogKind(ui, DialogKind::ExchangeAmount, kFocusNone);
 }
 
 bool HighlightExchangePickerRow(UiState& ui, std::uint64_t row) {

@@ -50,7 +50,6 @@ void RemoveSelectedEntry(UiState& ui) {
 }  // namespace
 
 void OpenItemMixDialog(UiState& ui) {
-    ui.dialog_kind = DialogKind::ItemMix;
     ui.side_panel_mode = SidePanelMode::Items;
     ui.item_page = 0;
     ui.mix_items.clear();
@@ -59,11 +58,7 @@ void OpenItemMixDialog(UiState& ui) {
     ui.mix_picker_row = 0;
     ui.mix_picker_top = 0;
     ui.mix_selected_row = -1;
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
-    ui.dialog_dragging = false;
-    ui.pressed_dialog_command = C::None;
-    ui.editor_button_focus = 0;
+    ShowDialogKind(ui, DialogKind::ItemMix, 0);
 }
 
 bool PickMixItem(UiState& ui, std::uint8_t slot) {

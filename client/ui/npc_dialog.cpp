@@ -385,12 +385,7 @@ bool ApplyNpcDialogPacket(UiState& ui, std::uint8_t opcode, std::span<const std:
     ui.npc_next_enabled = parsed->next;
     ui.npc_reply_pending = false;
 
-    ui.dialog_kind = form->kind;
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
-    ui.dialog_dragging = false;
-    ui.pressed_dialog_command = C::None;
-    ui.editor_button_focus = input ? -1 : 0;
+    ShowDialogKind(ui, form->kind, input ? -1 : 0);
     if (ui.npc_next_enabled) {
         const std::int64_t next = FindDialogButton(form->kind, C::Next);
         if (next >= 0) ui.editor_button_focus = next;

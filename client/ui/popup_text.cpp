@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/ui/bitmap_text_measure.h"
+#include "client/ui/dialog_framework.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/word_wrap.h"
 #include "common/payload_reader.h"
@@ -39,13 +40,8 @@ void Wrap(const UiState& ui, std::int32_t width, std::vector<std::string>& lines
 
 void OpenPopupText(UiState& ui, std::string text) {
     ui.popup_text = std::move(text);
-    ui.dialog_kind = DialogKind::PopupText;
     ui.popup_top_line = 0;
-    ui.dialog_dragging = false;
-    ui.pressed_dialog_command = DialogCommand::None;
-    ui.editor_button_focus = 0;
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
+    ShowDialogKind(ui, DialogKind::PopupText, 0);
 }
 
 bool ApplyPaperPopupPacket(UiState& ui, std::span<const std::uint8_t> payload) {
@@ -56,12 +52,7 @@ bool ApplyPaperPopupPacket(UiState& ui, std::span<const std::uint8_t> payload) {
     ui.paper_lines = payload[2];
     ui.popup_text.assign(reinterpret_cast<const char*>(payload.data() + kPaperTextOffset), length);
     ui.popup_top_line = 0;
-    ui.dialog_kind = DialogKind::PaperText;
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
-    ui.dialog_dragging = false;
-    ui.pressed_dialog_command = DialogCommand::None;
-    ui.editor_button_focus = -1;
+    ShowDialogKind(ui, DialogKind::PaperText, -1);
     return true;
 }
 

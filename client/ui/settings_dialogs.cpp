@@ -5,14 +5,6 @@
 
 namespace {
 
-void OpenSettingsKind(UiState& ui, DialogKind kind, std::int64_t button_focus) {
-    ui.dialog_kind = kind;
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
-    ui.dialog_dragging = false;
-    ui.pressed_dialog_command = DialogCommand::None;
-    ui.editor_button_focus = button_focus;
-}
 
 // One step of the field-then-button cycle over `count` fields.
 void CycleFields(UiState& ui, std::uint64_t& field, std::uint64_t count, bool backwards) {
@@ -41,29 +33,29 @@ void CycleFields(UiState& ui, std::uint64_t& field, std::uint64_t count, bool ba
 }  // namespace
 
 void OpenFriendListDialog(UiState& ui) {
-    OpenSettingsKind(ui, DialogKind::FriendList, -1);
+    ShowDialogKind(ui, DialogKind::FriendList, -1);
     ui.control_options.friend_focus = 0;
 }
 
 void OpenSoundDialog(UiState& ui) {
-    OpenSettingsKind(ui, DialogKind::SoundSettings, 0);
+    ShowDialogKind(ui, DialogKind::SoundSettings, 0);
 }
 
 void OpenOptionsDialog(UiState& ui) {
-    OpenSettingsKind(ui, DialogKind::Options, 0);
+    ShowDialogKind(ui, DialogKind::Options, 0);
 }
 
 void OpenExtraOptionsDialog(UiState& ui) {
-    OpenSettingsKind(ui, DialogKind::ExtraOptions, 0);
+    ShowDialogKind(ui, DialogKind::ExtraOptions, 0);
 }
 
 void OpenMacroDialog(UiState& ui, bool words) {
-    OpenSettingsKind(ui, words ? DialogKind::WordMacros : DialogKind::SpellMacros, -1);
+    ShowDialogKind(ui, words ? DialogKind::WordMacros : DialogKind::SpellMacros, -1);
     ui.settings_focus = 0;
 }
 
 void OpenProfileTextDialog(UiState& ui) {
-    OpenSettingsKind(ui, DialogKind::ProfileText, -1);
+    ShowDialogKind(ui, DialogKind::ProfileText, -1);
 }
 
 bool CycleSettingsFocus(UiState& ui, bool backwards) {

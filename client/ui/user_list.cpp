@@ -136,12 +136,7 @@ bool CompareUserListEntries(const UserListEntry& a, const UserListEntry& b) {
 }
 
 void OpenUserListDialog(UiState& ui) {
-    ui.dialog_kind = DialogKind::UserList;
-    ui.dialog_x = -1;
-    ui.dialog_y = -1;
-    ui.dialog_dragging = false;
-    ui.pressed_dialog_command = DialogCommand::None;
-    ui.editor_button_focus = -1;
+    ShowDialogKind(ui, DialogKind::UserList, -1);
 }
 
 void SetUserListSortByName(UiState& ui, bool by_name) {
