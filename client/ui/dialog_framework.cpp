@@ -6,9 +6,9 @@
 #include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
-#include "client/ui/npc_dialog.h"
 #include "client/ui/exchange_steps.h"
 #include "client/ui/item_mix_dialog.h"
+#include "client/ui/npc_dialog.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/ui_state.h"
 

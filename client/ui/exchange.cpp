@@ -31,7 +31,6 @@ constexpr std::int64_t kFocusOk = 0;
 constexpr std::int64_t kFocusCancel = 2;
 constexpr std::int64_t kFocusNone = -1;
 
-
 void QueueAction(UiState& ui, std::uint8_t kind, std::uint8_t slot, std::uint32_t amount) {
     ui.exchange_action_kind = kind;
     ui.exchange_action_slot = slot;
@@ -122,9 +121,9 @@ bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PayloadReader& reader) {
     if (message.empty()) message = sub_type == kSubCompleted ? kExchangeCompletedText : kExchangeCancelledText;
     if (sub_type == kSubCompleted) {
         const std::string name = GetExchangePartnerShortName(ui);
-        AppendNoticeText(ui, name.empty() ? "Transaksi selesai. Barang telah diterima kedua pemain."
-                                          : "Transaksi dengan " + name +
-                                                " selesai. Barang telah diterima kedua pemain.");
+        AppendNoticeText(ui, name.empty()
+                                 ? "Transaksi selesai. Barang telah diterima kedua pemain."
+                                 : "Transaksi dengan " + name + " selesai. Barang telah diterima kedua pemain.");
     }
     ui.exchange_partner_id = 0;
     ui.exchange_confirmed = false;
