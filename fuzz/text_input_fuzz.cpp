@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditStream stream{std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), 0, (data[1] & 1) != 0};
     while (!stream.Empty()) {
         ApplyNextEdit(ui, stream);
-        if (!CheckInputInvariants(ui, stream.valid_only).empty()) __builtin_trap();
+        if (!CheckInputInvariants(ui, stream).empty()) __builtin_trap();
     }
     return 0;
 }

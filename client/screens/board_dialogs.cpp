@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "client/screens/post_editor_pointer.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/board_scroll_bars.h"
 #include "client/ui/boards.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/post_view.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"
@@ -66,7 +68,7 @@ bool InViewText(const UiState& ui, Point p) {
 bool ClickBoardDialog(UiState& ui, std::int32_t x, std::int32_t y) {
     const std::int32_t bar = GetActiveBoardBarType(ui);
     const bool view = bar == kBoardBarView;
-    if (bar == 0 || IsDialogOverlayUp(ui)) return false;
+    if ((bar != kBoardBarList && !view) || IsDialogOverlayUp(ui)) return false;
     if (ClickBoardScrollBar(ui, x, y)) return true;
     const Point p = ToDialog(ui, x, y);
     const std::int64_t strip_top = view ? kViewStripTop : kListStripTop;
@@ -121,8 +123,14 @@ void DragPostViewSelection(UiState& ui, std::int32_t x, std::int32_t y) {
 bool ClickBoardScrollBar(UiState& ui, std::int32_t x, std::int32_t y) {
     const std::int32_t type = GetActiveBoardBarType(ui);
     if (type == 0 || IsDialogOverlayUp(ui)) return false;
-    const BoardScrollBar bar = GetBoardScrollBar(ui, type);
+    BoardScrollBar bar = GetBoardScrollBar(ui, type);
     if (!InRect(bar.bar, x, y)) return false;
+    if (type == kBoardBarBody) {
+        const SDL_Rect body = GetPostEditorFieldRect(ui, kEditorBodyField);
+        ClickPostEditorField(ui, body.x, body.y);
+        ui.editor_scroll_pending = false;
+        bar = GetBoardScrollBar(ui, type);  // a body that just got the focus starts at its first line
+    }
     if (y < bar.bar.y + kBoardBarArrow) {
         SetBoardScrollPos(ui, type, bar.position > 0 ? bar.position - 1 : 0);
     } else if (y >= bar.bar.y + bar.bar.h - kBoardBarArrow) {

@@ -25,7 +25,8 @@ void DragPostViewSelection(UiState& ui, std::int32_t x, std::int32_t y);
 
 // A press on the active board dialog's scroll bar: the top arrow steps up one, the bottom arrow down one (the list
 // asking for the next page at its bottom); elsewhere on a bar that can scroll a thumb drag starts (grabbed where
-// pressed, or at its middle off the thumb) and the thumb jumps there. True for any point on the bar.
+// pressed, or at its middle off the thumb) and the thumb jumps there. The editor's body bar first gives the body
+// the focus. True for any point on the bar.
 bool ClickBoardScrollBar(UiState& ui, std::int32_t x, std::int32_t y);
 // Motion during a thumb drag: the position follows the thumb's place on the track, both ends reachable.
 void DragBoardScrollBar(UiState& ui, std::int32_t y);

@@ -12,8 +12,10 @@
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/board_scroll_bars.h"
 #include "client/ui/boards.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/post_view.h"
 #include "client/ui/ui_state.h"
+#include "client/ui/ui_state_accessors.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr std::uint32_t kSelectedViewText = Rgba(250, 250, 250);
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr SDL_Color kSelectedRowFill{238, 223, 140, 255};
 constexpr SDL_Color kViewSelectionFill{4, 4, 4, 255};
+constexpr SDL_Color kEditorSelectionFill{48, 91, 154, 255};
+constexpr std::uint32_t kSelectedEditorText = Rgba(255, 255, 255);
 constexpr SDL_Color kThumbFill{184, 188, 194, 100};
 constexpr SDL_Color kThumbEdge{250, 235, 195, 230};
 
@@ -153,7 +157,87 @@ void DrawView(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
     DrawBarThumb(ui, renderer, kBoardBarView);
 }
 
+void DrawEditor(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
+    const bool mail = ui.dialog_kind == DialogKind::MailEditor;
+    if (!mail) DrawBoardCaption(ui, renderer, dialog, kTextColour);
+    const bool field_focus = IsPostEditorOpen(ui) && !IsEditorButtonFocused(ui);
+    for (std::int32_t field = mail ? kEditorRecipientField : kEditorTitleField; field <= kEditorBodyField; ++field) {
+        const bool focused = field_focus && ui.editor_focus_field == field;
+        const std::string& stored = field == kEditorRecipientField ? ui.editor_recipient
+                                    : field == kEditorTitleField   ? ui.editor_title
+                                                                   : ui.editor_body;
+        DrawEditorText(ui, renderer, focused ? ui.editor_edit_text : stored, GetPostEditorFieldRect(ui, field),
+                       field == kEditorBodyField, focused, kTextColour);
+    }
+    DrawBarThumb(ui, renderer, kBoardBarBody);
+}
+
 }  // namespace
+
+void DrawEditorText(UiState& ui, SDL_Renderer* renderer, std::string_view text, const SDL_Rect& rect, bool multi_line,
+                    bool focused, std::uint32_t colour) {
+    const std::uint64_t visible = multi_line ? static_cast<std::uint64_t>(std::max(rect.h, 0) / kEditorLineHeight) : 1;
+    const std::vector<EditorLine> lines = WrapEditorText(ui, text, rect.w, multi_line);
+    const auto part = [&](std::size_t from, std::size_t to) { return text.substr(from, to - from); };
+    const std::size_t caret = std::min<std::uint64_t>(ui.input_caret, text.size());
+    const auto after_caret = std::upper_bound(lines.begin(), lines.end(), caret,
+                                              [](std::size_t at, const EditorLine& line) { return at < line.start; });
+    const auto caret_line = static_cast<std::uint64_t>(std::max<std::ptrdiff_t>(after_caret - lines.begin() - 1, 0));
+    std::uint64_t top = 0;
+    std::int32_t offset = 0;
+    if (focused) {
+        std::int32_t widest = 0;
+        for (const EditorLine& line : lines)
+            widest = std::max(widest, MeasureBitmapText(ui, part(line.start, line.end)));
+        ui.editor_field_scroll_x = std::clamp(ui.editor_field_scroll_x, 0, std::max(widest + 5 - rect.w, 0));
+        const bool follow = ui.editor_scroll_pending && !ui.input_drag_selecting;
+        if (multi_line) {
+            const std::uint64_t max_top = lines.size() > visible ? lines.size() - visible : 0;
+            top = std::min(ui.editor_body_top_line, max_top);
+            if (follow && caret_line < top) top = caret_line;
+            if (follow && caret_line >= top + visible) top = caret_line + 1 - visible;
+            ui.editor_body_top_line = top;
+        }
+        if (follow) {
+            const std::int32_t u = MeasureBitmapText(ui, part(lines[caret_line].start, caret));
+            std::int32_t& scroll = ui.editor_field_scroll_x;
+            if (u < scroll) {
+                scroll = u;
+            } else if (u >= scroll + rect.w - 4) {
+                scroll = std::max(u - rect.w + 5, 0);
+            }
+            ui.editor_scroll_pending = false;
+        }
+        if (!multi_line) offset = ui.editor_field_scroll_x;
+    }
+
+    RestoreClipRect restore(renderer);
+    SDL_RenderSetClipRect(renderer, &rect);
+    const std::size_t low = std::min<std::uint64_t>(std::min(ui.input_anchor, ui.input_cursor), text.size());
+    const std::size_t high = std::min<std::uint64_t>(std::max(ui.input_anchor, ui.input_cursor), text.size());
+    for (std::uint64_t i = 0; i < visible && top + i < lines.size(); ++i) {
+        const EditorLine& line = lines[top + i];
+        const std::int32_t x = rect.x - offset;
+        const std::int32_t y = rect.y + kEditorLineHeight * static_cast<std::int32_t>(i);
+        const bool selected = focused && low < high && low <= line.end && high > line.start;
+        std::size_t from = 0;
+        std::size_t to = 0;
+        std::int32_t from_x = 0;
+        if (selected) {
+            from = std::max(low, line.start);
+            to = std::max(std::min(high, line.end), from);
+            from_x = x + MeasureBitmapText(ui, part(line.start, from));
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            FillRect(renderer, {from_x, y, std::max(MeasureBitmapText(ui, part(from, to)), 1), kEditorLineHeight},
+                     kEditorSelectionFill);
+        }
+        DrawBitmapText(ui, renderer, part(line.start, line.end), x, y, colour, false);
+        if (selected) DrawBitmapText(ui, renderer, part(from, to), from_x, y, kSelectedEditorText, false);
+        if (focused && top + i == caret_line) {
+            DrawBitmapText(ui, renderer, "|", x + MeasureBitmapText(ui, part(line.start, caret)), y, colour, false);
+        }
+    }
+}
 
 void DrawBoardDialog(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
     switch (ui.dialog_kind) {
@@ -165,6 +249,10 @@ void DrawBoardDialog(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog
         case DialogKind::PostView:
         case DialogKind::MailView:
             DrawView(ui, renderer, dialog);
+            break;
+        case DialogKind::PostEditor:
+        case DialogKind::MailEditor:
+            DrawEditor(ui, renderer, dialog);
             break;
         default:
             break;

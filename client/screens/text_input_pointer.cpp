@@ -1,11 +1,13 @@
 #include "client/screens/text_input_pointer.h"
 
+#include "client/screens/post_editor_pointer.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/prompts.h"
 #include "client/ui/text_input.h"
 #include "client/ui/text_measurer.h"
 #include "client/ui/ui_state.h"
+#include "client/ui/ui_state_accessors.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ void MoveSelectionEnd(UiState& ui, std::size_t index) {
 
 bool ClickInputText(UiState& ui, std::int32_t x, std::int32_t y) {
     if (ui.delete_confirm_open || !ui.board_notice_text.empty()) return false;
+    if (IsPostEditorOpen(ui)) return ClickPostEditorText(ui, x, y);
     const std::string* text = GetEditableInputText(ui);
     if (text == nullptr) return false;
     if (ui.dialog_kind == DialogKind::NpcInput) {
@@ -63,8 +66,12 @@ bool ClickInputText(UiState& ui, std::int32_t x, std::int32_t y) {
     return true;
 }
 
-void DragInputSelection(UiState& ui, std::int32_t x, std::int32_t) {
+void DragInputSelection(UiState& ui, std::int32_t x, std::int32_t y) {
     if (!ui.input_drag_selecting) return;
+    if (IsPostEditorOpen(ui)) {
+        DragPostEditorSelection(ui, x, y);
+        return;
+    }
     const std::string* text = GetEditableInputText(ui);
     if (text == nullptr) return;
     if (ui.dialog_kind == DialogKind::NpcInput) {

@@ -1,6 +1,7 @@
 // The mouse in the caret-edited fields: a press places the caret (and starts a drag selection), a move with the
-// button held extends the selection. The NPC answer box measures with the bitmap font, the prompt line (spell
-// answer, chat line, whisper prompt at y 451..467) with the 7-pixel interface font after its label.
+// button held extends the selection. The post and mail editors go to post_editor_pointer.h; the NPC answer box
+// measures with the bitmap font, the prompt line (spell answer, chat line, whisper prompt at y 451..467) with the
+// 7-pixel interface font after its label.
 #pragma once
 
 #include <cstdint>

@@ -376,6 +376,7 @@ bool DialogEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
     SendCraftingRequest(ui, connection);
     SendExchangeRequest(ui, connection);
     SendPendingOptionChanges(ui, connection, *run.world, *run.audio);
+    SendPendingBoardPost(ui, connection);
     return true;
 }
 

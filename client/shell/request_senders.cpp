@@ -20,6 +20,7 @@
 #include "client/ui/exchange.h"
 #include "client/ui/item_mix.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -87,6 +88,24 @@ void SendCraftingRequest(UiState& ui, ServerConnection* connection) {
     if (!SendOnMapServer(connection, BuildItemMixRequest(list))) {
         AppendNoticeText(ui, "Kreasi hanya dapat diproses saat terhubung ke server.");
     }
+}
+
+void SendPendingBoardPost(UiState& ui, ServerConnection* connection) {
+    std::string recipient;
+    std::string title;
+    std::string body;
+    bool mail = false;
+    if (!SubmitPostEditor(ui, recipient, title, body, mail)) return;
+    const bool sent = connection != nullptr && (mail ? SendMail(*connection, recipient, title, body)
+                                                     : SendBoardPost(*connection, ui.board_id, title, body));
+    if (sent) {
+        AppendNoticeText(ui, mail ? "T-Mail dikirim." : "Post bulletin dikirim.");
+        SDL_StopTextInput();
+        return;
+    }
+    AppendNoticeText(ui, "Pesan tidak dapat dikirim ke server.");
+    // The text is kept until it was sent: the editor comes back with it and typing goes on.
+    ReopenPostEditor(ui);
 }
 
 void SendItemUse(UiState& ui, ServerConnection* connection, std::int32_t slot) {

@@ -26,6 +26,12 @@ void SendExchangeRequest(UiState& ui, ServerConnection* connection);
 // terhubung ke server." when it cannot go out. `connection` may be null.
 void SendCraftingRequest(UiState& ui, ServerConnection* connection);
 
+// The post or mail the editor hands over at Send (SubmitPostEditor; a Send that only moved the editor to its next
+// field sends nothing): a mail to its recipient, a post to the open board, told as "T-Mail dikirim." or "Post
+// bulletin dikirim.", and text input stops. When it cannot go out, "Pesan tidak dapat dikirim ke server." and the
+// editor opens again with the text, so nothing the player wrote is lost. `connection` may be null.
+void SendPendingBoardPost(UiState& ui, ServerConnection* connection);
+
 // The use request of inventory slot 1..52 when it holds an item; a refusal or no connection is told in the notice
 // log. `connection` may be null.
 void SendItemUse(UiState& ui, ServerConnection* connection, std::int32_t slot);

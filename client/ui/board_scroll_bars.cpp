@@ -4,8 +4,10 @@
 
 #include "client/ui/boards.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/post_view.h"
 #include "client/ui/ui_state.h"
+#include "client/ui/ui_state_accessors.h"
 
 namespace {
 
@@ -24,17 +26,27 @@ BarPlace PlaceOf(const UiState& ui, std::int32_t type) {
         return ui.dialog_kind == DialogKind::MailView ? BarPlace{126, 170, kPostViewVisibleLines}
                                                       : BarPlace{114, 182, kPostViewVisibleLines};
     }
+    if (type == kBoardBarBody) {
+        const std::uint64_t visible = GetPostEditorBodyVisibleLines(ui);
+        return ui.dialog_kind == DialogKind::MailEditor ? BarPlace{114, 182, visible} : BarPlace{90, 206, visible};
+    }
     return {};
 }
 
 std::uint64_t ContentLines(UiState& ui, std::int32_t type) {
     if (type == kBoardBarList) return ui.board_rows.size();
     if (type == kBoardBarView) return WrapPostViewText(ui).size();
+    if (type == kBoardBarBody) return GetPostEditorBodyLineCount(ui);
     return 0;
 }
 
 std::uint64_t& PositionField(UiState& ui, std::int32_t type) {
+    if (type == kBoardBarBody) return ui.editor_body_top_line;
     return type == kBoardBarList ? ui.board_list_top : ui.post_top_line;
+}
+
+bool IsBarType(std::int32_t type) {
+    return type == kBoardBarList || type == kBoardBarView || type == kBoardBarBody;
 }
 
 }  // namespace
@@ -48,6 +60,9 @@ std::int32_t GetActiveBoardBarType(const UiState& ui) {
         case DialogKind::PostView:
         case DialogKind::MailView:
             return kBoardBarView;
+        case DialogKind::PostEditor:
+        case DialogKind::MailEditor:
+            return IsPostEditorOpen(ui) ? kBoardBarBody : 0;
         default:
             return 0;
     }
@@ -55,7 +70,7 @@ std::int32_t GetActiveBoardBarType(const UiState& ui) {
 
 BoardScrollBar GetBoardScrollBar(UiState& ui, std::int32_t type) {
     BoardScrollBar result;
-    if (type != kBoardBarList && type != kBoardBarView) return result;
+    if (!IsBarType(type)) return result;
     const BarPlace place = PlaceOf(ui, type);
     const SDL_Rect dialog = GetDialogRect(ui);
     const std::uint64_t lines = ContentLines(ui, type);
@@ -75,10 +90,12 @@ BoardScrollBar GetBoardScrollBar(UiState& ui, std::int32_t type) {
 }
 
 void SetBoardScrollPos(UiState& ui, std::int32_t type, std::uint64_t value) {
-    if (type != kBoardBarList && type != kBoardBarView) return;
+    if (!IsBarType(type)) return;
     const BoardScrollBar bar = GetBoardScrollBar(ui, type);
     std::uint64_t& field = PositionField(ui, type);
     const std::uint64_t old = field;
     field = std::min(value, bar.maximum);
     if (type == kBoardBarList && value > old && field == bar.maximum) RequestNextBoardPage(ui);
+    // The body stays where it was put instead of going back to the caret at the next draw.
+    if (type == kBoardBarBody) ui.editor_scroll_pending = false;
 }

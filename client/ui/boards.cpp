@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/ui/board_scroll_bars.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/post_view.h"
 #include "client/ui/ui_state.h"
+#include "client/ui/ui_state_accessors.h"
 #include "common/payload_reader.h"
 
 namespace {
@@ -381,6 +384,15 @@ bool ScrollBoardDialog(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t
         ui.post_top_line = static_cast<std::uint64_t>(std::clamp<std::int64_t>(top - steps, 0, max_top));
         return true;
     }
+    if (IsPostEditorOpen(ui)) {
+        const SDL_Rect body = GetPostEditorFieldRect(ui, kEditorBodyField);
+        const SDL_Rect dialog = GetDialogRect(ui);
+        if (!InDialogArea(ui, x, y, 23, body.y - dialog.y, 413, 299)) return false;
+        if (steps == 0) return true;
+        const auto top = static_cast<std::int64_t>(std::min(ui.editor_body_top_line, GetPostEditorBodyMaxTopLine(ui)));
+        SetBoardScrollPos(ui, kBoardBarBody, static_cast<std::uint64_t>(std::max<std::int64_t>(top - steps, 0)));
+        return true;
+    }
     return false;
 }
 
@@ -427,10 +439,14 @@ void RunBoardDialogCommand(UiState& ui, DialogCommand command) {
             if (IsListKind(kind)) OpenSelectedRow(ui);
             break;
         case C::Write:
-            // Opening the editors otherwise comes with them.
             if (post_kind && ui.board_list_flag == kBoardRightsAskFirst) {
                 Queue(ui, kBoardRequestAskToWrite, ui.board_id, 0);
+            } else if (post_kind || IsMailKind(kind)) {
+                OpenPostEditor(ui, command);
             }
+            break;
+        case C::Reply:
+            if (IsMailKind(kind)) OpenPostEditor(ui, command);
             break;
         case C::List:
             RunList(ui);
@@ -450,6 +466,7 @@ void RunBoardDialogCommand(UiState& ui, DialogCommand command) {
         }
         case C::Cancel:
             if (kind == DialogKind::BoardPage) ui.dialog_kind = DialogKind::PostList;
+            if (kind == DialogKind::PostEditor || kind == DialogKind::MailEditor) CancelPostEditor(ui);
             break;
         default:
             break;

@@ -73,8 +73,9 @@ bool MoveBoardListSelection(UiState& ui, std::int32_t delta);
 
 // The mouse wheel and the arrow strips at a screen point (positive steps scroll up): a list (kinds 1, 2, 5) within
 // dialog x 22..413, y 66..299 moves its top within its rows, asking for the next page when scrolling down ends at
-// the bottom; a view (kinds 3, 6) within x 23..413, y 114..299 moves its first line. False outside, in other kinds
-// and while an overlay is up; true for 0 steps in the area.
+// the bottom; a view (kinds 3, 6) within x 23..413, y 114..299 moves its first line; an open editor's body (x
+// 23..413, from the body's top to y 299) moves its first line as its scroll bar does, leaving the caret where it
+// is. False outside, in other kinds and while an overlay is up; true for 0 steps in the area.
 bool ScrollBoardDialog(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t steps);
 
 // Queues the next page of the post list (kind 2) or the mailbox (kind 5) when the last page was full, no page is
@@ -89,6 +90,7 @@ bool TakeBoardRequest(UiState& ui, std::uint8_t& kind, std::uint16_t& board, std
 bool OpenSelectedBoardEntry(UiState& ui);
 
 // The command arm of kinds 1..8 for RunDialogCommand (which has already checked enabling and cleared the focus).
+// Send (command 11) in the editors is the frame loop's: it hands the post over with SubmitPostEditor.
 void RunBoardDialogCommand(UiState& ui, DialogCommand command);
 // Command 6 of the delete confirmation: queues the deletion the confirmation names (board 0 for a mail).
 void QueueConfirmedDeletion(UiState& ui);

@@ -1,21 +1,30 @@
 // Random editing of the game screen's input fields, shared by the property test and the fuzz target: a field is
 // opened the way its opener leaves it, then edits (typed and pasted texts, Backspace, Delete, caret moves with and
-// without Shift, select-all, selection deletes, presses and drags) are applied from a stream of bytes, and after
-// each one the invariants are checked: positions inside the editable text and on character starts, every field
-// within its limit, and valid UTF-8 everywhere while only valid UTF-8 went in.
+// without Shift, select-all, selection deletes, presses and drags, and in the post editors Tab, Enter, Up and
+// Down, the wheel and the body's scroll bar) are applied from a stream of bytes, and after each one the invariants
+// are checked: positions inside the editable text and on character starts, every field within its limit, valid
+// UTF-8 everywhere while only valid UTF-8 went in, and the editor's scroll positions within its text after the
+// mouse scrolled them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "client/screens/board_dialogs.h"
 #include "client/screens/text_input_pointer.h"
+#include "client/ui/board_scroll_bars.h"
+#include "client/ui/boards.h"
 #include "client/ui/control_options.h"
+#include "client/ui/dialog_framework.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/prompts.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"
+#include "client/ui/ui_state_accessors.h"
 #include "client/ui/whisper_prompt.h"
 #include "common/utf8.h"
 
@@ -51,12 +60,15 @@ inline void OpenEditField(UiState& ui, std::uint8_t field) {
             ui.dialog_kind = DialogKind::NpcInput;
             break;
         case 6:
-            ui.dialog_kind = DialogKind::PostEditor;
-            ui.editor_focus_field = 2;
+            ui.dialog_kind = DialogKind::PostList;
+            ui.board_list_flag = 3;
+            RunDialogCommand(ui, DialogCommand::Write);
             break;
         case 7:
-            ui.dialog_kind = DialogKind::MailEditor;
-            ui.editor_focus_field = 3;
+            ui.dialog_kind = DialogKind::MailView;
+            ui.post_author = "Tetua";
+            ui.post_title = std::string(60, 'R');
+            RunDialogCommand(ui, DialogCommand::Reply);
             break;
         case 8:
             ui.dialog_kind = DialogKind::FriendList;
@@ -96,6 +108,8 @@ struct EditStream {
     std::string_view bytes;
     std::size_t at = 0;
     bool valid_only = false;
+    bool body_scrolled = false;   // the last edit scrolled an editor's body with the mouse
+    bool field_scrolled = false;  // the last edit scrolled a one-line editor field with the mouse
 
     bool Empty() const { return at >= bytes.size(); }
     std::uint8_t Next() { return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at++]) : 0; }
@@ -120,8 +134,11 @@ struct EditStream {
 
 // Applies the next edit.
 inline void ApplyNextEdit(UiState& ui, EditStream& stream) {
+    static constexpr std::int32_t kPressRows[] = {455, 260, 135, 157};  // the prompt line, a body, the line fields
     const std::uint8_t op = stream.Next();
-    switch (op % 12) {
+    stream.body_scrolled = false;
+    stream.field_scrolled = false;
+    switch (op % 16) {
         case 0:
         case 1:
             HandleTypedText(ui, stream.Text().c_str());
@@ -148,10 +165,39 @@ inline void ApplyNextEdit(UiState& ui, EditStream& stream) {
             DeleteInputSelection(ui);
             break;
         case 9:
-            ClickInputText(ui, stream.Next() * 2, (op & 0x80) != 0 ? 455 : 260);
+            ClickInputText(ui, stream.Next() * 2, kPressRows[(op >> 6) & 3]);
             break;
-        case 10:
-            DragInputSelection(ui, stream.Next() * 2, (op & 0x80) != 0 ? 455 : 260);
+        case 10: {
+            const bool editor_drag = ui.input_drag_selecting && GetEditableInputText(ui) == &ui.editor_edit_text;
+            const std::uint8_t point = stream.Next();
+            const std::int32_t y = kPressRows[(op >> 6) & 3] + (point % 5) * 40 - 80;
+            DragInputSelection(ui, point * 3 - 60, y);
+            // The body scrolls only for a pointer above or below it; a line field keeps its scroll in range always.
+            const SDL_Rect field = GetPostEditorFieldRect(ui);
+            if (ui.editor_focus_field != kEditorBodyField) {
+                stream.field_scrolled = editor_drag;
+            } else {
+                stream.body_scrolled = editor_drag && (y < field.y || y >= field.y + field.h);
+            }
+            break;
+        }
+        case 12:
+            CyclePostEditorFocus(ui, (op & 0x80) != 0);
+            break;
+        case 13:
+            if (!HandlePostEditorEnter(ui)) MovePostBodyCaretLine(ui, (op & 0x80) != 0 ? 1 : -1, (op & 0x40) != 0);
+            break;
+        case 14: {
+            const std::int32_t steps = static_cast<std::int8_t>(stream.Next()) / 16;
+            stream.body_scrolled = ScrollBoardDialog(ui, 300, 260, steps) && steps != 0 && IsPostEditorOpen(ui);
+            break;
+        }
+        case 15:
+            if (ClickBoardScrollBar(ui, 531, stream.Next() * 2) && ui.text_view_drag == kBoardBarBody) {
+                DragBoardScrollBar(ui, stream.Next() * 2);
+                stream.body_scrolled = true;
+            }
+            ui.text_view_drag = 0;
             break;
         default:
             if ((op & 0x80) != 0) GetSelectedInputText(ui);
@@ -201,6 +247,24 @@ inline std::string CheckInputInvariants(UiState& ui, bool valid_in) {
     for (const Limit& limit : limits) {
         if (limit.text->size() > limit.max) return std::string(limit.name) + " is over its limit";
         if (valid_in && !IsValidUtf8(*limit.text)) return std::string(limit.name) + " holds broken UTF-8";
+    }
+    return {};
+}
+
+// The invariants above, and after an edit that scrolled with the mouse an open editor's scroll positions within
+// its focused field's text.
+inline std::string CheckInputInvariants(UiState& ui, const EditStream& stream) {
+    std::string broken = CheckInputInvariants(ui, stream.valid_only);
+    if (!broken.empty()) return broken;
+    if (stream.body_scrolled && ui.editor_body_top_line > GetPostEditorBodyMaxTopLine(ui)) {
+        return "the body scrolled past its lines";
+    }
+    if (stream.field_scrolled) {
+        const SDL_Rect field = GetPostEditorFieldRect(ui);
+        const std::int32_t widest = GetEditorTextWidth(ui, ui.editor_edit_text, field.w, false);
+        if (ui.editor_field_scroll_x < 0 || ui.editor_field_scroll_x > std::max(widest + 5 - field.w, 0)) {
+            return "a line field scrolled past its text";
+        }
     }
     return {};
 }

@@ -28,6 +28,7 @@
 #include "client/render/ui_textures.h"
 #include "client/render/weather.h"
 #include "client/screens/settings_dialog_input.h"
+#include "client/screens/text_input_pointer.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
 #include "client/session/interface_packets.h"
@@ -57,6 +58,7 @@
 #include "client/ui/item_prompts.h"
 #include "client/ui/npc_dialog.h"
 #include "client/ui/popup_text.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/post_view.h"
 #include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
@@ -707,6 +709,83 @@ bool RunMailStep(DriverSession& driver, const SessionDriverOptions& options, std
     return true;
 }
 
+// Opens the mailbox and runs frames until its first page arrived and `done` holds.
+bool OpenMailbox(DriverSession& driver, const SessionDriverOptions& options, const std::function<bool()>& done) {
+    OpenMailList(driver.ui);
+    const std::uint64_t before = driver.received[0x31];
+    return SendBoardRequest(*driver.connection, kBoardListMail, 0, 0, true) &&
+           AwaitBoardReply(driver, options, before,
+                           [&] { return driver.ui.dialog_kind == DialogKind::MailList && done(); });
+}
+
+// A mail to the player's own name, written as a player writes it (Write, the recipient typed, Tab, a click on the
+// title, the title, Enter, two body lines) and handed over by Send; it goes out as the frame loop sends it, and
+// the next mailbox page shows it unread, to be read back.
+bool RunMailSendStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
+    UiState& ui = driver.ui;
+    if (!LoadBoardFont(driver, options, failure)) return false;
+    if (!OpenMailbox(driver, options, [] { return true; })) {
+        failure = "mail-send: kotak surat tidak datang";
+        return false;
+    }
+    const std::string title = "Catatan untuk diri sendiri";
+    const std::string body = "Jangan lupa membawa obat.\nSampai jumpa di balai kota.";
+    RunDialogCommand(ui, DialogCommand::Write);
+    HandleTypedText(ui, options.user.c_str());
+    CyclePostEditorFocus(ui, false);
+    const SDL_Rect dialog = GetDialogRect(ui);
+    const bool clicked = ClickInputText(ui, dialog.x + 130, dialog.y + 96);
+    EndInputDragSelection(ui);
+    if (!clicked || ui.editor_focus_field != kEditorTitleField) {
+        failure = "mail-send: klik pada judul tidak diterima";
+        return false;
+    }
+    HandleTypedText(ui, title.c_str());
+    HandlePostEditorEnter(ui);
+    HandleTypedText(ui, "Jangan lupa membawa obat.");
+    HandlePostEditorEnter(ui);
+    HandleTypedText(ui, "Sampai jumpa di balai kota.");
+    std::string recipient, written_title, written_body;
+    bool mail = false;
+    if (!SubmitPostEditor(ui, recipient, written_title, written_body, mail) || !mail || written_body != body) {
+        failure = "mail-send: editor tidak menyerahkan surat";
+        return false;
+    }
+    if (!SendMail(*driver.connection, recipient, written_title, written_body)) {
+        failure = "mail-send: surat tidak terkirim";
+        return false;
+    }
+    std::fprintf(out, "[Driver] mail-send: sent \"%s\" to \"%s\", %zu bytes\n", written_title.c_str(),
+                 recipient.c_str(), written_body.size());
+
+    const auto listed = [&] {
+        return std::any_of(ui.board_rows.begin(), ui.board_rows.end(),
+                           [&](const BoardRow& row) { return row.title == title && row.author == options.user; });
+    };
+    if (!OpenMailbox(driver, options, listed)) {
+        failure = "mail-send: surat tidak muncul di kotak surat";
+        return false;
+    }
+    const auto row =
+        std::find_if(ui.board_rows.begin(), ui.board_rows.end(), [&](const BoardRow& r) { return r.title == title; });
+    std::fprintf(out, "[Driver] mail-send: the mailbox lists mail %u \"%s\" from \"%s\", mark %u\n", row->id,
+                 row->title.c_str(), row->author.c_str(), row->mark);
+    const std::uint16_t id = row->id;
+    ui.board_selected_row = static_cast<std::uint64_t>(row - ui.board_rows.begin());
+    if (!RunBoardCommand(
+            driver, options, DialogCommand::Open,
+            [&] { return ui.dialog_kind == DialogKind::MailView && ui.board_post_id == id; }, failure)) {
+        failure = "mail-send: surat " + std::to_string(id) + " tidak datang " + failure;
+        return false;
+    }
+    PrintPostView(ui, out, "mail-send");
+    if (ui.post_text != body) {
+        failure = "mail-send: isi surat berbeda";
+        return false;
+    }
+    return true;
+}
+
 // The frame loop's exchange sender: the action the interface queued goes out as client packet 0x4A.
 bool SendQueuedExchangeAction(DriverSession& driver, std::string& failure) {
     std::uint8_t kind = 0;
@@ -740,8 +819,7 @@ bool RunExchangeAction(DriverSession& driver, const SessionDriverOptions& option
 
 // An exchange with the sample player as a player works it: the request, a stack offered through the picker and
 // the amount input, money through the money box, OK; the server's end opens the pop-up and adds a notice line.
-bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out,
-                     std::string& failure) {
+bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
     UiState& ui = driver.ui;
     if (!SendExchange(*driver.connection, kExchangeAsk, kSamplePlayerId, 0, 0) ||
         !driver.RunUntil(options.timeout_ms, [&] {
@@ -785,9 +863,8 @@ bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options,
 
     RunDialogCommand(ui, DialogCommand::Ok);
     if (!RunExchangeAction(
-            driver, options,
-            [&] { return ui.dialog_kind == DialogKind::PopupText && ui.exchange_partner_id == 0; }, "akhir transaksi",
-            failure)) {
+            driver, options, [&] { return ui.dialog_kind == DialogKind::PopupText && ui.exchange_partner_id == 0; },
+            "akhir transaksi", failure)) {
         return false;
     }
     std::fprintf(out, "[Driver] exchange: ended with the pop-up \"%s\"\n", ui.popup_text.c_str());
@@ -941,8 +1018,9 @@ bool RunUserListStep(DriverSession& driver, const SessionDriverOptions& options,
         failure = "userlist: daftar pengguna tidak datang";
         return false;
     }
-    const std::uint8_t nation =
-        ui.user_list_filters.empty() ? 0 : ui.user_list_filters[ui.user_list_filter_index % ui.user_list_filters.size()];
+    const std::uint8_t nation = ui.user_list_filters.empty()
+                                    ? 0
+                                    : ui.user_list_filters[ui.user_list_filter_index % ui.user_list_filters.size()];
     std::fprintf(out, "[Driver] userlist: %zu entries of %u, %zu nations, nation %u chosen, kind %u open\n",
                  ui.user_list.size(), ui.user_list_total, ui.user_list_filters.size(), nation,
                  static_cast<unsigned>(ui.dialog_kind));
@@ -952,8 +1030,7 @@ bool RunUserListStep(DriverSession& driver, const SessionDriverOptions& options,
         for (std::size_t i = 0; i < std::min<std::size_t>(entries.size(), 3); ++i) {
             first += (i == 0 ? "" : ", ") + entries[i]->name;
         }
-        std::fprintf(out, "[Driver] userlist: column %zu: %zu names (%s)\n", column + 1, entries.size(),
-                     first.c_str());
+        std::fprintf(out, "[Driver] userlist: column %zu: %zu names (%s)\n", column + 1, entries.size(), first.c_str());
     }
     return true;
 }
@@ -963,8 +1040,7 @@ bool RunUserListStep(DriverSession& driver, const SessionDriverOptions& options,
 bool RunWorldMapStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
     UiState& ui = driver.ui;
     const std::uint64_t before = driver.received[0x2E];
-    if (!SendChat(*driver.connection, "/wm", 0) ||
-        !driver.RunUntil(options.timeout_ms, [&] {
+    if (!SendChat(*driver.connection, "/wm", 0) || !driver.RunUntil(options.timeout_ms, [&] {
             return driver.received[0x2E] > before && GetDialogKind(ui) == DialogKind::WorldMap;
         })) {
         failure = "worldmap: peta dunia tidak terbuka";
@@ -992,8 +1068,8 @@ bool RunWorldMapStep(DriverSession& driver, const SessionDriverOptions& options,
             return static_cast<std::uint16_t>(driver.session.map_id) == map && !grid.cells.empty() &&
                    grid.received_count == grid.cells.size() && driver.world.local.x == x && driver.world.local.y == y;
         })) {
-        failure = "worldmap: map " + std::to_string(map) + " tidak datang dengan pemain di " + std::to_string(x) +
-                  "," + std::to_string(y);
+        failure = "worldmap: map " + std::to_string(map) + " tidak datang dengan pemain di " + std::to_string(x) + "," +
+                  std::to_string(y);
         return false;
     }
     std::fprintf(out, "[Driver] worldmap: now on map %u \"%s\" %dx%d at %d,%d\n", map, driver.ui.map_name.c_str(),
@@ -1078,11 +1154,23 @@ struct DriverStepRow {
 
 // Every step --do can name. Later work adds its own.
 constexpr DriverStepRow kDriverSteps[] = {
-    {"status", RunStatusStep}, {"profile", RunProfileStep}, {"market", RunMarketStep}, {"popup", RunPopupStep},
-    {"paper", RunPaperStep},   {"whisper", RunWhisperStep}, {"throw", RunThrowStep},   {"options", RunOptionsStep},
-    {"boards", RunBoardsStep}, {"mail", RunMailStep},         {"userlist", RunUserListStep},
-    {"worldmap", RunWorldMapStep}, {"npc", RunNpcStep},     {"npc-buy", RunNpcBuyStep},
-    {"exchange", RunExchangeStep}, {"mix", RunMixStep},
+    {"status", RunStatusStep},
+    {"profile", RunProfileStep},
+    {"market", RunMarketStep},
+    {"popup", RunPopupStep},
+    {"paper", RunPaperStep},
+    {"whisper", RunWhisperStep},
+    {"throw", RunThrowStep},
+    {"options", RunOptionsStep},
+    {"boards", RunBoardsStep},
+    {"mail", RunMailStep},
+    {"mail-send", RunMailSendStep},
+    {"userlist", RunUserListStep},
+    {"worldmap", RunWorldMapStep},
+    {"npc", RunNpcStep},
+    {"npc-buy", RunNpcBuyStep},
+    {"exchange", RunExchangeStep},
+    {"mix", RunMixStep},
 };
 
 DriverStep FindDriverStep(const std::string& name) {

@@ -28,7 +28,7 @@ struct SessionDriverOptions {
     std::filesystem::path data_root;       // the client data folder whose assets are loaded before the log-in
     std::filesystem::path scene_png;       // the map view drawn after the last stage; empty: none
     std::vector<std::string> steps_after;  // --do: "status", "profile", "market", "popup", "paper",
-                                           // "whisper", "throw", "options", "boards", "mail",
+                                           // "whisper", "throw", "options", "boards", "mail", "mail-send",
                                            // "userlist", "worldmap", "npc", "npc-buy"
     std::filesystem::path png;             // after the steps: the game screen's interface drawn into this PNG
     std::string page;  // the side-panel page shown before the PNG is drawn: "items", "spells", "equipments",

@@ -9,13 +9,19 @@ namespace {
 constexpr std::uint8_t kRequestBoards = 1;
 constexpr std::uint8_t kRequestPosts = 2;
 constexpr std::uint8_t kRequestRead = 3;
+constexpr std::uint8_t kRequestWrite = 4;
 constexpr std::uint8_t kRequestDelete = 5;
+constexpr std::uint8_t kRequestSendMail = 6;
 constexpr std::uint8_t kRequestMark = 7;
 constexpr std::uint8_t kRequestAsk = 8;
 constexpr std::uint8_t kRequestMail = 9;
 constexpr std::uint8_t kFirstPage = 0x7F;
 constexpr std::size_t kPageRows = 20;
 constexpr std::uint8_t kNoticeMessage = 3;
+constexpr std::size_t kTitleMaxBytes = 52;
+constexpr std::size_t kBodyMaxBytes = 4000;
+constexpr std::uint8_t kWrittenMonth = 12;
+constexpr std::uint8_t kWrittenDay = 14;
 
 constexpr std::uint8_t kNewsRights = 0;
 constexpr std::uint8_t kAskRights = 6;
@@ -147,6 +153,64 @@ TestBoardPost* FindPost(std::vector<TestBoardPost>& posts, std::uint16_t id) {
     return post == posts.end() ? nullptr : &*post;
 }
 
+bool ReadLongText(PayloadReader& reader, std::string& text) {
+    std::uint16_t length = 0;
+    return ReadU16(reader, length) && ReadText(reader, length, text);
+}
+
+bool Fits(const std::string& text, std::size_t max_bytes) {
+    return !text.empty() && text.size() <= max_bytes;
+}
+
+// A written post or mail goes on top of its list with the next free id.
+void Keep(std::vector<TestBoardPost>& posts, TestBoardPost post) {
+    std::uint16_t top = 0;
+    for (const TestBoardPost& p : posts) top = std::max(top, p.id);
+    post.id = static_cast<std::uint16_t>(top + 1);
+    post.month = kWrittenMonth;
+    post.day = kWrittenDay;
+    posts.insert(posts.begin(), std::move(post));
+}
+
+// 4: board, title, body. Only where the board's rights let the player write.
+std::vector<ServerPacket> AnswerPost(TestBoardStore& store, std::uint16_t board, PayloadReader& reader,
+                                     std::string& note) {
+    TestBoardPost post;
+    if (!ReadShortString(reader, post.title) || !ReadLongText(reader, post.body) || !Fits(post.title, kTitleMaxBytes) ||
+        !Fits(post.body, kBodyMaxBytes)) {
+        note = "malformed post on board " + std::to_string(board);
+        return {{0x31, NoticePayload("Post tidak dapat dibaca.")}};
+    }
+    const std::uint8_t rights = RightsOf(store, board);
+    if (board == 0 || (rights & 1) == 0 || rights == kAskRights) {
+        note = "post on board " + std::to_string(board) + " refused";
+        return {{0x31, NoticePayload("Kamu tidak dapat menulis di papan ini.")}};
+    }
+    post.author = store.writer;
+    Keep(*PostsOf(store, board), std::move(post));
+    note = "board " + std::to_string(board) + " post " + std::to_string(PostsOf(store, board)->front().id) +
+           " written: \"" + PostsOf(store, board)->front().title + "\"";
+    return {};
+}
+
+// 6: board 0, recipient, title, body, a closing zero.
+std::vector<ServerPacket> AnswerMail(TestBoardStore& store, PayloadReader& reader, std::string& note) {
+    std::string recipient;
+    TestBoardPost mail;
+    if (!ReadShortString(reader, recipient) || !ReadShortString(reader, mail.title) ||
+        !ReadLongText(reader, mail.body) || !Fits(recipient, kTitleMaxBytes) || !Fits(mail.title, kTitleMaxBytes) ||
+        !Fits(mail.body, kBodyMaxBytes)) {
+        note = "malformed mail";
+        return {{0x31, NoticePayload("T-Mail tidak dapat dibaca.")}};
+    }
+    mail.author = store.writer;
+    mail.mark = kTestUnreadMailColour;
+    Keep(store.mails, std::move(mail));
+    note = "mail " + std::to_string(store.mails.front().id) + " to \"" + recipient + "\" kept: \"" +
+           store.mails.front().title + "\"";
+    return {};
+}
+
 }  // namespace
 
 TestBoardStore MakeTestBoardStore() {
@@ -220,6 +284,11 @@ std::vector<ServerPacket> AnswerBoardRequest(TestBoardStore& store, std::span<co
                    std::to_string(post->mark);
             return {{0x0A, MessagePayload("Tanda pesan " + std::to_string(post_id) + " diubah.")}};
         }
+        case kRequestWrite:
+            return AnswerPost(store, board, reader, note);
+        case kRequestSendMail:
+            if (board != 0) break;
+            return AnswerMail(store, reader, note);
         case kRequestAsk:
             if (board != kTestEventsBoard) break;
             store.events_asked = true;

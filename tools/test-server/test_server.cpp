@@ -540,6 +540,7 @@ void SendReplies(TestServer& server, TestServerClient& client, const std::vector
 // A board or mail request (0x3B) answered from the client's own boards and mailbox.
 void AnswerBoards(TestServer& server, TestServerClient& client, const Packet& packet) {
     std::string note;
+    client.boards.writer = client.user_name;
     const std::vector<ServerPacket> replies = AnswerBoardRequest(client.boards, packet.payload, note);
     Log(server, "[map] boards: " + note);
     SendReplies(server, client, replies);

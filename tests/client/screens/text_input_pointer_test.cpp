@@ -134,7 +134,7 @@ TEST(TextInputProperty, RandomEditsKeepPositionsLimitsAndUtf8) {
         EditStream stream{bytes, 0, seed % 2 == 0};
         for (int step = 0; !stream.Empty(); ++step) {
             ApplyNextEdit(ui, stream);
-            const std::string broken = CheckInputInvariants(ui, stream.valid_only);
+            const std::string broken = CheckInputInvariants(ui, stream);
             ASSERT_EQ(broken, "") << "seed " << seed << " step " << step;
         }
     }

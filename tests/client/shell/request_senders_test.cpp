@@ -13,11 +13,15 @@
 #include "client/session/entity_model.h"
 #include "client/session/item_requests.h"
 #include "client/session/local_walking.h"
+#include "client/session/payload_io.h"
 #include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
+#include "client/ui/dialog_framework.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/slot_operations.h"
+#include "client/ui/text_input.h"
 #include "client/ui/ui_state_accessors.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/session/world_fixture.h"
@@ -180,6 +184,73 @@ TEST(RequestSenders, AnExchangeStepAndAMixListGoOutOnceOrAreTold) {
     ui.exchange_action_kind = 2;
     SendExchangeRequest(ui, nullptr);
     EXPECT_EQ(Notices(ui), "");
+}
+
+// The editor of `from`'s kind written through to its body step: a mail to Sari, or a post on board 8.
+void WriteToTheBody(UiState& ui, DialogKind from) {
+    ui.dialog_kind = from;
+    ui.board_id = 8;
+    ui.board_list_flag = 3;
+    RunDialogCommand(ui, DialogCommand::Write);
+    if (from == DialogKind::MailList) {
+        HandleTypedText(ui, "Sari");
+        CyclePostEditorFocus(ui, false);
+    }
+    HandleTypedText(ui, "Salam");
+    CyclePostEditorFocus(ui, false);
+    HandleTypedText(ui, "Apa kabar?\nSampai jumpa.");
+}
+
+RecordedPacket ExpectedBoardWrite(bool mail) {
+    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(mail ? kBoardSendMail : kBoardWritePost), 0,
+                                      static_cast<std::uint8_t>(mail ? 0 : 8)};
+    if (mail) AppendShortString(payload, "Sari");
+    AppendShortString(payload, "Salam");
+    const std::string body = "Apa kabar?\nSampai jumpa.";
+    AppendU16BE(payload, static_cast<std::uint16_t>(body.size()));
+    payload.insert(payload.end(), body.begin(), body.end());
+    if (mail) payload.push_back(0);
+    return {0x3B, payload};
+}
+
+TEST(RequestSenders, APostOrMailGoesOutOnceOrComesBackToItsEditor) {
+    for (const DialogKind from : {DialogKind::MailList, DialogKind::PostList}) {
+        const bool mail = from == DialogKind::MailList;
+        for (const Link link : {Link::OnMapServer, Link::None, Link::NotOnMapServer, Link::SendFails}) {
+            SCOPED_TRACE(testing::Message() << (mail ? "mail " : "post ") << static_cast<int>(link));
+            UiState ui;
+            const std::unique_ptr<Wire> wire = MakeWire(link);
+            WriteToTheBody(ui, from);
+
+            SendPendingBoardPost(ui, ConnectionOf(wire));
+
+            if (link == Link::OnMapServer) {
+                EXPECT_EQ(wire->TakePackets(), std::vector<RecordedPacket>{ExpectedBoardWrite(mail)});
+                EXPECT_EQ(Notices(ui), mail ? "T-Mail dikirim." : "Post bulletin dikirim.");
+                EXPECT_EQ(ui.dialog_kind, from);
+                SendPendingBoardPost(ui, ConnectionOf(wire));  // handed over once
+                EXPECT_TRUE(wire->TakePackets().empty());
+                continue;
+            }
+            EXPECT_EQ(Notices(ui), "Pesan tidak dapat dikirim ke server.");
+            EXPECT_EQ(ui.dialog_kind, mail ? DialogKind::MailEditor : DialogKind::PostEditor);
+            EXPECT_EQ(ui.editor_focus_field, kEditorBodyField);
+            EXPECT_EQ(ui.editor_title, "Salam");
+            EXPECT_EQ(ui.editor_recipient, mail ? "Sari" : "");
+            EXPECT_EQ(ui.editor_edit_text, "Apa kabar?\nSampai jumpa.");
+            EXPECT_TRUE(NeedsTextInput(ui));
+        }
+    }
+    // A Send that only moves the editor on sends and tells nothing.
+    UiState ui;
+    Wire wire;
+    ui.dialog_kind = DialogKind::MailList;
+    RunDialogCommand(ui, DialogCommand::Write);
+    HandleTypedText(ui, "Sari");
+    SendPendingBoardPost(ui, wire.connection.get());
+    EXPECT_TRUE(wire.TakePackets().empty());
+    EXPECT_EQ(Notices(ui), "");
+    EXPECT_EQ(ui.editor_focus_field, kEditorTitleField);
 }
 
 TEST(RequestSenders, ItemUseSendsForAHeldItemAndTellsWhenItCannot) {

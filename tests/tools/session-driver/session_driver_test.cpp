@@ -265,9 +265,9 @@ TEST(SessionDriver, TheSceneNamesTheCreaturesInGreenAndTheOwnCharacter) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "names.png";
-    const ProgramRun run = Drive(server, folder / "maps",
-                                 "--steps 0 --data-root '" + kSampleClientData.string() + "' --scene-png '" +
-                                     png.string() + "'");
+    const ProgramRun run =
+        Drive(server, folder / "maps",
+              "--steps 0 --data-root '" + kSampleClientData.string() + "' --scene-png '" + png.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     ArgbImage picture;
     std::string error;
@@ -279,12 +279,13 @@ TEST(SessionDriver, TheSceneNamesTheCreaturesInGreenAndTheOwnCharacter) {
         const char* tag;
         std::uint32_t argb;
     };
-    for (const Expected& name : {Expected{"id=0xC0000011 'Serigala Abu'", 0xFF60E070u},
-                                 Expected{"id=0xC0000012 'Kelinci Liar'", 0xFF60E070u},
-                                 Expected{"id=0xC0000013 'Penjaga Desa'", 0xFF60E070u},
-                                 Expected{"id=0x00001001 'Ksatria Muda ana'", 0xFFFFE040u}}) {
+    for (const Expected& name :
+         {Expected{"id=0xC0000011 'Serigala Abu'", 0xFF60E070u}, Expected{"id=0xC0000012 'Kelinci Liar'", 0xFF60E070u},
+          Expected{"id=0xC0000013 'Penjaga Desa'", 0xFF60E070u},
+          Expected{"id=0x00001001 'Ksatria Muda ana'", 0xFFFFE040u}}) {
         SCOPED_TRACE(name.tag);
-        const auto found = std::find_if(boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == name.tag; });
+        const auto found =
+            std::find_if(boxes.begin(), boxes.end(), [&](const auto& box) { return box.first == name.tag; });
         ASSERT_NE(found, boxes.end()) << run.output;
         const SDL_Rect& box = found->second;
         std::uint64_t lit = 0;
@@ -382,9 +383,9 @@ TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProf
         // The renewed spell is listed once, after the others; the profile step asks for the own status again, which
         // ends them.
         EXPECT_EQ(Contains(run.output,
-                             "[Driver] page: spell \"Perisai Cahaya\" running\n[Driver] page: spell "
-                             "\"Berkat Leluhur Para Penjaga Gerbang Timur\" running\n[Driver] page: "
-                             "spell \"Racun Ular\" running\n"),
+                           "[Driver] page: spell \"Perisai Cahaya\" running\n[Driver] page: spell "
+                           "\"Berkat Leluhur Para Penjaga Gerbang Timur\" running\n[Driver] page: "
+                           "spell \"Racun Ular\" running\n"),
                   std::string(c.steps).find("profile") == std::string::npos)
             << run.output;
         ArgbImage picture;
@@ -397,6 +398,25 @@ TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProf
     EXPECT_EQ(bad.code, 2) << bad.output;
     const ProgramRun without_png = Drive(server, folder / "maps", "--page items");
     EXPECT_EQ(without_png.code, 2) << without_png.output;
+}
+
+TEST(SessionDriver, AMailWrittenToOneselfComesBackInTheMailbox) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const ProgramRun run =
+        Drive(server, folder / "maps", "--steps 0 --do mail-send --data-root '" + kSampleClientData.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* line : {
+             "[Driver] mail-send: sent \"Catatan untuk diri sendiri\" to \"ana\", 53 bytes\n",
+             "[Driver] mail-send: the mailbox lists mail 6 \"Catatan untuk diri sendiri\" from \"ana\", mark 143\n",
+             "[Driver] mail-send: kind 6 post 6 \"Catatan untuk diri sendiri\" by \"ana\" on 12/14, 2 lines\n",
+             "[Driver] mail-send: | Jangan lupa membawa obat.\n",
+             "[Driver] mail-send: | Sampai jumpa di balai kota.\n",
+         }) {
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    }
+    const std::string log = TempFolder::Read(folder / "server.log");
+    EXPECT_TRUE(Contains(log, "[map] boards: mail 6 to \"ana\" kept")) << log;
 }
 
 TEST(SessionDriver, BoardsArePagedToTheEndAndAMailIsReadAndDeleted) {
