@@ -24,6 +24,15 @@ std::int32_t MeasureBitmapText(const UiState& ui, std::string_view text) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(width, std::numeric_limits<std::int32_t>::max()));
 }
 
+BitmapGlyphWidths MeasureBitmapGlyphWidths(const UiState& ui) {
+    BitmapGlyphWidths widths{};
+    for (std::size_t code = 0; code < widths.size(); ++code) {
+        const char byte = static_cast<char>(code);
+        widths[code] = MeasureBitmapText(ui, std::string_view(&byte, 1));
+    }
+    return widths;
+}
+
 std::size_t BitmapTextIndexAtX(const UiState& ui, std::string_view text, std::int32_t x) {
     if (x <= 0 || text.empty()) return 0;
     const GlyphFontCache& cache = ui.glyph_cache;

@@ -1,13 +1,11 @@
 #include "client/ui/post_editor.h"
 
 #include <algorithm>
-#include <array>
 
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/dialog_framework.h"
-#include "client/ui/glyph_font_cache.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
@@ -17,27 +15,11 @@ namespace {
 constexpr std::int64_t kButtonStops = 2;  // Send and Cancel follow the fields in the Tab order
 constexpr std::string_view kReplyPrefix = "Re: ";
 
-using GlyphWidths = std::array<std::int32_t, kBitmapGlyphCount>;
-
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-GlyphWidths MeasureGlyphWidths(const UiState& ui) {
-    GlyphWidths widths{};
-    for (std::size_t code = 0; code < widths.size(); ++code) {
-        const char byte = static_cast<char>(code);
-        widths[code] = MeasureBitmapText(ui, std::string_view(&byte, 1));
-    }
-    return widths;
-}
-
-std::int64_t WidthOf(const GlyphWidths& widths, char byte) {
-    const auto code = static_cast<unsigned char>(byte);
-    return code < widths.size() ? widths[code] : 0;
-}
-
-std::vector<EditorLine> WrapLines(std::string_view text, const GlyphWidths& widths, std::int64_t width) {
+std::vector<EditorLine> WrapLines(std::string_view text, const BitmapGlyphWidths& widths, std::int64_t width) {
     std::vector<EditorLine> lines;
     EditorLine line;
     std::int64_t line_width = 0;
@@ -52,8 +34,8 @@ std::vector<EditorLine> WrapLines(std::string_view text, const GlyphWidths& widt
             continue;
         }
         std::size_t next = at + 1;
-        std::int64_t added = WidthOf(widths, text[at]);
-        while (next < text.size() && IsContinuation(text[next])) added += WidthOf(widths, text[next++]);
+        std::int64_t added = BitmapGlyphWidth(widths, text[at]);
+        while (next < text.size() && IsContinuation(text[next])) added += BitmapGlyphWidth(widths, text[next++]);
         if (line_width + added > width && at > line.start) {
             line.end = at;
             lines.push_back(line);
@@ -73,12 +55,12 @@ std::vector<EditorLine> WrapLines(std::string_view text, const GlyphWidths& widt
 struct WrapMemo {
     std::string text;
     std::int32_t width = 0;
-    GlyphWidths widths{};
+    BitmapGlyphWidths widths{};
     std::vector<EditorLine> lines;
     bool valid = false;
 };
 
-const std::vector<EditorLine>& WrapKept(std::string_view text, const GlyphWidths& widths, std::int32_t width) {
+const std::vector<EditorLine>& WrapKept(std::string_view text, const BitmapGlyphWidths& widths, std::int32_t width) {
     static WrapMemo memo;
     if (memo.valid && memo.width == width && memo.widths == widths && memo.text == text) return memo.lines;
     memo.lines = WrapLines(text, widths, width);
@@ -151,7 +133,7 @@ const std::string& BodyText(const UiState& ui) {
 
 std::vector<EditorLine> WrapEditorText(const UiState& ui, std::string_view text, std::int32_t width, bool wrap) {
     if (!wrap) return {EditorLine{0, text.size()}};
-    return WrapKept(text, MeasureGlyphWidths(ui), width);
+    return WrapKept(text, MeasureBitmapGlyphWidths(ui), width);
 }
 
 void OpenPostEditor(UiState& ui, DialogCommand command) {

@@ -8,22 +8,10 @@
 
 namespace {
 
-using GlyphWidths = std::array<std::int32_t, 128>;
-
-// Measuring is additive per byte, so the wrap keeps a running width instead of measuring the line again for every
-// byte it adds.
-GlyphWidths MeasureGlyphWidths(const UiState& ui) {
-    GlyphWidths widths{};
-    for (std::size_t code = 0; code < widths.size(); ++code) {
-        const char byte = static_cast<char>(code);
-        widths[code] = MeasureBitmapText(ui, std::string_view(&byte, 1));
-    }
-    return widths;
-}
+using GlyphWidths = BitmapGlyphWidths;
 
 std::int64_t WidthOf(const GlyphWidths& widths, char byte) {
-    const auto code = static_cast<unsigned char>(byte);
-    return code < widths.size() ? widths[code] : 0;
+    return BitmapGlyphWidth(widths, byte);
 }
 
 std::int64_t WidthOf(const GlyphWidths& widths, std::string_view text) {
@@ -78,7 +66,7 @@ std::vector<std::string> WrapLines(std::string_view text, const GlyphWidths& wid
 
 const PostViewLayout& Layout(UiState& ui) {
     PostViewLayout& layout = ui.post_view_layout;
-    const GlyphWidths widths = MeasureGlyphWidths(ui);
+    const GlyphWidths widths = MeasureBitmapGlyphWidths(ui);
     if (layout.valid && layout.widths == widths && layout.source == ui.post_text) return layout;
     layout.source = ui.post_text;
     layout.widths = widths;
