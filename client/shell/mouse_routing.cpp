@@ -219,10 +219,13 @@ void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
 
 // --- Motion ---------------------------------------------------------------------------------------------------
 
-// With the target prompt open the entity under the pointer becomes the target without a click.
+// With the target prompt open the entity under the pointer becomes the target without a click. Only over the map
+// view: a box that reaches past it is hidden there by the frame.
 void HoverTarget(ClientRun& run, SDL_Point point) {
     UiState& ui = Ui(run);
-    if (!IsTargetPromptOpen(ui) || IsDialogOrMarketOpen(ui) || NeedsTextInput(ui)) return;
+    if (!Inside(kMapViewArea, point) || !IsTargetPromptOpen(ui) || IsDialogOrMarketOpen(ui) || NeedsTextInput(ui)) {
+        return;
+    }
     const std::uint32_t own_id = OwnId(run);
     const std::uint32_t id = PickEntityAt(*run.world, point.x, point.y, own_id);
     if (id != 0 && IsTargetOnScreen(*run.world, id, own_id)) ChooseTarget(run.input, id);

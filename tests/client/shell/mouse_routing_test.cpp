@@ -412,6 +412,13 @@ TEST_F(MouseRun, TheMapViewClicksAnEntityOrChoosesItAsTheTarget) {
     Input().current_target = kOwn;
     Move({kWolfBox.x - 10, kWolfBox.y}, false);
     EXPECT_EQ(Input().current_target, kOwn);
+    run->world->entity_hit_boxes[kFriend] = {4, 100, 30, 60};  // reaches past the view onto the frame
+    run->world->drawn_entity_ids.push_back(kFriend);
+    Move({8, 120}, false);
+    EXPECT_EQ(Input().current_target, kOwn);
+    Move({20, 120}, false);
+    EXPECT_EQ(Input().current_target, kFriend);
+    Input().current_target = kOwn;
     SetSpellSlot(Ui(), 5, 2, "Panah api", "Sasaran?");
     Input().pending_spell_slot = 5;
     Click(wolf);
