@@ -78,6 +78,28 @@ TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCo
     EXPECT_EQ(PixelAt(renderer, nullptr, 960, 540), 0xA01010u);
 }
 
+TEST(FramePresentation, ACapturePreviewAdvancesTheWorldAndStepsOnce) {
+    SampleClientRun sample(704, 480, 0, false);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    WorldState& world = *run.world;
+    SetLocalPosition(world, 10, 10);
+    SetLocalFacing(world, 1);
+    const std::uint64_t clock = world.clock_ms;
+    run.flags.capture_mode = true;
+    run.options.animation_ms = 250;
+    run.options.walk_ms = 400;
+    AdvanceCapturePreview(run);  // not an offline preview: nothing moves
+    EXPECT_EQ(world.clock_ms, clock);
+
+    run.options.full_ui_demo = true;
+    AdvanceCapturePreview(run);
+    EXPECT_EQ(world.clock_ms, clock + 650);
+    EXPECT_EQ(GetLocalCellX(world), 11);
+    EXPECT_EQ(GetLocalCellY(world), 10);
+    EXPECT_FALSE(IsLocalStepRunning(world));
+}
+
 TEST(FramePresentation, CaptureTexts) {
     EXPECT_EQ(FormatOcclusionSideFile({150, 60, 404, 300}, {{0, 0, 704, 12}, {-3, 5, 7, 9}}),
               "150 60 404 300\n0 0 704 12\n-3 5 7 9\n");
