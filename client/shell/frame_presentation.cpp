@@ -138,10 +138,12 @@ void BlitScaled2x(SDL_Renderer* renderer, SDL_Texture* logical_target, const SDL
     SDL_RenderCopy(renderer, logical_target, &rect, &place);
 }
 
+// The logical target is opaque and copied without blending over the whole presentation target, so clearing that
+// first would change no pixel; only the window's bars beside the letterbox need their black.
 void DoubleIntoPresentationTarget(SDL_Renderer* renderer, SDL_Texture* logical_target,
                                   SDL_Texture* presentation_target) {
-    ClearFrameTarget(renderer, nullptr, kBlack);
-    ClearFrameTarget(renderer, presentation_target, kBlack);
+    SDL_SetRenderTarget(renderer, presentation_target);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     SDL_RenderCopy(renderer, logical_target, nullptr, nullptr);
 }
 
@@ -149,6 +151,10 @@ void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentatio
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     const Letterbox box = GetRendererLetterbox(renderer);
+    if (box.offset_x > 0.0f || box.offset_y > 0.0f || box.scaled_width < static_cast<float>(box.output_width) ||
+        box.scaled_height < static_cast<float>(box.output_height)) {
+        ClearFrameTarget(renderer, nullptr, kBlack);
+    }
     const SDL_FRect place{box.offset_x, box.offset_y, box.scaled_width, box.scaled_height};
     SDL_RenderCopyF(renderer, presentation_target, nullptr, &place);
 }

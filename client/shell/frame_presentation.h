@@ -32,11 +32,11 @@ HdLayerCopies ComputeHdLayerCopies(const std::vector<SDL_Rect>& occlusions, cons
 // Copies a rectangle of the logical target to twice its coordinates in the bound target.
 void BlitScaled2x(SDL_Renderer* renderer, SDL_Texture* logical_target, const SDL_Rect& rect);
 
-// Clears the window and the presentation target to black and doubles the logical target into the presentation
-// target, which is left bound.
+// Doubles the logical target into the whole presentation target, which is left bound.
 void DoubleIntoPresentationTarget(SDL_Renderer* renderer, SDL_Texture* logical_target,
                                   SDL_Texture* presentation_target);
-// Binds the window and copies the whole presentation target into its letterbox.
+// Binds the window, blacks it where the letterbox leaves bars, and copies the whole presentation target into the
+// letterbox.
 void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentation_target);
 
 // The whole composition of the presentation target: the doubled logical picture, the head-study figures of the
