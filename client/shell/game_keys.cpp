@@ -13,10 +13,12 @@
 #include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
 #include "client/shell/client_run.h"
+#include "client/shell/command_keys.h"
 #include "client/shell/key_context.h"
 #include "client/shell/login_actions.h"
 #include "client/shell/logout.h"
 #include "client/shell/prompt_keys.h"
+#include "client/shell/single_keys.h"
 #include "client/shell/text_keys.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/chat_log.h"
@@ -111,17 +113,6 @@ bool ThrowConfirmation(ClientRun& run, const KeyPress& press, KeyNotes&) {
 
 bool ModifierAlone(ClientRun&, const KeyPress& press, KeyNotes&) {
     return IsModifierKey(static_cast<std::uint32_t>(press.key));
-}
-
-void RequestRefresh(ClientRun& run) {
-    if (run.input.capture_mode) {
-        ++run.capture.refresh_requests;
-        StartRefreshVeil(*run.ui);
-    } else if (run.connection != nullptr && SendRefreshRequest(*run.connection)) {
-        StartRefreshVeil(*run.ui);
-    } else {
-        AppendNoticeText(*run.ui, "Refresh hanya tersedia saat terhubung ke server.");
-    }
 }
 
 // Ctrl shortcuts outside the text fields and the post and mail views take every Ctrl press.
@@ -487,13 +478,16 @@ constexpr KeyBinding kBindings[] = {
     {TabKey, false},
     {DialogListKey, false},
     {TextFieldKey, false},
+    {TakeCommandKey, false},
     {WordMacro, false},
+    {TakeWorldMapEnter, false},
     {DialogEnter, false},
     {PromptRequestOrAnswer, true},
     {EnterToTalk, false},
     {SpellChoiceRequest, false},
     {SpellMacro, false},
     {SingleKey, false},
+    {TakeSingleKey, false},
 };
 
 }  // namespace
