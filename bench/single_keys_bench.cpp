@@ -47,6 +47,9 @@ void RouteSingleKeys(benchmark::State& state, const std::array<KeyStroke, N>& ke
     ConstructProtocolSession(*run->session, *run->world);
     run->ui.emplace();
     run->audio.emplace();
+    // The click sounds as in a window without focus: recorded, not played, so no mixer is needed.
+    run->audio->mixer_open = true;
+    run->audio->focused = false;
     platform::SocketHandle client = platform::kInvalidSocket;
     platform::SocketHandle server = platform::kInvalidSocket;
     if (!platform::MakeSocketPair(client, server)) {
@@ -83,6 +86,7 @@ void RouteSingleKeys(benchmark::State& state, const std::array<KeyStroke, N>& ke
     state.counters["allocs_per_press"] = static_cast<double>(AllocationCount() - allocations) / presses;
     state.counters["time_per_press"] =
         benchmark::Counter(presses, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    run->audio->mixer_open = false;
     run->connection.reset();
     platform::CloseSocket(server);
     DestroyProtocolSession(*run->session);

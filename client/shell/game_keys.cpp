@@ -115,10 +115,12 @@ bool ModifierAlone(ClientRun&, const KeyPress& press, KeyNotes&) {
     return IsModifierKey(static_cast<std::uint32_t>(press.key));
 }
 
-// Ctrl shortcuts outside the text fields and the post and mail views take every Ctrl press.
+// Ctrl shortcuts outside the text fields and the post and mail views take every Ctrl press but Ctrl+F5, the
+// reload of the assets among the single keys.
 bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes&) {
     UiState& ui = *run.ui;
     if (!IsCtrlOnly(press.modifiers) || NeedsTextInput(ui) || IsPostOrMailView(GetDialogKind(ui))) return false;
+    if (press.key == SDLK_F5) return false;
     const auto key = static_cast<std::uint32_t>(press.key);
     if (IsRefreshShortcut(key, press.modifiers)) {
         RequestRefresh(run);

@@ -12,6 +12,7 @@
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/shell/demo_injection.h"
+#include "client/shell/game_keys.h"
 #include "tests/support/sample_client_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
@@ -77,7 +78,7 @@ TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    ReloadAssets(run);
+    HandleGameKey(run, {SDLK_F5, KMOD_LCTRL, false, 0, 0});  // the player's Ctrl+F5
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("Asset asli dimuat ulang dari Xint.dat.\n", 0), 0u) << out;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
