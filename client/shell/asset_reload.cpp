@@ -25,7 +25,8 @@ void ReloadFrame(ClientRun& run) {
     std::string error;
     ArgbImage decoded;
     std::uint64_t entry_count = 0;
-    if (!LoadInterfaceFrame(run.data_folder, decoded, entry_count, error)) return Fail(run, "Muat ulang gagal: ", error);
+    if (!LoadInterfaceFrame(run.data_folder, decoded, entry_count, error))
+        return Fail(run, "Muat ulang gagal: ", error);
     ArgbImage frame = WidenInterfaceFrame(decoded);
     SDL_Texture* texture = CreateArgbTexture(run.renderer, frame, &error);
     if (texture == nullptr) return Fail(run, "Muat ulang gagal: ", error);

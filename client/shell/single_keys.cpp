@@ -80,7 +80,8 @@ void Look(ClientRun& run, const KeyPress&) {
         ++run.capture.look_requests;
         return;
     }
-    Refuse(run, run.connection && SendLookRequest(*run.connection), "Informasi hanya tersedia saat terhubung ke server.");
+    Refuse(run, run.connection && SendLookRequest(*run.connection),
+           "Informasi hanya tersedia saat terhubung ke server.");
 }
 
 void ToggleMute(ClientRun& run, const KeyPress&) {
@@ -118,7 +119,8 @@ void Open(ClientRun& run, const KeyPress& press) {
 
 void F1Menu(ClientRun& run, const KeyPress&) {
     Sound(run);
-    Refuse(run, run.connection && SendClick(*run.connection, kF1MenuId), "Menu F1 hanya tersedia saat terhubung ke server.");
+    Refuse(run, run.connection && SendClick(*run.connection, kF1MenuId),
+           "Menu F1 hanya tersedia saat terhubung ke server.");
 }
 
 void Refresh(ClientRun& run, const KeyPress&) {
@@ -227,7 +229,8 @@ bool TakeSingleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     const UiState& ui = *run.ui;
     const bool letter = press.key >= SDLK_a && press.key <= SDLK_z;
     for (const SingleKeyRow& row : kRows) {
-        if ((row.key != press.key && !(row.key == kAnyLetter && letter)) || !Fits(row.conditions, ui, press.modifiers)) {
+        if ((row.key != press.key && !(row.key == kAnyLetter && letter)) ||
+            !Fits(row.conditions, ui, press.modifiers)) {
             continue;
         }
         if (row.act != nullptr) {

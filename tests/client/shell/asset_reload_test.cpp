@@ -30,7 +30,8 @@ struct DataCopy {
         const fs::path data = SampleInstallRoot() / "data";
         fs::create_directories(client);
         for (const auto& entry : fs::directory_iterator(data)) {
-            if (entry.path().filename() != "client") fs::create_symlink(entry.path(), client.parent_path() / entry.path().filename());
+            if (entry.path().filename() != "client")
+                fs::create_symlink(entry.path(), client.parent_path() / entry.path().filename());
         }
         for (const auto& entry : fs::directory_iterator(data / "client")) {
             if (entry.path().filename() == "Xint.dat") {

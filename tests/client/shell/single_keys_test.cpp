@@ -43,7 +43,9 @@ TEST_F(KeyRun, EachCommandKeySendsItsRequestOrSaysWhyNot) {
         const char* refusal;
     } cases[] = {
         {{SDLK_COMMA, 0}, Decode(BuildPickUpRequest(0)), "Mengambil barang hanya tersedia saat terhubung ke server."},
-        {{SDLK_COMMA, kShift}, Decode(BuildPickUpRequest(1)), "Mengambil barang hanya tersedia saat terhubung ke server."},
+        {{SDLK_COMMA, kShift},
+         Decode(BuildPickUpRequest(1)),
+         "Mengambil barang hanya tersedia saat terhubung ke server."},
         {{SDLK_F5, 0}, kWhisperToggle, "Pengaturan bisikan hanya tersedia saat terhubung ke server."},
         {{SDLK_F6, 0}, kShoutToggle, "Pengaturan teriakan hanya tersedia saat terhubung ke server."},
         {{SDLK_F2, 0}, Decode(BuildSubpathChatRequest()), "Subpath Chat hanya tersedia saat terhubung ke server."},
@@ -112,9 +114,9 @@ TEST_F(KeyRun, WithADialogOpenOnlyTheKeysThatNeedNoneStillAct) {
     Connect(Link::OnMapServer);
     OpenOptionsDialog(Ui());
     const std::uint32_t clicks = run->input.click_sound_count;
-    for (const SDL_Keycode key : {SDLK_F2, SDLK_F3, SDLK_F8, SDLK_F9, SDLK_F10, SDLK_F11, SDLK_F12, SDLK_F1, SDLK_F4,
-                                  SDLK_o, SDLK_SPACE, SDLK_a, SDLK_LEFT, SDLK_RIGHT, SDLK_s, SDLK_PAGEUP,
-                                  SDLK_PAGEDOWN, SDLK_i}) {
+    for (const SDL_Keycode key :
+         {SDLK_F2, SDLK_F3, SDLK_F8, SDLK_F9, SDLK_F10, SDLK_F11, SDLK_F12, SDLK_F1, SDLK_F4, SDLK_o, SDLK_SPACE,
+          SDLK_a, SDLK_LEFT, SDLK_RIGHT, SDLK_s, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_i}) {
         SCOPED_TRACE(key);
         Press(key);
         Release(key);
