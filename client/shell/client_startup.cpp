@@ -27,6 +27,7 @@
 #include "client/shell/embedded_patcher.h"
 #include "client/shell/error_box.h"
 #include "client/shell/network_probe.h"
+#include "client/shell/preview_pages.h"
 #include "client/shell/renderer_settings.h"
 #include "client/shell/server_settings.h"
 #include "client/shell/window_settings.h"
@@ -446,6 +447,14 @@ PhaseEnd LoadSessionAndInterface(ClientRun& run) {
     return {};
 }
 
+// Phase 14: the preview page of --ui-page, set up on the live stores before the game window opens.
+PhaseEnd SetUpPreviewPageOfRun(ClientRun& run) {
+    PreviewPage page{run.options.ui_page, run.options, *run.view,    *run.world,
+                     *run.session,        *run.ui,     *run.effects, run.error};
+    if (!SetUpPreviewPage(page)) return Fail(run, run.error);
+    return {};
+}
+
 // Phase 15: the self-test runs over the live stores and its result is the run's.
 int HandOverToSelfTest(ClientRun& run, const SelfTestRunner& runner) {
     if (!runner) {
@@ -469,6 +478,7 @@ int RunStartup(ClientRun& run, int argc, const char* const* argv, const SelfTest
         if (const PhaseEnd end = phase(run)) return *end;
     }
     if (run.options.network_probe) return RunNetworkProbe(run.options, *run.session);
+    if (const PhaseEnd end = SetUpPreviewPageOfRun(run)) return *end;
     if (run.options.self_test) return HandOverToSelfTest(run, self_test);
     if (const PhaseEnd end = SetUpGameWindow(run)) return *end;
     RunFrameLoop(run);

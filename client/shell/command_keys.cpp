@@ -4,6 +4,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/key_context.h"
 #include "client/shell/login_actions.h"
+#include "client/shell/request_senders.h"
 #include "client/shell/text_keys.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/item_prompts.h"
@@ -72,5 +73,6 @@ bool TakeWorldMapEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
     UiState& ui = *run.ui;
     if (!IsEnterKey(press.key) || GetDialogKind(ui) != DialogKind::WorldMap) return false;
     ConfirmWorldMapTravel(ui);
+    SendWorldMapChoice(ui, run.connection.get());
     return true;
 }

@@ -12,5 +12,5 @@
 // is expected.
 bool TakeCommandKey(ClientRun& run, const KeyPress& press, KeyNotes&);
 
-// Enter on the world map travels to the chosen destination.
+// Enter on the world map travels to the chosen destination: the warp request goes out at once.
 bool TakeWorldMapEnter(ClientRun& run, const KeyPress& press, KeyNotes&);

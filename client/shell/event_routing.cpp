@@ -14,6 +14,7 @@
 #include "client/shell/game_keys.h"
 #include "client/shell/login_actions.h"
 #include "client/shell/logout.h"
+#include "client/shell/mouse_routing.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
@@ -275,5 +276,6 @@ void RouteEvent(ClientRun& run, const SDL_Event& event) {
         return;
     }
     if (RouteToReconnectPrompt(run, event)) return;
+    if (RouteGameMouse(run, event)) return;
     RouteGameKeyboard(run, event);
 }

@@ -15,9 +15,11 @@
 #include "client/session/remote_movement.h"
 #include "client/session/world_requests.h"
 #include "client/shell/attack_input.h"
+#include "client/shell/capture_mode.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/frame_drawing.h"
+#include "client/shell/frame_presentation.h"
 #include "client/shell/game_keys.h"
 #include "client/shell/request_senders.h"
 #include "client/shell/window_settings.h"
@@ -208,14 +210,6 @@ void ReadPointer(ClientRun& run) {
                          run.loop.pointer.x, run.loop.pointer.y);
 }
 
-// Captures come with the preview pages; until then a capture run reports that and fails after its first frame.
-void TakeCaptures(ClientRun& run) {
-    if (!run.flags.capture_mode) return;
-    std::fputs("CAPTURE FAILED: capture belum ada di client ini.\n", stderr);
-    run.loop.failed = true;
-    run.input.running = false;
-}
-
 void LogSlowFrameOfRun(ClientRun& run, const FrameMarks& marks) {
     SlowFrame frame;
     frame.frame_ms = FrameCounterMs(run.loop.frame_start, marks.present_end);
@@ -317,10 +311,11 @@ void RunFrame(ClientRun& run) {
     RepeatAttack(input, run.connection.get(), InterfaceBusy(run), SDL_GetTicks64());
     ReadPointer(run);
     loop.animation_tick = run.flags.capture_mode ? 0 : SDL_GetTicks64();
+    AdvanceCapturePreview(run);
     if (run.options.animation_frame >= 0) SetLocalWalkFrame(*run.world, run.options.animation_frame);
 
     DrawFrame(run, marks);
-    TakeCaptures(run);
+    TakePlainCapture(run);
     PresentFrame(run, marks);
     if (!run.flags.capture_mode) LogSlowFrameOfRun(run, marks);
     if (run.options.startup_check) {

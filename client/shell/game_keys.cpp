@@ -25,15 +25,21 @@
 #include "client/ui/client_timer.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/boards.h"
 #include "client/ui/dialog_list.h"
+#include "client/ui/exchange_steps.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/npc_dialog.h"
 #include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/slot_keys.h"
 #include "client/ui/slot_operations.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state_accessors.h"
+#include "client/ui/user_list.h"
 #include "client/ui/whisper_prompt.h"
+#include "client/ui/world_map.h"
 
 namespace {
 
@@ -42,6 +48,9 @@ constexpr std::uint8_t kThrowConfirmed = 1;
 constexpr std::uint8_t kGmLightStep = 10;
 constexpr std::uint8_t kGmLightMax = 100;
 constexpr std::uint64_t kListKeyIntervalMs = 100;
+// Up and Down scroll a post or mail view as the wheel does at this point of the dialog.
+constexpr std::int32_t kViewScrollPointX = 50;
+constexpr std::int32_t kViewScrollPointY = 150;
 constexpr std::uint64_t kTargetCycleDelayMs = 150;
 constexpr std::uint64_t kTargetCycleStepMs = 55;
 
@@ -126,6 +135,7 @@ bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes&) {
         RequestRefresh(run);
     } else if (IsUserListShortcut(key, press.modifiers)) {
         ClickSound(run);
+        OpenUserListDialog(ui);
         if (run.connection != nullptr) SendUserListRequest(*run.connection);
     } else if (const std::uint8_t slot = LetterKeyToSlotWithCtrl(press.key, press.modifiers);
                slot != 0 && HasInventoryItem(ui, slot)) {
@@ -165,6 +175,10 @@ bool Escape(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     } else if (NeedsTextInput(ui)) {
         CancelPromptOrDialog(ui);
         SDL_StopTextInput();
+        SendPendingDialogReply(ui, run.connection.get());
+    } else if (IsNpcDialogOpen(ui)) {
+        CancelNpcDialog(ui);
+        SendPendingDialogReply(ui, run.connection.get());
     } else if (IsDialogOrMarketOpen(ui)) {
         CloseActiveDialog(ui);
         SendExchangeRequest(ui, run.connection.get());
@@ -199,6 +213,13 @@ bool Clipboard(ClientRun& run, const KeyPress& press, KeyNotes&) {
     return IsCtrlOnly(press.modifiers) && HandleClipboardKey(run, press);
 }
 
+bool ItemMixKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
+    if (press.key != SDLK_i || !HasShift(press.modifiers) || !IsPlainState(*run.ui)) return false;
+    ClickSound(run);
+    OpenItemMixDialog(*run.ui);
+    return true;
+}
+
 bool MinimapKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     UiState& ui = *run.ui;
     if (press.key != SDLK_m || !HasShift(press.modifiers) || HasCommandModifier(press.modifiers) ||
@@ -208,6 +229,20 @@ bool MinimapKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     ClickSound(run);
     ToggleMinimap(ui);
     if (IsMinimapShown(ui) && run.connection != nullptr) SendMinimapRequest(*run.connection);
+    return true;
+}
+
+std::int32_t ArrowDx(SDL_Keycode key) {
+    return key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : 0;
+}
+
+std::int32_t ArrowDy(SDL_Keycode key) {
+    return key == SDLK_UP ? -1 : key == SDLK_DOWN ? 1 : 0;
+}
+
+bool WorldMapArrow(ClientRun& run, const KeyPress& press, KeyNotes&) {
+    if (!IsArrowKey(press.key) || GetDialogKind(*run.ui) != DialogKind::WorldMap) return false;
+    MoveWorldMapSelection(*run.ui, ArrowDx(press.key), ArrowDy(press.key));
     return true;
 }
 
@@ -266,9 +301,7 @@ bool DirectTargetKey(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
 
 std::uint32_t CycleByArrow(WorldState& world, std::uint32_t current, std::uint32_t own_id, std::uint32_t code) {
     const auto key = static_cast<SDL_Keycode>(code);
-    const std::int32_t dx = key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : 0;
-    const std::int32_t dy = key == SDLK_UP ? -1 : key == SDLK_DOWN ? 1 : 0;
-    return CycleTargetByArrow(world, current, own_id, dx, dy);
+    return CycleTargetByArrow(world, current, own_id, ArrowDx(key), ArrowDy(key));
 }
 
 bool TargetCycleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
@@ -324,8 +357,16 @@ bool DialogListKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     HeldKey& list_key = run.input.list_key;
     const auto key = static_cast<std::uint32_t>(press.key);
     if (list_key.key == key && press.now_ms - list_key.last_step_ms < kListKeyIntervalMs) return true;
-    MoveListSelection(*run.ui, press.key == SDLK_UP ? -1 : 1);
-    list_key = {key, press.now_ms, press.now_ms};
+    list_key.key = key;
+    UiState& ui = *run.ui;
+    const std::int32_t delta = press.key == SDLK_UP ? -1 : 1;
+    if (!CycleExchangeItemPicker(ui, delta) && !CycleMixItemPicker(ui, delta) && !MoveListSelection(ui, delta) &&
+        !MoveBoardListSelection(ui, delta) && IsPostOrMailView(GetDialogKind(ui))) {
+        const SDL_Rect dialog = GetDialogRect(ui);
+        ScrollBoardDialog(ui, dialog.x + kViewScrollPointX, dialog.y + kViewScrollPointY, -delta);
+    }
+    SendPendingBoardRequest(ui, run.connection.get());
+    list_key.pressed_ms = list_key.last_step_ms = press.now_ms;
     return true;
 }
 
@@ -366,6 +407,8 @@ bool DialogEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
         SDL_StopTextInput();
     }
     ServerConnection* connection = run.connection.get();
+    SendPendingBoardRequest(ui, connection);
+    SendPendingDialogReply(ui, connection);
     SendCraftingRequest(ui, connection);
     SendExchangeRequest(ui, connection);
     SendPendingOptionChanges(ui, connection, *run.world, *run.audio);
@@ -470,7 +513,9 @@ constexpr KeyBinding kBindings[] = {
     {GmLight, false},
     {SpellChoiceAnswer, true},
     {Clipboard, false},
+    {ItemMixKey, false},
     {MinimapKey, false},
+    {WorldMapArrow, false},
     {QuitPrompt, false},
     {HomeKey, false},
     {DirectTargetKey, false},

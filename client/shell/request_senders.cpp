@@ -15,13 +15,16 @@
 #include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
 #include "client/shell/walk_input.h"
+#include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/exchange.h"
 #include "client/ui/item_mix.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/npc_dialog.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/ui_state_accessors.h"
+#include "client/ui/world_map.h"
 
 namespace {
 
@@ -66,6 +69,35 @@ void SendPendingOptionChanges(UiState& ui, ServerConnection* connection, WorldSt
         ApplyAudioSettings(audio, sound.effects, sound.music_quality, sound.effects_volume, sound.music_volume);
         if (!SaveControlOptions(ui)) AppendNoticeText(ui, "Opsi suara tidak dapat disimpan di perangkat.");
         if (sound.restart != 0) ApplyMusicCommand(audio, sound.restart);
+    }
+}
+
+void SendPendingBoardRequest(UiState& ui, ServerConnection* connection) {
+    std::uint8_t kind = 0;
+    std::uint16_t board = 0;
+    std::uint16_t post = 0;
+    std::uint8_t first_page = 0;
+    if (TakeBoardRequest(ui, kind, board, post, first_page) && connection != nullptr) {
+        SendBoardRequest(*connection, kind, board, post, first_page != 0);
+    }
+}
+
+void SendPendingDialogReply(UiState& ui, ServerConnection* connection) {
+    std::uint8_t opcode = 0;
+    std::vector<std::uint8_t> payload;
+    if (!TakeNpcDialogReply(ui, opcode, payload)) return;
+    if (opcode == kNpcMenuAnswer || opcode == kNpcPageAnswer) {
+        SendOnMapServer(connection, BuildPacketFrame(opcode, payload));
+    }
+}
+
+void SendWorldMapChoice(UiState& ui, ServerConnection* connection) {
+    std::uint16_t map = 0;
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    if (TakeWorldMapTravel(ui, map, x, y) && !SendOnMapServer(connection, BuildWorldMapWarpRequest(map, x, y))) {
+        std::fprintf(stderr, "[WorldMap] Gagal mengirim pilihan 0x3F: map=%u x=%u y=%u\n", static_cast<unsigned>(map),
+                     static_cast<unsigned>(x), static_cast<unsigned>(y));
     }
 }
 

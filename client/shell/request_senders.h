@@ -18,6 +18,18 @@
 // `connection` may be null.
 void SendPendingOptionChanges(UiState& ui, ServerConnection* connection, WorldState& world, AudioManager& audio);
 
+// The board or mailbox request the interface queued (a list, a page, a post, a deletion, a mark). Needs a
+// connection; a refusal is not told. `connection` may be null.
+void SendPendingBoardRequest(UiState& ui, ServerConnection* connection);
+
+// The answer to an NPC dialog (0x39 to a menu, 0x3A to a page), on the map server only; any other answer, or one
+// that cannot go out, is dropped without a word. `connection` may be null.
+void SendPendingDialogReply(UiState& ui, ServerConnection* connection);
+
+// The world-map destination chosen (the taker closes the map) as the warp request 0x3F, on the map server only; a
+// choice that cannot go out is logged on the standard error stream. `connection` may be null.
+void SendWorldMapChoice(UiState& ui, ServerConnection* connection);
+
 // The exchange step the player took; "Transaksi hanya dapat diproses saat terhubung ke server." when it cannot go
 // out. `connection` may be null.
 void SendExchangeRequest(UiState& ui, ServerConnection* connection);

@@ -10,6 +10,8 @@
 #include "client/shell/key_context.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/exchange_steps.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
@@ -46,6 +48,29 @@ bool EnterIgnoreList(ClientRun& run) {
     return true;
 }
 
+bool EnterExchangeAmount(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsExchangeAmountDialogOpen(ui)) return false;
+    if (CommitExchangeAmount(ui)) {
+        SDL_StopTextInput();
+        SendExchangeRequest(ui, run.connection.get());
+    } else {
+        AppendNoticeText(ui, kExchangeAmountRefused);
+    }
+    return true;
+}
+
+bool EnterMixAmount(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsMixAmountInputActive(ui)) return false;
+    if (CommitMixAmount(ui)) {
+        SDL_StopTextInput();
+    } else {
+        AppendNoticeText(ui, kMixAmountRefused);
+    }
+    return true;
+}
+
 bool EnterAmount(ClientRun& run) {
     UiState& ui = *run.ui;
     if (!IsAmountPromptOpen(ui)) return false;
@@ -71,7 +96,10 @@ bool EnterNpcAnswer(ClientRun& run) {
     UiState& ui = *run.ui;
     if (GetDialogKind(ui) != DialogKind::NpcInput) return false;
     const DialogCommand command = PressFocusedDialogButton(ui);
-    if (command == DialogCommand::Ok || command == DialogCommand::Cancel) SDL_StopTextInput();
+    if (command == DialogCommand::None) return true;
+    if (command == DialogCommand::Ok || command == DialogCommand::Cancel || !NeedsTextInput(ui)) SDL_StopTextInput();
+    // Every button of the question answers the NPC (Close and Previous too), so the answer goes out whichever ran.
+    SendPendingDialogReply(ui, run.connection.get());
     return true;
 }
 
@@ -165,8 +193,8 @@ bool EnterChatLine(ClientRun& run) {
 void HandleEnter(ClientRun& run) {
     using EnterContext = bool (*)(ClientRun&);
     static constexpr EnterContext kContexts[] = {
-        EnterIgnoreList,  EnterAmount,  EnterNpcAnswer,   EnterSettingsDialog, EnterSlotSwap,
-        EnterGroupInvite, EnterWhisper, EnterSpellAnswer, EnterChatLine,
+        EnterIgnoreList, EnterExchangeAmount, EnterMixAmount,   EnterAmount,   EnterNpcAnswer,
+        EnterSettingsDialog, EnterSlotSwap,  EnterGroupInvite, EnterWhisper, EnterSpellAnswer, EnterChatLine,
     };
     for (const EnterContext context : kContexts) {
         if (context(run)) return;

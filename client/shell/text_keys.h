@@ -13,8 +13,8 @@ bool HandleClipboardKey(ClientRun& run, const KeyPress& press);
 bool HandleCaretKey(ClientRun& run, const KeyPress& press);
 
 // Every other key while text is expected: Backspace, Delete, and Enter in the first of its contexts that applies
-// (ignore list, amount prompt, NPC answer, option dialogs, swap prompt, group invite, whisper, spell answer, chat
-// line). Any other key does nothing.
+// (ignore list, exchange and mix amounts, amount prompt, NPC answer, option dialogs, swap prompt, group invite,
+// whisper, spell answer, chat line). Any other key does nothing.
 void HandleTextFieldKey(ClientRun& run, const KeyPress& press);
 
 // The player's own line shown without a server: under the --username value, or "Tavri" when it is empty.

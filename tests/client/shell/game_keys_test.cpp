@@ -19,8 +19,13 @@
 #include "client/session/world_requests.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
+#include "client/ui/boards.h"
 #include "client/ui/client_timer.h"
+#include "client/ui/dialog_framework.h"
+#include "client/ui/exchange_steps.h"
+#include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/npc_dialog.h"
 #include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/slot_operations.h"
@@ -28,9 +33,11 @@
 #include "client/ui/ui_clock.h"
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/whisper_prompt.h"
+#include "client/ui/world_map.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/shell/key_run.h"
 #include "tests/client/shell/sender_checks.h"
+#include "tests/support/npc_packets.h"
 
 namespace {
 
@@ -386,6 +393,7 @@ TEST_F(KeyRun, CtrlShortcutsRefreshListUsersAndUseItems) {
                           {0x38, {}}, {0x18, {}}, Decode(BuildUseItemRequest(2)), Decode(BuildUseItemRequest(52))}));
     EXPECT_TRUE(Ui().veil_active);
     EXPECT_FALSE(NeedsTextInput(Ui()));
+    EXPECT_EQ(GetDialogKind(Ui()), DialogKind::UserList);
     EXPECT_EQ(run->input.click_sound_count, 1u);
 
     run->input.capture_mode = true;
@@ -477,6 +485,152 @@ TEST_F(KeyRun, ClipboardKeysCopyCutAndPasteWholeCharacters) {
     EXPECT_EQ(("x" + long_text).substr(0, line.size()), line);
     EXPECT_EQ(static_cast<unsigned char>(line.back()), 0xA9u);  // no character cut in half
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(KeyRun, NpcDialogsAnswerThroughEscAndEnter) {
+    Connect(Link::OnMapServer);
+    const RecordedPacket closed = {0x39, {0, 0x12, 0x34, 0x56, 0x78, 0, 0}};
+    ASSERT_TRUE(ApplyNpcDialogPacket(Ui(), 0x2F, NpcMenuPacket("Mau apa?", {"Beli", "Jual"})));
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(GetDialogKind(Ui()), DialogKind::None);
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{closed});
+
+    // Down picks the first row; Enter on the focused button opens it.
+    ASSERT_TRUE(ApplyNpcDialogPacket(Ui(), 0x2F, NpcMenuPacket("Mau apa?", {"Beli", "Jual"})));
+    Press(SDLK_DOWN);
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Sent(), (std::vector<RecordedPacket>{{0x39, {1, 0x12, 0x34, 0x56, 0x78, 0, 1}}}));
+
+    // The question: Enter on OK answers, Esc cancels, Enter on Close closes; each answer goes out at once and the
+    // typing ends.
+    const struct {
+        int tabs;
+        std::uint16_t tab_mod;  // Shift: backwards, from the field to Close
+        SDL_Keycode key;
+        Bytes sent;
+    } answers[] = {
+        {1, 0, SDLK_RETURN, {3, 3, 0x12, 0x34, 0x56, 0x78, 0, 0, 4, 'S', 'a', 'r', 'i'}},  // OK
+        {0, 0, SDLK_ESCAPE, {3, 3, 0x12, 0x34, 0x56, 0x78, 0, 0, 0}},
+        {1, kShift, SDLK_RETURN, {3, 3, 0x12, 0x34, 0x56, 0x78, 0, 0, 0}},  // Close
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.key);
+        ASSERT_TRUE(ApplyNpcDialogPacket(Ui(), 0x2F, NpcInputPacket("Siapa namamu?", "", false, false)));
+        SDL_StartTextInput();
+        Type("Sari");
+        Press(SDLK_RETURN);  // the field has the focus: nothing yet
+        EXPECT_EQ(Sent(), std::vector<RecordedPacket>{});
+        for (int i = 0; i < answer.tabs; ++i) Press(SDLK_TAB, answer.tab_mod);
+        Press(answer.key);
+        EXPECT_EQ(Sent(), (std::vector<RecordedPacket>{{0x39, answer.sent}}));
+        EXPECT_EQ(GetDialogKind(Ui()), DialogKind::None);
+        EXPECT_FALSE(SDL_IsTextInputActive());
+    }
+}
+
+TEST_F(KeyRun, WorldMapArrowsMoveTheSelectionAlsoWhenHeld) {
+    UiState& ui = Ui();
+    ui.dialog_kind = DialogKind::WorldMap;
+    ui.world_map_destinations.resize(3);
+    ui.world_map_destinations[0].x = 100;
+    ui.world_map_destinations[1].x = 300;  // right of 0
+    ui.world_map_destinations[2].x = 100;
+    ui.world_map_destinations[2].y = 200;  // below 0
+    const struct {
+        SDL_Keycode key;
+        bool repeat;
+        std::size_t selected;
+    } steps[] = {{SDLK_RIGHT, false, 1}, {SDLK_LEFT, true, 0}, {SDLK_DOWN, true, 2}, {SDLK_UP, false, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        Press(step.key, 0, step.repeat);
+        EXPECT_EQ(ui.world_map_selected, step.selected);
+    }
+    EXPECT_EQ(run->input.newest_arrow_key, 0u);  // no walking behind the map
+}
+
+TEST_F(KeyRun, UpAndDownMoveDialogListsAtMostEvery100MsAndAskForTheNextPage) {
+    Connect(Link::OnMapServer);
+    UiState& ui = Ui();
+    OpenMailList(ui);
+    ui.board_rows.resize(kBoardPageRows);
+    ui.board_more_pages = true;
+    ui.board_selected_row = kBoardPageRows - 2;
+    const struct {
+        std::uint64_t at;
+        SDL_Keycode key;
+        bool repeat;
+        std::uint64_t row;
+        std::vector<RecordedPacket> sent;
+    } steps[] = {
+        {10000, SDLK_DOWN, false, kBoardPageRows - 1, {}},
+        {10060, SDLK_DOWN, true, kBoardPageRows - 1, {}},  // too soon after the last move
+        {10100, SDLK_DOWN, true, kBoardPageRows - 1, {{0x3B, {2, 0, 0, 0}}}},  // past the end: the next page
+        {10120, SDLK_UP, false, kBoardPageRows - 2, {}},  // another key moves at once
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.at);
+        now = step.at;
+        Press(step.key, 0, step.repeat);
+        EXPECT_EQ(ui.board_selected_row, step.row);
+        EXPECT_EQ(Sent(), step.sent);
+    }
+    Release(SDLK_UP);
+    EXPECT_EQ(run->input.list_key.key, 0u);
+
+    // The item pickers of the mix window take the keys before any list.
+    Press(SDLK_ESCAPE);
+    Press(SDLK_i, kShift);
+    ASSERT_EQ(GetDialogKind(ui), DialogKind::ItemMix);
+    RunDialogCommand(ui, DialogCommand::Add);
+    ASSERT_EQ(GetDialogKind(ui), DialogKind::MixItemPicker);
+    const std::uint8_t first = ui.mix_picker_row;
+    now += 200;
+    Press(SDLK_DOWN);
+    EXPECT_NE(ui.mix_picker_row, first);
+}
+
+TEST_F(KeyRun, EnterCommitsTheExchangeAndMixAmountsOrSaysWhy) {
+    Connect(Link::OnMapServer);
+    UiState& ui = Ui();
+    ui.gold = 100;
+    ui.exchange_partner_id = kFriend;
+    const struct {
+        const char* typed;
+        const char* notice;
+        std::vector<RecordedPacket> sent;
+    } gold[] = {
+        {"500", kExchangeAmountRefused, {}},
+        {"40", "", {Decode(BuildExchangeRequest(kExchangeActionOfferGold, kFriend, 0, 40))}},
+    };
+    for (const auto& c : gold) {
+        SCOPED_TRACE(c.typed);
+        ui.notice_log.clear();
+        OpenExchangeGoldInput(ui);
+        SDL_StartTextInput();
+        Type(c.typed);
+        Press(SDLK_RETURN);
+        EXPECT_EQ(Notices(ui), c.notice);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(SDL_IsTextInputActive(), c.sent.empty());
+    }
+
+    // A stack of five bread: 0 is refused, 9 is cut to the stack.
+    OpenItemMixDialog(ui);
+    ASSERT_TRUE(PickMixItem(ui, 2));
+    ASSERT_TRUE(IsMixAmountInputActive(ui));
+    SDL_StartTextInput();
+    Type("0");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Notices(ui), kMixAmountRefused);
+    EXPECT_TRUE(IsMixAmountInputActive(ui));
+    Press(SDLK_BACKSPACE);
+    Type("9");
+    Press(SDLK_KP_ENTER);
+    EXPECT_FALSE(IsMixAmountInputActive(ui));
+    ASSERT_EQ(ui.mix_items.size(), 1u);
+    EXPECT_EQ(ui.mix_items[0].amount, 5);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "client/session/local_walking.h"
 #include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
+#include "client/ui/boards.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/npc_dialog.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/slot_operations.h"
 #include "client/ui/ui_state_accessors.h"
+#include "client/ui/world_map.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/session/world_fixture.h"
 #include "tests/client/shell/sender_checks.h"
@@ -180,6 +183,89 @@ TEST(RequestSenders, AnExchangeStepAndAMixListGoOutOnceOrAreTold) {
     ui.exchange_action_kind = 2;
     SendExchangeRequest(ui, nullptr);
     EXPECT_EQ(Notices(ui), "");
+}
+
+void QueueNpcAnswer(UiState& ui, std::uint8_t opcode) {
+    ui.npc_reply_pending = true;
+    ui.npc_reply_kind = opcode;
+    ui.npc_reply_payload = {1, 0xC0, 0, 0, 0x10, 2};
+}
+
+TEST(RequestSenders, BoardRequestsAndDialogAnswersGoOutOnTheMapServerOnlyAndSilently) {
+    const struct {
+        Link link;
+        std::uint8_t answer_opcode;
+        std::vector<RecordedPacket> sent;
+    } cases[] = {
+        {Link::OnMapServer, kNpcMenuAnswer, {{0x3B, {3, 1, 2, 3, 4}}, {0x39, {1, 0xC0, 0, 0, 0x10, 2}}}},
+        {Link::OnMapServer, kNpcPageAnswer, {{0x3B, {3, 1, 2, 3, 4}}, {0x3A, {1, 0xC0, 0, 0, 0x10, 2}}}},
+        {Link::OnMapServer, 0x43, {{0x3B, {3, 1, 2, 3, 4}}}},  // no answer opcode: dropped
+        {Link::NotOnMapServer, kNpcMenuAnswer, {}},
+        {Link::SendFails, kNpcMenuAnswer, {}},
+        {Link::None, kNpcMenuAnswer, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.link) << " opcode " << int{c.answer_opcode});
+        UiState ui;
+        const std::unique_ptr<Wire> wire = MakeWire(c.link);
+        ui.board_request_type = kBoardRequestRead;
+        ui.board_request_board = 0x0102;
+        ui.board_request_post = 0x0304;
+        QueueNpcAnswer(ui, c.answer_opcode);
+
+        testing::internal::CaptureStderr();
+        for (int twice = 0; twice < 2; ++twice) {  // each is taken once
+            SendPendingBoardRequest(ui, ConnectionOf(wire));
+            SendPendingDialogReply(ui, ConnectionOf(wire));
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+        if (c.link == Link::OnMapServer) {
+            EXPECT_EQ(wire->TakePackets(), c.sent);
+        }
+        EXPECT_EQ(Notices(ui), "");
+        EXPECT_EQ(ui.board_request_type, 0);
+        EXPECT_EQ(ui.board_request_flag, 1);
+        EXPECT_FALSE(ui.npc_reply_pending);
+    }
+}
+
+TEST(RequestSenders, AWorldMapChoiceWarpsOrIsLogged) {
+    for (const Link link : {Link::OnMapServer, Link::None, Link::NotOnMapServer, Link::SendFails}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        UiState ui;
+        const std::unique_ptr<Wire> wire = MakeWire(link);
+        ui.dialog_kind = DialogKind::WorldMap;
+        ui.world_map_destinations.resize(2);
+        ui.world_map_destinations[1].map = 513;
+        ui.world_map_destinations[1].cell_x = 40;
+        ui.world_map_destinations[1].cell_y = 7;
+        ui.world_map_selected = 1;
+        ui.world_map_chosen = true;
+
+        testing::internal::CaptureStderr();
+        SendWorldMapChoice(ui, ConnectionOf(wire));
+        SendWorldMapChoice(ui, ConnectionOf(wire));  // taken once
+        const std::string logged = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+        if (link == Link::OnMapServer) {
+            EXPECT_EQ(wire->TakePackets(), std::vector<RecordedPacket>{Decode(BuildWorldMapWarpRequest(513, 40, 7))});
+            EXPECT_EQ(logged, "");
+        } else {
+            EXPECT_EQ(logged, "[WorldMap] Gagal mengirim pilihan 0x3F: map=513 x=40 y=7\n");
+        }
+    }
+    // A destination whose map does not fit is not taken, and nothing is logged.
+    UiState ui;
+    ui.dialog_kind = DialogKind::WorldMap;
+    ui.world_map_destinations.resize(1);
+    ui.world_map_destinations[0].map = 70000;
+    ui.world_map_chosen = true;
+    testing::internal::CaptureStderr();
+    SendWorldMapChoice(ui, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(GetDialogKind(ui), DialogKind::WorldMap);
 }
 
 TEST(RequestSenders, ItemUseSendsForAHeldItemAndTellsWhenItCannot) {
