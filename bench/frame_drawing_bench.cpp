@@ -14,6 +14,7 @@
 
 #include "bench/support/sample_world.h"
 #include "client/data/running_effects.h"
+#include "client/shell/frame_presentation.h"
 #include "client/shell/frame_timing.h"
 #include "tests/support/sample_client_run.h"
 

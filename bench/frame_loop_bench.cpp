@@ -14,6 +14,7 @@
 #include "client/data/argb_image.h"
 #include "client/render/argb_texture.h"
 #include "client/shell/frame_drawing.h"
+#include "client/shell/frame_presentation.h"
 #include "client/shell/frame_timing.h"
 #include "client/shell/window_sizing.h"
 
@@ -64,7 +65,8 @@ struct GameWindow {
     void Frame() const {
         ClearFrameTarget(renderer, logical, kFrameClearColour);
         DrawInterfaceFramePicture(renderer, frame);
-        ComposeWindowFrame(renderer, logical, presentation);
+        DoubleIntoPresentationTarget(renderer, logical, presentation);
+        CopyPresentationIntoWindow(renderer, presentation);
         SDL_RenderPresent(renderer);
     }
 };

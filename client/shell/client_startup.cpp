@@ -20,12 +20,14 @@
 #include "client/session/local_walking.h"
 #include "client/session/look_overrides.h"
 #include "client/session/session_wiring.h"
+#include "client/shell/asset_reload.h"
 #include "client/shell/client_run.h"
 #include "client/shell/custom_options.h"
 #include "client/shell/demo_injection.h"
 #include "client/shell/embedded_patcher.h"
 #include "client/shell/error_box.h"
 #include "client/shell/network_probe.h"
+#include "client/shell/preview_pages.h"
 #include "client/shell/renderer_settings.h"
 #include "client/shell/server_settings.h"
 #include "client/shell/window_settings.h"
@@ -277,11 +279,8 @@ PhaseEnd LoadMapsAndCharacters(ClientRun& run) {
     InitWorldView(view);
     WorldState& world = run.world.emplace();
     ConstructWorldState(world, view);
-    const AssetHandOverCallback hand_over = [&world](WorldView&, std::int32_t x, std::int32_t y) {
-        ClearEntities(world);
-        SetLocalPosition(world, x, y);
-    };
-    if (!LoadAssetCatalogue(view, run.data_folder, run.character_data_path, run.map_file, run.error, hand_over)) {
+    if (!LoadAssetCatalogue(view, run.data_folder, run.character_data_path, run.map_file, run.error,
+                            HandOverToWorld(world))) {
         return Report(run, run.error);
     }
     return {};
@@ -448,6 +447,14 @@ PhaseEnd LoadSessionAndInterface(ClientRun& run) {
     return {};
 }
 
+// Phase 14: the preview page of --ui-page, set up on the live stores before the game window opens.
+PhaseEnd SetUpPreviewPageOfRun(ClientRun& run) {
+    PreviewPage page{run.options.ui_page, run.options, *run.view,    *run.world,
+                     *run.session,        *run.ui,     *run.effects, run.error};
+    if (!SetUpPreviewPage(page)) return Fail(run, run.error);
+    return {};
+}
+
 // Phase 15: the self-test runs over the live stores and its result is the run's.
 int HandOverToSelfTest(ClientRun& run, const SelfTestRunner& runner) {
     if (!runner) {
@@ -471,6 +478,7 @@ int RunStartup(ClientRun& run, int argc, const char* const* argv, const SelfTest
         if (const PhaseEnd end = phase(run)) return *end;
     }
     if (run.options.network_probe) return RunNetworkProbe(run.options, *run.session);
+    if (const PhaseEnd end = SetUpPreviewPageOfRun(run)) return *end;
     if (run.options.self_test) return HandOverToSelfTest(run, self_test);
     if (const PhaseEnd end = SetUpGameWindow(run)) return *end;
     RunFrameLoop(run);

@@ -266,8 +266,8 @@ LoginCharacterPose GetLoginCharacterPose(std::uint64_t tick, std::int32_t slot, 
     pose.direction = static_cast<std::int32_t>((2 + tick / kLoginTurnMs) % 4);
     const std::uint64_t step = tick / kLoginStepMs + static_cast<std::uint64_t>(std::max(slot, 0));
     pose.walk_step = kWalkFrameCycle[step % kWalkFrameCycle.size()];
-    pose.face = static_cast<std::int32_t>(((std::int64_t{first_face} + slot) % kNewFaceCount + kNewFaceCount) %
-                                          kNewFaceCount);
+    pose.face =
+        static_cast<std::int32_t>(((std::int64_t{first_face} + slot) % kNewFaceCount + kNewFaceCount) % kNewFaceCount);
     return pose;
 }
 
@@ -347,35 +347,4 @@ void DrawFrame(ClientRun& run, FrameMarks& marks) {
     DrawInterface(run, marks);
     DrawFrameEnd(run);
     if (hd_presentation) DrawInterfaceOverHdWorld(run);
-}
-
-void ComposeWindowFrame(SDL_Renderer* renderer, SDL_Texture* logical_target, SDL_Texture* presentation_target) {
-    ClearFrameTarget(renderer, presentation_target, SDL_Color{0, 0, 0, 255});
-    SDL_RenderCopy(renderer, logical_target, nullptr, nullptr);
-    ClearFrameTarget(renderer, nullptr, SDL_Color{0, 0, 0, 255});
-    const Letterbox box = GetRendererLetterbox(renderer);
-    const SDL_FRect place{box.offset_x, box.offset_y, box.scaled_width, box.scaled_height};
-    SDL_RenderCopyF(renderer, presentation_target, nullptr, &place);
-}
-
-void PresentFrame(ClientRun& run, FrameMarks& marks) {
-    SDL_Renderer* renderer = run.renderer;
-    ComposeWindowFrame(renderer, run.logical_target, run.presentation_target);
-    UiState& ui = *run.ui;
-    const bool window_layer = (!run.flags.capture_mode || run.flags.hd_capture_page) && !run.input.login_active &&
-                              !IsServerTransferActive(ui);
-    if (window_layer) {
-        const Letterbox box = GetRendererLetterbox(renderer);
-        FlushQueuedUiText(ui, renderer, box.scale, box.offset_x, box.offset_y);
-        DrawNameTags(ui, renderer, *run.world, OwnId(run), box.scale, box.offset_x, box.offset_y);
-        DrawDamageNumbers(ui, renderer, *run.world, OwnId(run), GetUiTicks(), box.scale, box.offset_x, box.offset_y);
-        const SDL_Point pointer = run.loop.pointer;
-        if (pointer.x >= 0 && pointer.y >= 0) {
-            DrawCursorScaled(ui, renderer, pointer.x, pointer.y, run.loop.animation_tick, box.scale, box.offset_x,
-                             box.offset_y);
-        }
-    }
-    marks.present_start = ReadFrameCounter();
-    SDL_RenderPresent(renderer);
-    marks.present_end = ReadFrameCounter();
 }

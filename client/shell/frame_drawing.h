@@ -1,12 +1,11 @@
-// Drawing one frame of the client and presenting it. The game is drawn into the fixed 704x480 logical target in a
+// Drawing one frame of the client. The game is drawn into the fixed 704x480 logical target in a
 // fixed order: the world (the map scene with the effects, the path, weather, health bars, target outline, speech
 // bubbles and darkness), then the interface (the frame picture, the chat area, the game interface, the mantle
 // study, the overlays, the market, the cursor and the transfer screen). With the HD profile the world goes first
 // into the 1408x960 HD detail target at twice the scale; with the main HD character bank loaded as well
 // (HD presentation) the interface is drawn there too and once more into the logical target over a copy of it. The
-// login pages draw instead of the world and the interface. The logical picture is doubled into the presentation
-// target and copied into the window's letterbox, where the queued interface texts, name tags, damage numbers and
-// the cursor are drawn again at the window's own resolution, so that they stay crisp.
+// login pages draw instead of the world and the interface. The presentation of the drawn frame is
+// frame_presentation.h.
 #pragma once
 
 #include <SDL.h>
@@ -69,12 +68,3 @@ void DrawInterfaceFramePicture(SDL_Renderer* renderer, SDL_Texture* frame_textur
 // Draws the whole frame into the logical target (and the HD detail target), taking the drawing start, the world
 // end and the interface start and end. Needs the run's renderer, targets, stores and interface.
 void DrawFrame(ClientRun& run, FrameMarks& marks);
-
-// Doubles the logical target into the presentation target and copies that into the window's letterbox (leaves
-// the window bound); presenting is the caller's.
-void ComposeWindowFrame(SDL_Renderer* renderer, SDL_Texture* logical_target, SDL_Texture* presentation_target);
-
-// The presentation: the composed picture in the window, the window-resolution interface layer over it (outside
-// the login pages and the transfer screen, and not in capture mode unless on an HD capture page), then the
-// present, with its start and end taken.
-void PresentFrame(ClientRun& run, FrameMarks& marks);

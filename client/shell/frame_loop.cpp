@@ -14,9 +14,12 @@
 #include "client/session/login_handshake.h"
 #include "client/session/remote_movement.h"
 #include "client/session/world_requests.h"
+#include "client/shell/attack_input.h"
+#include "client/shell/capture_mode.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/frame_drawing.h"
+#include "client/shell/frame_presentation.h"
 #include "client/shell/game_keys.h"
 #include "client/shell/request_senders.h"
 #include "client/shell/window_settings.h"
@@ -32,21 +35,7 @@ constexpr std::uint32_t kEnterGameSound = 412;
 constexpr float kTitleFadeMs = 700.0f;
 constexpr std::uint64_t kChatScrollDelayMs = 300;
 constexpr std::uint64_t kChatScrollStepMs = 75;
-constexpr std::uint64_t kAttackRepeatMs = 500;
 constexpr std::array<std::uint32_t, 3> kMulticlientFocusFrames = {19, 39, 59};
-
-struct Step {
-    std::uint32_t key;
-    std::int32_t dx;
-    std::int32_t dy;
-    std::int32_t facing;
-};
-constexpr std::array<Step, 4> kArrowSteps = {{
-    {kKeyUp, 0, -1, 0},
-    {kKeyRight, 1, 0, 1},
-    {kKeyDown, 0, 1, 2},
-    {kKeyLeft, -1, 0, 3},
-}};
 
 std::uint64_t Count(const ClientRun& run, SessionCounter counter) {
     return GetSessionCounters(*run.session)[static_cast<std::size_t>(counter)];
@@ -206,20 +195,9 @@ void WalkByArrowKeys(ClientRun& run) {
         !IsArrowStepDue(input.arrow_keys, input.newest_arrow_key, SDL_GetTicks64())) {
         return;
     }
-    for (const Step& step : kArrowSteps) {
-        if (step.key == input.newest_arrow_key) {
-            RequestWalkStep(input, world, run.connection.get(), step.dx, step.dy, step.facing);
-        }
+    if (const ArrowStep* step = FindArrowStep(input.newest_arrow_key)) {
+        RequestWalkStep(input, world, run.connection.get(), step->dx, step->dy, step->facing);
     }
-}
-
-void RepeatAttack(ClientRun& run) {
-    GameInputState& input = run.input;
-    if (input.login_active || !(input.attack_held_space || input.attack_held_a) || InterfaceBusy(run)) return;
-    const std::uint64_t now = SDL_GetTicks64();
-    if (now < input.next_attack_ms) return;
-    if (run.connection) SendAttack(*run.connection);
-    input.next_attack_ms = now + kAttackRepeatMs;
 }
 
 void ReadPointer(ClientRun& run) {
@@ -230,14 +208,6 @@ void ReadPointer(ClientRun& run) {
     SDL_GetMouseState(&x, &y);
     WindowToLogicalPoint(GetRendererLetterbox(run.renderer), static_cast<float>(x), static_cast<float>(y),
                          run.loop.pointer.x, run.loop.pointer.y);
-}
-
-// Captures come with the preview pages; until then a capture run reports that and fails after its first frame.
-void TakeCaptures(ClientRun& run) {
-    if (!run.flags.capture_mode) return;
-    std::fputs("CAPTURE FAILED: capture belum ada di client ini.\n", stderr);
-    run.loop.failed = true;
-    run.input.running = false;
 }
 
 void LogSlowFrameOfRun(ClientRun& run, const FrameMarks& marks) {
@@ -338,13 +308,14 @@ void RunFrame(ClientRun& run) {
     WalkClickedPath(input, *run.world, run.connection.get(), Count(run, SessionCounter::Maps), InterfaceBusy(run));
     TurnToPendingFacing(run);
     WalkByArrowKeys(run);
-    RepeatAttack(run);
+    RepeatAttack(input, run.connection.get(), InterfaceBusy(run), SDL_GetTicks64());
     ReadPointer(run);
     loop.animation_tick = run.flags.capture_mode ? 0 : SDL_GetTicks64();
+    AdvanceCapturePreview(run);
     if (run.options.animation_frame >= 0) SetLocalWalkFrame(*run.world, run.options.animation_frame);
 
     DrawFrame(run, marks);
-    TakeCaptures(run);
+    TakePlainCapture(run);
     PresentFrame(run, marks);
     if (!run.flags.capture_mode) LogSlowFrameOfRun(run, marks);
     if (run.options.startup_check) {

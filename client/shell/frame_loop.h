@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/screens/login_input.h"
+#include "client/shell/capture_mode.h"
 #include "client/shell/frame_timing.h"
 #include "client/shell/performance_log.h"
 #include "client/shell/walk_input.h"
@@ -41,6 +42,7 @@ struct FrameLoopState {
     std::uint64_t login_start_ms = 0;  // SDL ticks when the login pages started
     bool market_allowed = false;
     std::vector<MapPoint> path_cells;  // the right-click walk's path as this frame's preview draws it
+    HdLiveCapture live_capture;
 };
 
 // How the multiclient timing page judged its 90 frames.

@@ -1,0 +1,50 @@
+// The presentation of a drawn frame. The 704x480 logical picture is doubled into the 1408x960 presentation target;
+// where the HD world is in use it shows through there at its own resolution, with the interface laid over it again
+// from the logical picture (the bands around the map view, every opaque interface image) and the HD portraits
+// showing through their windows. The composed picture is copied into the window's letterbox, where the interface
+// texts, the side-panel icons, the legend symbols, the name tags, the damage numbers and the cursor are drawn at the
+// window's own resolution. The captures of the run are taken on the way (capture_mode.h).
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+struct ClientRun;
+struct FrameMarks;
+
+// The four interface bands around the map view of the logical screen.
+inline constexpr SDL_Rect kInterfaceBands[] = {
+    {0, 0, 704, 12}, {0, 372, 704, 108}, {0, 12, 14, 360}, {486, 12, 218, 360}};
+
+// A logical rectangle at twice its coordinates.
+SDL_Rect ScaleRect2x(const SDL_Rect& rect);
+
+// What the HD layer takes from where, in logical rectangles: the interface rectangles come from the logical target
+// (the four bands, then every occlusion rectangle), the portrait windows from the HD detail target; each lands at
+// twice its coordinates. Empty rectangles are left out.
+struct HdLayerCopies {
+    std::vector<SDL_Rect> interface_rects;
+    std::vector<SDL_Rect> portrait_rects;
+};
+HdLayerCopies ComputeHdLayerCopies(const std::vector<SDL_Rect>& occlusions, const std::vector<SDL_Rect>& portraits);
+
+// Copies a rectangle of the logical target to twice its coordinates in the bound target.
+void BlitScaled2x(SDL_Renderer* renderer, SDL_Texture* logical_target, const SDL_Rect& rect);
+
+// Doubles the logical target into the whole presentation target, which is left bound.
+void DoubleIntoPresentationTarget(SDL_Renderer* renderer, SDL_Texture* logical_target,
+                                  SDL_Texture* presentation_target);
+// Binds the window, blacks it where the letterbox leaves bars, and copies the whole presentation target into the
+// letterbox.
+void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentation_target);
+
+// The whole composition of the presentation target: the doubled logical picture, the head-study figures of the
+// new-character page, and the HD layer (or, with the HD profile but without HD presentation, the HD map view under
+// the doubled frame picture and the map name banner). Leaves the presentation target bound.
+void ComposePresentationTarget(ClientRun& run);
+
+// The presentation of one frame: the composition, its captures, the copy into the window, the window-resolution
+// interface layer (outside the login pages and the transfer screen; in capture mode only on HD capture pages),
+// the window capture, and the present with its start and end taken.
+void PresentFrame(ClientRun& run, FrameMarks& marks);

@@ -1,0 +1,176 @@
+// The client program's captures as the preview pages' checks run them: the plain 704x480 picture of a classic
+// install, the 1408x960 HD detail picture of an install with the HD characters, the window picture of an HD capture
+// page, the failures of a path that cannot be written, a page whose set-up this client does not have, and the HD
+// live capture against the test server.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/client/startup/staged_install.h"
+#include "tests/support/test_server_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kWorldScript = fs::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    std::size_t colours = 0;  // distinct colours in the lower right quarter (the side panel and chat)
+};
+
+Picture ReadPicture(const fs::path& path) {
+    Picture picture;
+    SDL_Surface* loaded = SDL_LoadBMP(path.string().c_str());
+    if (loaded == nullptr) return picture;
+    picture.width = loaded->w;
+    picture.height = loaded->h;
+    picture.bits = loaded->format->BitsPerPixel;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb == nullptr) return picture;
+    std::vector<Uint32> seen;
+    for (int y = argb->h / 2; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = argb->w / 2; x < argb->w; ++x) {
+            if (std::find(seen.begin(), seen.end(), row[x]) == seen.end()) seen.push_back(row[x]);
+            if (seen.size() > 64) break;
+        }
+    }
+    picture.colours = seen.size();
+    SDL_FreeSurface(argb);
+    return picture;
+}
+
+// An install without the HD characters: the client reads the data folder itself and draws the classic profile.
+struct ClassicInstall {
+    StagedInstall install{false};
+    ClassicInstall() { install.Remove("data/HDCharacters.dat"); }
+    std::string DataRoot() const { return "--data-root '" + install.DataFolder().string() + "' "; }
+};
+
+TEST(CaptureRun, AClassicInstallSavesTheLogicalPictureOfTheBaseState) {
+    ClassicInstall classic;
+    const fs::path bmp = classic.install.Scratch("a.bmp");
+    const ProgramRun run = classic.install.Run(
+        classic.DataRoot() + "--full-ui-demo --ui-page no-such-page --capture '" + bmp.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "CAPTURE OK: " + bmp.string() + "\n")) << run.output;
+    EXPECT_EQ(CountOf(run.output, "CAPTURE OK: "), 1u) << run.output;
+    EXPECT_FALSE(Contains(run.output, "ERROR: ")) << run.output;
+    const Picture picture = ReadPicture(bmp);
+    EXPECT_EQ(picture.width, 704);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_EQ(picture.bits, 32);
+    EXPECT_GT(picture.colours, 16u);  // the filled item slots and the interface, not a cleared target
+    EXPECT_TRUE(classic.install.TempEmpty());
+}
+
+TEST(CaptureRun, WithTheHdCharactersEveryPageIsTheHdDetailPicture) {
+    StagedInstall install;
+    const fs::path bmp = install.Scratch("a.bmp");
+    const ProgramRun run = install.Run("--full-ui-demo --ui-page no-such-page --capture '" + bmp.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + bmp.string() + "\n")) << run.output;
+    EXPECT_EQ(CountOf(run.output, "CAPTURE OK: "), 1u) << run.output;
+    const Picture picture = ReadPicture(bmp);
+    EXPECT_EQ(picture.width, 1408);
+    EXPECT_EQ(picture.height, 960);
+    EXPECT_GT(picture.colours, 16u);
+    EXPECT_TRUE(install.TempEmpty());
+}
+
+TEST(CaptureRun, AnHdCapturePageIsWrittenTwiceAndTheWindowPictureStays) {
+    StagedInstall install;
+    const fs::path bmp = install.Scratch("a.bmp");
+    // "group-" pages are drawn with the window-resolution texts; this one has no set-up of its own.
+    const ProgramRun run = install.Run("--full-ui-demo --ui-page group-none --capture '" + bmp.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::size_t detail = run.output.find("HD DETAIL CAPTURE OK: " + bmp.string() + "\n");
+    const std::size_t window = run.output.find("\nCAPTURE OK: " + bmp.string() + "\n");
+    ASSERT_NE(detail, std::string::npos) << run.output;
+    ASSERT_NE(window, std::string::npos) << run.output;
+    EXPECT_LT(detail, window);
+    const Picture picture = ReadPicture(bmp);
+    EXPECT_EQ(picture.width, 968);  // the game window size of window.ini
+    EXPECT_EQ(picture.height, 660);
+}
+
+TEST(CaptureRun, APathThatCannotBeWrittenFailsTheRun) {
+    {
+        ClassicInstall classic;
+        const fs::path bmp = classic.install.Scratch("none/a.bmp");
+        const ProgramRun run =
+            classic.install.Run(classic.DataRoot() + "--full-ui-demo --capture '" + bmp.string() + "'");
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_TRUE(Contains(run.output, "ERROR: Gagal menyimpan capture: ")) << run.output;
+        EXPECT_FALSE(Contains(run.output, "CAPTURE OK")) << run.output;
+        EXPECT_TRUE(classic.install.TempEmpty());
+    }
+    StagedInstall install;
+    const fs::path bmp = install.Scratch("none/a.bmp");
+    std::string errors;
+    const ProgramRun run = install.Run("--full-ui-demo --capture '" + bmp.string() + "'", "", errors);
+    EXPECT_EQ(run.code, 1) << run.output << errors;
+    EXPECT_TRUE(Contains(errors, "HD DETAIL CAPTURE FAILED: ")) << errors;
+    EXPECT_FALSE(Contains(run.output, "CAPTURE OK")) << run.output;
+    EXPECT_TRUE(install.TempEmpty());
+}
+
+TEST(CaptureRun, APageWithoutItsSetUpEndsTheStartupInsteadOfShowingTheBaseState) {
+    StagedInstall install;
+    const fs::path bmp = install.Scratch("a.bmp");
+    const ProgramRun run = install.Run("--full-ui-demo --ui-page items --capture '" + bmp.string() + "'");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "ERROR: Halaman preview 'items' belum ada di client ini.\n")) << run.output;
+    EXPECT_FALSE(fs::exists(bmp));
+    EXPECT_TRUE(install.TempEmpty());
+}
+
+TEST(CaptureRun, TheLoadingPictureNeedsNoData) {
+    StagedInstall install;
+    const fs::path empty = install.Scratch("empty");
+    fs::create_directories(empty);
+    const fs::path bmp = install.Scratch("l.bmp");
+    const ProgramRun run = install.Run("--startup-check --ui-page loading-art --data-root '" + empty.string() +
+                                       "' --capture '" + bmp.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "LOADING CAPTURE OK: " + bmp.string() + "\n")) << run.output;
+    EXPECT_GT(ReadPicture(bmp).width, 0);
+}
+
+TEST(CaptureRun, TheHdLiveCaptureWaitsForTheWorldThenLogsOut) {
+    TempFolder log;
+    TestServerProgram server(log, kWorldScript);
+    StagedInstall install;
+    const fs::path bmp = install.Scratch("live.bmp");
+    const ProgramRun run =
+        install.Run("--server 127.0.0.1 --port " + std::to_string(server.login_port) +
+                    " --username ana --password rahasia1 --hd-online-preview --hd-live-capture '" + bmp.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "HD LIVE CAPTURE OK: mapRegions=")) << run.output;
+    EXPECT_TRUE(Contains(run.output, " mapCells=1600 focus=")) << run.output;
+    EXPECT_TRUE(Contains(run.output, " body=")) << run.output;
+    EXPECT_TRUE(Contains(run.output, " state=")) << run.output;
+    const Picture picture = ReadPicture(bmp);
+    EXPECT_EQ(picture.width, 1408);
+    EXPECT_EQ(picture.height, 960);
+    EXPECT_TRUE(Contains(TempFolder::Read(log / "server.log"), "close: logout"))
+        << TempFolder::Read(log / "server.log");
+    EXPECT_TRUE(install.TempEmpty());
+}
+
+}  // namespace
