@@ -110,7 +110,10 @@ struct DriverSession {
             dispatch(opcode, payload);
         });
     }
-    ~DriverSession() { DestroyProtocolSession(session); }
+    ~DriverSession() {
+        DestroyProtocolSession(session);
+        ReleaseUiTextures(ui);  // the fonts a data root's interface assets loaded, also when no picture was drawn
+    }
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;
 
