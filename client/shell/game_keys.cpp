@@ -21,11 +21,11 @@
 #include "client/shell/single_keys.h"
 #include "client/shell/text_keys.h"
 #include "client/shell/walk_input.h"
+#include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/dialog_framework.h"
-#include "client/ui/boards.h"
 #include "client/ui/dialog_list.h"
 #include "client/ui/exchange_steps.h"
 #include "client/ui/item_mix_dialog.h"
@@ -37,7 +37,6 @@
 #include "client/ui/slot_operations.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state_accessors.h"
-#include "client/ui/user_list.h"
 #include "client/ui/whisper_prompt.h"
 #include "client/ui/world_map.h"
 
@@ -134,9 +133,7 @@ bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (IsRefreshShortcut(key, press.modifiers)) {
         RequestRefresh(run);
     } else if (IsUserListShortcut(key, press.modifiers)) {
-        ClickSound(run);
-        OpenUserListDialog(ui);
-        if (run.connection != nullptr) SendUserListRequest(*run.connection);
+        OpenUserList(run);
     } else if (const std::uint8_t slot = LetterKeyToSlotWithCtrl(press.key, press.modifiers);
                slot != 0 && HasInventoryItem(ui, slot)) {
         if (run.input.capture_mode) {

@@ -128,9 +128,7 @@ void Refresh(ClientRun& run, const KeyPress&) {
 }
 
 void UserList(ClientRun& run, const KeyPress&) {
-    Sound(run);
-    OpenUserListDialog(*run.ui);
-    if (run.connection) SendUserListRequest(*run.connection);
+    OpenUserList(run);
 }
 
 void UseItem(ClientRun& run, const KeyPress& press) {
@@ -252,4 +250,10 @@ void RequestRefresh(ClientRun& run) {
     } else {
         AppendNoticeText(*run.ui, "Refresh hanya tersedia saat terhubung ke server.");
     }
+}
+
+void OpenUserList(ClientRun& run) {
+    Sound(run);
+    OpenUserListDialog(*run.ui);
+    if (run.connection) SendUserListRequest(*run.connection);
 }

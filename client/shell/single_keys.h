@@ -14,3 +14,6 @@ bool TakeSingleKey(ClientRun& run, const KeyPress& press, KeyNotes&);
 // The refresh request; once sent the map view is greyed for 10 seconds. A capture run only counts it.
 // "Refresh hanya tersedia saat terhubung ke server." when it cannot go out.
 void RequestRefresh(ClientRun& run);
+
+// The click sound, the user list opened and, when connected, asked for.
+void OpenUserList(ClientRun& run);

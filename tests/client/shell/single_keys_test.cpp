@@ -284,6 +284,20 @@ TEST_F(KeyRun, EnterOnATargetClicksTheNpcOrCastsTheSpellWaiting) {
     EXPECT_EQ(input.confirmed_target, 0u);
 }
 
+TEST_F(KeyRun, EnterOnTheWorldMapTravelsToTheSelectedDestination) {
+    Connect(Link::OnMapServer);
+    UiState& ui = Ui();
+    ui.dialog_kind = DialogKind::WorldMap;
+    ui.world_map_destinations.resize(2);
+    ui.world_map_destinations[1].map = 513;
+    ui.world_map_destinations[1].cell_x = 40;
+    ui.world_map_destinations[1].cell_y = 7;
+    ui.world_map_selected = 1;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildWorldMapWarpRequest(513, 40, 7))});
+    EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+}
+
 TEST_F(KeyRun, OverlayQuitAndFullscreenKeys) {
     GameInputState& input = run->input;
     Press(SDLK_p, kCtrl | kAlt);
