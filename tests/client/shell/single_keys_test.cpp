@@ -248,6 +248,8 @@ TEST_F(KeyRun, InAPostViewTheCtrlKeysRefreshListUsersMuteAndUseItems) {
     Press(SDLK_r, kCtrl);
     EXPECT_TRUE(Ui().veil_active);
     EXPECT_EQ(Opcodes(Sent()), (std::vector<std::uint8_t>{0x1C, 0x38}));
+    Press(SDLK_g, kCtrl);  // an empty slot: nothing, and no group invitation either
+    EXPECT_FALSE(NeedsTextInput(Ui()));
     Press(SDLK_w, kCtrl);
     EXPECT_EQ(Opcodes(Sent()), std::vector<std::uint8_t>{0x18});
     EXPECT_EQ(GetDialogKind(Ui()), DialogKind::UserList);
