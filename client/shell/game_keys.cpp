@@ -31,6 +31,7 @@
 #include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/npc_dialog.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/slot_keys.h"
@@ -336,7 +337,7 @@ bool TabKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
         } else {
             OpenTargetPrompt(run, false);
         }
-    } else if (!CycleSettingsFocus(ui, backwards)) {
+    } else if (!CyclePostEditorFocus(ui, backwards) && !CycleSettingsFocus(ui, backwards)) {
         CycleDialogButtonFocus(ui, backwards);
     }
     return true;

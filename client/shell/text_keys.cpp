@@ -13,6 +13,7 @@
 #include "client/ui/exchange_steps.h"
 #include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/speech_bubbles.h"
@@ -117,6 +118,30 @@ bool EnterSettingsDialog(ClientRun& run) {
     return true;
 }
 
+bool EnterPostEditor(ClientRun& run) {
+    return HandlePostEditorEnter(*run.ui);
+}
+
+// Enter on the editor's focused Send or Cancel button.
+bool EnterPostEditorButton(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsPostEditorOpen(ui) || !IsEditorButtonFocused(ui)) return false;
+    const DialogCommand command = PressFocusedDialogButton(ui);
+    if (command == DialogCommand::Ok) {  // Send
+        SendPendingBoardPost(ui, run.connection.get());
+    } else if (command == DialogCommand::Cancel || command == DialogCommand::Close) {
+        SDL_StopTextInput();
+    }
+    SendPendingBoardRequest(ui, run.connection.get());
+    return true;
+}
+
+bool EnterPostEditorSend(ClientRun& run) {
+    if (!IsPostEditorOpen(*run.ui)) return false;
+    SendPendingBoardPost(*run.ui, run.connection.get());
+    return true;
+}
+
 bool EnterSlotSwap(ClientRun& run) {
     UiState& ui = *run.ui;
     if (!IsSlotSwapPromptOpen(ui)) return false;
@@ -193,8 +218,10 @@ bool EnterChatLine(ClientRun& run) {
 void HandleEnter(ClientRun& run) {
     using EnterContext = bool (*)(ClientRun&);
     static constexpr EnterContext kContexts[] = {
-        EnterIgnoreList, EnterExchangeAmount, EnterMixAmount,   EnterAmount,   EnterNpcAnswer,
-        EnterSettingsDialog, EnterSlotSwap,  EnterGroupInvite, EnterWhisper, EnterSpellAnswer, EnterChatLine,
+        EnterPostEditor,     EnterIgnoreList,       EnterExchangeAmount, EnterMixAmount,
+        EnterAmount,         EnterNpcAnswer,        EnterSettingsDialog, EnterPostEditorButton,
+        EnterSlotSwap,       EnterGroupInvite,      EnterWhisper,        EnterSpellAnswer,
+        EnterPostEditorSend, EnterChatLine,
     };
     for (const EnterContext context : kContexts) {
         if (context(run)) return;
@@ -248,7 +275,9 @@ bool HandleCaretKey(ClientRun& run, const KeyPress& press) {
     if (press.key == SDLK_LEFT || press.key == SDLK_RIGHT) {
         return MoveInputCaret(ui, press.key == SDLK_LEFT ? -1 : 1, shift);
     }
-    if ((press.key == SDLK_UP || press.key == SDLK_DOWN) && !shift) {
+    const bool up_or_down = press.key == SDLK_UP || press.key == SDLK_DOWN;
+    if (up_or_down && MovePostBodyCaretLine(ui, press.key == SDLK_UP ? -1 : 1, shift)) return true;
+    if (up_or_down && !shift) {
         BrowseInputHistory(ui, press.key == SDLK_UP ? -1 : 1);
         return true;
     }

@@ -26,6 +26,7 @@
 #include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/npc_dialog.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/slot_operations.h"
@@ -37,6 +38,7 @@
 #include "tests/client/session/wire.h"
 #include "tests/client/shell/key_run.h"
 #include "tests/client/shell/sender_checks.h"
+#include "tests/support/bitmap_font_file.h"
 #include "tests/support/npc_packets.h"
 
 namespace {
@@ -526,6 +528,40 @@ TEST_F(KeyRun, NpcDialogsAnswerThroughEscAndEnter) {
         EXPECT_EQ(GetDialogKind(Ui()), DialogKind::None);
         EXPECT_FALSE(SDL_IsTextInputActive());
     }
+}
+
+// A mail written with the keys alone: Enter moves through the fields and breaks the body's line, Up moves the caret
+// to the line above, Tab goes to Send and Enter sends it.
+TEST_F(KeyRun, TheMailEditorIsWrittenAndSentWithTheKeys) {
+    Connect(Link::OnMapServer);
+    UiState& ui = Ui();
+    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
+    ui.dialog_kind = DialogKind::MailList;
+    RunDialogCommand(ui, DialogCommand::Write);
+    SDL_StartTextInput();
+    Type("Sari");
+    Press(SDLK_RETURN);
+    Type("Salam");
+    Press(SDLK_TAB, kShift);  // back to the recipient and forth again
+    EXPECT_EQ(ui.editor_focus_field, kEditorRecipientField);
+    Press(SDLK_TAB);
+    Press(SDLK_RETURN);
+    Type("Apa kabar?");
+    Press(SDLK_RETURN);
+    Type("Sampai jumpa.");
+    Press(SDLK_UP);
+    Type("!");
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{});
+    Press(SDLK_TAB);
+    Press(SDLK_RETURN);
+
+    const std::string body = "Apa kabar?!\nSampai jumpa.";
+    Bytes mail = {6, 0, 0, 4, 'S', 'a', 'r', 'i', 5, 'S', 'a', 'l', 'a', 'm', 0, static_cast<std::uint8_t>(body.size())};
+    mail.insert(mail.end(), body.begin(), body.end());
+    mail.push_back(0);
+    EXPECT_EQ(Sent(), (std::vector<RecordedPacket>{{0x3B, mail}}));
+    EXPECT_EQ(ui.dialog_kind, DialogKind::MailList);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(KeyRun, WorldMapArrowsMoveTheSelectionAlsoWhenHeld) {
