@@ -143,8 +143,8 @@ TEST(CaptureRun, APageWithoutItsSetUpEndsTheStartupInsteadOfShowingTheBaseState)
 
 TEST(CaptureRun, PanelDialogAndChatPagesAreCapturedInTheHdDetail) {
     StagedInstall install;
-    for (const char* page : {"items", "itemgrid", "spellselect", "guitext-ten-rows", "scriptbuy", "worldmap",
-                             "bubblecollision"}) {
+    for (const char* page :
+         {"items", "itemgrid", "spellselect", "guitext-ten-rows", "scriptbuy", "worldmap", "bubblecollision"}) {
         const fs::path bmp = install.Scratch(std::string(page) + ".bmp");
         const ProgramRun run =
             install.Run("--full-ui-demo --ui-page " + std::string(page) + " --capture '" + bmp.string() + "'");
@@ -168,6 +168,7 @@ TEST(CaptureRun, PanelDialogAndChatPagesAreCapturedInTheHdDetail) {
     const std::string first = side.substr(0, side.find('\n'));
     int x = -1, y = -1, w = -1, h = -1;
     ASSERT_EQ(std::sscanf(first.c_str(), "%d %d %d %d", &x, &y, &w, &h), 4) << side;
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(375, 100));  // grabbed 30 right and 5 down, let go at (405, 105)
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
 }
