@@ -20,6 +20,7 @@
 #include "client/session/local_walking.h"
 #include "client/session/look_overrides.h"
 #include "client/session/session_wiring.h"
+#include "client/shell/asset_reload.h"
 #include "client/shell/client_run.h"
 #include "client/shell/custom_options.h"
 #include "client/shell/demo_injection.h"
@@ -278,11 +279,8 @@ PhaseEnd LoadMapsAndCharacters(ClientRun& run) {
     InitWorldView(view);
     WorldState& world = run.world.emplace();
     ConstructWorldState(world, view);
-    const AssetHandOverCallback hand_over = [&world](WorldView&, std::int32_t x, std::int32_t y) {
-        ClearEntities(world);
-        SetLocalPosition(world, x, y);
-    };
-    if (!LoadAssetCatalogue(view, run.data_folder, run.character_data_path, run.map_file, run.error, hand_over)) {
+    if (!LoadAssetCatalogue(view, run.data_folder, run.character_data_path, run.map_file, run.error,
+                            HandOverToWorld(world))) {
         return Report(run, run.error);
     }
     return {};

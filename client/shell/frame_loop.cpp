@@ -14,6 +14,7 @@
 #include "client/session/login_handshake.h"
 #include "client/session/remote_movement.h"
 #include "client/session/world_requests.h"
+#include "client/shell/attack_input.h"
 #include "client/shell/capture_mode.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
@@ -34,21 +35,7 @@ constexpr std::uint32_t kEnterGameSound = 412;
 constexpr float kTitleFadeMs = 700.0f;
 constexpr std::uint64_t kChatScrollDelayMs = 300;
 constexpr std::uint64_t kChatScrollStepMs = 75;
-constexpr std::uint64_t kAttackRepeatMs = 500;
 constexpr std::array<std::uint32_t, 3> kMulticlientFocusFrames = {19, 39, 59};
-
-struct Step {
-    std::uint32_t key;
-    std::int32_t dx;
-    std::int32_t dy;
-    std::int32_t facing;
-};
-constexpr std::array<Step, 4> kArrowSteps = {{
-    {kKeyUp, 0, -1, 0},
-    {kKeyRight, 1, 0, 1},
-    {kKeyDown, 0, 1, 2},
-    {kKeyLeft, -1, 0, 3},
-}};
 
 std::uint64_t Count(const ClientRun& run, SessionCounter counter) {
     return GetSessionCounters(*run.session)[static_cast<std::size_t>(counter)];
@@ -208,20 +195,9 @@ void WalkByArrowKeys(ClientRun& run) {
         !IsArrowStepDue(input.arrow_keys, input.newest_arrow_key, SDL_GetTicks64())) {
         return;
     }
-    for (const Step& step : kArrowSteps) {
-        if (step.key == input.newest_arrow_key) {
-            RequestWalkStep(input, world, run.connection.get(), step.dx, step.dy, step.facing);
-        }
+    if (const ArrowStep* step = FindArrowStep(input.newest_arrow_key)) {
+        RequestWalkStep(input, world, run.connection.get(), step->dx, step->dy, step->facing);
     }
-}
-
-void RepeatAttack(ClientRun& run) {
-    GameInputState& input = run.input;
-    if (input.login_active || !(input.attack_held_space || input.attack_held_a) || InterfaceBusy(run)) return;
-    const std::uint64_t now = SDL_GetTicks64();
-    if (now < input.next_attack_ms) return;
-    if (run.connection) SendAttack(*run.connection);
-    input.next_attack_ms = now + kAttackRepeatMs;
 }
 
 void ReadPointer(ClientRun& run) {
@@ -332,7 +308,7 @@ void RunFrame(ClientRun& run) {
     WalkClickedPath(input, *run.world, run.connection.get(), Count(run, SessionCounter::Maps), InterfaceBusy(run));
     TurnToPendingFacing(run);
     WalkByArrowKeys(run);
-    RepeatAttack(run);
+    RepeatAttack(input, run.connection.get(), InterfaceBusy(run), SDL_GetTicks64());
     ReadPointer(run);
     loop.animation_tick = run.flags.capture_mode ? 0 : SDL_GetTicks64();
     AdvanceCapturePreview(run);

@@ -13,10 +13,12 @@
 #include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
 #include "client/shell/client_run.h"
+#include "client/shell/command_keys.h"
 #include "client/shell/key_context.h"
 #include "client/shell/login_actions.h"
 #include "client/shell/logout.h"
 #include "client/shell/prompt_keys.h"
+#include "client/shell/single_keys.h"
 #include "client/shell/text_keys.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/chat_log.h"
@@ -122,21 +124,12 @@ bool ModifierAlone(ClientRun&, const KeyPress& press, KeyNotes&) {
     return IsModifierKey(static_cast<std::uint32_t>(press.key));
 }
 
-void RequestRefresh(ClientRun& run) {
-    if (run.input.capture_mode) {
-        ++run.capture.refresh_requests;
-        StartRefreshVeil(*run.ui);
-    } else if (run.connection != nullptr && SendRefreshRequest(*run.connection)) {
-        StartRefreshVeil(*run.ui);
-    } else {
-        AppendNoticeText(*run.ui, "Refresh hanya tersedia saat terhubung ke server.");
-    }
-}
-
-// Ctrl shortcuts outside the text fields and the post and mail views take every Ctrl press.
+// Ctrl shortcuts outside the text fields and the post and mail views take every Ctrl press but Ctrl+F5, the
+// reload of the assets among the single keys.
 bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes&) {
     UiState& ui = *run.ui;
     if (!IsCtrlOnly(press.modifiers) || NeedsTextInput(ui) || IsPostOrMailView(GetDialogKind(ui))) return false;
+    if (press.key == SDLK_F5) return false;
     const auto key = static_cast<std::uint32_t>(press.key);
     if (IsRefreshShortcut(key, press.modifiers)) {
         RequestRefresh(run);
@@ -532,13 +525,16 @@ constexpr KeyBinding kBindings[] = {
     {TabKey, false},
     {DialogListKey, false},
     {TextFieldKey, false},
+    {TakeCommandKey, false},
     {WordMacro, false},
+    {TakeWorldMapEnter, false},
     {DialogEnter, false},
     {PromptRequestOrAnswer, true},
     {EnterToTalk, false},
     {SpellChoiceRequest, false},
     {SpellMacro, false},
     {SingleKey, false},
+    {TakeSingleKey, false},
 };
 
 }  // namespace

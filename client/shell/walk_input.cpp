@@ -20,6 +20,13 @@ struct Step {
 // Up, right, down, left.
 constexpr std::array<Step, 4> kFacingSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
+constexpr std::array<ArrowStep, 4> kArrowSteps = {{
+    {kKeyUp, 0, -1, 0},
+    {kKeyRight, 1, 0, 1},
+    {kKeyDown, 0, 1, 2},
+    {kKeyLeft, -1, 0, 3},
+}};
+
 void DropClickWalk(GameInputState& input) {
     input.click_walk_path.clear();
     input.click_walk_pending = false;
@@ -46,6 +53,30 @@ void ResetMovementInput(GameInputState& input) {
     input.newest_arrow_key = 0;
     input.pending_facing = -1;
     ResetArrowKeys(input.arrow_keys);
+}
+
+const ArrowStep* FindArrowStep(std::uint32_t key) {
+    for (const ArrowStep& step : kArrowSteps) {
+        if (step.key == key) return &step;
+    }
+    return nullptr;
+}
+
+void PressWalkArrow(GameInputState& input, WorldState& world, ServerConnection* connection, std::uint32_t key,
+                    std::uint64_t now_ms) {
+    const ArrowStep* step = FindArrowStep(key);
+    if (step == nullptr) return;
+    DropClickWalk(input);
+    input.newest_arrow_key = key;
+    bool turn_first = false;
+    if (!IsLocalStepRunning(world) && !HasPendingSteps(world) && !IsArrowWalkActive(input.arrow_keys)) {
+        input.pending_facing = -1;
+        turn_first = GetLocalFacing(world) != step->facing;
+    } else {
+        input.pending_facing = step->facing;
+    }
+    PressArrowKey(input.arrow_keys, key, now_ms, turn_first);
+    RequestWalkStep(input, world, connection, step->dx, step->dy, step->facing);
 }
 
 void WalkClickedPath(GameInputState& input, WorldState& world, ServerConnection* connection, std::uint64_t maps_loaded,

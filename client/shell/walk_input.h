@@ -18,6 +18,23 @@ WalkStepResult RequestWalkStep(GameInputState& input, WorldState& world, ServerC
 // Forgets the walking keys: the newest arrow, the pending facing and every held arrow.
 void ResetMovementInput(GameInputState& input);
 
+// An arrow key's step and the facing it walks in: Up (0, -1) 0, Right (1, 0) 1, Down (0, 1) 2, Left (-1, 0) 3.
+struct ArrowStep {
+    std::uint32_t key;
+    std::int32_t dx;
+    std::int32_t dy;
+    std::int32_t facing;
+};
+// Null for any key but the four arrows.
+const ArrowStep* FindArrowStep(std::uint32_t key);
+
+// A press of an arrow key on the game screen: a clicked route is dropped, the key becomes the newest held arrow
+// and asks for its turn or step at once. An idle character facing elsewhere only turns, and the key must then be
+// held 250 ms before it walks; while a step runs or awaits its confirmation, the key's facing is kept for when
+// the character stands. `now_ms` is the tick count the frame loop's walking reads; `connection` may be null.
+void PressWalkArrow(GameInputState& input, WorldState& world, ServerConnection* connection, std::uint32_t key,
+                    std::uint64_t now_ms);
+
 // The route of a right click, one frame's part of it: the path is found once, each step is checked on arrival,
 // and the walk is dropped whenever something else takes over. `interface_busy`: a dialog or the market window is
 // open, or text is expected. `maps_loaded` is the session's count of loaded maps.

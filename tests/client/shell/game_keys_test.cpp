@@ -35,86 +35,11 @@
 #include "client/ui/whisper_prompt.h"
 #include "client/ui/world_map.h"
 #include "tests/client/session/wire.h"
+#include "tests/client/shell/key_run.h"
 #include "tests/client/shell/sender_checks.h"
 #include "tests/support/npc_packets.h"
 
 namespace {
-
-constexpr std::uint16_t kShift = KMOD_LSHIFT;
-constexpr std::uint16_t kCtrl = KMOD_LCTRL;
-constexpr std::uint16_t kAlt = KMOD_LALT;
-
-constexpr std::uint32_t kOwn = 8192;
-
-// A client run on the game screen: the own character at (32, 32) of a 64 by 64 map, a character beside it and an
-// NPC creature below it; items in slots a (1), b (2) and Z (52); a clock the test moves.
-struct KeyRun : ::testing::Test {
-    std::unique_ptr<ClientRun> run = std::make_unique<ClientRun>();
-    std::unique_ptr<Wire> wire;
-    std::uint64_t now = 10000;
-
-    void SetUp() override {
-        SetUiClockForTest([this] { return now; });
-        run->view.emplace();
-        run->world.emplace();
-        WorldState& world = *run->world;
-        PlaceFriendAndWolf(world, *run->view);
-        run->session.emplace();
-        ConstructProtocolSession(*run->session, world);
-        run->session->own_id = kOwn;
-        run->ui.emplace();
-        run->audio.emplace();
-        UiState& ui = *run->ui;
-        SetInventorySlot(ui, 1, 10, 0, "Pedang", 1, 0, "");
-        SetInventorySlot(ui, 2, 11, 0, "Roti", 5, 0, "");
-        SetInventorySlot(ui, 52, 12, 0, "Jubah", 1, 0, "");
-        // The click sounds without a mixer: an unfocused window only records the sound.
-        run->audio->mixer_open = true;
-        run->audio->focused = false;
-        SDL_StopTextInput();
-    }
-    void TearDown() override {
-        run->audio->mixer_open = false;
-        SetUiClockForTest({});
-        if (run->session) DestroyProtocolSession(*run->session);
-        if (run->view) DestroyWorldView(*run->view);
-    }
-
-    void Connect(Link link) {
-        wire = MakeWire(link);
-        if (wire) run->connection = std::move(wire->connection);
-    }
-    std::vector<RecordedPacket> Sent() const { return wire->TakePackets(); }
-
-    void Route(const SDL_Event& event) { RouteEvent(*run, event); }
-    void Press(SDL_Keycode key, std::uint16_t mod = 0, bool repeat = false) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = mod;
-        event.key.repeat = repeat ? 1 : 0;
-        event.key.timestamp = static_cast<std::uint32_t>(now);
-        Route(event);
-    }
-    void Release(SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYUP;
-        event.key.keysym.sym = key;
-        Route(event);
-    }
-    void Type(const char* text) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
-        Route(event);
-    }
-    UiState& Ui() { return *run->ui; }
-};
-
-struct Keys {
-    SDL_Keycode key;
-    std::uint16_t mod;
-};
 
 TEST_F(KeyRun, RepeatsReachTheBindingsOnlyWhereHoldingAKeyMeansSomething) {
     const struct {
@@ -196,7 +121,8 @@ TEST_F(KeyRun, OneKeyPromptsSendTheirRequests) {
         {"drop b", {{SDLK_d, 0}, {SDLK_b, 0}}, nullptr, {Decode(BuildDropItemRequest(2, 0))}},
         {"drop all b", {{SDLK_d, kShift}, {SDLK_b, 0}}, nullptr, {Decode(BuildDropItemRequest(2, 1))}},
         {"empty slot", {{SDLK_t, 0}, {SDLK_c, 0}}, nullptr, {}},
-        {"cancelled", {{SDLK_t, 0}, {SDLK_ESCAPE, 0}, {SDLK_a, 0}}, nullptr, {}},
+        // The closed prompt leaves a to its own binding, the attack.
+        {"cancelled", {{SDLK_t, 0}, {SDLK_ESCAPE, 0}, {SDLK_a, 0}}, nullptr, {Decode(BuildAttackRequest())}},
         {"expression c", {{SDLK_SEMICOLON, kShift}, {SDLK_c, 0}}, nullptr, {Decode(BuildEmoteRequest(2))}},
         {"unequip boots", {{SDLK_t, kShift}, {SDLK_b, 0}}, nullptr, {Decode(BuildTakeOffRequest(13))}},
     };

@@ -1,0 +1,78 @@
+#include "client/shell/command_keys.h"
+
+#include "client/session/entity_model.h"
+#include "client/shell/client_run.h"
+#include "client/shell/key_context.h"
+#include "client/shell/login_actions.h"
+#include "client/shell/request_senders.h"
+#include "client/shell/text_keys.h"
+#include "client/ui/chat_log.h"
+#include "client/ui/item_prompts.h"
+#include "client/ui/prompts.h"
+#include "client/ui/ui_state_accessors.h"
+#include "client/ui/world_map.h"
+
+namespace {
+
+bool EnterOnTargetPrompt(ClientRun& run, const KeyPress& press) {
+    GameInputState& input = run.input;
+    if (input.pending_spell_slot == 0) {
+        if (!HasCommandModifier(press.modifiers) && IsKnownNpc(*run.world, input.current_target)) {
+            ClickNpcTarget(MakeTargetContext(run), input.current_target);
+        }
+    } else if (CastSpellOnTarget(MakeTargetContext(run), input.pending_spell_slot)) {
+        ClearTargetPrompt(*run.ui);
+        input.pending_spell_slot = 0;
+        input.direct_target_spell = false;
+    }
+    return true;
+}
+
+void SwitchFullscreen(ClientRun& run) {
+    GameInputState& input = run.input;
+    const bool fullscreen = !input.fullscreen;
+    if (SDL_SetWindowFullscreen(run.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        input.fullscreen = fullscreen;
+    }
+}
+
+}  // namespace
+
+bool TakeCommandKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
+    UiState& ui = *run.ui;
+    GameInputState& input = run.input;
+    const std::uint16_t mod = press.modifiers;
+    const bool enter = IsEnterKey(press.key);
+    if (enter && IsTargetPromptOpen(ui)) return EnterOnTargetPrompt(run, press);
+    if (enter && !HasCommandModifier(mod) && !IsDialogOrMarketOpen(ui) &&
+        IsKnownNpc(*run.world, input.confirmed_target)) {
+        ClickNpcTarget(MakeTargetContext(run), input.confirmed_target);
+        return true;
+    }
+    const bool ctrl_alt = HasCtrl(mod) && HasAlt(mod);
+    const bool alt_only = HasAlt(mod) && !HasCtrl(mod) && !HasGui(mod);
+    if (press.key == SDLK_p && ctrl_alt) {
+        input.connection_info = !input.connection_info;
+    } else if ((press.key == SDLK_q && HasShift(mod) && !HasCommandModifier(mod)) ||
+               (press.key == SDLK_x && alt_only)) {
+        PlayUiClickSound(input, *run.audio);
+        BeginQuitPrompt(ui);
+        SDL_StartTextInput();
+    } else if (press.key == SDLK_x && ctrl_alt) {
+        input.performance_diagnostics = !input.performance_diagnostics;
+        AppendNoticeText(ui, input.performance_diagnostics ? "Diagnostik performa: ON" : "Diagnostik performa: OFF");
+    } else if (enter && alt_only) {
+        SwitchFullscreen(run);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TakeWorldMapEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
+    UiState& ui = *run.ui;
+    if (!IsEnterKey(press.key) || GetDialogKind(ui) != DialogKind::WorldMap) return false;
+    ConfirmWorldMapTravel(ui);
+    SendWorldMapChoice(ui, run.connection.get());
+    return true;
+}
