@@ -5,6 +5,7 @@
 
 #include "client/data/map_grid.h"
 #include "client/data/world_hd_assets.h"
+#include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/look_overrides.h"
 #include "client/session/remote_movement.h"
@@ -12,6 +13,7 @@
 #include "client/session/world_map.h"
 #include "client/shell/client_run.h"
 #include "client/shell/error_box.h"
+#include "client/shell/preview_page_setups.h"
 #include "client/shell/startup_window.h"
 #include "client/ui/client_timer.h"
 #include "client/ui/dialog_framework.h"
@@ -134,6 +136,15 @@ void TakePreviewStep(ClientRun& run) {
     const std::int32_t facing = GetLocalFacing(world) & 3;
     if (CanStartLocalStep(world, kFacingDx[facing], kFacingDy[facing])) {
         StartLocalStep(world, kFacingDx[facing], kFacingDy[facing]);
+    }
+    if (PreviewCharactersWalk(run.options.ui_page)) {
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> walkers;
+        for (const CharacterEntity& character : GetCharacters(world))
+            walkers.emplace_back(character.id, character.direction);
+        for (const auto& [id, direction] : walkers) {
+            const CharacterEntity* character = FindCharacter(world, id);
+            if (character != nullptr) ApplyEntityWalk(world, id, character->x, character->y, direction);
+        }
     }
     AdvanceWorld(world, static_cast<float>(run.options.walk_ms) / 1000.0f);
 }

@@ -99,8 +99,11 @@ void ChooseTarget(GameInputState& input, std::uint32_t id) {
 
 using WheelReceiver = bool (*)(ClientRun& run, SDL_Point point, std::int32_t steps);
 
+// Scrolling a list to its end may ask the server for the next page.
 bool WheelBoard(ClientRun& run, SDL_Point point, std::int32_t steps) {
-    return ScrollBoardDialog(Ui(run), point.x, point.y, steps);
+    if (!ScrollBoardDialog(Ui(run), point.x, point.y, steps)) return false;
+    SendPendingBoardRequest(Ui(run), run.connection.get());
+    return true;
 }
 
 bool WheelMinimap(ClientRun& run, SDL_Point point, std::int32_t steps) {
@@ -205,6 +208,8 @@ void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
         default:
             break;
     }
+    SendPendingBoardRequest(ui, connection);
+    SendPendingDialogReply(ui, connection);
     SendCraftingRequest(ui, connection);
     SendExchangeRequest(ui, connection);
     SendPendingOptionChanges(ui, connection, *run.world, *run.audio);
@@ -338,14 +343,14 @@ bool PressDialogTitle(ClientRun& run, const Press& press) {
 bool PressNpcList(ClientRun& run, const Press& press) {
     UiState& ui = Ui(run);
     if (!Sounded(run, ClickDialogListRow(ui, press.point.x, press.point.y))) return true;
-    if (press.clicks >= 2) ConfirmNpcMenuSelection(ui);
+    if (press.clicks >= 2 && ConfirmNpcMenuSelection(ui)) SendPendingDialogReply(ui, run.connection.get());
     return true;
 }
 
 bool PressBoardList(ClientRun& run, const Press& press) {
     UiState& ui = Ui(run);
     if (!Sounded(run, ClickBoardDialog(ui, press.point.x, press.point.y))) return true;
-    if (press.clicks >= 2) OpenSelectedBoardEntry(ui);
+    if (press.clicks >= 2 && OpenSelectedBoardEntry(ui)) SendPendingBoardRequest(ui, run.connection.get());
     return true;
 }
 
@@ -356,7 +361,7 @@ bool PressInsideDialog(ClientRun& run, const Press& press) {
     const DialogKind kind = GetDialogKind(ui);
     const SDL_Point p = press.point;
     if (kind == DialogKind::WorldMap) {
-        Sounded(run, ClickWorldMap(ui, p.x, p.y));
+        if (Sounded(run, ClickWorldMap(ui, p.x, p.y))) SendWorldMapChoice(ui, run.connection.get());
         return true;
     }
     if (kind == DialogKind::UserList) {

@@ -51,6 +51,12 @@ std::size_t SkipBlanks(std::string_view text) {
     return at;
 }
 
+std::vector<RecordedSamplePacket>* sample_packet_log = nullptr;
+
+void Record(std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+    if (sample_packet_log != nullptr) sample_packet_log->push_back({opcode, payload});
+}
+
 constexpr std::uint64_t kInt32Magnitude = std::uint64_t{std::numeric_limits<std::int32_t>::max()} + 1;
 
 std::int32_t SignedValue(const DigitRun& run) {
@@ -136,12 +142,18 @@ void EmptyPreviewWorld(WorldState& world) {
 
 void ApplySamplePacket(ProtocolSession& session, std::uint8_t opcode, const std::vector<std::uint8_t>& payload,
                        std::string& error) {
+    Record(opcode, payload);
     ApplyServerPacket(session, opcode, payload, error);
     error.clear();
 }
 
 bool ApplyRequiredSamplePacket(ProtocolSession& session, std::uint8_t opcode, const std::vector<std::uint8_t>& payload,
                                std::string& error) {
+    Record(opcode, payload);
     error.clear();
     return ApplyServerPacket(session, opcode, payload, error);
+}
+
+void RecordSamplePackets(std::vector<RecordedSamplePacket>* log) {
+    sample_packet_log = log;
 }

@@ -85,3 +85,11 @@ void ApplySamplePacket(ProtocolSession& session, std::uint8_t opcode, const std:
 // The same for a packet the page cannot do without: false, with the dispatcher's text in `error`, on a refusal.
 bool ApplyRequiredSamplePacket(ProtocolSession& session, std::uint8_t opcode, const std::vector<std::uint8_t>& payload,
                                std::string& error);
+
+// Every sample packet fed from now on is also written down (opcode and payload), whether the dispatcher takes it
+// or not; null stops the recording. For checks of what a page sends.
+struct RecordedSamplePacket {
+    std::uint8_t opcode = 0;
+    std::vector<std::uint8_t> payload;
+};
+void RecordSamplePackets(std::vector<RecordedSamplePacket>* log);

@@ -1,6 +1,7 @@
 #include "client/shell/preview_pages.h"
 
 #include "client/shell/preview_page_families.h"
+#include "client/shell/preview_page_setups.h"
 
 namespace {
 
@@ -226,6 +227,36 @@ using SetUp = bool (*)(PreviewPage& page);
 SetUp FindSetUp(PreviewFamily family) {
     switch (family) {
             // Character, look and HD pose pages; world scene and effect pages.
+        case CharacterReview:
+            return SetUpCharacterReviewPage;
+        case HeadAndPrototype:
+            return SetUpHeadAndPrototypePage;
+        case Salon:
+            return SetUpSalonPage;
+        case WeaponPoseExpression:
+            return SetUpWeaponPoseExpressionPage;
+        case MantleLive:
+            return SetUpMantleLivePage;
+        case ProfileSkinAndCrown:
+            return SetUpProfileSkinAndCrownPage;
+        case Emotion:
+            return SetUpEmotionPage;
+        case SalonColour:
+            return SetUpSalonColourPage;
+        case AppearanceState:
+            return SetUpAppearanceStatePage;
+        case MonsterGrid:
+            return SetUpMonsterGridPage;
+        case Damage:
+            return SetUpDamagePage;
+        case Effect:
+            return SetUpEffectPage;
+        case Villagers:
+            return SetUpVillagerPage;
+        case NpcTab:
+            return SetUpNpcTabPage;
+        case Blind:
+            return SetUpBlindPage;
 
             // Side-panel, inventory, spell, dialog, script, board, mail, chat, message, name and group pages.
         case Inventory:

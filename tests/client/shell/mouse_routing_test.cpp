@@ -18,6 +18,8 @@
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/game_buttons.h"
+#include "client/ui/boards.h"
+#include "client/ui/dialog_framework.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/prompts.h"
@@ -277,6 +279,31 @@ TEST_F(MouseRun, TheEquipmentsButtonsToggleOnTheOwnPageAndAskAnotherPlayer) {
         EXPECT_EQ(Input().click_sound_count - sounds, c.sounds);
         EXPECT_EQ(Notices(Ui()), "");
     }
+}
+
+TEST_F(MouseRun, TheBoardListAsksForWhatADoubleClickOrTheWheelWants) {
+    Connect(Link::OnMapServer);
+    OpenBoardList(Ui());
+    for (std::uint16_t id = 1; id <= kBoardPageRows; ++id) {
+        Ui().board_rows.push_back({id, kBoardNameMark, 0, 0, "", "Papan"});
+    }
+    const SDL_Rect dialog = GetDialogRect(Ui());
+    const SDL_Point second_row{dialog.x + 100, dialog.y + 73 + 14 + 5};
+    Press(second_row, 1);
+    Release(second_row);
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{});
+    Press(second_row, 2);  // the press itself asks for the board's posts
+    EXPECT_EQ(SentOpcodes(), std::vector<std::uint8_t>{0x3B});
+    Release(second_row);
+
+    // The posts arrive, a full page with more behind it; the wheel down to their end asks for the next page.
+    Ui().dialog_kind = DialogKind::PostList;
+    Ui().board_more_pages = true;
+    Ui().board_page_requested = false;
+    Ui().board_rows.assign(kBoardPageRows, {1, 0, 1, 2, "Sari", "Halo"});
+    RouteGameWheel(*run, second_row, -30);
+    EXPECT_EQ(SentOpcodes(), std::vector<std::uint8_t>{0x3B});
+    EXPECT_EQ(GetChatLogScroll(Ui()), 0u);
 }
 
 TEST_F(MouseRun, OfflineEachRefusedPressSaysWhy) {
