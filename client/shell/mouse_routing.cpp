@@ -10,6 +10,7 @@
 #include "client/screens/dialog_list.h"
 #include "client/screens/exchange_dialog.h"
 #include "client/screens/item_mix_dialog.h"
+#include "client/screens/post_editor_pointer.h"
 #include "client/screens/settings_dialog_input.h"
 #include "client/screens/side_panel_hit_tests.h"
 #include "client/screens/text_input_pointer.h"
@@ -202,7 +203,8 @@ void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
         case DialogCommand::Add:
             if (IsMixAmountInputActive(ui)) SDL_StartTextInput();
             break;
-        case DialogCommand::Ok:
+        case DialogCommand::Ok:  // Send in the post and mail editors
+            if (NeedsTextInput(ui) && IsPostEditorOpen(ui)) SendPendingBoardPost(ui, connection);
             if (!NeedsTextInput(ui)) SDL_StopTextInput();
             break;
         default:
@@ -317,6 +319,10 @@ bool PressItemMix(ClientRun& run, const Press& press) {
     UiState& ui = Ui(run);
     const SDL_Point p = press.point;
     return IsItemMixDialogOpen(ui) && Sounded(run, ClickMixList(ui, p.x, p.y) || ClickMixItemPicker(ui, p.x, p.y));
+}
+
+bool PressPostEditor(ClientRun& run, const Press& press) {
+    return Sounded(run, ClickPostEditorField(Ui(run), press.point.x, press.point.y));
 }
 
 bool PressSettings(ClientRun& run, const Press& press) {
@@ -529,10 +535,10 @@ bool PressMapView(ClientRun& run, const Press& press) {
 }
 
 constexpr PressReceiver kLeftPressChain[] = {
-    CloseDetailTooltip, PressTextView,      PressMinimapOrLogBars, PressExchange,        PressItemMix,
-    PressSettings,      PressDialogListBar, PressButton,           PressDialogTitle,     PressInsideDialog,
-    PressButtonRow,     PressSidePanelBars, PressEquipmentButton,  PressPanelArrow,      PressSpellSlot,
-    PressInventorySlot, PressMapView,
+    CloseDetailTooltip, PressTextView,      PressMinimapOrLogBars, PressExchange,       PressItemMix,
+    PressPostEditor,    PressSettings,      PressDialogListBar,    PressButton,         PressDialogTitle,
+    PressInsideDialog,  PressButtonRow,     PressSidePanelBars,    PressEquipmentButton, PressPanelArrow,
+    PressSpellSlot,     PressInventorySlot, PressMapView,
 };
 
 }  // namespace

@@ -22,11 +22,14 @@
 #include "client/ui/dialog_framework.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/item_prompts.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/prompts.h"
 #include "client/ui/slot_operations.h"
+#include "client/ui/text_input.h"
 #include "client/ui/ui_state_accessors.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/shell/sender_checks.h"
+#include "tests/support/bitmap_font_file.h"
 
 namespace {
 
@@ -304,6 +307,45 @@ TEST_F(MouseRun, TheBoardListAsksForWhatADoubleClickOrTheWheelWants) {
     RouteGameWheel(*run, second_row, -30);
     EXPECT_EQ(SentOpcodes(), std::vector<std::uint8_t>{0x3B});
     EXPECT_EQ(GetChatLogScroll(Ui()), 0u);
+}
+
+// A click in the mail editor's title field gives it the focus; Send's release hands the mail over, and a mail that
+// cannot go out comes back to its editor.
+TEST_F(MouseRun, AClickFocusesAnEditorFieldAndSendsReleaseSendsTheMail) {
+    for (const Link link : {Link::OnMapServer, Link::SendFails}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        FreshUi();
+        Connect(link);
+        UiState& ui = Ui();
+        ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
+        ui.dialog_kind = DialogKind::MailList;
+        RunDialogCommand(ui, DialogCommand::Write);
+        HandleTypedText(ui, "Sari");
+        CyclePostEditorFocus(ui, false);
+        HandleTypedText(ui, "Salam");
+        CyclePostEditorFocus(ui, false);
+        HandleTypedText(ui, "Isi");
+
+        const SDL_Rect title = GetPostEditorFieldRect(ui, kEditorTitleField);
+        Click({title.x + 2, title.y + 2});
+        EXPECT_EQ(ui.editor_focus_field, kEditorTitleField);
+        CyclePostEditorFocus(ui, false);  // back to the body: Send sends from there
+
+        const SDL_Rect dialog = GetDialogRect(ui);
+        const std::int64_t send = FindDialogButton(ui.dialog_kind, DialogCommand::Ok);
+        ASSERT_GE(send, 0);
+        const DialogButton& button = GetDialogButtons(ui.dialog_kind)[static_cast<std::size_t>(send)];
+        SDL_StartTextInput();
+        Click({dialog.x + button.x + 4, dialog.y + button.y + 4});
+        if (link == Link::OnMapServer) {
+            EXPECT_EQ(SentOpcodes(), std::vector<std::uint8_t>{0x3B});
+            EXPECT_EQ(ui.dialog_kind, DialogKind::MailList);
+            EXPECT_FALSE(SDL_IsTextInputActive());
+        } else {
+            EXPECT_EQ(ui.dialog_kind, DialogKind::MailEditor);
+            EXPECT_EQ(ui.editor_edit_text, "Isi");
+        }
+    }
 }
 
 TEST_F(MouseRun, OfflineEachRefusedPressSaysWhy) {
