@@ -57,7 +57,7 @@ RowButton RowButtonAt(std::int32_t x, std::int32_t y) {
     if (x < kRowButtonsX) return RowButton::None;
     const std::int32_t index = (x - kRowButtonsX) / kRowButtonWidth;
     return index < static_cast<std::int32_t>(kRowButtons.size()) ? kRowButtons[static_cast<std::size_t>(index)]
-                                                                  : RowButton::None;
+                                                                 : RowButton::None;
 }
 
 EquipmentButton EquipmentButtonAt(std::int32_t x, std::int32_t y) {

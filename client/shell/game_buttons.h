@@ -8,7 +8,18 @@
 #include "client/ui/side_panel.h"
 
 // The button row at y 374..387: the minimap toggle at x 306..325, then eight 20-pixel buttons from x 326.
-enum class RowButton : std::uint8_t { None, Minimap, Items, Spells, Equipments, UserList, Boards, Chat, HelpMenu, Quit };
+enum class RowButton : std::uint8_t {
+    None,
+    Minimap,
+    Items,
+    Spells,
+    Equipments,
+    UserList,
+    Boards,
+    Chat,
+    HelpMenu,
+    Quit
+};
 RowButton RowButtonAt(std::int32_t x, std::int32_t y);
 
 // The two buttons of an Equipments page at x 647..672, y 120..176; the upper one ends above y 151.

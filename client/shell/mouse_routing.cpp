@@ -150,8 +150,8 @@ bool WheelLogs(ClientRun& run, SDL_Point point, std::int32_t steps) {
 }
 
 constexpr WheelReceiver kWheelChain[] = {
-    WheelBoard,  WheelMinimap, WheelExchangePicker, WheelMixPicker, WheelList,
-    WheelEquipments, WheelStatus, WheelLegends, WheelUserList, WheelLogs,
+    WheelBoard,      WheelMinimap, WheelExchangePicker, WheelMixPicker, WheelList,
+    WheelEquipments, WheelStatus,  WheelLegends,        WheelUserList,  WheelLogs,
 };
 
 // --- The left release -----------------------------------------------------------------------------------------
@@ -535,8 +535,8 @@ bool PressMapView(ClientRun& run, const Press& press) {
 }
 
 constexpr PressReceiver kLeftPressChain[] = {
-    CloseDetailTooltip, PressTextView,      PressMinimapOrLogBars, PressExchange,       PressItemMix,
-    PressPostEditor,    PressSettings,      PressDialogListBar,    PressButton,         PressDialogTitle,
+    CloseDetailTooltip, PressTextView,      PressMinimapOrLogBars, PressExchange,        PressItemMix,
+    PressPostEditor,    PressSettings,      PressDialogListBar,    PressButton,          PressDialogTitle,
     PressInsideDialog,  PressButtonRow,     PressSidePanelBars,    PressEquipmentButton, PressPanelArrow,
     PressSpellSlot,     PressInventorySlot, PressMapView,
 };

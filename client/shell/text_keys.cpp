@@ -218,10 +218,9 @@ bool EnterChatLine(ClientRun& run) {
 void HandleEnter(ClientRun& run) {
     using EnterContext = bool (*)(ClientRun&);
     static constexpr EnterContext kContexts[] = {
-        EnterPostEditor,     EnterIgnoreList,       EnterExchangeAmount, EnterMixAmount,
-        EnterAmount,         EnterNpcAnswer,        EnterSettingsDialog, EnterPostEditorButton,
-        EnterSlotSwap,       EnterGroupInvite,      EnterWhisper,        EnterSpellAnswer,
-        EnterPostEditorSend, EnterChatLine,
+        EnterPostEditor, EnterIgnoreList,     EnterExchangeAmount,   EnterMixAmount, EnterAmount,
+        EnterNpcAnswer,  EnterSettingsDialog, EnterPostEditorButton, EnterSlotSwap,  EnterGroupInvite,
+        EnterWhisper,    EnterSpellAnswer,    EnterPostEditorSend,   EnterChatLine,
     };
     for (const EnterContext context : kContexts) {
         if (context(run)) return;

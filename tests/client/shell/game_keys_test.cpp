@@ -556,7 +556,8 @@ TEST_F(KeyRun, TheMailEditorIsWrittenAndSentWithTheKeys) {
     Press(SDLK_RETURN);
 
     const std::string body = "Apa kabar?!\nSampai jumpa.";
-    Bytes mail = {6, 0, 0, 4, 'S', 'a', 'r', 'i', 5, 'S', 'a', 'l', 'a', 'm', 0, static_cast<std::uint8_t>(body.size())};
+    Bytes mail = {6, 0,   0,   4,   'S', 'a', 'r', 'i',
+                  5, 'S', 'a', 'l', 'a', 'm', 0,   static_cast<std::uint8_t>(body.size())};
     mail.insert(mail.end(), body.begin(), body.end());
     mail.push_back(0);
     EXPECT_EQ(Sent(), (std::vector<RecordedPacket>{{0x3B, mail}}));
@@ -600,9 +601,9 @@ TEST_F(KeyRun, UpAndDownMoveDialogListsAtMostEvery100MsAndAskForTheNextPage) {
         std::vector<RecordedPacket> sent;
     } steps[] = {
         {10000, SDLK_DOWN, false, kBoardPageRows - 1, {}},
-        {10060, SDLK_DOWN, true, kBoardPageRows - 1, {}},  // too soon after the last move
+        {10060, SDLK_DOWN, true, kBoardPageRows - 1, {}},                      // too soon after the last move
         {10100, SDLK_DOWN, true, kBoardPageRows - 1, {{0x3B, {2, 0, 0, 0}}}},  // past the end: the next page
-        {10120, SDLK_UP, false, kBoardPageRows - 2, {}},  // another key moves at once
+        {10120, SDLK_UP, false, kBoardPageRows - 2, {}},                       // another key moves at once
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.at);

@@ -9,18 +9,18 @@
 #include <memory>
 #include <vector>
 
+#include "client/screens/side_panel_hit_tests.h"
 #include "client/session/item_requests.h"
 #include "client/session/local_walking.h"
 #include "client/session/social_requests.h"
 #include "client/session/view_geometry.h"
 #include "client/session/world_requests.h"
-#include "client/screens/side_panel_hit_tests.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/game_buttons.h"
 #include "client/ui/boards.h"
-#include "client/ui/dialog_framework.h"
 #include "client/ui/chat_log.h"
+#include "client/ui/dialog_framework.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/post_editor.h"
 #include "client/ui/prompts.h"
@@ -364,7 +364,11 @@ TEST_F(MouseRun, OfflineEachRefusedPressSaysWhy) {
              t.Release(slot2);
          },
          "Ganti urutan hanya tersedia saat terhubung ke server."},
-        {"F1 menu", [](MouseRun& t) { t.Click({450, 380}); }, "Menu F1 hanya tersedia saat terhubung ke server."},
+        {"F1 menu",
+         [](MouseRun& t) {
+             t.Click({450, 380});
+         },
+         "Menu F1 hanya tersedia saat terhubung ke server."},
         {"exchange switch",
          [](MouseRun& t) {
              t.Ui().side_panel_mode = SidePanelMode::Equipments;
@@ -409,8 +413,7 @@ TEST(PanelArrows, EachRowHasItsButtonsAndNothingBetweenThem) {
         {SidePanelMode::Legends, 553, 270, Back},    {SidePanelMode::Legends, 640, 270, None},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PanelArrowAt(c.mode, c.x, c.y), c.arrow)
-            << static_cast<int>(c.mode) << " at " << c.x << "," << c.y;
+        EXPECT_EQ(PanelArrowAt(c.mode, c.x, c.y), c.arrow) << static_cast<int>(c.mode) << " at " << c.x << "," << c.y;
     }
 }
 
@@ -431,7 +434,8 @@ TEST_F(MouseRun, ARightClickAsksForAnItemsDetailOrWalksToACell) {
     Connect(Link::OnMapServer);
     const SDL_Point slot = SlotPoint(52);
     RightClick(slot);
-    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildItemDetailRequest(52, static_cast<std::uint8_t>(slot.y - 14)))});
+    EXPECT_EQ(Sent(),
+              std::vector<RecordedPacket>{Decode(BuildItemDetailRequest(52, static_cast<std::uint8_t>(slot.y - 14)))});
     EXPECT_EQ(Ui().item_tooltip_x, slot.x);
     EXPECT_FALSE(Input().click_walk_pending);
     EXPECT_EQ(Input().click_sound_count, 1u);
