@@ -21,11 +21,11 @@
 #include "client/shell/single_keys.h"
 #include "client/shell/text_keys.h"
 #include "client/shell/walk_input.h"
+#include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/dialog_framework.h"
-#include "client/ui/boards.h"
 #include "client/ui/dialog_list.h"
 #include "client/ui/exchange_steps.h"
 #include "client/ui/item_mix_dialog.h"
@@ -37,8 +37,6 @@
 #include "client/ui/slot_operations.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state_accessors.h"
-#include "client/ui/user_list.h"
-#include "client/ui/whisper_prompt.h"
 #include "client/ui/world_map.h"
 
 namespace {
@@ -96,12 +94,6 @@ void CancelClickWalk(GameInputState& input) {
     input.click_walk_path.clear();
 }
 
-// Opens a text line that a hot key asked for: its character arrives as the next text event and is swallowed.
-void StartTextLine(ClientRun& run, char hot_key_character) {
-    run.input.suppressed_char = static_cast<std::uint8_t>(hot_key_character);
-    SDL_StartTextInput();
-}
-
 bool ThrowConfirmation(ClientRun& run, const KeyPress& press, KeyNotes&) {
     UiState& ui = *run.ui;
     if (!IsThrowConfirmOpen(ui)) return false;
@@ -134,9 +126,7 @@ bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (IsRefreshShortcut(key, press.modifiers)) {
         RequestRefresh(run);
     } else if (IsUserListShortcut(key, press.modifiers)) {
-        ClickSound(run);
-        OpenUserListDialog(ui);
-        if (run.connection != nullptr) SendUserListRequest(*run.connection);
+        OpenUserList(run);
     } else if (const std::uint8_t slot = LetterKeyToSlotWithCtrl(press.key, press.modifiers);
                slot != 0 && HasInventoryItem(ui, slot)) {
         if (run.input.capture_mode) {
@@ -439,70 +429,6 @@ bool SpellMacro(ClientRun& run, const KeyPress&, KeyNotes& notes) {
     return true;
 }
 
-// The keys that open a text line, a prompt or a settings dialog with a text field.
-bool SingleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
-    UiState& ui = *run.ui;
-    const std::uint16_t mod = press.modifiers;
-    const bool shift = HasShift(mod);
-    const bool dialog = IsDialogOrMarketOpen(ui);
-    switch (press.key) {
-        case SDLK_g:
-            if (shift) return false;
-            BeginGroupInvitePrompt(ui);
-            StartTextLine(run, 'g');
-            return true;
-        case SDLK_QUOTE:
-            if (HasCommandModifier(mod)) return false;
-            if (shift) {
-                BeginWhisperPrompt(ui);
-                StartTextLine(run, '"');
-            } else {
-                BeginChatInput(ui, false);
-                StartTextLine(run, '\'');
-            }
-            return true;
-        case SDLK_BACKQUOTE:
-            if (HasCommandModifier(mod)) return false;
-            BeginChatInput(ui, false);
-            StartTextLine(run, shift ? '~' : '`');
-            return true;
-        case SDLK_1:
-            if (!shift) return false;
-            BeginChatInput(ui, true);
-            StartTextLine(run, '!');
-            return true;
-        case SDLK_c:
-            ClickSound(run);
-            if (shift) {
-                ShowSpellsPage(ui);
-            } else {
-                ShowItemsPage(ui);
-            }
-            BeginSlotSwapPrompt(ui, shift);
-            StartTextLine(run, shift ? 'C' : 'c');
-            return true;
-        case SDLK_F3:
-            if (dialog) return false;
-            ClickSound(run);
-            OpenFriendListDialog(ui);
-            SDL_StartTextInput();
-            return true;
-        case SDLK_F9:
-            if (dialog) return false;
-            BeginIgnoreListMenu(ui);
-            SDL_StartTextInput();
-            return true;
-        case SDLK_F11:
-            if (dialog) return false;
-            ClickSound(run);
-            OpenMacroDialog(ui, false);
-            SDL_StartTextInput();
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The bindings in the order they are asked.
 constexpr KeyBinding kBindings[] = {
     {ThrowConfirmation, true},
@@ -533,7 +459,6 @@ constexpr KeyBinding kBindings[] = {
     {EnterToTalk, false},
     {SpellChoiceRequest, false},
     {SpellMacro, false},
-    {SingleKey, false},
     {TakeSingleKey, false},
 };
 

@@ -15,10 +15,12 @@
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/prompts.h"
 #include "client/ui/settings_dialogs.h"
 #include "client/ui/slot_keys.h"
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/user_list.h"
+#include "client/ui/whisper_prompt.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr std::uint8_t kMailListKind = 9;
 constexpr SDL_Keycode kAnyLetter = -1;  // a row for every letter key
 
 // What a row asks of the press and the screen; several may be combined.
-enum Condition : std::uint8_t {
+enum Condition : std::uint16_t {
     kAlways = 0,
     kNoDialog = 1 << 0,           // no dialog or market open
     kNoCommandModifier = 1 << 1,  // none of Ctrl, Alt and GUI
@@ -39,23 +41,25 @@ enum Condition : std::uint8_t {
     kNoCtrl = 1 << 5,
     kCtrlOnly = 1 << 6,  // Ctrl without Alt and GUI
     kPlainState = 1 << 7,
+    kNoShift = 1 << 8,
 };
 
 // A row either acts itself or sends one request with the refusal shown when it cannot go out.
 struct SingleKeyRow {
     SDL_Keycode key;
-    std::uint8_t conditions;
+    std::uint16_t conditions;
     void (*act)(ClientRun& run, const KeyPress& press);
     bool (*send)(ServerConnection& connection);
     const char* refusal;
 };
 
-bool Fits(std::uint8_t conditions, const UiState& ui, std::uint16_t mod) {
+bool Fits(std::uint16_t conditions, const UiState& ui, std::uint16_t mod) {
     return !((conditions & kNoDialog) && IsDialogOrMarketOpen(ui)) &&
            !((conditions & kNoCommandModifier) && HasCommandModifier(mod)) &&
            !((conditions & kNoModifier) && HasAnyModifier(mod)) && !((conditions & kShift) && !HasShift(mod)) &&
            !((conditions & kCtrl) && !HasCtrl(mod)) && !((conditions & kNoCtrl) && HasCtrl(mod)) &&
-           !((conditions & kCtrlOnly) && !IsCtrlOnly(mod)) && !((conditions & kPlainState) && !IsPlainState(ui));
+           !((conditions & kCtrlOnly) && !IsCtrlOnly(mod)) && !((conditions & kPlainState) && !IsPlainState(ui)) &&
+           !((conditions & kNoShift) && HasShift(mod));
 }
 
 void Refuse(ClientRun& run, bool sent, const char* refusal) {
@@ -64,6 +68,12 @@ void Refuse(ClientRun& run, bool sent, const char* refusal) {
 
 void Sound(ClientRun& run) {
     PlayUiClickSound(run.input, *run.audio);
+}
+
+// Opens a text line that a hot key asked for: its character arrives as the next text event and is swallowed.
+void StartTextLine(ClientRun& run, char hot_key_character) {
+    run.input.suppressed_char = static_cast<std::uint8_t>(hot_key_character);
+    SDL_StartTextInput();
 }
 
 void PickUp(ClientRun& run, const KeyPress& press) {
@@ -93,14 +103,31 @@ void ToggleMute(ClientRun& run, const KeyPress&) {
     std::fflush(stdout);
 }
 
+void FriendList(ClientRun& run, const KeyPress&) {
+    Sound(run);
+    OpenFriendListDialog(*run.ui);
+    SDL_StartTextInput();
+}
+
 void SoundDialog(ClientRun& run, const KeyPress&) {
     Sound(run);
     OpenSoundDialog(*run.ui);
 }
 
+void IgnoreList(ClientRun& run, const KeyPress&) {
+    BeginIgnoreListMenu(*run.ui);
+    SDL_StartTextInput();
+}
+
 void OptionsDialog(ClientRun& run, const KeyPress&) {
     Sound(run);
     OpenOptionsDialog(*run.ui);
+}
+
+void SpellMacroDialog(ClientRun& run, const KeyPress&) {
+    Sound(run);
+    OpenMacroDialog(*run.ui, false);
+    SDL_StartTextInput();
 }
 
 void ExtraOptionsDialog(ClientRun& run, const KeyPress&) {
@@ -128,9 +155,7 @@ void Refresh(ClientRun& run, const KeyPress&) {
 }
 
 void UserList(ClientRun& run, const KeyPress&) {
-    Sound(run);
-    OpenUserListDialog(*run.ui);
-    if (run.connection) SendUserListRequest(*run.connection);
+    OpenUserList(run);
 }
 
 void UseItem(ClientRun& run, const KeyPress& press) {
@@ -147,6 +172,44 @@ void MailList(ClientRun& run, const KeyPress&) {
     Sound(run);
     OpenMailList(*run.ui);
     if (run.connection) SendBoardRequest(*run.connection, kMailListKind, 0, 0, true);
+}
+
+void GroupInvite(ClientRun& run, const KeyPress&) {
+    BeginGroupInvitePrompt(*run.ui);
+    StartTextLine(run, 'g');
+}
+
+void SayOrWhisper(ClientRun& run, const KeyPress& press) {
+    if (HasShift(press.modifiers)) {
+        BeginWhisperPrompt(*run.ui);
+        StartTextLine(run, '"');
+    } else {
+        BeginChatInput(*run.ui, false);
+        StartTextLine(run, '\'');
+    }
+}
+
+void Say(ClientRun& run, const KeyPress& press) {
+    BeginChatInput(*run.ui, false);
+    StartTextLine(run, HasShift(press.modifiers) ? '~' : '`');
+}
+
+void Shout(ClientRun& run, const KeyPress&) {
+    BeginChatInput(*run.ui, true);
+    StartTextLine(run, '!');
+}
+
+// c swaps two item slots, Shift+C two spell slots, on their page.
+void SlotSwap(ClientRun& run, const KeyPress& press) {
+    const bool spells = HasShift(press.modifiers);
+    Sound(run);
+    if (spells) {
+        ShowSpellsPage(*run.ui);
+    } else {
+        ShowItemsPage(*run.ui);
+    }
+    BeginSlotSwapPrompt(*run.ui, spells);
+    StartTextLine(run, spells ? 'C' : 'c');
 }
 
 void SpellsPage(ClientRun& run, const KeyPress&) {
@@ -191,10 +254,13 @@ constexpr SingleKeyRow kRows[] = {
     {SDLK_F5, kCtrl, Reload, nullptr, nullptr},
     {SDLK_F6, kAlways, nullptr, SendShoutToggle, "Pengaturan teriakan hanya tersedia saat terhubung ke server."},
     {SDLK_F2, kNoDialog, nullptr, SendSubpathChatRequest, "Subpath Chat hanya tersedia saat terhubung ke server."},
+    {SDLK_F3, kNoDialog, FriendList, nullptr, nullptr},
     {SDLK_SEMICOLON, kPlainState | kNoModifier, Look, nullptr, nullptr},
     {SDLK_F7, kAlways, ToggleMute, nullptr, nullptr},
     {SDLK_F8, kNoDialog, SoundDialog, nullptr, nullptr},
+    {SDLK_F9, kNoDialog, IgnoreList, nullptr, nullptr},
     {SDLK_F10, kNoDialog, OptionsDialog, nullptr, nullptr},
+    {SDLK_F11, kNoDialog, SpellMacroDialog, nullptr, nullptr},
     {SDLK_F12, kNoDialog, ExtraOptionsDialog, nullptr, nullptr},
     {SDLK_o, kNoModifier | kNoDialog, Open, nullptr, nullptr},
     {SDLK_F1, kNoDialog, F1Menu, nullptr, nullptr},
@@ -205,8 +271,13 @@ constexpr SingleKeyRow kRows[] = {
     {SDLK_m, kCtrlOnly, ToggleMute, nullptr, nullptr},
     {kAnyLetter, kCtrlOnly, UseItem, nullptr, nullptr},
     {SDLK_g, kShift, nullptr, SendGroupToggle, "Pengaturan kelompok hanya tersedia saat terhubung ke server."},
+    {SDLK_g, kNoShift, GroupInvite, nullptr, nullptr},
     {SDLK_b, kAlways, BoardList, nullptr, nullptr},
     {SDLK_m, kNoCtrl, MailList, nullptr, nullptr},
+    {SDLK_QUOTE, kNoCommandModifier, SayOrWhisper, nullptr, nullptr},
+    {SDLK_BACKQUOTE, kNoCommandModifier, Say, nullptr, nullptr},
+    {SDLK_1, kShift, Shout, nullptr, nullptr},
+    {SDLK_c, kAlways, SlotSwap, nullptr, nullptr},
     {SDLK_PLUS, kAlways, SpellsPage, nullptr, nullptr},
     {SDLK_KP_PLUS, kAlways, SpellsPage, nullptr, nullptr},
     {SDLK_EQUALS, kShift, SpellsPage, nullptr, nullptr},
@@ -252,4 +323,10 @@ void RequestRefresh(ClientRun& run) {
     } else {
         AppendNoticeText(*run.ui, "Refresh hanya tersedia saat terhubung ke server.");
     }
+}
+
+void OpenUserList(ClientRun& run) {
+    Sound(run);
+    OpenUserListDialog(*run.ui);
+    if (run.connection) SendUserListRequest(*run.connection);
 }

@@ -248,6 +248,8 @@ TEST_F(KeyRun, InAPostViewTheCtrlKeysRefreshListUsersMuteAndUseItems) {
     Press(SDLK_r, kCtrl);
     EXPECT_TRUE(Ui().veil_active);
     EXPECT_EQ(Opcodes(Sent()), (std::vector<std::uint8_t>{0x1C, 0x38}));
+    Press(SDLK_g, kCtrl);  // an empty slot: nothing, and no group invitation either
+    EXPECT_FALSE(NeedsTextInput(Ui()));
     Press(SDLK_w, kCtrl);
     EXPECT_EQ(Opcodes(Sent()), std::vector<std::uint8_t>{0x18});
     EXPECT_EQ(GetDialogKind(Ui()), DialogKind::UserList);
@@ -282,6 +284,20 @@ TEST_F(KeyRun, EnterOnATargetClicksTheNpcOrCastsTheSpellWaiting) {
     Press(SDLK_RETURN);
     EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildClickRequest(kWolf))});
     EXPECT_EQ(input.confirmed_target, 0u);
+}
+
+TEST_F(KeyRun, EnterOnTheWorldMapTravelsToTheSelectedDestination) {
+    Connect(Link::OnMapServer);
+    UiState& ui = Ui();
+    ui.dialog_kind = DialogKind::WorldMap;
+    ui.world_map_destinations.resize(2);
+    ui.world_map_destinations[1].map = 513;
+    ui.world_map_destinations[1].cell_x = 40;
+    ui.world_map_destinations[1].cell_y = 7;
+    ui.world_map_selected = 1;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildWorldMapWarpRequest(513, 40, 7))});
+    EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
 }
 
 TEST_F(KeyRun, OverlayQuitAndFullscreenKeys) {
