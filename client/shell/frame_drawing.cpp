@@ -28,6 +28,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/frame_overlays.h"
 #include "client/shell/frame_timing.h"
+#include "client/shell/preview_page_families.h"
 #include "client/shell/window_sizing.h"
 #include "client/ui/client_timer.h"
 #include "client/ui/ui_clock.h"
@@ -320,6 +321,10 @@ void DrawFrame(ClientRun& run, FrameMarks& marks) {
     SDL_SetRenderTarget(renderer, nullptr);
     SetUiScale(ui, DrawsWindowLayerInLogical(run) ? 1.0f : GetRendererLetterbox(renderer).scale);
     SetPointerPosition(ui, run.loop.pointer.x, run.loop.pointer.y);
+    SDL_Point hover{};
+    if (run.flags.capture_mode && GetGroupMarkerHoverPoint(run.options.ui_page, *run.world, OwnId(run), hover)) {
+        SetPointerPosition(ui, hover.x, hover.y);
+    }
     ClearFrameTarget(renderer, run.logical_target, kFrameClearColour);
     marks.draw_start = ReadFrameCounter();
     TrimHdModelCaches(*run.view);

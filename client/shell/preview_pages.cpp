@@ -1,5 +1,6 @@
 #include "client/shell/preview_pages.h"
 
+#include "client/shell/preview_page_families.h"
 #include "client/shell/preview_page_setups.h"
 
 namespace {
@@ -258,6 +259,50 @@ SetUp FindSetUp(PreviewFamily family) {
             return SetUpBlindPage;
 
             // Side-panel, inventory, spell, dialog, script, board, mail, chat, message, name and group pages.
+        case Inventory:
+            return SetUpInventoryPage;
+        case ItemMix:
+            return SetUpItemMixPage;
+        case CharacterSheet:
+            return SetUpCharacterSheetPage;
+        case GuiText:
+            return SetUpGuiTextPage;
+        case Spells:
+            return SetUpSpellPage;
+        case ItemPrompt:
+            return SetUpItemPromptPage;
+        case Exchange:
+            return SetUpExchangePage;
+        case Popup:
+            return SetUpPopupPage;
+        case NpcMenu:
+            return SetUpNpcMenuPage;
+        case NpcMessage:
+            return SetUpNpcMessagePage;
+        case NpcInput:
+            return SetUpNpcInputPage;
+        case Bank:
+            return SetUpBankPage;
+        case Merchant:
+            return SetUpMerchantPage;
+        case Sell:
+            return SetUpSellPage;
+        case OptionDialogs:
+            return SetUpOptionDialogPage;
+        case Minimap:
+            return SetUpMinimapPage;
+        case WorldMap:
+            return SetUpWorldMapPage;
+        case UserList:
+            return SetUpUserListPage;
+        case Messages:
+            return SetUpMessagesPage;
+        case Names:
+            return SetUpNamesPage;
+        case Chat:
+            return SetUpChatPage;
+        case Bubbles:
+            return SetUpBubblePage;
 
             // Scripted checks and the controls regression pages.
 

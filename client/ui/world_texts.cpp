@@ -27,6 +27,10 @@ const std::array<std::string_view, 22> kSampleUserListNames = {
     "Purnama",  "Citra",  "Jayakarta", "Gandawati", "Joko",  "Suryadinata", "Rangga",    "Nala",
     "Handoko",  "Melati", "Larasati",  "Danang",    "Putri", "Adi"};
 
+const std::array<std::string_view, 3> kSampleTownNames = {"Karangsari", "Tanjungwangi", "Batuputih"};
+const std::string_view kSampleCampName = "Perkemahan Rimba";
+const std::string_view kSampleProvinceName = "Tanah Seberang";
+
 const std::array<std::string_view, 6> kMarketSampleSellers = {"Laras", "Damar", "Wulan", "Gilang", "Bagas", "Bayu"};
 
 namespace {

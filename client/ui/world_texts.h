@@ -24,6 +24,12 @@ extern const std::array<std::string_view, 6> kMarketSampleSellers;
 // subjects of the mailbox preview.
 extern const std::array<std::string_view, 22> kSampleUserListNames;
 
+// Places the sample pages name: three towns (the minimap's warps, the world map, the user list), a camp and a
+// province of the world map.
+extern const std::array<std::string_view, 3> kSampleTownNames;
+extern const std::string_view kSampleCampName;
+extern const std::string_view kSampleProvinceName;
+
 // Empty outside the ranges above.
 std::string_view GetNationName(std::int32_t nation);
 std::string_view GetTotemName(std::int32_t totem);

@@ -418,9 +418,9 @@ TEST(PreviewPages, APageWithoutItsSetUpEndsTheRunAndAnUnknownNameChangesNothing)
     EXPECT_EQ(GetCharacterCount(t.world), 1u);
     EXPECT_TRUE(error.empty());
 
-    PreviewPage items{"items", options, t.view, t.world, t.session, ui, effects, error};
-    EXPECT_FALSE(SetUpPreviewPage(items));
-    EXPECT_EQ(error, "Halaman preview 'items' belum ada di client ini.");
+    PreviewPage later{"gm-light", options, t.view, t.world, t.session, ui, effects, error};
+    EXPECT_FALSE(SetUpPreviewPage(later));
+    EXPECT_EQ(error, "Halaman preview 'gm-light' belum ada di client ini.");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -133,11 +134,43 @@ TEST(CaptureRun, APathThatCannotBeWrittenFailsTheRun) {
 TEST(CaptureRun, APageWithoutItsSetUpEndsTheStartupInsteadOfShowingTheBaseState) {
     StagedInstall install;
     const fs::path bmp = install.Scratch("a.bmp");
-    const ProgramRun run = install.Run("--full-ui-demo --ui-page items --capture '" + bmp.string() + "'");
+    const ProgramRun run = install.Run("--full-ui-demo --ui-page gm-light --capture '" + bmp.string() + "'");
     EXPECT_EQ(run.code, 1) << run.output;
-    EXPECT_TRUE(Contains(run.output, "ERROR: Halaman preview 'items' belum ada di client ini.\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "ERROR: Halaman preview 'gm-light' belum ada di client ini.\n")) << run.output;
     EXPECT_FALSE(fs::exists(bmp));
     EXPECT_TRUE(install.TempEmpty());
+}
+
+TEST(CaptureRun, PanelDialogAndChatPagesAreCapturedInTheHdDetail) {
+    StagedInstall install;
+    for (const char* page :
+         {"items", "itemgrid", "spellselect", "guitext-ten-rows", "scriptbuy", "worldmap", "bubblecollision"}) {
+        const fs::path bmp = install.Scratch(std::string(page) + ".bmp");
+        const ProgramRun run =
+            install.Run("--full-ui-demo --ui-page " + std::string(page) + " --capture '" + bmp.string() + "'");
+        ASSERT_EQ(run.code, 0) << page << run.output;
+        EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + bmp.string() + "\n")) << page << run.output;
+        const Picture picture = ReadPicture(bmp);
+        EXPECT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(1408, 960)) << page;
+    }
+    for (const char* page : {"legends-hd", "messages-hd-whisper"}) {
+        const fs::path bmp = install.Scratch(std::string(page) + ".bmp");
+        const ProgramRun run =
+            install.Run("--full-ui-demo --ui-page " + std::string(page) + " --capture '" + bmp.string() + "'");
+        ASSERT_EQ(run.code, 0) << page << run.output;
+        EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + bmp.string() + "\n")) << page << run.output;
+        EXPECT_TRUE(Contains(run.output, "\nCAPTURE OK: " + bmp.string() + "\n")) << page << run.output;
+    }
+    const fs::path bmp = install.Scratch("d.bmp");
+    const ProgramRun run = install.Run("--full-ui-demo --ui-page dialog-legend-right --capture '" + bmp.string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string side = TempFolder::Read(fs::path(bmp.string() + ".occlusion.txt"));
+    const std::string first = side.substr(0, side.find('\n'));
+    int x = -1, y = -1, w = -1, h = -1;
+    ASSERT_EQ(std::sscanf(first.c_str(), "%d %d %d %d", &x, &y, &w, &h), 4) << side;
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(375, 100));  // grabbed 30 right and 5 down, let go at (405, 105)
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
 }
 
 TEST(CaptureRun, TheLoadingPictureNeedsNoData) {
