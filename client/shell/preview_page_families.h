@@ -31,6 +31,9 @@ bool SetUpOptionDialogPage(PreviewPage& page);
 bool SetUpMinimapPage(PreviewPage& page);
 bool SetUpWorldMapPage(PreviewPage& page);
 bool SetUpUserListPage(PreviewPage& page);
+// Boards and T-Mail (preview_pages_boards.cpp).
+bool SetUpBoardPage(PreviewPage& page);
+bool SetUpMailPage(PreviewPage& page);
 
 // Chat, messages, names, groups and speech bubbles (preview_pages_chat.cpp).
 bool SetUpMessagesPage(PreviewPage& page);

@@ -178,12 +178,12 @@ constexpr PageTest kPageTests[] = {
     {"mailread", E, Mail},
     {"mailread-selection", E, Mail},
     {"maildeleteconfirm", E, Mail},
-    {"mailcompose", E, Mail},
-    {"mailcompose-selection", E, Mail},
-    {"mailcompose-newline", E, Mail},
-    {"boardcompose", E, Boards},
-    {"boardcompose-selection", E, Boards},
-    {"boardcompose-newline", E, Boards},
+    {"mailcompose", E, PostEditors},
+    {"mailcompose-selection", E, PostEditors},
+    {"mailcompose-newline", E, PostEditors},
+    {"boardcompose", E, PostEditors},
+    {"boardcompose-selection", E, PostEditors},
+    {"boardcompose-newline", E, PostEditors},
     {"userlist", E, UserList},
     {"userlistdemo", E, UserList},
     {"userlist-font-hd", E, UserList},
@@ -295,6 +295,10 @@ SetUp FindSetUp(PreviewFamily family) {
             return SetUpWorldMapPage;
         case UserList:
             return SetUpUserListPage;
+        case Boards:
+            return SetUpBoardPage;
+        case Mail:
+            return SetUpMailPage;
         case Messages:
             return SetUpMessagesPage;
         case Names:

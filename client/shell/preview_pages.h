@@ -59,8 +59,9 @@ enum class PreviewFamily : std::uint8_t {
                     // refreshoverlay, mail-unread-hud, mail-parcel-hud
     Minimap,        // minimap, minimapfull, minimapfull-hover
     WorldMap,       // worldmap, worldmapmove
-    Boards,         // bulletin, bulletindemo, bulletinpostdemo, bulletinreaddemo, boardcompose...
-    Mail,           // mailbox, maildemo, maildeleted, mailread..., maildeleteconfirm, mailcompose...
+    Boards,         // bulletin, bulletindemo, bulletinpostdemo, bulletinreaddemo
+    Mail,           // mailbox, maildemo, maildeleted, mailread..., maildeleteconfirm
+    PostEditors,    // mailcompose..., boardcompose...
     UserList,       // userlist, userlistdemo, userlist-font-hd
 
     // Chat, message, name and group pages.

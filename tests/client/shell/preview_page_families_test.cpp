@@ -167,6 +167,16 @@ TEST(PreviewPageFamilies, EveryPageOfTheFamiliesSetsUp) {
         "bubblescripthealth",
         "bubbleshout",
         "shout",
+        "bulletin",
+        "bulletindemo",
+        "bulletinpostdemo",
+        "bulletinreaddemo",
+        "mailbox",
+        "maildemo",
+        "maildeleted",
+        "mailread",
+        "mailread-selection",
+        "maildeleteconfirm",
     };
     for (const char* name : pages) {
         PageRun t;
@@ -269,6 +279,23 @@ TEST(PreviewPageFamilies, DialogPagesFillTheirListsAndInputs) {
     PageRun map;
     ASSERT_TRUE(map.SetUp("worldmap"));
     EXPECT_EQ(map.ui.world_map_destinations.size(), 7u);
+}
+
+TEST(PreviewPageFamilies, BoardAndMailPagesKeepTheirListsNoticesAndSelections) {
+    PageRun boards;
+    ASSERT_TRUE(boards.SetUp("bulletindemo"));
+    EXPECT_EQ(boards.ui.board_rows.size(), 17u);
+    EXPECT_EQ(boards.ui.board_selected_row, 2u);
+
+    PageRun deleted;
+    ASSERT_TRUE(deleted.SetUp("maildeleted"));
+    EXPECT_EQ(deleted.ui.board_rows.size(), 16u);
+    EXPECT_EQ(deleted.ui.board_notice_text, "The message has been deleted.");
+
+    PageRun read;
+    ASSERT_TRUE(read.SetUp("mailread-selection"));
+    EXPECT_EQ(read.ui.post_author, "Admin");
+    EXPECT_NE(read.ui.post_selection_start, read.ui.post_selection_end);
 }
 
 TEST(PreviewPageFamilies, WorldMapMoveWaitsItsFourHundredMilliseconds) {
