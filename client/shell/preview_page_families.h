@@ -34,6 +34,7 @@ bool SetUpUserListPage(PreviewPage& page);
 // Boards and T-Mail (preview_pages_boards.cpp).
 bool SetUpBoardPage(PreviewPage& page);
 bool SetUpMailPage(PreviewPage& page);
+bool SetUpPostEditorPage(PreviewPage& page);
 
 // Chat, messages, names, groups and speech bubbles (preview_pages_chat.cpp).
 bool SetUpMessagesPage(PreviewPage& page);

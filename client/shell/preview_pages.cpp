@@ -299,6 +299,8 @@ SetUp FindSetUp(PreviewFamily family) {
             return SetUpBoardPage;
         case Mail:
             return SetUpMailPage;
+        case PostEditors:
+            return SetUpPostEditorPage;
         case Messages:
             return SetUpMessagesPage;
         case Names:

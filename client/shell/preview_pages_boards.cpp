@@ -6,12 +6,15 @@
 
 #include "client/screens/board_dialogs.h"
 #include "client/screens/dialog_framework.h"
+#include "client/screens/text_input_pointer.h"
 #include "client/session/payload_io.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/sample_packets.h"
 #include "client/shell/sample_page_data.h"
 #include "client/ui/boards.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/post_editor.h"
+#include "client/ui/text_input.h"
 #include "client/ui/ui_state_accessors.h"
 
 namespace {
@@ -98,6 +101,22 @@ Bytes MailPacket() {
     return payload;
 }
 
+Bytes EmptyPostListPacket() {
+    Bytes payload = {2, 3, 0, 1};
+    AppendPreviewShortText(payload, "Pengumuman Kerajaan");
+    payload.push_back(0);
+    return payload;
+}
+
+// A selection in the editor's body from one point to another, as a mouse drag makes it.
+void SelectInEditor(UiState& ui, SDL_Point from, SDL_Point to) {
+    const SDL_Point start = DialogPoint(ui, from.x, from.y);
+    const SDL_Point end = DialogPoint(ui, to.x, to.y);
+    ClickInputText(ui, start.x, start.y);
+    DragInputSelection(ui, end.x, end.y);
+    EndInputDragSelection(ui);
+}
+
 }  // namespace
 
 bool SetUpBoardPage(PreviewPage& page) {
@@ -138,6 +157,32 @@ bool SetUpMailPage(PreviewPage& page) {
             EndPostSelectionDrag(ui);
         }
         if (name == "maildeleteconfirm") PressInDialog(ui, 226, 318);
+    }
+    return true;
+}
+
+bool SetUpPostEditorPage(PreviewPage& page) {
+    UiState& ui = page.ui;
+    const std::string_view name = page.name;
+    const bool mail = name.starts_with("mailcompose");
+    if (mail) {
+        OpenMailList(ui);
+    } else {
+        ApplyBoardPacket(ui, EmptyPostListPacket());
+    }
+    PressInDialog(ui, 113, 318);  // Write
+    HandleTypedText(ui, mail ? "Sari" : "Judul pengumuman");
+    if (!name.ends_with("-selection") && !name.ends_with("-newline")) return true;
+    if (mail) {
+        CyclePostEditorFocus(ui, false);
+        HandleTypedText(ui, "Uji baris baru");
+    }
+    CyclePostEditorFocus(ui, false);
+    HandleTypedText(ui, "Baris pertama");
+    if (name.ends_with("-selection")) {
+        PasteText(ui, "\nBaris kedua untuk uji seleksi teks.");
+        const std::int32_t top = mail ? 118 : 96;
+        SelectInEditor(ui, {34, top}, {384, top + 13});
     }
     return true;
 }

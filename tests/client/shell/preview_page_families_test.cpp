@@ -9,6 +9,7 @@
 #include "client/session/entity_model.h"
 #include "client/shell/preview_page_families.h"
 #include "client/ui/input_gates.h"
+#include "client/ui/post_editor.h"
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/ui_state_lifecycle.h"
 #include "tests/client/session/world_fixture.h"
@@ -296,6 +297,28 @@ TEST(PreviewPageFamilies, BoardAndMailPagesKeepTheirListsNoticesAndSelections) {
     ASSERT_TRUE(read.SetUp("mailread-selection"));
     EXPECT_EQ(read.ui.post_author, "Admin");
     EXPECT_NE(read.ui.post_selection_start, read.ui.post_selection_end);
+}
+
+TEST(PreviewPageFamilies, EditorPagesOpenTheEditorWithTheirTextsAndSelection) {
+    PageRun mail;
+    ASSERT_TRUE(mail.SetUp("mailcompose-selection"));
+    EXPECT_EQ(mail.ui.dialog_kind, DialogKind::MailEditor);
+    EXPECT_EQ(mail.ui.editor_recipient, "Sari");
+    EXPECT_EQ(mail.ui.editor_title, "Uji baris baru");
+    EXPECT_EQ(mail.ui.editor_focus_field, kEditorBodyField);
+    EXPECT_EQ(mail.ui.editor_edit_text, "Baris pertama\nBaris kedua untuk uji seleksi teks.");
+    EXPECT_NE(mail.ui.input_caret, mail.ui.input_anchor);
+
+    PageRun board;
+    ASSERT_TRUE(board.SetUp("boardcompose-newline"));
+    EXPECT_EQ(board.ui.dialog_kind, DialogKind::PostEditor);
+    EXPECT_EQ(board.ui.editor_title, "Judul pengumuman");
+    EXPECT_EQ(board.ui.editor_edit_text, "Baris pertama");
+
+    PageRun plain;
+    ASSERT_TRUE(plain.SetUp("boardcompose"));
+    EXPECT_EQ(plain.ui.editor_focus_field, kEditorTitleField);
+    EXPECT_EQ(plain.ui.editor_edit_text, "Judul pengumuman");
 }
 
 TEST(PreviewPageFamilies, WorldMapMoveWaitsItsFourHundredMilliseconds) {
