@@ -143,8 +143,8 @@ TEST(CaptureRun, APageWithoutItsSetUpEndsTheStartupInsteadOfShowingTheBaseState)
 
 TEST(CaptureRun, PanelDialogAndChatPagesAreCapturedInTheHdDetail) {
     StagedInstall install;
-    for (const char* page :
-         {"items", "itemgrid", "spellselect", "guitext-ten-rows", "scriptbuy", "worldmap", "bubblecollision"}) {
+    for (const char* page : {"items", "itemgrid", "spellselect", "guitext-ten-rows", "scriptbuy", "worldmap",
+                             "bubblecollision", "boardcompose-selection"}) {
         const fs::path bmp = install.Scratch(std::string(page) + ".bmp");
         const ProgramRun run =
             install.Run("--full-ui-demo --ui-page " + std::string(page) + " --capture '" + bmp.string() + "'");
