@@ -136,12 +136,6 @@ bool EnterPostEditorButton(ClientRun& run) {
     return true;
 }
 
-bool EnterPostEditorSend(ClientRun& run) {
-    if (!IsPostEditorOpen(*run.ui)) return false;
-    SendPendingBoardPost(*run.ui, run.connection.get());
-    return true;
-}
-
 bool EnterSlotSwap(ClientRun& run) {
     UiState& ui = *run.ui;
     if (!IsSlotSwapPromptOpen(ui)) return false;
@@ -217,10 +211,11 @@ bool EnterChatLine(ClientRun& run) {
 
 void HandleEnter(ClientRun& run) {
     using EnterContext = bool (*)(ClientRun&);
+    // The editor takes every Enter itself: its fields first, its focused Send or Cancel button after the settings.
     static constexpr EnterContext kContexts[] = {
         EnterPostEditor, EnterIgnoreList,     EnterExchangeAmount,   EnterMixAmount, EnterAmount,
         EnterNpcAnswer,  EnterSettingsDialog, EnterPostEditorButton, EnterSlotSwap,  EnterGroupInvite,
-        EnterWhisper,    EnterSpellAnswer,    EnterPostEditorSend,   EnterChatLine,
+        EnterWhisper,    EnterSpellAnswer,    EnterChatLine,
     };
     for (const EnterContext context : kContexts) {
         if (context(run)) return;
