@@ -19,9 +19,11 @@ constexpr ScriptedFamily kFamilies[] = {
 
     // The interaction pages, the input regressions and the logout pages.
 
-    // The controls pages: target cycling, casting, walking and the mouse.
-
     // The controls pages: text selection, the clipboard, the other keys and the inventory commands.
+
+    // The controls pages: walking, the target edge and the mouse previews.
+
+    // The controls pages: target cycling and casting, which also take every other "controls-" name (last).
 
     // A row that takes no page keeps the table from being empty.
     {ScriptedStage::Always, nullptr, nullptr, nullptr, nullptr},
@@ -31,11 +33,12 @@ bool Takes(const ScriptedFamily& family, std::string_view page) {
     return family.takes != nullptr && family.takes(page);
 }
 
+// A page belongs, for each stage, to the first row of that stage whose test it passes.
 void RunStage(ClientRun& run, ScriptedStage stage) {
     for (const ScriptedFamily& family : kFamilies) {
-        if (family.stage == stage && family.set_up != nullptr && Takes(family, run.options.ui_page)) {
-            family.set_up(run);
-        }
+        if (family.stage != stage || !Takes(family, run.options.ui_page)) continue;
+        if (family.set_up != nullptr) family.set_up(run);
+        return;
     }
 }
 
@@ -100,7 +103,10 @@ void RunScriptedPageInFrame(ClientRun& run) {
     if (run.scripted.first_frame_done || !run.options.full_ui_demo) return;
     run.scripted.first_frame_done = true;
     for (const ScriptedFamily& family : kFamilies) {
-        if (family.in_frame != nullptr && Takes(family, run.options.ui_page)) family.in_frame(run);
+        if (family.in_frame != nullptr && Takes(family, run.options.ui_page)) {
+            family.in_frame(run);
+            return;
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 // ordinary event routing handle them in that one frame, then reads the resulting state after drawing, prints one
 // result line on the standard output and decides the exit code (the capture is still saved either way).
 //
-// Each family of pages is one row of the family table: the test on the page name, the stage at which its set-up
-// runs, and optionally a step inside the first frame (after the events were handled) and the check after drawing.
+// Each family of pages is one or more rows of the family table: the test on the page name, the stage at which the
+// row's set-up runs, and optionally a step inside the first frame (after the events were handled) and the check
+// after drawing. For each stage a page belongs to the first row of that stage whose test it passes; the in-frame
+// step and the check are those of the first row in the table that has one and whose test the name passes.
 // The stages run in this order once the game window and the loop's state exist: the market pages, the login
 // state and the login pages' own set-up, the reset of the loop state, the preview-only names, the families that
 // queue events only in a capture run, then those that queue them in every run.
@@ -41,7 +43,8 @@ struct ScriptedFamily {
 // a `--full-ui-demo` run with a page name. Nothing for any other run.
 void PrepareScriptedPage(ClientRun& run);
 
-// In the first frame, after its events were handled: the page's in-frame step, once.
+// In the first frame, after its events were handled and before the click walk and the arrow walking: the page's
+// in-frame step, once.
 void RunScriptedPageInFrame(ClientRun& run);
 
 // After the first frame was drawn, in a capture run: the page's check (at most one per page, the first family
