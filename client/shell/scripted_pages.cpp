@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "client/shell/client_run.h"
+#include "client/shell/scripted_controls_keys.h"
+#include "client/shell/scripted_controls_text.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -20,6 +22,10 @@ constexpr ScriptedFamily kFamilies[] = {
     // The interaction pages, the input regressions and the logout pages.
 
     // The controls pages: text selection, the clipboard, the other keys and the inventory commands.
+    {ScriptedStage::CaptureOnly, IsControlsTextPage, SetUpControlsTextPage, SelectControlsTextInFrame,
+     CheckControlsTextPage},
+    {ScriptedStage::CaptureOnly, IsControlsKeysPage, SetUpControlsKeysPage, nullptr, CheckControlsKeysPage},
+    {ScriptedStage::CaptureOnly, IsControlsCommandPage, SetUpControlsCommandPage, nullptr, CheckControlsCommandPage},
 
     // The controls pages: walking, the target edge and the mouse previews.
 
