@@ -46,7 +46,7 @@ int FinishClientRun(ClientRun& run) {
         !SaveWindowState(run.window_state_path, run.input.remembered_window_size, run.input.game_window_size)) {
         std::fputs("[Window] Gagal menyimpan ukuran window terakhir.\n", stderr);
     }
-    return run.loop.failed ? 1 : 0;
+    return run.loop.failed || run.scripted.check_failed ? 1 : 0;
 }
 
 void ReleaseClientRun(ClientRun& run) {

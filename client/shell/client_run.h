@@ -32,6 +32,7 @@
 #include "client/shell/game_input_state.h"
 #include "client/shell/renderer_settings.h"
 #include "client/shell/run_flags.h"
+#include "client/shell/scripted_pages.h"
 #include "client/shell/self_test_context.h"
 #include "client/shell/startup_window.h"
 #include "client/shell/window_sizing.h"
@@ -96,6 +97,7 @@ struct ClientRun {
     LoginScreenState login;
     GameInputState input;
     CaptureCounters capture;  // what a capture run counted instead of sending
+    ScriptedPageState scripted;
     FrameLoopState loop;
 
     // What the start-up found out about the run.

@@ -28,6 +28,7 @@
 #include "client/shell/error_box.h"
 #include "client/shell/network_probe.h"
 #include "client/shell/preview_pages.h"
+#include "client/shell/scripted_pages.h"
 #include "client/shell/renderer_settings.h"
 #include "client/shell/server_settings.h"
 #include "client/shell/window_settings.h"
@@ -481,6 +482,7 @@ int RunStartup(ClientRun& run, int argc, const char* const* argv, const SelfTest
     if (const PhaseEnd end = SetUpPreviewPageOfRun(run)) return *end;
     if (run.options.self_test) return HandOverToSelfTest(run, self_test);
     if (const PhaseEnd end = SetUpGameWindow(run)) return *end;
+    PrepareScriptedPage(run);
     RunFrameLoop(run);
     return FinishClientRun(run);
 }

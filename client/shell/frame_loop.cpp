@@ -22,6 +22,7 @@
 #include "client/shell/frame_presentation.h"
 #include "client/shell/game_keys.h"
 #include "client/shell/request_senders.h"
+#include "client/shell/scripted_pages.h"
 #include "client/shell/window_settings.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/client_timer.h"
@@ -302,6 +303,7 @@ void RunFrame(ClientRun& run) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) RouteEvent(run, event);
     if (!input.login_active) SendPendingOptionChanges(*run.ui, run.connection.get(), *run.world, *run.audio);
+    RunScriptedPageInFrame(run);
 
     RepeatChatScroll(run);
     KeepTargets(run);
@@ -315,6 +317,7 @@ void RunFrame(ClientRun& run) {
     if (run.options.animation_frame >= 0) SetLocalWalkFrame(*run.world, run.options.animation_frame);
 
     DrawFrame(run, marks);
+    CheckScriptedPage(run);
     TakePlainCapture(run);
     PresentFrame(run, marks);
     if (!run.flags.capture_mode) LogSlowFrameOfRun(run, marks);

@@ -222,6 +222,12 @@ bool Matches(const PageTest& test, std::string_view page) {
 
 using SetUp = bool (*)(PreviewPage& page);
 
+// The scripted pages whose whole set-up needs the game window (their events are mapped through its letterbox):
+// nothing to do before it opens.
+[[maybe_unused]] bool SetUpAfterWindowOpens(PreviewPage&) {
+    return true;
+}
+
 // The set-up of each family. A family without one ends the run: a picture of the base state under the page's name
 // would pass for the page.
 SetUp FindSetUp(PreviewFamily family) {

@@ -1,0 +1,138 @@
+#include "client/shell/scripted_pages.h"
+
+#include <cstdio>
+
+#include "client/shell/client_run.h"
+#include "client/shell/walk_input.h"
+#include "client/ui/ui_state_accessors.h"
+
+namespace {
+
+// The families in the order their set-ups run within a stage; a name passes the test of one family only, except
+// where a family is split into rows for its stages.
+constexpr ScriptedFamily kFamilies[] = {
+    // The local market pages.
+
+    // The login pages.
+
+    // The preview-only names.
+
+    // The interaction pages, the input regressions and the logout pages.
+
+    // The controls pages: text selection, the clipboard, the other keys and the inventory commands.
+
+    // The controls pages: walking, the target edge and the mouse previews.
+
+    // The controls pages: target cycling and casting, which also take every other "controls-" name (last).
+
+    // A row that takes no page keeps the table from being empty.
+    {ScriptedStage::Always, nullptr, nullptr, nullptr, nullptr},
+};
+
+bool Takes(const ScriptedFamily& family, std::string_view page) {
+    return family.takes != nullptr && family.takes(page);
+}
+
+// A page belongs, for each stage, to the first row of that stage whose test it passes.
+void RunStage(ClientRun& run, ScriptedStage stage) {
+    for (const ScriptedFamily& family : kFamilies) {
+        if (family.stage != stage || !Takes(family, run.options.ui_page)) continue;
+        if (family.set_up != nullptr) family.set_up(run);
+        return;
+    }
+}
+
+// The login preview state of a "login-" capture: the menu, its first entry chosen.
+void SetLoginPreviewState(ClientRun& run) {
+    if (!run.flags.login_page_capture) return;
+    run.login.page = kLoginPageMenu;
+    run.login.menu_entry = 1;
+    run.login.progress = 1.0f;
+}
+
+}  // namespace
+
+void ResetScriptedLoopState(ClientRun& run) {
+    GameInputState& input = run.input;
+    const std::uint32_t clock = run.capture.scripted_clock_ms;
+    run.capture = CaptureCounters{};
+    run.capture.scripted_clock_ms = clock;
+    input.confirmed_target = 0;
+    input.direct_target_spell = false;
+    const bool prompt_open = run.ui && IsTargetPromptOpen(*run.ui);
+    input.pending_spell_slot = prompt_open ? 1 : 0;
+    input.current_target = prompt_open && run.session ? GetOwnCharacterId(*run.session) : 0;
+    input.target_picked_by_mouse = false;
+    input.item_choice_prompt = false;
+    input.drop_prompt = false;
+    input.emotion_prompt = false;
+    input.unequip_prompt = false;
+    input.spell_choice_prompt = false;
+    input.item_prompt_opcode = 0;
+    input.item_prompt_all = 0;
+    input.drop_all = false;
+    input.click_walk_pending = false;
+    input.click_walk_started = false;
+    input.click_walk_path.clear();
+    input.item_press_slot = 0;
+    input.item_press_clicks = 0;
+    input.item_dragging = false;
+    input.attack_held_a = false;
+    input.attack_held_space = false;
+    input.last_cycle_key = HeldKey{};
+    input.list_key = HeldKey{};
+    input.chat_scroll_key = HeldKey{};
+    ResetMovementInput(input);
+    ResetArrowKeys(input.arrow_keys);
+    ResetMacroKeyGate(input.macro_gate);
+    ResetPointerGate(input.pointer_gate);
+}
+
+void PrepareScriptedPage(ClientRun& run) {
+    if (!run.options.full_ui_demo || run.options.ui_page.empty()) return;
+    RunStage(run, ScriptedStage::Market);
+    SetLoginPreviewState(run);
+    if (run.flags.login_page_capture) RunStage(run, ScriptedStage::Login);
+    ResetScriptedLoopState(run);
+    RunStage(run, ScriptedStage::PreviewOnly);
+    if (run.flags.capture_mode) RunStage(run, ScriptedStage::CaptureOnly);
+    RunStage(run, ScriptedStage::Always);
+}
+
+void RunScriptedPageInFrame(ClientRun& run) {
+    if (run.scripted.first_frame_done || !run.options.full_ui_demo) return;
+    run.scripted.first_frame_done = true;
+    for (const ScriptedFamily& family : kFamilies) {
+        if (family.in_frame != nullptr && Takes(family, run.options.ui_page)) {
+            family.in_frame(run);
+            return;
+        }
+    }
+}
+
+void CheckScriptedPage(ClientRun& run) {
+    if (!run.flags.capture_mode || !run.options.full_ui_demo) return;
+    for (const ScriptedFamily& family : kFamilies) {
+        if (family.check != nullptr && Takes(family, run.options.ui_page)) {
+            family.check(run);
+            return;
+        }
+    }
+}
+
+void ReportScriptedCheck(ClientRun& run, bool passed, const std::string& line) {
+    run.scripted.check_failed = !passed;
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string FormatControlsLine(const ClientRun& run, bool passed) {
+    char target[16];
+    std::snprintf(target, sizeof target, "%x", run.input.current_target);
+    const CaptureCounters& c = run.capture;
+    return std::string(passed ? "CONTROLS OK: " : "CONTROLS FAILED: ") + run.options.ui_page +
+           " casts=" + std::to_string(c.casts) + " slot=" + std::to_string(c.cast_slot) + " target=" + target +
+           " items=" + std::to_string(c.item_uses) + " refresh=" + std::to_string(c.refresh_requests) +
+           " ui-clicks=" + std::to_string(run.input.click_sound_count) +
+           " group-offset=" + std::to_string(run.ui ? GetStatusTextScrollRow(*run.ui) : 0);
+}
