@@ -91,6 +91,8 @@ TEST_P(ScriptedLoginPage, PrintsItsResultAndExitsWithIt) {
         EXPECT_EQ(ReadGraphicsProfile(page.graphics), name.ends_with("-hd"));
     }
     EXPECT_FALSE(fs::exists(install.Root() / "config" / "graphics.ini"));
+    // A capture run keeps the control options as they are, the logout's save included.
+    EXPECT_FALSE(fs::exists(install.Root() / "config" / "control_options.ini"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
