@@ -27,16 +27,17 @@ const PageCase kPages[] = {
     {"cycle", "controls-left-row", "", {"CONTROLS OK: controls-left-row casts=1 slot=1 target=3103 "}, 0},
     {"cycle", "controls-right-row", "", {"CONTROLS OK: controls-right-row casts=1 slot=1 target=3104 "}, 0},
     {"cycle", "controls-up", "", {"CONTROLS OK: controls-up casts=1 slot=1 target=3101 "}, 0},
-    // A name without a page of its own plays Tab, Right, 1, Enter.
-    {"cycle", "controls-no-such-page", "", {"CONTROLS OK: controls-no-such-page casts=1 slot=1 target=3101 "}, 0},
 
     {"cast", "controls-quick", "", {"CONTROLS OK: controls-quick casts=1 slot=1 target=3101 "}, 0},
     {"cast", "controls-macro-upper", "", {"CONTROLS OK: controls-macro-upper casts=1 slot=52 target=3101 "}, 0},
     {"cast", "controls-macro-z", "", {"CONTROLS OK: controls-macro-z casts=1 slot=26 target=3101 "}, 0},
-    {"cast", "controls-home", "", {"CONTROLS OK: controls-home casts=1 slot=1 target=2000 "}, 0},
-    {"cast", "controls-purple", "", {"CONTROLS OK: controls-purple casts=0 slot=0 target=2000 "}, 0},
-    {"cast", "controls-tab-lock", "", {"CONTROLS OK: controls-tab-lock casts=1 slot=1 target=3101 "}, 0},
-    {"cast", "controls-lock-preview", "", {"CONTROLS OK: controls-lock-preview casts=0 slot=0 target=3101 "}, 0},
+    // A name without a page of its own plays Tab, Right, 1, Enter.
+    {"cast", "controls-no-such-page", "", {"CONTROLS OK: controls-no-such-page casts=1 slot=1 target=3101 "}, 0},
+
+    {"lock", "controls-home", "", {"CONTROLS OK: controls-home casts=1 slot=1 target=2000 "}, 0},
+    {"lock", "controls-purple", "", {"CONTROLS OK: controls-purple casts=0 slot=0 target=2000 "}, 0},
+    {"lock", "controls-tab-lock", "", {"CONTROLS OK: controls-tab-lock casts=1 slot=1 target=3101 "}, 0},
+    {"lock", "controls-lock-preview", "", {"CONTROLS OK: controls-lock-preview casts=0 slot=0 target=3101 "}, 0},
 
     {"mouse", "controls-mouse", "", {"CONTROLS OK: controls-mouse casts=1 slot=1 target=3101 "}, 0},
     {"mouse", "controls-hover", "", {"CONTROLS OK: controls-hover casts=1 slot=1 target=3101 "}, 0},
@@ -47,9 +48,9 @@ const PageCase kPages[] = {
     {"mouse", "controls-mouse-player-preview", "--graphics-profile classic",
      {"CONTROLS OK: controls-mouse-player-preview casts=0 slot=0 target=2000 "}, 0},
     // The target 8 cells below the own character: its feet lie below the map view, its figure reaches into it.
-    {"mouse", "controls-target-edge-tab", "",
+    {"edge", "controls-target-edge-tab", "",
      {"TARGET EDGE foot=250,384 sprite=", "CONTROLS OK: controls-target-edge-tab casts=1 slot=1 target=7e01 "}, 0},
-    {"mouse", "controls-target-edge-spell", "",
+    {"edge", "controls-target-edge-spell", "",
      {"TARGET EDGE foot=250,384 sprite=", "CONTROLS OK: controls-target-edge-spell casts=1 slot=1 target=7e01 "}, 0},
 
     // A tap on an idle character facing elsewhere only turns it; facing that way it steps.
@@ -74,10 +75,10 @@ const PageCase kPages[] = {
      {"CONTROLS OK: controls-walk-pose-remote "}, 0},
     {"poses", "controls-walk-pose-remote-standing", "--walk-ms 100", {"CONTROLS OK: controls-walk-pose-remote-standing "},
      0},
-    {"poses", "controls-remote-walk-cycle", "--facing 5 --walk-ms 100",
+    {"remote", "controls-remote-walk-cycle", "--facing 5 --walk-ms 100",
      {"REMOTE WALK frame=1 direction=1 position=32.25,32.00\n", "CONTROLS OK: controls-remote-walk-cycle "}, 0},
     // The turn is queued after the step under way: 300 ms in, the walker still walks down.
-    {"poses", "controls-remote-walk-turn", "--facing 2 --walk-ms 300",
+    {"remote", "controls-remote-walk-turn", "--facing 2 --walk-ms 300",
      {"REMOTE WALK frame=2 direction=2 position=32.00,32.75\n", "CONTROLS OK: controls-remote-walk-turn "}, 0},
 };
 
@@ -108,12 +109,20 @@ TEST(ScriptedControlsTargets, ArrowKeysCycleTheTargetsOnScreenInReadingOrder) {
     RunGroup("cycle");
 }
 
-TEST(ScriptedControlsTargets, SpellKeysMacrosAndTheLockCastOnTheChosenTarget) {
+TEST(ScriptedControlsTargets, SpellKeysAndMacrosCastOnTheChosenTarget) {
     RunGroup("cast");
 }
 
-TEST(ScriptedControlsTargets, TheMousePicksTargetsWhereTheyAreDrawnEvenBelowTheView) {
+TEST(ScriptedControlsTargets, HomeTheSelectorAndTheLockKeepTheirTargets) {
+    RunGroup("lock");
+}
+
+TEST(ScriptedControlsTargets, TheMousePicksTargetsWhereTheyAreDrawn) {
     RunGroup("mouse");
+}
+
+TEST(ScriptedControlsTargets, ATargetWithItsFeetBelowTheViewCountsAsOnScreen) {
+    RunGroup("edge");
 }
 
 TEST(ScriptedControlsTargets, ArrowKeysTurnOrStepAndWaitForTheRunningStep) {
@@ -124,8 +133,12 @@ TEST(ScriptedControlsTargets, TheRightClickWalksRoundTheWallAndFollowsTheLatestC
     RunGroup("right");
 }
 
-TEST(ScriptedControlsTargets, WalkingPosesAndRemoteWalkersTakeTheLookOptions) {
+TEST(ScriptedControlsTargets, WalkingPosesTakeTheLookOptions) {
     RunGroup("poses");
+}
+
+TEST(ScriptedControlsTargets, ARemoteWalkersRepeatedUpdateKeepsItsDrawnPosition) {
+    RunGroup("remote");
 }
 
 }  // namespace
