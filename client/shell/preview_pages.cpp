@@ -224,7 +224,7 @@ using SetUp = bool (*)(PreviewPage& page);
 
 // The scripted pages whose whole set-up needs the game window (their events are mapped through its letterbox):
 // nothing to do before it opens.
-[[maybe_unused]] bool SetUpAfterWindowOpens(PreviewPage&) {
+bool SetUpAfterWindowOpens(PreviewPage&) {
     return true;
 }
 
@@ -319,6 +319,9 @@ SetUp FindSetUp(PreviewFamily family) {
             // Scripted checks and the controls regression pages.
         case Controls:
             return SetUpSharedControlsScene;
+        case Login:
+        case Logout:
+            return SetUpAfterWindowOpens;
 
         default:
             return nullptr;

@@ -5,6 +5,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_controls_targets.h"
 #include "client/shell/scripted_controls_walking.h"
+#include "client/shell/scripted_login.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -16,6 +17,9 @@ constexpr ScriptedFamily kFamilies[] = {
     // The local market pages.
 
     // The login pages.
+    {ScriptedStage::Login, TakesLoginPage, SetUpLoginPage, nullptr, CheckLoginPage},
+    {ScriptedStage::CaptureOnly, TakesLoginPage, QueueLoginPageEvents, nullptr, nullptr},
+    {ScriptedStage::Always, TakesLogoutPage, QueueLogoutPageEvents, nullptr, CheckLogoutPage},
 
     // The preview-only names.
 

@@ -394,6 +394,24 @@ bool MakeLookPackage(const SampleHdPackage& package, std::uint8_t slot, int lett
     return true;
 }
 
+// The head study: its looks split evenly over the face, hair, crown and expression-face categories, each look
+// drawn by a model of its own (the first letter, numbered in the order of the looks).
+bool MakeHeadStudyPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>& files, std::string& error) {
+    constexpr HdSampleShape kShapes[kSampleHeadStudyCategories] = {HdSampleShape::Face, HdSampleShape::Hair,
+                                                                   HdSampleShape::Hair, HdSampleShape::Expression};
+    const std::uint32_t per_category = package.looks / kSampleHeadStudyCategories;
+    std::vector<HdLookRecord> looks;
+    for (std::uint32_t model = 0; model < package.models; ++model) {
+        const std::uint32_t category = model / per_category;
+        looks.push_back({static_cast<std::uint8_t>(category), 0, 1, model % per_category, model});
+        std::vector<std::uint8_t> bytes;
+        if (!MakeSampleHdModel({kShapes[category], model, false}, bytes, error)) return false;
+        files.push_back({HdModelFileName(0, model), std::move(bytes)});
+    }
+    files.push_back({"LOOKS.BIN", WriteHdLooks(looks)});
+    return true;
+}
+
 // The top of the classic head of face 0 standing in each facing, in frame coordinates: the middle of its top
 // rows, as the client finds a head's anchor.
 std::array<HdPoint, 4> ClassicHeadTops() {
@@ -424,6 +442,7 @@ bool BuildHdPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>&
                AddSpriteFrames(Set(kExtension, "RIDINGS.EPF"), kSampleHdMountFrames, kSampleHdMountPalettes,
                                DrawSampleHdMountFrame, files, error);
     }
+    if (package.archive == kSampleHeadStudyArchive) return MakeHeadStudyPackage(package, files, error);
     if (package.archive == "Mantle.dat") return MakeLookPackage(package, 0, 1, HdSampleShape::Costume, files, error);
     return MakeLookPackage(package, 2, 4, HdSampleShape::Hair, files, error);
 }

@@ -147,12 +147,14 @@ inline constexpr SampleMap kSampleMaps[] = {
     {"town.map", 2, 120, 90, false},
 };
 
-// HD packages beside the data folder: the main HD characters, the mantles (looks 1000 to 1162) and the crowns
-// (looks 1000 to 1515). Mantles and crowns share a few drawn models between their looks.
+// HD packages beside the data folder: the main HD characters, the mantles (looks 1000 to 1162), the crowns
+// (looks 1000 to 1515) and the head study that the new-character page previews when --head-study names it. Mantles
+// and crowns share a few drawn models between their looks; the head study has six looks in each of its four
+// categories (faces, hairs, crowns and expression faces), each drawn by a model of its own.
 struct SampleHdPackage {
     std::string_view archive;
     std::uint32_t body_looks;  // HDCharacters.dat: slot 0 bodies
-    std::uint32_t looks;       // Mantle.dat and OriginCrownStudy.dat: the looks of their slot
+    std::uint32_t looks;       // the other packages: the looks of their slot (all four categories of the head study)
     std::uint32_t models;      // distinct models those looks share
     std::span<const HdSampleBodyAlias> body_aliases = {};  // HDCharacters.dat: more bodies on the same models
 };
@@ -164,7 +166,11 @@ inline constexpr SampleHdPackage kSampleHdPackages[] = {
     {"HDCharacters.dat", 30, 0, 0, kSampleHdBodyAliases},
     {"Mantle.dat", 0, 163, 12},
     {"OriginCrownStudy.dat", 0, 516, 16},
+    {"HeadStudy.dat", 0, 24, 24},
 };
+
+inline constexpr std::string_view kSampleHeadStudyArchive = "HeadStudy.dat";
+inline constexpr std::uint32_t kSampleHeadStudyCategories = 4;
 
 // How an interface set's frames are drawn; each kind has its own drawing in sample_interface.cpp. Every picture
 // shows its set name or frame number and labels its regions, so that a drawn screen can be read by eye.
