@@ -168,24 +168,26 @@ bool AddCreatureTable(std::vector<DatArchiveFile>& files, std::string& error) {
     return AddDna("monster.dna", table, files, error);
 }
 
-// Every effect shows its six frames; every fifth one loops its middle frames for as long as the server asks, and
-// every third one has an in-scene lane as well.
+// Every effect shows the six frames of its look over 0.6 to 1.32 s, and every third one has an in-scene lane as
+// well; which ones loop is told in sample_contents.h.
 std::vector<std::uint8_t> MakeEffectTable() {
     const SampleSpriteSet& set = Set("efx.dat", "EFFECT.EPF");
     EffectTable table;
-    for (std::uint32_t effect = 0; effect < set.looks; ++effect) {
+    for (std::uint32_t effect = 0; effect < kSampleEffectDefinitions; ++effect) {
+        const std::uint32_t look = effect % set.looks;
+        const std::uint32_t id = effect + 1;
         EffectAnimation animation;
         animation.number = effect;
         for (std::uint32_t step = 0; step < set.poses; ++step) {
             animation.overlay_frames.push_back(
-                {static_cast<std::int32_t>(effect * set.poses + step), 60 + (effect % 4) * 20, 1.0f, 0});
+                {static_cast<std::int32_t>(look * set.poses + step), 100 + (effect % 4) * 40, 1.0f, 0});
         }
-        if (effect % 5 == 0) {
+        if ((effect % 5 == 0 || id == kSampleAuraEffect) && id != kSampleBlessingEffect) {
             animation.overlay_loop_start = 2;
             animation.overlay_loop_end = 4;
         }
         if (effect % 3 == 0) {
-            animation.scene_frames.push_back({static_cast<std::int32_t>(effect * set.poses), 120, 0.75f, 0});
+            animation.scene_frames.push_back({static_cast<std::int32_t>(look * set.poses), 120, 0.75f, 0});
             animation.scene_frames.push_back({-1, 60, 0.0f, 0});
         }
         table.animations.push_back(std::move(animation));

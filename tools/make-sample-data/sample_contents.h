@@ -91,6 +91,12 @@ inline constexpr std::uint32_t kSampleMonsterDefinitions = 2016;
 inline constexpr std::uint32_t kSampleFirstImportedMonster = 1601;
 inline constexpr std::uint64_t kSampleImportedMonsterFrames = 24232;
 
+// EFFECT.TBL: one definition for every effect id the server may send, 1 to 741 (the record numbered id - 1); a
+// definition past the drawn looks of EFFECT.EPF borrows the frames of look (record mod the drawn looks). Every
+// fifth record loops its middle frames for as long as the server asks; besides, the blessing (kSampleBlessingEffect,
+// 115) always plays its frames once and the aura (kSampleAuraEffect, 234) always loops.
+inline constexpr std::uint32_t kSampleEffectDefinitions = 741;
+
 // Tables beside the sprite sets.
 inline constexpr std::uint32_t kSampleStaticObjects = 256;          // Tile.dat SOBJ.TBL
 inline constexpr std::uint32_t kSampleExtensionStaticObjects = 24;  // MapExt.dat SOBJ.TBL, all in MAPEXT.IDX
