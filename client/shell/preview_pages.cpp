@@ -319,6 +319,8 @@ SetUp FindSetUp(PreviewFamily family) {
             // Scripted checks and the controls regression pages.
         case Interaction:
             return SetUpSharedControlsScene;
+        case Login:
+        case Logout:
         case ChatForwardDelete:
             return SetUpAfterWindowOpens;
 

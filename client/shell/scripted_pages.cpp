@@ -4,6 +4,7 @@
 
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_interaction.h"
+#include "client/shell/scripted_login.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -15,6 +16,9 @@ constexpr ScriptedFamily kFamilies[] = {
     // The local market pages.
 
     // The login pages.
+    {ScriptedStage::Login, TakesLoginPage, SetUpLoginPage, nullptr, CheckLoginPage},
+    {ScriptedStage::CaptureOnly, TakesLoginPage, QueueLoginPageEvents, nullptr, nullptr},
+    {ScriptedStage::Always, TakesLogoutPage, QueueLogoutPageEvents, nullptr, CheckLogoutPage},
 
     // The preview-only names.
 
