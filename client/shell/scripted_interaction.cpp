@@ -1,7 +1,6 @@
 #include "client/shell/scripted_interaction.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -49,15 +48,6 @@ void PushTextEvent(std::string_view text) {
     while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
     std::memcpy(event.text.text, text.data(), length);
     SDL_PushEvent(&event);
-}
-
-// A left click pushed by hand (button down and up, click count 0) at the point the rounding rule gives.
-void PushManualClick(ClientRun& run, std::int32_t x, std::int32_t y, float centre) {
-    const SDL_Point point = ManualWindowPoint(GetRendererLetterbox(run.renderer), x, y, centre);
-    SDL_Event down = MakeSyntheticMouseEvent(SDL_MOUSEBUTTONDOWN, point, 0, 0, 0);
-    SDL_Event up = MakeSyntheticMouseEvent(SDL_MOUSEBUTTONUP, point, 0, 0, 0);
-    SDL_PushEvent(&down);
-    SDL_PushEvent(&up);
 }
 
 void PushKeys(std::initializer_list<SDL_Keycode> keys) {
@@ -155,14 +145,6 @@ bool PostEditorJoinsLines(ClientRun& run) {
 
 }  // namespace
 
-SDL_Point ManualWindowPoint(const Letterbox& box, std::int32_t x, std::int32_t y, float centre) {
-    const auto map = [centre](std::int32_t logical, float scale, float offset, std::int32_t size) {
-        const float window = std::trunc((static_cast<float>(logical) + centre) * scale + offset);
-        return static_cast<int>(std::clamp(window, 0.0f, static_cast<float>(std::max(size - 1, 0))));
-    };
-    return {map(x, box.scale, box.offset_x, box.output_width), map(y, box.scale, box.offset_y, box.output_height)};
-}
-
 bool IsInteractionPageQueuedAlways(std::string_view page) {
     return page == "interaction-toolbar-x" || page == "interaction-reconnect";
 }
@@ -179,7 +161,7 @@ void SetUpInteractionPage(ClientRun& run) {
     } else if (page == "interaction-loop") {
         PushKeys({SDLK_TAB, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_1});
     } else if (page == "interaction-click-spell") {
-        PushManualClick(run, 558, 70, kTruncate);
+        PushManualClick(run.renderer, 558, 70, kTruncate, 0);
         PushKeys({SDLK_RIGHT, SDLK_RETURN});
     } else if (page == "interaction-empty-recipient" || page == "interaction-empty-message") {
         SetUpEmptyWhisper(ui, page == "interaction-empty-message");
@@ -199,11 +181,11 @@ void SetUpInteractionPage(ClientRun& run) {
         PushSyntheticKeyPress(SDLK_RETURN);
         PushTextEvent(kWhisperReplyText);
     } else if (page == "interaction-toolbar-x") {
-        PushManualClick(run, 475, 380, kPixelCentre);
+        PushManualClick(run.renderer, 475, 380, kPixelCentre, 0);
         PushKeyDown(SDLK_y, KMOD_NONE);
     } else if (page == "interaction-reconnect") {
         OpenReconnectPrompt(ui);
-        PushManualClick(run, 307, 257, kPixelCentre);
+        PushManualClick(run.renderer, 307, 257, kPixelCentre, 0);
     }
 }
 

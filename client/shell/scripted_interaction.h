@@ -6,12 +6,7 @@
 // "INPUT REGRESSION FAILED: " and the page name.
 #pragma once
 
-#include <SDL.h>
-
-#include <cstdint>
 #include <string_view>
-
-#include "client/shell/window_sizing.h"
 
 struct ClientRun;
 
@@ -28,7 +23,3 @@ bool IsInputRegressionQueuedAlways(std::string_view page);
 bool IsInputRegressionQueuedInCapture(std::string_view page);
 void SetUpInputRegressionPage(ClientRun& run);
 void CheckInputRegressionPage(ClientRun& run);
-
-// The window pixel of a logical point for the events these pages push by hand: truncated
-// ((logical + centre) x scale + offset), with `centre` 0 or 0.5, clamped to the renderer's output.
-SDL_Point ManualWindowPoint(const Letterbox& box, std::int32_t x, std::int32_t y, float centre);

@@ -2,7 +2,7 @@
 // scaled and offset by the letterbox, then truncated, and never outside the window.
 #include <gtest/gtest.h>
 
-#include "client/shell/scripted_interaction.h"
+#include "client/shell/synthetic_events.h"
 
 namespace {
 
