@@ -317,6 +317,7 @@ SetUp FindSetUp(PreviewFamily family) {
             return SetUpBubblePage;
 
             // Scripted checks and the controls regression pages.
+        case Controls:
         case Interaction:
             return SetUpSharedControlsScene;
         case Login:
