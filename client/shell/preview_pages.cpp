@@ -317,8 +317,12 @@ SetUp FindSetUp(PreviewFamily family) {
             return SetUpBubblePage;
 
             // Scripted checks and the controls regression pages.
+        case Controls:
+        case Interaction:
+            return SetUpSharedControlsScene;
         case Login:
         case Logout:
+        case ChatForwardDelete:
             return SetUpAfterWindowOpens;
 
         default:

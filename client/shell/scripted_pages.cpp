@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "client/shell/client_run.h"
+#include "client/shell/scripted_controls_targets.h"
+#include "client/shell/scripted_controls_walking.h"
+#include "client/shell/scripted_interaction.h"
 #include "client/shell/scripted_login.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/ui_state_accessors.h"
@@ -22,12 +25,23 @@ constexpr ScriptedFamily kFamilies[] = {
     // The preview-only names.
 
     // The interaction pages, the input regressions and the logout pages.
+    {ScriptedStage::CaptureOnly, IsInteractionPageQueuedInCapture, SetUpInteractionPage, nullptr,
+     CheckInteractionPage},
+    {ScriptedStage::Always, IsInteractionPageQueuedAlways, SetUpInteractionPage, nullptr, CheckInteractionPage},
+    {ScriptedStage::CaptureOnly, IsInputRegressionQueuedInCapture, SetUpInputRegressionPage, nullptr,
+     CheckInputRegressionPage},
+    {ScriptedStage::Always, IsInputRegressionQueuedAlways, SetUpInputRegressionPage, nullptr,
+     CheckInputRegressionPage},
 
     // The controls pages: text selection, the clipboard, the other keys and the inventory commands.
 
     // The controls pages: walking, the target edge and the mouse previews.
+    {ScriptedStage::CaptureOnly, TakesWalkingPage, SetUpWalkingPage, RunWalkingPageInFrame, CheckWalkingPage},
+    {ScriptedStage::CaptureOnly, TakesTargetEdgePage, SetUpTargetEdgePage, nullptr, CheckTargetEdgePage},
+    {ScriptedStage::CaptureOnly, TakesMousePreviewPage, SetUpMousePreviewPage, nullptr, CheckMousePreviewPage},
 
     // The controls pages: target cycling and casting, which also take every other "controls-" name (last).
+    {ScriptedStage::CaptureOnly, TakesControlsPage, SetUpTargetCyclingPage, nullptr, CheckTargetCyclingPage},
 
     // A row that takes no page keeps the table from being empty.
     {ScriptedStage::Always, nullptr, nullptr, nullptr, nullptr},
