@@ -67,9 +67,7 @@ bool RightWalkWall(std::int32_t x, std::int32_t y) {
 // truncation as the routing maps it back.
 void PushRightPressAboveCell(ClientRun& run, MapPoint cell) {
     const auto [x, y] = CellToScreen(World(run), static_cast<float>(cell.first), static_cast<float>(cell.second));
-    const Letterbox box = GetRendererLetterbox(run.renderer);
-    const SDL_Point window{static_cast<int>(static_cast<float>(x) * box.scale + box.offset_x),
-                           static_cast<int>(static_cast<float>(y - kRightClickLift) * box.scale + box.offset_y)};
+    const SDL_Point window = ManualWindowPoint(GetRendererLetterbox(run.renderer), x, y - kRightClickLift, 0.0f);
     SDL_Event event = MakeSyntheticMouseEvent(SDL_MOUSEBUTTONDOWN, window, 0, 0, 0);
     event.button.button = SDL_BUTTON_RIGHT;
     SDL_PushEvent(&event);
