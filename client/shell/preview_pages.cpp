@@ -224,7 +224,7 @@ using SetUp = bool (*)(PreviewPage& page);
 
 // The scripted pages whose whole set-up needs the game window (their events are mapped through its letterbox):
 // nothing to do before it opens.
-[[maybe_unused]] bool SetUpAfterWindowOpens(PreviewPage&) {
+bool SetUpAfterWindowOpens(PreviewPage&) {
     return true;
 }
 
@@ -317,6 +317,9 @@ SetUp FindSetUp(PreviewFamily family) {
             return SetUpBubblePage;
 
             // Scripted checks and the controls regression pages.
+        case GmLight:
+        case LocalAuction:
+            return SetUpAfterWindowOpens;
 
         default:
             return nullptr;

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "client/shell/client_run.h"
+#include "client/shell/scripted_market.h"
+#include "client/shell/scripted_preview_names.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -12,10 +14,12 @@ namespace {
 // where a family is split into rows for its stages.
 constexpr ScriptedFamily kFamilies[] = {
     // The local market pages.
+    {ScriptedStage::Market, IsLocalAuctionPageName, SetUpLocalAuctionPage, nullptr, nullptr},
 
     // The login pages.
 
     // The preview-only names.
+    {ScriptedStage::PreviewOnly, IsPreviewOnlyName, SetUpPreviewOnlyName, nullptr, nullptr},
 
     // The interaction pages, the input regressions and the logout pages.
 

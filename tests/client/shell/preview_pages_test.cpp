@@ -418,9 +418,9 @@ TEST(PreviewPages, APageWithoutItsSetUpEndsTheRunAndAnUnknownNameChangesNothing)
     EXPECT_EQ(GetCharacterCount(t.world), 1u);
     EXPECT_TRUE(error.empty());
 
-    PreviewPage later{"gm-light", options, t.view, t.world, t.session, ui, effects, error};
+    PreviewPage later{"chat-forward-delete", options, t.view, t.world, t.session, ui, effects, error};
     EXPECT_FALSE(SetUpPreviewPage(later));
-    EXPECT_EQ(error, "Halaman preview 'gm-light' belum ada di client ini.");
+    EXPECT_EQ(error, "Halaman preview 'chat-forward-delete' belum ada di client ini.");
 }
 
 }  // namespace

@@ -134,9 +134,10 @@ TEST(CaptureRun, APathThatCannotBeWrittenFailsTheRun) {
 TEST(CaptureRun, APageWithoutItsSetUpEndsTheStartupInsteadOfShowingTheBaseState) {
     StagedInstall install;
     const fs::path bmp = install.Scratch("a.bmp");
-    const ProgramRun run = install.Run("--full-ui-demo --ui-page gm-light --capture '" + bmp.string() + "'");
+    const ProgramRun run = install.Run("--full-ui-demo --ui-page chat-forward-delete --capture '" + bmp.string() + "'");
     EXPECT_EQ(run.code, 1) << run.output;
-    EXPECT_TRUE(Contains(run.output, "ERROR: Halaman preview 'gm-light' belum ada di client ini.\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "ERROR: Halaman preview 'chat-forward-delete' belum ada di client ini.\n"))
+        << run.output;
     EXPECT_FALSE(fs::exists(bmp));
     EXPECT_TRUE(install.TempEmpty());
 }
