@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/shell/client_run.h"
+#include "client/shell/scripted_login.h"
 #include "client/shell/scripted_market.h"
 #include "client/shell/scripted_preview_names.h"
 #include "client/shell/walk_input.h"
@@ -17,6 +18,9 @@ constexpr ScriptedFamily kFamilies[] = {
     {ScriptedStage::Market, IsLocalAuctionPageName, SetUpLocalAuctionPage, nullptr, nullptr},
 
     // The login pages.
+    {ScriptedStage::Login, TakesLoginPage, SetUpLoginPage, nullptr, CheckLoginPage},
+    {ScriptedStage::CaptureOnly, TakesLoginPage, QueueLoginPageEvents, nullptr, nullptr},
+    {ScriptedStage::Always, TakesLogoutPage, QueueLogoutPageEvents, nullptr, CheckLogoutPage},
 
     // The preview-only names.
     {ScriptedStage::PreviewOnly, IsPreviewOnlyName, SetUpPreviewOnlyName, nullptr, nullptr},

@@ -21,6 +21,7 @@ struct ClientRun;
 struct ScriptedPageState {
     bool check_failed = false;  // any set-up step or check may set it; the exit code follows it
     bool first_frame_done = false;
+    std::uint32_t music_starts = 0;  // the music's start count when the logout pages queued their keys
 };
 
 enum class ScriptedStage : std::uint8_t {

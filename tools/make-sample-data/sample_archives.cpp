@@ -168,24 +168,26 @@ bool AddCreatureTable(std::vector<DatArchiveFile>& files, std::string& error) {
     return AddDna("monster.dna", table, files, error);
 }
 
-// Every effect shows its six frames; every fifth one loops its middle frames for as long as the server asks, and
-// every third one has an in-scene lane as well.
+// Every effect shows the six frames of its look over 0.6 to 1.32 s, and every third one has an in-scene lane as
+// well; which ones loop is told in sample_contents.h.
 std::vector<std::uint8_t> MakeEffectTable() {
     const SampleSpriteSet& set = Set("efx.dat", "EFFECT.EPF");
     EffectTable table;
-    for (std::uint32_t effect = 0; effect < set.looks; ++effect) {
+    for (std::uint32_t effect = 0; effect < kSampleEffectDefinitions; ++effect) {
+        const std::uint32_t look = effect % set.looks;
+        const std::uint32_t id = effect + 1;
         EffectAnimation animation;
         animation.number = effect;
         for (std::uint32_t step = 0; step < set.poses; ++step) {
             animation.overlay_frames.push_back(
-                {static_cast<std::int32_t>(effect * set.poses + step), 60 + (effect % 4) * 20, 1.0f, 0});
+                {static_cast<std::int32_t>(look * set.poses + step), 100 + (effect % 4) * 40, 1.0f, 0});
         }
-        if (effect % 5 == 0) {
+        if ((effect % 5 == 0 || id == kSampleAuraEffect) && id != kSampleBlessingEffect) {
             animation.overlay_loop_start = 2;
             animation.overlay_loop_end = 4;
         }
         if (effect % 3 == 0) {
-            animation.scene_frames.push_back({static_cast<std::int32_t>(effect * set.poses), 120, 0.75f, 0});
+            animation.scene_frames.push_back({static_cast<std::int32_t>(look * set.poses), 120, 0.75f, 0});
             animation.scene_frames.push_back({-1, 60, 0.0f, 0});
         }
         table.animations.push_back(std::move(animation));
@@ -394,6 +396,24 @@ bool MakeLookPackage(const SampleHdPackage& package, std::uint8_t slot, int lett
     return true;
 }
 
+// The head study: its looks split evenly over the face, hair, crown and expression-face categories, each look
+// drawn by a model of its own (the first letter, numbered in the order of the looks).
+bool MakeHeadStudyPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>& files, std::string& error) {
+    constexpr HdSampleShape kShapes[kSampleHeadStudyCategories] = {HdSampleShape::Face, HdSampleShape::Hair,
+                                                                   HdSampleShape::Hair, HdSampleShape::Expression};
+    const std::uint32_t per_category = package.looks / kSampleHeadStudyCategories;
+    std::vector<HdLookRecord> looks;
+    for (std::uint32_t model = 0; model < package.models; ++model) {
+        const std::uint32_t category = model / per_category;
+        looks.push_back({static_cast<std::uint8_t>(category), 0, 1, model % per_category, model});
+        std::vector<std::uint8_t> bytes;
+        if (!MakeSampleHdModel({kShapes[category], model, false}, bytes, error)) return false;
+        files.push_back({HdModelFileName(0, model), std::move(bytes)});
+    }
+    files.push_back({"LOOKS.BIN", WriteHdLooks(looks)});
+    return true;
+}
+
 // The top of the classic head of face 0 standing in each facing, in frame coordinates: the middle of its top
 // rows, as the client finds a head's anchor.
 std::array<HdPoint, 4> ClassicHeadTops() {
@@ -424,6 +444,7 @@ bool BuildHdPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>&
                AddSpriteFrames(Set(kExtension, "RIDINGS.EPF"), kSampleHdMountFrames, kSampleHdMountPalettes,
                                DrawSampleHdMountFrame, files, error);
     }
+    if (package.archive == kSampleHeadStudyArchive) return MakeHeadStudyPackage(package, files, error);
     if (package.archive == "Mantle.dat") return MakeLookPackage(package, 0, 1, HdSampleShape::Costume, files, error);
     return MakeLookPackage(package, 2, 4, HdSampleShape::Hair, files, error);
 }

@@ -91,6 +91,12 @@ inline constexpr std::uint32_t kSampleMonsterDefinitions = 2016;
 inline constexpr std::uint32_t kSampleFirstImportedMonster = 1601;
 inline constexpr std::uint64_t kSampleImportedMonsterFrames = 24232;
 
+// EFFECT.TBL: one definition for every effect id the server may send, 1 to 741 (the record numbered id - 1); a
+// definition past the drawn looks of EFFECT.EPF borrows the frames of look (record mod the drawn looks). Every
+// fifth record loops its middle frames for as long as the server asks; besides, the blessing (kSampleBlessingEffect,
+// 115) always plays its frames once and the aura (kSampleAuraEffect, 234) always loops.
+inline constexpr std::uint32_t kSampleEffectDefinitions = 741;
+
 // Tables beside the sprite sets.
 inline constexpr std::uint32_t kSampleStaticObjects = 256;          // Tile.dat SOBJ.TBL
 inline constexpr std::uint32_t kSampleExtensionStaticObjects = 24;  // MapExt.dat SOBJ.TBL, all in MAPEXT.IDX
@@ -147,12 +153,14 @@ inline constexpr SampleMap kSampleMaps[] = {
     {"town.map", 2, 120, 90, false},
 };
 
-// HD packages beside the data folder: the main HD characters, the mantles (looks 1000 to 1162) and the crowns
-// (looks 1000 to 1515). Mantles and crowns share a few drawn models between their looks.
+// HD packages beside the data folder: the main HD characters, the mantles (looks 1000 to 1162), the crowns
+// (looks 1000 to 1515) and the head study that the new-character page previews when --head-study names it. Mantles
+// and crowns share a few drawn models between their looks; the head study has six looks in each of its four
+// categories (faces, hairs, crowns and expression faces), each drawn by a model of its own.
 struct SampleHdPackage {
     std::string_view archive;
     std::uint32_t body_looks;  // HDCharacters.dat: slot 0 bodies
-    std::uint32_t looks;       // Mantle.dat and OriginCrownStudy.dat: the looks of their slot
+    std::uint32_t looks;       // the other packages: the looks of their slot (all four categories of the head study)
     std::uint32_t models;      // distinct models those looks share
     std::span<const HdSampleBodyAlias> body_aliases = {};  // HDCharacters.dat: more bodies on the same models
 };
@@ -164,7 +172,11 @@ inline constexpr SampleHdPackage kSampleHdPackages[] = {
     {"HDCharacters.dat", 30, 0, 0, kSampleHdBodyAliases},
     {"Mantle.dat", 0, 163, 12},
     {"OriginCrownStudy.dat", 0, 516, 16},
+    {"HeadStudy.dat", 0, 24, 24},
 };
+
+inline constexpr std::string_view kSampleHeadStudyArchive = "HeadStudy.dat";
+inline constexpr std::uint32_t kSampleHeadStudyCategories = 4;
 
 // How an interface set's frames are drawn; each kind has its own drawing in sample_interface.cpp. Every picture
 // shows its set name or frame number and labels its regions, so that a drawn screen can be read by eye.

@@ -553,6 +553,8 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
     }
     // The dead sign rises from the dying creature's head: its foot is the point the scene places.
     if (set.picture == SamplePicture::DeadSign) return Cropped(c, kFootX, kFootY);
+    // A spell effect is centred on the point it is played at: an entity's feet or a cell's centre.
+    if (set.picture == SamplePicture::Effect) return Cropped(c, c.width / 2, c.height / 2);
     return IsCharacterLayer(set.picture) ? Cropped(c, kFootX, kFootY) : Cropped(c);
 }
 

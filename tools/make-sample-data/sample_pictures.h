@@ -48,7 +48,8 @@ std::vector<Palette> MakeSamplePalettes(const SampleSpriteSet& set, std::vector<
 // frame is cropped to what it shows. The layers of a classic character (bodies, heads, crowns, emotion heads,
 // weapons, shields, armour) have their origin at the figure's feet, so that their offsets are negative; so have
 // the rider outfits, at twice the resolution (BODY point p lies at rider point 2p + 1), the mounts and creatures
-// (their feet) and the dead sign (its foot, set above the dying creature).
+// (their feet) and the dead sign (its foot, set above the dying creature); spell effects have theirs at the
+// canvas centre.
 EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
 
 // Frame (look x poses + pose) of the RIDINGS set as the HD package's MOUNT.EPF has it: the same mount with a

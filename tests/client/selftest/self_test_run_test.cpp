@@ -100,7 +100,7 @@ std::string ExpectedReportCounts() {
          << "/" << s.monster_palettes << "/" << s.monster_definitions << " item=" << s.item_frames << "/"
          << s.item_palettes << " equipment=" << s.sword_frames << "/" << s.sword_looks << "," << s.spear_frames << "/"
          << s.spear_looks << "," << s.shield_frames << "/" << s.shield_looks << "," << s.fan_frames << "/"
-         << s.fan_looks << " effects=" << effects.looks << "/" << effects.Frames() << "/" << effects.palettes
+         << s.fan_looks << " effects=" << kSampleEffectDefinitions << "/" << effects.Frames() << "/" << effects.palettes
          << " first-effect=1 audio=" << SampleSounds().size() << "/" << tracks
          << " pages=4/4"
             // The demo world: one creature, one ground item and two other characters.
@@ -121,9 +121,9 @@ TEST(SelfTestRun, TheDataAndAudioGroupsPassAndReportTheSampleInstall) {
     EXPECT_EQ(lines[1], kHeadAnchorLine);
     EXPECT_EQ(lines[2], kMusicLine);
     EXPECT_EQ(lines[3], kFocusLine);
-    // Every fifth sample effect loops.
+    // Of the 741 sample effects every fifth loops (149) and so does the timed spell 234.
     EXPECT_EQ(lines[4], std::string(kEffectTableLine) +
-                            "96 one-shot effects expire with positive packet duration, 24 loop effects retain "
+                            "591 one-shot effects expire with positive packet duration, 150 loop effects retain "
                             "lifetime; preview0 always finishes.");
     EXPECT_EQ(lines[5], kMonsterLine);
     const std::string counts = ExpectedReportCounts();

@@ -10,14 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "client/data/effect_player.h"
 #include "client/data/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/look_overrides.h"
+#include "client/shell/client_run.h"
+#include "client/shell/event_routing.h"
 #include "client/shell/preview_page_idioms.h"
 #include "client/ui/slot_operations.h"
 #include "client/ui/ui_state_lifecycle.h"
 #include "tests/client/session/world_fixture.h"
+#include "tests/support/sample_install.h"
 
 namespace {
 
@@ -265,18 +269,27 @@ TEST(PreviewPageSetUps, MobAndBlindPagesLeaveTheirWorldState) {
     EXPECT_FALSE(IsBlind(clear.session));
 }
 
+// Each effect page: the effect's record and the moment it stops at.
+const struct EffectPageCase {
+    std::string page;
+    std::uint32_t definition;
+    std::uint64_t elapsed;
+} kEffectPages[] = {
+    {"effect115", 114, 220},
+    {"effect107front", 106, 220},
+    {"effect107back", 106, 900},
+    {"effect247", 246, 120},
+};
+
+void ExpectEffectAtItsMoment(const PageRun& run, const EffectPageCase& c) {
+    ASSERT_EQ(run.effects.running.size(), 1u) << c.page;
+    EXPECT_EQ(run.effects.running[0].definition, c.definition) << c.page;
+    EXPECT_EQ(run.effects.running[0].entity_id, 8192u) << c.page;
+    EXPECT_EQ(run.effects.running[0].elapsed_ms, c.elapsed) << c.page;
+}
+
 TEST(PreviewPageSetUps, EffectPagesStopAtTheirMoment) {
-    const struct {
-        std::string page;
-        std::uint32_t definition;
-        std::uint64_t elapsed;
-    } cases[] = {
-        {"effect115", 114, 220},
-        {"effect107front", 106, 220},
-        {"effect107back", 106, 900},
-        {"effect247", 246, 120},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kEffectPages) {
         PageRun run;
         for (const std::uint32_t number : {106u, 114u, 246u}) {
             EffectAnimation animation;
@@ -285,11 +298,58 @@ TEST(PreviewPageSetUps, EffectPagesStopAtTheirMoment) {
             run.effects.table.animations.push_back(animation);
         }
         run.Run(c.page);
-        ASSERT_EQ(run.effects.running.size(), 1u) << c.page;
-        EXPECT_EQ(run.effects.running[0].definition, c.definition) << c.page;
-        EXPECT_EQ(run.effects.running[0].entity_id, 8192u) << c.page;
-        EXPECT_EQ(run.effects.running[0].elapsed_ms, c.elapsed) << c.page;
+        ExpectEffectAtItsMoment(run, c);
     }
+}
+
+// The sample install's effect table holds every effect the pages start, still running at their moment.
+TEST(PreviewPageSetUps, EffectPagesPlayOnTheSampleInstall) {
+    for (const auto& c : kEffectPages) {
+        PageRun run;
+        std::string error;
+        ASSERT_TRUE(LoadEffects(run.effects, SampleDataFolder(), error)) << error;
+        run.Run(c.page);
+        ExpectEffectAtItsMoment(run, c);
+        ReleaseEffects(run.effects);
+    }
+}
+
+// A state3look59 page rides mount look 59, and the HD preview's riding key (F8) gets off and rides look 59 again.
+TEST(PreviewPageSetUps, TheRidingKeyOfAState3Look59PageRidesLook59) {
+    auto run = std::make_unique<ClientRun>();
+    run->view.emplace();
+    run->world.emplace();
+    WorldState& world = *run->world;
+    ConstructWorldState(world, *run->view);
+    run->session.emplace();
+    ConstructProtocolSession(*run->session, world);
+    run->ui.emplace();
+    InitUiState(*run->ui);
+    run->session->ui = &*run->ui;
+    run->effects.emplace();
+    InitEffectPlayer(*run->effects);
+    run->options.full_ui_demo = true;
+    run->options.ui_page = "state3look59";
+    std::string error;
+    PreviewPage page{run->options.ui_page, run->options, *run->view, world, *run->session, *run->ui, *run->effects,
+                     error};
+    ASSERT_TRUE(SetUpPreviewPage(page)) << error;
+    EXPECT_EQ(GetLocalState(world), 3);
+    EXPECT_EQ(GetLocalDisguiseLook(world), 59);
+
+    run->view->hd_bank.loaded = true;  // the riding key belongs to the offline HD preview
+    SDL_Event f8{};
+    f8.type = SDL_KEYDOWN;
+    f8.key.keysym.sym = SDLK_F8;
+    RouteEvent(*run, f8);
+    EXPECT_EQ(GetLocalState(world), 0);
+    EXPECT_FALSE(world.local.appearance.mount_active);
+    RouteEvent(*run, f8);
+    EXPECT_EQ(GetLocalState(world), 3);
+    EXPECT_TRUE(world.local.appearance.mount_active);
+    EXPECT_EQ(GetLocalDisguiseLook(world), 59);
+    DestroyProtocolSession(*run->session);
+    DestroyWorldView(*run->view);
 }
 
 TEST(PreviewPageSetUps, VillagersAndTabPagesPlaceTheirNpcs) {

@@ -28,6 +28,7 @@ TEST(PreviewPageCapture, EachFamilyIsCapturedOnTheSampleInstall) {
         {"mantle-live", ""},
         {"playerprofile-skin", "--body-style 12"},
         {"effect107front", ""},
+        {"effect247", ""},
         {"halloween-penduduk-candle-blind", ""},
         {"tab-npc-human", ""},
     };

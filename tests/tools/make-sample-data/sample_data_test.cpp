@@ -16,6 +16,7 @@
 #include "platform/fs.h"
 #include "platform/spawn.h"
 #include "tests/support/temp_folder.h"
+#include "tools/datakit/effect_archive_writer.h"
 #include "tools/datakit/wav_writer.h"
 #include "tools/make-sample-data/sample_archives.h"
 #include "tools/make-sample-data/sample_contents.h"
@@ -123,18 +124,30 @@ TEST(SampleData, SoundsMusicAndEffectsMatchTheTable) {
     const DatArchive efx = OpenArchive(SampleFolder::Data, "efx.dat");
     ASSERT_TRUE(ParseEffectTable(ReadDatEntry(efx, "EFFECT.TBL", error), effects, error)) << error;
     const SampleSpriteSet& frames = *FindSampleSet("efx.dat", "EFFECT.EPF");
-    ASSERT_EQ(effects.animations.size(), frames.looks);
+    ASSERT_EQ(effects.animations.size(), kSampleEffectDefinitions);
     for (const EffectAnimation& animation : effects.animations) {
+        ASSERT_FALSE(animation.overlay_frames.empty()) << animation.number;
         for (const EffectFrame& frame : animation.overlay_frames) {
             EXPECT_LT(static_cast<std::uint64_t>(frame.sprite_frame), frames.Frames());
         }
     }
+    // The blessing plays once, the aura loops, and the last wide spell is there.
+    const auto loops = [&](std::uint32_t id) {
+        const EffectAnimation* animation = FindEffectAnimation(effects, id);
+        EXPECT_NE(animation, nullptr) << id;
+        return animation && EffectLaneHasLoop(animation->overlay_frames, animation->overlay_loop_start,
+                                              animation->overlay_loop_end);
+    };
+    EXPECT_FALSE(loops(kSampleBlessingEffect));
+    EXPECT_TRUE(loops(kSampleAuraEffect));
+    EXPECT_NE(FindEffectAnimation(effects, kSampleEffectDefinitions), nullptr);
+    EXPECT_EQ(FindEffectAnimation(effects, kSampleEffectDefinitions + 1), nullptr);
 
     // The effect player takes the archive as start-up does.
     EffectPlayer player;
     InitEffectPlayer(player);
     ASSERT_TRUE(LoadEffects(player, kSampleRoot / "data" / "client", error)) << error;
-    EXPECT_EQ(GetEffectCount(player), frames.looks);
+    EXPECT_EQ(GetEffectCount(player), kSampleEffectDefinitions);
     ReleaseEffects(player);
 }
 
