@@ -280,3 +280,11 @@ bool SetCharacterMount(WorldState& world, std::uint32_t id, bool local, bool act
     appearance->mount_active = active;
     return true;
 }
+
+WeaponKind WeaponKindOfLook(int look) {
+    if (look < 0) return WeaponKind::None;
+    if (look < 10000) return WeaponKind::Sword;
+    if (look < 20000) return WeaponKind::Spear;
+    if (look < 30000) return WeaponKind::Bow;
+    return WeaponKind::Fan;
+}

@@ -34,6 +34,9 @@ void SetLocalAppearance(WorldState& world, std::int32_t armour, std::int32_t arm
 // The same from an appearance record; the facing stays.
 void ApplyLocalAppearanceRecord(WorldState& world, const CharacterEntity& record);
 void SetLocalWeaponLook(WorldState& world, WeaponKind kind, std::int32_t number, std::int32_t colour);
+// The kind of a weapon look number as the look options give it: from 30000 a fan, from 20000 a bow, from 10000 a
+// spear, from 0 a sword; a negative look is no weapon.
+WeaponKind WeaponKindOfLook(int look);
 void SetLocalArmorLook(WorldState& world, std::int32_t look);
 void SetLocalArmorColor(WorldState& world, std::int32_t colour);  // below 0 becomes 0
 std::int32_t GetLocalArmorLook(const WorldState& world);

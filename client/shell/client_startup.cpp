@@ -81,14 +81,6 @@ CustomOptionFlags ToFlags(const CustomOptions& options) {
             options.show_gui_text, options.show_npc_names, options.screen_shock};
 }
 
-WeaponKind WeaponKindOfLook(int look) {
-    if (look < 0) return WeaponKind::None;
-    if (look < 10000) return WeaponKind::Sword;
-    if (look < 20000) return WeaponKind::Spear;
-    if (look < 30000) return WeaponKind::Bow;
-    return WeaponKind::Fan;
-}
-
 void PrintLine(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);

@@ -317,6 +317,8 @@ SetUp FindSetUp(PreviewFamily family) {
             return SetUpBubblePage;
 
             // Scripted checks and the controls regression pages.
+        case Controls:
+            return SetUpSharedControlsScene;
         case Login:
         case Logout:
         case GmLight:

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "client/shell/client_run.h"
+#include "client/shell/scripted_controls_targets.h"
+#include "client/shell/scripted_controls_walking.h"
 #include "client/shell/scripted_login.h"
 #include "client/shell/scripted_market.h"
 #include "client/shell/scripted_preview_names.h"
@@ -30,8 +32,12 @@ constexpr ScriptedFamily kFamilies[] = {
     // The controls pages: text selection, the clipboard, the other keys and the inventory commands.
 
     // The controls pages: walking, the target edge and the mouse previews.
+    {ScriptedStage::CaptureOnly, TakesWalkingPage, SetUpWalkingPage, RunWalkingPageInFrame, CheckWalkingPage},
+    {ScriptedStage::CaptureOnly, TakesTargetEdgePage, SetUpTargetEdgePage, nullptr, CheckTargetEdgePage},
+    {ScriptedStage::CaptureOnly, TakesMousePreviewPage, SetUpMousePreviewPage, nullptr, CheckMousePreviewPage},
 
     // The controls pages: target cycling and casting, which also take every other "controls-" name (last).
+    {ScriptedStage::CaptureOnly, TakesControlsPage, SetUpTargetCyclingPage, nullptr, CheckTargetCyclingPage},
 
     // A row that takes no page keeps the table from being empty.
     {ScriptedStage::Always, nullptr, nullptr, nullptr, nullptr},
