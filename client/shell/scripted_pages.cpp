@@ -5,6 +5,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_controls_targets.h"
 #include "client/shell/scripted_controls_walking.h"
+#include "client/shell/scripted_interaction.h"
 #include "client/shell/scripted_login.h"
 #include "client/shell/scripted_market.h"
 #include "client/shell/scripted_preview_names.h"
@@ -28,6 +29,13 @@ constexpr ScriptedFamily kFamilies[] = {
     {ScriptedStage::PreviewOnly, IsPreviewOnlyName, SetUpPreviewOnlyName, nullptr, nullptr},
 
     // The interaction pages, the input regressions and the logout pages.
+    {ScriptedStage::CaptureOnly, IsInteractionPageQueuedInCapture, SetUpInteractionPage, nullptr,
+     CheckInteractionPage},
+    {ScriptedStage::Always, IsInteractionPageQueuedAlways, SetUpInteractionPage, nullptr, CheckInteractionPage},
+    {ScriptedStage::CaptureOnly, IsInputRegressionQueuedInCapture, SetUpInputRegressionPage, nullptr,
+     CheckInputRegressionPage},
+    {ScriptedStage::Always, IsInputRegressionQueuedAlways, SetUpInputRegressionPage, nullptr,
+     CheckInputRegressionPage},
 
     // The controls pages: text selection, the clipboard, the other keys and the inventory commands.
 
