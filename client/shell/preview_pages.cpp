@@ -323,6 +323,8 @@ SetUp FindSetUp(PreviewFamily family) {
         case Login:
         case Logout:
         case ChatForwardDelete:
+        case GmLight:
+        case LocalAuction:
             return SetUpAfterWindowOpens;
 
         default:

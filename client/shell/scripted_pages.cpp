@@ -7,6 +7,8 @@
 #include "client/shell/scripted_controls_walking.h"
 #include "client/shell/scripted_interaction.h"
 #include "client/shell/scripted_login.h"
+#include "client/shell/scripted_market.h"
+#include "client/shell/scripted_preview_names.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -16,6 +18,7 @@ namespace {
 // where a family is split into rows for its stages.
 constexpr ScriptedFamily kFamilies[] = {
     // The local market pages.
+    {ScriptedStage::Market, IsLocalAuctionPageName, SetUpLocalAuctionPage, nullptr, nullptr},
 
     // The login pages.
     {ScriptedStage::Login, TakesLoginPage, SetUpLoginPage, nullptr, CheckLoginPage},
@@ -23,6 +26,7 @@ constexpr ScriptedFamily kFamilies[] = {
     {ScriptedStage::Always, TakesLogoutPage, QueueLogoutPageEvents, nullptr, CheckLogoutPage},
 
     // The preview-only names.
+    {ScriptedStage::PreviewOnly, IsPreviewOnlyName, SetUpPreviewOnlyName, nullptr, nullptr},
 
     // The interaction pages, the input regressions and the logout pages.
     {ScriptedStage::CaptureOnly, IsInteractionPageQueuedInCapture, SetUpInteractionPage, nullptr,
