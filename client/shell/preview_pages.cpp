@@ -318,9 +318,13 @@ SetUp FindSetUp(PreviewFamily family) {
 
             // Scripted checks and the controls regression pages.
         case Controls:
+        case Interaction:
             return SetUpSharedControlsScene;
         case Login:
         case Logout:
+        case ChatForwardDelete:
+        case GmLight:
+        case LocalAuction:
             return SetUpAfterWindowOpens;
 
         default:

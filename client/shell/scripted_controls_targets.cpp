@@ -69,8 +69,8 @@ void PressArrows(std::string_view page) {
 void PointAtTargetOne(ClientRun& run, bool hover) {
     DrawSceneOnce(run);
     const WorldState& world = *run.world;
-    const auto [x, y] = CellToScreen(world, static_cast<float>(GetLocalCellX(world) - 1),
-                                     static_cast<float>(GetLocalCellY(world)));
+    const auto [x, y] =
+        CellToScreen(world, static_cast<float>(GetLocalCellX(world) - 1), static_cast<float>(GetLocalCellY(world)));
     std::int32_t point_y = y - 10;
     for (std::int32_t candidate = y - 32; candidate <= y; ++candidate) {
         if (PickEntityAt(world, x, candidate, OwnId(run)) == kTargetBase + 1) {
@@ -238,7 +238,7 @@ void CheckMousePreviewPage(ClientRun& run) {
     const std::uint32_t entity = MousePreviewEntity(run);
     const EntityKind kind = IsMobPreview(run) ? EntityKind::Creature : EntityKind::Character;
     ReportControlsCheck(run, run.input.target_picked_by_mouse && run.input.current_target == entity &&
-                    GetEntityKind(*run.world, entity, OwnId(run)) == kind);
+                                 GetEntityKind(*run.world, entity, OwnId(run)) == kind);
 }
 
 bool TakesControlsPage(std::string_view page) {
@@ -274,7 +274,6 @@ void CheckTargetCyclingPage(ClientRun& run) {
         (!expected.cast_compared ||
          (counted.cast_target == id(expected.cast_target) && counted.cast_slot == expected.cast_slot)) &&
         IsTargetPromptOpen(*run.ui) == expected.prompt_open &&
-        (!expected.confirmed_compared || input.confirmed_target == id(expected.confirmed)) &&
-        !run.ui->profile_is_other;
+        (!expected.confirmed_compared || input.confirmed_target == id(expected.confirmed)) && !run.ui->profile_is_other;
     ReportControlsCheck(run, passed);
 }

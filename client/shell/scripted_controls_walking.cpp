@@ -67,9 +67,7 @@ bool RightWalkWall(std::int32_t x, std::int32_t y) {
 // truncation as the routing maps it back.
 void PushRightPressAboveCell(ClientRun& run, MapPoint cell) {
     const auto [x, y] = CellToScreen(World(run), static_cast<float>(cell.first), static_cast<float>(cell.second));
-    const Letterbox box = GetRendererLetterbox(run.renderer);
-    const SDL_Point window{static_cast<int>(static_cast<float>(x) * box.scale + box.offset_x),
-                           static_cast<int>(static_cast<float>(y - kRightClickLift) * box.scale + box.offset_y)};
+    const SDL_Point window = ManualWindowPoint(GetRendererLetterbox(run.renderer), x, y - kRightClickLift, 0.0f);
     SDL_Event event = MakeSyntheticMouseEvent(SDL_MOUSEBUTTONDOWN, window, 0, 0, 0);
     event.button.button = SDL_BUTTON_RIGHT;
     SDL_PushEvent(&event);
@@ -154,8 +152,8 @@ void SetUpRemoteWalk(ClientRun& run) {
     ApplyEntityWalk(world, kRemoteWalker, kPoseCell, kPoseCell, facing);
     AdvanceWorld(world, kRemoteLeadSeconds);
     const SDL_Point before = GetEntityScreenPosition(world, kRemoteWalker);
-    const auto next = static_cast<std::uint8_t>(run.options.ui_page == "controls-remote-walk-turn" ? (facing + 1) % 4
-                                                                                                    : facing);
+    const auto next =
+        static_cast<std::uint8_t>(run.options.ui_page == "controls-remote-walk-turn" ? (facing + 1) % 4 : facing);
     if (next != facing) SetEntityDirection(world, kRemoteWalker, next);
     const CharacterEntity* moved = FindCharacter(world, kRemoteWalker);
     if (moved == nullptr) {
@@ -235,8 +233,7 @@ void CheckIdleTap(ClientRun& run) {
 
 void CheckSameTap(ClientRun& run) {
     WorldState& world = World(run);
-    const bool stepping =
-        IsLocalStepRunning(world) && GetLocalFacing(world) == 0 && run.input.newest_arrow_key == 0;
+    const bool stepping = IsLocalStepRunning(world) && GetLocalFacing(world) == 0 && run.input.newest_arrow_key == 0;
     AdvanceWorld(world, kSameTapSeconds);
     Report(run, stepping && OwnCell(world) == MapPoint{kArrowCell, kArrowCell - 1});
 }
@@ -267,12 +264,11 @@ void CheckRightWalk(ClientRun& run) {
     const std::size_t route = input.click_walk_path.size();
     const bool issued = input.click_walk_started;
     const MapPoint cell = OwnCell(world);
-    const std::string line = "RIGHT WALK route=" + std::to_string(route) + " issued=" + std::to_string(issued) +
-                             " focus=" + std::to_string(cell.first) + "," + std::to_string(cell.second) +
-                             " facing=" + std::to_string(GetLocalFacing(world)) +
-                             " moving=" + std::to_string(IsLocalStepRunning(world)) +
-                             " ack=" + std::to_string(HasPendingSteps(world)) +
-                             " gate=" + std::to_string(IsMovementLocked(world));
+    const std::string line =
+        "RIGHT WALK route=" + std::to_string(route) + " issued=" + std::to_string(issued) +
+        " focus=" + std::to_string(cell.first) + "," + std::to_string(cell.second) +
+        " facing=" + std::to_string(GetLocalFacing(world)) + " moving=" + std::to_string(IsLocalStepRunning(world)) +
+        " ack=" + std::to_string(HasPendingSteps(world)) + " gate=" + std::to_string(IsMovementLocked(world));
     if (issued) AdvanceWorld(world, kRightWalkSeconds);
     Report(run, route == kRightWalkRoute && issued && OwnCell(world) == MapPoint{1, 2}, line);
 }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -75,22 +74,6 @@ void OfferGraphicsChoice(ClientRun& run) {
 
 // ---- Events ----
 
-// A press and a release of the left button, click count 1, at the window pixel where the logical point starts
-// (the logical value times the scale plus the offset, truncated), kept inside the window.
-void PushManualClick(ClientRun& run, std::int32_t x, std::int32_t y) {
-    const Letterbox box = GetRendererLetterbox(run.renderer);
-    const auto to_window = [](std::int32_t logical, float scale, float offset, std::int32_t size) {
-        const auto window = static_cast<std::int32_t>(static_cast<float>(logical) * scale + offset);
-        return std::clamp(window, 0, std::max(size - 1, 0));
-    };
-    const SDL_Point point{to_window(x, box.scale, box.offset_x, box.output_width),
-                          to_window(y, box.scale, box.offset_y, box.output_height)};
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event event = MakeSyntheticMouseEvent(type, point, 1, 0, 0);
-        SDL_PushEvent(&event);
-    }
-}
-
 void PushKeys(std::initializer_list<SDL_Keycode> keys) {
     for (const SDL_Keycode key : keys) PushSyntheticKeyPress(key);
 }
@@ -126,7 +109,7 @@ void QueueGraphicsWorld(ClientRun& run) {
 // The right half of each of the five head-study rows: the new set switched, then hair, crown, motion and
 // direction one step on.
 void QueueHeadStudyRows(ClientRun& run) {
-    for (std::int32_t row = 0; row < 5; ++row) PushManualClick(run, 319, 333 + 21 * row);
+    for (std::int32_t row = 0; row < 5; ++row) PushManualClick(run.renderer, 319, 333 + 21 * row, 0.0f, 1);
 }
 
 // The new character's submit button.

@@ -7,7 +7,10 @@
 #include "client/shell/scripted_controls_targets.h"
 #include "client/shell/scripted_controls_text.h"
 #include "client/shell/scripted_controls_walking.h"
+#include "client/shell/scripted_interaction.h"
 #include "client/shell/scripted_login.h"
+#include "client/shell/scripted_market.h"
+#include "client/shell/scripted_preview_names.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -17,6 +20,7 @@ namespace {
 // where a family is split into rows for its stages.
 constexpr ScriptedFamily kFamilies[] = {
     // The local market pages.
+    {ScriptedStage::Market, IsLocalAuctionPageName, SetUpLocalAuctionPage, nullptr, nullptr},
 
     // The login pages.
     {ScriptedStage::Login, TakesLoginPage, SetUpLoginPage, nullptr, CheckLoginPage},
@@ -24,8 +28,16 @@ constexpr ScriptedFamily kFamilies[] = {
     {ScriptedStage::Always, TakesLogoutPage, QueueLogoutPageEvents, nullptr, CheckLogoutPage},
 
     // The preview-only names.
+    {ScriptedStage::PreviewOnly, IsPreviewOnlyName, SetUpPreviewOnlyName, nullptr, nullptr},
 
     // The interaction pages, the input regressions and the logout pages.
+    {ScriptedStage::CaptureOnly, IsInteractionPageQueuedInCapture, SetUpInteractionPage, nullptr,
+     CheckInteractionPage},
+    {ScriptedStage::Always, IsInteractionPageQueuedAlways, SetUpInteractionPage, nullptr, CheckInteractionPage},
+    {ScriptedStage::CaptureOnly, IsInputRegressionQueuedInCapture, SetUpInputRegressionPage, nullptr,
+     CheckInputRegressionPage},
+    {ScriptedStage::Always, IsInputRegressionQueuedAlways, SetUpInputRegressionPage, nullptr,
+     CheckInputRegressionPage},
 
     // The controls pages: text selection, the clipboard, the other keys and the inventory commands.
     {ScriptedStage::CaptureOnly, IsControlsTextPage, SetUpControlsTextPage, SelectControlsTextInFrame,

@@ -1,5 +1,6 @@
 #include "client/shell/synthetic_events.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -123,4 +124,18 @@ int QueueFixedPointMouseEvent(SDL_Renderer* renderer, Uint32 type, Uint32 timest
 
 int QueueAltMacroKeyEvent(Uint32 type, Uint32 timestamp, Uint8 repeat) {
     return Queue(MakeSyntheticKeyEvent(type, SDLK_1, kBothAlts, repeat, timestamp));
+}
+
+SDL_Point ManualWindowPoint(const Letterbox& box, std::int32_t x, std::int32_t y, float centre) {
+    const auto map = [centre](std::int32_t logical, float scale, float offset, std::int32_t size) {
+        const float window = std::trunc((static_cast<float>(logical) + centre) * scale + offset);
+        return static_cast<int>(std::clamp(window, 0.0f, static_cast<float>(std::max(size - 1, 0))));
+    };
+    return {map(x, box.scale, box.offset_x, box.output_width), map(y, box.scale, box.offset_y, box.output_height)};
+}
+
+int PushManualClick(SDL_Renderer* renderer, std::int32_t x, std::int32_t y, float centre, Uint8 clicks) {
+    const SDL_Point point = ManualWindowPoint(GetRendererLetterbox(renderer), x, y, centre);
+    Push(MakeSyntheticMouseEvent(SDL_MOUSEBUTTONDOWN, point, clicks, 0, 0));
+    return Push(MakeSyntheticMouseEvent(SDL_MOUSEBUTTONUP, point, clicks, 0, 0));
 }

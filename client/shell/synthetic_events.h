@@ -47,3 +47,9 @@ int QueueSyntheticMouseEvent(SDL_Renderer* renderer, std::uint32_t& clock, std::
 int QueueFixedPointMouseEvent(SDL_Renderer* renderer, Uint32 type, Uint32 timestamp, Uint8 clicks);
 // One key event of the type for the key "1" with both Alt keys held (0x300), the repeat flag and the timestamp.
 int QueueAltMacroKeyEvent(Uint32 type, Uint32 timestamp, Uint8 repeat);
+
+// The clicks some pages push by hand: the window pixel is truncated ((logical + centre) x scale + offset), with
+// `centre` 0 (where the logical pixel starts) or 0.5 (its centre), kept inside the renderer's output.
+SDL_Point ManualWindowPoint(const Letterbox& box, std::int32_t x, std::int32_t y, float centre);
+// Left button down and up with the click count at that pixel, through the renderer's letterbox of the moment.
+int PushManualClick(SDL_Renderer* renderer, std::int32_t x, std::int32_t y, float centre, Uint8 clicks);

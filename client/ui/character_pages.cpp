@@ -392,15 +392,21 @@ bool ApplyOwnStatusPacket(UiState& ui, std::span<const std::uint8_t> payload) {
     return true;
 }
 
+// Asked by every frame's name tags, so it walks the status text in place instead of splitting it into lines.
 bool IsSelfInGroupList(const UiState& ui) {
     if (ui.player_name.empty()) return false;
-    const std::vector<std::string_view> lines = SplitStatusTextLines(ui);
-    if (lines.size() < 3) return false;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
+    std::string_view rest = ui.status_text;
+    std::size_t lines = 0;
+    bool listed = false;
+    while (!rest.empty()) {
+        const std::size_t feed = rest.find('\n');
+        std::string_view line = rest.substr(0, feed);
+        rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
+        if (lines++ == 0 || listed) continue;  // the first line is the list's title
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         while (!line.empty() && IsGroupListPadding(line.front())) line.remove_prefix(1);
         const std::size_t end = std::find_if(line.begin(), line.end(), EndsGroupListName) - line.begin();
-        if (EqualsIgnoringAsciiCase(line.substr(0, end), ui.player_name)) return true;
+        listed = EqualsIgnoringAsciiCase(line.substr(0, end), ui.player_name);
     }
-    return false;
+    return listed && lines >= 3;
 }

@@ -115,12 +115,14 @@ constexpr Region kRegions[] = {
     {"USERSTAT", 60, 56, 40, 12, "EXP"}, {"USERSTAT", 60, 69, 40, 12, "GOLD"}, {"USERSTAT", 60, 82, 40, 12, "POS"},
     {"DLGBBS01", 36, 40, 374, 260, "Daftar papan"},
     {"DLGBBS02", 36, 72, 374, 230, "Daftar post"},
-    {"DLGBBS03", 36, 40, 374, 26, "Judul dan penulis"}, {"DLGBBS03", 36, 72, 374, 230, "Isi post"},
-    {"DLGBBS04", 36, 40, 374, 18, "Judul"}, {"DLGBBS04", 36, 66, 374, 236, "Isi"},
+    // The views and editors: boxes around the places the client writes the author, date, title and body.
+    {"DLGBBS03", 108, 70, 178, 20, ""}, {"DLGBBS03", 287, 70, 125, 20, ""}, {"DLGBBS03", 108, 92, 304, 20, ""},
+    {"DLGBBS03", 33, 112, 365, 185, ""},
+    {"DLGBBS04", 128, 69, 284, 21, ""}, {"DLGBBS04", 31, 93, 358, 201, ""},
     {"DLGBBS05", 36, 40, 374, 260, "Kotak T-Mail"},
-    {"DLGBBS06", 36, 40, 374, 26, "Pengirim dan judul"}, {"DLGBBS06", 36, 72, 374, 230, "Isi surat"},
-    {"DLGBBS07", 36, 40, 374, 18, "Penerima"}, {"DLGBBS07", 36, 62, 374, 18, "Judul"},
-    {"DLGBBS07", 36, 86, 374, 216, "Isi"},
+    {"DLGBBS06", 108, 80, 178, 20, ""}, {"DLGBBS06", 287, 80, 125, 20, ""}, {"DLGBBS06", 108, 100, 304, 20, ""},
+    {"DLGBBS06", 33, 124, 365, 174, ""},
+    {"DLGBBS07", 108, 68, 304, 21, ""}, {"DLGBBS07", 108, 90, 304, 20, ""}, {"DLGBBS07", 31, 115, 358, 175, ""},
     {"USERLIST", 36, 102, 94, 180, "Jalur 1"}, {"USERLIST", 149, 102, 94, 180, "Jalur 2"},
     {"USERLIST", 262, 102, 94, 180, "Jalur 3"}, {"USERLIST", 375, 102, 94, 180, "Jalur 4"},
     {"USERLIST", 488, 102, 94, 180, "Lainnya"},
@@ -212,6 +214,10 @@ struct Caption {
 
 // clang-format off
 constexpr Caption kCaptions[] = {
+    {"DLGBBS03", 40, 73, "Penulis"}, {"DLGBBS03", 40, 95, "Judul"},
+    {"DLGBBS04", 40, 72, "Judul"},
+    {"DLGBBS06", 40, 83, "Pengirim"}, {"DLGBBS06", 40, 103, "Judul"},
+    {"DLGBBS07", 40, 71, "Penerima"}, {"DLGBBS07", 40, 92, "Judul"},
     {"DlgScntl", 20, 96, "Efek suara"}, {"DlgScntl", 20, 158, "Kualitas musik"},
     {"DlgScntl", 20, 201, "Sumber"}, {"DlgScntl", 20, 278, "Mode"},
     {"DlgScntl", 20, 122, "Volume efek"}, {"DlgScntl", 20, 185, "Volume musik"},

@@ -403,7 +403,7 @@ TEST(PreviewPages, ARefusedSamplePacketIsIgnoredUnlessThePageNeedsIt) {
     EXPECT_EQ(GetOwnCharacterId(t.session), 8192u);
 }
 
-TEST(PreviewPages, APageWithoutItsSetUpEndsTheRunAndAnUnknownNameChangesNothing) {
+TEST(PreviewPages, AnUnknownNameChangesNothingAndThePagesSetUpOnceTheWindowIsOpenPassTheChain) {
     TestSession t;
     UiState ui;
     InitUiState(ui);
@@ -418,9 +418,14 @@ TEST(PreviewPages, APageWithoutItsSetUpEndsTheRunAndAnUnknownNameChangesNothing)
     EXPECT_EQ(GetCharacterCount(t.world), 1u);
     EXPECT_TRUE(error.empty());
 
-    PreviewPage later{"gm-light", options, t.view, t.world, t.session, ui, effects, error};
-    EXPECT_FALSE(SetUpPreviewPage(later));
-    EXPECT_EQ(error, "Halaman preview 'gm-light' belum ada di client ini.");
+    // Their set-up needs the game window: the chain leaves the state as it is.
+    for (const char* page :
+         {"login-boot", "logout-login", "chat-forward-delete", "gm-light", "local-auction-gm2-live"}) {
+        PreviewPage later{page, options, t.view, t.world, t.session, ui, effects, error};
+        EXPECT_TRUE(SetUpPreviewPage(later)) << page;
+        EXPECT_TRUE(error.empty()) << page << ": " << error;
+        EXPECT_EQ(GetCharacterCount(t.world), 1u) << page;
+    }
 }
 
 }  // namespace

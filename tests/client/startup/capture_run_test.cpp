@@ -1,7 +1,6 @@
 // The client program's captures as the preview pages' checks run them: the plain 704x480 picture of a classic
 // install, the 1408x960 HD detail picture of an install with the HD characters, the window picture of an HD capture
-// page, the failures of a path that cannot be written, a page whose set-up this client does not have, and the HD
-// live capture against the test server.
+// page, the failures of a path that cannot be written, and the HD live capture against the test server.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -128,16 +127,6 @@ TEST(CaptureRun, APathThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run.code, 1) << run.output << errors;
     EXPECT_TRUE(Contains(errors, "HD DETAIL CAPTURE FAILED: ")) << errors;
     EXPECT_FALSE(Contains(run.output, "CAPTURE OK")) << run.output;
-    EXPECT_TRUE(install.TempEmpty());
-}
-
-TEST(CaptureRun, APageWithoutItsSetUpEndsTheStartupInsteadOfShowingTheBaseState) {
-    StagedInstall install;
-    const fs::path bmp = install.Scratch("a.bmp");
-    const ProgramRun run = install.Run("--full-ui-demo --ui-page gm-light --capture '" + bmp.string() + "'");
-    EXPECT_EQ(run.code, 1) << run.output;
-    EXPECT_TRUE(Contains(run.output, "ERROR: Halaman preview 'gm-light' belum ada di client ini.\n")) << run.output;
-    EXPECT_FALSE(fs::exists(bmp));
     EXPECT_TRUE(install.TempEmpty());
 }
 

@@ -41,17 +41,34 @@ const PageCase kPages[] = {
 
     {"mouse", "controls-mouse", "", {"CONTROLS OK: controls-mouse casts=1 slot=1 target=3101 "}, 0},
     {"mouse", "controls-hover", "", {"CONTROLS OK: controls-hover casts=1 slot=1 target=3101 "}, 0},
-    {"mouse", "controls-mouse-mob-preview", "", {"CONTROLS OK: controls-mouse-mob-preview casts=0 slot=0 target=3101 "},
+    {"mouse",
+     "controls-mouse-mob-preview",
+     "",
+     {"CONTROLS OK: controls-mouse-mob-preview casts=0 slot=0 target=3101 "},
      0},
     // Targets 3 and 4 stand right above and below the own character and win the picking where they overlap it:
-    // the classic figure leaves a row of it free, the taller HD sample figure none.
-    {"mouse", "controls-mouse-player-preview", "--graphics-profile classic",
-     {"CONTROLS OK: controls-mouse-player-preview casts=0 slot=0 target=2000 "}, 0},
+    // the classic figure leaves a row of it free; the taller HD sample figure none, and the page fails with its line.
+    {"mouse",
+     "controls-mouse-player-preview",
+     "--graphics-profile classic",
+     {"CONTROLS OK: controls-mouse-player-preview casts=0 slot=0 target=2000 "},
+     0},
+    {"edge",
+     "controls-mouse-player-preview",
+     "",
+     {"CONTROLS FAILED: controls-mouse-player-preview casts=0 slot=0 target=2000 "},
+     1},
     // The target 8 cells below the own character: its feet lie below the map view, its figure reaches into it.
-    {"edge", "controls-target-edge-tab", "",
-     {"TARGET EDGE foot=250,384 sprite=", "CONTROLS OK: controls-target-edge-tab casts=1 slot=1 target=7e01 "}, 0},
-    {"edge", "controls-target-edge-spell", "",
-     {"TARGET EDGE foot=250,384 sprite=", "CONTROLS OK: controls-target-edge-spell casts=1 slot=1 target=7e01 "}, 0},
+    {"edge",
+     "controls-target-edge-tab",
+     "",
+     {"TARGET EDGE foot=250,384 sprite=", "CONTROLS OK: controls-target-edge-tab casts=1 slot=1 target=7e01 "},
+     0},
+    {"edge",
+     "controls-target-edge-spell",
+     "",
+     {"TARGET EDGE foot=250,384 sprite=", "CONTROLS OK: controls-target-edge-spell casts=1 slot=1 target=7e01 "},
+     0},
 
     // A tap on an idle character facing elsewhere only turns it; facing that way it steps.
     {"arrows", "controls-walk-idle-tap", "", {"CONTROLS OK: controls-walk-idle-tap "}, 0},
@@ -60,26 +77,49 @@ const PageCase kPages[] = {
     {"arrows", "controls-walk-key-overlap", "", {"CONTROLS OK: controls-walk-key-overlap "}, 0},
 
     // Round the wall: down to row 5, across and up to (4, 1); the first step ends on (1, 2).
-    {"right", "controls-right-walk", "",
-     {"RIGHT WALK route=11 issued=1 focus=1,1 facing=2 moving=1 ", "CONTROLS OK: controls-right-walk "}, 0},
-    {"right", "controls-right-retarget", "",
-     {"RETARGET latest=1,4 route=2 issued=1\n", "CONTROLS OK: controls-right-retarget "}, 0},
+    {"right",
+     "controls-right-walk",
+     "",
+     {"RIGHT WALK route=11 issued=1 focus=1,1 facing=2 moving=1 ", "CONTROLS OK: controls-right-walk "},
+     0},
+    {"right",
+     "controls-right-retarget",
+     "",
+     {"RETARGET latest=1,4 route=2 issued=1\n", "CONTROLS OK: controls-right-retarget "},
+     0},
 
     // The look options are the user's: facing modulo 4, negatives taken in, the weapon kind from the range.
-    {"poses", "controls-walk-pose-sword", "--body-style 3 --head-style 2 --facing 6 --weapon-look 12",
-     {"CONTROLS OK: controls-walk-pose-sword "}, 0},
-    {"poses", "controls-walk-pose-standing-spell",
-     "--body-style -4 --head-style -9 --facing -3 --weapon-look 31000 --walk-ms 100",
-     {"CONTROLS OK: controls-walk-pose-standing-spell "}, 0},
-    {"poses", "controls-walk-pose-remote", "--facing 1 --weapon-look -5 --walk-ms 100",
-     {"CONTROLS OK: controls-walk-pose-remote "}, 0},
-    {"poses", "controls-walk-pose-remote-standing", "--walk-ms 100", {"CONTROLS OK: controls-walk-pose-remote-standing "},
+    {"poses",
+     "controls-walk-pose-sword",
+     "--body-style 3 --head-style 2 --facing 6 --weapon-look 12",
+     {"CONTROLS OK: controls-walk-pose-sword "},
      0},
-    {"remote", "controls-remote-walk-cycle", "--facing 5 --walk-ms 100",
-     {"REMOTE WALK frame=1 direction=1 position=32.25,32.00\n", "CONTROLS OK: controls-remote-walk-cycle "}, 0},
+    {"poses",
+     "controls-walk-pose-standing-spell",
+     "--body-style -4 --head-style -9 --facing -3 --weapon-look 31000 --walk-ms 100",
+     {"CONTROLS OK: controls-walk-pose-standing-spell "},
+     0},
+    {"poses",
+     "controls-walk-pose-remote",
+     "--facing 1 --weapon-look -5 --walk-ms 100",
+     {"CONTROLS OK: controls-walk-pose-remote "},
+     0},
+    {"poses",
+     "controls-walk-pose-remote-standing",
+     "--walk-ms 100",
+     {"CONTROLS OK: controls-walk-pose-remote-standing "},
+     0},
+    {"remote",
+     "controls-remote-walk-cycle",
+     "--facing 5 --walk-ms 100",
+     {"REMOTE WALK frame=1 direction=1 position=32.25,32.00\n", "CONTROLS OK: controls-remote-walk-cycle "},
+     0},
     // The turn is queued after the step under way: 300 ms in, the walker still walks down.
-    {"remote", "controls-remote-walk-turn", "--facing 2 --walk-ms 300",
-     {"REMOTE WALK frame=2 direction=2 position=32.00,32.75\n", "CONTROLS OK: controls-remote-walk-turn "}, 0},
+    {"remote",
+     "controls-remote-walk-turn",
+     "--facing 2 --walk-ms 300",
+     {"REMOTE WALK frame=2 direction=2 position=32.00,32.75\n", "CONTROLS OK: controls-remote-walk-turn "},
+     0},
 };
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
@@ -95,12 +135,12 @@ void RunGroup(std::string_view group) {
         if (c.group != group) continue;
         const std::string bmp = install.Scratch(std::string(c.page) + ".bmp").string();
         const ProgramRun run =
-            install.Run(std::string("--graphics-settings-file '") + settings + "' --full-ui-demo --ui-page '" +
-                        c.page + "' " + c.options + " --capture '" + bmp + "'");
+            install.Run(std::string("--graphics-settings-file '") + settings + "' --full-ui-demo --ui-page '" + c.page +
+                        "' " + c.options + " --capture '" + bmp + "'");
         EXPECT_EQ(run.code, c.code) << c.page << "\n" << run.output;
         for (const std::string& line : c.lines) EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
-        EXPECT_EQ(CountOf(run.output, "CONTROLS OK: ") + CountOf(run.output, "CONTROLS FAILED: "), 1u)
-            << c.page << "\n" << run.output;
+        EXPECT_EQ(CountOf(run.output, "CONTROLS OK: ") + CountOf(run.output, "CONTROLS FAILED: "), 1u) << c.page << "\n"
+                                                                                                       << run.output;
         EXPECT_TRUE(Contains(run.output, "CAPTURE OK: " + bmp + "\n")) << c.page << "\n" << run.output;
     }
 }
