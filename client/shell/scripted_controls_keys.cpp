@@ -43,11 +43,6 @@ constexpr SDL_Point kFirstUserListRow{40, 106};  // from the dialog's corner
 constexpr std::uint8_t kThrowQuestionOpcode = 0x4E;
 constexpr std::uint8_t kThrowSlot = 52;
 
-int PushKeyEvent(Uint32 type, int key, unsigned modifiers, Uint8 repeat) {
-    SDL_Event event = MakeSyntheticKeyEvent(type, key, static_cast<Uint16>(modifiers), repeat, 0);
-    return SDL_PushEvent(&event);
-}
-
 // --- The other keys ---
 
 bool IsEnterPage(std::string_view page) {
@@ -105,9 +100,9 @@ void SetUpMouseStability(SDL_Renderer* renderer) {
 
 // Ctrl+W pressed, held long enough to repeat, released.
 void PushHeldUserListShortcut() {
-    PushKeyEvent(SDL_KEYDOWN, SDLK_w, kCtrl, 0);
-    PushKeyEvent(SDL_KEYDOWN, SDLK_w, kCtrl, 1);
-    PushKeyEvent(SDL_KEYUP, SDLK_w, kCtrl, 0);
+    PushSyntheticKey(SDL_KEYDOWN, SDLK_w, static_cast<Uint16>(kCtrl), 0);
+    PushSyntheticKey(SDL_KEYDOWN, SDLK_w, static_cast<Uint16>(kCtrl), 1);
+    PushSyntheticKey(SDL_KEYUP, SDLK_w, static_cast<Uint16>(kCtrl), 0);
 }
 
 // A user list of one entry, "Tavri"; Ctrl+W, the list opened, and a click and a double click on its first row.
@@ -207,30 +202,18 @@ const CommandPage& FindCommandPage(std::string_view page) {
 }  // namespace
 
 void PushScriptedKey(int key, unsigned modifiers, std::string_view text) {
-    PushKeyEvent(SDL_KEYDOWN, key, modifiers, 0);
+    PushSyntheticKey(SDL_KEYDOWN, key, static_cast<Uint16>(modifiers), 0);
     if (!text.empty()) PushSyntheticText(text);
-    PushKeyEvent(SDL_KEYUP, key, modifiers, 0);
-}
-
-int PushSyntheticText(std::string_view text) {
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_TEXTINPUT;
-    const std::size_t size = std::min(text.size(), sizeof event.text.text - 1);
-    std::memcpy(event.text.text, text.data(), size);
-    return SDL_PushEvent(&event);
-}
-
-void PrintScriptedMeasurement(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
+    PushSyntheticKey(SDL_KEYUP, key, static_cast<Uint16>(modifiers), 0);
 }
 
 bool IsControlsKeysPage(std::string_view page) {
     static constexpr std::string_view kExact[] = {
-        "controls-enter-on", "controls-enter-off", "controls-enter-off-shortcuts", "controls-macro-hold",
-        "controls-mouse-stability", "controls-help", "controls-open", "controls-ui-clicks", "controls-userlist",
-        "controls-refresh", "controls-userlist-whisper", "controls-group-bottom", "controls-group-top",
+        "controls-enter-on",   "controls-enter-off",        "controls-enter-off-shortcuts",
+        "controls-macro-hold", "controls-mouse-stability",  "controls-help",
+        "controls-open",       "controls-ui-clicks",        "controls-userlist",
+        "controls-refresh",    "controls-userlist-whisper", "controls-group-bottom",
+        "controls-group-top",
     };
     return std::find(std::begin(kExact), std::end(kExact), page) != std::end(kExact) ||
            page.starts_with("controls-item-");
@@ -282,7 +265,7 @@ void CheckControlsKeysPage(ClientRun& run) {
         passed = !NeedsTextInput(ui) && !IsDialogOrMarketOpen(ui) && input.click_sound_count == 1 &&
                  GetSidePanelMode(ui) == SidePanelMode::Items;
     } else if (page == "controls-macro-hold") {
-        PrintScriptedMeasurement("MACRO HOLD sends=" + std::to_string(capture.word_macro_sends));
+        PrintScriptedLine("MACRO HOLD sends=" + std::to_string(capture.word_macro_sends));
         passed = capture.word_macro_sends == 4;
     } else if (page == "controls-mouse-stability") {
         passed = input.click_sound_count == 2 && IsOwnEquipmentsPageShown(ui);
@@ -299,7 +282,7 @@ void CheckControlsKeysPage(ClientRun& run) {
     } else if (page == "controls-userlist-whisper") {
         const bool prompt = IsWhisperPromptOpen(ui) && !IsDialogOrMarketOpen(ui);
         const std::string recipient = SubmitTestWhisper(*run.ui);
-        PrintScriptedMeasurement("USERLIST DOUBLE CLICK whisper recipient=" + recipient);
+        PrintScriptedLine("USERLIST DOUBLE CLICK whisper recipient=" + recipient);
         passed = prompt && recipient == "Tavri";
     } else if (page == "controls-group-bottom" || page == "controls-group-top") {
         passed = GetStatusTextScrollRow(ui) == (page == "controls-group-bottom" ? 9u : 0u);
@@ -327,7 +310,7 @@ void SetUpControlsCommandPage(ClientRun& run) {
         if (n + 1 < command.keys.size()) {
             PushScriptedKey(key.key, key.modifiers, key.text ? key.text : "");
         } else {
-            PushKeyEvent(SDL_KEYDOWN, key.key, key.modifiers, 0);
+            PushSyntheticKey(SDL_KEYDOWN, key.key, static_cast<Uint16>(key.modifiers), 0);
         }
     }
 }
@@ -335,7 +318,7 @@ void SetUpControlsCommandPage(ClientRun& run) {
 void CheckControlsCommandPage(ClientRun& run) {
     const CommandPage& command = FindCommandPage(run.options.ui_page);
     const std::vector<PacketFrame>& recorded = run.capture.recorded_requests;
-    PrintScriptedMeasurement("INVENTORY COMMAND packets=" + std::to_string(recorded.size()));
+    PrintScriptedLine("INVENTORY COMMAND packets=" + std::to_string(recorded.size()));
     const bool expects_frame = command.opcode >= 0;
     bool passed = !run.scripted.check_failed && recorded.size() == (expects_frame ? 1u : 0u) &&
                   !run.input.item_choice_prompt && !IsCommandPromptActive(*run.ui) && !run.input.attack_held_a;

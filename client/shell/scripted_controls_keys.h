@@ -28,7 +28,3 @@ void CheckControlsCommandPage(ClientRun& run);
 // A key press (down, then up) with the modifiers; a non-empty text goes between them as the text-input event the
 // key types, as SDL delivers a typed character.
 void PushScriptedKey(int key, unsigned modifiers, std::string_view text = {});
-// One text-input event (at most 31 bytes, as SDL's event holds them).
-int PushSyntheticText(std::string_view text);
-// Prints a measurement line before the page's result line.
-void PrintScriptedMeasurement(const std::string& line);

@@ -34,10 +34,6 @@ void DrawSceneOnce(ClientRun& run) {
     SDL_SetRenderTarget(run.renderer, previous);
 }
 
-void PressKeys(std::initializer_list<SDL_Keycode> keys) {
-    for (const SDL_Keycode key : keys) PushSyntheticKeyPress(key);
-}
-
 // Target cycling and casting.
 
 bool IsOneOf(std::string_view page, std::initializer_list<std::string_view> names) {
@@ -186,9 +182,9 @@ void SetUpTargetEdgePage(ClientRun& run) {
     std::printf("TARGET EDGE foot=%d,%d sprite=%d,%d,%d,%d\n", foot.x, foot.y, sprite.x, sprite.y, sprite.w, sprite.h);
     std::fflush(stdout);
     if (run.options.ui_page == "controls-target-edge-tab") {
-        PressKeys({SDLK_TAB, SDLK_RIGHT, SDLK_TAB, SDLK_1});
+        PushSyntheticKeyPresses({SDLK_TAB, SDLK_RIGHT, SDLK_TAB, SDLK_1});
     } else {
-        PressKeys({SDLK_1, SDLK_RIGHT, SDLK_RETURN});
+        PushSyntheticKeyPresses({SDLK_1, SDLK_RIGHT, SDLK_RETURN});
     }
 }
 

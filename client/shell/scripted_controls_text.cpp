@@ -121,8 +121,7 @@ std::int32_t SelectionEndY(std::string_view page) {
 // One left-button event at a point relative to the open dialog's corner, pushed.
 void PushDialogMouse(ClientRun& run, Uint32 type, SDL_Point at, Uint32 held) {
     const SDL_Point corner = DialogCorner(*run.ui);
-    const SDL_Point window =
-        LogicalToWindowPoint(GetRendererLetterbox(run.renderer), corner.x + at.x, corner.y + at.y);
+    const SDL_Point window = LogicalToWindowPoint(GetRendererLetterbox(run.renderer), corner.x + at.x, corner.y + at.y);
     SDL_Event event = MakeSyntheticMouseEvent(type, window, type == SDL_MOUSEMOTION ? 0 : 1, held, 0);
     SDL_PushEvent(&event);
 }
@@ -181,9 +180,11 @@ void Fail(ClientRun& run) {
 
 bool IsControlsTextPage(std::string_view page) {
     static constexpr std::string_view kPages[] = {
-        "controls-mail-editor-top", "controls-mail-editor-bottom", "controls-board-editor-top",
-        "controls-board-editor-bottom", "controls-mailread-clipboard", "controls-mail-clipboard",
-        "controls-board-clipboard", "controls-spell-clipboard", "controls-script-clipboard", "controls-cut",
+        "controls-mail-editor-top",    "controls-mail-editor-bottom",
+        "controls-board-editor-top",   "controls-board-editor-bottom",
+        "controls-mailread-clipboard", "controls-mail-clipboard",
+        "controls-board-clipboard",    "controls-spell-clipboard",
+        "controls-script-clipboard",   "controls-cut",
     };
     for (const std::string_view name : kPages) {
         if (page == name) return true;

@@ -75,10 +75,7 @@ void PushRightPressAboveCell(ClientRun& run, MapPoint cell) {
 
 // The measurement line first, then the verdict.
 void Report(ClientRun& run, bool passed, const std::string& measurement = "") {
-    if (!measurement.empty()) {
-        std::fputs((measurement + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    }
+    if (!measurement.empty()) PrintScriptedLine(measurement);
     ReportControlsCheck(run, passed);
 }
 

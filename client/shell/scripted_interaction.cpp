@@ -34,26 +34,6 @@ constexpr std::string_view kWhisperReplyText = "Sudah di kota.";
 constexpr std::string_view kNewlineBodyStart = "Baris pertama";
 constexpr std::string_view kNewlineBodyEnd = "Baris kedua";
 
-void PushKeyDown(SDL_Keycode key, Uint16 mods) {
-    SDL_Event event = MakeSyntheticKeyEvent(SDL_KEYDOWN, key, mods, 0, 0);
-    SDL_PushEvent(&event);
-}
-
-// One text-input event; a text longer than the event holds is cut at a character start.
-void PushTextEvent(std::string_view text) {
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_TEXTINPUT;
-    std::size_t length = std::min(text.size(), sizeof event.text.text - 1);
-    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    std::memcpy(event.text.text, text.data(), length);
-    SDL_PushEvent(&event);
-}
-
-void PushKeys(std::initializer_list<SDL_Keycode> keys) {
-    for (const SDL_Keycode key : keys) PushSyntheticKeyPress(key);
-}
-
 std::string ResultLine(std::string_view family, bool passed, const std::string& page) {
     return std::string(family) + (passed ? " OK: " : " FAILED: ") + page;
 }
@@ -110,9 +90,9 @@ bool IsComposeNewlinePage(std::string_view page) {
 // The key that types the page's last character: for A to Z its lower-case key with Shift, else the plain key.
 void PushSpellPrefixCharacter(char last) {
     if (last >= 'A' && last <= 'Z') {
-        PushKeyDown(static_cast<SDL_Keycode>(last - 'A' + 'a'), kShift);
+        PushSyntheticKey(SDL_KEYDOWN, static_cast<SDL_Keycode>(last - 'A' + 'a'), kShift, 0);
     } else {
-        PushKeyDown(static_cast<SDL_Keycode>(static_cast<unsigned char>(last)), KMOD_NONE);
+        PushSyntheticKey(SDL_KEYDOWN, static_cast<SDL_Keycode>(static_cast<unsigned char>(last)), KMOD_NONE, 0);
     }
 }
 
@@ -157,20 +137,20 @@ void SetUpInteractionPage(ClientRun& run) {
     const std::string_view page = run.options.ui_page;
     UiState& ui = *run.ui;
     if (page == "interaction-tab-spell") {
-        PushKeys({SDLK_TAB, SDLK_RIGHT, SDLK_1});
+        PushSyntheticKeyPresses({SDLK_TAB, SDLK_RIGHT, SDLK_1});
     } else if (page == "interaction-loop") {
-        PushKeys({SDLK_TAB, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_1});
+        PushSyntheticKeyPresses({SDLK_TAB, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_1});
     } else if (page == "interaction-click-spell") {
         PushManualClick(run.renderer, 558, 70, kTruncate, 0);
-        PushKeys({SDLK_RIGHT, SDLK_RETURN});
+        PushSyntheticKeyPresses({SDLK_RIGHT, SDLK_RETURN});
     } else if (page == "interaction-empty-recipient" || page == "interaction-empty-message") {
         SetUpEmptyWhisper(ui, page == "interaction-empty-message");
     } else if (page == "interaction-f7-on") {
-        PushKeys({SDLK_F7});
+        PushSyntheticKeyPresses({SDLK_F7});
     } else if (page == "interaction-f7-off") {
-        PushKeys({SDLK_F7, SDLK_F7});
+        PushSyntheticKeyPresses({SDLK_F7, SDLK_F7});
     } else if (page == "interaction-look-ahead") {
-        PushKeys({SDLK_SEMICOLON});
+        PushSyntheticKeyPresses({SDLK_SEMICOLON});
     } else if (page == "interaction-whisper-reply") {
         const std::string sender = WhisperSample();
         // An incoming whisper names its sender before the double quote; the receipt of one sent to another
@@ -179,10 +159,10 @@ void SetUpInteractionPage(ClientRun& run) {
         ApplyMessagePacket(ui, 0, "Z> Sebentar.");
         PushSyntheticKeyWithMods(SDLK_QUOTE, kShift);
         PushSyntheticKeyPress(SDLK_RETURN);
-        PushTextEvent(kWhisperReplyText);
+        PushSyntheticText(kWhisperReplyText);
     } else if (page == "interaction-toolbar-x") {
         PushManualClick(run.renderer, 475, 380, kPixelCentre, 0);
-        PushKeyDown(SDLK_y, KMOD_NONE);
+        PushSyntheticKey(SDL_KEYDOWN, SDLK_y, KMOD_NONE, 0);
     } else if (page == "interaction-reconnect") {
         OpenReconnectPrompt(ui);
         PushManualClick(run.renderer, 307, 257, kPixelCentre, 0);
@@ -230,17 +210,19 @@ void SetUpInputRegressionPage(ClientRun& run) {
     if (page == "chat-forward-delete") {
         BeginChatInput(ui, false);
         SDL_StartTextInput();
-        PushTextEvent("AB\xC3\xA9" "D");
-        PushKeys({SDLK_LEFT, SDLK_LEFT, SDLK_DELETE});
+        PushSyntheticText(
+            "AB\xC3\xA9"
+            "D");
+        PushSyntheticKeyPresses({SDLK_LEFT, SDLK_LEFT, SDLK_DELETE});
         PushSyntheticKeyWithMods(SDLK_q, kShift);
     } else if (page.starts_with(kSpellPrefixPage)) {
-        PushKeyDown(SDLK_z, kShift);
-        PushKeyDown(SDLK_LSHIFT, kShift);
-        PushKeyDown(SDLK_RSHIFT, kShift);
+        PushSyntheticKey(SDL_KEYDOWN, SDLK_z, kShift, 0);
+        PushSyntheticKey(SDL_KEYDOWN, SDLK_LSHIFT, kShift, 0);
+        PushSyntheticKey(SDL_KEYDOWN, SDLK_RSHIFT, kShift, 0);
         PushSpellPrefixCharacter(page.back());
     } else if (IsComposeNewlinePage(page)) {
-        PushKeyDown(SDLK_RETURN, KMOD_NONE);
-        PushTextEvent(kNewlineBodyEnd);
+        PushSyntheticKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0);
+        PushSyntheticText(kNewlineBodyEnd);
     } else if (page.starts_with(kNpcTabPrefix)) {
         if (page != "tab-npc-spell") PushSyntheticKeyPress(SDLK_TAB);
         PushSyntheticKeyPress(SDLK_RIGHT);

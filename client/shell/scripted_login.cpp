@@ -74,21 +74,17 @@ void OfferGraphicsChoice(ClientRun& run) {
 
 // ---- Events ----
 
-void PushKeys(std::initializer_list<SDL_Keycode> keys) {
-    for (const SDL_Keycode key : keys) PushSyntheticKeyPress(key);
-}
-
 // The menu's new-character entry, the second kingdom and the second totem, back; then Tab to the password change,
 // into it and back, into the login form and back: nine interface clicks, ending on the menu's login entry.
 void QueueSoundControls(ClientRun& run) {
     constexpr std::array<SDL_Point, 4> kClicks{{{560, 300}, {230, 290}, {450, 290}, {400, 450}}};
     for (const SDL_Point& click : kClicks) PushSyntheticClick(run.renderer, click.x, click.y);
-    PushKeys({SDLK_TAB, SDLK_RETURN, SDLK_ESCAPE, SDLK_RETURN, SDLK_ESCAPE});
+    PushSyntheticKeyPresses({SDLK_TAB, SDLK_RETURN, SDLK_ESCAPE, SDLK_RETURN, SDLK_ESCAPE});
 }
 
 // Down the menu to the Classic entry, over to HD, and chosen.
 void QueueGraphicsKeys(ClientRun&) {
-    PushKeys({SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_RIGHT, SDLK_RETURN});
+    PushSyntheticKeyPresses({SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_RIGHT, SDLK_RETURN});
 }
 
 std::int32_t PageProfile(std::string_view page) {

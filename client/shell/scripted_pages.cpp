@@ -31,13 +31,11 @@ constexpr ScriptedFamily kFamilies[] = {
     {ScriptedStage::PreviewOnly, IsPreviewOnlyName, SetUpPreviewOnlyName, nullptr, nullptr},
 
     // The interaction pages, the input regressions and the logout pages.
-    {ScriptedStage::CaptureOnly, IsInteractionPageQueuedInCapture, SetUpInteractionPage, nullptr,
-     CheckInteractionPage},
+    {ScriptedStage::CaptureOnly, IsInteractionPageQueuedInCapture, SetUpInteractionPage, nullptr, CheckInteractionPage},
     {ScriptedStage::Always, IsInteractionPageQueuedAlways, SetUpInteractionPage, nullptr, CheckInteractionPage},
     {ScriptedStage::CaptureOnly, IsInputRegressionQueuedInCapture, SetUpInputRegressionPage, nullptr,
      CheckInputRegressionPage},
-    {ScriptedStage::Always, IsInputRegressionQueuedAlways, SetUpInputRegressionPage, nullptr,
-     CheckInputRegressionPage},
+    {ScriptedStage::Always, IsInputRegressionQueuedAlways, SetUpInputRegressionPage, nullptr, CheckInputRegressionPage},
 
     // The controls pages: text selection, the clipboard, the other keys and the inventory commands.
     {ScriptedStage::CaptureOnly, IsControlsTextPage, SetUpControlsTextPage, SelectControlsTextInFrame,
@@ -148,10 +146,14 @@ void CheckScriptedPage(ClientRun& run) {
     }
 }
 
-void ReportScriptedCheck(ClientRun& run, bool passed, const std::string& line) {
-    run.scripted.check_failed = !passed;
+void PrintScriptedLine(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
+}
+
+void ReportScriptedCheck(ClientRun& run, bool passed, const std::string& line) {
+    run.scripted.check_failed = !passed;
+    PrintScriptedLine(line);
 }
 
 std::string FormatControlsLine(const ClientRun& run, bool passed) {

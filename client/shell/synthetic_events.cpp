@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -138,4 +139,24 @@ int PushManualClick(SDL_Renderer* renderer, std::int32_t x, std::int32_t y, floa
     const SDL_Point point = ManualWindowPoint(GetRendererLetterbox(renderer), x, y, centre);
     Push(MakeSyntheticMouseEvent(SDL_MOUSEBUTTONDOWN, point, clicks, 0, 0));
     return Push(MakeSyntheticMouseEvent(SDL_MOUSEBUTTONUP, point, clicks, 0, 0));
+}
+
+int PushSyntheticKeyPresses(std::initializer_list<SDL_Keycode> keys) {
+    int result = 1;
+    for (const SDL_Keycode key : keys) result = PushKeyPair(key, 0, 0);
+    return result;
+}
+
+int PushSyntheticKey(Uint32 type, SDL_Keycode key, Uint16 mods, Uint8 repeat) {
+    return Push(MakeSyntheticKeyEvent(type, key, mods, repeat, 0));
+}
+
+int PushSyntheticText(std::string_view text) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_TEXTINPUT;
+    std::size_t length = std::min(text.size(), sizeof event.text.text - 1);
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    std::memcpy(event.text.text, text.data(), length);
+    return Push(event);
 }

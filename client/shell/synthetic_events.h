@@ -10,6 +10,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "client/shell/window_sizing.h"
 
@@ -33,6 +35,14 @@ int PushSyntheticKeyEvent(SDL_Keycode key, Uint32 type);
 int PushSyntheticKeyWithMods(SDL_Keycode key, Uint16 mods);
 // Key down and up, both with the repeat flag.
 int PushSyntheticKeyRepeat(SDL_Keycode key, Uint8 repeat);
+// A press (down and up, no modifiers) of each key in turn.
+int PushSyntheticKeyPresses(std::initializer_list<SDL_Keycode> keys);
+// One key event of the type with the modifier mask and the repeat flag, pushed alone (a down without its up where
+// a page holds the key).
+int PushSyntheticKey(Uint32 type, SDL_Keycode key, Uint16 mods, Uint8 repeat);
+// One text-input event as a typed text arrives; a text longer than the event holds (31 bytes) is cut at the start
+// of a character.
+int PushSyntheticText(std::string_view text);
 // A drag in an editor whose top-left corner is `anchor`: left button down (click count 0) at anchor + (402, 200),
 // a motion with the left button held to anchor + (402, distance), the button up there; through the letterbox
 // captured when the page set the drag up.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,6 +110,8 @@ TEST(SyntheticEvents, KeyUpsRepeatTheirKeyDown) {
     PushSyntheticKeyEvent(SDLK_b, SDL_KEYUP);
     PushSyntheticKeyWithMods(SDLK_c, KMOD_LCTRL | KMOD_LSHIFT);
     EXPECT_EQ(PushSyntheticKeyRepeat(SDLK_d, 1), 1);
+    PushSyntheticKeyPresses({SDLK_e, SDLK_f});
+    PushSyntheticKey(SDL_KEYDOWN, SDLK_g, KMOD_LSHIFT, 1);
 
     const std::vector<SDL_Event> events = queue.Take();
     const struct {
@@ -126,6 +129,11 @@ TEST(SyntheticEvents, KeyUpsRepeatTheirKeyDown) {
         {SDL_KEYUP, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, 0},
         {SDL_KEYDOWN, SDLK_d, 0, 1},
         {SDL_KEYUP, SDLK_d, 0, 1},
+        {SDL_KEYDOWN, SDLK_e, 0, 0},
+        {SDL_KEYUP, SDLK_e, 0, 0},
+        {SDL_KEYDOWN, SDLK_f, 0, 0},
+        {SDL_KEYUP, SDLK_f, 0, 0},
+        {SDL_KEYDOWN, SDLK_g, KMOD_LSHIFT, 1},
     };
     ASSERT_EQ(events.size(), std::size(expected));
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -137,6 +145,19 @@ TEST(SyntheticEvents, KeyUpsRepeatTheirKeyDown) {
     }
     EXPECT_EQ(events[0].key.timestamp, 700u);
     EXPECT_EQ(events[1].key.timestamp, 701u);
+}
+
+// A typed text longer than the event holds is cut before a character that would not fit whole.
+TEST(SyntheticEvents, TypedTextIsCutAtACharacterStart) {
+    EventQueue queue;
+    const std::string thirty(30, 'x');
+    PushSyntheticText("Halo");
+    PushSyntheticText(thirty + "\xC3\xA9");  // the e-acute's second byte would be the 32nd
+    const std::vector<SDL_Event> events = queue.Take();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, SDL_TEXTINPUT);
+    EXPECT_STREQ(events[0].text.text, "Halo");
+    EXPECT_EQ(std::string(events[1].text.text), thirty);
 }
 
 TEST(SyntheticEvents, ClicksAndDragsLandOnTheirLogicalPoints) {
