@@ -10,7 +10,7 @@ start_setup_window
 
 # "Pilih..." starts the chooser beside the window, which keeps drawing.
 xdotool mousemove --window "$wid" 696 369 click 1
-chooser=$(timeout 60 xdotool search --sync --onlyvisible --name "Pilih folder instalasi Tavri Classic" | head -n 1) ||
+chooser=$(find_window "Pilih folder instalasi Tavri Classic") ||
   fail "the folder chooser did not appear: $(cat "$work/window.log")"
 sleep 2
 xwd -silent -root | convert xwd:- "$shots/installer-chooser.png"
@@ -34,7 +34,7 @@ xwd -silent -id "$wid" | convert xwd:- "$shots/installer-chosen.png"
 xdotool windowfocus --sync "$wid" || true
 xdotool mousemove --window "$wid" 579 508 click 1
 folder="$work/Pilihan Saya/Tavri Classic"
-box=$(timeout 60 xdotool search --sync --onlyvisible --name "Instalasi selesai" | head -n 1) ||
+box=$(find_window "Instalasi selesai") ||
   fail "no completion box: $(cat "$work/window.log"); folders: $(find "$work" -maxdepth 2 -type d)"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove --window "$box" $((WIDTH - 57)) $((HEIGHT - 22)) click 1

@@ -20,7 +20,7 @@ xdotool mousemove --window "$wid" 579 508 click 1
 
 folder="$work/My Games/Tavri Classic"
 # The completion box is a window of its own: picture it, click its OK button, then picture the installer.
-box=$(timeout 60 xdotool search --sync --onlyvisible --name "Instalasi selesai" | head -n 1) ||
+box=$(find_window "Instalasi selesai") ||
   fail "no completion box: $(cat "$work/window.log")"
 sleep 0.5
 xwd -silent -root | convert xwd:- "$shots/installer-finished-with-box.png"

@@ -21,12 +21,25 @@ export SDL_RENDER_DRIVER=software
 # leaks are checked by the suites and the windowless modes, which run on the dummy driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
+# Prints the id of the first shown window with the given title, waiting up to 60 s for one. Each look is its own
+# search: a window that closes while xdotool walks the window tree ends that search with an X error, and the next
+# look goes on (xdotool's own --sync wait would end the whole wait there).
+find_window() {
+  local i found
+  for ((i = 0; i < 300; i++)); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || found=
+    [[ -n $found ]] && { echo "$found"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
 # Starts ./Setup with its error stream in $work/window.log; sets setup_pid and wid once its window has drawn itself.
 # No window manager runs here: the window gets the keyboard from us.
 start_setup_window() {
   ./Setup 2>"$work/window.log" &
   setup_pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "Tavri Classic Installer" | head -n 1) ||
+  wid=$(find_window "Tavri Classic Installer") ||
     fail "the installer window did not appear: $(cat "$work/window.log")"
   xdotool windowfocus --sync "$wid" || true
   # Shown is not yet drawn: a loaded machine may take many seconds more before the first frame and the first click.
