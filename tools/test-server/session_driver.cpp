@@ -70,6 +70,7 @@
 #include "client/ui/user_list.h"
 #include "client/ui/whisper_prompt.h"
 #include "client/ui/world_map.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/datakit/png_writer.h"
 #include "tools/test-server/character_packets.h"
@@ -1301,7 +1302,8 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
         if (!WriteInterfacePicture(driver->ui, driver->world, options.data_root, options.png, error)) {
             return Fail(err, "png: " + error);
         }
-        std::fprintf(out, "[Driver] png: the game screen's interface written to %s\n", options.png.c_str());
+        std::fprintf(out, "[Driver] png: the game screen's interface written to %s\n",
+                     platform::PathText(options.png).c_str());
     }
 
     PrintSummary(*driver, out);
