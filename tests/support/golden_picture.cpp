@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/fs.h"
 #include "tools/datakit/png_writer.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +61,13 @@ ArgbImage CapturePicture(const SoftwareRenderer& target) {
 
 bool ReadPngPicture(const fs::path& path, ArgbImage& picture, std::string& error) {
     int width = 0, height = 0, channels = 0;
-    stbi_uc* rgba = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes, 256u << 20)) {
+        error = "cannot read " + platform::PathText(path);
+        return false;
+    }
+    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (rgba == nullptr) {
         error = "cannot read " + path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
         return false;
@@ -146,7 +153,7 @@ fs::path RenderOutputFolder() {
 void ExpectGoldenPicture(const ArgbImage& actual, std::string_view name) {
     const fs::path golden = GoldenFolder() / (std::string(name) + ".png");
     const GoldenComparison result = CompareWithGolden(actual, golden, RenderOutputFolder(), GoldenUpdateRequested());
-    if (result.rewritten) std::printf("golden picture rewritten: %s\n", golden.c_str());
+    if (result.rewritten) std::printf("golden picture rewritten: %s\n", platform::PathText(golden).c_str());
     if (!result.matched) ADD_FAILURE() << result.message;
 }
 
@@ -156,7 +163,7 @@ fs::path WriteSheetPicture(const ArgbImage& picture, std::string_view name) {
     fs::create_directories(path.parent_path(), ignored);
     std::string error;
     if (WriteArgbImagePng(path, picture, error)) {
-        std::printf("picture for a person to look at: %s\n", path.c_str());
+        std::printf("picture for a person to look at: %s\n", platform::PathText(path).c_str());
     } else {
         ADD_FAILURE() << error;
     }

@@ -51,6 +51,9 @@ public:
         if (auto old = platform::GetEnvironment(name)) old_ = *old, had_ = true;
         Set(name, value);
     }
+    // A path as the value, in UTF-8 (on Windows a path's c_str() is wide text).
+    ScopedEnv(const char* name, const std::filesystem::path& value)
+        : ScopedEnv(name, platform::PathText(value).c_str()) {}
     ~ScopedEnv() { Set(name_.c_str(), had_ ? old_.c_str() : nullptr); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
