@@ -23,12 +23,12 @@ bool IsBelievableImage(std::string_view image) {
            platform::HasExecutableSignature(image.data(), image.size());
 }
 
-// Anything but a regular file in the patcher's place is left alone: a folder, a link (its target is none of ours
-// to change), a FIFO or device (whose read would hold the start-up).
+// Anything but a regular file in the patcher's place is left alone: a folder, a link or Windows junction (its
+// target is none of ours to change), a FIFO or device (whose read would hold the start-up).
 bool IsOtherThanRegularFile(const fs::path& destination) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(destination, ec);
-    return !ec && fs::exists(status) && !fs::is_regular_file(status);
+    const platform::EntryKind kind = platform::LookAtEntry(destination).kind;
+    return kind == platform::EntryKind::Folder || kind == platform::EntryKind::Link ||
+           kind == platform::EntryKind::Other;
 }
 
 // A file that cannot be read counts as different and is written anew.

@@ -13,8 +13,8 @@ void OpenLog(PerformanceLog& log, const char* renderer_name, std::uint32_t rende
     const std::filesystem::path path = log.folder / "performance.log";
     // Emptied once, then appended to, so that the lines of other clients started from this folder land after
     // ours instead of over them.
-    if (!std::ofstream(path, std::ios::trunc)) return;
-    log.stream.open(path, std::ios::app);
+    if (!std::ofstream(path, std::ios::binary | std::ios::trunc)) return;
+    log.stream.open(path, std::ios::binary | std::ios::app);
     if (!log.stream) return;
     log.stream << "renderer=" << (renderer_name != nullptr ? renderer_name : "unknown") << " flags=" << renderer_flags
                << '\n';

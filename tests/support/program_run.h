@@ -3,11 +3,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <algorithm>
 
 #include "platform/windows/win32_text.h"
 #else
@@ -20,6 +23,43 @@ struct ProgramRun {
     int code = -1;       // exit code; -1 when the program did not exit normally
     std::string output;  // standard output and error together
 };
+
+// One change to the environment that a program starts with: the name set to `value`, or removed without one.
+struct EnvChange {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+#ifdef _WIN32
+// The test's own environment block with the changes made, sorted by name as the system keeps it.
+inline std::wstring ChangedEnvironmentBlock(const std::vector<EnvChange>& changes) {
+    namespace win32 = platform::win32;
+    // The name of an entry ends at its first '=' after the first character ("=C:=C:\dir" names a drive's folder).
+    const auto name_of = [](const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); };
+    const auto same_name = [](const std::wstring& a, const std::wstring& b) {
+        return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                      TRUE) == CSTR_EQUAL;
+    };
+    std::vector<std::wstring> entries;
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* at = block; *at != L'\0'; at += entries.back().size() + 1) entries.emplace_back(at);
+        ::FreeEnvironmentStringsW(block);
+    }
+    for (const EnvChange& change : changes) {
+        const std::wstring name = win32::Widen(change.name);
+        std::erase_if(entries, [&](const std::wstring& entry) { return same_name(name_of(entry), name); });
+        if (change.value) entries.push_back(name + L"=" + win32::Widen(*change.value));
+    }
+    std::sort(entries.begin(), entries.end(), [&](const std::wstring& a, const std::wstring& b) {
+        const std::wstring x = name_of(a), y = name_of(b);
+        return ::CompareStringOrdinal(x.data(), static_cast<int>(x.size()), y.data(), static_cast<int>(y.size()),
+                                      TRUE) == CSTR_LESS_THAN;
+    });
+    std::wstring result;
+    for (const std::wstring& entry : entries) result += entry + L'\0';
+    return result + L'\0';
+}
+#endif
 
 #ifndef _WIN32
 // A command line through the shell, as a person would type it (Linux only). Callers quote paths themselves (test
@@ -37,10 +77,12 @@ inline ProgramRun RunCommandLine(const std::string& command_line) {
 #endif
 
 // Runs `program` with exactly these arguments (no shell reads them) in `folder` (empty: the current one), with the
-// test's own environment, and keeps its standard output and error together. On Windows the output has the C
+// test's own environment changed by `environment` for this program alone, and keeps its standard output and error
+// together, or its standard error apart in `error_file` when one is named. On Windows the output has the C
 // runtime's CR LF line ends.
 inline ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                             const std::filesystem::path& folder = {}) {
+                             const std::filesystem::path& folder = {}, const std::vector<EnvChange>& environment = {},
+                             const std::filesystem::path& error_file = {}) {
 #ifdef _WIN32
     namespace win32 = platform::win32;
     ProgramRun run;
@@ -52,18 +94,25 @@ inline ProgramRun RunProgram(const std::filesystem::path& program, const std::ve
     ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
     HANDLE nothing = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                    OPEN_EXISTING, 0, nullptr);
+    HANDLE errors = error_file.empty() ? INVALID_HANDLE_VALUE
+                                       : ::CreateFileW(error_file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     STARTUPINFOW info{};
     info.cb = sizeof info;
     info.dwFlags = STARTF_USESTDHANDLES;
     info.hStdInput = nothing;
     info.hStdOutput = write_end;
-    info.hStdError = write_end;
+    info.hStdError = errors != INVALID_HANDLE_VALUE ? errors : write_end;
+    std::wstring block;
+    if (!environment.empty()) block = ChangedEnvironmentBlock(environment);
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
-                                          CREATE_UNICODE_ENVIRONMENT, nullptr,
+    const BOOL started = (error_file.empty() || errors != INVALID_HANDLE_VALUE) &&
+                         ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
+                                          CREATE_UNICODE_ENVIRONMENT, block.empty() ? nullptr : block.data(),
                                           folder.empty() ? nullptr : folder.c_str(), &info, &process);
     ::CloseHandle(write_end);
     if (nothing != INVALID_HANDLE_VALUE) ::CloseHandle(nothing);
+    if (errors != INVALID_HANDLE_VALUE) ::CloseHandle(errors);
     if (!started) {
         ::CloseHandle(read_end);
         run.output = "cannot start " + win32::Narrow(program.native());
@@ -89,8 +138,28 @@ inline ProgramRun RunProgram(const std::filesystem::path& program, const std::ve
     };
     std::string line;
     if (!folder.empty()) line = "cd " + quote(platform::PathText(folder)) + " && ";
-    line += "exec " + quote(platform::PathText(program));
+    line += "exec";
+    if (!environment.empty()) {
+        // env takes its removals before its settings: the last change of a name is the one made.
+        std::string removals, settings;
+        for (std::size_t i = 0; i < environment.size(); ++i) {
+            const EnvChange& change = environment[i];
+            bool later = false;
+            for (std::size_t j = i + 1; j < environment.size(); ++j)
+                later = later || environment[j].name == change.name;
+            if (later) continue;
+            if (change.value) {
+                settings += " " + quote(change.name + "=" + *change.value);
+            } else {
+                removals += " -u " + quote(change.name);
+            }
+        }
+        line += " env" + removals + settings;
+    }
+    line += " " + quote(platform::PathText(program));
     for (const std::string& argument : arguments) line += " " + quote(argument);
+    // Within the group the program's own redirection comes after the group's, which joins the two streams.
+    if (!error_file.empty()) line = "{ " + line + " 2>" + quote(platform::PathText(error_file)) + "; }";
     return RunCommandLine(line);
 #endif
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -11,6 +15,7 @@
 
 #include "client/session/payload_io.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/under_wine.h"
 #include "wire.h"
 
 namespace {
@@ -181,6 +186,8 @@ TEST(ServerConnection, APeerThatClosesLeavesTheStateAndClosesTheSocket) {
 }
 
 TEST(ServerConnection, AReceiveErrorClosesTheSocketAndKeepsTheState) {
+    if (RunningUnderWine())
+        GTEST_SKIP() << "Wine ends a socket closed with a zero linger time in order, not with a reset";
     std::string error;
     platform::SocketHandle listener = platform::ListenTcp("127.0.0.1", 0, 4, error);
     ASSERT_NE(listener, platform::kInvalidSocket) << error;
@@ -193,19 +200,28 @@ TEST(ServerConnection, AReceiveErrorClosesTheSocketAndKeepsTheState) {
     ASSERT_NE(server, platform::kInvalidSocket);
     // Closing with a zero linger time resets the connection instead of ending it.
     const linger reset{1, 0};
+#ifdef _WIN32
+    ASSERT_EQ(::setsockopt(static_cast<SOCKET>(server), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset),
+                           sizeof reset),
+              0);
+    constexpr int kReset = WSAECONNRESET;
+#else
     ASSERT_EQ(::setsockopt(static_cast<int>(server), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    constexpr int kReset = ECONNRESET;
+#endif
     platform::CloseSocket(server);
     platform::CloseSocket(listener);
+    std::vector<platform::SocketWait> reset_arrived = {{connection->socket}};
+    platform::WaitSockets(reset_arrived, 2000);
     PumpNetwork(*connection);
-    EXPECT_EQ(GetConnectionStatusText(*connection), "Kesalahan socket: " + std::to_string(ECONNRESET));
+    EXPECT_EQ(GetConnectionStatusText(*connection), "Kesalahan socket: " + std::to_string(kReset));
     EXPECT_FALSE(IsSocketOpen(*connection));
     EXPECT_EQ(connection->state, ConnectionState::MapServer);
 }
 
 TEST(ServerConnection, SendingToAPeerThatVanishedFailsWithoutASignal) {
     MapWire wire;
-    platform::CloseSocket(wire.peer);
-    wire.peer = platform::kInvalidSocket;
+    wire.Vanish();
     EXPECT_FALSE(SendFrame(*wire.connection, BuildPacketFrame(0x0E, Bytes(4000, 1))));
 }
 
@@ -340,13 +356,17 @@ TEST(ServerConnection, TracesMovementPacketsButNotHeartbeats) {
 TEST(ServerConnection, RoundTripIsUnknownWithoutATcpMapConnection) {
     EXPECT_EQ(QueryTcpRoundTripMs(platform::kInvalidSocket), -1);
     MapWire wire;
+#ifndef _WIN32
+    // (Windows' pair is a loopback TCP connection, which has them.)
     EXPECT_EQ(QueryTcpRoundTripMs(wire.connection->socket), -1);  // a socketpair has no TCP statistics
+#endif
     wire.connection->state = ConnectionState::RequestSent;
     EXPECT_EQ(GetTcpRoundTripMs(*wire.connection), -1);
     EXPECT_EQ(wire.connection->round_trip_refresh_ms, 0u);
 }
 
 TEST(ServerConnection, RoundTripOfALoopbackConnectionIsAskedAtMostOnceASecond) {
+    if (RunningUnderWine()) GTEST_SKIP() << "Wine gives no TCP statistics of a socket";
     TestClock clock;
     std::string error;
     platform::SocketHandle listener = platform::ListenTcp("127.0.0.1", 0, 4, error);

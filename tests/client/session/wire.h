@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#endif
+
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/session/login_handshake.h"
@@ -50,15 +57,43 @@ struct Wire {
     explicit Wire(ConnectionState state = ConnectionState::MapServer) {
         platform::SocketHandle client = platform::kInvalidSocket;
         EXPECT_TRUE(platform::MakeSocketPair(client, peer));
+#ifdef _WIN32
+        // The pair is a loopback TCP connection here: small buffers keep what fills it near what a send takes.
+        const int buffer = 8192;
+        for (const platform::SocketHandle end : {client, peer}) {
+            for (const int option : {SO_SNDBUF, SO_RCVBUF}) {
+                ::setsockopt(static_cast<SOCKET>(end), SOL_SOCKET, option, reinterpret_cast<const char*>(&buffer),
+                             sizeof buffer);
+            }
+        }
+#endif
         AttachSocket(*connection, client);
         connection->state = state;
         SetPacketCallback(*connection, [this](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
             received.push_back({opcode, payload});
         });
     }
-    ~Wire() { platform::CloseSocket(peer); }
+    ~Wire() {
+        platform::CloseSocket(peer);
+    }
     Wire(const Wire&) = delete;
     Wire& operator=(const Wire&) = delete;
+
+    // The server end goes away. Over TCP (the pair on Windows) the client's system learns it from the reset that
+    // answers its next bytes: bytes go out until one send fails, as the client's next send then does.
+    void Vanish() {
+        platform::CloseSocket(peer);
+        peer = platform::kInvalidSocket;
+#ifdef _WIN32
+        const std::uint8_t byte = 0;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            std::size_t sent = 0;
+            int error = 0;
+            if (platform::SendSome(connection->socket, &byte, 1, sent, error) == platform::IoStatus::Failed) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+#endif
+    }
 
     // The server sends raw bytes.
     void Send(const Bytes& bytes) const {
@@ -69,17 +104,26 @@ struct Wire {
     void SendPacket(std::uint8_t opcode, const Bytes& payload, std::uint8_t sequence = 0) const {
         Send(BuildPacketFrame(opcode, payload, sequence));
     }
-    // Fills the client's side until not one more byte goes out, so that its next send cannot start.
+    // Fills the client's side until not one more byte goes out, so that its next send cannot start. Over TCP the
+    // system still moves bytes on for a moment after a send was refused: the fill ends with a pass after a pause
+    // that takes nothing.
     void FillClientPipe() const {
         const Bytes filler(65536, 0x55);
-        std::size_t sent = 0;
-        int error = 0;
-        while (platform::SendSome(connection->socket, filler.data(), filler.size(), sent, error) ==
-               platform::IoStatus::Done) {
+        for (bool took = true; took;) {
+            took = false;
+            std::size_t sent = 0;
+            int error = 0;
+            while (platform::SendSome(connection->socket, filler.data(), filler.size(), sent, error) ==
+                   platform::IoStatus::Done) {
+                took = true;
+            }
+            took = took || sent != 0;
+            do {
+                platform::SendSome(connection->socket, filler.data(), 1, sent, error);
+                took = took || sent != 0;
+            } while (sent != 0);
+            if (took) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        do {
-            platform::SendSome(connection->socket, filler.data(), 1, sent, error);
-        } while (sent != 0);
     }
     // Everything the client has sent so far.
     Bytes Take() const {
@@ -105,7 +149,7 @@ struct Wire {
             EXPECT_LE(at + size, all.size());
             if (at + size > all.size()) break;
             EXPECT_TRUE(ParsePacketFrame(std::span(all).subspan(at, size), packet, error)) << error;
-            packets.push_back({packet.opcode, packet.payload});
+            packets.push_back({packet.opcode, std::move(packet.payload)});
             at += size;
         }
         EXPECT_EQ(at, all.size());

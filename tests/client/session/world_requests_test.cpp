@@ -147,8 +147,7 @@ TEST(WorldRequests, AWalkIsTracedAndAwaitsItsConfirmationOnlyWhenItWentOut) {
     // The peer is gone: the send fails, and the line is in the trace all the same.
     Wire failing;
     ASSERT_TRUE(OpenMovementLog(failing.connection->trace, folder / "fail.csv", error)) << error;
-    platform::CloseSocket(failing.peer);
-    failing.peer = platform::kInvalidSocket;
+    failing.Vanish();
     clock.now = 5100;
     EXPECT_FALSE(SendWalk(*failing.connection, 1, 3, 3, 20, 18, 3, 3, 0));
     EXPECT_EQ(failing.connection->walk_sent_ms, 0u);

@@ -21,6 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A link to the sample's file; a copy on Windows, where the C++ library makes no links.
+void LinkOrCopy(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+    fs::copy(from, to, fs::copy_options::recursive);
+#else
+    fs::create_symlink(from, to);
+#endif
+}
+
 // The sample install's data folder as links, but Xint.dat as a copy the test may damage.
 struct DataCopy {
     TempFolder folder;
@@ -31,13 +40,13 @@ struct DataCopy {
         fs::create_directories(client);
         for (const auto& entry : fs::directory_iterator(data)) {
             if (entry.path().filename() != "client")
-                fs::create_symlink(entry.path(), client.parent_path() / entry.path().filename());
+                LinkOrCopy(entry.path(), client.parent_path() / entry.path().filename());
         }
         for (const auto& entry : fs::directory_iterator(data / "client")) {
             if (entry.path().filename() == "Xint.dat") {
                 fs::copy_file(entry.path(), client / "Xint.dat");
             } else {
-                fs::create_symlink(entry.path(), client / entry.path().filename());
+                LinkOrCopy(entry.path(), client / entry.path().filename());
             }
         }
     }
@@ -60,8 +69,7 @@ struct DataCopy {
 };
 
 struct ReloadRun : ::testing::Test {
-    void SetUp() override { ::setenv("TAVRI_ASSUME_ANSWER", "no", 1); }
-    void TearDown() override { ::unsetenv("TAVRI_ASSUME_ANSWER"); }
+    ScopedEnv answer_{"TAVRI_ASSUME_ANSWER", "no"};
 };
 
 TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {

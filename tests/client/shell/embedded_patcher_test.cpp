@@ -2,16 +2,21 @@
 // failure never leaves a changed patcher or a temporary file behind.
 #include "client/shell/embedded_patcher.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
+#include <string_view>
 
+#include "platform/file_names.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "tests/support/temp_folder.h"
@@ -20,15 +25,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDestination = "Tavri Classic Patcher";
+const std::string kDestination(platform::FileNameOf(platform::ProgramFile::Patcher));
+
+// How an executable of this system starts, and of the other.
+#ifdef _WIN32
+constexpr std::string_view kSignature = "MZ";
+constexpr std::string_view kOtherSignature =
+    "\x7f"
+    "ELF";
+#else
+constexpr std::string_view kSignature =
+    "\x7f"
+    "ELF";
+constexpr std::string_view kOtherSignature = "MZ";
+#endif
 
 // An executable-looking image of `size` bytes whose content depends on `seed`.
 std::string Image(std::size_t size, char seed = 'a') {
     std::string image(size, seed);
-    if (size >= 4)
-        image.replace(0, 4,
-                      "\x7f"
-                      "ELF");
+    if (size >= kSignature.size()) image.replace(0, kSignature.size(), kSignature);
     return image;
 }
 
@@ -37,6 +52,15 @@ std::vector<std::string> Names(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A symbolic link; on Windows through the system, as the C++ library there makes none (and the system may refuse).
+void MakeLink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+    ::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+#else
+    fs::create_symlink(target, link);
+#endif
 }
 
 class EmbeddedPatcher : public ::testing::Test {
@@ -50,7 +74,7 @@ protected:
 };
 
 TEST_F(EmbeddedPatcher, AnImageOutsideItsBoundsOrNotAnExecutableIsRefused) {
-    const std::string not_executable = "MZ" + std::string(70000, 'x');
+    const std::string not_executable = std::string(kOtherSignature) + std::string(70000, 'x');
     for (const std::string& image : {std::string(), Image(65535), Image(4194305), not_executable}) {
         std::string error = "left over";
         EXPECT_FALSE(WritePatcherImage(image, dir_.path(), error)) << image.size();
@@ -81,7 +105,9 @@ TEST_F(EmbeddedPatcher, AMissingOrDifferentPatcherIsWrittenExecutable) {
         ASSERT_TRUE(WritePatcherImage(image, dir_.path(), error)) << error;
         EXPECT_TRUE(error.empty());
         EXPECT_EQ(TempFolder::Read(Destination()), image);
+#ifndef _WIN32
         EXPECT_EQ(fs::status(Destination()).permissions(), fs::perms(0755));
+#endif
         EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{kDestination}));
     }
 }
@@ -89,9 +115,9 @@ TEST_F(EmbeddedPatcher, AMissingOrDifferentPatcherIsWrittenExecutable) {
 TEST_F(EmbeddedPatcher, TheSameBytesAreLeftUntouched) {
     const std::string image = Image(70000);
     dir_.Write(kDestination, image);
-    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(24);
-    fs::last_write_time(Destination(), old_time);
-    platform::InjectFileFault(platform::FileFault::Write);  // any write would fail the call
+    fs::last_write_time(Destination(), fs::file_time_type::clock::now() - std::chrono::hours(24));
+    const auto old_time = fs::last_write_time(Destination());  // as precise as the system keeps it
+    platform::InjectFileFault(platform::FileFault::Write);     // any write would fail the call
     std::string error;
     EXPECT_TRUE(WritePatcherImage(image, dir_.path(), error)) << error;
     EXPECT_EQ(fs::last_write_time(Destination()), old_time);
@@ -104,11 +130,20 @@ TEST_F(EmbeddedPatcher, WhatIsNotARegularFileIsLeftAlone) {
         void (*make)(const fs::path& destination, const fs::path& elsewhere);
     } const cases[] = {
         {"folder", [](const fs::path& d, const fs::path&) { fs::create_directory(d); }},
-        {"link", [](const fs::path& d, const fs::path& e) { fs::create_symlink(e, d); }},
+        {"link", [](const fs::path& d, const fs::path& e) { MakeLink(e, d); }},
+#ifndef _WIN32  // FIFOs are Linux's
         {"fifo", [](const fs::path& d, const fs::path&) { ASSERT_EQ(::mkfifo(d.c_str(), 0600), 0); }},
+#endif
     };
     for (const Case& c : cases) {
         c.make(Destination(), elsewhere);
+        if (std::string_view(c.name) == "link" &&
+            platform::LookAtEntry(Destination()).kind != platform::EntryKind::Link) {
+            // Windows without developer mode refuses links, and Wine's are no reparse points.
+            std::printf("[  SKIPPED ] no symbolic links here\n");
+            fs::remove(Destination());
+            continue;
+        }
         std::string error;
         EXPECT_FALSE(WritePatcherImage(Image(70000), dir_.path(), error)) << c.name;
         EXPECT_EQ(error, "Patcher destination is not a regular file.") << c.name;
@@ -136,18 +171,17 @@ TEST_F(EmbeddedPatcher, ATakenTemporaryNameFailsThisStartOnly) {
 
 TEST_F(EmbeddedPatcher, AFailingStepOrAHeldPatcherKeepsTheOldOne) {
     const std::string old_patcher = Image(80000, 'o');
-    // No fault: someone holds the patcher (a shared flock, as a running copy's reader would).
+    // No fault: someone holds the patcher (a shared hold, as a running copy's reader would).
     const std::optional<platform::FileFault> cases[] = {platform::FileFault::Write, platform::FileFault::Fsync,
                                                         platform::FileFault::Rename, std::nullopt};
     for (const std::optional<platform::FileFault>& fault : cases) {
         const std::string name = fault ? std::to_string(static_cast<int>(*fault)) : "held";
         dir_.Write(kDestination, old_patcher);
-        int holder = -1;
+        platform::FileHold holder;
         if (fault) {
             platform::InjectFileFault(*fault);
         } else {
-            holder = ::open(Destination().c_str(), O_RDONLY | O_CLOEXEC);
-            ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+            ASSERT_TRUE(platform::HoldFile(Destination(), holder));
         }
         std::string error;
         EXPECT_FALSE(WritePatcherImage(Image(70000), dir_.path(), error)) << name;
@@ -155,7 +189,7 @@ TEST_F(EmbeddedPatcher, AFailingStepOrAHeldPatcherKeepsTheOldOne) {
         EXPECT_EQ(TempFolder::Read(Destination()), old_patcher) << name;
         EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{kDestination})) << name;
         platform::ClearFileFaults();
-        if (holder >= 0) ::close(holder);
+        platform::ReleaseFileHold(holder);
     }
     std::string error;
     EXPECT_TRUE(WritePatcherImage(Image(70000), dir_.path(), error)) << error;
@@ -163,7 +197,8 @@ TEST_F(EmbeddedPatcher, AFailingStepOrAHeldPatcherKeepsTheOldOne) {
 
 TEST(BundledPatcher, TheBuildCarriesTheStrippedPatcher) {
     std::string built;
-    ASSERT_TRUE(platform::ReadFileBytes(fs::path(TAVRI_BINARY_DIR) / "bundled-patcher" / kDestination, built));
+    ASSERT_TRUE(
+        platform::ReadFileBytes(fs::path(TAVRI_BINARY_DIR) / "bundled-patcher" / "Tavri Classic Patcher", built));
     EXPECT_EQ(BundledPatcherImage(), built);
     EXPECT_GE(built.size(), kMinPatcherImageBytes);
     EXPECT_LE(built.size(), kMaxPatcherImageBytes);

@@ -85,19 +85,19 @@ TEST(WindowState, FailedRenameKeepsTheOldFileAndNoTemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(WindowState, PathFollowsThePerUserFolder) {
-    {
-        ScopedEnv local("LOCALAPPDATA", "/data/user");
-        EXPECT_EQ(GetWindowStatePath(), fs::path("/data/user/TavriClassic/window-last.ini"));
-    }
-    {
-        ScopedEnv local("LOCALAPPDATA", std::string(32768, 'a').c_str());
-        EXPECT_EQ(GetWindowStatePath(), GetExecutableDir() / "config" / "window-last.ini");
-    }
-    {
-        ScopedEnv local("LOCALAPPDATA", nullptr), xdg("XDG_DATA_HOME", nullptr), home("HOME", nullptr);
-        EXPECT_EQ(GetWindowStatePath(), GetExecutableDir() / "config" / "window-last.ini");
-    }
+TEST(WindowState, PathFollowsThePerUserFolder){{ScopedEnv local("LOCALAPPDATA", "/data/user");
+EXPECT_EQ(GetWindowStatePath(), fs::path("/data/user/TavriClassic/window-last.ini"));
+}  // namespace
+#ifndef _WIN32  // Windows holds no variable this long, and without one it asks the system for the folder
+{
+    ScopedEnv local("LOCALAPPDATA", std::string(32768, 'a').c_str());
+    EXPECT_EQ(GetWindowStatePath(), GetExecutableDir() / "config" / "window-last.ini");
+}
+{
+    ScopedEnv local("LOCALAPPDATA", nullptr), xdg("XDG_DATA_HOME", nullptr), home("HOME", nullptr);
+    EXPECT_EQ(GetWindowStatePath(), GetExecutableDir() / "config" / "window-last.ini");
+}
+#endif
 }
 
 TEST(RendererSettings, ReadsTheFirstAcceptedDriverLine) {

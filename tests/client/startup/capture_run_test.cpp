@@ -34,7 +34,7 @@ struct Picture {
 
 Picture ReadPicture(const fs::path& path) {
     Picture picture;
-    SDL_Surface* loaded = SDL_LoadBMP(path.string().c_str());
+    SDL_Surface* loaded = SDL_LoadBMP(platform::PathText(path).c_str());
     if (loaded == nullptr) return picture;
     picture.width = loaded->w;
     picture.height = loaded->h;
@@ -59,16 +59,16 @@ Picture ReadPicture(const fs::path& path) {
 struct ClassicInstall {
     StagedInstall install{false};
     ClassicInstall() { install.Remove("data/HDCharacters.dat"); }
-    std::string DataRoot() const { return "--data-root '" + install.DataFolder().string() + "' "; }
+    Arguments DataRoot() const { return {"--data-root", platform::PathText(install.DataFolder())}; }
 };
 
 TEST(CaptureRun, AClassicInstallSavesTheLogicalPictureOfTheBaseState) {
     ClassicInstall classic;
     const fs::path bmp = classic.install.Scratch("a.bmp");
-    const ProgramRun run = classic.install.Run(
-        classic.DataRoot() + "--full-ui-demo --ui-page no-such-page --capture '" + bmp.string() + "'");
+    const ProgramRun run = classic.install.Run(ArgumentList(
+        {classic.DataRoot(), {"--full-ui-demo", "--ui-page", "no-such-page", "--capture", platform::PathText(bmp)}}));
     ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_TRUE(Contains(run.output, "CAPTURE OK: " + bmp.string() + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "CAPTURE OK: " + platform::PathText(bmp) + "\n")) << run.output;
     EXPECT_EQ(CountOf(run.output, "CAPTURE OK: "), 1u) << run.output;
     EXPECT_FALSE(Contains(run.output, "ERROR: ")) << run.output;
     const Picture picture = ReadPicture(bmp);
@@ -82,9 +82,10 @@ TEST(CaptureRun, AClassicInstallSavesTheLogicalPictureOfTheBaseState) {
 TEST(CaptureRun, WithTheHdCharactersEveryPageIsTheHdDetailPicture) {
     StagedInstall install;
     const fs::path bmp = install.Scratch("a.bmp");
-    const ProgramRun run = install.Run("--full-ui-demo --ui-page no-such-page --capture '" + bmp.string() + "'");
+    const ProgramRun run =
+        install.Run({"--full-ui-demo", "--ui-page", "no-such-page", "--capture", platform::PathText(bmp)});
     ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + bmp.string() + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + platform::PathText(bmp) + "\n")) << run.output;
     EXPECT_EQ(CountOf(run.output, "CAPTURE OK: "), 1u) << run.output;
     const Picture picture = ReadPicture(bmp);
     EXPECT_EQ(picture.width, 1408);
@@ -97,10 +98,11 @@ TEST(CaptureRun, AnHdCapturePageIsWrittenTwiceAndTheWindowPictureStays) {
     StagedInstall install;
     const fs::path bmp = install.Scratch("a.bmp");
     // "group-" pages are drawn with the window-resolution texts; this one has no set-up of its own.
-    const ProgramRun run = install.Run("--full-ui-demo --ui-page group-none --capture '" + bmp.string() + "'");
+    const ProgramRun run =
+        install.Run({"--full-ui-demo", "--ui-page", "group-none", "--capture", platform::PathText(bmp)});
     ASSERT_EQ(run.code, 0) << run.output;
-    const std::size_t detail = run.output.find("HD DETAIL CAPTURE OK: " + bmp.string() + "\n");
-    const std::size_t window = run.output.find("\nCAPTURE OK: " + bmp.string() + "\n");
+    const std::size_t detail = run.output.find("HD DETAIL CAPTURE OK: " + platform::PathText(bmp) + "\n");
+    const std::size_t window = run.output.find("\nCAPTURE OK: " + platform::PathText(bmp) + "\n");
     ASSERT_NE(detail, std::string::npos) << run.output;
     ASSERT_NE(window, std::string::npos) << run.output;
     EXPECT_LT(detail, window);
@@ -113,8 +115,8 @@ TEST(CaptureRun, APathThatCannotBeWrittenFailsTheRun) {
     {
         ClassicInstall classic;
         const fs::path bmp = classic.install.Scratch("none/a.bmp");
-        const ProgramRun run =
-            classic.install.Run(classic.DataRoot() + "--full-ui-demo --capture '" + bmp.string() + "'");
+        const ProgramRun run = classic.install.Run(
+            ArgumentList({classic.DataRoot(), {"--full-ui-demo", "--capture", platform::PathText(bmp)}}));
         EXPECT_EQ(run.code, 1) << run.output;
         EXPECT_TRUE(Contains(run.output, "ERROR: Gagal menyimpan capture: ")) << run.output;
         EXPECT_FALSE(Contains(run.output, "CAPTURE OK")) << run.output;
@@ -123,7 +125,7 @@ TEST(CaptureRun, APathThatCannotBeWrittenFailsTheRun) {
     StagedInstall install;
     const fs::path bmp = install.Scratch("none/a.bmp");
     std::string errors;
-    const ProgramRun run = install.Run("--full-ui-demo --capture '" + bmp.string() + "'", "", errors);
+    const ProgramRun run = install.Run({"--full-ui-demo", "--capture", platform::PathText(bmp)}, {}, errors);
     EXPECT_EQ(run.code, 1) << run.output << errors;
     EXPECT_TRUE(Contains(errors, "HD DETAIL CAPTURE FAILED: ")) << errors;
     EXPECT_FALSE(Contains(run.output, "CAPTURE OK")) << run.output;
@@ -135,25 +137,26 @@ TEST(CaptureRun, PanelDialogAndChatPagesAreCapturedInTheHdDetail) {
     for (const char* page : {"items", "itemgrid", "spellselect", "guitext-ten-rows", "scriptbuy", "worldmap",
                              "bubblecollision", "boardcompose-selection"}) {
         const fs::path bmp = install.Scratch(std::string(page) + ".bmp");
-        const ProgramRun run =
-            install.Run("--full-ui-demo --ui-page " + std::string(page) + " --capture '" + bmp.string() + "'");
+        const ProgramRun run = install.Run({"--full-ui-demo", "--ui-page", page, "--capture", platform::PathText(bmp)});
         ASSERT_EQ(run.code, 0) << page << run.output;
-        EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + bmp.string() + "\n")) << page << run.output;
+        EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + platform::PathText(bmp) + "\n"))
+            << page << run.output;
         const Picture picture = ReadPicture(bmp);
         EXPECT_EQ(std::make_pair(picture.width, picture.height), std::make_pair(1408, 960)) << page;
     }
     for (const char* page : {"legends-hd", "messages-hd-whisper"}) {
         const fs::path bmp = install.Scratch(std::string(page) + ".bmp");
-        const ProgramRun run =
-            install.Run("--full-ui-demo --ui-page " + std::string(page) + " --capture '" + bmp.string() + "'");
+        const ProgramRun run = install.Run({"--full-ui-demo", "--ui-page", page, "--capture", platform::PathText(bmp)});
         ASSERT_EQ(run.code, 0) << page << run.output;
-        EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + bmp.string() + "\n")) << page << run.output;
-        EXPECT_TRUE(Contains(run.output, "\nCAPTURE OK: " + bmp.string() + "\n")) << page << run.output;
+        EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + platform::PathText(bmp) + "\n"))
+            << page << run.output;
+        EXPECT_TRUE(Contains(run.output, "\nCAPTURE OK: " + platform::PathText(bmp) + "\n")) << page << run.output;
     }
     const fs::path bmp = install.Scratch("d.bmp");
-    const ProgramRun run = install.Run("--full-ui-demo --ui-page dialog-legend-right --capture '" + bmp.string() + "'");
+    const ProgramRun run =
+        install.Run({"--full-ui-demo", "--ui-page", "dialog-legend-right", "--capture", platform::PathText(bmp)});
     ASSERT_EQ(run.code, 0) << run.output;
-    const std::string side = TempFolder::Read(fs::path(bmp.string() + ".occlusion.txt"));
+    const std::string side = TempFolder::Read(platform::PathFromText(platform::PathText(bmp) + ".occlusion.txt"));
     const std::string first = side.substr(0, side.find('\n'));
     int x = -1, y = -1, w = -1, h = -1;
     ASSERT_EQ(std::sscanf(first.c_str(), "%d %d %d %d", &x, &y, &w, &h), 4) << side;
@@ -167,10 +170,10 @@ TEST(CaptureRun, TheLoadingPictureNeedsNoData) {
     const fs::path empty = install.Scratch("empty");
     fs::create_directories(empty);
     const fs::path bmp = install.Scratch("l.bmp");
-    const ProgramRun run = install.Run("--startup-check --ui-page loading-art --data-root '" + empty.string() +
-                                       "' --capture '" + bmp.string() + "'");
+    const ProgramRun run = install.Run({"--startup-check", "--ui-page", "loading-art", "--data-root",
+                                        platform::PathText(empty), "--capture", platform::PathText(bmp)});
     ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_TRUE(Contains(run.output, "LOADING CAPTURE OK: " + bmp.string() + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "LOADING CAPTURE OK: " + platform::PathText(bmp) + "\n")) << run.output;
     EXPECT_GT(ReadPicture(bmp).width, 0);
 }
 
@@ -180,8 +183,8 @@ TEST(CaptureRun, TheHdLiveCaptureWaitsForTheWorldThenLogsOut) {
     StagedInstall install;
     const fs::path bmp = install.Scratch("live.bmp");
     const ProgramRun run =
-        install.Run("--server 127.0.0.1 --port " + std::to_string(server.login_port) +
-                    " --username ana --password rahasia1 --hd-online-preview --hd-live-capture '" + bmp.string() + "'");
+        install.Run({"--server", "127.0.0.1", "--port", std::to_string(server.login_port), "--username", "ana",
+                     "--password", "rahasia1", "--hd-online-preview", "--hd-live-capture", platform::PathText(bmp)});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "HD LIVE CAPTURE OK: mapRegions=")) << run.output;
     EXPECT_TRUE(Contains(run.output, " mapCells=1600 focus=")) << run.output;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/process.h"
 #include "tests/client/startup/staged_install.h"
 #include "tests/support/test_server_program.h"
 
@@ -28,8 +29,8 @@ std::string ReadTrace(const fs::path& folder) {
     return {};
 }
 
-std::string Login(std::uint16_t port) {
-    return "--server 127.0.0.1 --port " + std::to_string(port) + " --username ana --password rahasia1";
+Arguments Login(std::uint16_t port) {
+    return {"--server", "127.0.0.1", "--port", std::to_string(port), "--username", "ana", "--password", "rahasia1"};
 }
 
 TEST(GameWindow, TheStartupCheckDrawsOneFrameAndLeavesTheWindowSizesAlone) {
@@ -39,7 +40,7 @@ TEST(GameWindow, TheStartupCheckDrawsOneFrameAndLeavesTheWindowSizesAlone) {
     fs::create_directories(sizes.parent_path());
     std::ofstream(sizes) << remembered;
 
-    const ProgramRun run = install.Run("--startup-check");
+    const ProgramRun run = install.Run({"--startup-check"});
     ASSERT_EQ(run.code, 0) << run.output;
     std::size_t at = 0;
     for (const char* line :
@@ -64,7 +65,9 @@ TEST(GameWindow, TheRendererComesFromTheEnvironmentThenThePlayersSettings) {
     StagedInstall install;
     // An unknown name leaves the choice to SDL, which takes OpenGL; that library's allocations outlive the run.
     ProgramRun run =
-        install.Run("--startup-check", "SDL_RENDER_DRIVER=bogus ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
+        install.Run({"--startup-check"},
+                    {{"SDL_RENDER_DRIVER", "bogus"},
+                     {"ASAN_OPTIONS", platform::GetEnvironment("ASAN_OPTIONS").value_or("") + ":detect_leaks=0"}});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Render] requested=bogus settings=environment\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Render] backend=")) << run.output;
@@ -72,7 +75,7 @@ TEST(GameWindow, TheRendererComesFromTheEnvironmentThenThePlayersSettings) {
     const fs::path user_settings = install.Scratch("user") / "TavriClassic" / "renderer.ini";
     fs::create_directories(user_settings.parent_path());
     std::ofstream(user_settings) << "; chosen by the player\ndriver = Software\n";
-    run = install.Run("--startup-check", "SDL_RENDER_DRIVER=");
+    run = install.Run({"--startup-check"}, {{"SDL_RENDER_DRIVER", ""}});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Render] requested=software settings=user\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Render] backend=software ")) << run.output;
@@ -80,7 +83,7 @@ TEST(GameWindow, TheRendererComesFromTheEnvironmentThenThePlayersSettings) {
 
 TEST(GameWindow, TheMulticlientPageTimesNinetyFramesAndWritesNoOptions) {
     StagedInstall install;
-    const ProgramRun run = install.Run("--full-ui-demo --ui-page multiclient-timing");
+    const ProgramRun run = install.Run({"--full-ui-demo", "--ui-page", "multiclient-timing"});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "MULTICLIENT TIMING OK: frames=90 seconds=")) << run.output;
     EXPECT_TRUE(Contains(run.output, " synthetic-focus-events=3 network=offline\n")) << run.output;
@@ -93,8 +96,9 @@ TEST(GameWindow, TheScriptedWalkSendsTenStepsThatTheServerConfirms) {
     TempFolder log;
     TestServerProgram server(log, kWorldScript);
     StagedInstall install;
-    const ProgramRun run = install.Run(Login(server.login_port) + " --movement-debug --movement-trace '" +
-                                       install.Scratch("trace.csv").string() + "'");
+    const ProgramRun run = install.Run(
+        ArgumentList({Login(server.login_port),
+                      {"--movement-debug", "--movement-trace", platform::PathText(install.Scratch("trace.csv"))}}));
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Network] Autentikasi map terkirim ke 127.0.0.1:")) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Map] 7 Padang Uji 40x40 -> stream server 0x06 -> TCM2\n")) << run.output;
@@ -111,16 +115,16 @@ TEST(GameWindow, TheScriptedWalkSendsTenStepsThatTheServerConfirms) {
 
 TEST(GameWindow, AMissingTraceFolderEndsTheStartup) {
     StagedInstall install;
-    const ProgramRun run = install.Run(
-        "--server 127.0.0.1 --port 9 --username ana --password rahasia1 "
-        "--movement-debug --movement-trace '" +
-        install.Scratch("none/trace.csv").string() + "'");
+    const ProgramRun run = install.Run(ArgumentList(
+        {Login(9), {"--movement-debug", "--movement-trace", platform::PathText(install.Scratch("none/trace.csv"))}}));
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "ERROR: ")) << run.output;
     EXPECT_FALSE(Contains(run.output, "[Startup] first-frame-ms=")) << run.output;
     EXPECT_TRUE(install.TempEmpty());
 }
 
+#ifndef _WIN32
+// Both runs end the client with SIGTERM, which Windows has not.
 TEST(GameWindow, AClosedPortIsReportedAndTheGameGoesOnUntilItIsEnded) {
     StagedInstall install;
     const ProgramRun run = install.RunScript(
@@ -144,21 +148,22 @@ TEST(GameWindow, AServerThatGoesAwayMidWalkLeavesTheGameRunning) {
     TestServerProgram server(log, kWorldScript);
     StagedInstall install;
     const std::string trace_folder = install.Scratch("").string();
-    const ProgramRun run = install.RunScript("\"$CLIENT\" " + Login(server.login_port) +
-                                             " --movement-debug --movement-trace '" + trace_folder +
-                                             "/trace.csv' &\n"
-                                             "client=$!\n"
-                                             "for i in $(seq 1 600); do grep -qs ',recv,0x26,' '" +
-                                             trace_folder +
-                                             "'/trace-*.csv && break; sleep 0.05; done\n"
-                                             "kill -TERM " +
-                                             std::to_string(server.process.pid) +
-                                             "\n"
-                                             "sleep 3\n"
-                                             "kill -0 $client && echo STILL-RUNNING\n"
-                                             "kill -TERM $client\n"
-                                             "wait $client\n"
-                                             "echo exit=$?\n");
+    const ProgramRun run =
+        install.RunScript("\"$CLIENT\" --server 127.0.0.1 --port " + std::to_string(server.login_port) +
+                          " --username ana --password rahasia1 --movement-debug --movement-trace '" + trace_folder +
+                          "/trace.csv' &\n"
+                          "client=$!\n"
+                          "for i in $(seq 1 600); do grep -qs ',recv,0x26,' '" +
+                          trace_folder +
+                          "'/trace-*.csv && break; sleep 0.05; done\n"
+                          "kill -TERM " +
+                          std::to_string(server.process.pid) +
+                          "\n"
+                          "sleep 3\n"
+                          "kill -0 $client && echo STILL-RUNNING\n"
+                          "kill -TERM $client\n"
+                          "wait $client\n"
+                          "echo exit=$?\n");
     EXPECT_TRUE(Contains(run.output, "STILL-RUNNING\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "exit=0\n")) << run.output;
     const std::string trace = ReadTrace(install.Scratch(""));
@@ -167,5 +172,7 @@ TEST(GameWindow, AServerThatGoesAwayMidWalkLeavesTheGameRunning) {
     EXPECT_TRUE(Contains(run.output, "[Network] Koneksi server ditutup\n")) << run.output;
     EXPECT_TRUE(install.TempEmpty());
 }
+
+#endif
 
 }  // namespace

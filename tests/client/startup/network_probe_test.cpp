@@ -15,9 +15,9 @@ namespace {
 
 const fs::path kWorldScript = fs::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
 
-std::string Probe(std::uint16_t port, const std::string& user = "ana") {
-    return "--network-probe --server 127.0.0.1 --port " + std::to_string(port) + " --username " + user +
-           " --password rahasia1";
+Arguments Probe(std::uint16_t port, const std::string& user = "ana") {
+    return {"--network-probe", "--server", "127.0.0.1",  "--port",  std::to_string(port),
+            "--username",      user,       "--password", "rahasia1"};
 }
 
 TEST(NetworkProbe, ReportsTheWorldAndEveryNamedCreature) {
@@ -49,7 +49,7 @@ TEST(NetworkProbe, FailsWithoutAServerAndWhenNothingListens) {
     // No package, no server.ini anywhere: the probe has no server and connects to nothing.
     StagedInstall install(false);
     install.Remove("config/server.ini");
-    ProgramRun run = install.Run("--network-probe --data-root '" + install.DataFolder().string() + "'");
+    ProgramRun run = install.Run({"--network-probe", "--data-root", platform::PathText(install.DataFolder())});
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "NETWORK-PROBE FAILED: --server wajib diberikan.\n")) << run.output;
 

@@ -5,32 +5,41 @@
 
 #include <chrono>
 
+#include "platform/file_names.h"
+#include "platform/fs.h"
 #include "tests/client/startup/staged_install.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kPatcherName = "Tavri Classic Patcher";
-const fs::path kBuiltPatcher = fs::path(TAVRI_BINARY_DIR) / "bundled-patcher" / kPatcherName;
+const fs::path kPatcherName = std::string(platform::FileNameOf(platform::ProgramFile::Patcher));
+const fs::path kBuiltPatcher = fs::path(TAVRI_BINARY_DIR) / "bundled-patcher" / "Tavri Classic Patcher";
 constexpr const char* kValidated = "HD ASSET VALIDATION OK: ";
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::string first, second;
+    return platform::ReadFileBytes(a, first) && platform::ReadFileBytes(b, second) && first == second;
+}
 
 TEST(PatcherRefresh, TheFirstStartWritesTheCarriedPatcherAndTheNextLeavesIt) {
     StagedInstall install;
     const fs::path patcher = install.Root() / kPatcherName;
-    ProgramRun run = install.Run("--hd-validate");
+    ProgramRun run = install.Run({"--hd-validate"});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_FALSE(Contains(run.output, "[Patcher] ")) << run.output;
-    EXPECT_EQ(RunCommandLine("cmp '" + patcher.string() + "' '" + kBuiltPatcher.string() + "'").code, 0);
+    EXPECT_TRUE(SameBytes(patcher, kBuiltPatcher));
+#ifndef _WIN32
     EXPECT_EQ(fs::symlink_status(patcher).permissions(), fs::perms(0755));
+#endif
     // What was written is a working patcher.
-    run = RunCommandLine("'" + patcher.string() + "' --self-test");
+    run = RunProgram(patcher, {"--self-test"});
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output, "");
 
-    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    fs::last_write_time(patcher, old_time);
-    run = install.Run("--hd-validate");
+    fs::last_write_time(patcher, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto old_time = fs::last_write_time(patcher);  // as precise as the system keeps it
+    run = install.Run({"--hd-validate"});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(fs::last_write_time(patcher), old_time);
     EXPECT_TRUE(install.TempEmpty());
@@ -40,16 +49,21 @@ TEST(PatcherRefresh, WhatCannotBeWrittenIsReportedAndTheStartGoesOn) {
     StagedInstall install;
     const fs::path patcher = install.Root() / kPatcherName;
     fs::create_directory(patcher);
-    ProgramRun run = install.Run("--hd-validate");
+    ProgramRun run = install.Run({"--hd-validate"});
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Patcher] Patcher destination is not a regular file.\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, kValidated)) << run.output;
     EXPECT_TRUE(fs::is_directory(patcher));
 
-    // An older patcher that util-linux's flock holds for the whole run of the client.
+    // An older patcher that a reader holds for the whole run of the client.
     fs::remove(patcher);
     install.Replace(kPatcherName, "old patcher");
-    run = install.Run("--hd-validate", "flock -s '" + patcher.string() + "'");
+    {
+        platform::FileHold hold;
+        std::string error;
+        ASSERT_TRUE(platform::HoldFile(patcher, hold, &error)) << error;
+        run = install.Run({"--hd-validate"});
+    }
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Patcher] Patcher is locked or not writable; retry next launch.\n"))
         << run.output;
@@ -59,22 +73,22 @@ TEST(PatcherRefresh, WhatCannotBeWrittenIsReportedAndTheStartGoesOn) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".patcher-new-")) << entry.path();
     }
     // Released, the next start replaces it.
-    run = install.Run("--hd-validate");
+    run = install.Run({"--hd-validate"});
     EXPECT_FALSE(Contains(run.output, "[Patcher] ")) << run.output;
-    EXPECT_EQ(RunCommandLine("cmp '" + patcher.string() + "' '" + kBuiltPatcher.string() + "'").code, 0);
+    EXPECT_TRUE(SameBytes(patcher, kBuiltPatcher));
 }
 
 TEST(PatcherRefresh, RunsThatAreNoPlayersStartNeverWriteIt) {
     StagedInstall install;
-    const std::string capture = install.Scratch("capture.bmp").string();
-    for (const std::string& arguments :
-         {std::string("--full-ui-demo"), std::string("--startup-check"), std::string("--network-probe"),
-          std::string("--self-test"), "--capture '" + capture + "'",
-          "--data-root '" + install.DataFolder().string() + "'"}) {
-        const ProgramRun run = install.Run(arguments + " --hd-validate");
-        EXPECT_EQ(run.code, 0) << arguments << "\n" << run.output;
-        EXPECT_TRUE(Contains(run.output, kValidated)) << arguments << "\n" << run.output;
-        EXPECT_FALSE(fs::exists(install.Root() / kPatcherName)) << arguments;
+    const std::string capture = platform::PathText(install.Scratch("capture.bmp"));
+    for (const Arguments& arguments :
+         {Arguments{"--full-ui-demo"}, Arguments{"--startup-check"}, Arguments{"--network-probe"},
+          Arguments{"--self-test"}, Arguments{"--capture", capture},
+          Arguments{"--data-root", platform::PathText(install.DataFolder())}}) {
+        const ProgramRun run = install.Run(ArgumentList({arguments, {"--hd-validate"}}));
+        EXPECT_EQ(run.code, 0) << arguments[0] << "\n" << run.output;
+        EXPECT_TRUE(Contains(run.output, kValidated)) << arguments[0] << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(install.Root() / kPatcherName)) << arguments[0];
     }
 }
 

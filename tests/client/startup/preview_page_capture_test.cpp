@@ -35,11 +35,12 @@ TEST(PreviewPageCapture, EachFamilyIsCapturedOnTheSampleInstall) {
     StagedInstall install;
     for (const auto& c : cases) {
         const fs::path bmp = install.Scratch(std::string(c.page) + ".bmp");
-        const ProgramRun run = install.Run(std::string("--full-ui-demo --ui-page ") + c.page + " " + c.options +
-                                           " --capture '" + bmp.string() + "'");
+        const ProgramRun run = install.Run(ArgumentList(
+            {{"--full-ui-demo", "--ui-page", c.page}, Words(c.options), {"--capture", platform::PathText(bmp)}}));
         EXPECT_EQ(run.code, 0) << c.page << "\n" << run.output;
-        EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + bmp.string() + "\n")) << c.page << run.output;
-        SDL_Surface* picture = SDL_LoadBMP(bmp.string().c_str());
+        EXPECT_TRUE(Contains(run.output, "HD DETAIL CAPTURE OK: " + platform::PathText(bmp) + "\n"))
+            << c.page << run.output;
+        SDL_Surface* picture = SDL_LoadBMP(platform::PathText(bmp).c_str());
         ASSERT_NE(picture, nullptr) << c.page;
         EXPECT_EQ(picture->w, 1408) << c.page;
         EXPECT_EQ(picture->h, 960) << c.page;
@@ -52,8 +53,8 @@ TEST(PreviewPageCapture, TheLiveMantleWithoutItsPackageEndsTheStartUp) {
     install.Remove("data/Mantle.dat");
     const fs::path bmp = install.Scratch("mantle.bmp");
     // The data folder named, so that the install's own folder (without the package) is read.
-    const ProgramRun run = install.Run("--data-root '" + install.DataFolder().string() +
-                                       "' --full-ui-demo --ui-page mantle-live --capture '" + bmp.string() + "'");
+    const ProgramRun run = install.Run({"--data-root", platform::PathText(install.DataFolder()), "--full-ui-demo",
+                                        "--ui-page", "mantle-live", "--capture", platform::PathText(bmp)});
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "ERROR: Look mantle 0x8E di luar aset client.\n")) << run.output;
     EXPECT_FALSE(fs::exists(bmp));

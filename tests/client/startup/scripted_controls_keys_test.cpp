@@ -30,7 +30,10 @@ const ControlsPage kPages[] = {
     {"controls-command-stack", "", {"INVENTORY COMMAND packets=1\n", "CONTROLS OK: controls-command-stack "}, 0},
     {"controls-command-barehand", "", {"INVENTORY COMMAND packets=1\n", "CONTROLS OK: controls-command-barehand "}, 0},
     {"controls-command-gold", "", {"INVENTORY COMMAND packets=1\n", "CONTROLS OK: controls-command-gold "}, 0},
-    {"controls-command-throw-yes", "", {"INVENTORY COMMAND packets=1\n", "CONTROLS OK: controls-command-throw-yes "}, 0},
+    {"controls-command-throw-yes",
+     "",
+     {"INVENTORY COMMAND packets=1\n", "CONTROLS OK: controls-command-throw-yes "},
+     0},
     {"controls-command-throw-no", "", {"INVENTORY COMMAND packets=0\n", "CONTROLS OK: controls-command-throw-no "}, 0},
     {"controls-command-cancel", "", {"INVENTORY COMMAND packets=0\n", "CONTROLS OK: controls-command-cancel "}, 0},
 
@@ -88,12 +91,13 @@ std::size_t CountLinesStarting(const std::string& text, const std::string& start
 TEST_P(ScriptedControlsKeys, PrintsItsLinesAndExitsWithItsVerdict) {
     const ControlsPage& c = GetParam();
     StagedInstall install;
-    const std::string capture = install.Scratch(std::string(c.page) + ".bmp").string();
-    const std::string graphics = install.Scratch("graphics.ini").string();
+    const std::string capture = platform::PathText(install.Scratch(std::string(c.page) + ".bmp"));
+    const std::string graphics = platform::PathText(install.Scratch("graphics.ini"));
     std::string errors;
-    const ProgramRun run = install.Run(std::string("--full-ui-demo --ui-page ") + c.page + " " + c.options +
-                                           " --graphics-settings-file '" + graphics + "' --capture '" + capture + "'",
-                                       "", errors);
+    const ProgramRun run = install.Run(ArgumentList({{"--full-ui-demo", "--ui-page", c.page},
+                                                     Words(c.options),
+                                                     {"--graphics-settings-file", graphics, "--capture", capture}}),
+                                       {}, errors);
     EXPECT_EQ(run.code, c.code) << run.output << errors;
     std::size_t from = 0;
     for (const std::string& line : c.lines) {

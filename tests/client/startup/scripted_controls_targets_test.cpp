@@ -130,13 +130,14 @@ std::size_t CountOf(const std::string& text, const std::string& part) {
 
 void RunGroup(std::string_view group) {
     StagedInstall install;
-    const std::string settings = install.Scratch("graphics.ini").string();
+    const std::string settings = platform::PathText(install.Scratch("graphics.ini"));
     for (const PageCase& c : kPages) {
         if (c.group != group) continue;
-        const std::string bmp = install.Scratch(std::string(c.page) + ".bmp").string();
-        const ProgramRun run =
-            install.Run(std::string("--graphics-settings-file '") + settings + "' --full-ui-demo --ui-page '" + c.page +
-                        "' " + c.options + " --capture '" + bmp + "'");
+        const std::string bmp = platform::PathText(install.Scratch(std::string(c.page) + ".bmp"));
+        const ProgramRun run = install.Run(
+            ArgumentList({{"--graphics-settings-file", settings, "--full-ui-demo", "--ui-page", std::string(c.page)},
+                          Words(c.options),
+                          {"--capture", bmp}}));
         EXPECT_EQ(run.code, c.code) << c.page << "\n" << run.output;
         for (const std::string& line : c.lines) EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
         EXPECT_EQ(CountOf(run.output, "CONTROLS OK: ") + CountOf(run.output, "CONTROLS FAILED: "), 1u) << c.page << "\n"

@@ -37,9 +37,8 @@ void ExpectPages(const std::vector<PageCase>& cases) {
     const fs::path graphics = install.TempRoot() / "graphics.ini";
     for (const PageCase& c : cases) {
         const fs::path bmp = install.Scratch(std::string(c.page) + ".bmp");
-        const ProgramRun run =
-            install.Run(std::string("--full-ui-demo --ui-page ") + c.page + " --graphics-settings-file '" +
-                        graphics.string() + "' --capture '" + bmp.string() + "'");
+        const ProgramRun run = install.Run({"--full-ui-demo", "--ui-page", c.page, "--graphics-settings-file",
+                                            platform::PathText(graphics), "--capture", platform::PathText(bmp)});
         EXPECT_EQ(run.code, c.code) << c.page << "\n" << run.output;
         EXPECT_EQ(ResultLines(run.output), std::vector<std::string>{c.line}) << c.page << "\n" << run.output;
         EXPECT_TRUE(fs::exists(bmp)) << c.page;

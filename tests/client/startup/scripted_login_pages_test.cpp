@@ -3,6 +3,7 @@
 // and exits with its verdict, always leaving its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -26,8 +27,8 @@ void PrintTo(const PageCase& c, std::ostream* out) {
     *out << c.page << " " << c.options;
 }
 
-constexpr const char* kResultStarts[] = {"LOGIN CONTROLS ", "GRAPHICS INPUT ", "GRAPHICS WORLD ", "HEAD STUDY ",
-                                         "NEW ONLY ",       "LOGOUT MUSIC "};
+constexpr const char* kResultStarts[] = {"LOGIN CONTROLS ", "GRAPHICS INPUT ", "GRAPHICS WORLD ",
+                                         "HEAD STUDY ",     "NEW ONLY ",       "LOGOUT MUSIC "};
 
 std::vector<std::string> ResultLines(const std::string& output) {
     std::vector<std::string> lines;
@@ -40,9 +41,11 @@ std::vector<std::string> ResultLines(const std::string& output) {
     return lines;
 }
 
-std::string Substitute(std::string text, const std::string& name, const std::string& value) {
-    for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.replace(at, name.size(), value);
-    return text;
+// The options' words with every `name` among them standing for `value`.
+Arguments Substitute(const std::string& options, const std::string& name, const std::string& value) {
+    Arguments words = Words(options);
+    std::replace(words.begin(), words.end(), name, value);
+    return words;
 }
 
 struct PageRun {
@@ -55,12 +58,13 @@ PageRun RunPage(const StagedInstall& install, const PageCase& c) {
     PageRun page;
     page.capture = install.Scratch(std::string(c.page) + ".bmp");
     page.graphics = install.Scratch("graphics.ini");
-    const std::string study = "'" + (install.Root() / "data" / "HeadStudy.dat").string() + "'";
+    const std::string study = platform::PathText(install.Root() / "data" / "HeadStudy.dat");
     std::string errors;
-    page.run = install.Run(std::string("--full-ui-demo --ui-page ") + c.page + " " +
-                               Substitute(c.options, "%STUDY%", study) + " --graphics-settings-file '" +
-                               page.graphics.string() + "' --capture '" + page.capture.string() + "'",
-                           "", errors);
+    page.run = install.Run(ArgumentList({{"--full-ui-demo", "--ui-page", c.page},
+                                         Substitute(c.options, "%STUDY%", study),
+                                         {"--graphics-settings-file", platform::PathText(page.graphics), "--capture",
+                                          platform::PathText(page.capture)}}),
+                           {}, errors);
     page.run.output += errors.empty() ? "" : "\n[stderr]\n" + errors;
     return page;
 }

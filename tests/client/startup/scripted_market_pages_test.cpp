@@ -40,7 +40,7 @@ constexpr SDL_Rect kMapArea{60, 160, 400, 400};
 
 // The mean of the red, green and blue values over the area; -1 when the picture does not load.
 double MeanBrightness(const fs::path& bmp, const SDL_Rect& area) {
-    SDL_Surface* loaded = SDL_LoadBMP(bmp.string().c_str());
+    SDL_Surface* loaded = SDL_LoadBMP(platform::PathText(bmp).c_str());
     if (loaded == nullptr) return -1.0;
     SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -67,19 +67,20 @@ struct PageCase {
 };
 
 void ExpectQuietRuns(const StagedInstall& install, const std::vector<PageCase>& cases) {
-    const std::string settings = " --graphics-settings-file '" + install.TempRoot().string() + "/graphics.ini'";
-    const std::string environment = "LOCALAPPDATA='" + install.TempRoot().string() + "'";
+    const Arguments settings = {"--graphics-settings-file", platform::PathText(install.TempRoot() / "graphics.ini")};
+    const std::vector<EnvChange> environment = {{"LOCALAPPDATA", platform::PathText(install.TempRoot())}};
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.page);
         const fs::path bmp = install.Scratch(std::string(c.page) + ".bmp");
         // Without a capture the first frame is the last through the start-up check.
-        const std::string end = c.capture ? " --capture '" + bmp.string() + "'" : " --startup-check";
+        const Arguments end =
+            c.capture ? Arguments{"--capture", platform::PathText(bmp)} : Arguments{"--startup-check"};
         const ProgramRun run = install.Run(
-            "--full-ui-demo --ui-page " + std::string(c.page) + " " + c.options + settings + end, environment);
+            ArgumentList({{"--full-ui-demo", "--ui-page", c.page}, Words(c.options), settings, end}), environment);
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_EQ(ResultLines(run.output), std::vector<std::string>{}) << run.output;
         if (c.capture) {
-            EXPECT_TRUE(Contains(run.output, "CAPTURE OK: " + bmp.string() + "\n")) << run.output;
+            EXPECT_TRUE(Contains(run.output, "CAPTURE OK: " + platform::PathText(bmp) + "\n")) << run.output;
         }
     }
 }

@@ -16,7 +16,7 @@ namespace {
 
 TEST(SelfTestHandOver, TheRunnerGetsTheLiveStoresBeforeSdlStarts) {
     const fs::path data = kSampleInstall / "data" / "client";
-    const std::string data_text = data.string();
+    const std::string data_text = platform::PathText(data);
     const char* argv[] = {"Tavri Classic", "--self-test", "--data-root", data_text.c_str()};
     bool ran = false;
     const int code = RunClient(4, argv, [&](SelfTestContext& context) {
@@ -52,7 +52,7 @@ TEST(SelfTestHandOver, TheRunnerGetsTheLiveStoresBeforeSdlStarts) {
 }
 
 TEST(SelfTestHandOver, TheCommandLineSetsTheProfileAndTheWorldsDrawingSettings) {
-    const std::string data = (kSampleInstall / "data" / "client").string();
+    const std::string data = platform::PathText(kSampleInstall / "data" / "client");
     const char* argv[] = {"Tavri Classic",         "--self-test", "--data-root",      data.c_str(),
                           "--graphics-profile",    "hd",          "--hd-mapped-body", "12",
                           "--weapon-frame-offset", "3",           "--crown-look",     "4"};

@@ -1,14 +1,14 @@
 #include "tests/client/startup/staged_install.h"
 
-#include <unistd.h>
-
 #include <fstream>
+
+#include "platform/fs.h"
 
 namespace fs = std::filesystem;
 
 StagedInstall::StagedInstall(bool package) {
     fs::copy(kSampleInstall, Root(), fs::copy_options::recursive | fs::copy_options::create_hard_links);
-    fs::copy_file(kBuildBin / "Tavri Classic", Root() / "Tavri Classic");
+    fs::copy_file(kBuildBin / kClientName, Client());
     if (!package) fs::remove(Root() / "Tavri.tca");
     for (const char* folder : {"tmp", "user", "work"}) fs::create_directories(folder_ / folder);
 }
@@ -17,44 +17,74 @@ namespace {
 
 // The software renderer draws into a plain window surface: left to itself, SDL backs the offscreen window's
 // surface with an OpenGL texture, and that library keeps allocations past exit that would fail a sanitizer run.
-std::string Environment(const fs::path& folder, const fs::path& temp_root) {
-    return "cd '" + (folder / "work").string() + "' && env -u DISPLAY -u TAVRI_ASSUME_ANSWER TMPDIR='" +
-           temp_root.string() + "' LOCALAPPDATA='" + (folder / "user").string() +
-           "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
-           "SDL_FRAMEBUFFER_ACCELERATION=0 ";
+// The caller's changes come last and win.
+std::vector<EnvChange> Environment(const fs::path& folder, const fs::path& temp_root,
+                                   const std::vector<EnvChange>& changes) {
+    const std::string temp = platform::PathText(temp_root);
+    std::vector<EnvChange> all = {{"DISPLAY", std::nullopt},
+                                  {"TAVRI_ASSUME_ANSWER", std::nullopt},
+                                  {"TMPDIR", temp},
+                                  {"TMP", temp},
+                                  {"TEMP", temp},
+                                  {"LOCALAPPDATA", platform::PathText(folder / "user")},
+                                  {"SDL_VIDEODRIVER", "offscreen"},
+                                  {"SDL_AUDIODRIVER", "dummy"},
+                                  {"SDL_RENDER_DRIVER", "software"},
+                                  {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+    all.insert(all.end(), changes.begin(), changes.end());
+    return all;
 }
 
-std::string CommandLine(const fs::path& folder, const fs::path& temp_root, const fs::path& program,
-                        const std::string& arguments, const std::string& environment) {
-    return Environment(folder, temp_root) + environment + " '" + program.string() + "' " + arguments;
+// The client's text streams end their lines with CR LF on Windows; the checks read them with LF alone.
+void DropCarriageReturns(std::string& text) {
+#ifdef _WIN32
+    std::string kept;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) kept += text[i];
+    }
+    text = std::move(kept);
+#else
+    (void)text;
+#endif
 }
 
 }  // namespace
 
-ProgramRun StagedInstall::Run(const std::string& arguments, const std::string& environment) const {
-    return RunCommandLine(CommandLine(folder_.path(), TempRoot(), Root() / "Tavri Classic", arguments, environment));
+ProgramRun StagedInstall::Run(const std::vector<std::string>& arguments,
+                              const std::vector<EnvChange>& environment) const {
+    ProgramRun run =
+        RunProgram(Client(), arguments, folder_ / "work", Environment(folder_.path(), TempRoot(), environment));
+    DropCarriageReturns(run.output);
+    return run;
 }
 
-ProgramRun StagedInstall::Run(const std::string& arguments, const std::string& environment, std::string& errors) const {
+ProgramRun StagedInstall::Run(const std::vector<std::string>& arguments, const std::vector<EnvChange>& environment,
+                              std::string& errors) const {
     // A file of its own per run, so that runs at once on one install keep their streams apart.
     fs::path error_file;
     const int fd = platform::MakePrivateTempFile(folder_.path(), "stderr-", error_file);
-    if (fd >= 0) ::close(fd);
-    const ProgramRun run = RunCommandLine(
-        "{ " + CommandLine(folder_.path(), TempRoot(), Root() / "Tavri Classic", arguments, environment) + " 2>'" +
-        error_file.string() + "'; }");
+    if (fd >= 0) platform::CloseQuietly(fd);
+    ProgramRun run = RunProgram(Client(), arguments, folder_ / "work",
+                                Environment(folder_.path(), TempRoot(), environment), error_file);
     errors.clear();
     platform::ReadFileBytes(error_file, errors);
+    DropCarriageReturns(run.output);
+    DropCarriageReturns(errors);
     std::error_code ec;
     fs::remove(error_file, ec);
     return run;
 }
 
+#ifndef _WIN32
 ProgramRun StagedInstall::RunScript(const std::string& script) const {
     const fs::path file = folder_.Write("script.sh", script);
-    return RunCommandLine(Environment(folder_.path(), TempRoot()) + "CLIENT='" + (Root() / "Tavri Classic").string() +
-                          "' bash '" + file.string() + "'");
+    std::string line = "cd '" + (folder_ / "work").string() + "' && env";
+    for (const EnvChange& change : Environment(folder_.path(), TempRoot(), {})) {
+        line += change.value ? " " + change.name + "='" + *change.value + "'" : " -u " + change.name;
+    }
+    return RunCommandLine(line + " CLIENT='" + Client().string() + "' bash '" + file.string() + "'");
 }
+#endif
 
 void StagedInstall::Replace(const fs::path& relative, const std::string& bytes) const {
     Remove(relative);

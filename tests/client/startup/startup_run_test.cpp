@@ -21,41 +21,54 @@ struct EarlyFailure {
     const char* name;
     bool package;
     void (*prepare)(const StagedInstall& install);
-    std::string (*arguments)(const StagedInstall& install);
+    Arguments (*arguments)(const StagedInstall& install);
     const char* line;
 };
 
 void Nothing(const StagedInstall&) {}
-std::string NoArguments(const StagedInstall&) {
-    return "";
+Arguments NoArguments(const StagedInstall&) {
+    return {};
 }
-std::string DataRoot(const StagedInstall& install) {
-    return "--data-root '" + install.DataFolder().string() + "'";
+Arguments DataRoot(const StagedInstall& install) {
+    return {"--data-root", platform::PathText(install.DataFolder())};
 }
 
 const EarlyFailure kEarlyFailures[] = {
-    {"InvalidProfile", true, Nothing, [](const StagedInstall&) -> std::string { return "--graphics-profile HD"; },
+    {"InvalidProfile", true, Nothing,
+     [](const StagedInstall&) -> Arguments {
+         return {"--graphics-profile", "HD"};
+     },
      "Graphics profile must be classic or hd.\n"},
     {"StudyOutsideAnOfflinePreview", true, Nothing,
-     [](const StagedInstall&) -> std::string { return "--mantle-preview x"; },
+     [](const StagedInstall&) -> Arguments {
+         return {"--mantle-preview", "x"};
+     },
      "ERROR: Mantle/effect asset studies require an offline preview.\n"},
     {"MissingHdAssets", true, Nothing,
-     [](const StagedInstall& install) { return "--hd-assets '" + install.Scratch("none.dat").string() + "'"; },
+     [](const StagedInstall& install) -> Arguments {
+         return {"--hd-assets", platform::PathText(install.Scratch("none.dat"))};
+     },
      "ERROR: Paket HD tidak ditemukan.\n"},
     {"TwoHdPreviewSources", true, Nothing,
-     [](const StagedInstall&) -> std::string {
-         return "--full-ui-demo --hd-character-bank a.dat --hd-look-registry b.txt";
+     [](const StagedInstall&) -> Arguments {
+         return {"--full-ui-demo", "--hd-character-bank", "a.dat", "--hd-look-registry", "b.txt"};
      },
      "ERROR: Pilih satu paket contoh atau registry HD.\n"},
     {"GraphicsChoiceWithoutHdPackage", false,
      [](const StagedInstall& install) { install.Remove("data/HDCharacters.dat"); },
-     [](const StagedInstall& install) { return "--graphics-choice-preview " + DataRoot(install); },
+     [](const StagedInstall& install) {
+         return ArgumentList({{"--graphics-choice-preview"}, DataRoot(install)});
+     },
      "ERROR: Preview Old / New memerlukan paket karakter New.\n"},
     {"OnlineHdPreviewInADemo", true, Nothing,
-     [](const StagedInstall&) -> std::string { return "--hd-online-preview --full-ui-demo"; },
+     [](const StagedInstall&) -> Arguments {
+         return {"--hd-online-preview", "--full-ui-demo"};
+     },
      "ERROR: Online HD preview requires a character bank and ordinary live login mode.\n"},
     {"HdPreviewSourceWithoutDemo", true, Nothing,
-     [](const StagedInstall&) -> std::string { return "--hd-look-registry b.txt"; },
+     [](const StagedInstall&) -> Arguments {
+         return {"--hd-look-registry", "b.txt"};
+     },
      "ERROR: HD character preview requires --full-ui-demo (offline preview).\n"},
     {"ServerIniWithABadHost", true,
      [](const StagedInstall& install) { install.Replace("config/server.ini", "host=256.1.1.1\nport=2000\n"); },
@@ -104,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(ClientStartup, EarlyFailureTest, testing::ValuesIn(kEar
 
 TEST(ClientStartup, AnOrdinaryStartShowsEveryStageAndReachesTheGameWindow) {
     StagedInstall install;
-    const ProgramRun run = install.Run("--startup-check");
+    const ProgramRun run = install.Run({"--startup-check"});
     EXPECT_EQ(run.code, 0) << run.output;
     std::size_t at = 0;
     for (const char* stage :
@@ -125,13 +138,14 @@ TEST(ClientStartup, AnOrdinaryStartShowsEveryStageAndReachesTheGameWindow) {
 TEST(ClientStartup, TheLoadingCaptureSavesTheWindowWithTheBarAtThirtyFivePerCent) {
     StagedInstall install;
     const fs::path bmp = install.Scratch("out.bmp");
-    const ProgramRun run = install.Run("--startup-check --ui-page loading-art --capture '" + bmp.string() + "'");
+    const ProgramRun run =
+        install.Run({"--startup-check", "--ui-page", "loading-art", "--capture", platform::PathText(bmp)});
     ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_TRUE(Contains(run.output, "LOADING CAPTURE OK: " + bmp.string() + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "LOADING CAPTURE OK: " + platform::PathText(bmp) + "\n")) << run.output;
     EXPECT_TRUE(install.TempEmpty());
 
     // The window opens at the size of window.ini, 968x660: the logical screen scaled by 1.375.
-    SDL_Surface* loaded = SDL_LoadBMP(bmp.string().c_str());
+    SDL_Surface* loaded = SDL_LoadBMP(platform::PathText(bmp).c_str());
     ASSERT_NE(loaded, nullptr) << SDL_GetError();
     SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -154,7 +168,7 @@ TEST(ClientStartup, TheLoadingCaptureSavesTheWindowWithTheBarAtThirtyFivePerCent
 TEST(ClientStartup, TheSelfTestReachesItsRunnerWithoutADisplay) {
     StagedInstall install;
     // No video driver at all: the run must not try to open a window. The asset report is a group that cannot fail.
-    const ProgramRun run = install.Run("--self-test", "SDL_VIDEODRIVER= TAVRI_SELFTEST_GROUPS=109");
+    const ProgramRun run = install.Run({"--self-test"}, {{"SDL_VIDEODRIVER", ""}, {"TAVRI_SELFTEST_GROUPS", "109"}});
     EXPECT_EQ(run.code, 0) << run.output;
     const std::size_t overridden = run.output.find("SERVER-CONFIG OVERRIDE OK: 127.0.0.1:2000\n");
     const std::size_t report = run.output.find("SELF-TEST OK: Xint.dat entries=");
@@ -167,10 +181,10 @@ TEST(ClientStartup, TheSelfTestReachesItsRunnerWithoutADisplay) {
 
 TEST(ClientStartup, HdValidationAndCacheBenchmark) {
     StagedInstall install(false);
-    ProgramRun run = install.Run("--hd-validate");
+    ProgramRun run = install.Run({"--hd-validate"});
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "HD ASSET VALIDATION OK: models=285 frames=")) << run.output;
-    run = install.Run("--hd-cache-benchmark");
+    run = install.Run({"--hd-cache-benchmark"});
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "HD CACHE OK: distinct=33 second-pass-disk-loads=0 total-ms=")) << run.output;
 
@@ -185,7 +199,7 @@ TEST(ClientStartup, HdValidationAndCacheBenchmark) {
     }
     install.Remove("data/HDCharacters.dat");
     ASSERT_TRUE(SaveDatArchive(install.Root() / "data/HDCharacters.dat", files, error)) << error;
-    run = install.Run("--hd-validate");
+    run = install.Run({"--hd-validate"});
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "HD ASSET VALIDATION FAILED\n")) << run.output;
     EXPECT_TRUE(install.TempEmpty());
@@ -198,8 +212,8 @@ TEST(ClientStartup, ImportedEffectsAreVerifiedFrameByFrame) {
     fs::create_directories(install.Scratch("effects"));
     fs::create_directories(install.Scratch("broken"));
     ASSERT_TRUE(SaveEffectArchive(install.Scratch("effects"), spec, error)) << error;
-    ProgramRun run =
-        install.Run("--startup-check --full-ui-demo --effect-data '" + install.Scratch("effects").string() + "'");
+    ProgramRun run = install.Run(
+        {"--startup-check", "--full-ui-demo", "--effect-data", platform::PathText(install.Scratch("effects"))});
     EXPECT_TRUE(Contains(run.output, "EFFECT IMPORT OK: newEffects=1 decodedFrames=3\n")) << run.output;
 
     // The imported effect's second frame has a rectangle that is no rectangle (right before left).
@@ -214,7 +228,8 @@ TEST(ClientStartup, ImportedEffectsAreVerifiedFrameByFrame) {
         install.Scratch("broken") / "efx.dat",
         {{"EFFECT.EPF", epf}, {"EFFECT.PAL", pal}, {"EFFECT.TBL", table}, {"EFFECT.FRM", frames}}, error))
         << error;
-    run = install.Run("--startup-check --full-ui-demo --effect-data '" + install.Scratch("broken").string() + "'");
+    run = install.Run(
+        {"--startup-check", "--full-ui-demo", "--effect-data", platform::PathText(install.Scratch("broken"))});
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "EFFECT IMPORT FAILED: ")) << run.output;
     EXPECT_FALSE(Contains(run.output, "EFFECT IMPORT OK")) << run.output;
@@ -235,14 +250,14 @@ TEST(ClientStartup, TheMantleStudyNeedsAllItsModels) {
     files.push_back({"LOOKS.BIN", WriteHdLooks(looks)});
     ASSERT_TRUE(SaveDatArchive(install.Scratch("Mantles.dat"), files, error)) << error;
 
-    ProgramRun run = install.Run("--startup-check --full-ui-demo --mantle-preview '" +
-                                 install.Scratch("Mantles.dat").string() + "'");
+    ProgramRun run = install.Run(
+        {"--startup-check", "--full-ui-demo", "--mantle-preview", platform::PathText(install.Scratch("Mantles.dat"))});
     EXPECT_TRUE(Contains(run.output, "MANTLE PREVIEW OK: models=163 frames=1956 cycles=")) << run.output;
     EXPECT_TRUE(Contains(run.output, " offline only.\n")) << run.output;
 
     // The sample's mantles share twelve drawn models between their looks.
-    run = install.Run("--startup-check --full-ui-demo --mantle-preview '" +
-                      (install.Root() / "data/Mantle.dat").string() + "'");
+    run = install.Run({"--startup-check", "--full-ui-demo", "--mantle-preview",
+                       platform::PathText(install.Root() / "data/Mantle.dat")});
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "ERROR: Mantle model verification failed.\n")) << run.output;
     EXPECT_TRUE(install.TempEmpty());

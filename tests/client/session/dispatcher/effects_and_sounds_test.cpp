@@ -119,7 +119,7 @@ TEST(PacketSounds, ExpressionsSoundOnlyForCharacters) {
 class AudioPacketTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     }
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }

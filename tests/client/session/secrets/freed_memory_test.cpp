@@ -9,6 +9,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/secure_memory.h"
 #include "tests/client/session/wire.h"
 
 namespace {
@@ -19,7 +20,11 @@ std::atomic<int> found{0};
 void Inspect(void* memory) {
     const std::string_view* needle = watched.load();
     if (memory == nullptr || needle == nullptr) return;
+#ifdef _WIN32
+    const std::size_t size = ::_msize(memory);
+#else
     const std::size_t size = ::malloc_usable_size(memory);
+#endif
     const std::string_view block(static_cast<const char*>(memory), size);
     if (block.find(*needle) != std::string_view::npos) found.fetch_add(1);
 }
@@ -110,7 +115,10 @@ TEST(FreedMemory, AccountRequestsLeaveNoPasswordBehind) {
         bool sent = false;
         EXPECT_EQ(FreedCopiesOf(c.secret, [&] { sent = SendLoginRequest(connection); }), 0) << c.secret;
         EXPECT_TRUE(sent);
-        EXPECT_EQ(wire.TakePackets().size(), 1u);
+        std::vector<RecordedPacket> packets = wire.TakePackets();
+        EXPECT_EQ(packets.size(), 1u);
+        // The test's own plain copy goes too: a later block that reuses its memory must not find it.
+        for (RecordedPacket& packet : packets) platform::WipeMemory(packet.payload.data(), packet.payload.size());
     }
 }
 
