@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDataAndAudioGroups = "TAVRI_SELFTEST_GROUPS=3,4,6,50,52,54,55,56,107,108,109";
+const std::vector<EnvChange> kDataAndAudioGroups = {{"TAVRI_SELFTEST_GROUPS", "3,4,6,50,52,54,55,56,107,108,109"}};
 
 const char* const kMapBankLine =
     "SELF-TEST OK: sparse map bank preserves original IDs and rejects overlap/duplicate/truncated/mismatched records.";
@@ -111,7 +111,7 @@ std::string ExpectedReportCounts() {
 TEST(SelfTestRun, TheDataAndAudioGroupsPassAndReportTheSampleInstall) {
     StagedInstall install;
     std::string errors;
-    const ProgramRun run = install.Run("--self-test", kDataAndAudioGroups, errors);
+    const ProgramRun run = install.Run({"--self-test"}, kDataAndAudioGroups, errors);
     EXPECT_EQ(run.code, 0) << run.output << errors;
     EXPECT_EQ(Count(errors, "SELF-TEST"), 0u) << errors;
 
@@ -146,8 +146,12 @@ TEST(SelfTestRun, TwoRunsAtOnceKeepTheirFilesApart) {
     ProgramRun runs[2];
     std::string errors[2];
     {
-        std::jthread first([&] { runs[0] = install.Run("--self-test", "TAVRI_SELFTEST_GROUPS=6,50,109", errors[0]); });
-        std::jthread second([&] { runs[1] = install.Run("--self-test", "TAVRI_SELFTEST_GROUPS=6,50,109", errors[1]); });
+        std::jthread first([&] {
+            runs[0] = install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "6,50,109"}}, errors[0]);
+        });
+        std::jthread second([&] {
+            runs[1] = install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "6,50,109"}}, errors[1]);
+        });
     }
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(runs[i].code, 0) << runs[i].output << errors[i];
@@ -164,7 +168,7 @@ TEST(SelfTestRun, WithoutSound410TheRunEndsAtTheEquipmentSounds) {
     WriteArchive(install, "snd.dat", sounds);
 
     std::string errors;
-    const ProgramRun run = install.Run("--self-test", kDataAndAudioGroups, errors);
+    const ProgramRun run = install.Run({"--self-test"}, kDataAndAudioGroups, errors);
     EXPECT_EQ(run.code, 1) << run.output << errors;
     EXPECT_EQ(Count(errors, "SELF-TEST FAILED: original unequip sound 410.\n"), 1u) << errors;
     EXPECT_EQ(Count(errors, "SELF-TEST"), 1u) << errors;
@@ -184,7 +188,7 @@ TEST(SelfTestRun, AnImportedMonsterFrameShortEndsTheRunWithoutALine) {
     WriteArchive(install, "mon.dat", monsters);
 
     std::string errors;
-    const ProgramRun run = install.Run("--self-test", "TAVRI_SELFTEST_GROUPS=107,108,109", errors);
+    const ProgramRun run = install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "107,108,109"}}, errors);
     EXPECT_EQ(run.code, 1) << run.output << errors;
     EXPECT_EQ(Count(errors, "SELF-TEST"), 0u) << errors;
     const std::vector<std::string> lines = Lines(run.output, "SELF-TEST OK: ");
@@ -213,7 +217,7 @@ TEST(SelfTestRun, AnItemPaletteFileShortOfTheClassicCountIsReported) {
     WriteArchive(install, "misc.dat", misc);
 
     std::string errors;
-    const ProgramRun run = install.Run("--self-test", "TAVRI_SELFTEST_GROUPS=107", errors);
+    const ProgramRun run = install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "107"}}, errors);
     EXPECT_EQ(run.code, 1) << run.output << errors;
     EXPECT_EQ(Count(errors, "SELF-TEST FAILED: seluruh record MONSTER.PAL/Item.pal tidak terbaca.\n"), 1u) << errors;
     EXPECT_EQ(Count(run.output, "SELF-TEST OK: "), 0u) << run.output;
@@ -225,7 +229,7 @@ TEST(SelfTestRun, TheWholeRunEndsAtTheFirstGroupNotBuiltYet) {
     const auto unbuilt = std::find_if(table.begin(), table.end(), [](const SelfTestGroupRow& row) { return !row.run; });
     StagedInstall install;
     std::string errors;
-    const ProgramRun run = install.Run("--self-test", "", errors);
+    const ProgramRun run = install.Run({"--self-test"}, {}, errors);
     if (unbuilt == table.end()) {
         EXPECT_EQ(run.code, 0) << run.output << errors;
         EXPECT_TRUE(run.output.ends_with("SELF-TEST OK: logout resets account state and keeps local preferences.\n"))
