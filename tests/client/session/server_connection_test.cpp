@@ -15,7 +15,7 @@
 
 #include "client/session/payload_io.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/under_wine.h"
+#include "tests/support/wine.h"
 #include "wire.h"
 
 namespace {

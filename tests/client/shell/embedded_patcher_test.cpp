@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
@@ -52,15 +50,6 @@ std::vector<std::string> Names(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// A symbolic link; on Windows through the system, as the C++ library there makes none (and the system may refuse).
-void MakeLink(const fs::path& target, const fs::path& link) {
-#ifdef _WIN32
-    ::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-#else
-    fs::create_symlink(target, link);
-#endif
 }
 
 class EmbeddedPatcher : public ::testing::Test {

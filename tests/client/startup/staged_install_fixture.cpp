@@ -35,26 +35,13 @@ std::vector<EnvChange> Environment(const fs::path& folder, const fs::path& temp_
     return all;
 }
 
-// The client's text streams end their lines with CR LF on Windows; the checks read them with LF alone.
-void DropCarriageReturns(std::string& text) {
-#ifdef _WIN32
-    std::string kept;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) kept += text[i];
-    }
-    text = std::move(kept);
-#else
-    (void)text;
-#endif
-}
-
 }  // namespace
 
 ProgramRun StagedInstall::Run(const std::vector<std::string>& arguments,
                               const std::vector<EnvChange>& environment) const {
     ProgramRun run =
         RunProgram(Client(), arguments, folder_ / "work", Environment(folder_.path(), TempRoot(), environment));
-    DropCarriageReturns(run.output);
+    run.output = WithLfLineEnds(std::move(run.output));
     return run;
 }
 
@@ -68,8 +55,8 @@ ProgramRun StagedInstall::Run(const std::vector<std::string>& arguments, const s
                                 Environment(folder_.path(), TempRoot(), environment), error_file);
     errors.clear();
     platform::ReadFileBytes(error_file, errors);
-    DropCarriageReturns(run.output);
-    DropCarriageReturns(errors);
+    run.output = WithLfLineEnds(std::move(run.output));
+    errors = WithLfLineEnds(std::move(errors));
     std::error_code ec;
     fs::remove(error_file, ec);
     return run;
