@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +13,20 @@ std::uint32_t ProcessId();
 
 // Value of an environment variable; nullopt when it is not set.
 std::optional<std::string> GetEnvironment(const char* name);
+
+// The program's arguments as UTF-8 text, in place of `main`'s own: on Windows they are read again from the
+// system's wide command line, since the C runtime hands `main` its arguments in the ANSI code page, which cannot
+// spell every name; on Linux `argv` is kept. `argc` and `argv` point into this object while it lives.
+class Utf8Arguments {
+public:
+    Utf8Arguments(int& argc, char**& argv);
+    Utf8Arguments(const Utf8Arguments&) = delete;
+    Utf8Arguments& operator=(const Utf8Arguments&) = delete;
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
 
 // Milliseconds of a clock that never goes backwards.
 std::uint64_t MonotonicMs();

@@ -16,6 +16,8 @@ std::uint32_t ProcessId() {
     return static_cast<std::uint32_t>(::getpid());
 }
 
+Utf8Arguments::Utf8Arguments(int&, char**&) {}  // Linux hands the bytes over as they were given
+
 std::optional<std::string> GetEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr) return std::nullopt;

@@ -1,6 +1,7 @@
 #include <windows.h>
 // After windows.h:
 #include <psapi.h>
+#include <shellapi.h>
 
 #include <bit>
 
@@ -12,6 +13,18 @@ namespace platform {
 
 std::uint32_t ProcessId() {
     return static_cast<std::uint32_t>(::GetCurrentProcessId());
+}
+
+Utf8Arguments::Utf8Arguments(int& argc, char**& argv) {
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide) return;  // the C runtime's arguments stay
+    for (int i = 0; i < count; ++i) texts_.push_back(win32::Narrow(wide[i]));
+    ::LocalFree(wide);
+    for (std::string& text : texts_) pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+    argc = count;
+    argv = pointers_.data();
 }
 
 std::optional<std::string> GetEnvironment(const char* name) {

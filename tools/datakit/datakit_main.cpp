@@ -36,6 +36,7 @@
 #include "client/render/interface_assets.h"
 #include "client/render/ui_textures.h"
 #include "platform/fs.h"
+#include "platform/process.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/font_sheet.h"
 #include "tools/datakit/hd_commands.h"
@@ -306,6 +307,7 @@ int DrawFont(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Utf8Arguments utf8(argc, argv);
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);

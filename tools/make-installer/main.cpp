@@ -14,6 +14,7 @@
 #include "installer/install_run.h"
 #include "installer/payload_writer.h"
 #include "platform/file_names.h"
+#include "platform/process.h"
 #include "tools/make-installer/png_encoder.h"
 
 namespace {
@@ -31,6 +32,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Utf8Arguments utf8(argc, argv);
     std::string installer, output, client, patcher, package, version, icon;
     std::vector<PayloadEntry> extra;
     for (int i = 1; i < argc; ++i) {

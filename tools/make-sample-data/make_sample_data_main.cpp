@@ -3,9 +3,11 @@
 #include <string>
 
 #include "platform/fs.h"
+#include "platform/process.h"
 #include "tools/make-sample-data/sample_data.h"
 
 int main(int argc, char** argv) {
+    platform::Utf8Arguments utf8(argc, argv);
     if (argc != 3 || std::string(argv[1]) != "--out" || argv[2][0] == '\0') {
         std::fputs("usage: make-sample-data --out DIR\n", stderr);
         return 2;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs.h"
+#include "platform/process.h"
 #include "tools/pack-assets/asset_package_writer.h"
 
 namespace {
@@ -30,6 +32,7 @@ bool ParseInt(std::string_view text, int& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Utf8Arguments utf8(argc, argv);
     AssetPackOptions options;
     std::vector<std::string> positional;
     std::string error;
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--level" && has_value) {
             if (!ParseInt(argv[++i], options.level) || options.level < 0 || options.level > 9) return Usage();
         } else if (arg == "--key-file" && has_value) {
-            if (!ReadAssetKeyFile(argv[++i], options.key, error)) {
+            if (!ReadAssetKeyFile(platform::PathFromText(argv[++i]), options.key, error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 1;
             }
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
     if (positional.size() != 2) return Usage();
 
     AssetPackSummary summary;
-    if (!PackAssetFolder(positional[0], positional[1], options, error, &summary)) {
+    if (!PackAssetFolder(platform::PathFromText(positional[0]), platform::PathFromText(positional[1]), options, error,
+                         &summary)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/fs.h"
+#include "platform/process.h"
 #include "tools/test-server/test_server.h"
 
 namespace {
@@ -42,6 +43,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Utf8Arguments utf8(argc, argv);
     std::string script_path;
     std::string ready_file;
     std::string log_file;

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/process.h"
 #include "tools/test-server/session_driver.h"
 
 int main(int argc, char** argv) {
+    platform::Utf8Arguments utf8(argc, argv);
     SessionDriverOptions options;
     std::string error;
     if (!ParseSessionDriverOptions(argc, argv, options, error)) {

@@ -185,6 +185,20 @@ TEST_F(PackAssets, AnotherKeyMakesAPackageThisClientCannotOpen) {
     EXPECT_TRUE(fs::is_empty(unpack_.path()));
 }
 
+// Names beyond ASCII reach the program whole (on Windows the C runtime would hand them over in the ANSI code page).
+TEST_F(PackAssets, TakesFolderAndPackageNamesBeyondAscii) {
+    const std::string name = "Zo\xC3\xAB \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";  // "Zoë Игра"
+    fs::rename(temp_ / "game", temp_.path() / platform::PathFromText(name));
+    const fs::path package = temp_.path() / platform::PathFromText(name + ".tca");
+    const ProgramRun run = Pack({}, temp_.path() / platform::PathFromText(name), package);
+    ASSERT_EQ(run.code, 0) << run.output;
+    ExtractedAssets assets;
+    std::string error;
+    ASSERT_TRUE(ExtractAssetPackage(package, assets, {}, error)) << error;
+    EXPECT_EQ(TempFolder::Read(assets.config_folder / "server.ini"), "host=127.0.0.1\nport=2610\n");
+    RemoveExtractedAssets(assets);
+}
+
 TEST_F(PackAssets, RefusesWhatItCannotPackWithoutWritingAPackage) {
     const fs::path package = temp_ / "out" / "Tavri.tca";
     fs::create_directories(package.parent_path());
