@@ -9,7 +9,7 @@ if [[ ${1:-} != --inside ]]; then
   for tool in xvfb-run xdotool xwd convert $window_tools; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$window_script" --inside "$@"
+  exec "$(dirname "$window_script")/../support/private-x" 1280x800x24 bash "$window_script" --inside "$@"
 fi
 shift
 shots=$3

@@ -5,7 +5,7 @@ if [[ -z ${TAVRI_UNDER_XVFB:-} ]]; then
   for tool in xvfb-run xwd convert $2; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
-  TAVRI_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "${@:3}"
+  TAVRI_UNDER_XVFB=1 exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" "${@:3}"
 fi
 work=$(mktemp -d "/tmp/$1-XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -11,7 +11,7 @@ if [[ ${1:-} != --inside ]]; then
   for tool in xvfb-run xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$@"
+  exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" --inside "$@"
 fi
 shift
 client=$1 server=$2 sample=$3
