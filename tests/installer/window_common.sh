@@ -21,12 +21,12 @@ export SDL_RENDER_DRIVER=software
 # leaks are checked by the suites and the windowless modes, which run on the dummy driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
-# Prints the id of the first shown window with the given title, waiting up to 60 s for one. Each look is its own
+# Prints the id of the first shown window with the given title, waiting up to the given seconds (60) for one. Each look is its own
 # search: a window that closes while xdotool walks the window tree ends that search with an X error, and the next
 # look goes on (xdotool's own --sync wait would end the whole wait there).
 find_window() {
   local i found
-  for ((i = 0; i < 300; i++)); do
+  for ((i = 0; i < ${2:-60} * 5; i++)); do
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || found=
     [[ -n $found ]] && { echo "$found"; return 0; }
     sleep 0.2
@@ -39,7 +39,10 @@ find_window() {
 start_setup_window() {
   ./Setup 2>"$work/window.log" &
   setup_pid=$!
-  wid=$(find_window "Tavri Classic Installer") ||
+  # A failed check must not leave the installer holding the test's output open.
+  trap 'kill "$setup_pid" 2>/dev/null || true; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+  # A loaded machine may take long to show the first window.
+  wid=$(find_window "Tavri Classic Installer" 120) ||
     fail "the installer window did not appear: $(cat "$work/window.log")"
   xdotool windowfocus --sync "$wid" || true
   # Shown is not yet drawn: a loaded machine may take many seconds more before the first frame and the first click.
