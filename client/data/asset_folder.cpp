@@ -62,7 +62,8 @@ void RemoveLeftoverAssetFolders(const fs::path& temp_folder) {
 bool MakeAssetFolder(ExtractedAssets& assets, std::string& error) {
     RemoveExtractedAssets(assets);
     const fs::path parent = platform::TempFolder();
-    if (parent.native().size() > kMaxTempFolderLength) {
+    // Empty when Windows could not give one (its setting too long, say).
+    if (parent.empty() || parent.native().size() > kMaxTempFolderLength) {
         error = "Direktori sementara Windows tidak tersedia.";
         return false;
     }

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/spawn.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
 #include "platform/windows/win32_text.h"
 #else
+#include <signal.h>
 #include <sys/wait.h>
 
 #include "platform/fs.h"
@@ -92,5 +95,43 @@ inline ProgramRun RunProgram(const std::filesystem::path& program, const std::ve
     line += "exec " + quote(platform::PathText(program));
     for (const std::string& argument : arguments) line += " " + quote(argument);
     return RunCommandLine(line);
+#endif
+}
+
+#ifdef TAVRI_BINARY_DIR
+// A program that the build made, by its name ("tavri-datakit"): in the build's bin folder, on Windows with ".exe".
+inline std::filesystem::path BuildProgram(const std::string& name) {
+#ifdef _WIN32
+    return std::filesystem::path(TAVRI_BINARY_DIR) / "bin" / (name + ".exe");
+#else
+    return std::filesystem::path(TAVRI_BINARY_DIR) / "bin" / name;
+#endif
+}
+#endif
+
+// Output with the CR LF line ends of a Windows program as plain LF, so that one expected text serves both systems.
+inline std::string WithLfLineEnds(std::string text) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        text[kept++] = text[i];
+    }
+    text.resize(kept);
+    return text;
+}
+
+// Ends a started program that runs until it is stopped (a server): on Linux with SIGTERM, which it may answer by
+// finishing its work, or SIGKILL when `at_once`; Windows has no such request for a program without a window, so
+// there it is ended at once, with exit code 1. Wait for it afterwards with platform::WaitForProcess.
+inline void EndProgram(const platform::StartedProcess& process, bool at_once = false) {
+    if (process.pid <= 0) return;
+#ifdef _WIN32
+    (void)at_once;
+    HANDLE handle = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(process.pid));
+    if (!handle) return;
+    ::TerminateProcess(handle, 1);
+    ::CloseHandle(handle);
+#else
+    ::kill(process.pid, at_once ? SIGKILL : SIGTERM);
 #endif
 }

@@ -44,6 +44,45 @@ private:
     std::filesystem::path path_;
 };
 
+// Makes `link` a symbolic link to the file or folder `target`; false where the system refuses to make one or
+// does not show it as a link (Windows makes links only with developer mode or the privilege; Wine may make a
+// plain entry), and then nothing is left at `link`.
+inline bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+#ifdef _WIN32
+    const DWORD folder = std::filesystem::is_directory(target, error) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+    if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(), folder | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        return false;
+    }
+#else
+    std::filesystem::create_symlink(target, link, error);
+    if (error) return false;
+#endif
+    if (platform::LookAtEntry(link).kind == platform::EntryKind::Link) return true;
+    std::filesystem::remove(link, error);
+    return false;
+}
+
+// Makes `link` show the file `target` without copying its bytes where the system allows: a symbolic link on
+// Linux, a hard link on Windows (where symbolic links need developer mode), a copy where neither can be made. A
+// test replaces such a file (removes it first), never writes into it.
+inline void LinkOrCopyFile(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+#ifdef _WIN32
+    std::filesystem::create_hard_link(target, link, error);
+#else
+    std::filesystem::create_symlink(target, link, error);
+#endif
+    if (error) std::filesystem::copy_file(target, link);
+}
+
+// The environment variable that names the system's folder for temporary files (Windows reads TMP first).
+#ifdef _WIN32
+inline constexpr const char* kTempFolderVariable = "TMP";
+#else
+inline constexpr const char* kTempFolderVariable = "TMPDIR";
+#endif
+
 // Sets an environment variable for the life of the object and restores it after.
 class ScopedEnv {
 public:

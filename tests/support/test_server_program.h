@@ -2,8 +2,6 @@
 // file and its frame log into the given folder.
 #pragma once
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "platform/spawn.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 struct TestServerProgram {
@@ -21,10 +20,11 @@ struct TestServerProgram {
 
     TestServerProgram(const TempFolder& folder, const std::filesystem::path& script) {
         std::string error;
-        EXPECT_TRUE(platform::StartProcess(std::filesystem::path(TAVRI_BINARY_DIR) / "bin" / "tavri-test-server",
-                                           {"--script", script.string(), "--ready-file", (folder / "ready").string(),
-                                            "--log", (folder / "server.log").string()},
-                                           {}, &process, &error))
+        EXPECT_TRUE(platform::StartProcess(
+            BuildProgram("tavri-test-server"),
+            {"--script", platform::PathText(script), "--ready-file", platform::PathText(folder / "ready"), "--log",
+             platform::PathText(folder / "server.log")},
+            {}, &process, &error))
             << error;
         for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -32,7 +32,7 @@ struct TestServerProgram {
         EXPECT_EQ(std::sscanf(TempFolder::Read(folder / "ready").c_str(), "login=%hu", &login_port), 1);
     }
     ~TestServerProgram() {
-        ::kill(process.pid, SIGTERM);
+        EndProgram(process);
         platform::WaitForProcess(process);
     }
     TestServerProgram(const TestServerProgram&) = delete;

@@ -70,10 +70,11 @@ bool ListFiles(const fs::path& folder, std::vector<std::string>& files, std::str
         return false;
     }
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::file_status status = it->symlink_status(ec);
-        if (ec) break;
-        if (fs::is_directory(status)) continue;
-        if (!fs::is_regular_file(status)) {
+        // Looked at without following a link (the C++ library follows them on Windows); a link is refused before
+        // the walk could enter it.
+        const platform::EntryKind kind = platform::LookAtEntry(it->path()).kind;
+        if (kind == platform::EntryKind::Folder) continue;
+        if (kind != platform::EntryKind::File) {
             error = "only plain files and folders can be packed, not: " + it->path().string();
             return false;
         }

@@ -53,7 +53,7 @@ int MusicVolume() {
 class AudioTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     }
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
@@ -124,7 +124,7 @@ TEST(AudioRules, AllThreeArchivesAreRequired) {
 
     std::filesystem::remove(install.root / "data/DozurezUza.dat");
     EXPECT_FALSE(OpenSoundArchives(audio, install.data_folder, error));
-    EXPECT_EQ(error, "Tidak dapat membuka arsip DAT: " + (install.root / "data/DozurezUza.dat").string());
+    EXPECT_EQ(error, "Tidak dapat membuka arsip DAT: " + (install.root / "data" / "DozurezUza.dat").string());
     std::filesystem::remove(install.data_folder / "Mus000.dat");
     EXPECT_FALSE(OpenSoundArchives(audio, install.data_folder, error));
     EXPECT_EQ(error, "Tidak dapat membuka arsip DAT: " + (install.data_folder / "Mus000.dat").string());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/byte_order.h"
+#include "tests/client/data/found_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -204,7 +205,7 @@ TEST(DatArchive, FindsAFileSpelledInAnotherCase) {
     DatArchive archive;
     std::string error;
     ASSERT_TRUE(OpenDatArchive(archive, temp / "char.dat", error)) << error;
-    EXPECT_EQ(archive.path, temp / "CHAR.DAT");
+    EXPECT_TRUE(IsFoundFile(archive.path, temp / "CHAR.DAT"));
     EXPECT_EQ(Read(archive, "a"), "vwxyzabcd");
 }
 

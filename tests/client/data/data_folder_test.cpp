@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/data/found_file.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 
@@ -50,7 +51,8 @@ TEST(DataFolder, SearchOrder) {
 TEST(DataFolder, MatchesAFolderMadeOnWindows) {
     TempFolder temp;
     temp.Write("program/Data/CLIENT/XINT.DAT", "x");
-    EXPECT_EQ(FindClientDataFolderIn("", temp / "program", temp / "work"), temp / "program" / "Data" / "CLIENT");
+    EXPECT_TRUE(
+        IsFoundFile(FindClientDataFolderIn("", temp / "program", temp / "work"), temp / "program" / "Data" / "CLIENT"));
 }
 
 TEST(DataFolder, DerivedPathsOverrideOnlyThemselves) {

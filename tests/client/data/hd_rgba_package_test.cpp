@@ -7,6 +7,7 @@
 
 #include "client/data/hd_look_registry.h"
 #include "common/byte_order.h"
+#include "tests/client/data/found_file.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/hd_rgba_writer.h"
@@ -179,8 +180,9 @@ TEST_F(HdLookRegistryTest, LineRules) {
     ASSERT_TRUE(Read("# HD looks\r\n\r\n  59=knight.dat\r\n+60=Mage.DAT\n-0=knight.dat\nformat=1")) << error;
     ASSERT_EQ(registry.size(), 3u);
     EXPECT_EQ(registry.at(59).package_path, temp / "knight.dat");
-    EXPECT_EQ(registry.at(60).package_path, temp / "mage.dat");  // found as a registry made on Windows means it
-    EXPECT_TRUE(registry.at(0).package.body_frames.empty());     // packages are read when first drawn
+    // Found as a registry made on Windows means it.
+    EXPECT_TRUE(IsFoundFile(registry.at(60).package_path, temp / "mage.dat"));
+    EXPECT_TRUE(registry.at(0).package.body_frames.empty());  // packages are read when first drawn
 }
 
 TEST_F(HdLookRegistryTest, RefusedLines) {

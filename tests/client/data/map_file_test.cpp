@@ -1,9 +1,10 @@
 #include "client/data/map_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <random>
 #include <string>
@@ -153,8 +154,9 @@ TEST(MapFile, CachesRoundTripThroughSaveAndLoad) {
         EXPECT_EQ(stream[0], 0x78);
         EXPECT_EQ(stream[1], 0xDA);
         std::vector<std::uint8_t> inflated(kMaxRawMapSize);
-        uLongf inflated_size = inflated.size();
-        ASSERT_EQ(uncompress(inflated.data(), &inflated_size, stream.data(), stream.size()), Z_OK);
+        // zlib counts in `uLong`, 32 bits on Windows; both sizes are far below that.
+        auto inflated_size = static_cast<uLongf>(inflated.size());
+        ASSERT_EQ(uncompress(inflated.data(), &inflated_size, stream.data(), static_cast<uLong>(stream.size())), Z_OK);
         inflated.resize(inflated_size);
         EXPECT_EQ(inflated,
                   EncodeRawMap(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), saved.cells));
@@ -228,17 +230,21 @@ TEST(MapFile, LoadNamesTheFileItCouldNotUse) {
     const fs::path folder = temp / "a-folder";
     fs::create_directories(folder / "x");
     temp.Write("a-folder/x/y", std::string(100, 'y'));
-    const fs::path fifo = temp / "fifo.map";  // with no writer, waiting for one would hang the client
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         fs::path path;
         std::string error;
-    } cases[] = {
-        {missing, "Tidak dapat membuka map: " + missing.string()},
-        {tiny, "File map terlalu kecil: " + tiny.string()},
-        {folder, "Tidak dapat membuka map: " + folder.string()},
-        {fifo, "Tidak dapat membuka map: " + fifo.string()},
     };
+    std::vector<Case> cases = {
+        {missing, "Tidak dapat membuka map: " + platform::PathText(missing)},
+        {tiny, "File map terlalu kecil: " + platform::PathText(tiny)},
+        {folder, "Tidak dapat membuka map: " + platform::PathText(folder)},
+    };
+#ifndef _WIN32
+    // A FIFO (Linux's): with no writer, waiting for one would hang the client.
+    const fs::path fifo = temp / "fifo.map";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({fifo, "Tidak dapat membuka map: " + fifo.string()});
+#endif
     for (const Case& c : cases) {
         MapGrid grid;
         std::string error;
@@ -284,9 +290,9 @@ TEST(MapFile, AFailedSaveKeepsTheOldCacheAndLeavesNoTemporaryFile) {
         platform::FileFault fault;
         std::string error;
     } cases[] = {
-        {platform::FileFault::Write, "Cache map TCM2 tidak dapat ditulis: " + path.string()},
-        {platform::FileFault::Fsync, "Cache map TCM2 tidak dapat ditulis: " + path.string()},
-        {platform::FileFault::Close, "Cache map TCM2 tidak dapat ditulis: " + path.string()},
+        {platform::FileFault::Write, "Cache map TCM2 tidak dapat ditulis: " + platform::PathText(path)},
+        {platform::FileFault::Fsync, "Cache map TCM2 tidak dapat ditulis: " + platform::PathText(path)},
+        {platform::FileFault::Close, "Cache map TCM2 tidak dapat ditulis: " + platform::PathText(path)},
         {platform::FileFault::Rename, "Cache map TCM2 tidak dapat diselesaikan: Input/output error"},
     };
     for (const Case& c : cases) {
@@ -305,7 +311,11 @@ TEST(MapFile, SaveReplacesAStaleTemporaryWithoutFollowingIt) {
     TempFolder temp;
     const fs::path path = temp / "TCM000007.tcm";
     const fs::path victim = temp.Write("victim", "keep me");
-    fs::create_symlink(victim, path.string() + ".tmp");
+    const bool linked = MakeLink(victim, path.string() + ".tmp");
+#ifdef _WIN32
+    if (!linked) GTEST_SKIP() << "this system refuses links";
+#endif
+    ASSERT_TRUE(linked);
     std::string error;
     ASSERT_TRUE(SaveMapCache(CompleteGrid(4, 4), path, error)) << error;
     EXPECT_EQ(TempFolder::Read(victim), "keep me");

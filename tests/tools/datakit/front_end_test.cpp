@@ -7,9 +7,11 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
 #include "client/data/data_folder.h"
+#include "platform/fs.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
@@ -20,11 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit";
+const fs::path kProgram = BuildProgram("tavri-datakit");
 
-// Runs the program from `working_folder`; test paths hold no quotes, so single quotes keep them whole.
-ProgramRun RunIn(const fs::path& working_folder, const fs::path& program, const std::string& arguments) {
-    return RunCommandLine("cd '" + working_folder.string() + "' && '" + program.string() + "' " + arguments);
+// Runs the program from `working_folder`, with LF line ends on both systems.
+ProgramRun RunIn(const fs::path& working_folder, const fs::path& program, const std::vector<std::string>& arguments) {
+    ProgramRun run = RunProgram(program, arguments, working_folder);
+    run.output = WithLfLineEnds(run.output);
+    return run;
 }
 
 // A 40x24 frame on a 48x32 canvas: a red border (index 48), a blue diagonal (100), transparent elsewhere.
@@ -57,7 +61,7 @@ void WriteSpriteArchive(const fs::path& path) {
 // The PNG's pixels as 0xRRGGBBAA.
 std::vector<std::uint32_t> LoadPng(const fs::path& path, int& width, int& height) {
     int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    unsigned char* data = stbi_load(platform::PathText(path).c_str(), &width, &height, &channels, 4);
     std::vector<std::uint32_t> pixels;
     if (!data) return pixels;
     for (int i = 0; i < width * height; ++i) {
@@ -71,7 +75,7 @@ std::vector<std::uint32_t> LoadPng(const fs::path& path, int& width, int& height
 TEST(FrontEnd, DecodesASpriteToAPngThatShowsWhatWasEncoded) {
     TempFolder temp;
     WriteSpriteArchive(temp / "demo.dat");
-    const ProgramRun run = RunIn(temp.path(), kProgram, "decode demo.dat demo.epf DEMO.PAL 0 out.png");
+    const ProgramRun run = RunIn(temp.path(), kProgram, {"decode", "demo.dat", "demo.epf", "DEMO.PAL", "0", "out.png"});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output, "48x32 at (0, 0), 1 frames, 1 palettes\n");
     int width = 0, height = 0;
@@ -89,13 +93,17 @@ TEST(FrontEnd, DecodesASpriteToAPngThatShowsWhatWasEncoded) {
     }
 
     // A colour variant moves the border to index 56; cropping keeps only the frame.
-    ASSERT_EQ(RunIn(temp.path(), kProgram, "decode demo.dat DEMO.EPF DEMO.PAL 0 green.png --shift 8 --crop").code, 0);
+    ASSERT_EQ(RunIn(temp.path(), kProgram,
+                    {"decode", "demo.dat", "DEMO.EPF", "DEMO.PAL", "0", "green.png", "--shift", "8", "--crop"})
+                  .code,
+              0);
     const std::vector<std::uint32_t> green = LoadPng(temp / "green.png", width, height);
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 24);
     EXPECT_EQ(green.at(0), 0x00C800FFu);
 
-    const ProgramRun missing = RunIn(temp.path(), kProgram, "decode demo.dat DEMO.EPF DEMO.PAL 1 x.png");
+    const ProgramRun missing =
+        RunIn(temp.path(), kProgram, {"decode", "demo.dat", "DEMO.EPF", "DEMO.PAL", "1", "x.png"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.output, "Indeks frame EPF di luar batas.\n");
     EXPECT_FALSE(fs::exists(temp / "x.png"));
@@ -105,16 +113,16 @@ TEST(FrontEnd, ListsPacksAndExtracts) {
     TempFolder temp;
     temp.Write("Hello.TXT", "hello archive");
     temp.Write("two.bin", std::string("\0\1\2", 3));
-    ASSERT_EQ(RunIn(temp.path(), kProgram, "pack out.dat Hello.TXT two.bin").code, 0);
-    const ProgramRun list = RunIn(temp.path(), kProgram, "list out.dat");
+    ASSERT_EQ(RunIn(temp.path(), kProgram, {"pack", "out.dat", "Hello.TXT", "two.bin"}).code, 0);
+    const ProgramRun list = RunIn(temp.path(), kProgram, {"list", "out.dat"});
     ASSERT_EQ(list.code, 0) << list.output;
     EXPECT_EQ(list.output, "Hello.TXT             55         13\ntwo.bin               68          3\n2 entries\n");
-    ASSERT_EQ(RunIn(temp.path(), kProgram, "extract out.dat hello.txt copy").code, 0);
+    ASSERT_EQ(RunIn(temp.path(), kProgram, {"extract", "out.dat", "hello.txt", "copy"}).code, 0);
     EXPECT_EQ(TempFolder::Read(temp / "copy"), "hello archive");
-    const ProgramRun absent = RunIn(temp.path(), kProgram, "extract out.dat nope.txt copy");
+    const ProgramRun absent = RunIn(temp.path(), kProgram, {"extract", "out.dat", "nope.txt", "copy"});
     EXPECT_EQ(absent.code, 1);
     EXPECT_EQ(absent.output, "File tidak ditemukan di out.dat: nope.txt\n");
-    EXPECT_EQ(RunIn(temp.path(), kProgram, "frobnicate").code, 2);
+    EXPECT_EQ(RunIn(temp.path(), kProgram, {"frobnicate"}).code, 2);
 }
 
 TEST(FrontEnd, FindsTheDataFolderBesideTheProgramFromAnotherFolder) {
@@ -123,23 +131,27 @@ TEST(FrontEnd, FindsTheDataFolderBesideTheProgramFromAnotherFolder) {
     const fs::path data = program_folder / "data" / "client";
     fs::create_directories(data);
     fs::create_directories(temp / "elsewhere");
-    const fs::path program = program_folder / "tavri-datakit";
+    const fs::path program = program_folder / kProgram.filename();
     fs::copy_file(kProgram, program);
+#ifdef _WIN32
+    fs::copy_file(kProgram.parent_path() / "SDL2.dll", program_folder / "SDL2.dll");  // the library it loads
+#endif
     for (const char* name : kRequiredArchives) {
         std::string error;
         ASSERT_TRUE(SaveDatArchive(data / name, {{"A.BIN", {1}}, {"B.BIN", {2}}}, error)) << error;
     }
 
-    const ProgramRun ok = RunIn(temp / "elsewhere", program, "check-data-folder");
+    const ProgramRun ok = RunIn(temp / "elsewhere", program, {"check-data-folder"});
     ASSERT_EQ(ok.code, 0) << ok.output;
-    EXPECT_NE(ok.output.find("data folder: " + data.string() + "\n"), std::string::npos) << ok.output;
+    EXPECT_NE(ok.output.find("data folder: " + platform::PathText(data) + "\n"), std::string::npos) << ok.output;
     EXPECT_NE(ok.output.find("Xint.dat   2 entries\n"), std::string::npos) << ok.output;
 
     fs::remove(data / "Tavri.dat");
-    const ProgramRun missing = RunIn(temp / "elsewhere", program, "check-data-folder");
+    const ProgramRun missing = RunIn(temp / "elsewhere", program, {"check-data-folder"});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.output.find("ERROR: Tidak dapat membuka arsip DAT: " + (data / "Tavri.dat").string() + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        missing.output.find("ERROR: Tidak dapat membuka arsip DAT: " + platform::PathText(data / "Tavri.dat") + "\n"),
+        std::string::npos)
         << missing.output;
     EXPECT_EQ(missing.output.find("snd.dat"), std::string::npos);  // archives after the missing one are not tried
 }

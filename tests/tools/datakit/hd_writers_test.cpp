@@ -6,6 +6,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
 #include "client/data/epf_frame.h"
@@ -13,6 +14,7 @@
 #include "client/data/hd_look_registry.h"
 #include "client/data/hd_model.h"
 #include "client/data/hd_rgba_package.h"
+#include "platform/fs.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
@@ -158,10 +160,10 @@ TEST(HdRoundTrip, RgbaPackage) {
     EXPECT_EQ(package.head_frames[5].pixels, head[5].pixels);
     EXPECT_EQ(package.pose_order, order);
 
-    HdRgbaFrame far;
-    far.x = 32767;
-    far.width = 1;
-    EXPECT_FALSE(WriteHdRgbaBank("ORF1", {far}, body_bytes, error));
+    HdRgbaFrame distant;
+    distant.x = 32767;
+    distant.width = 1;
+    EXPECT_FALSE(WriteHdRgbaBank("ORF1", {distant}, body_bytes, error));
 }
 
 TEST(HdRoundTrip, LookRegistryText) {
@@ -200,10 +202,10 @@ TEST(HdSample, ModelsShowTheirFourDirections) {
     }
 }
 
-const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit";
+const fs::path kProgram = BuildProgram("tavri-datakit");
 
-ProgramRun RunDatakit(const fs::path& folder, const std::string& arguments) {
-    return RunCommandLine("cd '" + folder.string() + "' && '" + kProgram.string() + "' " + arguments);
+ProgramRun RunDatakit(const fs::path& folder, const std::vector<std::string>& arguments) {
+    return RunProgram(kProgram, arguments, folder);
 }
 
 TEST(HdFrontEnd, SampleCheckAndDecode) {
@@ -225,7 +227,7 @@ TEST(HdFrontEnd, SampleCheckAndDecode) {
     ASSERT_TRUE(decoded) << error;
     EXPECT_NE(output.find("head anchor 2: (0, -57.5)"), std::string::npos) << output;
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load((temp / "front.png").c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load(platform::PathText(temp / "front.png").c_str(), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr);
     EXPECT_GT(height, 100);
     // The middle of the top row is hair, the middle of the bottom row lies between the feet.
@@ -247,19 +249,19 @@ TEST(HdFrontEnd, SampleCheckAndDecode) {
 // The same through the program's command line.
 TEST(HdFrontEnd, CommandLine) {
     TempFolder temp;
-    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample hd.dat --bodies 3 --no-salon").code, 0);
-    ProgramRun run = RunDatakit(temp.path(), "hd-check hd.dat");
+    EXPECT_EQ(RunDatakit(temp.path(), {"hd-sample", "hd.dat", "--bodies", "3", "--no-salon"}).code, 0);
+    ProgramRun run = RunDatakit(temp.path(), {"hd-check", "hd.dat"});
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("looks=7 salon=0 salon-faces=0 salon-hairs=0 head-rig=yes"), std::string::npos)
         << run.output;
-    run = RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM all sheet.png --phase 3");
+    run = RunDatakit(temp.path(), {"hd-decode", "hd.dat", "C00000.HDM", "all", "sheet.png", "--phase", "3"});
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("C00000.HDM: 12 frames, 104 parts, palette cycle 8"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(temp / "sheet.png"));
-    EXPECT_EQ(RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM 12 none.png").code, 1);
-    EXPECT_EQ(RunDatakit(temp.path(), "hd-decode hd.dat C00000.HDM 1 x.png --dye 256").code, 1);
-    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample").code, 2);
-    EXPECT_EQ(RunDatakit(temp.path(), "hd-sample x.dat --bodies").code, 2);
+    EXPECT_EQ(RunDatakit(temp.path(), {"hd-decode", "hd.dat", "C00000.HDM", "12", "none.png"}).code, 1);
+    EXPECT_EQ(RunDatakit(temp.path(), {"hd-decode", "hd.dat", "C00000.HDM", "1", "x.png", "--dye", "256"}).code, 1);
+    EXPECT_EQ(RunDatakit(temp.path(), {"hd-sample"}).code, 2);
+    EXPECT_EQ(RunDatakit(temp.path(), {"hd-sample", "x.dat", "--bodies"}).code, 2);
 
     TempFolder broken;
     std::vector<DatArchiveFile> files;
@@ -270,7 +272,7 @@ TEST(HdFrontEnd, CommandLine) {
     ASSERT_TRUE(MakeSampleHdPackage(bodies_only, files, error)) << error;
     files[1].bytes.resize(40);  // B00000.HDM cut short
     ASSERT_TRUE(SaveDatArchive(broken / "hd.dat", files, error)) << error;
-    run = RunDatakit(broken.path(), "hd-check hd.dat");
+    run = RunDatakit(broken.path(), {"hd-check", "hd.dat"});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.output.find("validation FAILED"), std::string::npos) << run.output;
 }

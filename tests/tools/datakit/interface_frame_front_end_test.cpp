@@ -6,9 +6,12 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
+#include "platform/fs.h"
 #include "platform/spawn.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -16,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunDatakit(const std::vector<std::string>& arguments) {
-    const fs::path program = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit";
+    const fs::path program = BuildProgram("tavri-datakit");
     platform::StartedProcess process;
     std::string error;
     if (!platform::StartProcess(program, arguments, {}, &process, &error)) {
@@ -36,7 +39,7 @@ struct Png {
 Png ReadPng(const fs::path& path) {
     Png png;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4);
+    stbi_uc* pixels = stbi_load(platform::PathText(path).c_str(), &png.width, &png.height, &channels, 4);
     if (!pixels) return png;
     png.rgba.assign(pixels, pixels + png.width * png.height * 4);
     stbi_image_free(pixels);
@@ -47,10 +50,12 @@ TEST(InterfaceFrameFrontEnd, WritesTheSampleFrameAndShowsItWidened) {
     TempFolder temp;
     const fs::path data = temp / "data";
     fs::create_directories(data);
-    ASSERT_EQ(RunDatakit({"make-interface-frame", (data / "Xint.dat").string()}), 0);
+    ASSERT_EQ(RunDatakit({"make-interface-frame", platform::PathText(data / "Xint.dat")}), 0);
 
-    ASSERT_EQ(RunDatakit({"interface-frame", data.string(), (temp / "wide.png").string()}), 0);
-    ASSERT_EQ(RunDatakit({"interface-frame", data.string(), (temp / "classic.png").string(), "--classic"}), 0);
+    ASSERT_EQ(RunDatakit({"interface-frame", platform::PathText(data), platform::PathText(temp / "wide.png")}), 0);
+    ASSERT_EQ(RunDatakit(
+                  {"interface-frame", platform::PathText(data), platform::PathText(temp / "classic.png"), "--classic"}),
+              0);
     const Png wide = ReadPng(temp / "wide.png");
     const Png classic = ReadPng(temp / "classic.png");
     ASSERT_EQ(wide.width, 704);
@@ -63,9 +68,10 @@ TEST(InterfaceFrameFrontEnd, WritesTheSampleFrameAndShowsItWidened) {
     EXPECT_EQ(std::memcmp(wide.At(10, 10), classic.At(10, 10), 4), 0);
     EXPECT_EQ(std::memcmp(wide.At(700, 30), classic.At(636, 30), 4), 0);
 
-    EXPECT_NE(RunDatakit({"interface-frame", (temp / "nowhere").string(), (temp / "x.png").string()}), 0);
+    EXPECT_NE(RunDatakit({"interface-frame", platform::PathText(temp / "nowhere"), platform::PathText(temp / "x.png")}),
+              0);
     EXPECT_FALSE(fs::exists(temp / "x.png"));
-    EXPECT_EQ(RunDatakit({"interface-frame", data.string()}), 2);
+    EXPECT_EQ(RunDatakit({"interface-frame", platform::PathText(data)}), 2);
 }
 
 }  // namespace

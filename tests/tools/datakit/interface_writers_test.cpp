@@ -8,6 +8,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
 #include "client/data/bitmap_font.h"
@@ -16,6 +17,7 @@
 #include "client/data/word_macro_file.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/ui_state.h"
+#include "platform/fs.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/bitmap_font_writer.h"
@@ -140,10 +142,11 @@ TEST(InterfaceWriters, TeamPagesAreDistinctBmpPictures) {
 
 TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
     TempFolder temp;
-    const fs::path program = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit";
+    const fs::path program = BuildProgram("tavri-datakit");
     const fs::path data = fs::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client";
-    const ProgramRun run = RunCommandLine("'" + program.string() + "' interface-assets '" + data.string() + "' '" +
-                                          temp.path().string() + "'");
+    ProgramRun run =
+        RunProgram(program, {"interface-assets", platform::PathText(data), platform::PathText(temp.path())});
+    run.output = WithLfLineEnds(run.output);
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {"image sets: 68\n", "pages: 6\n", "cursor: 9 of 9 frames, 100 ms, 24x24\n",
                              "damage atlas: 256x64, 94 glyphs with pixels\n", "word macro 1: Mimpi indah\n",
@@ -151,7 +154,7 @@ TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
     }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* atlas = stbi_load((temp / "damage_atlas.png").c_str(), &width, &height, &channels, 4);
+    stbi_uc* atlas = stbi_load(platform::PathText(temp / "damage_atlas.png").c_str(), &width, &height, &channels, 4);
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(width, 256);
     EXPECT_EQ(height, 64);
@@ -168,8 +171,8 @@ TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
     stbi_image_free(atlas);
     EXPECT_TRUE(fs::exists(temp / "LOGIN_TEAM1.png"));
 
-    const ProgramRun missing = RunCommandLine("'" + program.string() + "' interface-assets '" +
-                                              (temp / "none").string() + "' '" + temp.path().string() + "'");
+    const ProgramRun missing =
+        RunProgram(program, {"interface-assets", platform::PathText(temp / "none"), platform::PathText(temp.path())});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.output.find("ERROR: "), std::string::npos);
 }
@@ -177,17 +180,18 @@ TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
 // The sample install's font, taken out of Xint.dat, drawn as a sheet a person reads.
 TEST(DrawFontFrontEnd, DrawsTheSampleFontAsASheet) {
     TempFolder temp;
-    const std::string program = "'" + (fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-datakit").string() + "'";
+    const fs::path program = BuildProgram("tavri-datakit");
     const fs::path xint = fs::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client" / "Xint.dat";
     const fs::path eft = temp / "KETUL00.EFT";
     const fs::path sheet = temp / "font.png";
-    ASSERT_EQ(RunCommandLine(program + " extract '" + xint.string() + "' KETUL00.EFT '" + eft.string() + "'").code, 0);
-    const ProgramRun run = RunCommandLine(program + " draw-font '" + eft.string() + "' '" + sheet.string() + "'");
+    ASSERT_EQ(RunProgram(program, {"extract", platform::PathText(xint), "KETUL00.EFT", platform::PathText(eft)}).code,
+              0);
+    const ProgramRun run = RunProgram(program, {"draw-font", platform::PathText(eft), platform::PathText(sheet)});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("glyphs 32-127: 96 drawn, 0 without pixels, 0 without a record"), std::string::npos)
         << run.output;
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(sheet.c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load(platform::PathText(sheet).c_str(), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr);
     EXPECT_GT(width, 16 * 15 * 4);
     std::size_t white = 0;
@@ -200,7 +204,7 @@ TEST(DrawFontFrontEnd, DrawsTheSampleFontAsASheet) {
     ASSERT_GT(bytes.size(), 2u);
     bytes[0] = 16;
     temp.Write("KETUL00.EFT", bytes);
-    const ProgramRun wrong = RunCommandLine(program + " draw-font '" + eft.string() + "' '" + sheet.string() + "'");
+    const ProgramRun wrong = RunProgram(program, {"draw-font", platform::PathText(eft), platform::PathText(sheet)});
     EXPECT_EQ(wrong.code, 1);
     EXPECT_NE(wrong.output.find("not 15x16"), std::string::npos) << wrong.output;
 }

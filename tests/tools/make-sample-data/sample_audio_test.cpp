@@ -13,7 +13,7 @@ namespace {
 const std::filesystem::path kDataFolder = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client";
 
 TEST(SampleAudio, EverySoundAndTrackPlays) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     AudioManager audio;
     std::string error;

@@ -15,6 +15,7 @@
 #include "client/data/sprite_set.h"
 #include "platform/fs.h"
 #include "platform/spawn.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/effect_archive_writer.h"
 #include "tools/datakit/wav_writer.h"
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSampleRoot = fs::path(TAVRI_BINARY_DIR) / "sample-data";
-const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "make-sample-data";
+const fs::path kProgram = BuildProgram("make-sample-data");
 
 fs::path ArchivePath(SampleFolder folder, std::string_view archive) {
     return (folder == SampleFolder::Data ? kSampleRoot / "data" / "client" : kSampleRoot / "data") / archive;
@@ -220,7 +221,7 @@ TEST(SampleData, ThePackageUnpacksToTheSameFiles) {
 
 TEST(SampleData, TheGeneratorWritesTheSameTreeEveryTime) {
     TempFolder out;
-    ASSERT_EQ(RunGenerator({"--out", (out / "install").string()}), 0);
+    ASSERT_EQ(RunGenerator({"--out", platform::PathText(out / "install")}), 0);
     std::size_t files = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSampleRoot)) {
         if (!entry.is_regular_file()) continue;
@@ -246,7 +247,7 @@ TEST(SampleData, TheGeneratorRefusesWrongArguments) {
     EXPECT_EQ(RunGenerator({"--out", ""}), 2);
     TempFolder out;
     out.Write("blocked", "a file where a folder must go");
-    EXPECT_EQ(RunGenerator({"--out", (out / "blocked").string()}), 1);
+    EXPECT_EQ(RunGenerator({"--out", platform::PathText(out / "blocked")}), 1);
 }
 
 }  // namespace

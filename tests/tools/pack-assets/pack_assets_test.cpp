@@ -1,6 +1,7 @@
 // tavri-pack-assets, run as a person would run it, and its packages read back by the client's reader.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -15,11 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kProgram = fs::path(TAVRI_BINARY_DIR) / "bin" / "tavri-pack-assets";
+const fs::path kProgram = BuildProgram("tavri-pack-assets");
 
-ProgramRun Pack(const std::string& options, const fs::path& folder, const fs::path& package) {
-    return RunCommandLine("'" + kProgram.string() + "' " + options + " '" + folder.string() + "' '" + package.string() +
-                          "'");
+ProgramRun Pack(std::vector<std::string> arguments, const fs::path& folder, const fs::path& package) {
+    arguments.push_back(platform::PathText(folder));
+    arguments.push_back(platform::PathText(package));
+    return RunProgram(kProgram, arguments);
 }
 
 // 1,000 files of every kind (text that compresses, noise that does not, empty ones) in nested folders, and the
@@ -49,8 +51,24 @@ void MakeGameFolder(const TempFolder& temp, const std::string& name) {
     }
 }
 
+// Every file and folder below `root` by its path inside it, with the file's bytes (a folder: "/").
+std::map<std::string, std::string> TreeContents(const fs::path& root) {
+    std::map<std::string, std::string> contents;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = platform::PathText(fs::relative(entry.path(), root));
+        contents[name] = entry.is_directory() ? std::string("/") : TempFolder::Read(entry.path());
+    }
+    return contents;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
 bool SameTrees(const fs::path& a, const fs::path& b) {
-    return RunCommandLine("diff -r '" + a.string() + "' '" + b.string() + "'").code == 0;
+    return TreeContents(a) == TreeContents(b);
 }
 
 struct EntryView {
@@ -82,25 +100,25 @@ class PackAssets : public ::testing::Test {
 protected:
     TempFolder temp_;
     TempFolder unpack_;
-    ScopedEnv tmpdir_{"TMPDIR", unpack_.path().c_str()};
+    ScopedEnv tmpdir_{kTempFolderVariable, unpack_.path()};
 
     void SetUp() override { MakeGameFolder(temp_, "game"); }
 };
 
 TEST_F(PackAssets, PackagesOfAThousandFilesUnpackIdentical) {
     struct Case {
-        const char* options;
+        std::vector<std::string> options;
         const char* summary;
     } cases[] = {
-        {"", "version 2, 1003 files ("},
-        {"--stored", "version 2, 1003 files (0 compressed)"},
-        {"--version 1", "version 1, 1003 files"},
-        {"--level 1", "version 2, 1003 files ("},
+        {{}, "version 2, 1003 files ("},
+        {{"--stored"}, "version 2, 1003 files (0 compressed)"},
+        {{"--version", "1"}, "version 1, 1003 files"},
+        {{"--level", "1"}, "version 2, 1003 files ("},
     };
     for (const Case& c : cases) {
         const fs::path package = temp_ / "Tavri.tca";
         const ProgramRun run = Pack(c.options, temp_ / "game", package);
-        ASSERT_EQ(run.code, 0) << c.options << ": " << run.output;
+        ASSERT_EQ(run.code, 0) << Joined(c.options) << ": " << run.output;
         EXPECT_NE(run.output.find(c.summary), std::string::npos) << run.output;
 
         std::uint32_t calls = 0, last_total = 0;
@@ -115,10 +133,10 @@ TEST_F(PackAssets, PackagesOfAThousandFilesUnpackIdentical) {
                 return true;
             },
             error))
-            << c.options << ": " << error;
+            << Joined(c.options) << ": " << error;
         EXPECT_EQ(calls, 2006u);
         EXPECT_EQ(last_total, 1003u);
-        EXPECT_TRUE(SameTrees(temp_ / "game", assets.root)) << c.options;
+        EXPECT_TRUE(SameTrees(temp_ / "game", assets.root)) << Joined(c.options);
         RemoveExtractedAssets(assets);
     }
     EXPECT_TRUE(fs::is_empty(unpack_.path()));
@@ -126,8 +144,8 @@ TEST_F(PackAssets, PackagesOfAThousandFilesUnpackIdentical) {
 
 TEST_F(PackAssets, EveryNonceIsNewAndEveryChangeIsCaught) {
     const fs::path first = temp_ / "first.tca", second = temp_ / "second.tca";
-    ASSERT_EQ(Pack("", temp_ / "game", first).code, 0);
-    ASSERT_EQ(Pack("", temp_ / "game", second).code, 0);
+    ASSERT_EQ(Pack({}, temp_ / "game", first).code, 0);
+    ASSERT_EQ(Pack({}, temp_ / "game", second).code, 0);
     const std::string package = TempFolder::Read(first);
     std::set<std::string> nonces;
     for (const std::string& file : {package, TempFolder::Read(second)}) {
@@ -159,7 +177,7 @@ TEST_F(PackAssets, EveryNonceIsNewAndEveryChangeIsCaught) {
 TEST_F(PackAssets, AnotherKeyMakesAPackageThisClientCannotOpen) {
     const fs::path key = temp_.Write("release.key", std::string(32, '\x5c'));
     const fs::path package = temp_ / "Tavri.tca";
-    ASSERT_EQ(Pack("--key-file '" + key.string() + "'", temp_ / "game", package).code, 0);
+    ASSERT_EQ(Pack({"--key-file", platform::PathText(key)}, temp_ / "game", package).code, 0);
     ExtractedAssets assets;
     std::string error;
     EXPECT_FALSE(ExtractAssetPackage(package, assets, {}, error));
@@ -172,30 +190,34 @@ TEST_F(PackAssets, RefusesWhatItCannotPackWithoutWritingAPackage) {
     fs::create_directories(package.parent_path());
     temp_.Write("short.key", "too short");
     temp_.Write("linked/config/window.ini", "w");
-    fs::create_symlink("/etc/hostname", temp_ / "linked" / "escape");
+    const bool linked = MakeLink(temp_.Write("outside.txt", "outside"), temp_ / "linked" / "escape");
+#ifndef _WIN32
+    ASSERT_TRUE(linked);
+#endif
     fs::create_directories(temp_ / "empty");
+    const std::string game = platform::PathText(temp_ / "game");
     struct Case {
-        std::string arguments;
+        std::vector<std::string> arguments;
         int code;
         const char* text;
     } cases[] = {
-        {"'" + (temp_ / "missing").string() + "'", 1, "not a folder"},
-        {"'" + (temp_ / "empty").string() + "'", 1, "a package holds 1 to 20000 files"},
-        {"'" + (temp_ / "linked").string() + "'", 1, "only plain files and folders"},
-        {"--key-file '" + (temp_ / "short.key").string() + "' '" + (temp_ / "game").string() + "'", 1,
-         "exactly 32 raw bytes"},
-        {"--version 3 '" + (temp_ / "game").string() + "'", 2, "usage:"},
-        {"--level 10 '" + (temp_ / "game").string() + "'", 2, "usage:"},
-        {"--fast '" + (temp_ / "game").string() + "'", 2, "usage:"},
+        {{platform::PathText(temp_ / "missing")}, 1, "not a folder"},
+        {{platform::PathText(temp_ / "empty")}, 1, "a package holds 1 to 20000 files"},
+        {{platform::PathText(temp_ / "linked")}, 1, "only plain files and folders"},
+        {{"--key-file", platform::PathText(temp_ / "short.key"), game}, 1, "exactly 32 raw bytes"},
+        {{"--version", "3", game}, 2, "usage:"},
+        {{"--level", "10", game}, 2, "usage:"},
+        {{"--fast", game}, 2, "usage:"},
     };
-    for (const Case& c : cases) {
-        const ProgramRun run =
-            RunCommandLine("'" + kProgram.string() + "' " + c.arguments + " '" + package.string() + "'");
-        EXPECT_EQ(run.code, c.code) << c.arguments << ": " << run.output;
+    for (Case c : cases) {
+        if (!linked && c.arguments.back() == platform::PathText(temp_ / "linked")) continue;  // Windows refused it
+        c.arguments.push_back(platform::PathText(package));
+        const ProgramRun run = RunProgram(kProgram, c.arguments);
+        EXPECT_EQ(run.code, c.code) << Joined(c.arguments) << ": " << run.output;
         EXPECT_NE(run.output.find(c.text), std::string::npos) << run.output;
-        EXPECT_TRUE(fs::is_empty(package.parent_path())) << c.arguments;
+        EXPECT_TRUE(fs::is_empty(package.parent_path())) << Joined(c.arguments);
     }
-    EXPECT_EQ(RunCommandLine("'" + kProgram.string() + "'").code, 2);
+    EXPECT_EQ(RunProgram(kProgram, {}).code, 2);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // A map server that floods the session with valid packets of ever new ids, ten seconds of them after a good
 // login: health reports, speech, creatures and effects. The session driver keeps answering heartbeats, its
 // resident size stays flat, and it ends normally with every record within its bound.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/data/effect_player.h"
 #include "client/session/world_state.h"
@@ -16,11 +15,11 @@
 #include "client/ui/speech_bubbles.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-const std::filesystem::path kBin = std::filesystem::path(TAVRI_BINARY_DIR) / "bin";
 const std::filesystem::path kSampleClientData = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data/data/client";
 
 // What the records filling up to their bounds may add. The sanitizer's allocator gives every allocation red zones
@@ -73,10 +72,11 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
     TempFolder folder;
     platform::StartedProcess server;
     std::string error;
-    ASSERT_TRUE(platform::StartProcess(kBin / "tavri-test-server",
-                                       {"--script", folder.Write("flood.script", kFloodScript).string(), "--ready-file",
-                                        (folder / "ready").string(), "--log", (folder / "server.log").string()},
-                                       {}, &server, &error))
+    ASSERT_TRUE(platform::StartProcess(
+        BuildProgram("tavri-test-server"),
+        {"--script", platform::PathText(folder.Write("flood.script", kFloodScript)), "--ready-file",
+         platform::PathText(folder / "ready"), "--log", platform::PathText(folder / "server.log")},
+        {}, &server, &error))
         << error;
     for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -84,20 +84,41 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
     unsigned port = 0;
     ASSERT_EQ(std::sscanf(TempFolder::Read(folder / "ready").c_str(), "login=%u", &port), 1);
 
+    const std::filesystem::path output = folder / "driver.out";
+    const std::vector<std::string> arguments = {"--server",     "127.0.0.1",
+                                                "--port",       std::to_string(port),
+                                                "--user",       "ana",
+                                                "--password",   "rahasia1",
+                                                "--maps",       platform::PathText(folder / "maps"),
+                                                "--effects",    platform::PathText(kSampleClientData),
+                                                "--stay-ms",    "10500",
+                                                "--steps",      "0",
+                                                "--timeout-ms", "30000"};
+    platform::StartedProcess driver;
+#ifdef _WIN32
+    // A started program gets this process's standard handles: they point at the output file while it starts.
+    HANDLE file = ::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    HANDLE own_output = ::GetStdHandle(STD_OUTPUT_HANDLE), own_error = ::GetStdHandle(STD_ERROR_HANDLE);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, file);
+    ::SetStdHandle(STD_ERROR_HANDLE, file);
+    const bool started = platform::StartProcess(BuildProgram("tavri-session-driver"), arguments, {}, &driver, &error);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, own_output);
+    ::SetStdHandle(STD_ERROR_HANDLE, own_error);
+    ::CloseHandle(file);
+    ASSERT_TRUE(started) << error;
+#else
     // Through a shell that becomes the driver, so that the pid sampled is the driver's own. A sanitizer build
     // keeps freed memory in a quarantine (256 MiB by default) that would count as growth, so the driver runs
     // without one.
-    const std::filesystem::path output = folder / "driver.out";
-    platform::StartedProcess driver;
-    ASSERT_TRUE(platform::StartProcess(
-        "/bin/sh",
-        {"-c", "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\"; exec '" +
-                   (kBin / "tavri-session-driver").string() + "' --server 127.0.0.1 --port " + std::to_string(port) +
-                   " --user ana --password rahasia1 --maps '" + (folder / "maps").string() + "' --effects '" +
-                   kSampleClientData.string() + "' --stay-ms 10500 --steps 0 --timeout-ms 30000 > '" + output.string() +
-                   "' 2>&1"},
-        {}, &driver, &error))
+    std::string command = "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\"; exec '" +
+                          BuildProgram("tavri-session-driver").string() + "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    ASSERT_TRUE(
+        platform::StartProcess("/bin/sh", {"-c", command + " > '" + output.string() + "' 2>&1"}, {}, &driver, &error))
         << error;
+#endif
 
     std::uint64_t at_login = 0;
     std::uint64_t after_first_round = 0;
@@ -116,7 +137,7 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     const int code = platform::WaitForProcess(driver);
-    ::kill(server.pid, SIGTERM);
+    EndProgram(server);
     platform::WaitForProcess(server);
 
     const std::string out = TempFolder::Read(output);

@@ -1,8 +1,6 @@
 // The test server and the session driver as two programs, the way the demo runs them: a streamed map is cached
 // and a second process shows it from the cache, the world arrives, the walk is confirmed and a line said comes
 // back as speech; a run that fails on the way exits with 1.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,16 +20,26 @@
 
 namespace {
 
-const std::filesystem::path kBin = std::filesystem::path(TAVRI_BINARY_DIR) / "bin";
+const std::filesystem::path kDriver = BuildProgram("tavri-session-driver");
 const std::filesystem::path kWorldScript = std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
 const std::filesystem::path kSampleClientData = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data/data/client";
 
 using ServerProgram = TestServerProgram;
 
-ProgramRun Drive(const ServerProgram& server, const std::filesystem::path& maps, const std::string& extra = "") {
-    return RunCommandLine("'" + (kBin / "tavri-session-driver").string() + "' --server 127.0.0.1 --port " +
-                          std::to_string(server.login_port) + " --user ana --password rahasia1 --maps '" +
-                          maps.string() + "' " + extra);
+std::string Text(const std::filesystem::path& path) {
+    return platform::PathText(path);
+}
+
+// The driver's run against the server, with LF line ends on both systems.
+ProgramRun Drive(const ServerProgram& server, const std::filesystem::path& maps,
+                 const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> arguments = {"--server", "127.0.0.1", "--port",     std::to_string(server.login_port),
+                                          "--user",   "ana",       "--password", "rahasia1",
+                                          "--maps",   Text(maps)};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    ProgramRun run = RunProgram(kDriver, arguments);
+    run.output = WithLfLineEnds(run.output);
+    return run;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -44,7 +52,7 @@ TEST(SessionDriver, AStreamedMapIsCachedAndTheNextSessionShowsItFromTheCache) {
     const std::filesystem::path maps = folder / "maps";
     const std::filesystem::path cache = maps / MapCacheFileName(7);
 
-    const ProgramRun first = Drive(server, maps, "--steps 3 --say 'Halo semua'");
+    const ProgramRun first = Drive(server, maps, {"--steps", "3", "--say", "Halo semua"});
     ASSERT_EQ(first.code, 0) << first.output;
     EXPECT_TRUE(Contains(first.output, "[Map] 7 Padang Uji 40x40 -> stream server 0x06 -> TCM2\n")) << first.output;
     EXPECT_TRUE(Contains(first.output, "cells 1600/1600, cache written")) << first.output;
@@ -63,7 +71,7 @@ TEST(SessionDriver, AStreamedMapIsCachedAndTheNextSessionShowsItFromTheCache) {
 
     const ProgramRun second = Drive(server, maps);
     ASSERT_EQ(second.code, 0) << second.output;
-    EXPECT_TRUE(Contains(second.output, "[Map] 7 Padang Uji 40x40 -> " + cache.string() + "\n")) << second.output;
+    EXPECT_TRUE(Contains(second.output, "[Map] 7 Padang Uji 40x40 -> " + Text(cache) + "\n")) << second.output;
 
     // Every region of each visit was asked for and answered: 9 of them cover 40 x 40 cells.
     const std::string log = TempFolder::Read(folder / "server.log");
@@ -75,7 +83,7 @@ TEST(SessionDriver, AStreamedMapIsCachedAndTheNextSessionShowsItFromTheCache) {
 TEST(SessionDriver, StepsReadTheStatusAndOpenTheSamplePlayersProfile) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
-    const ProgramRun run = Drive(server, folder / "maps", "--steps 1 --do status --do profile");
+    const ProgramRun run = Drive(server, folder / "maps", {"--steps", "1", "--do", "status", "--do", "profile"});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] status: items 17 (pages 2), spells 3 (pages 1)\n",
@@ -104,7 +112,7 @@ TEST(SessionDriver, StepsReadTheStatusAndOpenTheSamplePlayersProfile) {
 TEST(SessionDriver, TheMarketStepListsBuysAndShowsTheSellableItems) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
-    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do market");
+    const ProgramRun run = Drive(server, folder / "maps", {"--steps", "0", "--do", "market"});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] market: 3 listings, member yes\n",
@@ -133,7 +141,7 @@ TEST(SessionDriver, TheMarketStepListsBuysAndShowsTheSellableItems) {
 TEST(SessionDriver, ChatCommandsOpenThePaperAndThePopup) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
-    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do paper --do popup");
+    const ProgramRun run = Drive(server, folder / "maps", {"--steps", "0", "--do", "paper", "--do", "popup"});
     ASSERT_EQ(run.code, 0) << run.output;
     const std::size_t paper = run.output.find("[Driver] paper: said \"/paper\"; kind 16 at 272 x 164 with 91 lines\n");
     const std::size_t popup = run.output.find("[Driver] popup: said \"/popup\"; kind 15 at 224 x 156 with 3 lines\n");
@@ -148,7 +156,7 @@ TEST(SessionDriver, ChatCommandsOpenThePaperAndThePopup) {
 TEST(SessionDriver, TheUserListArrivesAndAWorldMapChoiceMovesThePlayer) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
-    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do userlist --do worldmap");
+    const ProgramRun run = Drive(server, folder / "maps", {"--steps", "0", "--do", "userlist", "--do", "worldmap"});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] userlist: 63 entries of 63, 2 nations, nation 2 chosen, kind 9 open\n",
@@ -166,7 +174,7 @@ TEST(SessionDriver, TheUserListArrivesAndAWorldMapChoiceMovesThePlayer) {
 TEST(SessionDriver, WhisperPromptAndThrowQuestion) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
-    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do whisper --do throw");
+    const ProgramRun run = Drive(server, folder / "maps", {"--steps", "0", "--do", "whisper", "--do", "throw"});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] whisper: the prompt asked \"Bisik-bisik ke? >\", then \"-> Sari: \"; it handed over \"Halo\" "
@@ -182,7 +190,7 @@ TEST(SessionDriver, WhisperPromptAndThrowQuestion) {
 TEST(SessionDriver, OptionsRowSwitchedByTheServersAnswer) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
-    const ProgramRun run = Drive(server, folder / "maps", "--steps 0 --do options --do options");
+    const ProgramRun run = Drive(server, folder / "maps", {"--steps", "0", "--do", "options", "--do", "options"});
     ASSERT_EQ(run.code, 0) << run.output;
     const std::size_t off = run.output.find(
         "[Driver] options: row 2 switched off; sent option 5\n"
@@ -202,15 +210,15 @@ TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "scene.png";
-    const ProgramRun run = Drive(server, folder / "maps",
-                                 "--steps 2 --say 'Halo dari demo' --data-root '" + kSampleClientData.string() +
-                                     "' --scene-png '" + png.string() + "'");
+    const ProgramRun run = Drive(
+        server, folder / "maps",
+        {"--steps", "2", "--say", "Halo dari demo", "--data-root", Text(kSampleClientData), "--scene-png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     // The three creatures and the sample player, each with a box, and the own character.
     EXPECT_TRUE(Contains(run.output,
                          "[Driver] scene: 4 entities drawn, own character drawn, 3 creatures and 1 "
                          "characters held; " +
-                             png.string() + "\n"))
+                             Text(png) + "\n"))
         << run.output;
     EXPECT_LT(run.output.find("came back as speech"), run.output.find("[Driver] scene:"));
     // The echo in one bubble over the own character, wide enough for the line in the sample's bitmap font.
@@ -265,9 +273,8 @@ TEST(SessionDriver, TheSceneNamesTheCreaturesInGreenAndTheOwnCharacter) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "names.png";
-    const ProgramRun run =
-        Drive(server, folder / "maps",
-              "--steps 0 --data-root '" + kSampleClientData.string() + "' --scene-png '" + png.string() + "'");
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 {"--steps", "0", "--data-root", Text(kSampleClientData), "--scene-png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     ArgbImage picture;
     std::string error;
@@ -308,12 +315,11 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "hud.png";
     // The scene picture drawn first releases the interface's textures and fonts with its renderer.
-    const ProgramRun run =
-        Drive(server, folder / "maps",
-              "--steps 1 --do status --data-root '" + kSampleClientData.string() + "' --scene-png '" +
-                  (folder / "scene.png").string() + "' --png '" + png.string() + "'");
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 {"--steps", "1", "--do", "status", "--data-root", Text(kSampleClientData),
+                                  "--scene-png", Text(folder / "scene.png"), "--png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_TRUE(Contains(run.output, "[Driver] png: the game screen's interface written to " + png.string()))
+    EXPECT_TRUE(Contains(run.output, "[Driver] png: the game screen's interface written to " + Text(png)))
         << run.output;
     ArgbImage picture;
     std::string error;
@@ -332,18 +338,17 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     // A data folder whose world assets load but which has no interface archive: the driver does not start.
     const std::filesystem::path root = folder / "data";
     std::filesystem::create_directories(root / "client");
-    for (const auto& entry : std::filesystem::directory_iterator(kSampleClientData.parent_path())) {
-        if (entry.path().filename() != "client")
-            std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(kSampleClientData)) {
-        if (entry.path().filename() != "Xint.dat") {
-            std::filesystem::create_symlink(entry.path(), root / "client" / entry.path().filename());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSampleClientData.parent_path())) {
+        const std::filesystem::path inside = std::filesystem::relative(entry.path(), kSampleClientData.parent_path());
+        if (entry.is_directory()) {
+            std::filesystem::create_directories(root / inside);
+        } else if (entry.path() != kSampleClientData / "Xint.dat") {
+            LinkOrCopyFile(entry.path(), root / inside);
         }
     }
-    const ProgramRun missing = Drive(
-        server, folder / "maps",
-        "--steps 0 --data-root '" + (root / "client").string() + "' --png '" + (folder / "none.png").string() + "'");
+    const ProgramRun missing =
+        Drive(server, folder / "maps",
+              {"--steps", "0", "--data-root", Text(root / "client"), "--png", Text(folder / "none.png")});
     EXPECT_EQ(missing.code, 1) << missing.output;
     EXPECT_TRUE(Contains(missing.output, "[Driver] GAGAL: ")) << missing.output;
     EXPECT_TRUE(Contains(missing.output, "Xint.dat")) << missing.output;
@@ -351,12 +356,12 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
 
     const ProgramRun unwritable = Drive(server, folder / "maps",
-                                        "--steps 0 --data-root '" + kSampleClientData.string() + "' --png '" +
-                                            (folder / "no" / "such" / "folder" / "hud.png").string() + "'");
+                                        {"--steps", "0", "--data-root", Text(kSampleClientData), "--png",
+                                         Text(folder / "no" / "such" / "folder" / "hud.png")});
     EXPECT_EQ(unwritable.code, 1) << unwritable.output;
     EXPECT_TRUE(Contains(unwritable.output, "[Driver] GAGAL: png: PNG tidak tertulis: ")) << unwritable.output;
 
-    const ProgramRun no_root = Drive(server, folder / "maps", "--png '" + png.string() + "'");
+    const ProgramRun no_root = Drive(server, folder / "maps", {"--png", Text(png)});
     EXPECT_EQ(no_root.code, 2) << no_root.output;
 }
 
@@ -364,20 +369,21 @@ TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProf
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     struct Case {
-        const char* steps;
+        bool profile;  // the sample player's profile is shown after the own status
         const char* page;
         const char* said;
     } cases[] = {
-        {"--do status --do profile", "equipments", "[Driver] page: equipments of profile 4099\n"},
-        {"--do status", "equipments", "[Driver] page: equipments of own character\n"},
-        {"--do status", "legends", "[Driver] page: legends of own character\n"},
+        {true, "equipments", "[Driver] page: equipments of profile 4099\n"},
+        {false, "equipments", "[Driver] page: equipments of own character\n"},
+        {false, "legends", "[Driver] page: legends of own character\n"},
     };
     for (const Case& c : cases) {
         const std::filesystem::path png = folder / (std::string(c.page) + ".png");
-        const ProgramRun run =
-            Drive(server, folder / "maps",
-                  std::string("--steps 0 ") + c.steps + " --data-root '" + kSampleClientData.string() + "' --page " +
-                      c.page + " --png '" + png.string() + "'");
+        std::vector<std::string> arguments = {"--steps", "0", "--do", "status"};
+        if (c.profile) arguments.insert(arguments.end(), {"--do", "profile"});
+        arguments.insert(arguments.end(),
+                         {"--data-root", Text(kSampleClientData), "--page", c.page, "--png", Text(png)});
+        const ProgramRun run = Drive(server, folder / "maps", arguments);
         ASSERT_EQ(run.code, 0) << run.output;
         EXPECT_TRUE(Contains(run.output, c.said)) << run.output;
         // The renewed spell is listed once, after the others; the profile step asks for the own status again, which
@@ -386,7 +392,7 @@ TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProf
                            "[Driver] page: spell \"Perisai Cahaya\" running\n[Driver] page: spell "
                            "\"Berkat Leluhur Para Penjaga Gerbang Timur\" running\n[Driver] page: "
                            "spell \"Racun Ular\" running\n"),
-                  std::string(c.steps).find("profile") == std::string::npos)
+                  !c.profile)
             << run.output;
         ArgbImage picture;
         std::string error;
@@ -394,9 +400,10 @@ TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProf
         EXPECT_GT(Drawn(picture, 498, 14, 192, 288), 40000u) << c.page;  // the page picture
     }
 
-    const ProgramRun bad = Drive(server, folder / "maps", "--page inventory --png x.png --data-root .");
+    const ProgramRun bad =
+        Drive(server, folder / "maps", {"--page", "inventory", "--png", "x.png", "--data-root", "."});
     EXPECT_EQ(bad.code, 2) << bad.output;
-    const ProgramRun without_png = Drive(server, folder / "maps", "--page items");
+    const ProgramRun without_png = Drive(server, folder / "maps", {"--page", "items"});
     EXPECT_EQ(without_png.code, 2) << without_png.output;
 }
 
@@ -404,7 +411,7 @@ TEST(SessionDriver, AMailWrittenToOneselfComesBackInTheMailbox) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const ProgramRun run =
-        Drive(server, folder / "maps", "--steps 0 --do mail-send --data-root '" + kSampleClientData.string() + "'");
+        Drive(server, folder / "maps", {"--steps", "0", "--do", "mail-send", "--data-root", Text(kSampleClientData)});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] mail-send: sent \"Catatan untuk diri sendiri\" to \"ana\", 53 bytes\n",
@@ -423,9 +430,9 @@ TEST(SessionDriver, BoardsArePagedToTheEndAndAMailIsReadAndDeleted) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "mail.png";
-    const ProgramRun run = Drive(server, folder / "maps",
-                                 "--steps 0 --do boards --do mail --data-root '" + kSampleClientData.string() +
-                                     "' --png '" + png.string() + "'");
+    const ProgramRun run = Drive(
+        server, folder / "maps",
+        {"--steps", "0", "--do", "boards", "--do", "mail", "--data-root", Text(kSampleClientData), "--png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] boards: board list of 2 boards\n",
@@ -469,7 +476,7 @@ TEST(SessionDriver, TheGuardsMenuLeadsToItsBuyListAndARowIsBought) {
     const std::filesystem::path png = folder / "npc.png";
     const ProgramRun run =
         Drive(server, folder / "maps",
-              "--steps 0 --do npc --data-root '" + kSampleClientData.string() + "' --png '" + png.string() + "'");
+              {"--steps", "0", "--do", "npc", "--data-root", Text(kSampleClientData), "--png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] npc: chose \"Beli\"\n",
@@ -486,14 +493,14 @@ TEST(SessionDriver, TheGuardsMenuLeadsToItsBuyListAndARowIsBought) {
     EXPECT_EQ(CountPixelsOtherThan(picture, {238, 223, 140, 255}, 135 + 35 + 120, 54 + 139 + 48 + 1, 40, 1), 0u);
     EXPECT_GT(CountPixelsOtherThan(picture, {238, 223, 140, 255}, 135 + 35 + 120, 54 + 139 + 24 + 1, 40, 1), 0u);
 
-    const ProgramRun buy = Drive(server, folder / "maps", "--steps 0 --do npc --do npc-buy");
+    const ProgramRun buy = Drive(server, folder / "maps", {"--steps", "0", "--do", "npc", "--do", "npc-buy"});
     ASSERT_EQ(buy.code, 0) << buy.output;
     EXPECT_TRUE(Contains(buy.output, "[Driver] npc-buy: opened \"Barang 3\"\n")) << buy.output;
     const std::string log = TempFolder::Read(folder / "server.log");
     EXPECT_TRUE(Contains(log, "[map] npc answer 0x39: 01 c0 00 00 13 00 01")) << log;
     EXPECT_TRUE(Contains(log, "[map] npc answer 0x39: 02 02 c0 00 00 13 00 08 42 61 72 61 6e 67 20 33")) << log;
 
-    const ProgramRun alone = Drive(server, folder / "maps", "--steps 0 --do npc-buy");
+    const ProgramRun alone = Drive(server, folder / "maps", {"--steps", "0", "--do", "npc-buy"});
     EXPECT_EQ(alone.code, 1) << alone.output;
 }
 
@@ -502,8 +509,8 @@ TEST(SessionDriver, AnExchangeWithTheSamplePlayerAndAnItemMix) {
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "mix.png";
     const ProgramRun run = Drive(server, folder / "maps",
-                                 "--steps 0 --do exchange --do mix --data-root '" + kSampleClientData.string() +
-                                     "' --png '" + png.string() + "'");
+                                 {"--steps", "0", "--do", "exchange", "--do", "mix", "--data-root",
+                                  Text(kSampleClientData), "--png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] exchange: started with 4099 \"Sari\"\n",
@@ -532,15 +539,17 @@ TEST(SessionDriver, AStepWhoseAnswerNeverComesFailsTheRun) {
     const std::string world = TempFolder::Read(kWorldScript);
     const std::string bare = world.substr(0, world.find("after_login = sample_player"));
     ServerProgram server(folder, folder.Write("bare.script", bare + "after_login = refresh_end\n"));
-    const ProgramRun status = Drive(server, folder / "maps", "--steps 0 --timeout-ms 1500 --do status");
+    const ProgramRun status =
+        Drive(server, folder / "maps", {"--steps", "0", "--timeout-ms", "1500", "--do", "status"});
     EXPECT_EQ(status.code, 1) << status.output;
     EXPECT_TRUE(Contains(status.output, "[Driver] GAGAL: status: item dan status sendiri belum diterima"))
         << status.output;
-    const ProgramRun profile = Drive(server, folder / "maps", "--steps 0 --timeout-ms 1500 --do profile");
+    const ProgramRun profile =
+        Drive(server, folder / "maps", {"--steps", "0", "--timeout-ms", "1500", "--do", "profile"});
     EXPECT_EQ(profile.code, 1) << profile.output;
     EXPECT_TRUE(Contains(profile.output, "[Driver] GAGAL: profile: profil 4099 tidak datang")) << profile.output;
 
-    const ProgramRun unknown = Drive(server, folder / "maps", "--do terbang");
+    const ProgramRun unknown = Drive(server, folder / "maps", {"--do", "terbang"});
     EXPECT_EQ(unknown.code, 2) << unknown.output;
 }
 
@@ -550,18 +559,18 @@ TEST(SessionDriver, ARunThatCannotFinishExitsWithOne) {
         folder.Write("refuse.script", "[login]\nresult = reject 5 Password salah.\n");
     {
         ServerProgram server(folder, refusing);
-        const ProgramRun run = Drive(server, folder / "maps", "--timeout-ms 3000");
+        const ProgramRun run = Drive(server, folder / "maps", {"--timeout-ms", "3000"});
         EXPECT_EQ(run.code, 1) << run.output;
         EXPECT_TRUE(Contains(run.output, "[Driver] GAGAL: log in: Password salah.")) << run.output;
     }
     // A map without the own character never completes the world.
     std::filesystem::remove(folder / "ready");
     ServerProgram server(folder, folder.Write("bare.script", "[map]\nafter_login = map_info\n"));
-    const ProgramRun run = Drive(server, folder / "maps", "--timeout-ms 500");
+    const ProgramRun run = Drive(server, folder / "maps", {"--timeout-ms", "500"});
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Driver] GAGAL: map dan dunia tidak lengkap")) << run.output;
 
-    const ProgramRun usage = RunCommandLine("'" + (kBin / "tavri-session-driver").string() + "' --port 1");
+    const ProgramRun usage = RunProgram(kDriver, {"--port", "1"});
     EXPECT_EQ(usage.code, 2) << usage.output;
 }
 
@@ -571,9 +580,8 @@ TEST(SessionDriver, TheScenePictureShowsRainDarknessAndTheEffects) {
     TempFolder folder;
     ServerProgram server(folder, std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/overlays.script");
     const std::filesystem::path png = folder / "overlays.png";
-    const ProgramRun run =
-        Drive(server, folder / "maps",
-              "--steps 0 --data-root '" + kSampleClientData.string() + "' --scene-png '" + png.string() + "'");
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 {"--steps", "0", "--data-root", Text(kSampleClientData), "--scene-png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "effects=2")) << run.output;
 

@@ -1,6 +1,4 @@
 // The test server as a program of its own, as end-to-end scripts and the demo start it.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,12 +8,13 @@
 #include "client/session/protocol_constants.h"
 #include "client/session/server_connection.h"
 #include "platform/spawn.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/test-server/loopback.h"
 
 namespace {
 
-const std::filesystem::path kProgram = std::filesystem::path(TAVRI_BINARY_DIR) / "bin" / "tavri-test-server";
+const std::filesystem::path kProgram = BuildProgram("tavri-test-server");
 
 struct RunningServer {
     platform::StartedProcess process;
@@ -25,10 +24,11 @@ struct RunningServer {
     bool Start(const TempFolder& folder, const std::string& script) {
         const std::filesystem::path script_file = folder.Write("server.script", script);
         std::string error;
-        if (!platform::StartProcess(kProgram,
-                                    {"--script", script_file.string(), "--ready-file", (folder / "ready").string(),
-                                     "--log", (folder / "server.log").string()},
-                                    {}, &process, &error)) {
+        if (!platform::StartProcess(
+                kProgram,
+                {"--script", platform::PathText(script_file), "--ready-file", platform::PathText(folder / "ready"),
+                 "--log", platform::PathText(folder / "server.log")},
+                {}, &process, &error)) {
             ADD_FAILURE() << error;
             return false;
         }
@@ -38,8 +38,8 @@ struct RunningServer {
         const std::string ready = TempFolder::Read(folder / "ready");
         return std::sscanf(ready.c_str(), "login=%hu\nmap=%hu", &login_port, &map_port) == 2;
     }
-    int Stop(int signal_number) {
-        ::kill(process.pid, signal_number);
+    int Stop(bool at_once = false) {
+        EndProgram(process, at_once);
         return platform::WaitForProcess(process);
     }
 };
@@ -66,7 +66,12 @@ TEST(TestServerProgram, ServesALogInAndKeepsSecretsOutOfItsLog) {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     PumpNetwork(*client);  // answers the heartbeats that came meanwhile
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(server.Stop(SIGTERM), 0);
+    const int code = server.Stop();
+#ifndef _WIN32  // SIGTERM lets it finish; Windows has no such request and ends it at once
+    EXPECT_EQ(code, 0);
+#else
+    (void)code;
+#endif
 
     const std::string log = TempFolder::Read(folder / "server.log");
     EXPECT_NE(log.find("[login] recv 0x03 len=14 payload=03 61 6E 61 08 ** ** ** ** ** ** ** ** 00"), std::string::npos)
@@ -87,7 +92,7 @@ TEST(TestServerProgram, APeerKilledDuringSendsCostsNoSignal) {
     std::string error;
     ASSERT_TRUE(StartLogin(*client, "127.0.0.1", server.login_port, "ana", "rahasia1", error)) << error;
     ASSERT_TRUE(PumpUntil(*client, [&] { return IsMapConnected(*client); }));
-    server.Stop(SIGKILL);
+    server.Stop(true);
 
     // The first sends may still land in the kernel's buffer; after the reset they fail, without SIGPIPE.
     const PacketFrame big = BuildPacketFrame(0x0E, std::vector<std::uint8_t>(60000, 1));
@@ -106,7 +111,8 @@ TEST(TestServerProgram, RefusesABadScript) {
     platform::StartedProcess process;
     std::string error;
     const std::filesystem::path script = folder.Write("bad.script", "[map]\nwidth = zero\n");
-    ASSERT_TRUE(platform::StartProcess(kProgram, {"--script", script.string()}, {}, &process, &error)) << error;
+    ASSERT_TRUE(platform::StartProcess(kProgram, {"--script", platform::PathText(script)}, {}, &process, &error))
+        << error;
     EXPECT_EQ(platform::WaitForProcess(process), 1);
     ASSERT_TRUE(platform::StartProcess(kProgram, {"--map-port"}, {}, &process, &error)) << error;
     EXPECT_EQ(platform::WaitForProcess(process), 2);

@@ -1,8 +1,17 @@
 #include "client/data/asset_package.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <zlib.h>
+#ifdef _WIN32
+#include <aclapi.h>
+#include <sddl.h>
+#include <windows.h>
+
+#include "platform/windows/win32_files.h"
+#include "tests/support/wine.h"
+#else
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <random>
@@ -12,6 +21,7 @@
 
 #include "common/byte_order.h"
 #include "tests/client/data/asset_package/package_fixture.h"
+#include "tests/client/data/found_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -22,12 +32,32 @@ std::string Text(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
+#ifdef _WIN32
+// The access list of a file or folder in the system's text form ("D:P(A;OICI;FA;;;S-1-5-...)").
+std::wstring AccessList(const fs::path& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                                nullptr, &descriptor) != ERROR_SUCCESS) {
+        return L"?";
+    }
+    wchar_t* text = nullptr;
+    std::wstring list = L"?";
+    if (::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                               &text, nullptr)) {
+        list = text;
+        ::LocalFree(text);
+    }
+    ::LocalFree(descriptor);
+    return list;
+}
+#endif
+
 // Each test unpacks into a temporary folder of its own, so that it sees exactly what it left behind.
 class AssetPackage : public ::testing::Test {
 protected:
     TempFolder temp_;
     TempFolder work_;
-    ScopedEnv tmpdir_{"TMPDIR", temp_.path().c_str()};
+    ScopedEnv tmpdir_{kTempFolderVariable, temp_.path()};
 
     fs::path WritePackage(const std::vector<std::uint8_t>& bytes, const std::string& name = "Tavri.tca") {
         return work_.Write(name, Text(bytes));
@@ -70,9 +100,17 @@ TEST_F(AssetPackage, UnpacksEveryVersionAndMethodIntoAPrivateLockedFolder) {
         EXPECT_EQ(TempFolder::Read(assets.config_folder / "server.ini"), "host=replaced\n");
         EXPECT_EQ(TempFolder::Read(assets.config_folder / "window.ini"), "width=968\nheight=660\n");
 
+#ifdef _WIN32
+        // Its own access list, nothing inherited, full access for the user alone.
+        if (!RunningUnderWine()) {  // Wine keeps no access list of its own for a folder
+            EXPECT_EQ(platform::PathText(AccessList(assets.root)),
+                      platform::PathText(L"D:P(A;OICI;FA;;;" + platform::win32::CurrentUserSid() + L")"));
+        }
+#else
         struct stat st {};
         ASSERT_EQ(::stat(assets.root.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
         // The lock beside the folder is held while the folder exists.
         ASSERT_EQ(assets.lock_file, fs::path(assets.root.string() + ".lock"));
         platform::FolderLock other;
@@ -138,14 +176,18 @@ TEST_F(AssetPackage, ABadHeaderIsRefusedBeforeAnythingIsMade) {
 
     // Only a regular file is a package; a FIFO without a writer must not hold start-up.
     const fs::path folder = work_ / "folder.tca";
-    const fs::path fifo = work_ / "fifo.tca";
     fs::create_directory(folder);
+    std::vector<fs::path> not_packages = {work_ / "missing.tca", folder};
+#ifndef _WIN32  // FIFOs are Linux's
+    const fs::path fifo = work_ / "fifo.tca";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const fs::path& path : {work_ / "missing.tca", folder, fifo}) {
+    not_packages.push_back(fifo);
+#endif
+    for (const fs::path& path : not_packages) {
         ExtractedAssets assets;
         std::string error;
         EXPECT_FALSE(ExtractAssetPackage(path, assets, {}, error));
-        EXPECT_EQ(error, "Paket aset terenkripsi tidak ditemukan: " + path.string());
+        EXPECT_EQ(error, "Paket aset terenkripsi tidak ditemukan: " + platform::PathText(path));
     }
     EXPECT_EQ(AssetFolderLeftovers(temp_.path()), std::vector<std::string>{});
 }
@@ -155,12 +197,12 @@ TEST_F(AssetPackage, AnUnusableTemporaryFolderIsReported) {
     ExtractedAssets assets;
     std::string error;
     {
-        ScopedEnv missing("TMPDIR", (temp_ / "missing").c_str());
+        ScopedEnv missing(kTempFolderVariable, temp_ / "missing");
         EXPECT_FALSE(ExtractAssetPackage(package, assets, {}, error));
         EXPECT_EQ(error, "Tidak dapat membuat cache aset sementara: No such file or directory");
     }
     {
-        ScopedEnv too_long("TMPDIR", ("/tmp/" + std::string(256, 'x')).c_str());
+        ScopedEnv too_long(kTempFolderVariable, temp_ / std::string(256, 'x'));
         EXPECT_FALSE(ExtractAssetPackage(package, assets, {}, error));
         EXPECT_EQ(error, "Direktori sementara Windows tidak tersedia.");
     }
@@ -239,9 +281,10 @@ TEST_F(AssetPackage, UnsafePathsAreRefused) {
 
 TEST_F(AssetPackage, CompressionHeadersAreChecked) {
     std::vector<std::uint8_t> content(3000, 'z');
-    std::vector<std::uint8_t> deflated(compressBound(content.size()));
-    uLongf deflated_size = deflated.size();
-    ASSERT_EQ(compress2(deflated.data(), &deflated_size, content.data(), content.size(), 9), Z_OK);
+    std::vector<std::uint8_t> deflated(compressBound(static_cast<uLong>(content.size())));
+    // zlib counts in `uLong`, 32 bits on Windows; both sizes are far below that.
+    auto deflated_size = static_cast<uLongf>(deflated.size());
+    ASSERT_EQ(compress2(deflated.data(), &deflated_size, content.data(), static_cast<uLong>(content.size()), 9), Z_OK);
     deflated.resize(deflated_size);
     std::vector<std::uint8_t> broken = deflated;
     broken[deflated.size() / 2] ^= 0xFF;
@@ -302,7 +345,7 @@ TEST_F(AssetPackage, EveryRequiredFileMustBeThere) {
                                                           {"Config/WINDOW.INI", Bytes("w")}})),
                                     assets, {}, error))
         << error;
-    EXPECT_EQ(assets.data_folder, assets.root / "Data" / "Client");
+    EXPECT_TRUE(IsFoundFile(assets.data_folder, assets.root / "Data" / "Client"));
     RemoveExtractedAssets(assets);
 }
 
@@ -350,19 +393,23 @@ TEST_F(AssetPackage, LeftoversOfDeadRunsAreRemovedAtTheNextStart) {
     temp_.Write("tavri-assets-NOLOCK/file", "no lock file: not ours to judge");
     temp_.Write("tavri-assets-ONLY01.lock", "");  // its folder is already gone
     const fs::path outside = work_.Write("outside/keep.txt", "keep").parent_path();
-    fs::create_directory_symlink(outside, tmp / "tavri-assets-LINK01");
-    temp_.Write("tavri-assets-LINK01.lock", "");
+    // A link is left alone (Windows may refuse to make one: then the scene has none).
+    const bool linked = MakeLink(outside, tmp / "tavri-assets-LINK01");
+#ifndef _WIN32
+    ASSERT_TRUE(linked);
+#endif
+    if (linked) temp_.Write("tavri-assets-LINK01.lock", "");
     temp_.Write("tavri-assets-other/file", "another template");
     temp_.Write("tavri-assets-other.lock", "");
 
     ExtractedAssets assets;
     std::string error;
     ASSERT_TRUE(ExtractAssetPackage(WritePackage(Package(RequiredFiles())), assets, {}, error)) << error;
-    const std::string ours = assets.root.filename().string();
-    std::vector<std::string> expected = {
-        "tavri-assets-LINK01", "tavri-assets-LINK01.lock", "tavri-assets-LIVE01",     "tavri-assets-LIVE01.lock",
-        "tavri-assets-NOLOCK", "tavri-assets-other",       "tavri-assets-other.lock", ours,
-        ours + ".lock"};
+    const std::string ours = platform::PathText(assets.root.filename());
+    std::vector<std::string> expected = {"tavri-assets-LIVE01", "tavri-assets-LIVE01.lock", "tavri-assets-NOLOCK",
+                                         "tavri-assets-other",  "tavri-assets-other.lock",  ours,
+                                         ours + ".lock"};
+    if (linked) expected.insert(expected.end(), {"tavri-assets-LINK01", "tavri-assets-LINK01.lock"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(AssetFolderLeftovers(tmp), expected);
     EXPECT_EQ(TempFolder::Read(outside / "keep.txt"), "keep");

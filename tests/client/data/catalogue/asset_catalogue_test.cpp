@@ -29,7 +29,7 @@ public:
             if (entry.is_directory()) {
                 fs::create_directories(target);
             } else {
-                fs::create_symlink(entry.path(), target);
+                LinkOrCopyFile(entry.path(), target);
             }
         }
     }
@@ -224,14 +224,14 @@ TEST(AssetCatalogue, ABrokenGhostPictureFailsWithItsText) {
     std::string error;
     ASSERT_FALSE(install.Load(world, error));
     const std::string prefix =
-        "Gagal memuat sprite arwah " + (install.Parent() / "sprites" / "death_ghost.bmp").string() + ": ";
+        "Gagal memuat sprite arwah " + platform::PathText(install.Parent() / "sprites" / "death_ghost.bmp") + ": ";
     EXPECT_EQ(error.substr(0, prefix.size()), prefix);
     EXPECT_GT(error.size(), prefix.size());  // SDL's own reason follows
 
     // Seven columns cannot be eight equal frames.
     SDL_Surface* narrow = SDL_CreateRGBSurfaceWithFormat(0, 7, 4, 24, SDL_PIXELFORMAT_BGR24);
     ASSERT_NE(narrow, nullptr);
-    ASSERT_EQ(SDL_SaveBMP(narrow, (install.Parent() / "sprites" / "death_ghost.bmp").c_str()), 0);
+    ASSERT_EQ(SDL_SaveBMP(narrow, platform::PathText(install.Parent() / "sprites" / "death_ghost.bmp").c_str()), 0);
     SDL_FreeSurface(narrow);
     EXPECT_FALSE(install.Load(world, error));
     EXPECT_EQ(error, "Sprite arwah harus berisi delapan frame horizontal yang sama besar.");

@@ -37,7 +37,7 @@ fs::path WritePackage(const TempFolder& folder, const std::vector<AssetPackageFi
 TEST(WithoutZlib, ThePackageStopsAtItsFirstCompressedEntry) {
     ASSERT_TRUE(kZlibMissing);
     TempFolder temp, work;
-    ScopedEnv tmpdir("TMPDIR", temp.path().c_str());
+    ScopedEnv tmpdir(kTempFolderVariable, temp.path());
     const std::vector<AssetPackageFile> files = {
         {"data/client/Xint.dat", Bytes("xint")},                      // too short to shrink: stored
         {"config/server.ini", std::vector<std::uint8_t>(4000, 's')},  // compressed
