@@ -64,16 +64,16 @@ inline bool MakeLink(const std::filesystem::path& target, const std::filesystem:
 }
 
 // Makes `link` show the file `target` without copying its bytes where the system allows: a symbolic link on
-// Linux, a hard link on Windows (where symbolic links need developer mode), a copy where neither can be made. A
-// test replaces such a file (removes it first), never writes into it.
+// Linux, a copy where none can be made and on Windows (where symbolic links need developer mode, and a hard link
+// is the same file: while another test's program holds the build's copy, its link could not be removed). A test
+// replaces such a file (removes it first), never writes into it.
 inline void LinkOrCopyFile(const std::filesystem::path& target, const std::filesystem::path& link) {
+#ifndef _WIN32
     std::error_code error;
-#ifdef _WIN32
-    std::filesystem::create_hard_link(target, link, error);
-#else
     std::filesystem::create_symlink(target, link, error);
+    if (!error) return;
 #endif
-    if (error) std::filesystem::copy_file(target, link);
+    std::filesystem::copy_file(target, link);
 }
 
 // The environment variable that names the system's folder for temporary files (Windows reads TMP first).

@@ -102,11 +102,37 @@ TEST(MarketLink, APeerThatStopsReadingNeverGetsACutFrame) {
     std::size_t sent = 0;
     while (SendMarketRequest(market.panel, MarketRequestKind::ItemDetail, sent, 0, 0, 0, 0, 0, 0)) {
         ++sent;
-        ASSERT_LT(sent, 100000u);
+        ASSERT_LT(sent, 1000000u);
     }
     EXPECT_GT(sent, 0u);
     EXPECT_FALSE(market.panel.pending);
     EXPECT_EQ(market.panel.statusText, "Permintaan belum terkirim. Periksa koneksi.");
+#ifdef _WIN32
+    // Windows may take part of a send on a full socket. Then the client drops the connection at once, so that the
+    // cut frame is the last thing on the wire, after `sent` whole ones.
+    if (!IsMapConnected(*market.wire.connection)) {
+        EXPECT_EQ(GetConnectionStatusText(*market.wire.connection),
+                  "Frame hanya terkirim sebagian; koneksi server diputus");
+        const Bytes all = market.wire.Take();
+        std::size_t at = 0;
+        std::size_t whole = 0;
+        Packet last;
+        while (at + 3 <= all.size()) {
+            const std::size_t size = ((all[at + 1] << 8) | all[at + 2]) + 3u;
+            if (at + size > all.size()) break;
+            std::string error;
+            EXPECT_TRUE(ParsePacketFrame(std::span(all).subspan(at, size), last, error)) << error;
+            at += size;
+            ++whole;
+        }
+        ASSERT_EQ(whole, sent);
+        EXPECT_GT(all.size(), at);
+        EXPECT_LT(all.size() - at, at / whole);  // less than one more request frame
+        ASSERT_GE(last.payload.size(), 26u);
+        EXPECT_EQ(ReadBe64(last.payload.data() + 18), sent - 1);
+        return;
+    }
+#endif
     EXPECT_TRUE(IsMapConnected(*market.wire.connection));
     // Every byte on the wire belongs to a whole request frame.
     const std::vector<RecordedPacket> packets = market.wire.TakePackets();

@@ -19,6 +19,7 @@
 #include "client/render/text_rasteriser.h"
 #include "client/render/ui_textures.h"
 #include "client/ui/ui_state.h"
+#include "platform/fs.h"
 #include "tests/client/ui/ui_test_clock.h"
 #include "tests/support/render_kit.h"
 #include "tools/datakit/png_writer.h"
@@ -34,7 +35,7 @@ inline void SaveUiScenePicture(const ArgbImage& picture, std::string_view name) 
     std::filesystem::create_directories(path.parent_path(), ec);
     std::string error;
     EXPECT_TRUE(WriteArgbImagePng(path, picture, error)) << error;
-    std::printf("ui scene: %s\n", path.c_str());
+    std::printf("ui scene: %s\n", platform::PathText(path).c_str());
 }
 
 struct UiScene {

@@ -10,6 +10,7 @@
 
 #include "client/selftest/self_test_runner.h"
 #include "client/session/world_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -170,13 +171,17 @@ TEST(SelfTestRunner, ASelectionThatIsNotAListOfGroupNumbersIsRefused) {
     }
     // The program's entry reads the variable and fails before any group runs.
     BareContext bare;
-    ::setenv("TAVRI_SELFTEST_GROUPS", "3,x", 1);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int result = EnterSelfTestRunner(bare.context);
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
-    ::unsetenv("TAVRI_SELFTEST_GROUPS");
+    int result = 0;
+    std::string out;
+    std::string err;
+    {
+        const ScopedEnv groups("TAVRI_SELFTEST_GROUPS", "3,x");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        result = EnterSelfTestRunner(bare.context);
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+    }
     EXPECT_EQ(result, 1);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "SELF-TEST FAILED: TAVRI_SELFTEST_GROUPS=\"3,x\" is not a list of group numbers 1 to 110.\n");

@@ -1,7 +1,6 @@
 #include "client/ui/control_options_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -30,12 +29,6 @@ bool HasNewFile(const fs::path& folder) {
         if (entry.path().filename().string().find(".new.") != std::string::npos) return true;
     }
     return false;
-}
-
-struct stat StatOf(const fs::path& file) {
-    struct stat st {};
-    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
-    return st;
 }
 
 constexpr const char* kDefaultText =
@@ -371,13 +364,14 @@ TEST(ControlOptionsSave, WritesOnlyAChangedTextAndCreatesTheFolder) {
     ui.control_options.friend_names[0] = "Teman";
     ASSERT_TRUE(SaveControlOptions(ui));
     EXPECT_EQ(TempFolder::Read(base), SerializeControlOptions(ui));
-    const struct stat first = StatOf(base);
+    // A second name for the written file: a save that put a new file in its place leaves that name on the old one.
+    const fs::path first_name = dir / "first.ini";
+    fs::create_hard_link(base, first_name);
+    const fs::file_time_type written = fs::last_write_time(base);
 
     EXPECT_TRUE(SaveControlOptions(ui));
-    const struct stat second = StatOf(base);
-    EXPECT_EQ(first.st_ino, second.st_ino);
-    EXPECT_EQ(first.st_mtim.tv_sec, second.st_mtim.tv_sec);
-    EXPECT_EQ(first.st_mtim.tv_nsec, second.st_mtim.tv_nsec);
+    EXPECT_TRUE(fs::equivalent(base, first_name));
+    EXPECT_EQ(fs::last_write_time(base), written);
     EXPECT_FALSE(HasNewFile(dir / "config"));
 }
 
@@ -444,18 +438,29 @@ TEST(ControlOptionsSave, AFailedSaveLeavesTheOldFileAndNoTemporary) {
 // A temporary of the same name left by a crashed run, even a link to another file, is replaced, never written
 // through.
 TEST(ControlOptionsSave, ALeftoverTemporaryIsNeverWrittenThrough) {
-    TempFolder dir;
-    const fs::path base = dir / "config/control_options.ini";
-    const fs::path victim = dir.Write("victim", "untouched");
-    fs::create_directories(dir / "config");
-    fs::create_symlink(victim, base.string() + ".new." + std::to_string(platform::ProcessId()));
-    UiState ui = FreshUi();
-    LoadControlOptions(ui, base);
-    ui.control_options.macros[0] = "";
-    ASSERT_TRUE(SaveControlOptions(ui));
-    EXPECT_EQ(TempFolder::Read(victim), "untouched");
-    EXPECT_EQ(TempFolder::Read(base), SerializeControlOptions(ui));
-    EXPECT_FALSE(HasNewFile(dir / "config"));
+    for (const bool symbolic : {false, true}) {
+#ifdef _WIN32
+        if (symbolic) continue;  // Windows lets few accounts make symbolic links
+#endif
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        TempFolder dir;
+        const fs::path base = dir / "config/control_options.ini";
+        const fs::path victim = dir.Write("victim", "untouched");
+        fs::create_directories(dir / "config");
+        fs::path leftover = base;
+        leftover += ".new." + std::to_string(platform::ProcessId());
+        if (symbolic)
+            fs::create_symlink(victim, leftover);
+        else
+            fs::create_hard_link(victim, leftover);
+        UiState ui = FreshUi();
+        LoadControlOptions(ui, base);
+        ui.control_options.macros[0] = "";
+        ASSERT_TRUE(SaveControlOptions(ui));
+        EXPECT_EQ(TempFolder::Read(victim), "untouched");
+        EXPECT_EQ(TempFolder::Read(base), SerializeControlOptions(ui));
+        EXPECT_FALSE(HasNewFile(dir / "config"));
+    }
 }
 
 TEST(ControlOptionsKeys, QuickSlotKeysAndTheirMacroLetters) {

@@ -1,6 +1,6 @@
 // A data tree for the interface loader: the build's sample install, with any archive (or the damage-number font)
-// replaced by a changed copy. Archives that are not changed are linked, not copied, so a case costs only the
-// archive it damages.
+// replaced by a changed copy. Archives that are not changed are linked, not copied (copied on Windows), so a case
+// costs only the archive it damages.
 #pragma once
 
 #include <filesystem>

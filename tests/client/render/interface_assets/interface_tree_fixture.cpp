@@ -67,7 +67,12 @@ InterfaceTree::InterfaceTree() {
     for (const char* relative : kLinked) {
         const fs::path link = root_.path() / "data" / relative;
         fs::create_directories(link.parent_path());
+#ifdef _WIN32
+        // Windows lets few accounts make symbolic links: there the tree holds copies.
+        fs::copy_file(kSampleRoot / "data" / relative, link);
+#else
         fs::create_symlink(kSampleRoot / "data" / relative, link);
+#endif
     }
 }
 
