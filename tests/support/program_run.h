@@ -121,9 +121,21 @@ inline ProgramRun RunProgram(const std::filesystem::path& program, const std::ve
         run.output = "cannot start " + win32::Narrow(program.native());
         return run;
     }
+    // Read until the program has ended and its output is drained. Not until the pipe's end: a process that the
+    // program started (Wine's desktop process, for one) can inherit the pipe and hold it open long after.
     char buffer[512];
-    DWORD got = 0;
-    while (::ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) run.output.append(buffer, got);
+    for (bool ended = false;;) {
+        DWORD waiting = 0;
+        if (!::PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr)) break;  // every writer is gone
+        if (waiting > 0) {
+            DWORD got = 0;
+            if (!::ReadFile(read_end, buffer, std::min<DWORD>(waiting, sizeof buffer), &got, nullptr)) break;
+            run.output.append(buffer, got);
+            continue;
+        }
+        if (ended) break;
+        ended = ::WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
+    }
     ::CloseHandle(read_end);
     DWORD exit_code = 0;
     ::WaitForSingleObject(process.hProcess, INFINITE);

@@ -66,6 +66,11 @@ int Usage() {
     return kUsage;
 }
 
+// A path named on the command line (UTF-8 text on every system).
+std::filesystem::path Path(const std::string& text) {
+    return platform::PathFromText(text);
+}
+
 int Fail(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     return 1;
@@ -80,7 +85,7 @@ int List(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage();
     DatArchive archive;
     std::string error;
-    if (!OpenDatArchive(archive, args[0], error)) return Fail(error);
+    if (!OpenDatArchive(archive, Path(args[0]), error)) return Fail(error);
     std::vector<const DatEntry*> entries;
     for (const auto& [key, entry] : archive.entries) entries.push_back(&entry);
     std::sort(entries.begin(), entries.end(), [](const DatEntry* a, const DatEntry* b) {
@@ -96,10 +101,11 @@ int Extract(const std::vector<std::string>& args) {
     if (args.size() != 3) return Usage();
     DatArchive archive;
     std::string error;
-    if (!OpenDatArchive(archive, args[0], error)) return Fail(error);
+    if (!OpenDatArchive(archive, Path(args[0]), error)) return Fail(error);
     std::vector<std::uint8_t> bytes = ReadDatEntry(archive, args[1], error);
     if (bytes.empty()) return Fail(error);
-    if (!platform::WriteFileAtomic(args[2], {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error)) {
+    if (!platform::WriteFileAtomic(Path(args[2]), {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                   &error)) {
         return Fail(error);
     }
     return 0;
@@ -110,11 +116,11 @@ int Pack(const std::vector<std::string>& args) {
     std::vector<DatArchiveFile> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string bytes;
-        if (!platform::ReadFileBytes(args[i], bytes)) return Fail("cannot read " + args[i]);
-        files.push_back({std::filesystem::path(args[i]).filename().string(), {bytes.begin(), bytes.end()}});
+        if (!platform::ReadFileBytes(Path(args[i]), bytes)) return Fail("cannot read " + args[i]);
+        files.push_back({platform::PathText(Path(args[i]).filename()), {bytes.begin(), bytes.end()}});
     }
     std::string error;
-    if (!SaveDatArchive(args[0], files, error)) return Fail(error);
+    if (!SaveDatArchive(Path(args[0]), files, error)) return Fail(error);
     return 0;
 }
 
@@ -138,14 +144,14 @@ int Decode(const std::vector<std::string>& args) {
     if (shift > 255) return Fail("--shift takes 0 to 255");
     DatArchive archive;
     std::string error;
-    if (!OpenDatArchive(archive, args[0], error)) return Fail(error);
+    if (!OpenDatArchive(archive, Path(args[0]), error)) return Fail(error);
     SpriteBank bank;
     if (!LoadEpfPalBank(archive, args[1], args[2], bank, error)) return Fail(error);
     ArgbImage image;
     if (!DecodeBankFrame(bank, frame, palette, static_cast<std::uint8_t>(shift), phase, image, error, crop)) {
         return Fail(error);
     }
-    if (!WriteArgbImagePng(args[4], image, error)) return Fail(error);
+    if (!WriteArgbImagePng(Path(args[4]), image, error)) return Fail(error);
     std::printf("%ux%u at (%d, %d), %llu frames, %zu palettes\n", image.width, image.height, image.offset_x,
                 image.offset_y, static_cast<unsigned long long>(bank.frame_count), bank.palettes.size());
     return 0;
@@ -154,12 +160,12 @@ int Decode(const std::vector<std::string>& args) {
 int CheckDataFolder(const std::vector<std::string>& args) {
     std::filesystem::path data_root;
     if (args.size() == 2 && args[0] == "--data-root") {
-        data_root = args[1];
+        data_root = Path(args[1]);
     } else if (!args.empty()) {
         return Usage();
     }
     const std::filesystem::path folder = FindClientDataFolder(data_root);
-    std::printf("data folder: %s\n", folder.string().c_str());
+    std::printf("data folder: %s\n", platform::PathText(folder).c_str());
     std::vector<RequiredArchiveRecord> records;
     std::string error;
     const bool ok = OpenRequiredArchives(folder, records, error);
@@ -188,13 +194,13 @@ int HdSample(const std::vector<std::string>& args) {
         }
     }
     std::string error;
-    return WriteSampleHdPackage(args[0], options, rgba, error) ? 0 : Fail(error);
+    return WriteSampleHdPackage(Path(args[0]), options, rgba, error) ? 0 : Fail(error);
 }
 
 int HdCheck(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage();
     std::string error;
-    return CheckHdPackage(args[0], error) ? 0 : Fail(error);
+    return CheckHdPackage(Path(args[0]), error) ? 0 : Fail(error);
 }
 
 int HdDecode(const std::vector<std::string>& args) {
@@ -208,8 +214,9 @@ int HdDecode(const std::vector<std::string>& args) {
     }
     if (dye > 255) return Fail("--dye takes 0 to 255");
     std::string error;
-    return DecodeHdFrames(args[0], args[1], frame, static_cast<std::uint8_t>(dye), phase, args[3], error) ? 0
-                                                                                                          : Fail(error);
+    return DecodeHdFrames(Path(args[0]), args[1], frame, static_cast<std::uint8_t>(dye), phase, Path(args[3]), error)
+               ? 0
+               : Fail(error);
 }
 
 int InterfaceFrame(const std::vector<std::string>& args) {
@@ -218,9 +225,9 @@ int InterfaceFrame(const std::vector<std::string>& args) {
     ArgbImage frame;
     std::uint64_t entries = 0;
     std::string error;
-    if (!LoadInterfaceFrame(args[0], frame, entries, error)) return Fail(error);
+    if (!LoadInterfaceFrame(Path(args[0]), frame, entries, error)) return Fail(error);
     const ArgbImage shown = classic ? frame : WidenInterfaceFrame(frame);
-    if (!WriteArgbImagePng(args[1], shown, error)) return Fail(error);
+    if (!WriteArgbImagePng(Path(args[1]), shown, error)) return Fail(error);
     std::printf("%ux%u frame shown as %ux%u; Xint.dat has %llu entries\n", frame.width, frame.height, shown.width,
                 shown.height, static_cast<unsigned long long>(entries));
     return 0;
@@ -233,7 +240,7 @@ int MakeInterfaceFrame(const std::vector<std::string>& args) {
     MakeSampleInterfaceFrame(picture, palette);
     std::vector<DatArchiveFile> files;
     std::string error;
-    if (!WriteInterfaceFrameFiles(picture, palette, files, error) || !SaveDatArchive(args[0], files, error)) {
+    if (!WriteInterfaceFrameFiles(picture, palette, files, error) || !SaveDatArchive(Path(args[0]), files, error)) {
         return Fail(error);
     }
     return 0;
@@ -248,7 +255,7 @@ int InterfaceAssets(const std::vector<std::string>& args) {
     }
     UiState ui;
     std::string error;
-    const bool loaded = LoadInterfaceAssets(ui, args[0], error);
+    const bool loaded = LoadInterfaceAssets(ui, Path(args[0]), error);
     const InterfaceImageCache& images = ui.image_cache;
     const auto cursor = images.image_sets.find("CURSOR01");
     std::printf("image sets: %zu\n", images.image_sets.size());
@@ -277,7 +284,7 @@ int InterfaceAssets(const std::vector<std::string>& args) {
     atlas.height = static_cast<std::uint32_t>(ui.damage_font.height);
     atlas.pixels = ui.damage_font.pixels;
     const auto page = images.named_images.find(page_name);
-    const std::filesystem::path out = args[1];
+    const std::filesystem::path out = Path(args[1]);
     bool written = platform::CreateFolders(out, &error) && WriteArgbImagePng(out / "damage_atlas.png", atlas, error);
     if (written && page == images.named_images.end()) {
         error = "no page named " + page_name;
@@ -291,12 +298,12 @@ int InterfaceAssets(const std::vector<std::string>& args) {
 int DrawFont(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
     std::string bytes;
-    if (!platform::ReadFileBytes(args[0], bytes)) return Fail("cannot read " + args[0]);
+    if (!platform::ReadFileBytes(Path(args[0]), bytes)) return Fail("cannot read " + args[0]);
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     ArgbImage sheet;
     FontSheetCounts counts;
     std::string error;
-    if (!DrawBitmapFontSheet(file, sheet, counts, error) || !WriteArgbImagePng(args[1], sheet, error)) {
+    if (!DrawBitmapFontSheet(file, sheet, counts, error) || !WriteArgbImagePng(Path(args[1]), sheet, error)) {
         return Fail(error);
     }
     std::printf("glyphs 32-127: %d drawn, %d without pixels, %d without a record; sheet %ux%u\n", counts.decoded,

@@ -6,9 +6,12 @@
 
 #include "client/data/argb_image.h"
 #include "common/title_picture.h"
+#include "platform/fs.h"
+#include "platform/process.h"
 #include "tools/datakit/bmp_writer.h"
 
 int main(int argc, char** argv) {
+    platform::Utf8Arguments utf8(argc, argv);
     if (argc != 2) {
         std::fputs("usage: make-loading-picture <file.bmp>\n", stderr);
         return 2;
@@ -23,10 +26,10 @@ int main(int argc, char** argv) {
         const std::uint8_t* p = &rgba[i * 4];
         picture.pixels[i] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     }
-    const std::filesystem::path path = argv[1];
+    const std::filesystem::path path = platform::PathFromText(argv[1]);
     std::string error;
     if (!SaveBmp24(path, picture, error)) {
-        std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", platform::PathText(path).c_str(), error.c_str());
         return 1;
     }
     return 0;

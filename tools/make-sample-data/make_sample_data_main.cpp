@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     }
     std::vector<SampleFile> written;
     std::string error;
-    if (!MakeSampleData(argv[2], written, error)) {
+    if (!MakeSampleData(platform::PathFromText(argv[2]), written, error)) {
         std::fprintf(stderr, "make-sample-data: %s\n", error.c_str());
         return 1;
     }

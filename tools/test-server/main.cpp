@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     TestServerScript script;
     std::string error;
-    if (!script_path.empty() && !LoadTestServerScript(script_path, script, error)) {
+    if (!script_path.empty() && !LoadTestServerScript(platform::PathFromText(script_path), script, error)) {
         std::fprintf(stderr, "[TestServer] script %s: %s\n", script_path.c_str(), error.c_str());
         return 1;
     }

@@ -1332,7 +1332,7 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
         } else if (option == "--password") {
             options.password = value;
         } else if (option == "--maps") {
-            options.maps_folder = value;
+            options.maps_folder = platform::PathFromText(value);
         } else if (option == "--steps" && ParseNumber(value, 0, 100, number)) {
             options.steps = number;
         } else if (option == "--say") {
@@ -1340,17 +1340,17 @@ bool ParseSessionDriverOptions(int argc, const char* const* argv, SessionDriverO
         } else if (option == "--timeout-ms" && ParseNumber(value, 1, 600000, number)) {
             options.timeout_ms = number;
         } else if (option == "--effects") {
-            options.effects_folder = value;
+            options.effects_folder = platform::PathFromText(value);
         } else if (option == "--stay-ms" && ParseNumber(value, 0, 600000, number)) {
             options.stay_ms = number;
         } else if (option == "--data-root") {
-            options.data_root = value;
+            options.data_root = platform::PathFromText(value);
         } else if (option == "--scene-png") {
-            options.scene_png = value;
+            options.scene_png = platform::PathFromText(value);
         } else if (option == "--do" && FindDriverStep(value) != nullptr) {
             options.steps_after.emplace_back(value);
         } else if (option == "--png") {
-            options.png = value;
+            options.png = platform::PathFromText(value);
         } else if (option == "--page" && FindDriverPage(value) != nullptr) {
             options.page = value;
         } else {

@@ -200,7 +200,9 @@ TEST(SelfTestRunner, APassingRunRemovesItsTemporaryFolderAndAFailingOneLeavesIt)
     EXPECT_EQ(run.err, "SELF-TEST FAILED: state held.\n");
     const fs::path folder = g_temp_file.parent_path();
     EXPECT_TRUE(fs::exists(g_temp_file));
+#ifndef _WIN32  // Windows keeps the folder private through its access list, which file modes do not show
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
     fs::remove_all(folder);
 }
 

@@ -38,7 +38,7 @@ TEST(GameWindow, TheStartupCheckDrawsOneFrameAndLeavesTheWindowSizesAlone) {
     const fs::path sizes = install.Scratch("user") / "TavriClassic" / "window-last.ini";
     const std::string remembered = "width=1034\nheight=705\ngame_width=990\ngame_height=675\n";
     fs::create_directories(sizes.parent_path());
-    std::ofstream(sizes) << remembered;
+    std::ofstream(sizes, std::ios::binary) << remembered;
 
     const ProgramRun run = install.Run({"--startup-check"});
     ASSERT_EQ(run.code, 0) << run.output;

@@ -1,5 +1,7 @@
 #include "tests/client/startup/staged_install.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 
 #include "platform/fs.h"
@@ -7,7 +9,13 @@
 namespace fs = std::filesystem;
 
 StagedInstall::StagedInstall(bool package) {
+#ifdef _WIN32
+    // Windows keeps one sharing state per file, not per name: while another test's client holds the build's file,
+    // a hard link to it can be neither removed nor replaced, so each install gets copies there.
+    fs::copy(kSampleInstall, Root(), fs::copy_options::recursive);
+#else
     fs::copy(kSampleInstall, Root(), fs::copy_options::recursive | fs::copy_options::create_hard_links);
+#endif
     fs::copy_file(kBuildBin / kClientName, Client());
 #ifdef _WIN32
     // The libraries that Windows looks for beside the program.
@@ -82,7 +90,13 @@ ProgramRun StagedInstall::RunScript(const std::string& script) const {
 #endif
 
 void StagedInstall::Replace(const fs::path& relative, const std::string& bytes) const {
-    Remove(relative);
+    // The old file goes first and is never written in place: it may be a hard link to the build's sample install.
+    std::error_code ec;
+    fs::remove(Root() / relative, ec);
+    if (ec) {
+        ADD_FAILURE() << "cannot replace " << platform::PathText(relative) << ": " << ec.message();
+        return;
+    }
     fs::create_directories((Root() / relative).parent_path());
     std::ofstream(Root() / relative, std::ios::binary) << bytes;
 }

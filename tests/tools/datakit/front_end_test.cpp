@@ -125,6 +125,20 @@ TEST(FrontEnd, ListsPacksAndExtracts) {
     EXPECT_EQ(RunIn(temp.path(), kProgram, {"frobnicate"}).code, 2);
 }
 
+// Paths beyond ASCII reach the program whole (on Windows the C runtime would hand them over in the ANSI code page).
+TEST(FrontEnd, TakesPathsBeyondAscii) {
+    TempFolder temp;
+    const std::string folder = "Zo\xC3\xAB \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";  // "Zoë Игра"
+    fs::create_directory(temp.path() / platform::PathFromText(folder));
+    temp.Write("input.txt", "beyond ascii");
+    const std::string archive = platform::PathText(temp.path() / platform::PathFromText(folder) / "out.dat");
+    ASSERT_EQ(RunIn(temp.path(), kProgram, {"pack", archive, "input.txt"}).code, 0);
+    const std::string copy = platform::PathText(temp.path() / platform::PathFromText(folder) / "copy");
+    const ProgramRun extract = RunIn(temp.path(), kProgram, {"extract", archive, "input.txt", copy});
+    ASSERT_EQ(extract.code, 0) << extract.output;
+    EXPECT_EQ(TempFolder::Read(platform::PathFromText(copy)), "beyond ascii");
+}
+
 TEST(FrontEnd, FindsTheDataFolderBesideTheProgramFromAnotherFolder) {
     TempFolder temp;
     const fs::path program_folder = temp / "install";
