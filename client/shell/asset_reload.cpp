@@ -31,7 +31,9 @@ void ReloadFrame(ClientRun& run) {
     SDL_Texture* texture = CreateArgbTexture(run.renderer, frame, &error);
     if (texture == nullptr) return Fail(run, "Muat ulang gagal: ", error);
     if (run.frame_texture != nullptr) SDL_DestroyTexture(run.frame_texture);
+    if (run.frame_texture_x2 != nullptr) SDL_DestroyTexture(run.frame_texture_x2);
     run.frame_texture = texture;
+    run.frame_texture_x2 = nullptr;
     run.interface_frame = std::move(frame);
     run.xint_entry_count = entry_count;
     std::puts("Asset asli dimuat ulang dari Xint.dat.");

@@ -10,8 +10,8 @@ namespace {
 
 // Everything that belongs to the renderer goes while it exists; SDL goes last.
 void ReleaseGraphics(ClientRun& run) {
-    for (SDL_Texture** texture :
-         {&run.frame_texture, &run.presentation_target, &run.hd_detail_target, &run.logical_target}) {
+    for (SDL_Texture** texture : {&run.frame_texture, &run.frame_texture_x2, &run.presentation_target,
+                                  &run.hd_detail_target, &run.logical_target}) {
         if (*texture != nullptr) SDL_DestroyTexture(*texture);
         *texture = nullptr;
     }

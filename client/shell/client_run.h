@@ -93,6 +93,7 @@ struct ClientRun {
     FocusProbe focus_probe;
     std::unique_ptr<ServerConnection> connection;  // may be empty
     SDL_Texture* frame_texture = nullptr;          // the interface frame picture
+    SDL_Texture* frame_texture_x2 = nullptr;       // the same with every pixel doubled, made for the HD pass
     std::optional<MarketPanel> market;
     LoginScreenState login;
     GameInputState input;

@@ -6,6 +6,7 @@
 
 #include "client/data/audio.h"
 #include "client/data/world_hd_assets.h"
+#include "client/render/argb_texture.h"
 #include "client/render/classic_character.h"
 #include "client/render/damage_number_drawing.h"
 #include "client/render/darkness.h"
@@ -242,10 +243,31 @@ void DrawFrameEnd(ClientRun& run) {
     DrawServerTransferScreen(ui, run.renderer);
 }
 
-void DrawInterface(ClientRun& run, FrameMarks& marks) {
+// The frame picture with every pixel doubled, made on first use.
+SDL_Texture* DoubledFramePicture(ClientRun& run) {
+    if (run.frame_texture_x2 != nullptr || run.frame_texture == nullptr) return run.frame_texture_x2;
+    const ArgbImage& image = run.interface_frame;
+    ArgbImage doubled;
+    doubled.width = image.width * 2;
+    doubled.height = image.height * 2;
+    doubled.pixels.resize(std::size_t{doubled.width} * doubled.height);
+    for (std::uint32_t y = 0; y < doubled.height; ++y) {
+        const std::uint32_t* from = image.pixels.data() + std::size_t{y / 2} * image.width;
+        std::uint32_t* to = doubled.pixels.data() + std::size_t{y} * doubled.width;
+        for (std::uint32_t x = 0; x < doubled.width; ++x) to[x] = from[x / 2];
+    }
+    run.frame_texture_x2 = CreateArgbTexture(run.renderer, doubled, nullptr);
+    return run.frame_texture_x2;
+}
+
+void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
     SDL_Renderer* renderer = run.renderer;
     UiState& ui = *run.ui;
-    DrawInterfaceFramePicture(renderer, run.frame_texture);
+    if (hd_presentation) {
+        DrawHdFramePicture(run);
+    } else {
+        DrawInterfaceFramePicture(renderer, run.frame_texture);
+    }
     DrawChatLogBackground(ui, renderer);
     SetPlayerPosition(ui, GetLocalCellX(*run.world), GetLocalCellY(*run.world));
     if (!run.flags.capture_mode) SetMinimapPointer(ui, run.loop.pointer.x, run.loop.pointer.y);
@@ -314,6 +336,19 @@ void DrawInterfaceFramePicture(SDL_Renderer* renderer, SDL_Texture* frame_textur
     SDL_RenderCopy(renderer, frame_texture, nullptr, &place);
 }
 
+void DrawHdFramePicture(ClientRun& run) {
+    SDL_Texture* doubled = DoubledFramePicture(run);
+    if (doubled == nullptr) return DrawInterfaceFramePicture(run.renderer, run.frame_texture);
+    const auto scale = static_cast<int>(kHdScale);
+    const auto width = static_cast<int>(run.interface_frame.width);
+    const auto height = static_cast<int>(run.interface_frame.height);
+    const SDL_Rect place{(kLogicalWidth - width) / 2 * scale, (kLogicalHeight - height) / 2 * scale, width * scale,
+                         height * scale};
+    SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
+    SDL_RenderCopy(run.renderer, doubled, nullptr, &place);
+    SDL_RenderSetScale(run.renderer, kHdScale, kHdScale);
+}
+
 void DrawFrame(ClientRun& run, FrameMarks& marks) {
     SDL_Renderer* renderer = run.renderer;
     UiState& ui = *run.ui;
@@ -349,7 +384,7 @@ void DrawFrame(ClientRun& run, FrameMarks& marks) {
         Bind(renderer, run.logical_target, 1.0f);
         SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
     }
-    DrawInterface(run, marks);
+    DrawInterface(run, marks, hd_presentation);
     DrawFrameEnd(run);
     if (hd_presentation) DrawInterfaceOverHdWorld(run);
 }

@@ -64,6 +64,10 @@ void CreateSceneOverlayCallbacks(ClientRun& run);
 void ClearFrameTarget(SDL_Renderer* renderer, SDL_Texture* target, SDL_Color colour);
 // The interface frame picture centred in the logical screen in its own size; nothing for a null texture.
 void DrawInterfaceFramePicture(SDL_Renderer* renderer, SDL_Texture* frame_texture);
+// The same into the HD detail target bound at the HD scale: the picture with every pixel doubled, drawn at scale 1,
+// gives the pixels of the picture stretched at scale 2, which the software renderer takes several times longer to
+// draw. The doubled picture is made on first use.
+void DrawHdFramePicture(ClientRun& run);
 
 // Draws the whole frame into the logical target (and the HD detail target), taking the drawing start, the world
 // end and the interface start and end. Needs the run's renderer, targets, stores and interface.

@@ -187,6 +187,29 @@ TEST_F(FrameRun, ClassicProfileLeavesTheHdDetailTargetAlone) {
     }
 }
 
+// The HD pass draws the frame picture doubled at scale 1 in place of stretching it at scale 2: the same pixels.
+TEST_F(FrameRun, TheDoubledFramePictureGivesTheStretchedPixels) {
+    SampleClientRun sample(968, 660, 1, true);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    const auto draw = [&](bool doubled) {
+        ClearFrameTarget(run.renderer, run.hd_detail_target, {40, 90, 160, 255});
+        SDL_RenderSetScale(run.renderer, 2.0f, 2.0f);
+        if (doubled) {
+            DrawHdFramePicture(run);
+        } else {
+            DrawInterfaceFramePicture(run.renderer, run.frame_texture);
+        }
+        return ReadTarget(run.renderer, run.hd_detail_target);
+    };
+    const ArgbImage stretched = draw(false);
+    ClearFrameTarget(run.renderer, run.hd_detail_target, {40, 90, 160, 255});
+    const ArgbImage background = ReadTarget(run.renderer, run.hd_detail_target);
+    ASSERT_FALSE(SamePixels(stretched, background));
+    EXPECT_TRUE(SamePixels(draw(true), stretched));
+    EXPECT_TRUE(SamePixels(draw(true), stretched)) << "the second use draws another picture";
+}
+
 TEST_F(FrameRun, MantleStudyShowsThreeRowsOfFourCharacters) {
     SampleClientRun sample(968, 660, 0, false);
     ASSERT_TRUE(sample.ready) << sample.error;
