@@ -7,6 +7,7 @@
 // The payload holds the client, the patcher, the asset package, the version file, a copy of the plain installer
 // as the uninstaller, the launcher icon (our own title picture unless --icon names another) and every --add file.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "installer/install_run.h"
 #include "installer/payload_writer.h"
 #include "platform/file_names.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/make-installer/png_encoder.h"
 
@@ -33,23 +35,31 @@ int Usage() {
 
 int main(int argc, char** argv) {
     platform::Utf8Arguments utf8(argc, argv);
-    std::string installer, output, client, patcher, package, version, icon;
+    std::filesystem::path installer, output, client, patcher, package, version, icon;
     std::vector<PayloadEntry> extra;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc) return Usage();
         std::string value = argv[++i];
-        if (option == "--installer") installer = value;
-        else if (option == "--output") output = value;
-        else if (option == "--client") client = value;
-        else if (option == "--patcher") patcher = value;
-        else if (option == "--package") package = value;
-        else if (option == "--version-file") version = value;
-        else if (option == "--icon") icon = value;
+        // Paths are UTF-8 text here on every system (see Utf8Arguments).
+        if (option == "--installer")
+            installer = platform::PathFromText(value);
+        else if (option == "--output")
+            output = platform::PathFromText(value);
+        else if (option == "--client")
+            client = platform::PathFromText(value);
+        else if (option == "--patcher")
+            patcher = platform::PathFromText(value);
+        else if (option == "--package")
+            package = platform::PathFromText(value);
+        else if (option == "--version-file")
+            version = platform::PathFromText(value);
+        else if (option == "--icon")
+            icon = platform::PathFromText(value);
         else if (option == "--add") {
             std::size_t equals = value.find('=');
             if (equals == std::string::npos || equals == 0) return Usage();
-            extra.push_back({value.substr(0, equals), value.substr(equals + 1), {}});
+            extra.push_back({value.substr(0, equals), platform::PathFromText(value.substr(equals + 1)), {}});
         } else {
             return Usage();
         }
@@ -84,6 +94,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-installer: %s\n", error.c_str());
         return 1;
     }
-    std::printf("make-installer: %s with %zu files\n", output.c_str(), entries.size());
+    std::printf("make-installer: %s with %zu files\n", platform::PathText(output).c_str(), entries.size());
     return 0;
 }

@@ -66,7 +66,7 @@ bool CheckOptions(const AssetPackOptions& options, std::size_t count, std::strin
 bool ListFiles(const fs::path& folder, std::vector<std::string>& files, std::string& error) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        error = "not a folder: " + folder.string();
+        error = "not a folder: " + platform::PathText(folder);
         return false;
     }
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -75,14 +75,14 @@ bool ListFiles(const fs::path& folder, std::vector<std::string>& files, std::str
         const platform::EntryKind kind = platform::LookAtEntry(it->path()).kind;
         if (kind == platform::EntryKind::Folder) continue;
         if (kind != platform::EntryKind::File) {
-            error = "only plain files and folders can be packed, not: " + it->path().string();
+            error = "only plain files and folders can be packed, not: " + platform::PathText(it->path());
             return false;
         }
         files.push_back(fs::relative(it->path(), folder, ec).generic_string());
         if (ec) break;
     }
     if (ec) {
-        error = "cannot list " + folder.string() + ": " + ec.message();
+        error = "cannot list " + platform::PathText(folder) + ": " + ec.message();
         return false;
     }
     std::sort(files.begin(), files.end());
@@ -180,9 +180,10 @@ bool PackAssetFolder(const fs::path& folder, const fs::path& output, const Asset
 
     const fs::path output_folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
     fs::path temp;
-    const int fd = platform::MakePrivateTempFile(output_folder, "." + output.filename().string() + "-", temp);
+    const int fd =
+        platform::MakePrivateTempFile(output_folder, "." + platform::PathText(output.filename()) + "-", temp);
     if (fd < 0) {
-        error = "cannot create a file in " + output_folder.string() + ": " + std::strerror(errno);
+        error = "cannot create a file in " + platform::PathText(output_folder) + ": " + std::strerror(errno);
         return false;
     }
     platform::SetFileMode(fd, 0644);
@@ -194,7 +195,7 @@ bool PackAssetFolder(const fs::path& folder, const fs::path& output, const Asset
     for (std::size_t i = 0; ok && i < files.size(); ++i) {
         std::string content;
         if (!platform::ReadFileBytes(folder / files[i], content, kMaxAssetDataLength)) {
-            error = "cannot read " + (folder / files[i]).string();
+            error = "cannot read " + platform::PathText(folder / files[i]);
             ok = false;
             break;
         }
@@ -202,18 +203,18 @@ bool PackAssetFolder(const fs::path& folder, const fs::path& output, const Asset
         ok = AppendFileEntry(files[i], {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, options,
                              bytes, counts, error);
         if (ok && !(ok = platform::WriteAll(fd, bytes.data(), bytes.size()))) {
-            error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+            error = "cannot write " + platform::PathText(temp) + ": " + std::strerror(errno);
         }
         counts.package_bytes += bytes.size();
     }
     if (ok && !(ok = platform::SyncDescriptor(fd)))
-        error = "cannot flush " + temp.string() + ": " + std::strerror(errno);
+        error = "cannot flush " + platform::PathText(temp) + ": " + std::strerror(errno);
     if (!platform::CloseDescriptor(fd) && ok) {
         ok = false;
-        error = "cannot close " + temp.string() + ": " + std::strerror(errno);
+        error = "cannot close " + platform::PathText(temp) + ": " + std::strerror(errno);
     }
     if (ok && !(ok = platform::RenameFile(temp, output))) {
-        error = "cannot replace " + output.string() + ": " + std::strerror(errno);
+        error = "cannot replace " + platform::PathText(output) + ": " + std::strerror(errno);
     }
     if (!ok) {
         platform::RemoveFile(temp);
@@ -227,7 +228,7 @@ bool PackAssetFolder(const fs::path& folder, const fs::path& output, const Asset
 bool ReadAssetKeyFile(const fs::path& path, AssetPackageKey& key, std::string& error) {
     std::string bytes;
     if (!platform::ReadFileBytes(path, bytes, 64) || bytes.size() != key.size()) {
-        error = "a key file holds exactly 32 raw bytes: " + path.string();
+        error = "a key file holds exactly 32 raw bytes: " + platform::PathText(path);
         return false;
     }
     std::copy(bytes.begin(), bytes.end(), key.begin());
