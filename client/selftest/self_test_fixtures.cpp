@@ -1,7 +1,10 @@
 #include "client/selftest/self_test_fixtures.h"
 
+#include "client/screens/board_dialogs.h"
 #include "client/session/payload_io.h"
 #include "client/session/remote_movement.h"
+#include "client/ui/dialog_framework.h"
+#include "client/ui/ui_state_accessors.h"
 #include "common/byte_order.h"
 
 namespace {
@@ -158,4 +161,12 @@ bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std
     value = ReadLe32(data.data() + offset);
     offset += 4;
     return true;
+}
+
+bool DragEditorScrollbar(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t target_y) {
+    const SDL_Rect dialog = GetDialogRect(ui);
+    const bool hit = ClickBoardScrollBar(ui, dialog.x + x, dialog.y + y);
+    DragBoardScrollBar(ui, dialog.y + target_y);
+    EndTextViewScrollDrag(ui);
+    return hit;
 }

@@ -66,3 +66,9 @@ TestPayload BuildTestOwnLookPacket(std::uint16_t x, std::uint16_t y, std::uint8_
 // then moves past it. False, with `offset` unchanged, when the data ends first.
 bool ReadDnaU16At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint16_t& value);
 bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint32_t& value);
+
+struct UiState;
+
+// A press on the active board or mail dialog's scroll bar at dialog point (x, y), the thumb dragged to dialog
+// height `target_y`, and the drag ended: whether the press hit the bar.
+bool DragEditorScrollbar(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t target_y);

@@ -1,7 +1,9 @@
 #include "client/selftest/self_test_groups.h"
 
 #include "client/selftest/audio_checks.h"
+#include "client/selftest/board_mail_checks.h"
 #include "client/selftest/game_data_checks.h"
+#include "client/selftest/input_logout_checks.h"
 
 namespace {
 
@@ -30,10 +32,10 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {20, "a second profile, a damaged profile and the Legends reading position", nullptr},
     {21, "salon head metadata 0x8C", nullptr, 20, 20},
     {22, "exchange packets 0x42 and requests 0x4A", nullptr},
-    {23, "board and T-Mail dialogs and the T-Mail editor", nullptr},
-    {24, "received T-Mail and its reply", nullptr},
-    {25, "board list and paging of long post lists and mailboxes", nullptr},
-    {26, "post list commands, delete confirmation and post view", nullptr},
+    {23, "board and T-Mail dialogs and the T-Mail editor", RunBoardMailDialogGroup},
+    {24, "received T-Mail and its reply", RunReceivedMailGroup},
+    {25, "board list and paging of long post lists and mailboxes", RunBoardPagingGroup},
+    {26, "post list commands, delete confirmation and post view", RunPostListCommandsGroup},
     {27, "the player's own status pages", nullptr},
     {28, "effects of packet 0x29", nullptr},
     {29, "effect lifetime", nullptr, 28, 28},
@@ -43,7 +45,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {33, "heartbeat reply and the Ctrl+R refresh", nullptr},
     {34, "GUI text of packet 0x58", nullptr},
     {35, "client timer of packet 0x67", nullptr},
-    {36, "unread-mail and parcel flags of status packet 0x08", nullptr, 24, 24},
+    {36, "unread-mail and parcel flags of status packet 0x08", RunMailFlagsGroup, 24, 24},
     {37, "blind flag of the status packet 0x08", nullptr, 36, 36},
     {38, "weather 0x1F", nullptr},
     {39, "map light of 0x15", nullptr},
@@ -60,7 +62,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {50, "equipment sounds", RunEquipmentSoundGroup},
     {51, "requests for walkers not yet known", nullptr},
     {52, "equip and unequip feedback", RunEquipFeedbackGroup, 50, 50},
-    {53, "first entry of the login menu", nullptr, 50, 50},
+    {53, "first entry of the login menu", RunLoginMenuEntryGroup, 50, 50},
     {54, "background music through packet 0x19", RunBackgroundMusicGroup, 50, 50},
     {55, "audio only while focused", RunFocusAudioGroup, 54, 54},
     {56, "expression sounds of packet 0x1A", RunExpressionSoundGroup, 50, 50},
@@ -90,13 +92,13 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {80, "world map and warp request 0x3F", nullptr},
     {81, "the one-argument \"/spell\" command", nullptr},
     {82, "chat, window letterbox, walk edge strip and swing", nullptr},
-    {83, "Alt-macro repeat gate and mouse bounce gate", nullptr},
-    {84, "keys to slots, slot letters, the emotion and take-off prompts", nullptr},
-    {85, "inventory hit test", nullptr},
-    {86, "spell that asks a question", nullptr},
-    {87, "UTF-8 editing of the answer line", nullptr},
+    {83, "Alt-macro repeat gate and mouse bounce gate", RunInputGatesGroup},
+    {84, "keys to slots, slot letters, the emotion and take-off prompts", RunSlotKeysGroup},
+    {85, "inventory hit test", RunInventoryHitTestGroup},
+    {86, "spell that asks a question", RunSpellQuestionGroup},
+    {87, "UTF-8 editing of the answer line", RunAnswerLineEditingGroup},
     {88, "user list 0x36 and whispering from it", nullptr},
-    {89, "spell that asks for a target, cast request 0x0F and target order", nullptr},
+    {89, "spell that asks for a target, cast request 0x0F and target order", RunSpellTargetGroup},
     {90, "Tab order, minimap warps, connection prompt", nullptr},
     {91, "region request and right-click path search", nullptr},
     {92, "region packet, health bars, damage numbers and action timing on the live world", nullptr},
@@ -117,7 +119,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {107, "sprite bank layout, palettes and effect table", RunSpriteLayoutGroup},
     {108, "imported monster sprites", RunImportedMonsterGroup},
     {109, "asset report", RunAssetReportGroup},
-    {110, "logout", nullptr},
+    {110, "logout", RunLogoutGroup},
 };
 // clang-format on
 

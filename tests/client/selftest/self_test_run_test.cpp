@@ -243,3 +243,19 @@ TEST(SelfTestRun, TheWholeRunEndsAtTheFirstGroupNotBuiltYet) {
 }
 
 }  // namespace
+
+// The board and mail groups, the input rules and the logout, on the live objects of the sample install's start-up.
+TEST(SelfTestRun, TheBoardMailInputAndLogoutGroupsPass) {
+    const std::string mail_flags_line =
+        "SELF-TEST OK: mail/parcel flags persist until authoritative clear and return on login.";
+    const std::string logout_line = "SELF-TEST OK: logout resets account state and keeps local preferences.";
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run =
+        install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "23,24,25,26,36,53,83,84,85,86,87,89,110"}}, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), (std::vector<std::string>{mail_flags_line, logout_line}));
+    EXPECT_TRUE(run.output.ends_with(logout_line + "\n")) << run.output;
+    EXPECT_TRUE(install.TempEmpty());
+}
