@@ -4,6 +4,7 @@
 #include "client/selftest/board_mail_checks.h"
 #include "client/selftest/game_data_checks.h"
 #include "client/selftest/input_logout_checks.h"
+#include "client/selftest/rendering_checks.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {8, "sound id 0 in packet 0x19 is ignored", nullptr},
     {9, "salon preview colours of packet 0x1D", nullptr},
     {10, "mount extension 0x86 keeps costume and dye", nullptr},
-    {11, "classic mounted body frames", nullptr},
+    {11, "classic mounted body frames", RunMountedBodyFramesGroup},
     {12, "states of packet 0x1D, mounted walk timing, mount extension and disguise", nullptr},
     {13, "item swap prompt, page counts and user list", nullptr},
     {14, "two-stage whisper prompt, reply partner and line limits", nullptr},
@@ -37,9 +38,9 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {25, "board list and paging of long post lists and mailboxes", RunBoardPagingGroup},
     {26, "post list commands, delete confirmation and post view", RunPostListCommandsGroup},
     {27, "the player's own status pages", nullptr},
-    {28, "effects of packet 0x29", nullptr},
-    {29, "effect lifetime", nullptr, 28, 28},
-    {30, "one-shot blessing", nullptr},
+    {28, "effects of packet 0x29", RunEffectPacketGroup},
+    {29, "effect lifetime", RunEffectLifetimeGroup, 28, 28},
+    {30, "one-shot blessing", RunOneShotEffectGroup},
     {31, "page limits", nullptr, 27, 27},
     {32, "packet frame codec", nullptr},
     {33, "heartbeat reply and the Ctrl+R refresh", nullptr},
@@ -49,7 +50,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {37, "blind flag of the status packet 0x08", nullptr, 36, 36},
     {38, "weather 0x1F", nullptr},
     {39, "map light of 0x15", nullptr},
-    {40, "candle light", nullptr},
+    {40, "candle light", RunCandleLightGroup},
     {41, "GM light authority 0x8D", nullptr},
     {42, "live market wire format, buy flow and reply matching", nullptr},
     {43, "market access, closing rules and the preview window", nullptr},
@@ -71,7 +72,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {59, "capability request 0x86", nullptr, 58, 58},
     {60, "NPC names of packet 0x87", nullptr, 58, 58},
     {61, "a view refresh drops entities that the server no longer lists", nullptr, 58, 58},
-    {62, "spell target selector", nullptr, 58, 58},
+    {62, "spell target selector", RunSpellTargetSelectorGroup, 58, 58},
     {63, "NPC identity and the NPC click", nullptr, 59, 62},
     {64, "requests sent by keys, prompts and dialogs", nullptr},
     {65, "sound dialog (F8), additional options (F12) and the screen shake", nullptr},
@@ -82,7 +83,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {70, "recent whisper partners", nullptr, 68, 68},
     {71, "paper popup scroll bar", nullptr},
     {72, "group members in the status page", nullptr},
-    {73, "arrow target cycling", nullptr},
+    {73, "arrow target cycling", RunArrowTargetGroup},
     {74, "word macros and the Alt+X quit prompt", nullptr},
     {75, "item mix and request 0x6B", nullptr},
     {76, "NPC string menu, text input and the 0x39 answer", nullptr},
@@ -99,7 +100,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {87, "UTF-8 editing of the answer line", RunAnswerLineEditingGroup},
     {88, "user list 0x36 and whispering from it", nullptr},
     {89, "spell that asks for a target, cast request 0x0F and target order", RunSpellTargetGroup},
-    {90, "Tab order, minimap warps, connection prompt", nullptr},
+    {90, "Tab order, minimap warps, connection prompt", RunWarpsAndPromptGroup},
     {91, "region request and right-click path search", nullptr},
     {92, "region packet, health bars, damage numbers and action timing on the live world", nullptr},
     {93, "16-bit armour looks and the inspected profile", nullptr, 92, 92},
@@ -115,7 +116,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {103, "a late own LOOK against predicted steps", nullptr},
     {104, "frame pacing and animation clocks", nullptr},
     {105, "position correction, movement lock, colour codes and walk confirmation", nullptr},
-    {106, "health bars, speech bubbles and clipping in a software renderer", nullptr},
+    {106, "health bars, speech bubbles and clipping in a software renderer", RunBubbleClipGroup},
     {107, "sprite bank layout, palettes and effect table", RunSpriteLayoutGroup},
     {108, "imported monster sprites", RunImportedMonsterGroup},
     {109, "asset report", RunAssetReportGroup},

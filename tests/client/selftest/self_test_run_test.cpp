@@ -259,3 +259,28 @@ TEST(SelfTestRun, TheBoardMailInputAndLogoutGroupsPass) {
     EXPECT_TRUE(run.output.ends_with(logout_line + "\n")) << run.output;
     EXPECT_TRUE(install.TempEmpty());
 }
+
+// The world rendering groups that stand on their own, on the live objects of the sample install's start-up: group 11
+// composes twelve riding frames of every body look the generator wrote, group 106 draws into its software renderer.
+TEST(SelfTestRun, TheWorldRenderingGroupsPass) {
+    const std::uint64_t mounted_frames = 12 * ExpectedSampleSummary(true, true).body_looks;
+    const std::vector<std::string> expected = {
+        "SELF-TEST OK: " + std::to_string(mounted_frames) + " Classic mounted BODY frames, normal pose rejected.",
+        "SELF-TEST OK: spell234 deadline, same-map refresh and warp clear visuals; replayed buffs survive commit; "
+        "removed actor IDs cannot steal effects.",
+        "SELF-TEST OK: equipped candle look, weapon namespace, hidden/dead states, local/remote light, unequip and "
+        "removal.",
+        "SELF-TEST OK: nearest first; Down/Right row forward, Up/Left row reverse; wrap, self, "
+        "removed/hidden/offscreen targets.",
+        "SELF-TEST OK: orphan/offscreen bubbles hidden; speech/effects keep world scissor and restore caller clip; "
+        "removed speech cleared.",
+        "SELF-TEST OK: raised blue speech and stacked bubbles preserve active HP bar."};
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run =
+        install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "11,28,29,30,40,73,90,106"}}, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), expected);
+    EXPECT_TRUE(install.TempEmpty());
+}
