@@ -159,3 +159,8 @@ bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std
     offset += 4;
     return true;
 }
+
+bool DecodesTo(const PacketFrame& frame, std::uint8_t opcode, const TestPayload& payload, Packet& packet,
+               std::string& error) {
+    return ParsePacketFrame(frame, packet, error) && packet.opcode == opcode && packet.payload == payload;
+}

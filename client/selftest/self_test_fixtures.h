@@ -66,3 +66,8 @@ TestPayload BuildTestOwnLookPacket(std::uint16_t x, std::uint16_t y, std::uint8_
 // then moves past it. False, with `offset` unchanged, when the data ends first.
 bool ReadDnaU16At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint16_t& value);
 bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint32_t& value);
+
+// The frame decodes, into `packet` with `error` as the decoder's error text, to this opcode and exactly these payload
+// bytes. A request that its builder refused (an empty frame) never does.
+bool DecodesTo(const PacketFrame& frame, std::uint8_t opcode, const TestPayload& payload, Packet& packet,
+               std::string& error);
