@@ -170,3 +170,8 @@ bool DragEditorScrollbar(UiState& ui, std::int32_t x, std::int32_t y, std::int32
     EndTextViewScrollDrag(ui);
     return hit;
 }
+
+bool DecodesTo(const PacketFrame& frame, std::uint8_t opcode, const TestPayload& payload, Packet& packet,
+               std::string& error) {
+    return ParsePacketFrame(frame, packet, error) && packet.opcode == opcode && packet.payload == payload;
+}

@@ -72,3 +72,8 @@ struct UiState;
 // A press on the active board or mail dialog's scroll bar at dialog point (x, y), the thumb dragged to dialog
 // height `target_y`, and the drag ended: whether the press hit the bar.
 bool DragEditorScrollbar(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t target_y);
+
+// The frame decodes, into `packet` with `error` as the decoder's error text, to this opcode and exactly these payload
+// bytes. A request that its builder refused (an empty frame) never does.
+bool DecodesTo(const PacketFrame& frame, std::uint8_t opcode, const TestPayload& payload, Packet& packet,
+               std::string& error);

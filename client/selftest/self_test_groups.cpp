@@ -2,9 +2,11 @@
 
 #include "client/selftest/audio_checks.h"
 #include "client/selftest/board_mail_checks.h"
+#include "client/selftest/codec_input_checks.h"
 #include "client/selftest/game_data_checks.h"
 #include "client/selftest/input_logout_checks.h"
 #include "client/selftest/rendering_checks.h"
+#include "client/selftest/request_checks.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {29, "effect lifetime", RunEffectLifetimeGroup, 28, 28},
     {30, "one-shot blessing", RunOneShotEffectGroup},
     {31, "page limits", nullptr, 27, 27},
-    {32, "packet frame codec", nullptr},
-    {33, "heartbeat reply and the Ctrl+R refresh", nullptr},
+    {32, "packet frame codec", RunFrameCodecGroup},
+    {33, "heartbeat reply and the Ctrl+R refresh", RunHeartbeatRefreshGroup},
     {34, "GUI text of packet 0x58", nullptr},
     {35, "client timer of packet 0x67", nullptr},
     {36, "unread-mail and parcel flags of status packet 0x08", RunMailFlagsGroup, 24, 24},
@@ -54,12 +56,12 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {41, "GM light authority 0x8D", nullptr},
     {42, "live market wire format, buy flow and reply matching", nullptr},
     {43, "market access, closing rules and the preview window", nullptr},
-    {44, "mount, use and take-off requests", nullptr},
+    {44, "mount, use and take-off requests", RunMountUseTakeOffGroup},
     {45, "screen shake 0x88", nullptr},
     {46, "death, observers and returning entities", nullptr},
-    {47, "item requests, item keys and item prompts", nullptr},
+    {47, "item requests, item keys and item prompts", RunItemRequestGroup},
     {48, "drop gold and the merchant row description", nullptr},
-    {49, "expression requests", nullptr},
+    {49, "expression requests", RunExpressionRequestGroup},
     {50, "equipment sounds", RunEquipmentSoundGroup},
     {51, "requests for walkers not yet known", nullptr},
     {52, "equip and unequip feedback", RunEquipFeedbackGroup, 50, 50},
@@ -67,14 +69,14 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {54, "background music through packet 0x19", RunBackgroundMusicGroup, 50, 50},
     {55, "audio only while focused", RunFocusAudioGroup, 54, 54},
     {56, "expression sounds of packet 0x1A", RunExpressionSoundGroup, 50, 50},
-    {57, "inventory drag", nullptr},
+    {57, "inventory drag", RunInventoryDragGroup},
     {58, "NPC and creature appearance in packet 0x33", nullptr},
     {59, "capability request 0x86", nullptr, 58, 58},
     {60, "NPC names of packet 0x87", nullptr, 58, 58},
     {61, "a view refresh drops entities that the server no longer lists", nullptr, 58, 58},
     {62, "spell target selector", RunSpellTargetSelectorGroup, 58, 58},
-    {63, "NPC identity and the NPC click", nullptr, 59, 62},
-    {64, "requests sent by keys, prompts and dialogs", nullptr},
+    {63, "NPC identity and the NPC click", RunNpcClickGroup, 59, 62},
+    {64, "requests sent by keys, prompts and dialogs", RunKeyPromptRequestGroup},
     {65, "sound dialog (F8), additional options (F12) and the screen shake", nullptr},
     {66, "custom options and options per character", nullptr},
     {67, "options dialog (F10), double click, Enter-to-talk and spell-macro letters (F11)", nullptr},
@@ -91,8 +93,8 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {78, "sell list and long menus", nullptr},
     {79, "dialog sequences and the 0x3A answer", nullptr},
     {80, "world map and warp request 0x3F", nullptr},
-    {81, "the one-argument \"/spell\" command", nullptr},
-    {82, "chat, window letterbox, walk edge strip and swing", nullptr},
+    {81, "the one-argument \"/spell\" command", RunSpellCommandGroup},
+    {82, "chat, window letterbox, walk edge strip and swing", RunChatWindowWalkSwingGroup},
     {83, "Alt-macro repeat gate and mouse bounce gate", RunInputGatesGroup},
     {84, "keys to slots, slot letters, the emotion and take-off prompts", RunSlotKeysGroup},
     {85, "inventory hit test", RunInventoryHitTestGroup},

@@ -35,3 +35,7 @@ std::string_view GetNationName(std::int32_t nation);
 std::string_view GetTotemName(std::int32_t totem);
 std::string_view GetNationDescription(std::int32_t nation);
 std::string_view GetTotemDescription(std::int32_t totem);
+
+// The self-test's words for an expression whose request does not carry the server's expression code; the line is
+// "ekspresi " + the expression's letter + these words.
+extern const std::string_view kEmoteCodeMismatchText;

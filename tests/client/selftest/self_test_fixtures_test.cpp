@@ -97,4 +97,30 @@ TEST(SelfTestFixtures, ARemoteStepFollowsTheWorldTime) {
     EXPECT_EQ(empty.world.clock_ms, 100u);
 }
 
+// The comparison behind every request check: a near miss in the opcode or in the payload's bytes or length, or a
+// refused request (no frame), must not pass.
+TEST(SelfTestFixtures, AFrameDecodesOnlyToItsOwnOpcodeAndPayload) {
+    const PacketFrame frame = BuildPacketFrame(0x43, Bytes{0x01, 0x12, 0x34}, 5);
+    struct Case {
+        const char* name;
+        PacketFrame frame;
+        std::uint8_t opcode;
+        TestPayload payload;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"itself", frame, 0x43, {0x01, 0x12, 0x34}, true},
+        {"another opcode", frame, 0x44, {0x01, 0x12, 0x34}, false},
+        {"another byte", frame, 0x43, {0x01, 0x12, 0x35}, false},
+        {"a byte short", frame, 0x43, {0x01, 0x12}, false},
+        {"a byte more", frame, 0x43, {0x01, 0x12, 0x34, 0x00}, false},
+        {"no frame", {}, 0x00, {}, false},
+    };
+    for (const Case& c : cases) {
+        Packet packet;
+        std::string error;
+        EXPECT_EQ(DecodesTo(c.frame, c.opcode, c.payload, packet, error), c.matches) << c.name;
+    }
+}
+
 }  // namespace

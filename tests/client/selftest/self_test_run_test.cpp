@@ -284,3 +284,25 @@ TEST(SelfTestRun, TheWorldRenderingGroupsPass) {
     EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), expected);
     EXPECT_TRUE(install.TempEmpty());
 }
+
+namespace {
+
+// The request, codec and input groups that need no group of another subject.
+const std::vector<EnvChange> kRequestGroups = {{"TAVRI_SELFTEST_GROUPS", "32,33,44,47,49,57,64,81,82"}};
+const char* const kItemRequestLine =
+    "SELF-TEST OK: W/Wear/E/T/H/stack/gold original packet vectors, modifier guards and throw confirm/cancel.";
+const char* const kSpellCommandLine =
+    "SELF-TEST OK: single-argument /spell234 explicitly defaults to0; complete commands/chat unchanged; actual wire "
+    "encode/decode.";
+
+TEST(SelfTestRun, TheRequestGroupsPassOnTheLiveSessionAndInterface) {
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, kRequestGroups, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(Count(errors, "SELF-TEST"), 0u) << errors;
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), (std::vector<std::string>{kItemRequestLine, kSpellCommandLine}));
+    EXPECT_TRUE(install.TempEmpty());
+}
+
+}  // namespace
