@@ -7,6 +7,8 @@
 #include "client/selftest/input_logout_checks.h"
 #include "client/selftest/rendering_checks.h"
 #include "client/selftest/request_checks.h"
+#include "client/selftest/npc_map_checks.h"
+#include "client/selftest/session_state_checks.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {5, "window-state file", nullptr},
     {6, "map cache written and read back", RunMapCacheGroup},
     {7, "login page Tab order", nullptr},
-    {8, "sound id 0 in packet 0x19 is ignored", nullptr},
+    {8, "sound id 0 in packet 0x19 is ignored", RunSoundIdZeroGroup},
     {9, "salon preview colours of packet 0x1D", nullptr},
     {10, "mount extension 0x86 keeps costume and dye", nullptr},
     {11, "classic mounted body frames", RunMountedBodyFramesGroup},
@@ -49,16 +51,16 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {34, "GUI text of packet 0x58", nullptr},
     {35, "client timer of packet 0x67", nullptr},
     {36, "unread-mail and parcel flags of status packet 0x08", RunMailFlagsGroup, 24, 24},
-    {37, "blind flag of the status packet 0x08", nullptr, 36, 36},
-    {38, "weather 0x1F", nullptr},
-    {39, "map light of 0x15", nullptr},
+    {37, "blind flag of the status packet 0x08", RunBlindStatusGroup, 36, 36},
+    {38, "weather 0x1F", RunWeatherGroup},
+    {39, "map light of 0x15", RunMapLightGroup},
     {40, "candle light", RunCandleLightGroup},
-    {41, "GM light authority 0x8D", nullptr},
+    {41, "GM light authority 0x8D", RunGmLightGroup},
     {42, "live market wire format, buy flow and reply matching", nullptr},
     {43, "market access, closing rules and the preview window", nullptr},
     {44, "mount, use and take-off requests", RunMountUseTakeOffGroup},
-    {45, "screen shake 0x88", nullptr},
-    {46, "death, observers and returning entities", nullptr},
+    {45, "screen shake 0x88", RunScreenShakeGroup},
+    {46, "death, observers and returning entities", RunDeathAndReturnGroup},
     {47, "item requests, item keys and item prompts", RunItemRequestGroup},
     {48, "drop gold and the merchant row description", nullptr},
     {49, "expression requests", RunExpressionRequestGroup},
@@ -70,10 +72,10 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {55, "audio only while focused", RunFocusAudioGroup, 54, 54},
     {56, "expression sounds of packet 0x1A", RunExpressionSoundGroup, 50, 50},
     {57, "inventory drag", RunInventoryDragGroup},
-    {58, "NPC and creature appearance in packet 0x33", nullptr},
-    {59, "capability request 0x86", nullptr, 58, 58},
-    {60, "NPC names of packet 0x87", nullptr, 58, 58},
-    {61, "a view refresh drops entities that the server no longer lists", nullptr, 58, 58},
+    {58, "NPC and creature appearance in packet 0x33", RunNpcAppearanceGroup},
+    {59, "capability request 0x86", RunCapabilityRequestGroup, 58, 58},
+    {60, "NPC names of packet 0x87", RunNpcNameGroup, 59, 59},
+    {61, "a view refresh drops entities that the server no longer lists", RunViewRefreshGroup, 60, 60},
     {62, "spell target selector", RunSpellTargetSelectorGroup, 58, 58},
     {63, "NPC identity and the NPC click", RunNpcClickGroup, 59, 62},
     {64, "requests sent by keys, prompts and dialogs", RunKeyPromptRequestGroup},

@@ -242,6 +242,55 @@ TEST(SelfTestRun, TheWholeRunEndsAtTheFirstGroupNotBuiltYet) {
     EXPECT_EQ(Count(errors, "SELF-TEST"), 1u) << errors;
 }
 
+// ---- The groups of session-wide state, deaths, NPCs and the view refresh ----
+
+const char* const kMailFlagsLine =
+    "SELF-TEST OK: mail/parcel flags persist until authoritative clear and return on login.";
+const char* const kBlindLine =
+    "SELF-TEST OK: blind encrypted status, 8 stat layouts, clear, truncated trailer and logout.";
+const char* const kWeatherLine = "SELF-TEST OK: sun/rain/snow/bird weather packet and logout clear.";
+const char* const kMapLightLine =
+    "SELF-TEST OK: server map light for all players, default, title offsets, truncated packet, failed load and "
+    "logout.";
+const char* const kGmLightLine = "SELF-TEST OK: CLX/8 GM-only light authority and logout clear.";
+
+// The group has its function, and so has every group it pulls in.
+bool IsBuiltWithNeeds(std::uint32_t number) {
+    const SelfTestGroupRow& row = SelfTestGroupTable()[number - 1];
+    if (!row.run) return false;
+    for (std::uint32_t need = row.needs_first; need != 0 && need <= row.needs_last; ++need) {
+        if (!IsBuiltWithNeeds(need)) return false;
+    }
+    return true;
+}
+
+TEST(SelfTestRun, TheSessionStateAndNpcGroupsPassInOrder) {
+    std::string groups = "8,38,39,41,45,46,58,59,60,61";
+    std::vector<std::string> expected = {kWeatherLine, kMapLightLine, kGmLightLine};
+    // The blind flag goes on in the status world that group 36 makes; 36 prints its line first.
+    if (IsBuiltWithNeeds(37)) {
+        groups += ",37";
+        expected.insert(expected.begin(), {kMailFlagsLine, kBlindLine});
+    }
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", groups}}, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), expected) << run.output;
+    EXPECT_TRUE(install.TempEmpty());
+}
+
+// The view refresh reads the map loader of group 59 and the NPC world as group 60 leaves it: both are pulled in.
+TEST(SelfTestRun, TheViewRefreshGroupPassesAlone) {
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "61"}}, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Count(run.output, "SELF-TEST"), 0u) << run.output;
+}
+
 }  // namespace
 
 // The board and mail groups, the input rules and the logout, on the live objects of the sample install's start-up.
