@@ -18,6 +18,14 @@ bool WriteEpf(std::uint16_t canvas_width, std::uint16_t canvas_height, const std
     std::uint64_t pixel_length = extended ? 4 : 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const EpfFrameSpec& frame = frames[i];
+        if (frame.same_as >= 0) {
+            if (static_cast<std::uint64_t>(frame.same_as) >= i ||
+                frames[static_cast<std::size_t>(frame.same_as)].same_as >= 0 || !frame.indices.empty()) {
+                error = "frame " + std::to_string(i) + ": a repeat names an earlier drawn frame and has no pixels";
+                return false;
+            }
+            continue;
+        }
         const bool whole = frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0;
         const std::int64_t width = whole ? canvas_width : std::int64_t{frame.right} - frame.left;
         const std::int64_t height = whole ? canvas_height : std::int64_t{frame.bottom} - frame.top;
@@ -42,15 +50,18 @@ bool WriteEpf(std::uint16_t canvas_width, std::uint16_t canvas_height, const std
     AppendLe32(out, static_cast<std::uint32_t>(pixel_length));
     if (extended) AppendLe32(out, static_cast<std::uint32_t>(frames.size()));
     for (const EpfFrameSpec& frame : frames) out.insert(out.end(), frame.indices.begin(), frame.indices.end());
+    std::vector<std::uint32_t> starts(frames.size());
     std::uint32_t start = extended ? 4 : 0;
-    for (const EpfFrameSpec& frame : frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const bool repeat = frames[i].same_as >= 0;
+        const EpfFrameSpec& frame = repeat ? frames[static_cast<std::size_t>(frames[i].same_as)] : frames[i];
         for (std::int16_t edge : {frame.top, frame.left, frame.bottom, frame.right}) {
             AppendLe16(out, static_cast<std::uint16_t>(edge));
         }
-        const auto end = static_cast<std::uint32_t>(start + frame.indices.size());
-        AppendLe32(out, start);
-        AppendLe32(out, end);
-        start = end;
+        starts[i] = repeat ? starts[static_cast<std::size_t>(frames[i].same_as)] : start;
+        AppendLe32(out, starts[i]);
+        AppendLe32(out, static_cast<std::uint32_t>(starts[i] + frame.indices.size()));
+        if (!repeat) start = static_cast<std::uint32_t>(start + frame.indices.size());
     }
     return true;
 }

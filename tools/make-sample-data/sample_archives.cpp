@@ -56,8 +56,17 @@ bool AddSpriteFrames(const SampleSpriteSet& set, std::string_view epf_name, std:
                      FrameDrawing draw, std::vector<DatArchiveFile>& files, std::string& error) {
     std::vector<EpfFrameSpec> frames;
     frames.reserve(static_cast<std::size_t>(set.Frames()));
+    const std::uint32_t drawn = set.drawn_looks == 0 ? set.looks : set.drawn_looks;
     for (std::uint32_t look = 0; look < set.looks; ++look) {
-        for (std::uint32_t pose = 0; pose < set.poses; ++pose) frames.push_back(draw(set, look, pose));
+        for (std::uint32_t pose = 0; pose < set.poses; ++pose) {
+            if (look < drawn) {
+                frames.push_back(draw(set, look, pose));
+                continue;
+            }
+            EpfFrameSpec repeat;
+            repeat.same_as = std::int64_t{look % drawn} * set.poses + pose;
+            frames.push_back(std::move(repeat));
+        }
     }
     DatArchiveFile epf{std::string(epf_name), {}};
     if (!WriteEpf(set.canvas_width, set.canvas_height, frames, epf.bytes, error)) {
@@ -294,12 +303,20 @@ void AddGhost(std::vector<DatArchiveFile>& files) {
     files.push_back({"GHOST.RGBA", WriteGhostPicture(ghost)});
 }
 
+// The drawn RIDINGS look whose frames a mount look shows (see sample_contents.h).
+std::uint32_t DrawnMountLook(std::uint32_t look) {
+    if (look == kSampleUfoLook) return kSampleUfoFramesLook;
+    if (look == kSampleBajajLook) return kSampleBajajFramesLook;
+    return look % kSamplePlainMountLooks;
+}
+
 // Plain mounts walk and stand like creatures; the UFO, the bajaj and the skate are described by their files.
 bool AddMounts(std::vector<DatArchiveFile>& files, std::string& error) {
     const SampleSpriteSet& set = Set(kExtension, "RIDINGS.EPF");
     DnaTable table;
-    for (std::uint32_t look = 0; look < set.looks; ++look) {
-        table.definitions.push_back(MakeWalkerDefinition(look, set.poses, set.palettes, false));
+    for (std::uint32_t look = 0; look < kSampleRidingDefinitions; ++look) {
+        table.definitions.push_back(MakeWalkerDefinition(DrawnMountLook(look), set.poses, set.palettes, false));
+        table.definitions.back().palette = U16(look % set.palettes);
     }
     // The UFO and the bajaj step within their body sequences: 3 (UFO) or 4 (bajaj) frames for each facing, the
     // first standing, all of them in turn moving.
@@ -319,7 +336,7 @@ bool AddMounts(std::vector<DatArchiveFile>& files, std::string& error) {
     files.push_back({"MOUNTSEAT.CFG", WriteMountSeats(seats)});
     files.push_back({"PONYFG.CFG", WritePonyForeground({kSamplePonyLook, -16})});
 
-    const std::uint32_t ufo_frames = kSampleUfoLook * set.poses;
+    const std::uint32_t ufo_frames = kSampleUfoFramesLook * set.poses;
     UfoMountConfig ufo;
     ufo.look = kSampleUfoLook;
     ufo.palette = 1;
@@ -339,7 +356,7 @@ bool AddMounts(std::vector<DatArchiveFile>& files, std::string& error) {
     BajajMountConfig bajaj;
     bajaj.look = kSampleBajajLook;
     bajaj.palette = 4;
-    bajaj.body_first_frame = kSampleBajajLook * set.poses;
+    bajaj.body_first_frame = kSampleBajajFramesLook * set.poses;
     bajaj.front_first_frame = bajaj.body_first_frame + 16;
     bajaj.exhaust_frame = bajaj.body_first_frame + 32;
     bajaj.scale = 0.8f;

@@ -45,18 +45,21 @@ struct SampleSpriteSet {
     std::uint32_t palettes;
     std::uint16_t canvas_width;
     std::uint16_t canvas_height;
+    // Looks with pixels of their own; 0 for all. A look past them repeats, record for record, the frames of look
+    // (number mod drawn_looks), so that the set has the looks the client checks for at the size of the drawn ones.
+    std::uint32_t drawn_looks = 0;
 
     constexpr std::uint64_t Frames() const { return std::uint64_t{looks} * poses; }
 };
 
 // clang-format off
 inline constexpr SampleSpriteSet kSampleSpriteSets[] = {
-    // folder              archive           EPF             PAL            TBL            table                        picture                             looks poses palettes canvas
+    // folder              archive           EPF             PAL            TBL            table                        picture                             looks poses palettes canvas drawn
     {SampleFolder::Data,   "Tile.dat",       "TILE.EPF",     "TILE.PAL",    "TILE.TBL",    SampleTable::FramePalettes,  SamplePicture::FloorTile,            512,    1,   6,     24,  24},
     {SampleFolder::Data,   "Tile.dat",       "TILEC.EPF",    "TILEC.PAL",   "TILEC.TBL",   SampleTable::FramePalettes,  SamplePicture::ObjectTile,           768,    1,   4,     24,  24},
     {SampleFolder::Data,   "char.dat",       "BODY.EPF",     "BODY.PAL",    "BODY.TBL",    SampleTable::CharacterPart,  SamplePicture::Body,                 236,  104,  24,     48,  64},
     {SampleFolder::Data,   "char.dat",       "Head.EPF",     "Head.PAL",    "Head.TBL",    SampleTable::CharacterPart,  SamplePicture::Head,                 106,  100,  16,     48,  64},
-    {SampleFolder::Data,   "char.dat",       "HEADSP.EPF",   "HEADSP.PAL",  "HEADSP.TBL",  SampleTable::CharacterPart,  SamplePicture::Crown,                 40,  100,   8,     48,  64},
+    {SampleFolder::Data,   "char.dat",       "HEADSP.EPF",   "HEADSP.PAL",  "HEADSP.TBL",  SampleTable::CharacterPart,  SamplePicture::Crown,                  8,  100,   8,     48,  64},
     {SampleFolder::Data,   "char.dat",       "sword.EPF",    "sword.PAL",   "sword.TBL",   SampleTable::CharacterPart,  SamplePicture::Sword,                230,   20,  12,     48,  64},
     {SampleFolder::Data,   "char.dat",       "SPEAR.EPF",    "SPEAR.PAL",   "SPEAR.TBL",   SampleTable::CharacterPart,  SamplePicture::Spear,                 74,   20,   8,     48,  64},
     {SampleFolder::Data,   "char.dat",       "shield.EPF",   "shield.PAL",  "shield.TBL",  SampleTable::CharacterPart,  SamplePicture::Shield,                41,   20,   8,     48,  64},
@@ -74,7 +77,7 @@ inline constexpr SampleSpriteSet kSampleSpriteSets[] = {
     {SampleFolder::Parent, "DozurezUza.dat", "FAN.EPF",      "FAN.PAL",     "FAN.TBL",     SampleTable::CharacterPart,  SamplePicture::Fan,                   70,   20,   8,     48,  64},
     {SampleFolder::Parent, "DozurezUza.dat", "WPMOT.EPF",    "WPMOT.PAL",   "",            SampleTable::None,           SamplePicture::WeaponMotion,          32,   12,   8,     48,  64},
     {SampleFolder::Parent, "DozurezUza.dat", "BOWBODY.EPF",  "BOWBODY.PAL", "BOWBODY.TBL", SampleTable::CharacterPart,  SamplePicture::BowBody,              236,    8,  24,     48,  64},
-    {SampleFolder::Parent, "DozurezUza.dat", "BODY.EPF",     "BODY.PAL",    "BODY.TBL",    SampleTable::CharacterPart,  SamplePicture::Body,                 240,  104,  24,     48,  64},
+    {SampleFolder::Parent, "DozurezUza.dat", "BODY.EPF",     "BODY.PAL",    "BODY.TBL",    SampleTable::CharacterPart,  SamplePicture::Body,                 461,  104,  24,     48,  64, 240},
     {SampleFolder::Parent, "DozurezUza.dat", "ARMA.EPF",     "ARMA.PAL",    "",            SampleTable::None,           SamplePicture::Armor,                  8,   12,   8,     48,  64},
     {SampleFolder::Parent, "DozurezUza.dat", "HFX.EPF",      "HFX.PAL",     "",            SampleTable::None,           SamplePicture::CostumeEffect,          4,    8,   4,     96,  96},
     {SampleFolder::Parent, "DozurezUza.dat", "HEAD.EPF",     "HEAD.PAL",    "HEAD.TBL",    SampleTable::CharacterPart,  SamplePicture::Head,                 106,  100,  16,     48,  64},
@@ -106,11 +109,20 @@ inline constexpr std::uint32_t kSampleRiderOutfits = 48;            // RIDER.IDX
 inline constexpr std::uint32_t kSampleGhostFrameWidth = 34;         // GHOST.RGBA and death_ghost.bmp: 8 frames
 inline constexpr std::uint32_t kSampleGhostHeight = 46;
 
+// RIDINGS.DNA: one definition for every mount look 0 to 59, beyond the 28 drawn looks of RIDINGS.EPF. The drawn
+// looks from kSampleUfoFramesLook and from kSampleBajajFramesLook, two each, hold the sequences of the UFO and the
+// bajaj, which only those two show; every other mount look shows the frames of one of the four-legged mounts drawn
+// before them, look (number mod kSamplePlainMountLooks), in a palette of its own (number mod the palettes).
+inline constexpr std::uint32_t kSampleRidingDefinitions = 60;
+inline constexpr std::uint32_t kSamplePlainMountLooks = 24;
+inline constexpr std::uint32_t kSampleUfoFramesLook = 24;
+inline constexpr std::uint32_t kSampleBajajFramesLook = 26;
+
 // Mount looks of RIDINGS.DNA with a special meaning; the others are plain ridden creatures.
 inline constexpr std::uint16_t kSamplePonyLook = 2;
-inline constexpr std::uint16_t kSampleUfoLook = 24;
-inline constexpr std::uint16_t kSampleBajajLook = 26;
-inline constexpr std::uint16_t kSampleSkateLook = 27;
+inline constexpr std::uint16_t kSampleUfoLook = 56;
+inline constexpr std::uint16_t kSampleSkateLook = 57;
+inline constexpr std::uint16_t kSampleBajajLook = 59;
 
 // Sounds of snd.dat ("%03u.wav").
 struct SampleSound {

@@ -378,20 +378,16 @@ void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose, bool saddled =
     const int step = static_cast<int>(pose % 5);
     const std::uint32_t ramp = Hash(look, 9) % kSampleRampCount;
     const int side = facing == 3 ? -1 : 1;
-    if (look == kSampleUfoLook || look == kSampleUfoLook + 1) {  // the UFO's sequences
+    if (look == kSampleUfoFramesLook || look == kSampleUfoFramesLook + 1) {  // the UFO's sequences
         c.Ellipse(32, 44 - (pose % 3), 26, 8, kMetal);
         c.Ellipse(32, 40 - (pose % 3), 12, 8, SampleRamp(ramp, 6));
         for (int k = -2; k <= 2; ++k) c.Set(32 + k * 9, 46 - static_cast<int>(pose % 3), SampleRamp(pose, 7));
         if (saddled) c.Rect(30, 33 - static_cast<int>(pose % 3), 4, 2, kWhite);
-    } else if (look == kSampleBajajLook || look == kSampleBajajLook + 1) {  // the bajaj's three-wheeled cab
+    } else if (look == kSampleBajajFramesLook || look == kSampleBajajFramesLook + 1) {  // the bajaj's cab
         c.Rect(10, 24, 40, 26, SampleRamp(ramp, 4));
         c.Rect(14, 28, 14, 10, kLightGrey);
         for (int wheel : {16, 44}) c.Ellipse(wheel, 52, 5, 5, kDarkGrey);
         if (saddled) c.Rect(46, 30, 3, 3, kGold);
-    } else if (look == kSampleSkateLook) {
-        c.Rect(14, 54, 36, 4, SampleRamp(ramp, 4));
-        for (int wheel : {18, 46}) c.Ellipse(wheel, 59, 2, 2, kDarkGrey);
-        if (saddled) c.Rect(20, 55, 24, 1, kGold);
     } else {  // a four-legged mount
         const int lift = step == 1 ? -2 : step == 2 ? 2 : 0;
         for (int leg : {-12, -6, 6, 12}) c.Rect(32 + leg, 44 + (leg > 0 ? lift : -lift), 3, 14, SampleRamp(ramp, 2));

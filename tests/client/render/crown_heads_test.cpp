@@ -308,8 +308,9 @@ TEST(CrownHeads, SampleCrownsOnFaces) {
     struct Column {
         std::int32_t crown, colour, pose, emote;
     };
-    const Column columns[] = {{-1, 0, 6, -1}, {0, 0, 6, -1},  {5, 2, 6, -1}, {11, 0, 3, -1},
-                              {18, 1, 9, -1}, {29, 3, 7, -1}, {3, 0, 6, 1},  {7, 4, 6, 2}};
+    // The sample has the eight classic crowns.
+    const Column columns[] = {{-1, 0, 6, -1}, {0, 0, 6, -1}, {5, 2, 6, -1}, {1, 0, 3, -1},
+                              {6, 1, 9, -1},  {2, 3, 7, -1}, {3, 0, 6, 1},  {7, 4, 6, 2}};
     const std::int32_t faces[] = {0, 3, 7, 12};
     const std::uint32_t skin = 0xFFE1B496u;  // the sample palettes' skin, index 35
     for (std::size_t row = 0; row < std::size(faces); ++row) {

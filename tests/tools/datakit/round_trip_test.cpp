@@ -159,6 +159,38 @@ TEST(RoundTrip, EpfFrames) {
     EXPECT_FALSE(WriteEpf(8, 8, {}, epf, error));
 }
 
+// A repeated frame costs one frame record and decodes as the drawn frame it names, edges and all.
+TEST(RoundTrip, EpfRepeatedFrames) {
+    std::mt19937 random(5);
+    const std::vector<EpfFrameSpec> drawn = {{-4, -3, 2, 1, RandomBytes(random, 24)},
+                                             {0, 0, 0, 0, RandomBytes(random, 64)}};
+    std::vector<EpfFrameSpec> frames = drawn;
+    frames.push_back({0, 0, 0, 0, {}, 1});
+    frames.push_back({0, 0, 0, 0, {}, 0});
+    Bytes alone, epf;
+    std::string error;
+    ASSERT_TRUE(WriteEpf(8, 8, drawn, alone, error)) << error;
+    ASSERT_TRUE(WriteEpf(8, 8, frames, epf, error)) << error;
+    EXPECT_EQ(epf.size(), alone.size() + 2 * kEpfFrameRecordSize);
+    for (const auto& [repeat, original] : {std::pair{2, 1}, std::pair{3, 0}}) {
+        ArgbImage shown, expected;
+        ASSERT_TRUE(DecodeEpfFrameGrayscale(epf, repeat, shown, error)) << error;
+        ASSERT_TRUE(DecodeEpfFrameGrayscale(epf, original, expected, error)) << error;
+        EXPECT_EQ(shown.pixels, expected.pixels) << repeat;
+        EXPECT_EQ(shown.offset_x, expected.offset_x) << repeat;
+        EXPECT_EQ(shown.offset_y, expected.offset_y) << repeat;
+    }
+
+    // A repeat names an earlier frame that has pixels of its own, and has none itself.
+    std::vector<EpfFrameSpec> itself = frames, later = frames, chained = frames, painted = frames;
+    itself[2].same_as = 2;
+    later[2].same_as = 3;
+    chained.push_back({0, 0, 0, 0, {}, 2});
+    painted[2].indices = {7};
+    const std::vector<EpfFrameSpec>* wrong[] = {&itself, &later, &chained, &painted};
+    for (std::size_t k = 0; k < std::size(wrong); ++k) EXPECT_FALSE(WriteEpf(8, 8, *wrong[k], epf, error)) << k;
+}
+
 TEST(RoundTrip, SpriteTables) {
     std::vector<std::uint16_t> frame_palettes;
     std::string error;

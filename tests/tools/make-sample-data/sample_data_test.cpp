@@ -8,6 +8,7 @@
 #include "client/data/asset_package.h"
 #include "client/data/dat_archive.h"
 #include "client/data/data_folder.h"
+#include "client/data/dna_table.h"
 #include "client/data/effect_player.h"
 #include "client/data/effect_table.h"
 #include "client/data/hd_character_bank.h"
@@ -104,6 +105,44 @@ TEST(SampleData, EverySpriteSetLoadsWithTheCountsOfTheTable) {
     }
 }
 
+// The looks past the drawn ones cost frame records, not pixels: a repeated BODY look shows the frames of its drawn
+// look, and every mount look shows drawn frames, the vehicles' own only for the UFO and the bajaj.
+TEST(SampleData, AddedLooksShowDrawnFrames) {
+    const SampleSpriteSet& body = *FindSampleSet("DozurezUza.dat", "BODY.EPF");
+    ASSERT_GT(body.drawn_looks, 0u);
+    const DatArchive extension = OpenArchive(SampleFolder::Parent, "DozurezUza.dat");
+    SpriteBank bank;
+    std::string error;
+    std::uint64_t poses = 0, looks = 0;
+    ASSERT_TRUE(LoadSpriteSet(extension, "BODY", bank, error, &poses, &looks)) << error;
+    for (const std::uint32_t look : {body.drawn_looks, body.looks - 1}) {
+        for (const std::uint32_t pose : {0u, body.poses - 1}) {
+            ArgbImage repeated, drawn;
+            const std::uint64_t frame = std::uint64_t{look} * body.poses + pose;
+            const std::uint64_t source = std::uint64_t{look % body.drawn_looks} * body.poses + pose;
+            ASSERT_TRUE(DecodeBankFrame(bank, frame, 0, 0, 0, repeated, error, true)) << error;
+            ASSERT_TRUE(DecodeBankFrame(bank, source, 0, 0, 0, drawn, error, true)) << error;
+            EXPECT_EQ(repeated.pixels, drawn.pixels) << look << " " << pose;
+        }
+    }
+
+    const SampleSpriteSet& ridings = *FindSampleSet("DozurezUza.dat", "RIDINGS.EPF");
+    DnaTable mounts;
+    ASSERT_TRUE(ParseDnaTable(ReadDatEntry(extension, "RIDINGS.DNA", error), mounts, error)) << error;
+    ASSERT_EQ(mounts.definitions.size(), kSampleRidingDefinitions);
+    static_assert(kSamplePlainMountLooks <= kSampleUfoFramesLook && kSamplePlainMountLooks <= kSampleBajajFramesLook);
+    for (std::uint32_t look = 0; look < kSampleRidingDefinitions; ++look) {
+        const std::uint64_t shown = mounts.definitions[look].frame_base / ridings.poses;
+        if (look == kSampleUfoLook) {
+            EXPECT_EQ(shown, kSampleUfoFramesLook);
+        } else if (look == kSampleBajajLook) {
+            EXPECT_EQ(shown, kSampleBajajFramesLook);
+        } else {
+            EXPECT_LT(shown, kSamplePlainMountLooks) << look;
+        }
+    }
+}
+
 TEST(SampleData, SoundsMusicAndEffectsMatchTheTable) {
     std::string error;
     const DatArchive sounds = OpenArchive(SampleFolder::Data, "snd.dat");
@@ -136,8 +175,8 @@ TEST(SampleData, SoundsMusicAndEffectsMatchTheTable) {
     const auto loops = [&](std::uint32_t id) {
         const EffectAnimation* animation = FindEffectAnimation(effects, id);
         EXPECT_NE(animation, nullptr) << id;
-        return animation && EffectLaneHasLoop(animation->overlay_frames, animation->overlay_loop_start,
-                                              animation->overlay_loop_end);
+        return animation &&
+               EffectLaneHasLoop(animation->overlay_frames, animation->overlay_loop_start, animation->overlay_loop_end);
     };
     EXPECT_FALSE(loops(kSampleBlessingEffect));
     EXPECT_TRUE(loops(kSampleAuraEffect));

@@ -110,7 +110,7 @@ TEST(AssetCatalogue, TheSampleInstallLoadsWithTheGeneratorsCountsAndAgainTheSame
     EXPECT_EQ(hand_overs[0], std::make_pair(32, 32));
 
     // What the summary does not count: the extension's records are all there.
-    EXPECT_EQ(GetRidingDefinitionCount(world), FindSampleSet("DozurezUza.dat", "RIDINGS.EPF")->looks);
+    EXPECT_EQ(GetRidingDefinitionCount(world), kSampleRidingDefinitions);
     EXPECT_TRUE(IsUfoMountLook(world, kSampleUfoLook));
     EXPECT_TRUE(IsBajajMountLook(world, kSampleBajajLook));
     EXPECT_TRUE(IsSkateMountLook(world, kSampleSkateLook));
