@@ -1,7 +1,12 @@
 #include "client/selftest/self_test_fixtures.h"
 
+#include "client/render/ui_textures.h"
+#include "client/screens/settings_dialog_input.h"
 #include "client/session/payload_io.h"
 #include "client/session/remote_movement.h"
+#include "client/ui/control_options_file.h"
+#include "client/ui/dialog_framework.h"
+#include "client/ui/ui_state_lifecycle.h"
 #include "common/byte_order.h"
 
 namespace {
@@ -158,4 +163,18 @@ bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std
     value = ReadLe32(data.data() + offset);
     offset += 4;
     return true;
+}
+
+ScratchUi::ScratchUi(const std::filesystem::path& control_options) {
+    InitUiState(ui);
+    if (!control_options.empty()) LoadControlOptions(ui, control_options);
+}
+
+ScratchUi::~ScratchUi() {
+    DestroyUiState(ui);
+}
+
+bool ClickSettingsDialogAt(UiState& ui, std::int32_t dx, std::int32_t dy) {
+    const SDL_Rect dialog = GetDialogRect(ui);
+    return ClickSettingsDialog(ui, dialog.x + dx, dialog.y + dy);
 }

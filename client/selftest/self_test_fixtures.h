@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "client/session/entity_records.h"
 #include "client/session/packet_frame.h"
 #include "client/session/world_state.h"
+#include "client/ui/ui_state.h"
 
 using TestPayload = std::vector<std::uint8_t>;
 
@@ -66,3 +68,20 @@ TestPayload BuildTestOwnLookPacket(std::uint16_t x, std::uint16_t y, std::uint8_
 // then moves past it. False, with `offset` unchanged, when the data ends first.
 bool ReadDnaU16At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint16_t& value);
 bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint32_t& value);
+
+// ---- Scratch interface states and settings-dialog clicks (options, macros and social lists) ----
+
+// An interface state of a group's own, unlinked: made with InitUiState and, when a base path is given, reading that
+// control options file at once, as a client started anew does; torn down with DestroyUiState when the group ends,
+// on every path.
+struct ScratchUi {
+    UiState ui;
+
+    explicit ScratchUi(const std::filesystem::path& control_options = {});
+    ~ScratchUi();
+    ScratchUi(const ScratchUi&) = delete;
+    ScratchUi& operator=(const ScratchUi&) = delete;
+};
+
+// A press in a settings dialog at a point given relative to the active dialog's top-left corner.
+bool ClickSettingsDialogAt(UiState& ui, std::int32_t dx, std::int32_t dy);
