@@ -1,10 +1,15 @@
 #include "client/selftest/self_test_fixtures.h"
 
 #include "client/screens/board_dialogs.h"
+#include "client/render/ui_textures.h"
+#include "client/screens/settings_dialog_input.h"
 #include "client/session/payload_io.h"
 #include "client/session/remote_movement.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/ui_state_accessors.h"
+#include "client/ui/control_options_file.h"
+#include "client/ui/dialog_framework.h"
+#include "client/ui/ui_state_lifecycle.h"
 #include "common/byte_order.h"
 
 namespace {
@@ -174,4 +179,18 @@ bool DragEditorScrollbar(UiState& ui, std::int32_t x, std::int32_t y, std::int32
 bool DecodesTo(const PacketFrame& frame, std::uint8_t opcode, const TestPayload& payload, Packet& packet,
                std::string& error) {
     return ParsePacketFrame(frame, packet, error) && packet.opcode == opcode && packet.payload == payload;
+}
+
+ScratchUi::ScratchUi(const std::filesystem::path& control_options) {
+    InitUiState(ui);
+    if (!control_options.empty()) LoadControlOptions(ui, control_options);
+}
+
+ScratchUi::~ScratchUi() {
+    DestroyUiState(ui);
+}
+
+bool ClickSettingsDialogAt(UiState& ui, std::int32_t dx, std::int32_t dy) {
+    const SDL_Rect dialog = GetDialogRect(ui);
+    return ClickSettingsDialog(ui, dialog.x + dx, dialog.y + dy);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "client/session/entity_records.h"
 #include "client/session/packet_frame.h"
 #include "client/session/world_state.h"
+#include "client/ui/ui_state.h"
 
 using TestPayload = std::vector<std::uint8_t>;
 
@@ -77,3 +79,20 @@ bool DragEditorScrollbar(UiState& ui, std::int32_t x, std::int32_t y, std::int32
 // bytes. A request that its builder refused (an empty frame) never does.
 bool DecodesTo(const PacketFrame& frame, std::uint8_t opcode, const TestPayload& payload, Packet& packet,
                std::string& error);
+
+// ---- Scratch interface states and settings-dialog clicks (options, macros and social lists) ----
+
+// An interface state of a group's own, unlinked: made with InitUiState and, when a base path is given, reading that
+// control options file at once, as a client started anew does; torn down with DestroyUiState when the group ends,
+// on every path.
+struct ScratchUi {
+    UiState ui;
+
+    explicit ScratchUi(const std::filesystem::path& control_options = {});
+    ~ScratchUi();
+    ScratchUi(const ScratchUi&) = delete;
+    ScratchUi& operator=(const ScratchUi&) = delete;
+};
+
+// A press in a settings dialog at a point given relative to the active dialog's top-left corner.
+bool ClickSettingsDialogAt(UiState& ui, std::int32_t dx, std::int32_t dy);

@@ -9,17 +9,19 @@
 #include "client/selftest/request_checks.h"
 #include "client/selftest/npc_map_checks.h"
 #include "client/selftest/session_state_checks.h"
+#include "client/selftest/options_social_checks.h"
+#include "client/selftest/shell_config_checks.h"
 
 namespace {
 
 // clang-format off
 constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     // number, subject, group, earliest and latest group whose state it reads
-    {1, "renderer preference", nullptr},
-    {2, "embedded patcher migration", nullptr},
+    {1, "renderer preference", RunRendererPreferenceGroup},
+    {2, "embedded patcher migration", RunPatcherMigrationGroup},
     {3, "additive map bank", RunAdditiveMapBankGroup},
     {4, "HD head anchor", RunHdHeadAnchorGroup},
-    {5, "window-state file", nullptr},
+    {5, "window-state file", RunWindowStateGroup},
     {6, "map cache written and read back", RunMapCacheGroup},
     {7, "login page Tab order", nullptr},
     {8, "sound id 0 in packet 0x19 is ignored", RunSoundIdZeroGroup},
@@ -79,16 +81,16 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {62, "spell target selector", RunSpellTargetSelectorGroup, 58, 58},
     {63, "NPC identity and the NPC click", RunNpcClickGroup, 59, 62},
     {64, "requests sent by keys, prompts and dialogs", RunKeyPromptRequestGroup},
-    {65, "sound dialog (F8), additional options (F12) and the screen shake", nullptr},
-    {66, "custom options and options per character", nullptr},
-    {67, "options dialog (F10), double click, Enter-to-talk and spell-macro letters (F11)", nullptr},
-    {68, "word macros persistence", nullptr},
-    {69, "friend list per character", nullptr, 68, 68},
-    {70, "recent whisper partners", nullptr, 68, 68},
+    {65, "sound dialog (F8), additional options (F12) and the screen shake", RunSoundAndExtraOptionsGroup},
+    {66, "custom options and options per character", RunCharacterOptionsGroup},
+    {67, "options dialog (F10), double click, Enter-to-talk and spell-macro letters (F11)", RunOptionsAndSpellMacroGroup},
+    {68, "word macros persistence", RunWordMacroPersistenceGroup},
+    {69, "friend list per character", RunFriendListGroup, 68, 68},
+    {70, "recent whisper partners", RunWhisperPartnerGroup, 68, 68},
     {71, "paper popup scroll bar", nullptr},
-    {72, "group members in the status page", nullptr},
+    {72, "group members in the status page", RunGroupMemberScrollGroup},
     {73, "arrow target cycling", RunArrowTargetGroup},
-    {74, "word macros and the Alt+X quit prompt", nullptr},
+    {74, "word macros and the Alt+X quit prompt", RunWordMacroAndQuitGroup},
     {75, "item mix and request 0x6B", nullptr},
     {76, "NPC string menu, text input and the 0x39 answer", nullptr},
     {77, "buy lists and long bank lists", nullptr},
@@ -102,7 +104,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {85, "inventory hit test", RunInventoryHitTestGroup},
     {86, "spell that asks a question", RunSpellQuestionGroup},
     {87, "UTF-8 editing of the answer line", RunAnswerLineEditingGroup},
-    {88, "user list 0x36 and whispering from it", nullptr},
+    {88, "user list 0x36 and whispering from it", RunUserListWhisperGroup},
     {89, "spell that asks for a target, cast request 0x0F and target order", RunSpellTargetGroup},
     {90, "Tab order, minimap warps, connection prompt", RunWarpsAndPromptGroup},
     {91, "region request and right-click path search", nullptr},
@@ -118,7 +120,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {101, "smoothing of remote characters", nullptr},
     {102, "replay of a recorded walk", nullptr},
     {103, "a late own LOOK against predicted steps", nullptr},
-    {104, "frame pacing and animation clocks", nullptr},
+    {104, "frame pacing and animation clocks", RunAnimationClockGroup},
     {105, "position correction, movement lock, colour codes and walk confirmation", nullptr},
     {106, "health bars, speech bubbles and clipping in a software renderer", RunBubbleClipGroup},
     {107, "sprite bank layout, palettes and effect table", RunSpriteLayoutGroup},

@@ -353,6 +353,10 @@ bool SaveControlOptions(UiState& ui) {
     return false;
 }
 
+void WaitForControlOptionsWrites(UiState& ui) {
+    if (ui.control_options.control_options_writer) WaitForBackgroundWrites(*ui.control_options.control_options_writer);
+}
+
 bool GetWordMacro(const UiState& ui, std::int32_t n, std::string& text) {
     text.clear();
     if (n < 1 || n > static_cast<std::int32_t>(kMacroCount)) return false;

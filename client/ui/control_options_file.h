@@ -53,6 +53,10 @@ void QueueControlOptionsSave(UiState& ui);
 // be written or the write succeeded; false leaves the old file as it was, and the next save tries again.
 bool SaveControlOptions(UiState& ui);
 
+// Blocks until every write this state has queued is done (written or failed); queues nothing. For a reader of the
+// file through another state, which must not see it before the queued text lands.
+void WaitForControlOptionsWrites(UiState& ui);
+
 // Word macro n (1 to 10) into `text`, true when it is not empty; any other n gives false and an empty text.
 bool GetWordMacro(const UiState& ui, std::int32_t n, std::string& text);
 

@@ -354,4 +354,29 @@ TEST(SelfTestRun, TheRequestGroupsPassOnTheLiveSessionAndInterface) {
     EXPECT_TRUE(install.TempEmpty());
 }
 
+// The shell, options, macros and social-list groups: each file they write lies in the run's private folder, and
+// the folder goes with a run that passed.
+const std::vector<EnvChange> kShellAndOptionsGroups = {
+    {"TAVRI_SELFTEST_GROUPS", "1,2,5,65,66,67,68,69,70,72,74,88,104"}};
+const std::vector<std::string> kShellAndOptionsLines = {
+    "SELF-TEST OK: bounded renderer settings, user/portable/environment priority and default preserved.",
+    "SELF-TEST OK: bundled patcher migration, no repeated writes, locked file preserved and retry.",
+    "SELF-TEST OK: window state remembers last/game sizes separately and rejects minimized sizes.",
+    "SELF-TEST OK: F8/F12 isolated A/B, case-insensitive identity, restart and stale-window persistence.",
+    "SELF-TEST OK: five in-session whisper contacts; logout/restart clears names; old saved history removed while "
+    "macros/friends persist.",
+    "SELF-TEST OK: question spell clipboard/UTF-8 and userlist sorted/scrolled/nation whisper.",
+    "SELF-TEST OK: animation clocks retain real elapsed time at 240/144/60/30/10/4 FPS.",
+};
+
+TEST(SelfTestRun, TheShellOptionsAndSocialListGroupsPassAndLeaveNoFiles) {
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, kShellAndOptionsGroups, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), kShellAndOptionsLines) << run.output;
+    EXPECT_TRUE(install.TempEmpty());
+}
+
 }  // namespace

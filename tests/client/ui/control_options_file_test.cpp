@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "client/data/background_writer.h"
 #include "client/ui/server_options.h"
 #include "client/ui/slot_keys.h"
 #include "client/ui/ui_state_accessors.h"
@@ -461,6 +467,39 @@ TEST(ControlOptionsSave, ALeftoverTemporaryIsNeverWrittenThrough) {
         EXPECT_EQ(TempFolder::Read(base), SerializeControlOptions(ui));
         EXPECT_FALSE(HasNewFile(dir / "config"));
     }
+}
+
+// A reader through another state waits for the writer: the wait returns only once the held writer has put the
+// queued text on disk, and it never queues a text of its own.
+TEST(ControlOptionsSave, WaitingForQueuedWritesSeesThemLandAndQueuesNothing) {
+    TempFolder dir;
+    const fs::path base = dir / "control_options.ini";
+    UiState ui = FreshUi();
+    WaitForControlOptionsWrites(ui);  // no writer yet
+    LoadControlOptions(ui, base);
+    auto writer = std::make_shared<BackgroundWriter>();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    writer->before_save = [released] { released.wait(); };
+    ui.control_options.control_options_writer = writer;
+
+    ui.control_options.friend_names[0] = "Antri";
+    QueueControlOptionsSave(ui);
+    const std::string queued = SerializeControlOptions(ui);
+    std::atomic<bool> let_go{false};
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        let_go = true;
+        release.set_value();
+    });
+    WaitForControlOptionsWrites(ui);
+    EXPECT_TRUE(let_go);
+    EXPECT_EQ(TempFolder::Read(base), queued);
+    releaser.join();
+
+    ui.control_options.friend_names[0] = "Belum";
+    WaitForControlOptionsWrites(ui);
+    EXPECT_EQ(TempFolder::Read(base), queued);
 }
 
 TEST(ControlOptionsKeys, QuickSlotKeysAndTheirMacroLetters) {
