@@ -3,6 +3,7 @@
 #include "client/selftest/audio_checks.h"
 #include "client/selftest/board_mail_checks.h"
 #include "client/selftest/codec_input_checks.h"
+#include "client/selftest/chat_checks.h"
 #include "client/selftest/game_data_checks.h"
 #include "client/selftest/input_logout_checks.h"
 #include "client/selftest/rendering_checks.h"
@@ -23,18 +24,18 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {4, "HD head anchor", RunHdHeadAnchorGroup},
     {5, "window-state file", RunWindowStateGroup},
     {6, "map cache written and read back", RunMapCacheGroup},
-    {7, "login page Tab order", nullptr},
+    {7, "login page Tab order", RunLoginTabOrderGroup},
     {8, "sound id 0 in packet 0x19 is ignored", RunSoundIdZeroGroup},
     {9, "salon preview colours of packet 0x1D", nullptr},
     {10, "mount extension 0x86 keeps costume and dye", nullptr},
     {11, "classic mounted body frames", RunMountedBodyFramesGroup},
     {12, "states of packet 0x1D, mounted walk timing, mount extension and disguise", nullptr},
-    {13, "item swap prompt, page counts and user list", nullptr},
-    {14, "two-stage whisper prompt, reply partner and line limits", nullptr},
-    {15, "chat line Enter, history, caret, selection, paste and shout", nullptr},
-    {16, "speech bubbles and speech packet 0x0D", nullptr},
-    {17, "chat log scrolling", nullptr},
-    {18, "message packet 0x0A, item mini-texts and the notice log", nullptr},
+    {13, "item swap prompt, page counts and user list", RunSlotSwapPagesGroup},
+    {14, "two-stage whisper prompt, reply partner and line limits", RunWhisperPromptGroup},
+    {15, "chat line Enter, history, caret, selection, paste and shout", RunChatLineGroup},
+    {16, "speech bubbles and speech packet 0x0D", RunSpeechBubbleGroup},
+    {17, "chat log scrolling", RunChatLogScrollGroup},
+    {18, "message packet 0x0A, item mini-texts and the notice log", RunNoticeLogGroup},
     {19, "own status 0x39, player profile 0x34 and the GM click", nullptr},
     {20, "a second profile, a damaged profile and the Legends reading position", nullptr},
     {21, "salon head metadata 0x8C", nullptr, 20, 20},
@@ -50,8 +51,8 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {31, "page limits", nullptr, 27, 27},
     {32, "packet frame codec", RunFrameCodecGroup},
     {33, "heartbeat reply and the Ctrl+R refresh", RunHeartbeatRefreshGroup},
-    {34, "GUI text of packet 0x58", nullptr},
-    {35, "client timer of packet 0x67", nullptr},
+    {34, "GUI text of packet 0x58", RunGuiTextGroup},
+    {35, "client timer of packet 0x67", RunClientTimerGroup},
     {36, "unread-mail and parcel flags of status packet 0x08", RunMailFlagsGroup, 24, 24},
     {37, "blind flag of the status packet 0x08", RunBlindStatusGroup, 36, 36},
     {38, "weather 0x1F", RunWeatherGroup},

@@ -152,7 +152,8 @@ bool ApplySpeechPacket(ProtocolSession& session, std::span<const std::uint8_t> p
     if (session.ui == nullptr || !ReadU8(reader, kind) || !ReadU32(reader, id) || !ReadShortString(reader, text)) {
         return FailPacket(error, "Packet percakapan 0x0D terpotong atau UI belum siap.");
     }
-    std::erase(text, '\0');
+    // The text ends at its first 0 byte; what a server leaves behind it is not part of the line.
+    if (const std::size_t end = text.find('\0'); end != std::string::npos) text.resize(end);
     // A bubble bound for a flood of unknown speakers must not take the bubbles of the speakers on screen.
     AddSpeechBubble(*session.ui, id, kind, std::move(text), [&session](std::uint32_t speaker) {
         return GetEntityKind(*session.world, speaker, session.own_id) != EntityKind::None;

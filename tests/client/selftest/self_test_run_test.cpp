@@ -379,4 +379,16 @@ TEST(SelfTestRun, TheShellOptionsAndSocialListGroupsPassAndLeaveNoFiles) {
     EXPECT_TRUE(install.TempEmpty());
 }
 
+// Typed text, chat, whispers, speech, the logs, the GUI text and the client timer: groups that print no OK line.
+TEST(SelfTestRun, TheChatAndTypedTextGroupsPassSilently) {
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run =
+        install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "7,13,14,15,16,17,18,34,35"}}, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(Count(errors, "SELF-TEST"), 0u) << errors;
+    EXPECT_EQ(Count(run.output, "SELF-TEST"), 0u) << run.output;
+    EXPECT_TRUE(install.TempEmpty());
+}
+
 }  // namespace

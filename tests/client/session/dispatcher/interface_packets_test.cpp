@@ -33,15 +33,19 @@ TEST(InterfacePackets, MessagesGoToThePopUpTheNoticeLogOrTheChatLog) {
     EXPECT_EQ(GetNoticeLogCount(t.ui), 1u);
 }
 
-TEST(InterfacePackets, SpeechLosesItsZeroBytesAndReplacesTheSpeakersBubble) {
+TEST(InterfacePackets, SpeechEndsAtItsFirstZeroByteAndReplacesTheSpeakersBubble) {
     DispatchSession t;
-    ASSERT_TRUE(t.Apply(0x0D, Join({{0}, U32(kOtherPlayer), Short(std::string("ha\0lo", 5))})));
+    // The text's length covers a 0 byte and a tail behind it: bubble and chat line stop at the 0 byte.
+    ASSERT_TRUE(t.Apply(0x0D, Join({{0}, U32(kOtherPlayer), Short(std::string("ha\0lo\0ekor", 10))})));
+    ASSERT_EQ(GetSpeechBubbleCount(t.ui), 1u);
+    EXPECT_EQ(t.ui.speech_bubbles[0].text, "ha");
+    EXPECT_EQ(GetLastChatLogLine(t.ui), "ha");
     ASSERT_TRUE(t.Apply(0x0D, Join({{1}, U32(kOtherPlayer), Short("tolong")})));
     ASSERT_EQ(GetSpeechBubbleCount(t.ui), 1u);
     EXPECT_EQ(t.ui.speech_bubbles[0].text, "tolong");
     EXPECT_EQ(t.ui.speech_bubbles[0].kind, 1);
     ASSERT_EQ(GetChatLogCount(t.ui), 2u);
-    EXPECT_EQ(t.ui.chat_log[0].text, "halo");
+    EXPECT_EQ(t.ui.chat_log[0].text, "ha");
 }
 
 TEST(InterfacePackets, AnItemFillsItsSlotAndTellsTheNoticeLog) {
