@@ -66,3 +66,12 @@ TestPayload BuildTestOwnLookPacket(std::uint16_t x, std::uint16_t y, std::uint8_
 // then moves past it. False, with `offset` unchanged, when the data ends first.
 bool ReadDnaU16At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint16_t& value);
 bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint32_t& value);
+
+struct UiState;
+
+// Drives the scrolled list of the active dialog (an NPC menu, a merchant list or the paper) of `total` rows, of
+// which `visible` show, the way the frame loop would: the down arrow steps one row, the thumb drags to both ends and
+// lets go, a press inside the list does not move the dialog, and its left and right borders move it 20 pixels right
+// and 12 back. True when every gesture behaved and no NPC answer was left pending; an answer left pending is
+// discarded and no drag is left running. False at once for a list without a scroll bar or not at its first row.
+bool CheckDialogScrollGestures(UiState& ui, std::uint64_t total, std::uint64_t visible);
