@@ -487,7 +487,9 @@ bool RunDialogSequenceGroup(SelfTestContext& context, SelfTestState&) {
     if (!ApplyNpcDialogPacket(ui, kNpcPagePacket, menu)) {
         return ReportSelfTestFailure("menuSeq tidak dapat dibuka kembali.");
     }
-    if (ClickDialogButton(ui, 190, 268) != C::Next || !TakeReply(ui, reply) || !PageAnswerIs(reply, 2, 2, 0)) {
+    // With a row highlighted, so that a Next that sent it would show.
+    if (!MoveListSelection(ui, 1) || ClickDialogButton(ui, 190, 268) != C::Next || !TakeReply(ui, reply) ||
+        !PageAnswerIs(reply, 2, 2, 0)) {
         return ReportSelfTestFailure("MAJU menuSeq mengirim pilihan menu.");
     }
     const bool next = ApplyNpcDialogPacket(ui, kNpcPagePacket, SequenceTextPacket()) &&
