@@ -3,6 +3,8 @@
 #include "client/screens/board_dialogs.h"
 #include "client/render/ui_textures.h"
 #include "client/screens/settings_dialog_input.h"
+#include "client/screens/dialog_framework.h"
+#include "client/screens/dialog_list.h"
 #include "client/session/payload_io.h"
 #include "client/session/remote_movement.h"
 #include "client/ui/dialog_framework.h"
@@ -10,6 +12,10 @@
 #include "client/ui/control_options_file.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/dialog_framework.h"
+#include "client/ui/dialog_list.h"
+#include "client/ui/npc_dialog.h"
+#include "client/ui/ui_state_accessors.h"
 #include "common/byte_order.h"
 
 namespace {
@@ -193,4 +199,60 @@ ScratchUi::~ScratchUi() {
 bool ClickSettingsDialogAt(UiState& ui, std::int32_t dx, std::int32_t dy) {
     const SDL_Rect dialog = GetDialogRect(ui);
     return ClickSettingsDialog(ui, dialog.x + dx, dialog.y + dy);
+}
+
+namespace {
+
+// The bar of a list that needs one is never shorter than this.
+constexpr std::int32_t kShortestListBar = 14;
+constexpr std::int32_t kFarBelow = 9999;
+
+// An NPC answer waiting to be sent, taken so that it cannot go out.
+bool DiscardedNpcReply(UiState& ui) {
+    std::uint8_t opcode = 0;
+    std::vector<std::uint8_t> payload;
+    return TakeNpcDialogReply(ui, opcode, payload);
+}
+
+// Grabs the dialog at (x, y), moves the pointer to `to_x` on the same height and lets go; true when the grab took
+// and the dialog's left edge then lies at `expected_x`.
+bool MovesDialogTo(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t to_x, std::int32_t expected_x) {
+    if (!BeginDialogDrag(ui, x, y)) return false;
+    DragDialog(ui, to_x, y);
+    EndDialogDrag(ui);
+    return GetDialogRect(ui).x == expected_x;
+}
+
+bool ListGesturesHold(UiState& ui, std::uint64_t total, std::uint64_t visible) {
+    const SDL_Rect bar = GetDialogListScrollBarRect(ui);
+    if (bar.h < kShortestListBar || total < visible || GetDialogScrollRow(ui) != 0) return false;
+    if (!ClickDialogListScrollBar(ui, bar.x + 6, bar.y + bar.h + 3) || GetDialogScrollRow(ui) != 1) return false;
+    if (DiscardedNpcReply(ui)) return false;
+    const SDL_Rect thumb = GetDialogListThumbRect(ui);
+    if (!ClickDialogListScrollBar(ui, thumb.x + 6, thumb.y + 6) || !IsDialogThumbDragging(ui)) return false;
+    DragDialogListScrollBar(ui, kFarBelow);
+    if (GetDialogScrollRow(ui) != total - visible) return false;
+    DragDialogListScrollBar(ui, -kFarBelow);
+    if (GetDialogScrollRow(ui) != 0) return false;
+    // After the release the pointer moves the list no more.
+    EndDialogDrag(ui);
+    DragDialogListScrollBar(ui, kFarBelow);
+    if (IsDialogThumbDragging(ui) || GetDialogScrollRow(ui) != 0) return false;
+
+    const SDL_Rect dialog = GetDialogRect(ui);
+    if (BeginDialogDrag(ui, dialog.x + 60, dialog.y + 160)) return false;
+    const std::int32_t middle = dialog.y + dialog.h / 2;
+    if (!MovesDialogTo(ui, dialog.x + 3, middle, dialog.x + 23, dialog.x + 20)) return false;
+    const SDL_Rect moved = GetDialogRect(ui);
+    const std::int32_t right = moved.x + moved.w;
+    return MovesDialogTo(ui, right - 3, moved.y + moved.h / 2, right - 15, moved.x - 12);
+}
+
+}  // namespace
+
+bool CheckDialogScrollGestures(UiState& ui, std::uint64_t total, std::uint64_t visible) {
+    const bool held = ListGesturesHold(ui, total, visible);
+    // A gesture that failed halfway ends its drag, as the mouse button's release would.
+    EndDialogDrag(ui);
+    return !DiscardedNpcReply(ui) && held;
 }

@@ -96,3 +96,12 @@ struct ScratchUi {
 
 // A press in a settings dialog at a point given relative to the active dialog's top-left corner.
 bool ClickSettingsDialogAt(UiState& ui, std::int32_t dx, std::int32_t dy);
+
+struct UiState;
+
+// Drives the scrolled list of the active dialog (an NPC menu, a merchant list or the paper) of `total` rows, of
+// which `visible` show, the way the frame loop would: the down arrow steps one row, the thumb drags to both ends and
+// lets go, a press inside the list does not move the dialog, and its left and right borders move it 20 pixels right
+// and 12 back. True when every gesture behaved and no NPC answer was left pending; an answer left pending is
+// discarded and no drag is left running. False at once for a list without a scroll bar or not at its first row.
+bool CheckDialogScrollGestures(UiState& ui, std::uint64_t total, std::uint64_t visible);

@@ -166,8 +166,8 @@ constexpr std::array<DialogKindRow, kLastDialogKind + 1> kDialogKinds = {{
     /* 11 */
     WithOccluder(DrawingEnabledButtons(Row(314, 246, kNpcTextButtons, nullptr, RunNpcDialogCommand, C::Next)),
                  "DLGMSG1"),
-    /* 12 (its occluder depends on the portrait) */
-    DrawingEnabledButtons(Row(374, 246, kNpcInputButtons, nullptr, RunNpcDialogCommand)),
+    /* 12 (its occluder depends on the portrait; Enter in the answer field sends it, never an empty one) */
+    DrawingEnabledButtons(Row(374, 246, kNpcInputButtons, nullptr, RunNpcDialogCommand, C::Ok)),
     /* 13 */
     EnterWhen(WithOccluder(Row(434, 371, kMerchantBuyButtons, nullptr, RunNpcDialogCommand, C::Open), "DLGMERC3"),
               DialogEnterRule::NpcMenuRow),

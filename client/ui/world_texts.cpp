@@ -61,3 +61,15 @@ std::string_view GetTotemDescription(std::int32_t totem) {
 }
 
 const std::string_view kEmoteCodeMismatchText = " tidak sesuai dengan kode ekspresi server.";
+
+const std::string_view kNpcInputWithoutFooterRefusedText =
+    "paket input NPC 0x2F tanpa footer penutup ditolak, padahal server boleh mengirimnya tanpa footer.";
+const std::string_view kNpcInputNotOpenedText = "paket input NPC 0x2F keluarga 3 tidak membuka kotak jawaban.";
+const std::string_view kNpcInputAnswerWrongText =
+    "jawaban 0x39 untuk paket input NPC 0x2F keluarga 3 tidak sama dengan yang diharapkan server.";
+const std::string_view kLongBuyListRefusedText =
+    "paket daftar beli 0x2F dengan tampilan NPC panjang ditolak, padahal server mengirimnya begitu.";
+const std::string_view kBuyAnswerMismatchText =
+    "alur daftar beli 0x2F/0x39 tidak sama dengan yang dikirim dan diharapkan server.";
+const std::string_view kSellAnswerMismatchText =
+    "alur daftar jual 0x2F/0x39 tidak sama dengan yang dikirim dan diharapkan server.";

@@ -39,3 +39,13 @@ std::string_view GetTotemDescription(std::int32_t totem);
 // The self-test's words for an expression whose request does not carry the server's expression code; the line is
 // "ekspresi " + the expression's letter + these words.
 extern const std::string_view kEmoteCodeMismatchText;
+
+// The self-test's failure lines about the NPC dialogs that this client words itself (each follows
+// "SELF-TEST FAILED: "): the text input without its footer, the text input that does not open, its wrong answer,
+// the buy list with the long NPC look, and the buy and sell answers.
+extern const std::string_view kNpcInputWithoutFooterRefusedText;
+extern const std::string_view kNpcInputNotOpenedText;
+extern const std::string_view kNpcInputAnswerWrongText;
+extern const std::string_view kLongBuyListRefusedText;
+extern const std::string_view kBuyAnswerMismatchText;
+extern const std::string_view kSellAnswerMismatchText;

@@ -1,10 +1,16 @@
-// The self-test's payload builders byte for byte, and the bounded readers of raw animation data.
+// The self-test's payload builders byte for byte, the bounded readers of raw animation data, and the dialog list
+// gesture driver.
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "client/selftest/npc_dialog_checks.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/entity_model.h"
+#include "client/ui/dialog_framework.h"
+#include "client/ui/npc_dialog.h"
+#include "client/ui/ui_state.h"
+#include "client/ui/ui_state_accessors.h"
 #include "tests/client/session/world_fixture.h"
 
 namespace {
@@ -124,3 +130,37 @@ TEST(SelfTestFixtures, AFrameDecodesOnlyToItsOwnOpcodeAndPayload) {
 }
 
 }  // namespace
+
+// The gesture driver on a bank's buy list: it passes only where the list really has a scroll bar, starts at its top,
+// scrolls to the row count it is told and leaves no answer behind; an answer it finds is not left to be sent.
+TEST(SelfTestFixtures, ScrollGesturesNeedABarAtTheTopAndNoAnswer) {
+    const struct {
+        const char* name;
+        std::uint16_t rows;
+        std::uint64_t total;
+        std::uint64_t top;
+        bool pending;
+        bool holds;
+    } cases[] = {
+        {"250 rows", 250, 250, 0, false, true},          {"a list that fits", 5, 5, 0, false, false},
+        {"not at the top", 250, 250, 3, false, false},   {"a wrong row count", 250, 251, 0, false, false},
+        {"an answer pending", 250, 250, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiState ui;
+        ASSERT_TRUE(ApplyNpcDialogPacket(ui, kNpcMenuPacket, BuildBankListPacket(c.rows)));
+        ui.npc_list_top = c.top;
+        ui.npc_reply_pending = c.pending;
+        const SDL_Rect start = GetDialogRect(ui);
+        EXPECT_EQ(CheckDialogScrollGestures(ui, c.total, 5), c.holds);
+        std::uint8_t opcode = 0;
+        Bytes reply;
+        EXPECT_FALSE(TakeNpcDialogReply(ui, opcode, reply));
+        EXPECT_FALSE(IsDialogThumbDragging(ui));
+        if (c.holds) {
+            EXPECT_EQ(GetDialogRect(ui).x, start.x + 8);  // 20 pixels right by the left border, 12 back by the right
+            EXPECT_EQ(GetDialogRect(ui).y, start.y);
+        }
+    }
+}

@@ -391,4 +391,22 @@ TEST(SelfTestRun, TheChatAndTypedTextGroupsPassSilently) {
     EXPECT_TRUE(install.TempEmpty());
 }
 
+// The status pages, profiles, exchange, NPC dialogs, shops and world map groups on the live interface: three OK
+// lines in run order and nothing on the error stream.
+TEST(SelfTestRun, TheProfileExchangeAndNpcDialogGroupsPass) {
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run =
+        install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "19,20,22,27,31,48,71,75,76,77,78,79,80"}}, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "),
+              (std::vector<std::string>{
+                  "SELF-TEST OK: paperpopup arrows/drag, Enter option and per-character friends restart.",
+                  "SELF-TEST OK: bank 50/60/70/250/255 lists retain final item, scroll and 0x39 response.",
+                  "SELF-TEST OK: string/buy/sell arrow click, thumb drag to both ends, release, side frames and no "
+                  "accidental response."}));
+    EXPECT_TRUE(install.TempEmpty());
+}
+
 }  // namespace

@@ -503,25 +503,29 @@ TEST_F(KeyRun, NpcDialogsAnswerThroughEscAndEnter) {
     Press(SDLK_RETURN);
     EXPECT_EQ(Sent(), (std::vector<RecordedPacket>{{0x39, {1, 0x12, 0x34, 0x56, 0x78, 0, 1}}}));
 
-    // The question: Enter on OK answers, Esc cancels, Enter on Close closes; each answer goes out at once and the
-    // typing ends.
+    // The question: Enter in the answer field or on OK answers, Esc cancels, Enter on Close closes; each answer
+    // goes out at once and the typing ends. Enter on an empty field sends nothing.
+    const Bytes typed = {3, 3, 0x12, 0x34, 0x56, 0x78, 0, 0, 4, 'S', 'a', 'r', 'i'};
     const struct {
         int tabs;
         std::uint16_t tab_mod;  // Shift: backwards, from the field to Close
         SDL_Keycode key;
         Bytes sent;
     } answers[] = {
-        {1, 0, SDLK_RETURN, {3, 3, 0x12, 0x34, 0x56, 0x78, 0, 0, 4, 'S', 'a', 'r', 'i'}},  // OK
+        {0, 0, SDLK_RETURN, typed},  // the field has the focus
+        {1, 0, SDLK_RETURN, typed},  // OK
         {0, 0, SDLK_ESCAPE, {3, 3, 0x12, 0x34, 0x56, 0x78, 0, 0, 0}},
         {1, kShift, SDLK_RETURN, {3, 3, 0x12, 0x34, 0x56, 0x78, 0, 0, 0}},  // Close
     };
     for (const auto& answer : answers) {
         SCOPED_TRACE(answer.key);
+        SCOPED_TRACE(answer.tabs);
         ASSERT_TRUE(ApplyNpcDialogPacket(Ui(), 0x2F, NpcInputPacket("Siapa namamu?", "", false, false)));
         SDL_StartTextInput();
-        Type("Sari");
-        Press(SDLK_RETURN);  // the field has the focus: nothing yet
+        Press(SDLK_RETURN);  // no answer typed yet: nothing
         EXPECT_EQ(Sent(), std::vector<RecordedPacket>{});
+        EXPECT_EQ(GetDialogKind(Ui()), DialogKind::NpcInput);
+        Type("Sari");
         for (int i = 0; i < answer.tabs; ++i) Press(SDLK_TAB, answer.tab_mod);
         Press(answer.key);
         EXPECT_EQ(Sent(), (std::vector<RecordedPacket>{{0x39, answer.sent}}));
