@@ -66,3 +66,11 @@ TestPayload BuildTestOwnLookPacket(std::uint16_t x, std::uint16_t y, std::uint8_
 // then moves past it. False, with `offset` unchanged, when the data ends first.
 bool ReadDnaU16At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint16_t& value);
 bool ReadDnaU32At(std::uint64_t& offset, std::span<const std::uint8_t> data, std::uint32_t& value);
+
+// 0x1D as a byte appearance refresh of the character `id`, 18 bytes: the id, bytes 0 0, state 0, face 65, hair
+// colour 0, armour 1, armour colour 0, weapon 0xFFFF with colour 0, shield 255 with colour 0, then bytes 0 0 (no
+// name). Its armour byte cannot carry a look above 255.
+TestPayload BuildTestByteLookPacket(std::uint32_t id);
+
+// 0x8A, 7 bytes: the id, the crown look (0xFFFF none) and its colour.
+TestPayload BuildTestCrownPacket(std::uint32_t id, std::uint16_t look, std::uint8_t colour);

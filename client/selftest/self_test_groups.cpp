@@ -2,6 +2,8 @@
 
 #include "client/selftest/audio_checks.h"
 #include "client/selftest/game_data_checks.h"
+#include "client/selftest/look_packet_checks.h"
+#include "client/selftest/region_combat_checks.h"
 
 namespace {
 
@@ -16,10 +18,10 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {6, "map cache written and read back", RunMapCacheGroup},
     {7, "login page Tab order", nullptr},
     {8, "sound id 0 in packet 0x19 is ignored", nullptr},
-    {9, "salon preview colours of packet 0x1D", nullptr},
-    {10, "mount extension 0x86 keeps costume and dye", nullptr},
+    {9, "salon preview colours of packet 0x1D", RunSalonPreviewColourGroup},
+    {10, "mount extension 0x86 keeps costume and dye", RunMountExtensionGroup},
     {11, "classic mounted body frames", nullptr},
-    {12, "states of packet 0x1D, mounted walk timing, mount extension and disguise", nullptr},
+    {12, "states of packet 0x1D, mounted walk timing, mount extension and disguise", RunLookStateGroup},
     {13, "item swap prompt, page counts and user list", nullptr},
     {14, "two-stage whisper prompt, reply partner and line limits", nullptr},
     {15, "chat line Enter, history, caret, selection, paste and shout", nullptr},
@@ -28,7 +30,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {18, "message packet 0x0A, item mini-texts and the notice log", nullptr},
     {19, "own status 0x39, player profile 0x34 and the GM click", nullptr},
     {20, "a second profile, a damaged profile and the Legends reading position", nullptr},
-    {21, "salon head metadata 0x8C", nullptr, 20, 20},
+    {21, "salon head metadata 0x8C", RunSalonMetadataGroup, 20, 20},
     {22, "exchange packets 0x42 and requests 0x4A", nullptr},
     {23, "board and T-Mail dialogs and the T-Mail editor", nullptr},
     {24, "received T-Mail and its reply", nullptr},
@@ -98,11 +100,11 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {88, "user list 0x36 and whispering from it", nullptr},
     {89, "spell that asks for a target, cast request 0x0F and target order", nullptr},
     {90, "Tab order, minimap warps, connection prompt", nullptr},
-    {91, "region request and right-click path search", nullptr},
-    {92, "region packet, health bars, damage numbers and action timing on the live world", nullptr},
-    {93, "16-bit armour looks and the inspected profile", nullptr, 92, 92},
-    {94, "mantle timing, mantle packets and wide spells", nullptr},
-    {95, "crown packets", nullptr},
+    {91, "region request and right-click path search", RunRegionPathGroup},
+    {92, "region packet, health bars, damage numbers and action timing on the live world", RunRegionCombatGroup},
+    {93, "16-bit armour looks and the inspected profile", RunArmourMetadataGroup, 92, 92},
+    {94, "mantle timing, mantle packets and wide spells", RunMantleAndWideSpellGroup},
+    {95, "crown packets", RunCrownGroup},
     {96, "totem status, map-edge strips and Ctrl+W", nullptr, 95, 95},
     {97, "walk speed 0x89 (the Dash)", nullptr},
     {98, "walk timing table and held arrow keys", nullptr},

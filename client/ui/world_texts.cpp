@@ -59,3 +59,6 @@ std::string_view GetNationDescription(std::int32_t nation) {
 std::string_view GetTotemDescription(std::int32_t totem) {
     return TextAt(kTotemDescriptions, totem, 0);
 }
+
+const std::string_view kRegionRequestMismatchText =
+    "permintaan region 0x05 tidak cocok dengan permintaan region map yang dibaca server.";

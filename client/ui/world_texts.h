@@ -35,3 +35,6 @@ std::string_view GetNationName(std::int32_t nation);
 std::string_view GetTotemName(std::int32_t totem);
 std::string_view GetNationDescription(std::int32_t nation);
 std::string_view GetTotemDescription(std::int32_t totem);
+
+// The self-test's line for a map-region request 0x05 whose frame is not the one the map server reads.
+extern const std::string_view kRegionRequestMismatchText;
