@@ -256,3 +256,16 @@ bool CheckDialogScrollGestures(UiState& ui, std::uint64_t total, std::uint64_t v
     EndDialogDrag(ui);
     return !DiscardedNpcReply(ui) && held;
 }
+
+TestPayload BuildTestByteLookPacket(std::uint32_t id) {
+    TestPayload payload;
+    AppendU32BE(payload, id);
+    payload.insert(payload.end(), {0, 0, 0, 65, 0, 1, 0});
+    AppendBareHands(payload);
+    payload.insert(payload.end(), {0, 0});
+    return payload;
+}
+
+TestPayload BuildTestCrownPacket(std::uint32_t id, std::uint16_t look, std::uint8_t colour) {
+    return IdLookDye(id, look, colour);
+}

@@ -105,3 +105,11 @@ struct UiState;
 // and 12 back. True when every gesture behaved and no NPC answer was left pending; an answer left pending is
 // discarded and no drag is left running. False at once for a list without a scroll bar or not at its first row.
 bool CheckDialogScrollGestures(UiState& ui, std::uint64_t total, std::uint64_t visible);
+
+// 0x1D as a byte appearance refresh of the character `id`, 18 bytes: the id, bytes 0 0, state 0, face 65, hair
+// colour 0, armour 1, armour colour 0, weapon 0xFFFF with colour 0, shield 255 with colour 0, then bytes 0 0 (no
+// name). Its armour byte cannot carry a look above 255.
+TestPayload BuildTestByteLookPacket(std::uint32_t id);
+
+// 0x8A, 7 bytes: the id, the crown look (0xFFFF none) and its colour.
+TestPayload BuildTestCrownPacket(std::uint32_t id, std::uint16_t look, std::uint8_t colour);

@@ -14,6 +14,8 @@
 #include "client/selftest/shell_config_checks.h"
 #include "client/selftest/npc_dialog_checks.h"
 #include "client/selftest/profile_exchange_checks.h"
+#include "client/selftest/look_packet_checks.h"
+#include "client/selftest/region_combat_checks.h"
 
 namespace {
 
@@ -28,10 +30,10 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {6, "map cache written and read back", RunMapCacheGroup},
     {7, "login page Tab order", RunLoginTabOrderGroup},
     {8, "sound id 0 in packet 0x19 is ignored", RunSoundIdZeroGroup},
-    {9, "salon preview colours of packet 0x1D", nullptr},
-    {10, "mount extension 0x86 keeps costume and dye", nullptr},
+    {9, "salon preview colours of packet 0x1D", RunSalonPreviewColourGroup},
+    {10, "mount extension 0x86 keeps costume and dye", RunMountExtensionGroup},
     {11, "classic mounted body frames", RunMountedBodyFramesGroup},
-    {12, "states of packet 0x1D, mounted walk timing, mount extension and disguise", nullptr},
+    {12, "states of packet 0x1D, mounted walk timing, mount extension and disguise", RunLookStateGroup},
     {13, "item swap prompt, page counts and user list", RunSlotSwapPagesGroup},
     {14, "two-stage whisper prompt, reply partner and line limits", RunWhisperPromptGroup},
     {15, "chat line Enter, history, caret, selection, paste and shout", RunChatLineGroup},
@@ -40,7 +42,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {18, "message packet 0x0A, item mini-texts and the notice log", RunNoticeLogGroup},
     {19, "own status 0x39, player profile 0x34 and the GM click", RunProfilePacketGroup},
     {20, "a second profile, a damaged profile and the Legends reading position", RunSecondProfileGroup},
-    {21, "salon head metadata 0x8C", nullptr, 20, 20},
+    {21, "salon head metadata 0x8C", RunSalonMetadataGroup, 20, 20},
     {22, "exchange packets 0x42 and requests 0x4A", RunExchangeGroup},
     {23, "board and T-Mail dialogs and the T-Mail editor", RunBoardMailDialogGroup},
     {24, "received T-Mail and its reply", RunReceivedMailGroup},
@@ -110,11 +112,11 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {88, "user list 0x36 and whispering from it", RunUserListWhisperGroup},
     {89, "spell that asks for a target, cast request 0x0F and target order", RunSpellTargetGroup},
     {90, "Tab order, minimap warps, connection prompt", RunWarpsAndPromptGroup},
-    {91, "region request and right-click path search", nullptr},
-    {92, "region packet, health bars, damage numbers and action timing on the live world", nullptr},
-    {93, "16-bit armour looks and the inspected profile", nullptr, 92, 92},
-    {94, "mantle timing, mantle packets and wide spells", nullptr},
-    {95, "crown packets", nullptr},
+    {91, "region request and right-click path search", RunRegionPathGroup},
+    {92, "region packet, health bars, damage numbers and action timing on the live world", RunRegionCombatGroup},
+    {93, "16-bit armour looks and the inspected profile", RunArmourMetadataGroup, 92, 92},
+    {94, "mantle timing, mantle packets and wide spells", RunMantleAndWideSpellGroup},
+    {95, "crown packets", RunCrownGroup},
     {96, "totem status, map-edge strips and Ctrl+W", nullptr, 95, 95},
     {97, "walk speed 0x89 (the Dash)", nullptr},
     {98, "walk timing table and held arrow keys", nullptr},

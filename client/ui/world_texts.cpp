@@ -73,3 +73,6 @@ const std::string_view kBuyAnswerMismatchText =
     "alur daftar beli 0x2F/0x39 tidak sama dengan yang dikirim dan diharapkan server.";
 const std::string_view kSellAnswerMismatchText =
     "alur daftar jual 0x2F/0x39 tidak sama dengan yang dikirim dan diharapkan server.";
+
+const std::string_view kRegionRequestMismatchText =
+    "permintaan region 0x05 tidak cocok dengan permintaan region map yang dibaca server.";

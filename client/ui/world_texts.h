@@ -49,3 +49,6 @@ extern const std::string_view kNpcInputAnswerWrongText;
 extern const std::string_view kLongBuyListRefusedText;
 extern const std::string_view kBuyAnswerMismatchText;
 extern const std::string_view kSellAnswerMismatchText;
+
+// The self-test's line for a map-region request 0x05 whose frame is not the one the map server reads.
+extern const std::string_view kRegionRequestMismatchText;

@@ -43,6 +43,10 @@ TEST(SelfTestFixtures, PayloadsHoldTheirFieldsInOrder) {
                                         0x0D, 0,    7,    0,    9, 0,   2,   0,   0,   0,    1}},
         {"user list row", user_list, {0x23, 0, 0, 4, 'S', 'a', 'r', 'i'}},
         {"map cells", BuildTestMapCells(2), {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+        {"byte look",
+         BuildTestByteLookPacket(0x01020304),
+         {1, 2, 3, 4, 0, 0, 0, 65, 0, 1, 0, 0xFF, 0xFF, 0, 255, 0, 0, 0}},
+        {"crown", BuildTestCrownPacket(0x01020304, 0xFFFF, 7), {1, 2, 3, 4, 0xFF, 0xFF, 7}},
     };
     for (const PayloadCase& c : cases) EXPECT_EQ(c.built, c.expected) << c.name;
 }

@@ -409,4 +409,79 @@ TEST(SelfTestRun, TheProfileExchangeAndNpcDialogGroupsPass) {
     EXPECT_TRUE(install.TempEmpty());
 }
 
+// ---- Look, mount, region and combat groups ----
+
+const char* const kMountLine60 =
+    "SELF-TEST OK: 60 mount looks preserve local/remote costume and dye; UFO uses look 56.";
+const char* const kArmourByteLine = "SELF-TEST OK: 16-bit armor metadata survives byte appearance refresh.";
+const char* const kArmourProfileLine =
+    "SELF-TEST OK: inspected skin459 and dye match world, both packet orders, changes and unequip.";
+const char* const kMantleIdleLine =
+    "SELF-TEST OK: mantle idle200ms for163models/4directions; walking/seated/action clocks unchanged.";
+const char* const kWideSpellLine =
+    "SELF-TEST OK: wide spell256..741 actor/tile packets retain IDs, durations and validation.";
+const char* const kMantlePacketLine =
+    "SELF-TEST OK: mantle163 models, local/remote/dye, pending spawn, refresh, unequip, invalid packets and "
+    "removed-generation isolation.";
+const char* const kCrownRangeLine = "SELF-TEST OK: crown packet accepts 1000..1515 and rejects 1516.";
+const char* const kCrownLine = "SELF-TEST OK: status crown lookup matches self/other, dye, refresh and unequip.";
+// Group 21 needs group 20, which is not built yet; it joins this selection when 20 is.
+const std::vector<EnvChange> kLookGroups = {{"TAVRI_SELFTEST_GROUPS", "9,10,12,91,92,93,94,95"}};
+
+TEST(SelfTestRun, TheLookMountRegionAndCombatGroupsPassOnTheSampleInstall) {
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, kLookGroups, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "),
+              (std::vector<std::string>{kMountLine60, kArmourByteLine, kArmourProfileLine, kMantleIdleLine,
+                                        kWideSpellLine, kMantlePacketLine, kCrownRangeLine, kCrownLine}));
+}
+
+// Without the HD packages (the package carries them too, so the installs run without it) the mantle group and the
+// crown range are skipped without a line; a riding table of 58 looks without the bajaj checks the skate instead.
+TEST(SelfTestRun, TheLookGroupsFollowTheDataTheyFind) {
+    struct Case {
+        const char* name;
+        void (*change)(const StagedInstall& install);
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no mantle or crown package",
+         [](const StagedInstall& install) {
+             install.Remove(fs::path("data") / "Mantle.dat");
+             install.Remove(fs::path("data") / "OriginCrownStudy.dat");
+         },
+         {kMountLine60, kArmourByteLine, kArmourProfileLine, kCrownLine}},
+        {"58 mount looks and no bajaj",
+         [](const StagedInstall& install) {
+             const fs::path relative = fs::path("data") / "DozurezUza.dat";
+             std::vector<DatArchiveFile> files = ReadArchive(install.Root() / relative);
+             std::erase_if(files, [](const DatArchiveFile& file) { return LowerAsciiName(file.name) == "bajaj.cfg"; });
+             DatArchiveFile& dna = Entry(files, "ridings.dna");
+             DnaTable table;
+             std::string error;
+             ASSERT_TRUE(ParseDnaTable(dna.bytes, table, error)) << error;
+             table.definitions.resize(58);
+             ASSERT_TRUE(WriteDnaTable(table, dna.bytes, error)) << error;
+             std::vector<std::uint8_t> bytes;
+             ASSERT_TRUE(WriteDatArchive(files, bytes, error)) << error;
+             install.Replace(relative, std::string(bytes.begin(), bytes.end()));
+         },
+         {"SELF-TEST OK: 58 mount looks preserve local/remote costume and dye; UFO uses look 56.", kArmourByteLine,
+          kArmourProfileLine, kMantleIdleLine, kWideSpellLine, kMantlePacketLine, kCrownRangeLine, kCrownLine}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StagedInstall install(false);
+        ASSERT_NO_FATAL_FAILURE(c.change(install));
+        std::string errors;
+        const ProgramRun run = install.Run({"--self-test"}, kLookGroups, errors);
+        EXPECT_EQ(run.code, 0) << run.output << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), c.lines);
+    }
+}
+
 }  // namespace
