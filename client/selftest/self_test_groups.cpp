@@ -2,6 +2,8 @@
 
 #include "client/selftest/audio_checks.h"
 #include "client/selftest/game_data_checks.h"
+#include "client/selftest/remote_walker_checks.h"
+#include "client/selftest/walking_checks.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {48, "drop gold and the merchant row description", nullptr},
     {49, "expression requests", nullptr},
     {50, "equipment sounds", RunEquipmentSoundGroup},
-    {51, "requests for walkers not yet known", nullptr},
+    {51, "requests for walkers not yet known", RunUnknownWalkerGroup},
     {52, "equip and unequip feedback", RunEquipFeedbackGroup, 50, 50},
     {53, "first entry of the login menu", nullptr, 50, 50},
     {54, "background music through packet 0x19", RunBackgroundMusicGroup, 50, 50},
@@ -103,16 +105,16 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {93, "16-bit armour looks and the inspected profile", nullptr, 92, 92},
     {94, "mantle timing, mantle packets and wide spells", nullptr},
     {95, "crown packets", nullptr},
-    {96, "totem status, map-edge strips and Ctrl+W", nullptr, 95, 95},
-    {97, "walk speed 0x89 (the Dash)", nullptr},
-    {98, "walk timing table and held arrow keys", nullptr},
-    {99, "GM walking and cells that block", nullptr},
-    {100, "delayed walk confirmations", nullptr},
-    {101, "smoothing of remote characters", nullptr},
-    {102, "replay of a recorded walk", nullptr},
-    {103, "a late own LOOK against predicted steps", nullptr},
+    {96, "totem status, map-edge strips and Ctrl+W", RunTotemStripGroup, 95, 95},
+    {97, "walk speed 0x89 (the Dash)", RunDashSpeedGroup},
+    {98, "walk timing table and held arrow keys", RunWalkTimingGroup},
+    {99, "GM walking and cells that block", RunGmBlockingGroup, 98, 98},
+    {100, "delayed walk confirmations", RunDelayedConfirmationGroup},
+    {101, "smoothing of remote characters", RunRemoteSmoothingGroup},
+    {102, "replay of a recorded walk", RunWalkReplayGroup},
+    {103, "a late own LOOK against predicted steps", RunLateOwnLookGroup},
     {104, "frame pacing and animation clocks", nullptr},
-    {105, "position correction, movement lock, colour codes and walk confirmation", nullptr},
+    {105, "position correction, movement lock, colour codes and walk confirmation", RunCorrectionLockGroup},
     {106, "health bars, speech bubbles and clipping in a software renderer", nullptr},
     {107, "sprite bank layout, palettes and effect table", RunSpriteLayoutGroup},
     {108, "imported monster sprites", RunImportedMonsterGroup},

@@ -59,3 +59,5 @@ std::string_view GetNationDescription(std::int32_t nation) {
 std::string_view GetTotemDescription(std::int32_t totem) {
     return TextAt(kTotemDescriptions, totem, 0);
 }
+
+const std::string_view kStatusTotemNotSetText = "blok atribut status 0x08 tidak memasang totem ";

@@ -35,3 +35,7 @@ std::string_view GetNationName(std::int32_t nation);
 std::string_view GetTotemName(std::int32_t totem);
 std::string_view GetNationDescription(std::int32_t nation);
 std::string_view GetTotemDescription(std::int32_t totem);
+
+// The self-test's report when the attribute block of a status packet did not set the totem it carried: this text,
+// then the totem's name and a full stop.
+extern const std::string_view kStatusTotemNotSetText;
