@@ -52,10 +52,6 @@ bool MakeWalkableWorld(WorldState& world, std::int32_t side, std::string& error)
     return true;
 }
 
-bool Apply(ProtocolSession& session, std::uint8_t opcode, const TestPayload& payload, std::string& error) {
-    return ApplyServerPacket(session, opcode, payload, error);
-}
-
 bool IsAt(const WorldState& world, std::int32_t x, std::int32_t y) {
     return GetLocalCellX(world) == x && GetLocalCellY(world) == y;
 }
@@ -125,7 +121,7 @@ bool ClippedStripsHold(std::string& error) {
 // ---- Group 97 ----
 
 bool ApplySpeed(ProtocolSession& session, std::uint8_t speed, std::string& error) {
-    return Apply(session, kSpeedPacket, {1, 0, speed}, error);
+    return ApplyServerPacket(session, kSpeedPacket, {1, 0, speed}, error);
 }
 
 // ---- Group 98 ----
@@ -159,7 +155,7 @@ TestPayload CellBytes(const MapCell& cell) {
     return bytes;
 }
 
-void StartStepTimes(WorldState& world, std::int32_t dx, std::int32_t dy, int times) {
+void RepeatStepStarts(WorldState& world, std::int32_t dx, std::int32_t dy, int times) {
     for (int i = 0; i < times; ++i) StartLocalStep(world, dx, dy);
 }
 
@@ -216,7 +212,7 @@ constexpr std::array<LookMode, 5> kLookModes = {{
     {false, false, 150, 0, 268},      // fast level
     {false, false, 0, kRiding, 160},  // mounted
 }};
-constexpr std::uint16_t kOwnLookId = 0x2345;
+constexpr std::uint32_t kOwnLookId = 0x2345;
 constexpr std::int32_t kLookStart = 16;
 constexpr std::int32_t kFarCell = 4;
 constexpr std::uint8_t kLateFace = 3;
@@ -224,20 +220,21 @@ constexpr std::uint8_t kLateHairColour = 5;
 constexpr std::uint8_t kLateArmour = 7;
 
 bool ApplyOwnLook(ProtocolSession& session, std::int32_t x, std::int32_t y, std::uint8_t state, std::string& error) {
-    return Apply(session, kCharacterPacket,
-                 BuildTestOwnLookPacket(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), state), error);
+    return ApplyServerPacket(
+        session, kCharacterPacket,
+        BuildTestOwnLookPacket(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), state), error);
 }
 
 bool ApplyConfirmation(ProtocolSession& session, std::uint8_t direction, std::int32_t x, std::int32_t y,
                        std::string& error) {
-    return Apply(session, kWalkConfirmPacket, WalkConfirmation(direction, x, y), error);
+    return ApplyServerPacket(session, kWalkConfirmPacket, WalkConfirmation(direction, x, y), error);
 }
 
 bool ApplyCorrection(ProtocolSession& session, std::int32_t x, std::int32_t y, std::string& error) {
     TestPayload payload;
     AppendU16BE(payload, static_cast<std::uint16_t>(x));
     AppendU16BE(payload, static_cast<std::uint16_t>(y));
-    return Apply(session, kPositionPacket, payload, error);
+    return ApplyServerPacket(session, kPositionPacket, payload, error);
 }
 
 // One direction of one mode; false after the failure line, if the check has one.
@@ -290,8 +287,8 @@ bool LateLookRoundHolds(ProtocolSession& session, const LookMode& mode, std::uin
     late[12] = kLateFace;
     late[13] = kLateHairColour;
     late[14] = kLateArmour;
-    if (!Apply(session, kCharacterPacket, late, error) || IsLocalStepRunning(world) || !IsAt(world, t2x, t2y) ||
-        GetLocalFace(world) != kLateFace || GetLocalHairColor(world) != kLateHairColour ||
+    if (!ApplyServerPacket(session, kCharacterPacket, late, error) || IsLocalStepRunning(world) ||
+        !IsAt(world, t2x, t2y) || GetLocalFace(world) != kLateFace || GetLocalHairColor(world) != kLateHairColour ||
         GetLocalArmorLook(world) != kLateArmour) {
         return ReportSelfTestFailure("delayed own LOOK rewound a completed step.");
     }
@@ -347,7 +344,7 @@ bool RunTotemStripGroup(SelfTestContext& context, SelfTestState&) {
     UiState& ui = context.ui;
     TestPayload removal;
     AppendU32BE(removal, kCrownCharacter);
-    if (!Apply(context.session, kRemovePacket, removal, error)) return false;
+    if (!ApplyServerPacket(context.session, kRemovePacket, removal, error)) return false;
 
     const std::uint8_t nation = GetNation(ui);
     const std::uint8_t totem = GetTotem(ui);
@@ -355,12 +352,12 @@ bool RunTotemStripGroup(SelfTestContext& context, SelfTestState&) {
     status[0] = kAttributeBlock;
     status[1] = kStatusNation;
     status[2] = kStatusTotem;
-    if (!Apply(context.session, kStatusPacket, status, error) || GetTotem(ui) != kStatusTotem ||
+    if (!ApplyServerPacket(context.session, kStatusPacket, status, error) || GetTotem(ui) != kStatusTotem ||
         GetNation(ui) != kStatusNation) {
         return ReportSelfTestFailure(std::string(kStatusTotemNotSetText) + std::string(GetTotemName(kStatusTotem)) +
                                      ".");
     }
-    if (!Apply(context.session, kStatusPacket, {0}, error) || GetTotem(ui) != kStatusTotem) {
+    if (!ApplyServerPacket(context.session, kStatusPacket, {0}, error) || GetTotem(ui) != kStatusTotem) {
         return ReportSelfTestFailure("partial status erased totem.");
     }
     SetNationAndTotem(ui, nation, totem);
@@ -408,22 +405,22 @@ bool RunDashSpeedGroup(SelfTestContext& context, SelfTestState&) {
     constexpr std::uint32_t kOwnId = 42;
     TestPayload own_id;
     AppendU32BE(own_id, kOwnId);
-    Apply(session, kOwnIdPacket, own_id, error);
+    ApplyServerPacket(session, kOwnIdPacket, own_id, error);
     // At (4, 2) facing up, riding.
     TestPayload look = BuildTestOwnLookPacket(4, 2, kRiding);
     look[4] = 0;
     WriteBe32(&look[5], kOwnId);
-    if (!Apply(session, kCharacterPacket, look, error) || GetLocalState(world) != kRiding) return false;
+    if (!ApplyServerPacket(session, kCharacterPacket, look, error) || GetLocalState(world) != kRiding) return false;
     for (const std::uint8_t speed : std::array<std::uint8_t, 4>{50, 65, 70, 90}) {
         if (!ApplySpeed(session, speed, error) || GetLocalStepMs(world) != kFastStepMs) return false;
     }
     // Too short, version 2, speed 256, speed 0.
     for (const TestPayload& bad :
          {TestPayload{1, 0}, TestPayload{2, 0, 65}, TestPayload{1, 1, 0}, TestPayload{1, 0, 0}}) {
-        if (Apply(session, kSpeedPacket, bad, error)) return false;
+        if (ApplyServerPacket(session, kSpeedPacket, bad, error)) return false;
     }
     look[11] = 0;
-    if (!Apply(session, kCharacterPacket, look, error) || !ApplySpeed(session, 65, error) ||
+    if (!ApplyServerPacket(session, kCharacterPacket, look, error) || !ApplySpeed(session, 65, error) ||
         GetLocalStepMs(world) != 202) {
         return false;
     }
@@ -495,8 +492,8 @@ bool RunGmBlockingGroup(SelfTestContext& context, SelfTestState&) {
     if (GetLocalStepMs(live) != kPlainStepMs) {
         return ReportSelfTestFailure("FLAG_FASTMOVE keliru memilih tabel animasi GM.");
     }
-    if (!Apply(context.session, kStatusPacket, kGmStatus, error) || !IsWalkAnywhere(live) || !IsStepTrackingOff(live) ||
-        GetLocalStepMs(live) != kFastStepMs) {
+    if (!ApplyServerPacket(context.session, kStatusPacket, kGmStatus, error) || !IsWalkAnywhere(live) ||
+        !IsStepTrackingOff(live) || GetLocalStepMs(live) != kFastStepMs) {
         return ReportSelfTestFailure("SFLAG_GMON 0x80 tidak memilih tabel 40 ms.");
     }
 
@@ -515,7 +512,7 @@ bool RunGmBlockingGroup(SelfTestContext& context, SelfTestState&) {
     if (!ApplyMapRegion(live, x + dx, y, 1, 1, blocked, error) || !CanStartLocalStep(live, dx, 0)) {
         return ReportSelfTestFailure("GM tidak dapat menembus object map.");
     }
-    if (!Apply(context.session, kStatusPacket, kPlayerStatus, error) || IsWalkAnywhere(live) ||
+    if (!ApplyServerPacket(context.session, kStatusPacket, kPlayerStatus, error) || IsWalkAnywhere(live) ||
         IsStepTrackingOff(live) || GetLocalStepMs(live) != kPlainStepMs || CanStartLocalStep(live, dx, 0)) {
         return ReportSelfTestFailure("status player biasa masih memakai timing GM.");
     }
@@ -532,7 +529,7 @@ bool RunGmBlockingGroup(SelfTestContext& context, SelfTestState&) {
     npc.x = 3;
     npc.y = 2;
     AddOrUpdateCharacter(world, npc);
-    StartStepTimes(world, 1, 0, kStepAttempts);
+    RepeatStepStarts(world, 1, 0, kStepAttempts);
     if (IsLocalStepRunning(world) || GetLocalCellX(world) != 2 || CanStartLocalStep(world, 1, 0)) {
         return ReportSelfTestFailure("blocked NPC predicts a bouncing step.");
     }
@@ -545,7 +542,7 @@ bool RunGmBlockingGroup(SelfTestContext& context, SelfTestState&) {
         const std::int32_t ndx = nx - 2;
         const std::int32_t ndy = ny - 2;
         if (!ApplyMapRegion(world, nx, ny, 1, 1, no_ground, error)) return false;
-        StartStepTimes(world, ndx, ndy, kStepAttempts);
+        RepeatStepStarts(world, ndx, ndy, kStepAttempts);
         if (IsLocalStepRunning(world) || !IsAt(world, 2, 2) || CanStartLocalStep(world, ndx, ndy) ||
             !FindPath(world, nx, ny).empty()) {
             return ReportSelfTestFailure("zero-ground cell accepts walking or click route.");
@@ -635,7 +632,7 @@ bool RunLateOwnLookGroup(SelfTestContext& context, SelfTestState&) {
     ProtocolSession& session = scratch.session;
     TestPayload own_id;
     AppendU32BE(own_id, kOwnLookId);
-    if (!MakeWalkableWorld(world, 32, error) || !Apply(session, kOwnIdPacket, own_id, error)) return false;
+    if (!MakeWalkableWorld(world, 32, error) || !ApplyServerPacket(session, kOwnIdPacket, own_id, error)) return false;
 
     for (const LookMode& mode : kLookModes) {
         for (std::uint8_t d = 0; d < 4; ++d) {
@@ -675,9 +672,9 @@ bool RunCorrectionLockGroup(SelfTestContext& context, SelfTestState&) {
     }
 
     WorldState& live = context.world;
-    const bool locked =
-        Apply(context.session, kMovementLockPacket, {kMovementLocked, 0, 0}, error) && IsMovementLocked(live);
-    if (!locked || !Apply(context.session, kMovementLockPacket, {kMovementFree, 0, 0}, error) ||
+    const bool locked = ApplyServerPacket(context.session, kMovementLockPacket, {kMovementLocked, 0, 0}, error) &&
+                        IsMovementLocked(live);
+    if (!locked || !ApplyServerPacket(context.session, kMovementLockPacket, {kMovementFree, 0, 0}, error) ||
         IsMovementLocked(live)) {
         return ReportSelfTestFailure("lock/unlock gerak 0x51 tidak mengikuti server.");
     }
@@ -693,7 +690,7 @@ bool RunCorrectionLockGroup(SelfTestContext& context, SelfTestState&) {
     const std::int32_t y0 = GetLocalCellY(live);
     TestPayload confirmation = WalkConfirmation(kRight, x0, y0);
     confirmation.push_back(0);
-    if (!Apply(context.session, kWalkConfirmPacket, confirmation, error) || !IsAt(live, x0 + 1, y0) ||
+    if (!ApplyServerPacket(context.session, kWalkConfirmPacket, confirmation, error) || !IsAt(live, x0 + 1, y0) ||
         GetLocalFacing(live) != kRight) {
         return ReportSelfTestFailure("konfirmasi gerak 0x26 tidak menyelaraskan posisi/arah.");
     }
