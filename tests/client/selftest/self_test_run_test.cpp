@@ -276,7 +276,7 @@ TEST(SelfTestRun, TheWalkingGroupsPassAndTheRecordedWalkReplaysSmoothly) {
     std::string errors;
     const ProgramRun run = install.Run({"--self-test"}, kWalkingGroups, errors);
     EXPECT_EQ(run.code, 0) << run.output << errors;
-    EXPECT_EQ(Count(errors, "SELF-TEST"), 0u) << errors;
+    EXPECT_EQ(errors, "");
 
     const std::vector<std::string> expected = {
         "SELF-TEST OK: CLX/4 Dash 65 accelerates walking, expiry restores normal, mount stays 160ms; mid-step, grace, "
