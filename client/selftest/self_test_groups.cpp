@@ -16,6 +16,8 @@
 #include "client/selftest/profile_exchange_checks.h"
 #include "client/selftest/look_packet_checks.h"
 #include "client/selftest/region_combat_checks.h"
+#include "client/selftest/remote_walker_checks.h"
+#include "client/selftest/walking_checks.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {48, "drop gold and the merchant row description", RunDropGoldAndMerchantGroup},
     {49, "expression requests", RunExpressionRequestGroup},
     {50, "equipment sounds", RunEquipmentSoundGroup},
-    {51, "requests for walkers not yet known", nullptr},
+    {51, "requests for walkers not yet known", RunUnknownWalkerGroup},
     {52, "equip and unequip feedback", RunEquipFeedbackGroup, 50, 50},
     {53, "first entry of the login menu", RunLoginMenuEntryGroup, 50, 50},
     {54, "background music through packet 0x19", RunBackgroundMusicGroup, 50, 50},
@@ -117,16 +119,16 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {93, "16-bit armour looks and the inspected profile", RunArmourMetadataGroup, 92, 92},
     {94, "mantle timing, mantle packets and wide spells", RunMantleAndWideSpellGroup},
     {95, "crown packets", RunCrownGroup},
-    {96, "totem status, map-edge strips and Ctrl+W", nullptr, 95, 95},
-    {97, "walk speed 0x89 (the Dash)", nullptr},
-    {98, "walk timing table and held arrow keys", nullptr},
-    {99, "GM walking and cells that block", nullptr},
-    {100, "delayed walk confirmations", nullptr},
-    {101, "smoothing of remote characters", nullptr},
-    {102, "replay of a recorded walk", nullptr},
-    {103, "a late own LOOK against predicted steps", nullptr},
+    {96, "totem status, map-edge strips and Ctrl+W", RunTotemStripGroup, 95, 95},
+    {97, "walk speed 0x89 (the Dash)", RunDashSpeedGroup},
+    {98, "walk timing table and held arrow keys", RunWalkTimingGroup},
+    {99, "GM walking and cells that block", RunGmBlockingGroup, 98, 98},
+    {100, "delayed walk confirmations", RunDelayedConfirmationGroup},
+    {101, "smoothing of remote characters", RunRemoteSmoothingGroup},
+    {102, "replay of a recorded walk", RunWalkReplayGroup},
+    {103, "a late own LOOK against predicted steps", RunLateOwnLookGroup},
     {104, "frame pacing and animation clocks", RunAnimationClockGroup},
-    {105, "position correction, movement lock, colour codes and walk confirmation", nullptr},
+    {105, "position correction, movement lock, colour codes and walk confirmation", RunCorrectionLockGroup},
     {106, "health bars, speech bubbles and clipping in a software renderer", RunBubbleClipGroup},
     {107, "sprite bank layout, palettes and effect table", RunSpriteLayoutGroup},
     {108, "imported monster sprites", RunImportedMonsterGroup},

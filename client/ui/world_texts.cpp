@@ -76,3 +76,5 @@ const std::string_view kSellAnswerMismatchText =
 
 const std::string_view kRegionRequestMismatchText =
     "permintaan region 0x05 tidak cocok dengan permintaan region map yang dibaca server.";
+
+const std::string_view kStatusTotemNotSetText = "blok atribut status 0x08 tidak memasang totem ";

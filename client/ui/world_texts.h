@@ -52,3 +52,7 @@ extern const std::string_view kSellAnswerMismatchText;
 
 // The self-test's line for a map-region request 0x05 whose frame is not the one the map server reads.
 extern const std::string_view kRegionRequestMismatchText;
+
+// The self-test's report when the attribute block of a status packet did not set the totem it carried: this text,
+// then the totem's name and a full stop.
+extern const std::string_view kStatusTotemNotSetText;

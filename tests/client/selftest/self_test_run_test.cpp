@@ -484,4 +484,80 @@ TEST(SelfTestRun, TheLookGroupsFollowTheDataTheyFind) {
     }
 }
 
+// ---- Walking and remote walkers: the groups of that subject that need no other group's state ----
+
+const std::vector<EnvChange> kWalkingGroups = {{"TAVRI_SELFTEST_GROUPS", "51,97,98,99,100,101,102,103,105"}};
+const char* const kWalkTimingLine =
+    "SELF-TEST OK: four arrow taps, hold threshold, release and independent direction timers.";
+const char* const kGmBlockingLine =
+    "SELF-TEST OK: received zero-ground cells block all four directions and click routes; real floor and explicit GM "
+    "bypass remain usable.";
+const char* const kReplayPrefix = "LIVE WALK REPLAY: max-frame-jump=";
+
+// The replay line's largest jump in pixels and its held and moving frame counts.
+struct ReplayFigures {
+    float jump = -1.0f;
+    std::uint64_t held = 0;
+    std::uint64_t moving = 0;
+};
+
+ReplayFigures ReadReplayLine(const std::string& line) {
+    ReplayFigures figures;
+    std::istringstream in(line.substr(std::string(kReplayPrefix).size()));
+    char slash = 0;
+    in >> figures.jump;
+    in.ignore(std::string("px held-moving-frames=").size());
+    in >> figures.held >> slash >> figures.moving;
+    EXPECT_FALSE(in.fail()) << line;
+    EXPECT_EQ(slash, '/') << line;
+    return figures;
+}
+
+TEST(SelfTestRun, TheWalkingGroupsPassAndTheRecordedWalkReplaysSmoothly) {
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, kWalkingGroups, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+
+    const std::vector<std::string> expected = {
+        "SELF-TEST OK: CLX/4 Dash 65 accelerates walking, expiry restores normal, mount stays 160ms; mid-step, grace, "
+        "GM, malformed packets and logout covered.",
+        kWalkTimingLine,
+        kGmBlockingLine,
+        "SELF-TEST OK: delayed ACK retains destination and allows the next completed step; unknown cells and "
+        "authoritative rejection handled.",
+        "SELF-TEST OK: bounded delayed-ACK prediction preserves eight steps, direction/view and authoritative "
+        "rollback.",
+        "SELF-TEST OK: observer follows tile corners with smooth position/foot phase at160/268/280/300/400ms; LOOK "
+        "cannot erase queued steps.",
+        "SELF-TEST OK: isolated packet jitter and idle LOOK retain cadence; sustained speed changes are followed.",
+        "SELF-TEST OK: delayed own LOOK preserves multiple active/completed steps in all directions, Fast Move, GM, "
+        "grace and mount; correction/warp still apply.",
+    };
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), expected);
+
+    // The replay reports between the remote smoothing group and the late own LOOK group, in the run's order.
+    const std::vector<std::string> replay = Lines(run.output, kReplayPrefix);
+    ASSERT_EQ(replay.size(), 1u) << run.output;
+    EXPECT_LT(run.output.find(expected[6]), run.output.find(kReplayPrefix));
+    EXPECT_LT(run.output.find(kReplayPrefix), run.output.find(expected[7]));
+    const ReplayFigures figures = ReadReplayLine(replay[0]);
+    EXPECT_GE(figures.jump, 0.0f) << replay[0];
+    EXPECT_LE(figures.jump, 3.01f) << replay[0];
+    EXPECT_GT(figures.moving, 0u) << replay[0];
+    EXPECT_LE(4 * figures.held, figures.moving) << replay[0];
+    EXPECT_TRUE(install.TempEmpty());
+}
+
+// The GM group reads the walk base that the walk timing group leaves, so selecting it alone runs that one first.
+TEST(SelfTestRun, TheGmWalkingGroupAlonePullsInTheWalkTiming) {
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "99"}}, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(Count(errors, "SELF-TEST"), 0u) << errors;
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), (std::vector<std::string>{kWalkTimingLine, kGmBlockingLine}));
+}
+
 }  // namespace
