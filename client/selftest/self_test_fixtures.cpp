@@ -190,7 +190,7 @@ constexpr std::int32_t kSortRowPitch = 23;
 }  // namespace
 
 void AppendBigEndianBytes(TestPayload& bytes, std::uint64_t value, std::uint32_t count) {
-    for (std::uint32_t k = count; k-- > 0;) bytes.push_back(k < 8 ? static_cast<std::uint8_t>(value >> (8 * k)) : 0);
+    for (std::uint32_t k = count; k-- > 0;) bytes.push_back(static_cast<std::uint8_t>(k < 8 ? value >> (8 * k) : 0));
 }
 
 TestPayload BuildTestMarketReply(std::span<const TestPayload> captured, std::uint8_t kind,
