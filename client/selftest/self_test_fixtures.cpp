@@ -1,12 +1,17 @@
 #include "client/selftest/self_test_fixtures.h"
 
+#include <algorithm>
+
+#include "client/market/market_panel.h"
 #include "client/screens/board_dialogs.h"
 #include "client/render/ui_textures.h"
 #include "client/screens/settings_dialog_input.h"
 #include "client/screens/dialog_framework.h"
 #include "client/screens/dialog_list.h"
+#include "client/screens/market_input.h"
 #include "client/session/payload_io.h"
 #include "client/session/remote_movement.h"
+#include "client/shell/synthetic_events.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/control_options_file.h"
@@ -268,4 +273,54 @@ TestPayload BuildTestByteLookPacket(std::uint32_t id) {
 
 TestPayload BuildTestCrownPacket(std::uint32_t id, std::uint16_t look, std::uint8_t colour) {
     return IdLookDye(id, look, colour);
+}
+
+// ---- The market window ----
+
+namespace {
+
+constexpr std::size_t kRequestIdOffset = 2;
+constexpr std::size_t kDetailLengthSize = 2;
+constexpr std::int32_t kSortButtonX = 320;
+constexpr std::int32_t kSortButtonY = 130;
+constexpr std::int32_t kSortRowTop = 154;  // in the menu's first row; each row is one pitch lower
+constexpr std::int32_t kSortRowPitch = 23;
+
+}  // namespace
+
+void AppendBigEndianBytes(TestPayload& bytes, std::uint64_t value, std::uint32_t count) {
+    for (std::uint32_t k = count; k-- > 0;) bytes.push_back(static_cast<std::uint8_t>(k < 8 ? value >> (8 * k) : 0));
+}
+
+TestPayload BuildTestMarketReply(std::span<const TestPayload> captured, std::uint8_t kind,
+                                 std::span<const MarketListing> rows) {
+    MarketReply reply;
+    if (captured.empty() || captured.back().size() < kRequestIdOffset + reply.requestId.size()) return {};
+    std::copy_n(captured.back().begin() + kRequestIdOffset, reply.requestId.size(), reply.requestId.begin());
+    reply.kind = kind;
+    reply.status = 0;
+    reply.message = "OK";
+    reply.value1 = 100000;
+    reply.value2 = 1000;
+    reply.value3 = 777;
+    reply.memberFlag = true;
+    reply.serverTime = 1792900000;
+    reply.rows.assign(rows.begin(), rows.end());
+    TestPayload bytes = BuildMarketReply(reply, 2);
+    // A successful detail reply ends with the detail's length, here the empty one's: the groups write their own.
+    if (kind == static_cast<std::uint8_t>(MarketRequestKind::ItemDetail))
+        bytes.resize(bytes.size() - kDetailLengthSize);
+    return bytes;
+}
+
+bool ClickMarketPanel(MarketPanel& panel, UiState& ui, std::int32_t x, std::int32_t y) {
+    const SDL_Event press = MakeSyntheticMouseEvent(SDL_MOUSEBUTTONDOWN, SDL_Point{0, 0}, 0, 0, 0);
+    return HandleMarketEvent(panel, press, PackMarketMousePosition(x, y), ui, kTestMarketGmLevel, true);
+}
+
+bool PickMarketDropdownRow(MarketPanel& panel, UiState& ui, std::int32_t row) {
+    ClickMarketPanel(panel, ui, kSortButtonX, kSortButtonY);
+    if (!panel.sortMenuOpen) return false;
+    ClickMarketPanel(panel, ui, kSortButtonX, kSortRowPitch * row + kSortRowTop);
+    return !panel.sortMenuOpen && panel.sortMode == row;
 }

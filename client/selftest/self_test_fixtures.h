@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/market/market_messages.h"
 #include "client/session/entity_records.h"
 #include "client/session/packet_frame.h"
 #include "client/session/world_state.h"
@@ -113,3 +114,28 @@ TestPayload BuildTestByteLookPacket(std::uint32_t id);
 
 // 0x8A, 7 bytes: the id, the crown look (0xFFFF none) and its colour.
 TestPayload BuildTestCrownPacket(std::uint32_t id, std::uint16_t look, std::uint8_t colour);
+
+// ---- The market window ----
+
+struct MarketPanel;
+
+// The GM level the market's fixtures and groups hand the window (the market itself does not use it).
+inline constexpr std::uint8_t kTestMarketGmLevel = 2;
+
+// The low `count` bytes of `value`, most significant first; 0 appends nothing, bytes above the eighth are 0.
+void AppendBigEndianBytes(TestPayload& bytes, std::uint64_t value, std::uint32_t count);
+
+// A version-2 reply of `kind` with status 0 answering the last of the captured requests (its id, bytes 2 to 17):
+// message "OK", values 100000, 1000 and 777, the member right, server time 1792900000 and the rows. No detail text
+// is written, whatever the kind: a group that needs one for kind 10 appends it. Without a captured request (or one
+// too short to hold an id) the reply is empty, which every parser refuses.
+TestPayload BuildTestMarketReply(std::span<const TestPayload> captured, std::uint8_t kind,
+                                 std::span<const MarketListing> rows);
+
+// A left press at the logical point (click count 0, every other field 0), handed to the market as the frame loop
+// does with GM level 2 and the market allowed: whether the market took it.
+bool ClickMarketPanel(MarketPanel& panel, UiState& ui, std::int32_t x, std::int32_t y);
+
+// Opens the search page's sort menu with a press on its button and presses row n: true only when the menu opened
+// and is closed again with sort order n.
+bool PickMarketDropdownRow(MarketPanel& panel, UiState& ui, std::int32_t row);

@@ -6,6 +6,7 @@
 #include "client/selftest/chat_checks.h"
 #include "client/selftest/game_data_checks.h"
 #include "client/selftest/input_logout_checks.h"
+#include "client/selftest/market_checks.h"
 #include "client/selftest/rendering_checks.h"
 #include "client/selftest/request_checks.h"
 #include "client/selftest/npc_map_checks.h"
@@ -65,8 +66,8 @@ constexpr SelfTestGroupRow kSelfTestGroupRows[] = {
     {39, "map light of 0x15", RunMapLightGroup},
     {40, "candle light", RunCandleLightGroup},
     {41, "GM light authority 0x8D", RunGmLightGroup},
-    {42, "live market wire format, buy flow and reply matching", nullptr},
-    {43, "market access, closing rules and the preview window", nullptr},
+    {42, "live market wire format, buy flow and reply matching", RunLiveMarketGroup},
+    {43, "market access, closing rules and the preview window", RunPreviewMarketGroup},
     {44, "mount, use and take-off requests", RunMountUseTakeOffGroup},
     {45, "screen shake 0x88", RunScreenShakeGroup},
     {46, "death, observers and returning entities", RunDeathAndReturnGroup},

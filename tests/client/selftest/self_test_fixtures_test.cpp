@@ -5,12 +5,15 @@
 #include <limits>
 
 #include "client/selftest/npc_dialog_checks.h"
+#include "client/market/market_panel.h"
+#include "client/screens/market_input.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/entity_model.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/npc_dialog.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
+#include "client/ui/ui_state.h"
 #include "tests/client/session/world_fixture.h"
 
 namespace {
@@ -131,6 +134,85 @@ TEST(SelfTestFixtures, AFrameDecodesOnlyToItsOwnOpcodeAndPayload) {
         std::string error;
         EXPECT_EQ(DecodesTo(c.frame, c.opcode, c.payload, packet, error), c.matches) << c.name;
     }
+}
+
+TEST(SelfTestFixtures, BigEndianBytesAreTheValuesLowBytes) {
+    struct Case {
+        std::uint32_t count;
+        Bytes expected;
+    };
+    const Case cases[] = {{0, {}}, {3, {6, 7, 8}}, {10, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8}}};
+    for (const Case& c : cases) {
+        TestPayload bytes = {0xEE};
+        AppendBigEndianBytes(bytes, 0x0102030405060708, c.count);
+        EXPECT_EQ(Bytes(bytes.begin() + 1, bytes.end()), c.expected) << c.count;
+    }
+}
+
+TEST(SelfTestFixtures, AMarketReplyAnswersTheLastCapturedRequest) {
+    MarketRequestId first{};
+    first.fill(0x11);
+    MarketRequestId last{};
+    for (std::size_t i = 0; i < last.size(); ++i) last[i] = static_cast<std::uint8_t>(0xA0 + i);
+    const std::vector<TestPayload> captured = {
+        BuildMarketRequest(MarketRequestKind::SearchListings, first, 0, 0, 0, 0, 0, 0, 0),
+        BuildMarketRequest(MarketRequestKind::SearchListings, last, 24, 0, 0, 0, 0, 0, 0)};
+
+    const TestPayload empty_page = BuildTestMarketReply(captured, 1, {});
+    ASSERT_EQ(empty_page.size(), 45u);
+    EXPECT_EQ(Bytes(empty_page.end() - 2, empty_page.end()), (Bytes{0, 0}));  // the row count
+    MarketReply expected;
+    expected.kind = 1;
+    expected.requestId = last;
+    expected.message = "OK";
+    expected.value1 = 100000;
+    expected.value2 = 1000;
+    expected.value3 = 777;
+    expected.memberFlag = true;
+    expected.serverTime = 1792900000;
+    MarketReply parsed;
+    ASSERT_TRUE(ParseMarketReply(empty_page, parsed));
+    EXPECT_EQ(parsed, expected);
+
+    MarketListing row;
+    row.listingId = (std::uint64_t{1} << 53) + 1;
+    row.rowToken = 7;
+    row.itemName = "Amber Putih";
+    row.seller = "Seller";
+    ASSERT_TRUE(ParseMarketReply(BuildTestMarketReply(captured, 1, std::span(&row, 1)), parsed));
+    expected.rows = {row};
+    EXPECT_EQ(parsed, expected);
+
+    // A detail reply comes without its detail field, which the caller appends.
+    TestPayload detail = BuildTestMarketReply(captured, 10, {});
+    EXPECT_EQ(detail.size(), 45u);
+    EXPECT_FALSE(ParseMarketReply(detail, parsed));
+    AppendBigEndianBytes(detail, 2, 2);
+    detail.insert(detail.end(), {'O', 'K'});
+    ASSERT_TRUE(ParseMarketReply(detail, parsed));
+    EXPECT_EQ(parsed.detailText, "OK");
+
+    // Nothing captured, nothing to answer: an empty reply, which no parser takes.
+    EXPECT_TRUE(BuildTestMarketReply({}, 1, {}).empty());
+}
+
+TEST(SelfTestFixtures, APickedSortRowClosesTheMenuWithItsOrder) {
+    for (std::int32_t row = 0; row < 4; ++row) {
+        MarketPanel panel;
+        UiState ui;
+        ASSERT_TRUE(OpenMarket(panel, ui, true));
+        EXPECT_TRUE(PickMarketDropdownRow(panel, ui, row)) << row;
+        EXPECT_EQ(panel.sortMode, row);
+        EXPECT_FALSE(panel.sortMenuOpen);
+    }
+
+    MarketPanel panel;
+    UiState ui;
+    EXPECT_FALSE(PickMarketDropdownRow(panel, ui, 2));  // closed: no menu opens
+    ASSERT_TRUE(OpenMarket(panel, ui, true));
+    EXPECT_FALSE(PickMarketDropdownRow(panel, ui, 4));  // below the menu: it closes on the old order
+    EXPECT_EQ(panel.sortMode, 0);
+    EXPECT_FALSE(panel.sortMenuOpen);
 }
 
 }  // namespace

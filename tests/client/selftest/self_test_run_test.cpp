@@ -561,3 +561,25 @@ TEST(SelfTestRun, TheGmWalkingGroupAlonePullsInTheWalkTiming) {
 }
 
 }  // namespace
+
+// The market groups on their own scratch windows: the live window's wire format and buy flow (with its real 650 ms
+// wait) and the preview window's rules, each group's lines in order.
+TEST(SelfTestRun, TheMarketGroupsPass) {
+    const std::vector<std::string> expected = {
+        "SELF-TEST OK: legacy auction replies default to no selling authority; membership is explicit in protocol v2.",
+        "SELF-TEST OK: live auction wire64, malformed replies, quantity4, explicit confirmation, pending double-click "
+        "suppression, nonce matching and refresh; no database calls.",
+        "SELF-TEST OK: separate payment popup rejects immediate/double clicks, requires release and fresh "
+        "confirmation; hover details bounded/truncation-safe.",
+        "SELF-TEST OK: auction dropdown selection/Esc, scrollbar arrows/clamps/drag and compact button tabs.",
+        "SELF-TEST OK: local auction categories, price limits, Gold/Cash sorting, alternative payment, unavailable "
+        "currency and one/both/no-price offers.",
+        "SELF-TEST OK: auction access follows public/local build policy; logout and NPC dialog clear panel."};
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, {{"TAVRI_SELFTEST_GROUPS", "42,43"}}, errors);
+    EXPECT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), expected);
+    EXPECT_TRUE(install.TempEmpty());
+}
