@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/data/audio.h"
+#include "client/session/entity_model.h"
 #include "client/session/server_packet_dispatcher.h"
 
 namespace {
@@ -214,6 +215,9 @@ bool RunExpressionSoundGroup(SelfTestContext& context, SelfTestState& state) {
     AudioManager& audio = context.audio;
     ProtocolSession& session = context.session;
     const std::uint32_t own_id = GetOwnCharacterId(session);
+    // The expressions below play on the own character; the action the start-up gave it is put back afterwards,
+    // as later groups read it.
+    const CharacterAction start_up_action = GetLocalAction(context.world);
     for (const ActionSound& expected : kActionSounds) {
         const std::uint64_t before = PacketSounds(session);
         if (GetActionSoundId(expected.code) != expected.sound ||
@@ -228,6 +232,7 @@ bool RunExpressionSoundGroup(SelfTestContext& context, SelfTestState& state) {
         PacketSounds(session) != before) {
         return ReportSelfTestFailure("actor tidak dikenal mengeluarkan sound ekspresi.");
     }
+    StartLocalAction(context.world, start_up_action.code, start_up_action.duration_ms);
     if (!PlayMusic(audio, kLoginMusic, context.error) || !IsMusicPlaying(audio)) {
         return ReportSelfTestFailure("MP3 login tersedia gagal dimainkan: " + context.error);
     }

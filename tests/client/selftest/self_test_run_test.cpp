@@ -1,10 +1,12 @@
-// The client program's --self-test in a copy of the sample install, with no display and no sound card: the game
-// data and audio groups pass and report what the generator wrote, two runs at once keep apart, and data that
-// lacks what a group checks ends the run at that group.
+// The client program's --self-test in a copy of the sample install, with no display and no sound card: the whole
+// run passes every group with its OK lines in order, selections of groups pass and report what the generator
+// wrote, two runs at once keep apart, and data that lacks what a group checks ends the run at that group.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "client/data/dat_archive.h"
@@ -224,24 +226,6 @@ TEST(SelfTestRun, AnItemPaletteFileShortOfTheClassicCountIsReported) {
 }
 
 // Without a selection the run is the whole table: it ends at the first group no one has built yet, or passes.
-TEST(SelfTestRun, TheWholeRunEndsAtTheFirstGroupNotBuiltYet) {
-    const std::span<const SelfTestGroupRow> table = SelfTestGroupTable();
-    const auto unbuilt = std::find_if(table.begin(), table.end(), [](const SelfTestGroupRow& row) { return !row.run; });
-    StagedInstall install;
-    std::string errors;
-    const ProgramRun run = install.Run({"--self-test"}, {}, errors);
-    if (unbuilt == table.end()) {
-        EXPECT_EQ(run.code, 0) << run.output << errors;
-        EXPECT_TRUE(run.output.ends_with("SELF-TEST OK: logout resets account state and keeps local preferences.\n"))
-            << run.output;
-        return;
-    }
-    EXPECT_EQ(run.code, 1) << run.output << errors;
-    EXPECT_EQ(Count(errors, "SELF-TEST FAILED: group " + std::to_string(unbuilt->number) + " is not built yet.\n"), 1u)
-        << errors;
-    EXPECT_EQ(Count(errors, "SELF-TEST"), 1u) << errors;
-}
-
 // ---- The groups of session-wide state, deaths, NPCs and the view refresh ----
 
 const char* const kMailFlagsLine =
@@ -582,4 +566,109 @@ TEST(SelfTestRun, TheMarketGroupsPass) {
     EXPECT_EQ(errors, "");
     EXPECT_EQ(Lines(run.output, "SELF-TEST OK: "), expected);
     EXPECT_TRUE(install.TempEmpty());
+}
+
+// ---- The whole run: every group, in the order of the table ----
+
+namespace {
+
+struct OkLine {
+    enum Match { kWhole, kStartsWith, kAfterACount } match;
+    const char* text;  // for kAfterACount what follows "SELF-TEST OK: " and a number
+};
+
+// clang-format off
+constexpr OkLine kWholeRunLines[] = {
+    {OkLine::kWhole, "SELF-TEST OK: bounded renderer settings, user/portable/environment priority and default preserved."},
+    {OkLine::kWhole, "SELF-TEST OK: bundled patcher migration, no repeated writes, locked file preserved and retry."},
+    {OkLine::kWhole, "SELF-TEST OK: sparse map bank preserves original IDs and rejects overlap/duplicate/truncated/mismatched records."},
+    {OkLine::kWhole, "SELF-TEST OK: frontal expression head axis in four directions and mounted offsets."},
+    {OkLine::kWhole, "SELF-TEST OK: window state remembers last/game sizes separately and rejects minimized sizes."},
+    {OkLine::kAfterACount, " mount looks preserve local/remote costume and dye; UFO uses look 56."},
+    {OkLine::kAfterACount, " Classic mounted BODY frames, normal pose rejected."},
+    {OkLine::kWhole, "SELF-TEST OK: self-click and status share New face/hair; remote identity, changes, clear, map and session reset stay isolated."},
+    {OkLine::kWhole, "SELF-TEST OK: spell234 deadline, same-map refresh and warp clear visuals; replayed buffs survive commit; removed actor IDs cannot steal effects."},
+    {OkLine::kWhole, "SELF-TEST OK: mail/parcel flags persist until authoritative clear and return on login."},
+    {OkLine::kWhole, "SELF-TEST OK: blind encrypted status, 8 stat layouts, clear, truncated trailer and logout."},
+    {OkLine::kWhole, "SELF-TEST OK: sun/rain/snow/bird weather packet and logout clear."},
+    {OkLine::kWhole, "SELF-TEST OK: server map light for all players, default, title offsets, truncated packet, failed load and logout."},
+    {OkLine::kWhole, "SELF-TEST OK: equipped candle look, weapon namespace, hidden/dead states, local/remote light, unequip and removal."},
+    {OkLine::kWhole, "SELF-TEST OK: CLX/8 GM-only light authority and logout clear."},
+    {OkLine::kWhole, "SELF-TEST OK: legacy auction replies default to no selling authority; membership is explicit in protocol v2."},
+    {OkLine::kWhole, "SELF-TEST OK: live auction wire64, malformed replies, quantity4, explicit confirmation, pending double-click suppression, nonce matching and refresh; no database calls."},
+    {OkLine::kWhole, "SELF-TEST OK: separate payment popup rejects immediate/double clicks, requires release and fresh confirmation; hover details bounded/truncation-safe."},
+    {OkLine::kWhole, "SELF-TEST OK: auction dropdown selection/Esc, scrollbar arrows/clamps/drag and compact button tabs."},
+    {OkLine::kWhole, "SELF-TEST OK: local auction categories, price limits, Gold/Cash sorting, alternative payment, unavailable currency and one/both/no-price offers."},
+    {OkLine::kWhole, "SELF-TEST OK: auction access follows public/local build policy; logout and NPC dialog clear panel."},
+    {OkLine::kWhole, "SELF-TEST OK: W/Wear/E/T/H/stack/gold original packet vectors, modifier guards and throw confirm/cancel."},
+    {OkLine::kWhole, "SELF-TEST OK: MP3 1000 plays first 71 seconds and repeated BGM does not restart."},
+    {OkLine::kWhole, "SELF-TEST OK: focus-only audio; 100 background effects dropped; F7/F8 and music position retained."},
+    {OkLine::kWhole, "SELF-TEST OK: F8/F12 isolated A/B, case-insensitive identity, restart and stale-window persistence."},
+    {OkLine::kWhole, "SELF-TEST OK: five in-session whisper contacts; logout/restart clears names; old saved history removed while macros/friends persist."},
+    {OkLine::kWhole, "SELF-TEST OK: paperpopup arrows/drag, Enter option and per-character friends restart."},
+    {OkLine::kWhole, "SELF-TEST OK: nearest first; Down/Right row forward, Up/Left row reverse; wrap, self, removed/hidden/offscreen targets."},
+    {OkLine::kWhole, "SELF-TEST OK: bank 50/60/70/250/255 lists retain final item, scroll and 0x39 response."},
+    {OkLine::kWhole, "SELF-TEST OK: string/buy/sell arrow click, thumb drag to both ends, release, side frames and no accidental response."},
+    {OkLine::kWhole, "SELF-TEST OK: single-argument /spell234 explicitly defaults to0; complete commands/chat unchanged; actual wire encode/decode."},
+    {OkLine::kWhole, "SELF-TEST OK: question spell clipboard/UTF-8 and userlist sorted/scrolled/nation whisper."},
+    {OkLine::kWhole, "SELF-TEST OK: 16-bit armor metadata survives byte appearance refresh."},
+    {OkLine::kWhole, "SELF-TEST OK: inspected skin459 and dye match world, both packet orders, changes and unequip."},
+    {OkLine::kWhole, "SELF-TEST OK: mantle idle200ms for163models/4directions; walking/seated/action clocks unchanged."},
+    {OkLine::kWhole, "SELF-TEST OK: wide spell256..741 actor/tile packets retain IDs, durations and validation."},
+    {OkLine::kWhole, "SELF-TEST OK: mantle163 models, local/remote/dye, pending spawn, refresh, unequip, invalid packets and removed-generation isolation."},
+    {OkLine::kWhole, "SELF-TEST OK: crown packet accepts 1000..1515 and rejects 1516."},
+    {OkLine::kWhole, "SELF-TEST OK: status crown lookup matches self/other, dye, refresh and unequip."},
+    {OkLine::kWhole, "SELF-TEST OK: CLX/4 Dash 65 accelerates walking, expiry restores normal, mount stays 160ms; mid-step, grace, GM, malformed packets and logout covered."},
+    {OkLine::kWhole, "SELF-TEST OK: four arrow taps, hold threshold, release and independent direction timers."},
+    {OkLine::kWhole, "SELF-TEST OK: received zero-ground cells block all four directions and click routes; real floor and explicit GM bypass remain usable."},
+    {OkLine::kWhole, "SELF-TEST OK: delayed ACK retains destination and allows the next completed step; unknown cells and authoritative rejection handled."},
+    {OkLine::kWhole, "SELF-TEST OK: bounded delayed-ACK prediction preserves eight steps, direction/view and authoritative rollback."},
+    {OkLine::kWhole, "SELF-TEST OK: observer follows tile corners with smooth position/foot phase at160/268/280/300/400ms; LOOK cannot erase queued steps."},
+    {OkLine::kWhole, "SELF-TEST OK: isolated packet jitter and idle LOOK retain cadence; sustained speed changes are followed."},
+    {OkLine::kWhole, "SELF-TEST OK: delayed own LOOK preserves multiple active/completed steps in all directions, Fast Move, GM, grace and mount; correction/warp still apply."},
+    {OkLine::kWhole, "SELF-TEST OK: animation clocks retain real elapsed time at 240/144/60/30/10/4 FPS."},
+    {OkLine::kWhole, "SELF-TEST OK: orphan/offscreen bubbles hidden; speech/effects keep world scissor and restore caller clip; removed speech cleared."},
+    {OkLine::kWhole, "SELF-TEST OK: raised blue speech and stacked bubbles preserve active HP bar."},
+    {OkLine::kStartsWith, "SELF-TEST OK: effect table controls loops; "},
+    {OkLine::kWhole, "SELF-TEST OK: monster1601..2015 all24232animation blocks decode with native frames/palettes/timing/alpha."},
+    {OkLine::kStartsWith, "SELF-TEST OK: Xint.dat entries="},
+    {OkLine::kWhole, "SELF-TEST OK: logout resets account state and keeps local preferences."},
+};
+// clang-format on
+
+bool Matches(const OkLine& expected, const std::string& line) {
+    switch (expected.match) {
+        case OkLine::kWhole: return line == expected.text;
+        case OkLine::kStartsWith: return line.starts_with(expected.text);
+        case OkLine::kAfterACount: {
+            const std::string_view prefix = "SELF-TEST OK: ";
+            if (!line.starts_with(prefix)) return false;
+            std::size_t at = prefix.size();
+            while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+            return at > prefix.size() && line.substr(at) == expected.text;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(SelfTestRun, TheWholeRunPassesEveryGroupWithItsOkLinesInOrder) {
+    const std::span<const SelfTestGroupRow> table = SelfTestGroupTable();
+    ASSERT_EQ(table.size(), 110u);
+    for (const SelfTestGroupRow& row : table) EXPECT_NE(row.run, nullptr) << "group " << row.number;
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run({"--self-test"}, {}, errors);
+    EXPECT_EQ(run.code, 0) << errors;
+    EXPECT_EQ(Count(errors, "SELF-TEST"), 0u) << errors;
+    const std::vector<std::string> lines = Lines(run.output, "SELF-TEST OK: ");
+    ASSERT_EQ(lines.size(), std::size(kWholeRunLines)) << run.output;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(Matches(kWholeRunLines[i], lines[i])) << "line " << i + 1 << ": " << lines[i];
+    }
+    EXPECT_TRUE(run.output.ends_with(std::string(kWholeRunLines[std::size(kWholeRunLines) - 1].text) + "\n"));
+    // The live walk replay reports once, between the remote walker groups' lines.
+    EXPECT_EQ(Lines(run.output, kReplayPrefix).size(), 1u) << run.output;
+    EXPECT_LT(run.output.find("SELF-TEST OK: isolated packet jitter"), run.output.find(kReplayPrefix));
 }
