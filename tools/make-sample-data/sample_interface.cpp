@@ -118,11 +118,12 @@ constexpr Region kRegions[] = {
     // The views and editors: boxes around the places the client writes the author, date, title and body.
     {"DLGBBS03", 108, 70, 178, 20, ""}, {"DLGBBS03", 287, 70, 125, 20, ""}, {"DLGBBS03", 108, 92, 304, 20, ""},
     {"DLGBBS03", 33, 112, 365, 185, ""},
-    {"DLGBBS04", 128, 69, 284, 21, ""}, {"DLGBBS04", 31, 93, 358, 201, ""},
+    // The editors' one-line fields: the frame just outside the rectangle the client writes the text in.
+    {"DLGBBS04", 131, 71, 280, 18, ""}, {"DLGBBS04", 31, 93, 358, 201, ""},
     {"DLGBBS05", 36, 40, 374, 260, "Kotak T-Mail"},
     {"DLGBBS06", 108, 80, 178, 20, ""}, {"DLGBBS06", 287, 80, 125, 20, ""}, {"DLGBBS06", 108, 100, 304, 20, ""},
     {"DLGBBS06", 33, 124, 365, 174, ""},
-    {"DLGBBS07", 108, 68, 304, 21, ""}, {"DLGBBS07", 108, 90, 304, 20, ""}, {"DLGBBS07", 31, 115, 358, 175, ""},
+    {"DLGBBS07", 111, 70, 300, 18, ""}, {"DLGBBS07", 111, 91, 300, 18, ""}, {"DLGBBS07", 31, 115, 358, 175, ""},
     {"USERLIST", 36, 102, 94, 180, "Jalur 1"}, {"USERLIST", 149, 102, 94, 180, "Jalur 2"},
     {"USERLIST", 262, 102, 94, 180, "Jalur 3"}, {"USERLIST", 375, 102, 94, 180, "Jalur 4"},
     {"USERLIST", 488, 102, 94, 180, "Lainnya"},
