@@ -103,16 +103,19 @@ struct Region {
 constexpr Region kRegions[] = {
     {"ITEMINV", 14, 20, 164, 12, "Halaman barang"},
     {"SPELLINV", 14, 36, 164, 210, "Daftar sihir"},
-    {"SELFLOOK", 59, 36, 115, 16, "Klan"}, {"SELFLOOK", 59, 53, 115, 16, "Baris 2"},
-    {"SELFLOOK", 59, 70, 115, 16, "Gelar"}, {"SELFLOOK", 17, 89, 77, 16, "Kelas"},
-    {"SELFLOOK", 96, 89, 78, 16, "Nama"}, {"SELFLOOK", 48, 108, 96, 82, ""},
+    // The client writes the header texts flush right across the whole box: the labels stand beside the boxes,
+    // and the class and name boxes, with no room beside them, go without.
+    {"SELFLOOK", 59, 36, 115, 16, "Klan", true}, {"SELFLOOK", 59, 53, 115, 16, "Baris 2", true},
+    {"SELFLOOK", 59, 70, 115, 16, "Gelar", true}, {"SELFLOOK", 17, 89, 77, 16, "", true},
+    {"SELFLOOK", 96, 89, 78, 16, "", true}, {"SELFLOOK", 48, 108, 96, 82, ""},
     {"SELFLOOK", 17, 190, 143, 68, ""}, {"SELFLOOK", 161, 190, 13, 68, ""},
-    {"SELFLOK2", 17, 36, 141, 92, "Anggota kelompok"}, {"SELFLOK2", 161, 36, 13, 95, ""},
+    {"SELFLOK2", 17, 36, 141, 92, ""}, {"SELFLOK2", 161, 36, 13, 95, ""},
     {"SELFLOK2", 17, 140, 150, 108, "Nilai"},
-    {"SELFLOK3", 18, 38, 139, 202, "Legenda"}, {"SELFLOK3", 161, 37, 13, 203, ""},
+    {"SELFLOK3", 18, 38, 139, 202, ""}, {"SELFLOK3", 161, 37, 13, 203, ""},
     {"PFLOOK", 69, 40, 54, 52, ""}, {"PFLOOK", 16, 143, 145, 99, "Profil"},
-    {"USERSTAT", 59, 0, 87, 15, ""}, {"USERSTAT", 60, 29, 40, 12, "VITA"}, {"USERSTAT", 60, 42, 40, 12, "MANA"},
-    {"USERSTAT", 60, 56, 40, 12, "EXP"}, {"USERSTAT", 60, 69, 40, 12, "GOLD"}, {"USERSTAT", 60, 82, 40, 12, "POS"},
+    // The labels keep clear of the numbers, which the client writes flush right up to x 191.
+    {"USERSTAT", 59, 0, 87, 15, ""}, {"USERSTAT", 60, 29, 32, 12, "VITA"}, {"USERSTAT", 60, 42, 32, 12, "MANA"},
+    {"USERSTAT", 60, 56, 32, 12, "EXP"}, {"USERSTAT", 60, 69, 32, 12, "GOLD"}, {"USERSTAT", 60, 82, 32, 12, "POS"},
     {"DLGBBS01", 36, 40, 374, 260, "Daftar papan"},
     {"DLGBBS02", 36, 72, 374, 230, "Daftar post"},
     // The views and editors: boxes around the places the client writes the author, date, title and body.
@@ -223,7 +226,6 @@ constexpr Caption kCaptions[] = {
     {"DlgScntl", 20, 201, "Sumber"}, {"DlgScntl", 20, 278, "Mode"},
     {"DlgScntl", 20, 122, "Volume efek"}, {"DlgScntl", 20, 185, "Volume musik"},
     {"DLGOPT", 222, 64, "ON"}, {"DLGOPT", 278, 64, "OFF"},
-    {"USERSTAT", 148, 0, "Lv"},
 };
 // clang-format on
 
@@ -292,17 +294,12 @@ void DrawSetDecorations(Canvas& c, std::string_view set, std::uint32_t ramp) {
             DrawBox(c, {set, 132, 92 + 21 * l, 162, 17, {}}, ramp);
             c.Text("Alt+" + std::to_string((l + 1) % 10), 80, 94 + 21 * l, 9, kWhite, false, kOutline);
         }
-    } else if (set == "ITEMINV") {
-        for (int slot = 0; slot < 15; ++slot) {
-            const int x = 28 + 45 * (slot % 3), y = 48 + 41 * (slot / 3);
-            c.Frame(x, y, 36, 36, SampleRamp(ramp, 5));
-            c.Text(std::string(1, static_cast<char>('a' + slot)), x + 2, y + 1, 8, SampleRamp(ramp, 6));
-        }
     }
 }
 
-// A framed picture with a title band that names the set: dialogs, panel pages, the status block.
-enum class Title { Band, Corner, Foot };
+// A framed picture with a title that names the set: dialogs and panel pages. The status block goes without, as
+// the client fills every corner of it with numbers, bars and pictures.
+enum class Title { Band, Corner, Foot, None };
 
 void DrawFramedPicture(Canvas& c, const SampleInterfaceSet& set, std::uint32_t ramp, Title title) {
     const int w = c.width, h = c.height;
@@ -322,6 +319,8 @@ void DrawFramedPicture(Canvas& c, const SampleInterfaceSet& set, std::uint32_t r
             break;
         case Title::Foot:
             c.Text(name, w - 4 - MeasureStampLine(name, 8, StampFace::Regular, true), h - 12, 8, kPaleGold);
+            break;
+        case Title::None:
             break;
     }
 }
@@ -701,7 +700,7 @@ EpfFrameSpec DrawSampleInterfaceFrame(const SampleInterfaceSet& set, std::uint32
             DrawSetDecorations(c, set.epf, ramp);
             break;
         case SampleUiPicture::StatusBlock:
-            DrawFramedPicture(c, set, ramp, Title::Foot);
+            DrawFramedPicture(c, set, ramp, Title::None);
             DrawSetDecorations(c, set.epf, ramp);
             break;
         case SampleUiPicture::BoardPieces:
