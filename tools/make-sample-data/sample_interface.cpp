@@ -91,7 +91,8 @@ void DrawButtonFace(Canvas& c, int x, int y, int w, int h, std::string_view labe
 }
 
 // A labelled box of a frame picture: a field, a list or a place the client draws into. A label on the left
-// stands beside the box (form fields); otherwise it sits in the box's top-left corner.
+// stands beside the box (form fields); otherwise it sits in the box's top-left corner, and so only on boxes whose
+// top-left corner the client leaves free: a box it writes a text, rows or an input into goes without.
 struct Region {
     std::string_view set;
     int x, y, w, h;
@@ -112,7 +113,7 @@ constexpr Region kRegions[] = {
     {"SELFLOK2", 17, 36, 141, 92, ""}, {"SELFLOK2", 161, 36, 13, 95, ""},
     {"SELFLOK2", 17, 140, 150, 108, "Nilai"},
     {"SELFLOK3", 18, 38, 139, 202, ""}, {"SELFLOK3", 161, 37, 13, 203, ""},
-    {"PFLOOK", 69, 40, 54, 52, ""}, {"PFLOOK", 16, 143, 145, 99, "Profil"},
+    {"PFLOOK", 69, 40, 54, 52, ""}, {"PFLOOK", 16, 143, 145, 99, ""},
     // The labels keep clear of the numbers, which the client writes flush right up to x 191.
     {"USERSTAT", 59, 0, 87, 15, ""}, {"USERSTAT", 60, 29, 32, 12, "VITA"}, {"USERSTAT", 60, 42, 32, 12, "MANA"},
     {"USERSTAT", 60, 56, 32, 12, "EXP"}, {"USERSTAT", 60, 69, 32, 12, "GOLD"}, {"USERSTAT", 60, 82, 32, 12, "POS"},
@@ -127,29 +128,29 @@ constexpr Region kRegions[] = {
     {"DLGBBS06", 108, 80, 178, 20, ""}, {"DLGBBS06", 287, 80, 125, 20, ""}, {"DLGBBS06", 108, 100, 304, 20, ""},
     {"DLGBBS06", 33, 124, 365, 174, ""},
     {"DLGBBS07", 111, 70, 300, 18, ""}, {"DLGBBS07", 111, 91, 300, 18, ""}, {"DLGBBS07", 31, 115, 358, 175, ""},
-    {"USERLIST", 36, 102, 94, 180, "Jalur 1"}, {"USERLIST", 149, 102, 94, 180, "Jalur 2"},
-    {"USERLIST", 262, 102, 94, 180, "Jalur 3"}, {"USERLIST", 375, 102, 94, 180, "Jalur 4"},
-    {"USERLIST", 488, 102, 94, 180, "Lainnya"},
+    {"USERLIST", 36, 102, 94, 180, ""}, {"USERLIST", 149, 102, 94, 180, ""},
+    {"USERLIST", 262, 102, 94, 180, ""}, {"USERLIST", 375, 102, 94, 180, ""},
+    {"USERLIST", 488, 102, 94, 180, ""},
     {"USERLIST", 134, 102, 13, 184, ""}, {"USERLIST", 247, 102, 13, 184, ""}, {"USERLIST", 360, 102, 13, 184, ""},
     {"USERLIST", 473, 102, 13, 184, ""}, {"USERLIST", 586, 102, 13, 184, ""},
     {"USERLIST", 500, 34, 82, 20, "Urutan masuk"}, {"USERLIST", 500, 54, 82, 20, "Urutan nama"},
     {"USERLIST", 190, 303, 73, 18, "Kerajaan <"}, {"USERLIST", 190, 324, 73, 18, "Kerajaan >"},
-    {"DLGMSG1", 16, 30, 60, 60, "Potret"}, {"DLGMSG1", 84, 24, 214, 160, "Teks NPC"},
-    {"DLGMSG3", 16, 30, 60, 60, "Potret"}, {"DLGMSG3", 84, 24, 274, 60, "Teks NPC"},
-    {"DLGMSG3", 40, 96, 294, 160, "Pilihan"},
-    {"DLGMSG5", 16, 30, 60, 60, "Potret"}, {"DLGMSG5", 84, 24, 274, 140, "Teks NPC"},
-    {"DLGMSG5", 38, 174, 304, 20, "Isian"},
-    {"DLGMSG51", 24, 24, 326, 140, "Teks NPC"}, {"DLGMSG51", 38, 174, 304, 20, "Isian"},
-    {"DLGMERC1", 16, 30, 80, 80, "Potret"}, {"DLGMERC1", 113, 35, 166, 56, "Teks pedagang"},
-    {"DLGMERC1", 20, 120, 274, 170, "Barang"},
-    {"DLGMERC3", 16, 30, 50, 60, "Potret"}, {"DLGMERC3", 70, 35, 320, 56, "Teks pedagang"},
-    {"DLGMERC3", 20, 104, 394, 166, "Barang"},
-    {"MIXITEM", 113, 71, 204, 132, "Bahan"},
-    {"DLGEXC1", 50, 66, 186, 20, "Nama kamu"}, {"DLGEXC1", 270, 66, 186, 20, "Nama mitra"},
-    {"DLGEXC1", 40, 92, 200, 140, "Barang kamu"}, {"DLGEXC1", 266, 92, 200, 140, "Barang mitra"},
-    {"DLGEXC1", 40, 240, 200, 18, "Uang kamu"}, {"DLGEXC1", 266, 240, 200, 18, "Uang mitra"},
-    {"DLGEXC2", 36, 61, 201, 144, "Barang di tas"}, {"DLGEXC2", 238, 61, 13, 144, ""},
-    {"DLGEXC3", 38, 52, 210, 32, "Jumlah yang ditambah"}, {"DLGEXC3", 55, 126, 181, 18, ""},
+    {"DLGMSG1", 16, 30, 60, 60, "Potret"}, {"DLGMSG1", 84, 24, 214, 160, ""},
+    {"DLGMSG3", 16, 30, 60, 60, "Potret"}, {"DLGMSG3", 84, 24, 274, 60, ""},
+    {"DLGMSG3", 40, 96, 294, 160, ""},
+    {"DLGMSG5", 16, 30, 60, 60, "Potret"}, {"DLGMSG5", 84, 24, 274, 140, ""},
+    {"DLGMSG5", 38, 174, 304, 20, ""},
+    {"DLGMSG51", 24, 24, 326, 140, ""}, {"DLGMSG51", 38, 174, 304, 20, ""},
+    {"DLGMERC1", 16, 30, 80, 80, "Potret"}, {"DLGMERC1", 113, 35, 166, 56, ""},
+    {"DLGMERC1", 20, 120, 274, 170, ""},
+    {"DLGMERC3", 16, 30, 50, 60, "Potret"}, {"DLGMERC3", 70, 35, 320, 56, ""},
+    {"DLGMERC3", 20, 104, 394, 166, ""},
+    {"MIXITEM", 113, 71, 204, 132, ""},
+    {"DLGEXC1", 50, 66, 186, 20, ""}, {"DLGEXC1", 270, 66, 186, 20, ""},
+    {"DLGEXC1", 40, 92, 200, 140, ""}, {"DLGEXC1", 266, 92, 200, 140, ""},
+    {"DLGEXC1", 40, 240, 200, 18, ""}, {"DLGEXC1", 266, 240, 200, 18, ""},
+    {"DLGEXC2", 36, 61, 201, 144, ""}, {"DLGEXC2", 238, 61, 13, 144, ""},
+    {"DLGEXC3", 38, 52, 210, 32, ""}, {"DLGEXC3", 55, 126, 181, 18, ""},
     {"DLGLOGIN", 122, 65, 136, 18, "Nama", true}, {"DLGLOGIN", 122, 89, 136, 18, "Kata sandi", true},
     {"DLGPASS", 122, 68, 150, 18, "Nama", true}, {"DLGPASS", 122, 90, 150, 18, "Sandi lama", true},
     {"DLGPASS", 122, 112, 150, 18, "Sandi baru", true}, {"DLGPASS", 122, 134, 150, 18, "Ulangi", true},
@@ -158,7 +159,7 @@ constexpr Region kRegions[] = {
     {"DlgScntl", 88, 127, 230, 6, {}}, {"DlgScntl", 88, 190, 230, 6, {}},
     {"DLGOPT", 119, 256, 170, 21, "MAKRO MANTRA"}, {"DLGOPT", 119, 277, 170, 21, "MAKRO KATA"},
     {"DLGOPT", 119, 298, 170, 21, "DAFTAR TEMAN"}, {"DLGOPT", 119, 319, 170, 21, "PROFIL"},
-    {"PROFILE", 39, 73, 236, 100, "Teks profil"},
+    {"PROFILE", 39, 73, 236, 100, ""},
 };
 // clang-format on
 
