@@ -136,11 +136,12 @@ constexpr Region kRegions[] = {
     {"USERLIST", 500, 34, 82, 20, "Urutan masuk"}, {"USERLIST", 500, 54, 82, 20, "Urutan nama"},
     {"USERLIST", 190, 303, 73, 18, "Kerajaan <"}, {"USERLIST", 190, 324, 73, 18, "Kerajaan >"},
     {"DLGMSG1", 16, 30, 60, 60, "Potret"}, {"DLGMSG1", 84, 24, 214, 160, ""},
-    {"DLGMSG3", 16, 30, 60, 60, "Potret"}, {"DLGMSG3", 84, 24, 274, 60, ""},
-    {"DLGMSG3", 40, 96, 294, 160, ""},
-    {"DLGMSG5", 16, 30, 60, 60, "Potret"}, {"DLGMSG5", 84, 24, 274, 140, ""},
-    {"DLGMSG5", 38, 174, 304, 20, ""},
-    {"DLGMSG51", 24, 24, 326, 140, ""}, {"DLGMSG51", 38, 174, 304, 20, ""},
+    // The menu's text and rows, and the question's text and pale answer field, framed where the client writes them.
+    {"DLGMSG3", 16, 30, 60, 60, "Potret"}, {"DLGMSG3", 82, 22, 248, 74, ""},
+    {"DLGMSG3", 32, 98, 294, 149, ""},
+    {"DLGMSG5", 16, 30, 60, 60, "Potret"}, {"DLGMSG5", 82, 34, 254, 74, ""},
+    {"DLGMSG5", 57, 137, 272, 19, "", true},
+    {"DLGMSG51", 82, 34, 254, 74, ""}, {"DLGMSG51", 57, 137, 272, 19, "", true},
     {"DLGMERC1", 16, 30, 80, 80, "Potret"}, {"DLGMERC1", 113, 35, 166, 56, ""},
     {"DLGMERC1", 20, 120, 274, 170, ""},
     {"DLGMERC3", 16, 30, 50, 60, "Potret"}, {"DLGMERC3", 70, 35, 320, 56, ""},
@@ -285,14 +286,14 @@ void DrawSetDecorations(Canvas& c, std::string_view set, std::uint32_t ramp) {
             c.Text(OptionRowLabel(row), 30, y, 9, kWhite, false, kOutline);
             DrawRing(c, 227, y, false), DrawRing(c, 283, y, false);
         }
-    } else if (set == "FRIEND") {
+    } else if (set == "FRIEND") {  // the name and macro fields are pale: the client writes them in dark brown
         for (int k = 0; k < 20; ++k) {
-            DrawBox(c, {set, k < 10 ? 106 : 251, 92 + 21 * (k % 10), 84, 17, {}}, ramp);
+            DrawBox(c, {set, k < 10 ? 106 : 251, 92 + 21 * (k % 10), 84, 17, {}, true}, ramp);
             c.Text(std::to_string(k + 1), (k < 10 ? 106 : 251) - 18, 94 + 21 * (k % 10), 9, kWhite, false, kOutline);
         }
     } else if (set == "DLGMACRO") {
         for (int l = 0; l < 10; ++l) {
-            DrawBox(c, {set, 132, 92 + 21 * l, 162, 17, {}}, ramp);
+            DrawBox(c, {set, 132, 92 + 21 * l, 162, 17, {}, true}, ramp);
             c.Text("Alt+" + std::to_string((l + 1) % 10), 80, 94 + 21 * l, 9, kWhite, false, kOutline);
         }
     }
