@@ -218,8 +218,10 @@ bool SetUpSharedControlsScene(PreviewPage& page) {
         std::int32_t dx;
         std::int32_t dy;
     };
+    // Target 3 stands two rows above the own character and target 4 right below it: a figure of either profile
+    // keeps a strip of the own character between them where the mouse picks it.
     static constexpr Target kTargets[] = {{5, 3, 0},  {6, -3, 0}, {7, -1, 2}, {4, 0, 1},
-                                          {3, 0, -1}, {2, 1, 0},  {1, -1, 0}};
+                                          {3, 0, -2}, {2, 1, 0},  {1, -1, 0}};
     for (const Target& target : kTargets) {
         CharacterEntity record = model;
         record.id = kTargetBase + target.n;

@@ -93,14 +93,15 @@ void MakeSampleInterfaceFrame(IndexedPicture& picture, Palette& palette) {
     Box(picture, 0, 372, 419, 479, kChat);
     for (int y = 384; y < 476; y += 12) Fill(picture, 6, y, 413, y, kChatLine);
 
-    // Side panel with the inventory grid.
+    // Side panel with the inventory grid, and below it a dark box where the client writes the notice log (from
+    // row 302 down to the status block at row 373).
     Box(picture, 422, 70, 639, 479, kPanel);
-    for (int row = 0; row < 6; ++row) {
+    for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 5; ++column) {
             const int x = 432 + column * 40;
             const int y = 100 + row * 40;
             Fill(picture, x, y, x + 35, y + 35, kPanelGrid);
         }
     }
-    for (int i = 0; i < 4; ++i) Box(picture, 432 + i * 50, 360, 432 + i * 50 + 44, 384, kButton);
+    Box(picture, 436, 300, 625, 371, kChat);
 }

@@ -347,7 +347,7 @@ bool AddMounts(std::vector<DatArchiveFile>& files, std::string& error) {
     ufo.cockpit = {-12, -30, 24, 16};
     ufo.scale = 0.75f;
     ufo.seat_heights = {2, 0, 2, 0};  // the rider's upper body fills the cockpit
-    ufo.effect_first_frame = ufo_frames - 12;
+    ufo.effect_first_frame = kSampleUfoEffectLook * set.poses;
     ufo.effect_palette = 2;
     ufo.trail_palette = 3;
     files.push_back({"UFO.CFG", WriteUfoMountConfig(ufo)});

@@ -82,7 +82,7 @@ inline constexpr SampleSpriteSet kSampleSpriteSets[] = {
     {SampleFolder::Parent, "DozurezUza.dat", "HFX.EPF",      "HFX.PAL",     "",            SampleTable::None,           SamplePicture::CostumeEffect,          4,    8,   4,     96,  96},
     {SampleFolder::Parent, "DozurezUza.dat", "HEAD.EPF",     "HEAD.PAL",    "HEAD.TBL",    SampleTable::CharacterPart,  SamplePicture::Head,                 106,  100,  16,     48,  64},
     {SampleFolder::Parent, "DozurezUza.dat", "EMOTION.EPF",  "EMOTION.PAL", "",            SampleTable::None,           SamplePicture::Emote,                106,   20,  16,     48,  64},
-    {SampleFolder::Parent, "DozurezUza.dat", "RIDINGS.EPF",  "RIDINGS.PAL", "",            SampleTable::None,           SamplePicture::Mount,                 28,   20,  12,     64,  64},
+    {SampleFolder::Parent, "DozurezUza.dat", "RIDINGS.EPF",  "RIDINGS.PAL", "",            SampleTable::None,           SamplePicture::Mount,                 29,   20,  12,     64,  64},
     {SampleFolder::Parent, "DozurezUza.dat", "RIDER.EPF",    "RIDER.PAL",   "",            SampleTable::None,           SamplePicture::Rider,                 48,   12,  24,     96, 128},
 };
 // clang-format on
@@ -109,14 +109,17 @@ inline constexpr std::uint32_t kSampleRiderOutfits = 48;            // RIDER.IDX
 inline constexpr std::uint32_t kSampleGhostFrameWidth = 34;         // GHOST.RGBA and death_ghost.bmp: 8 frames
 inline constexpr std::uint32_t kSampleGhostHeight = 46;
 
-// RIDINGS.DNA: one definition for every mount look 0 to 59, beyond the 28 drawn looks of RIDINGS.EPF. The drawn
+// RIDINGS.DNA: one definition for every mount look 0 to 59, beyond the 29 drawn looks of RIDINGS.EPF. The drawn
 // looks from kSampleUfoFramesLook and from kSampleBajajFramesLook, two each, hold the sequences of the UFO and the
-// bajaj, which only those two show; every other mount look shows the frames of one of the four-legged mounts drawn
-// before them, look (number mod kSamplePlainMountLooks), in a palette of its own (number mod the palettes).
+// bajaj, which only those two show, and kSampleUfoEffectLook the UFO's engine jets; every other mount look shows
+// the frames of one of the four-legged mounts drawn before them, look (number mod kSamplePlainMountLooks), in a
+// palette of its own (number mod the palettes).
 inline constexpr std::uint32_t kSampleRidingDefinitions = 60;
 inline constexpr std::uint32_t kSamplePlainMountLooks = 24;
 inline constexpr std::uint32_t kSampleUfoFramesLook = 24;
 inline constexpr std::uint32_t kSampleBajajFramesLook = 26;
+// Its first 12 poses are the UFOFX.CFG frames: three steps of the jets for each facing, pointing behind the UFO.
+inline constexpr std::uint32_t kSampleUfoEffectLook = 28;
 
 // Mount looks of RIDINGS.DNA with a special meaning; the others are plain ridden creatures.
 inline constexpr std::uint16_t kSamplePonyLook = 2;

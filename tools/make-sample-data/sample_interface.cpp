@@ -91,7 +91,8 @@ void DrawButtonFace(Canvas& c, int x, int y, int w, int h, std::string_view labe
 }
 
 // A labelled box of a frame picture: a field, a list or a place the client draws into. A label on the left
-// stands beside the box (form fields); otherwise it sits in the box's top-left corner.
+// stands beside the box (form fields); otherwise it sits in the box's top-left corner, and so only on boxes whose
+// top-left corner the client leaves free: a box it writes a text, rows or an input into goes without.
 struct Region {
     std::string_view set;
     int x, y, w, h;
@@ -103,49 +104,54 @@ struct Region {
 constexpr Region kRegions[] = {
     {"ITEMINV", 14, 20, 164, 12, "Halaman barang"},
     {"SPELLINV", 14, 36, 164, 210, "Daftar sihir"},
-    {"SELFLOOK", 59, 36, 115, 16, "Klan"}, {"SELFLOOK", 59, 53, 115, 16, "Baris 2"},
-    {"SELFLOOK", 59, 70, 115, 16, "Gelar"}, {"SELFLOOK", 17, 89, 77, 16, "Kelas"},
-    {"SELFLOOK", 96, 89, 78, 16, "Nama"}, {"SELFLOOK", 48, 108, 96, 82, ""},
+    // The client writes the header texts flush right across the whole box: the labels stand beside the boxes,
+    // and the class and name boxes, with no room beside them, go without.
+    {"SELFLOOK", 59, 36, 115, 16, "Klan", true}, {"SELFLOOK", 59, 53, 115, 16, "Baris 2", true},
+    {"SELFLOOK", 59, 70, 115, 16, "Gelar", true}, {"SELFLOOK", 17, 89, 77, 16, "", true},
+    {"SELFLOOK", 96, 89, 78, 16, "", true}, {"SELFLOOK", 48, 108, 96, 82, ""},
     {"SELFLOOK", 17, 190, 143, 68, ""}, {"SELFLOOK", 161, 190, 13, 68, ""},
-    {"SELFLOK2", 17, 36, 141, 92, "Anggota kelompok"}, {"SELFLOK2", 161, 36, 13, 95, ""},
+    {"SELFLOK2", 17, 36, 141, 92, ""}, {"SELFLOK2", 161, 36, 13, 95, ""},
     {"SELFLOK2", 17, 140, 150, 108, "Nilai"},
-    {"SELFLOK3", 18, 38, 139, 202, "Legenda"}, {"SELFLOK3", 161, 37, 13, 203, ""},
-    {"PFLOOK", 69, 40, 54, 52, ""}, {"PFLOOK", 16, 143, 145, 99, "Profil"},
-    {"USERSTAT", 59, 0, 87, 15, ""}, {"USERSTAT", 60, 29, 40, 12, "VITA"}, {"USERSTAT", 60, 42, 40, 12, "MANA"},
-    {"USERSTAT", 60, 56, 40, 12, "EXP"}, {"USERSTAT", 60, 69, 40, 12, "GOLD"}, {"USERSTAT", 60, 82, 40, 12, "POS"},
+    {"SELFLOK3", 18, 38, 139, 202, ""}, {"SELFLOK3", 161, 37, 13, 203, ""},
+    {"PFLOOK", 69, 40, 54, 52, ""}, {"PFLOOK", 16, 143, 145, 99, ""},
+    // The labels keep clear of the numbers, which the client writes flush right up to x 191.
+    {"USERSTAT", 59, 0, 87, 15, ""}, {"USERSTAT", 60, 29, 32, 12, "VITA"}, {"USERSTAT", 60, 42, 32, 12, "MANA"},
+    {"USERSTAT", 60, 56, 32, 12, "EXP"}, {"USERSTAT", 60, 69, 32, 12, "GOLD"}, {"USERSTAT", 60, 82, 32, 12, "POS"},
     {"DLGBBS01", 36, 40, 374, 260, "Daftar papan"},
     {"DLGBBS02", 36, 72, 374, 230, "Daftar post"},
     // The views and editors: boxes around the places the client writes the author, date, title and body.
     {"DLGBBS03", 108, 70, 178, 20, ""}, {"DLGBBS03", 287, 70, 125, 20, ""}, {"DLGBBS03", 108, 92, 304, 20, ""},
     {"DLGBBS03", 33, 112, 365, 185, ""},
-    {"DLGBBS04", 128, 69, 284, 21, ""}, {"DLGBBS04", 31, 93, 358, 201, ""},
+    // The editors' one-line fields: the frame just outside the rectangle the client writes the text in.
+    {"DLGBBS04", 131, 71, 280, 18, ""}, {"DLGBBS04", 31, 93, 358, 201, ""},
     {"DLGBBS05", 36, 40, 374, 260, "Kotak T-Mail"},
     {"DLGBBS06", 108, 80, 178, 20, ""}, {"DLGBBS06", 287, 80, 125, 20, ""}, {"DLGBBS06", 108, 100, 304, 20, ""},
     {"DLGBBS06", 33, 124, 365, 174, ""},
-    {"DLGBBS07", 108, 68, 304, 21, ""}, {"DLGBBS07", 108, 90, 304, 20, ""}, {"DLGBBS07", 31, 115, 358, 175, ""},
-    {"USERLIST", 36, 102, 94, 180, "Jalur 1"}, {"USERLIST", 149, 102, 94, 180, "Jalur 2"},
-    {"USERLIST", 262, 102, 94, 180, "Jalur 3"}, {"USERLIST", 375, 102, 94, 180, "Jalur 4"},
-    {"USERLIST", 488, 102, 94, 180, "Lainnya"},
+    {"DLGBBS07", 111, 70, 300, 18, ""}, {"DLGBBS07", 111, 91, 300, 18, ""}, {"DLGBBS07", 31, 115, 358, 175, ""},
+    {"USERLIST", 36, 102, 94, 180, ""}, {"USERLIST", 149, 102, 94, 180, ""},
+    {"USERLIST", 262, 102, 94, 180, ""}, {"USERLIST", 375, 102, 94, 180, ""},
+    {"USERLIST", 488, 102, 94, 180, ""},
     {"USERLIST", 134, 102, 13, 184, ""}, {"USERLIST", 247, 102, 13, 184, ""}, {"USERLIST", 360, 102, 13, 184, ""},
     {"USERLIST", 473, 102, 13, 184, ""}, {"USERLIST", 586, 102, 13, 184, ""},
     {"USERLIST", 500, 34, 82, 20, "Urutan masuk"}, {"USERLIST", 500, 54, 82, 20, "Urutan nama"},
     {"USERLIST", 190, 303, 73, 18, "Kerajaan <"}, {"USERLIST", 190, 324, 73, 18, "Kerajaan >"},
-    {"DLGMSG1", 16, 30, 60, 60, "Potret"}, {"DLGMSG1", 84, 24, 214, 160, "Teks NPC"},
-    {"DLGMSG3", 16, 30, 60, 60, "Potret"}, {"DLGMSG3", 84, 24, 274, 60, "Teks NPC"},
-    {"DLGMSG3", 40, 96, 294, 160, "Pilihan"},
-    {"DLGMSG5", 16, 30, 60, 60, "Potret"}, {"DLGMSG5", 84, 24, 274, 140, "Teks NPC"},
-    {"DLGMSG5", 38, 174, 304, 20, "Isian"},
-    {"DLGMSG51", 24, 24, 326, 140, "Teks NPC"}, {"DLGMSG51", 38, 174, 304, 20, "Isian"},
-    {"DLGMERC1", 16, 30, 80, 80, "Potret"}, {"DLGMERC1", 113, 35, 166, 56, "Teks pedagang"},
-    {"DLGMERC1", 20, 120, 274, 170, "Barang"},
-    {"DLGMERC3", 16, 30, 50, 60, "Potret"}, {"DLGMERC3", 70, 35, 320, 56, "Teks pedagang"},
-    {"DLGMERC3", 20, 104, 394, 166, "Barang"},
-    {"MIXITEM", 113, 71, 204, 132, "Bahan"},
-    {"DLGEXC1", 50, 66, 186, 20, "Nama kamu"}, {"DLGEXC1", 270, 66, 186, 20, "Nama mitra"},
-    {"DLGEXC1", 40, 92, 200, 140, "Barang kamu"}, {"DLGEXC1", 266, 92, 200, 140, "Barang mitra"},
-    {"DLGEXC1", 40, 240, 200, 18, "Uang kamu"}, {"DLGEXC1", 266, 240, 200, 18, "Uang mitra"},
-    {"DLGEXC2", 36, 61, 201, 144, "Barang di tas"}, {"DLGEXC2", 238, 61, 13, 144, ""},
-    {"DLGEXC3", 38, 52, 210, 32, "Jumlah yang ditambah"}, {"DLGEXC3", 55, 126, 181, 18, ""},
+    {"DLGMSG1", 16, 30, 60, 60, "Potret"}, {"DLGMSG1", 84, 24, 214, 160, ""},
+    // The menu's text and rows, and the question's text and pale answer field, framed where the client writes them.
+    {"DLGMSG3", 16, 30, 60, 60, "Potret"}, {"DLGMSG3", 82, 22, 248, 74, ""},
+    {"DLGMSG3", 32, 98, 294, 149, ""},
+    {"DLGMSG5", 16, 30, 60, 60, "Potret"}, {"DLGMSG5", 82, 34, 254, 74, ""},
+    {"DLGMSG5", 57, 137, 272, 19, "", true},
+    {"DLGMSG51", 82, 34, 254, 74, ""}, {"DLGMSG51", 57, 137, 272, 19, "", true},
+    {"DLGMERC1", 16, 30, 80, 80, "Potret"}, {"DLGMERC1", 113, 35, 166, 56, ""},
+    {"DLGMERC1", 20, 120, 274, 170, ""},
+    {"DLGMERC3", 16, 30, 50, 60, "Potret"}, {"DLGMERC3", 70, 35, 320, 56, ""},
+    {"DLGMERC3", 20, 104, 394, 166, ""},
+    {"MIXITEM", 113, 71, 204, 132, ""},
+    {"DLGEXC1", 50, 66, 186, 20, ""}, {"DLGEXC1", 270, 66, 186, 20, ""},
+    {"DLGEXC1", 40, 92, 200, 140, ""}, {"DLGEXC1", 266, 92, 200, 140, ""},
+    {"DLGEXC1", 40, 240, 200, 18, ""}, {"DLGEXC1", 266, 240, 200, 18, ""},
+    {"DLGEXC2", 36, 61, 201, 144, ""}, {"DLGEXC2", 238, 61, 13, 144, ""},
+    {"DLGEXC3", 38, 52, 210, 32, ""}, {"DLGEXC3", 55, 126, 181, 18, ""},
     {"DLGLOGIN", 122, 65, 136, 18, "Nama", true}, {"DLGLOGIN", 122, 89, 136, 18, "Kata sandi", true},
     {"DLGPASS", 122, 68, 150, 18, "Nama", true}, {"DLGPASS", 122, 90, 150, 18, "Sandi lama", true},
     {"DLGPASS", 122, 112, 150, 18, "Sandi baru", true}, {"DLGPASS", 122, 134, 150, 18, "Ulangi", true},
@@ -154,7 +160,7 @@ constexpr Region kRegions[] = {
     {"DlgScntl", 88, 127, 230, 6, {}}, {"DlgScntl", 88, 190, 230, 6, {}},
     {"DLGOPT", 119, 256, 170, 21, "MAKRO MANTRA"}, {"DLGOPT", 119, 277, 170, 21, "MAKRO KATA"},
     {"DLGOPT", 119, 298, 170, 21, "DAFTAR TEMAN"}, {"DLGOPT", 119, 319, 170, 21, "PROFIL"},
-    {"PROFILE", 39, 73, 236, 100, "Teks profil"},
+    {"PROFILE", 39, 73, 236, 100, ""},
 };
 // clang-format on
 
@@ -222,7 +228,6 @@ constexpr Caption kCaptions[] = {
     {"DlgScntl", 20, 201, "Sumber"}, {"DlgScntl", 20, 278, "Mode"},
     {"DlgScntl", 20, 122, "Volume efek"}, {"DlgScntl", 20, 185, "Volume musik"},
     {"DLGOPT", 222, 64, "ON"}, {"DLGOPT", 278, 64, "OFF"},
-    {"USERSTAT", 148, 0, "Lv"},
 };
 // clang-format on
 
@@ -281,27 +286,22 @@ void DrawSetDecorations(Canvas& c, std::string_view set, std::uint32_t ramp) {
             c.Text(OptionRowLabel(row), 30, y, 9, kWhite, false, kOutline);
             DrawRing(c, 227, y, false), DrawRing(c, 283, y, false);
         }
-    } else if (set == "FRIEND") {
+    } else if (set == "FRIEND") {  // the name and macro fields are pale: the client writes them in dark brown
         for (int k = 0; k < 20; ++k) {
-            DrawBox(c, {set, k < 10 ? 106 : 251, 92 + 21 * (k % 10), 84, 17, {}}, ramp);
+            DrawBox(c, {set, k < 10 ? 106 : 251, 92 + 21 * (k % 10), 84, 17, {}, true}, ramp);
             c.Text(std::to_string(k + 1), (k < 10 ? 106 : 251) - 18, 94 + 21 * (k % 10), 9, kWhite, false, kOutline);
         }
     } else if (set == "DLGMACRO") {
         for (int l = 0; l < 10; ++l) {
-            DrawBox(c, {set, 132, 92 + 21 * l, 162, 17, {}}, ramp);
+            DrawBox(c, {set, 132, 92 + 21 * l, 162, 17, {}, true}, ramp);
             c.Text("Alt+" + std::to_string((l + 1) % 10), 80, 94 + 21 * l, 9, kWhite, false, kOutline);
-        }
-    } else if (set == "ITEMINV") {
-        for (int slot = 0; slot < 15; ++slot) {
-            const int x = 28 + 45 * (slot % 3), y = 48 + 41 * (slot / 3);
-            c.Frame(x, y, 36, 36, SampleRamp(ramp, 5));
-            c.Text(std::string(1, static_cast<char>('a' + slot)), x + 2, y + 1, 8, SampleRamp(ramp, 6));
         }
     }
 }
 
-// A framed picture with a title band that names the set: dialogs, panel pages, the status block.
-enum class Title { Band, Corner, Foot };
+// A framed picture with a title that names the set: dialogs and panel pages. The status block goes without, as
+// the client fills every corner of it with numbers, bars and pictures.
+enum class Title { Band, Corner, Foot, None };
 
 void DrawFramedPicture(Canvas& c, const SampleInterfaceSet& set, std::uint32_t ramp, Title title) {
     const int w = c.width, h = c.height;
@@ -321,6 +321,8 @@ void DrawFramedPicture(Canvas& c, const SampleInterfaceSet& set, std::uint32_t r
             break;
         case Title::Foot:
             c.Text(name, w - 4 - MeasureStampLine(name, 8, StampFace::Regular, true), h - 12, 8, kPaleGold);
+            break;
+        case Title::None:
             break;
     }
 }
@@ -700,7 +702,7 @@ EpfFrameSpec DrawSampleInterfaceFrame(const SampleInterfaceSet& set, std::uint32
             DrawSetDecorations(c, set.epf, ramp);
             break;
         case SampleUiPicture::StatusBlock:
-            DrawFramedPicture(c, set, ramp, Title::Foot);
+            DrawFramedPicture(c, set, ramp, Title::None);
             DrawSetDecorations(c, set.epf, ramp);
             break;
         case SampleUiPicture::BoardPieces:

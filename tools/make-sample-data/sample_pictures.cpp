@@ -56,6 +56,15 @@ struct Facing {
 Facing FacingOf(std::uint32_t pose) {
     return {static_cast<int>((pose % 12) / 3), static_cast<int>(pose % 3)};
 }
+// The riding poses 80 to 91 start in the middle of a run of 12: three for each facing from 80 on.
+constexpr std::uint32_t kFirstRidingPose = 80;
+constexpr std::uint32_t kLastRidingPose = 91;
+bool IsRidingPose(std::uint32_t pose) {
+    return pose >= kFirstRidingPose && pose <= kLastRidingPose;
+}
+Facing BodyFacingOf(std::uint32_t pose) {
+    return FacingOf(IsRidingPose(pose) ? pose - kFirstRidingPose : pose);
+}
 int StepSwing(int step) {
     return step == 1 ? 3 : step == 2 ? -3 : 0;
 }
@@ -69,7 +78,7 @@ constexpr int kBeastFootX = 32;
 constexpr int kBeastFootY = 58;
 
 void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
-    const Facing f = FacingOf(pose);
+    const Facing f = BodyFacingOf(pose);
     const int swing = StepSwing(f.step);
     const std::uint32_t ramp = look % kSampleRampCount;
     const int bulk = static_cast<int>(look % 3);
@@ -77,7 +86,7 @@ void DrawBody(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     c.Rect(kFootX + 1, kFootY - 14, 4, 14 + (swing < 0 ? -2 : 0), SampleRamp(ramp + 5, 2));
     c.Rect(kFootX - 7 - bulk, kFootY - 30, 14 + 2 * bulk, 17, SampleRamp(ramp, 4));  // torso
     c.Rect(kFootX - 7 - bulk, kFootY - 18, 14 + 2 * bulk, 3, SampleRamp(ramp, 1));   // belt
-    if (pose >= 80 && pose <= 91) {  // the riding seat, with the hands and knee on it where every look has them
+    if (IsRidingPose(pose)) {  // the riding seat, with the hands and knee on it where every look has them
         c.Rect(kFootX - 10, kFootY - 16, 20, 4, SampleRamp(ramp, 6));
         c.Set(kFootX - 6, kFootY - 15, kSkin), c.Set(kFootX + 5, kFootY - 15, kSkinShade);
         c.Set(kFootX, kFootY - 14, kSkinShade + 1);
@@ -378,7 +387,18 @@ void DrawMount(Canvas& c, std::uint32_t look, std::uint32_t pose, bool saddled =
     const int step = static_cast<int>(pose % 5);
     const std::uint32_t ramp = Hash(look, 9) % kSampleRampCount;
     const int side = facing == 3 ? -1 : 1;
-    if (look == kSampleUfoFramesLook || look == kSampleUfoFramesLook + 1) {  // the UFO's sequences
+    if (look == kSampleUfoEffectLook) {  // an engine jet, pointing behind the UFO's facing, longer at each step
+        const int jet = static_cast<int>(pose % 3);
+        constexpr int kBehindX[4] = {0, -1, 0, 1};
+        constexpr int kBehindY[4] = {1, 0, -1, 0};
+        const int bx = kBehindX[(pose / 3) % 4], by = kBehindY[(pose / 3) % 4];
+        const int length = 8 + 3 * jet;
+        for (int k = length; k >= 0; --k) {
+            const int r = std::max(1, 4 - k / 4);
+            c.Ellipse(32 + bx * k, 48 + by * k, r, r, SampleRamp(ramp, static_cast<std::uint32_t>(7 - k * 4 / length)));
+        }
+        c.Ellipse(32, 48, 2, 2, kWhite);
+    } else if (look == kSampleUfoFramesLook || look == kSampleUfoFramesLook + 1) {  // the UFO's sequences
         c.Ellipse(32, 44 - (pose % 3), 26, 8, kMetal);
         c.Ellipse(32, 40 - (pose % 3), 12, 8, SampleRamp(ramp, 6));
         for (int k = -2; k <= 2; ++k) c.Set(32 + k * 9, 46 - static_cast<int>(pose % 3), SampleRamp(pose, 7));
@@ -490,7 +510,7 @@ EpfFrameSpec DrawSampleFrame(const SampleSpriteSet& set, std::uint32_t look, std
         case SamplePicture::Rider: {
             // Rider outfits are drawn at twice the resolution of the body poses 80 to 91 they stand for.
             Canvas body(c.width / 2, c.height / 2);
-            DrawBody(body, look, 80 + pose);
+            DrawBody(body, look, kFirstRidingPose + pose);
             for (int y = 0; y < c.height; ++y) {
                 for (int x = 0; x < c.width; ++x)
                     c.Set(x, y, body.pixels[static_cast<std::size_t>((y / 2) * body.width + x / 2)]);

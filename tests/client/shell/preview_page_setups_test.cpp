@@ -387,7 +387,7 @@ TEST(PreviewPageSetUps, TheSharedControlsSceneSurroundsTheLocalCharacter) {
         EXPECT_EQ(target.appearance.armour, 12);
         EXPECT_EQ(std::make_pair(target.previous_x, target.previous_y), std::make_pair(target.x, target.y));
     }
-    const std::set<std::pair<int, int>> expected = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {3, 0}, {-3, 0}, {-1, 2}};
+    const std::set<std::pair<int, int>> expected = {{-1, 0}, {1, 0}, {0, -2}, {0, 1}, {3, 0}, {-3, 0}, {-1, 2}};
     EXPECT_EQ(cells, expected);
     EXPECT_EQ(FindCharacter(run.world, 0x3107)->name, "Target 7");
     for (const std::uint8_t slot : {std::uint8_t{1}, std::uint8_t{26}, std::uint8_t{52}}) {

@@ -46,8 +46,8 @@ const PageCase kPages[] = {
      "",
      {"CONTROLS OK: controls-mouse-mob-preview casts=0 slot=0 target=3101 "},
      0},
-    // Targets 3 and 4 stand right above and below the own character and win the picking where they overlap it:
-    // the classic figure leaves a row of it free; the taller HD sample figure none, and the page fails with its line.
+    // Targets 3 and 4 stand above and below the own character and win the picking where they overlap it; the
+    // figures of both profiles leave a strip of it free.
     {"mouse",
      "controls-mouse-player-preview",
      "--graphics-profile classic",
@@ -56,8 +56,8 @@ const PageCase kPages[] = {
     {"edge",
      "controls-mouse-player-preview",
      "",
-     {"CONTROLS FAILED: controls-mouse-player-preview casts=0 slot=0 target=2000 "},
-     1},
+     {"CONTROLS OK: controls-mouse-player-preview casts=0 slot=0 target=2000 "},
+     0},
     // The target 8 cells below the own character: its feet lie below the map view, its figure reaches into it.
     {"edge",
      "controls-target-edge-tab",
