@@ -9,13 +9,13 @@
 
 #include "client/ui/ui_state.h"
 #include "client/ui/whisper_partners.h"
-#include "tests/support/bitmap_font_file.h"
+#include "fuzz/lent_font.h"
 #include "tests/support/text_input_edits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     UiState ui;
-    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(7);
+    const LentFont font(ui, 7);
     ui.chat_history = {"satu", "dua \xE4\xB8\xAD"};
     ui.whisper_history = {std::string(90, 'h')};
     RememberWhisperPartner(ui, "Budi");
