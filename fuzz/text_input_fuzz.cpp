@@ -5,6 +5,8 @@
 // bit set only valid UTF-8 goes in and every field must stay valid UTF-8. AddressSanitizer watches the reads.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "client/ui/ui_state.h"
@@ -23,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditStream stream{std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), 0, (data[1] & 1) != 0};
     while (!stream.Empty()) {
         ApplyNextEdit(ui, stream);
-        if (!CheckInputInvariants(ui, stream).empty()) __builtin_trap();
+        if (const std::string broken = CheckInputInvariants(ui, stream); !broken.empty()) {
+            std::fprintf(stderr, "%s\n", broken.c_str());
+            __builtin_trap();
+        }
     }
     return 0;
 }
