@@ -11,7 +11,7 @@
 #include "client/ui/dialog_framework.h"
 #include "client/ui/post_view.h"
 #include "client/ui/ui_state.h"
-#include "tests/support/bitmap_font_file.h"
+#include "fuzz/lent_font.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void Meet(UiState& ui, std::uint8_t choice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     UiState ui;
-    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(7);
+    const LentFont font(ui, 7);
     const std::span<const std::uint8_t> input(data, size);
     std::size_t pages = 0;
     std::size_t start = 0;

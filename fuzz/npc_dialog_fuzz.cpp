@@ -11,7 +11,7 @@
 #include "client/ui/dialog_list.h"
 #include "client/ui/npc_dialog.h"
 #include "client/ui/ui_state.h"
-#include "tests/support/bitmap_font_file.h"
+#include "fuzz/lent_font.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool IsAnswerSize(std::uint8_t opcode, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     UiState ui;
-    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(7);
+    const LentFont font(ui, 7);
     ui.inventory[0] = {true, 3, 1, "Pedang", "Pedang", 1, 0};
     const std::span<const std::uint8_t> input(data, size);
     std::size_t start = 0;

@@ -5,15 +5,15 @@
 // (AddressSanitizer watches), and a refused packet must leave the dialog, its text and the paper size as they were.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "client/ui/dialog_framework.h"
 #include "client/ui/dialog_list.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/ui_state.h"
-#include "tests/support/bitmap_font_file.h"
+#include "fuzz/lent_font.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ void CheckOpenDialog(UiState& ui) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static const std::vector<std::uint8_t> fonts[] = {
-        {}, MakeFixedWidthBitmapFontFile(1), MakeFixedWidthBitmapFontFile(7), MakeFixedWidthBitmapFontFile(300)};
+    static constexpr std::uint16_t kAdvances[] = {0, 1, 7, 300};
     UiState ui;
-    ui.glyph_cache.bitmap_font_file = fonts[data[0] % 4];
+    std::optional<LentFont> font;
+    if (data[0] % 4 != 0) font.emplace(ui, kAdvances[data[0] % 4]);
     const std::span<const std::uint8_t> input(data + 1, size - 1);
     if ((data[0] & 4) != 0) {
         OpenPopupText(ui, std::string(reinterpret_cast<const char*>(input.data()), input.size()));

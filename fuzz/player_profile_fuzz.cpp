@@ -9,7 +9,7 @@
 #include "client/ui/character_pages.h"
 #include "client/ui/character_text_boxes.h"
 #include "client/ui/ui_state.h"
-#include "tests/support/bitmap_font_file.h"
+#include "fuzz/lent_font.h"
 
 namespace {
 
@@ -22,19 +22,6 @@ bool SameProfile(const UiState& a, const UiState& b) {
            a.preview_armour == b.preview_armour && a.requested_profile_id == b.requested_profile_id;
 }
 
-// Lends the one font file to a run's interface state without copying its quarter megabyte each time.
-struct LentFont {
-    UiState& ui;
-    explicit LentFont(UiState& state) : ui(state) { ui.glyph_cache.bitmap_font_file.swap(File()); }
-    ~LentFont() { ui.glyph_cache.bitmap_font_file.swap(File()); }
-    LentFont(const LentFont&) = delete;
-    LentFont& operator=(const LentFont&) = delete;
-    static std::vector<std::uint8_t>& File() {
-        static std::vector<std::uint8_t> file = MakeFixedWidthBitmapFontFile(9);
-        return file;
-    }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> payload(data + 1, size - 1);
 
     UiState ui;
-    const LentFont font(ui);
+    const LentFont font(ui, 9);
     ui.text_measurer = [width_per_byte](UiState&, std::string_view text, std::int32_t, bool) {
         return static_cast<std::int32_t>(text.size()) * width_per_byte;
     };

@@ -5,17 +5,19 @@
 // bit set only valid UTF-8 goes in and every field must stay valid UTF-8. AddressSanitizer watches the reads.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "client/ui/ui_state.h"
 #include "client/ui/whisper_partners.h"
-#include "tests/support/bitmap_font_file.h"
+#include "fuzz/lent_font.h"
 #include "tests/support/text_input_edits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     UiState ui;
-    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(7);
+    const LentFont font(ui, 7);
     ui.chat_history = {"satu", "dua \xE4\xB8\xAD"};
     ui.whisper_history = {std::string(90, 'h')};
     RememberWhisperPartner(ui, "Budi");
@@ -23,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditStream stream{std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2), 0, (data[1] & 1) != 0};
     while (!stream.Empty()) {
         ApplyNextEdit(ui, stream);
-        if (!CheckInputInvariants(ui, stream).empty()) __builtin_trap();
+        if (const std::string broken = CheckInputInvariants(ui, stream); !broken.empty()) {
+            std::fprintf(stderr, "%s\n", broken.c_str());
+            __builtin_trap();
+        }
     }
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "client/data/map_file.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <system_error>
 
 #include "client/data/format_keys.h"
@@ -83,15 +83,16 @@ bool ParseMapData(MapGrid& grid, std::span<const std::uint8_t> bytes, std::strin
     if (!FitsZlibLength(bytes.size())) return Fail(grid, error, "Cache map TCM2 rusak atau tidak dapat didekompresi.");
     std::vector<std::uint8_t> packed(bytes.begin() + kMapCacheHeader.size(), bytes.end());
     ApplyMapCacheMask(packed);
-    // The largest map fills this buffer exactly; anything that needs more is not a map.
-    std::vector<std::uint8_t> raw(kMaxRawMapSize);
-    uLongf raw_size = static_cast<uLongf>(raw.size());
-    if (zlib.uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+    // The largest map fills this buffer exactly; anything that needs more is not a map. Only the part that
+    // inflating writes is read, so the buffer is not cleared first.
+    const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(kMaxRawMapSize);
+    uLongf raw_size = static_cast<uLongf>(kMaxRawMapSize);
+    if (zlib.uncompress(raw.get(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
         raw_size < 4) {
         return Fail(grid, error, "Cache map TCM2 rusak atau tidak dapat didekompresi.");
     }
     // Parsed as a raw map only: a cache inside a cache is not a map.
-    return ParseRawMap(grid, {raw.data(), raw_size}, error);
+    return ParseRawMap(grid, {raw.get(), raw_size}, error);
 }
 
 bool LoadMapFile(MapGrid& grid, const fs::path& path, std::string& error) {

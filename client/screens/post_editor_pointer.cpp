@@ -78,8 +78,9 @@ std::uint64_t PostEditorIndexAt(UiState& ui, std::int32_t x, std::int32_t y) {
     const EditorLine& range = lines[line];
     const std::string_view line_text = std::string_view(text).substr(range.start, range.end - range.start);
     const auto pixel = static_cast<std::int32_t>(std::clamp<std::int64_t>(offset, INT32_MIN, INT32_MAX));
-    // The font's index can fall inside a character of several bytes; the caret stays on whole ones.
-    return range.start + CharacterStartAt(line_text, BitmapTextIndexAtX(ui, line_text, pixel));
+    // The font's index can fall inside a character of several bytes; the caret stays on whole ones, judged in the
+    // whole text: a line may start with a stray continuation byte, which belongs to the character before it.
+    return CharacterStartAt(text, range.start + BitmapTextIndexAtX(ui, line_text, pixel));
 }
 
 bool ClickPostEditorText(UiState& ui, std::int32_t x, std::int32_t y) {

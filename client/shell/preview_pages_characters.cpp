@@ -279,10 +279,11 @@ bool SetUpSalonPage(PreviewPage& page) {
     look.face = 65;
     SetPreviewLocalLook(world, look);
 
-    const auto [face, hair] = ReadSalonPair(name);
-    const auto salon = [&](std::uint32_t id) {
-        Send(page, 0x8C, BuildSalonPayload(id, static_cast<std::uint16_t>(face), static_cast<std::uint16_t>(hair)));
-    };
+    // Named copies: a lambda may not capture structured bindings under every compiler the project builds with.
+    const auto [salon_face, salon_hair] = ReadSalonPair(name);
+    const auto face = static_cast<std::uint16_t>(salon_face);
+    const auto hair = static_cast<std::uint16_t>(salon_hair);
+    const auto salon = [&](std::uint32_t id) { Send(page, 0x8C, BuildSalonPayload(id, face, hair)); };
     salon(kOwnId);
     if (mount) SetCharacterMount(world, kOwnId, true, true, kReviewMount, 0);
 

@@ -246,7 +246,8 @@ bool MovePostBodyCaretLine(UiState& ui, std::int32_t delta, bool extend) {
     const EditorLine& to = lines[target];
     const std::string_view target_text = view.substr(to.start, to.end - to.start);
     if (extend && ui.input_anchor == ui.input_cursor) ui.input_anchor = caret;
-    ui.input_caret = to.start + CharacterStartAt(target_text, BitmapTextIndexAtX(ui, target_text, x));
+    // Whole characters of the whole text: a line may start with a stray continuation byte.
+    ui.input_caret = CharacterStartAt(text, to.start + BitmapTextIndexAtX(ui, target_text, x));
     if (!extend) {
         ui.input_anchor = ui.input_caret;
         ui.input_drag_selecting = false;

@@ -121,6 +121,13 @@ TEST(PostEditorPointer, ACaretUnderTheMouseNeverSplitsACharacter) {
         const std::uint64_t at = PostEditorIndexAt(ui, x, body.y + 2);
         EXPECT_TRUE(at == 0 || at == 1 || at == 4 || at == 7) << x << " gave " << at;
     }
+    // A stray continuation byte that starts a line belongs to the line feed before it.
+    ui.editor_edit_text =
+        "ab\n\x93"
+        "cd";
+    for (const std::int32_t x : {body.x - 4, body.x}) {
+        EXPECT_EQ(PostEditorIndexAt(ui, x, body.y + kEditorLineHeight + 2), 2u) << x;
+    }
 }
 
 TEST(PostEditorPointer, DraggingPastAFieldScrollsItWithinItsText) {

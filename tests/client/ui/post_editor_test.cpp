@@ -327,6 +327,14 @@ TEST(EditorText, UpAndDownKeepTheColumnOnWholeCharacters) {
     EXPECT_EQ(ui.input_caret, 0u);
     EXPECT_EQ(ui.input_anchor, 0u);
 
+    // A stray continuation byte that starts a line belongs to the line feed before it.
+    ui.editor_edit_text =
+        "ab\n\x93"
+        "cd";
+    CollapseInputCaret(ui, 0);
+    EXPECT_TRUE(MovePostBodyCaretLine(ui, 1, false));
+    EXPECT_EQ(ui.input_caret, 2u);
+
     CyclePostEditorFocus(ui, false);  // Send has the focus
     EXPECT_FALSE(MovePostBodyCaretLine(ui, 1, false));
 }
