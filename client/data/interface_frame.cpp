@@ -8,8 +8,6 @@
 
 namespace {
 
-// The top band holds the title and gauges; below it the side panel sits at the right.
-constexpr std::uint32_t kTopBandRows = 70;
 // Rows of the lower part whose two columns at the panel seam are cleared, so that the map shows through there.
 constexpr std::uint32_t kSeamLastRow = 371;
 
@@ -61,7 +59,7 @@ ArgbImage WidenInterfaceFrame(const ArgbImage& frame) {
     for (std::uint32_t y = 0; y < kClassicFrameHeight; ++y) {
         const std::uint32_t* in = frame.pixels.data() + std::size_t{y} * kClassicFrameWidth;
         std::uint32_t* out = wide.pixels.data() + std::size_t{y} * kWideFrameWidth;
-        if (y < kTopBandRows) {
+        if (y < kFrameTopBandRows) {
             CopyColumns(in, out, 0, 0, 96);
             // The narrow ornament doubles in width...
             for (std::uint32_t i = 0; i < 32; ++i) out[96 + 2 * i] = out[97 + 2 * i] = in[96 + i];

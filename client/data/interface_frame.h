@@ -11,6 +11,8 @@
 inline constexpr std::uint32_t kClassicFrameWidth = 640;
 inline constexpr std::uint32_t kClassicFrameHeight = 480;
 inline constexpr std::uint32_t kWideFrameWidth = 704;
+// Rows of the frame's top band (title and gauges); it covers the top of the map view, which shows below it.
+inline constexpr std::uint32_t kFrameTopBandRows = 70;
 
 // Decodes the frame through the last 1024 bytes of NPAL5.PAL. `entry_count` is Xint.dat's entry count, set as
 // soon as the archive opened. On failure `frame` must not be used.

@@ -110,8 +110,8 @@ void DrawNameTags(UiState& ui, SDL_Renderer* renderer, const WorldState& world, 
     if (renderer == nullptr || ui.dialog_kind != DialogKind::None || ui.market_open) return;
 
     const double s = std::max(static_cast<double>(scale), 1.0);
-    const SDL_Rect view{Nearest(kMapViewX * s + offset_x), Nearest(kMapViewY * s + offset_y),
-                        std::max(Nearest(kMapViewWidth * s), 1), std::max(Nearest(kMapViewHeight * s), 1)};
+    const SDL_Rect view{Nearest(kNameTagArea.x * s + offset_x), Nearest(kNameTagArea.y * s + offset_y),
+                        std::max(Nearest(kNameTagArea.w * s), 1), std::max(Nearest(kNameTagArea.h * s), 1)};
     SDL_RenderSetClipRect(renderer, &view);
     const std::size_t room = world.creatures.size() + world.characters.size() + 1;
     if (list.tags.size() < room) list.tags.resize(room);
@@ -165,8 +165,9 @@ void DrawNameTags(UiState& ui, SDL_Renderer* renderer, const WorldState& world, 
             left = kTagLeftLimit;
         }
         const SDL_Rect box{left - 2, tag.y - 2, tag.width + 5, 15};
-        const bool under_bubble = std::any_of(ui.bubble_layout.begin(), ui.bubble_layout.end(),
-                                              [&](const SDL_Rect& bubble) { return SDL_HasIntersection(&box, &bubble); });
+        const bool under_bubble =
+            std::any_of(ui.bubble_layout.begin(), ui.bubble_layout.end(),
+                        [&](const SDL_Rect& bubble) { return SDL_HasIntersection(&box, &bubble); });
         if (under_bubble) continue;
         DrawOutlinedGdiText(ui, renderer, tag.name, left, tag.y, tag.colour, scale, offset_x, offset_y);
     }

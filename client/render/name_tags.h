@@ -8,8 +8,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client/data/interface_frame.h"
+#include "client/session/view_geometry.h"
 #include "client/session/world_state.h"
 #include "client/ui/ui_state.h"
+
+// Where tags and markers may show: the map view below the interface frame's top band. Drawn after the frame, at
+// the window's resolution or the logical one, they would otherwise lie over the band where it covers the view.
+inline constexpr SDL_Rect kNameTagArea{kMapViewX, static_cast<int>(kFrameTopBandRows), kMapViewWidth,
+                                       kMapViewY + kMapViewHeight - static_cast<int>(kFrameTopBandRows)};
 
 // Tag and marker colours, red in the least significant byte.
 inline constexpr std::uint32_t kNpcNameColour = 0xFF70E060u;  // (96, 224, 112)
@@ -18,7 +25,7 @@ inline constexpr std::uint32_t kPlainNameColour = 0xFFFFFFFFu;
 // The colour of a marker kind 1..3 (the byte the server sends before a player's name); white for any other kind.
 std::uint32_t NameTagColour(std::uint8_t marker_kind);
 
-// Draws the frame's name tags and group markers at window scale `scale` and offset, clipped to the map view: the
+// Draws the frame's name tags and group markers at window scale `scale` and offset, clipped to kNameTagArea: the
 // own name (with its title in front while titles are on), the received names of characters (NPCs in green, players
 // by marker kind and, standing next to the own character on its row, 5 px higher), the names of the NPC creatures
 // that are not dying; while character names are off, the group markers of the own character and of the players.

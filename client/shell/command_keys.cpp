@@ -9,6 +9,7 @@
 #include "client/ui/chat_log.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/prompts.h"
+#include "client/ui/ui_clock.h"
 #include "client/ui/ui_state_accessors.h"
 #include "client/ui/world_map.h"
 
@@ -28,12 +29,20 @@ bool EnterOnTargetPrompt(ClientRun& run, const KeyPress& press) {
     return true;
 }
 
+// Size events are not taken while fullscreen, so the remembered size is still the player's window size when the
+// window comes back, and it is set again: without a window manager SDL keeps the fullscreen size, and a window
+// manager may report it late.
 void SwitchFullscreen(ClientRun& run) {
     GameInputState& input = run.input;
     const bool fullscreen = !input.fullscreen;
-    if (SDL_SetWindowFullscreen(run.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-        input.fullscreen = fullscreen;
+    if (SDL_SetWindowFullscreen(run.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    input.fullscreen = fullscreen;
+    if (fullscreen) {
+        input.windowed_restore_until_ms = 0;
+        return;
     }
+    SDL_SetWindowSize(run.window, input.remembered_window_size.width, input.remembered_window_size.height);
+    input.windowed_restore_until_ms = GetUiTicks() + kWindowedRestoreMs;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // map. Rows of the key handler's order (game_keys.h): each takes the press (true) or lets the next row look at it.
 #pragma once
 
+#include <cstdint>
+
 #include "client/shell/game_keys.h"
 
 // With the target prompt open, Enter clicks the NPC it stands on or casts the spell waiting for it (a cast closes
@@ -11,6 +13,9 @@
 // ask whether to quit; Alt+Enter switches between desktop fullscreen and the window. Reached only while no text
 // is expected.
 bool TakeCommandKey(ClientRun& run, const KeyPress& press, KeyNotes&);
+
+// How long after leaving fullscreen the window is held at the size it had before (see windowed_restore_until_ms).
+inline constexpr std::uint64_t kWindowedRestoreMs = 1000;
 
 // Enter on the world map travels to the chosen destination: the warp request goes out at once.
 bool TakeWorldMapEnter(ClientRun& run, const KeyPress& press, KeyNotes&);

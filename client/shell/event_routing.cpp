@@ -73,6 +73,10 @@ void SnapWindowAfterResize(ClientRun& run, int width, int height) {
     // such an event too.
     if (width != current_width || height != current_height) return;
     if (WindowSize{width, height} == input.remembered_window_size) return;
+    if (GetUiTicks() < input.windowed_restore_until_ms) {
+        SDL_SetWindowSize(run.window, input.remembered_window_size.width, input.remembered_window_size.height);
+        return;
+    }
     const WindowSize size = SnapResizedWindow(input.remembered_window_size, width, height, input.login_active);
     input.remembered_window_size = size;
     if (!input.login_active) input.game_window_size = size;

@@ -74,6 +74,9 @@ struct GameInputState {
     std::int32_t pending_facing = -1;    // 0 up, 1 right, 2 down, 3 left; -1 none
     WindowSize remembered_window_size;   // the window size last set or accepted
     WindowSize game_window_size;         // the last size while the game screen showed
+    // After leaving fullscreen, until this tick (GetUiTicks) a size change to anything but the remembered size is
+    // the window system's late word about the fullscreen size, and the remembered size is set again.
+    std::uint64_t windowed_restore_until_ms = 0;
     ArrowKeyState arrow_keys;
     MacroKeyGate macro_gate;
     PointerGate pointer_gate;

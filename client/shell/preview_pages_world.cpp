@@ -108,9 +108,9 @@ bool SetUpDamagePage(PreviewPage& page) {
     if (name == "mobaction" || name == "mobhit") {
         std::vector<std::uint8_t> action;
         AppendU32BE(action, kMobId);
-        action.insert(action.end(), {static_cast<std::uint8_t>(name == "mobhit" ? 25 : 1), 0});
-        AppendU16BE(action, 20);
-        action.push_back(0);
+        action.push_back(static_cast<std::uint8_t>(name == "mobhit" ? 25 : 1));
+        AppendU16BE(action, 20);  // tens of milliseconds
+        action.insert(action.end(), {0, 0});
         Send(page, 0x1A, action);
         AdvanceWorld(page.world, 0.1f);
     }

@@ -393,7 +393,7 @@ struct UiState {
     std::vector<MixEntry> mix_items;    // at most kMixItemLimit
     std::vector<MixEntry> mix_request;  // handed to the frame loop to send
     bool mix_amount_open = false;
-    std::uint8_t mix_amount_slot = 1;
+    std::uint8_t mix_amount_slot = 0;
     std::uint8_t mix_amount_max = 1;  // min(the slot's count, 255)
     std::string mix_amount_text;      // at most kMixAmountMaxDigits
     std::uint8_t mix_picker_row = 0;

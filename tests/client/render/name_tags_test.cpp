@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "client/render/bitmap_text.h"
@@ -25,8 +25,8 @@
 namespace {
 
 constexpr std::uint32_t kOwn = kOverlayOwnId;
-constexpr std::uint32_t kNear = 0x2001;      // one cell left of the own character
-constexpr std::uint32_t kFar = 0x2002;       // two cells right
+constexpr std::uint32_t kNear = 0x2001;        // one cell left of the own character
+constexpr std::uint32_t kFar = 0x2002;         // two cells right
 constexpr std::uint32_t kSpring = 0xC0000020;  // an NPC character
 constexpr std::uint32_t kGuard = 0xC0000010;   // an NPC creature
 constexpr std::uint32_t kWolf = 0x40000001;    // a creature outside the NPC range
@@ -140,7 +140,13 @@ TEST_F(NameTags, WhichNamesShowFollowsTheOptionsThePointerAndTheOpenWindows) {
         {"in the box", false, true, false, {near_box.x, near_box.y - 4}, DialogKind::None, false, {"Budi"}},
         {"in the name zone", false, true, false, NameZone(kNear), DialogKind::None, false, {"Budi"}},
         {"the own name zone", false, true, false, NameZone(kOwn), DialogKind::None, false, {"Tavri"}},
-        {"beside the zone", false, true, false, {NameZone(kNear).x + 6, NameZone(kNear).y}, DialogKind::None, false,
+        {"beside the zone",
+         false,
+         true,
+         false,
+         {NameZone(kNear).x + 6, NameZone(kNear).y},
+         DialogKind::None,
+         false,
          {}},
         {"x known, y not", false, true, false, {near_box.x, -1}, DialogKind::None, false, {}},
     };
@@ -158,7 +164,7 @@ TEST_F(NameTags, WhichNamesShowFollowsTheOptionsThePointerAndTheOpenWindows) {
 
 TEST_F(NameTags, TitlesAreStrippedFromPlayersWhileOffAndPutBeforeTheOwnNameWhileOn) {
     FindCharacter(w.world, kNear)->name = "Sir Budi";
-    FindCharacter(w.world, kFar)->name = "Ratu ";  // only a title and a blank: no tag while titles are off
+    FindCharacter(w.world, kFar)->name = "Ratu ";          // only a title and a blank: no tag while titles are off
     FindCharacter(w.world, kSpring)->name = "Pak Spring";  // NPC names keep their titles
     ui.own_title = "Raja";
     Options(true, false, true);
@@ -248,6 +254,51 @@ TEST_F(NameTags, TagsAreKeptInsideTheViewAndLeftOutUnderABubble) {
     Draw();
     std::tie(first, last) = drawn_from(300, 704);
     EXPECT_NE(first, -1);
+}
+
+// The frame's top band covers the top of the map view: a name or a group marker standing there is not drawn over
+// it, at the logical scale or at the window's, while those lower down still show.
+TEST_F(NameTags, NamesAndMarkersStayOffTheFramesTopBand) {
+    std::int32_t row = 9;
+    while (row > 0 && Anchor(9.0f, static_cast<float>(row)).y - 62 > 60) --row;
+    AddCreature(kGuard, 9, row);
+    FindCreature(w.world, kGuard)->name = "Penjaga";
+    Place(kGuard, 9, row);
+    Player(kFar, 14, row, "Sari", 3);
+    const struct {
+        float scale, offset_x, offset_y;
+        bool names;
+    } cases[] = {{1.0f, 0.0f, 0.0f, true}, {1.0f, 0.0f, 0.0f, false}, {2.0f, 6.0f, 4.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << (c.names ? " names" : " markers"));
+        Options(c.names, true, true);
+        ArgbImage picture;
+        if (c.scale == 1.0f) {
+            w.Clear();
+            Draw();
+            picture = w.Capture();
+        } else {  // at the window's size, last: the textures belong to the renderer they were made for
+            ReleaseUiTextures(ui);
+            SoftwareRenderer window(1408, 960);
+            DrawNameTags(ui, window.renderer, w.world, kOwn, c.scale, c.offset_x, c.offset_y);
+            picture = CapturePicture(window);
+            ReleaseUiTextures(ui);
+        }
+        // Pixels of a colour above the band's lower edge, or anywhere.
+        const auto count = [&](std::uint32_t colour, bool in_band) {
+            const std::size_t band_end =
+                std::size_t{picture.width} * static_cast<std::size_t>(70 * c.scale + c.offset_y);
+            const auto end =
+                in_band ? picture.pixels.begin() + static_cast<std::ptrdiff_t>(band_end) : picture.pixels.end();
+            return std::count(picture.pixels.begin(), end, Argb(colour));
+        };
+        if (c.names) {
+            ASSERT_GE(Tag(kGuard).y, 14);
+            ASSERT_LE(Tag(kGuard).y, 60);
+        }
+        EXPECT_EQ(count(c.names ? kNpcNameColour : NameTagColour(3), true), 0);
+        EXPECT_GT(count(NameTagColour(1), false), 0);  // Budi's name or marker, on the own row
+    }
 }
 
 TEST_F(NameTags, GroupMarkersShowForKindsOneToThreeWhileNamesAreOffAndTheEntityIsNotHovered) {

@@ -255,11 +255,17 @@ TEST(PreviewPageSetUps, MobAndBlindPagesLeaveTheirWorldState) {
     EXPECT_EQ(death.Sent(0x13)[0], Join({U32(4097), {0, 0}, U32(4321)}));
     EXPECT_EQ(death.world.clock_ms, 500u);
 
-    PageRun hit;
-    hit.Run("mobhit");
-    ASSERT_EQ(hit.Sent(0x1A).size(), 1u);
-    EXPECT_EQ(hit.Sent(0x1A)[0], Join({U32(4097), {25, 0}, U16(20), {0}}));
-    EXPECT_EQ(FindCreature(hit.world, 4097)->action.code, 25);
+    for (const auto& [page, code] : {std::pair{"mobaction", 1}, std::pair{"mobhit", 25}}) {
+        SCOPED_TRACE(page);
+        PageRun run;
+        run.Run(page);
+        ASSERT_EQ(run.Sent(0x1A).size(), 1u);
+        EXPECT_EQ(run.Sent(0x1A)[0], Join({U32(4097), {static_cast<std::uint8_t>(code)}, U16(20), {0, 0}}));
+        const CreatureEntity* mob = FindCreature(run.world, 4097);
+        ASSERT_NE(mob, nullptr);
+        EXPECT_EQ(mob->action.code, code);
+        EXPECT_EQ(mob->action.duration_ms, 200u);  // still running when the page is drawn
+    }
 
     PageRun blind;
     blind.Run("blind");
@@ -331,8 +337,8 @@ TEST(PreviewPageSetUps, TheRidingKeyOfAState3Look59PageRidesLook59) {
     run->options.full_ui_demo = true;
     run->options.ui_page = "state3look59";
     std::string error;
-    PreviewPage page{run->options.ui_page, run->options, *run->view, world, *run->session, *run->ui, *run->effects,
-                     error};
+    PreviewPage page{run->options.ui_page, run->options, *run->view,    world,
+                     *run->session,        *run->ui,     *run->effects, error};
     ASSERT_TRUE(SetUpPreviewPage(page)) << error;
     EXPECT_EQ(GetLocalState(world), 3);
     EXPECT_EQ(GetLocalDisguiseLook(world), 59);

@@ -335,6 +335,51 @@ TEST_F(KeyRun, OverlayQuitAndFullscreenKeys) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Leaving fullscreen gives the window back the size it had; a window manager's late word about the fullscreen
+// size is answered with that size again for a moment, after which a resize by the player is taken as usual.
+TEST_F(KeyRun, LeavingFullscreenRestoresTheWindowSize) {
+    GameInputState& input = run->input;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    run->window = SDL_CreateWindow("keys", 0, 0, 1188, 810, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(run->window, nullptr) << SDL_GetError();
+    input.remembered_window_size = input.game_window_size = {1188, 810};
+    const auto size = [&] {
+        WindowSize current;
+        SDL_GetWindowSize(run->window, &current.width, &current.height);
+        return current;
+    };
+    const auto resized = [&](int width, int height) {  // the window system changes the size and says so
+        SDL_SetWindowSize(run->window, width, height);
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(run->window);
+        event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        event.window.data1 = width;
+        event.window.data2 = height;
+        Route(event);
+    };
+
+    Press(SDLK_RETURN, kAlt);
+    ASSERT_TRUE(input.fullscreen);
+    resized(1920, 1080);  // taken by nobody while fullscreen
+    Press(SDLK_RETURN, kAlt);
+    ASSERT_FALSE(input.fullscreen);
+    EXPECT_EQ(size(), (WindowSize{1188, 810}));
+    resized(1920, 1080);  // late
+    EXPECT_EQ(size(), (WindowSize{1188, 810}));
+    EXPECT_EQ(input.remembered_window_size, (WindowSize{1188, 810}));
+    EXPECT_EQ(input.game_window_size, (WindowSize{1188, 810}));
+
+    now += kWindowedRestoreMs;
+    resized(1000, 700);
+    EXPECT_EQ(input.remembered_window_size, (WindowSize{990, 675}));  // snapped from the width
+    EXPECT_EQ(size(), (WindowSize{990, 675}));
+    SDL_DestroyWindow(run->window);
+    run->window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(KeyRun, WithoutGmLightThePlusKeyShowsTheSpells) {
     OpenOptionsDialog(Ui());
     Press(SDLK_PLUS);

@@ -42,6 +42,12 @@ UiState Mixing() {
     return ui;
 }
 
+TEST(ItemMix, AFreshStateHasNoAmountInput) {
+    const UiState ui;
+    EXPECT_FALSE(ui.mix_amount_open);
+    EXPECT_EQ(ui.mix_amount_slot, 0);  // 0 is "no slot", as the closed input leaves it
+}
+
 TEST(ItemMix, OpeningShowsTheItemsPageAndAnEmptyList) {
     UiState ui;
     ui.side_panel_mode = SidePanelMode::Spells;
@@ -123,7 +129,7 @@ TEST(ItemMix, PicksAmountsAndTheLimits) {
     ui.mix_amount_text = "999";
     ASSERT_TRUE(CommitMixAmount(ui));
     EXPECT_EQ(Listed(ui.mix_items), (Triples{{2, 9, 0}}));  // limited to the stack
-    EXPECT_FALSE(PickMixItem(ui, 2));                // listed already
+    EXPECT_FALSE(PickMixItem(ui, 2));                       // listed already
     EXPECT_FALSE(AddMixItem(ui, 2));
     EXPECT_FALSE(PickMixItem(ui, 5));  // empty slot
     EXPECT_FALSE(PickMixItem(ui, 0));

@@ -296,12 +296,17 @@ TEST(SessionDriver, TheSceneNamesTheCreaturesInGreenAndTheOwnCharacter) {
         ASSERT_NE(found, boxes.end()) << run.output;
         const SDL_Rect& box = found->second;
         std::uint64_t lit = 0;
-        for (int row = std::max(box.y, 12); row < std::min(box.y + box.h, 372); ++row) {
+        // Names stay below the interface frame's top band (rows 0 to 69), which covers the top of the map view.
+        for (int row = std::max(box.y, 70); row < std::min(box.y + box.h, 372); ++row) {
             for (int column = std::max(box.x, 14); column < std::min(box.x + box.w, 486); ++column) {
                 lit += picture.pixels[static_cast<std::size_t>(row) * 704 + column] == name.argb ? 1 : 0;
             }
         }
-        EXPECT_GT(lit, 20u) << box.x << "," << box.y;
+        if (box.y + box.h <= 70) {
+            EXPECT_EQ(lit, 0u) << box.x << "," << box.y;
+        } else {
+            EXPECT_GT(lit, 20u) << box.x << "," << box.y;
+        }
     }
 }
 
