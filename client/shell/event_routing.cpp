@@ -233,11 +233,6 @@ WindowSize SnapResizedWindow(WindowSize remembered, int width, int height, bool 
     return login_pages ? SnapWindowWidth43(width) : SnapWindowWidth(width);
 }
 
-SDL_Point MapWindowPointToLogical(SDL_Renderer* renderer, float x, float y) {
-    const Letterbox box = GetRendererLetterbox(renderer);
-    return {ToLogicalCoordinate(x, box.offset_x, box.scale), ToLogicalCoordinate(y, box.offset_y, box.scale)};
-}
-
 void RouteEvent(ClientRun& run, const SDL_Event& event) {
     GameInputState& input = run.input;
     if (IsGameWindowEvent(run, event)) {

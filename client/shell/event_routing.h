@@ -14,8 +14,5 @@ struct ClientRun;
 // against the remembered size (the width on a tie), 4:3 on the login pages, else 22:15.
 WindowSize SnapResizedWindow(WindowSize remembered, int width, int height, bool login_pages);
 
-// The logical point of a window point, truncated toward zero; not bounded to the logical screen.
-SDL_Point MapWindowPointToLogical(SDL_Renderer* renderer, float x, float y);
-
 // Routes one event. Changes the run's input state, loop state and window; may clear running.
 void RouteEvent(ClientRun& run, const SDL_Event& event);

@@ -62,6 +62,11 @@ int ToLogicalCoordinate(float window_coordinate, float offset, float scale) {
     return static_cast<int>((window_coordinate - offset) / scale);
 }
 
+SDL_Point MapWindowPointToLogical(SDL_Renderer* renderer, float x, float y) {
+    const Letterbox box = GetRendererLetterbox(renderer);
+    return {ToLogicalCoordinate(x, box.offset_x, box.scale), ToLogicalCoordinate(y, box.offset_y, box.scale)};
+}
+
 bool WindowToLogicalPoint(const Letterbox& box, float x, float y, int& logical_x, int& logical_y) {
     if (x >= box.offset_x && x < box.offset_x + box.scaled_width && y >= box.offset_y &&
         y < box.offset_y + box.scaled_height) {

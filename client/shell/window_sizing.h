@@ -2,9 +2,9 @@
 // letterbox that centres the 704x480 logical screen in the window.
 #pragma once
 
-#include <cstdint>
+#include <SDL.h>
 
-struct SDL_Renderer;
+#include <cstdint>
 
 inline constexpr int kLogicalWidth = 704;
 inline constexpr int kLogicalHeight = 480;
@@ -36,6 +36,8 @@ WindowSize FitWindowToBounds43(int width, int height);
 Letterbox ComputeLetterbox(int output_width, int output_height, int logical_width, int logical_height);
 Letterbox GetRendererLetterbox(SDL_Renderer* renderer);
 int ToLogicalCoordinate(float window_coordinate, float offset, float scale);
+// The logical point of a window point, truncated toward zero; not bounded to the logical screen.
+SDL_Point MapWindowPointToLogical(SDL_Renderer* renderer, float x, float y);
 
 // Maps a window point into the logical screen. False (and -1, -1) when the point lies outside it.
 bool WindowToLogicalPoint(const Letterbox& box, float x, float y, int& logical_x, int& logical_y);
