@@ -48,6 +48,13 @@ std::size_t NextCharacterStart(std::string_view text, std::size_t at) {
     return at;
 }
 
+// The caret after text inserted at `at`: a stray continuation byte that followed the insertion point now ends the
+// inserted text's last character, so the caret goes past it.
+std::size_t CaretAfterInsertion(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsContinuation(text[at])) ++at;
+    return at;
+}
+
 // The longest prefix of at most `max_bytes` bytes that ends where a character ends.
 std::size_t WholeCharacterPrefix(std::string_view text, std::size_t max_bytes) {
     return text.size() <= max_bytes ? text.size() : CharacterStartAt(text, max_bytes);
@@ -111,7 +118,7 @@ void InsertAtCaret(UiState& ui, std::string& text, std::string_view insert, std:
     const std::size_t room = text.size() >= limit ? 0 : limit - text.size();
     const std::size_t count = WholeCharacterPrefix(insert, room);
     text.insert(ui.input_caret, insert.substr(0, count));
-    CollapseInputCaret(ui, ui.input_caret + count);
+    CollapseInputCaret(ui, count == 0 ? ui.input_caret : CaretAfterInsertion(text, ui.input_caret + count));
 }
 
 // Stage 1 of the ignore menu takes the first of a, d and ? (either case) and drops the rest.
@@ -274,7 +281,7 @@ void InsertPromptText(UiState& ui, std::string& text, std::string_view insert, s
         accepted = end;
     }
     text.insert(caret, insert.substr(0, accepted));
-    CollapseInputCaret(ui, caret + accepted);
+    CollapseInputCaret(ui, accepted == 0 ? caret : CaretAfterInsertion(text, caret + accepted));
 }
 
 void PasteText(UiState& ui, const char* text) {

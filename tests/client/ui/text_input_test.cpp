@@ -76,6 +76,29 @@ TEST(TextInput, MultiByteCharactersMoveAndDeleteWhole) {
     EXPECT_EQ(ui.input_caret, 0u);
 }
 
+// Text typed before a stray continuation byte takes that byte into its last character: the caret goes past it, in
+// the fields that insert by bytes and in the measured prompt lines alike.
+TEST(TextInput, TypingBeforeAStrayContinuationByteLeavesTheCaretOnACharacterStart) {
+    UiState spell;
+    OpenSpellAnswer(spell);
+    HandleTypedText(spell, "\x93z");
+    CollapseInputCaret(spell, 0);
+    HandleTypedText(spell, "ab");
+    EXPECT_EQ(spell.spell_text_answer, "ab\x93z");
+    EXPECT_EQ(spell.input_caret, 3u);
+
+    UiState chat;
+    MeasureNothing(chat);
+    BeginChatInput(chat, false);
+    HandleTypedText(chat, "\xA9\xA9");
+    CollapseInputCaret(chat, 0);
+    HandleTypedText(chat, "x");
+    EXPECT_EQ(chat.chat_input, "x\xA9\xA9");
+    EXPECT_EQ(chat.input_caret, 3u);
+    HandleBackspace(chat);  // the whole character goes, stray bytes included
+    EXPECT_EQ(chat.chat_input, "");
+}
+
 TEST(TextInput, CaretAndShiftSelectionOnTheChatLine) {
     UiState ui;
     BeginChatInput(ui, false);
