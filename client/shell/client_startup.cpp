@@ -28,8 +28,9 @@
 #include "client/shell/error_box.h"
 #include "client/shell/network_probe.h"
 #include "client/shell/preview_pages.h"
-#include "client/shell/scripted_pages.h"
 #include "client/shell/renderer_settings.h"
+#include "client/shell/run_preparation.h"
+#include "client/shell/scripted_pages.h"
 #include "client/shell/server_settings.h"
 #include "client/shell/window_settings.h"
 #include "client/shell/window_setup.h"
@@ -74,11 +75,6 @@ void ClearServerFields(CommandLineOptions& options) {
     options.map_server.clear();
     options.username.clear();
     platform::WipeString(options.password);
-}
-
-CustomOptionFlags ToFlags(const CustomOptions& options) {
-    return {options.fast_move,     options.show_damage,    options.show_character_names, options.show_titles,
-            options.show_gui_text, options.show_npc_names, options.screen_shock};
 }
 
 void PrintLine(const std::string& line) {
@@ -333,7 +329,6 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
     if (run.hd_package_present && !run.flags.hd_preview_source) {
         if (!LoadHdAssetBank(view, run.hd_package_path, run.error)) return Fail(run, run.error);
         PrintLine("HD ASSETS: indexed character and equipment profiles; Classic heads retained.");
-        if (options.full_ui_demo && !options.hd_online_preview) SetWalkAnywhere(world, true);
     }
     if (!options.mantle_preview.empty()) {
         if (!LoadMantleBank(view, options.mantle_preview, run.error)) return Fail(run, run.error);
@@ -369,22 +364,7 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
     if (options.self_test && !options.graphics_profile_given) run.graphics_profile = 0;
     if (const PhaseEnd end = RunHdChecks(run)) return end;
 
-    SetHdProfileActive(view, run.graphics_profile == 1);
-    SetHdMappedBody(view, options.hd_mapped_body);
-    if (options.position_x >= 0 && options.position_y >= 0) {
-        SetLocalPosition(world, options.position_x, options.position_y);
-    }
-    SetLocalArmorLook(world, options.body_style);
-    if (options.head_style >= 0 || options.weapon_look >= 0 || options.shield_look >= -1 || options.facing >= 0) {
-        SetLocalAppearance(world, options.body_style, 0, std::max(0, options.head_style), options.head_color,
-                           std::max(0, options.facing) % 4, 0, WeaponKindOfLook(options.weapon_look),
-                           std::max(0, options.weapon_look) % 10000, 0, options.shield_look, 0, 0, 0);
-    }
-    if (options.weapon_frame_offset >= 0) SetWeaponFrameOffset(view, options.weapon_frame_offset);
-    if (options.asset_demo) AddSampleEntities(world);
-    if (options.full_ui_demo || options.self_test) {
-        SetCrownLook(world, 0, true, options.crown_look, options.crown_color);
-    }
+    ApplyCommandLineLook(run);
     return {};
 }
 
@@ -404,19 +384,14 @@ PhaseEnd LoadSessionAndInterface(ClientRun& run) {
 
     const fs::path config = GetExecutableDir() / "config";
     run.custom_options_path = config / "custom_options.ini";
-    SetCustomOptions(ui, ToFlags(LoadCustomOptions(run.custom_options_path)));
+    ApplyCustomOptionsFile(run);
     if (!options.self_test && !run.flags.capture_mode) LoadControlOptions(ui, config / kControlOptionsFileName);
     run.map_change.maps_folder = run.maps_folder;
     run.map_change.current_map = kNoCurrentMap;
     LinkSessionInterface(session, &ui, run.map_change);
     if (!options.username.empty()) SetPlayerName(ui, options.username);
 
-    if ((options.packet_demo || options.full_ui_demo) && !InjectDemoItemsAndSpells(session, run.error)) {
-        return Report(run, run.error);
-    }
-    if ((options.full_ui_demo || options.self_test) && !InjectSelfTestSlotsAndUserList(session, run.error)) {
-        return Report(run, run.error);
-    }
+    if (!InjectDemoContent(run)) return Report(run, run.error);
 
     EffectPlayer& effects = run.effects.emplace();
     InitEffectPlayer(effects);
@@ -442,9 +417,7 @@ PhaseEnd LoadSessionAndInterface(ClientRun& run) {
 
 // Phase 14: the preview page of --ui-page, set up on the live stores before the game window opens.
 PhaseEnd SetUpPreviewPageOfRun(ClientRun& run) {
-    PreviewPage page{run.options.ui_page, run.options, *run.view,    *run.world,
-                     *run.session,        *run.ui,     *run.effects, run.error};
-    if (!SetUpPreviewPage(page)) return Fail(run, run.error);
+    if (!SetUpPreviewPageOfOptions(run)) return Fail(run, run.error);
     return {};
 }
 

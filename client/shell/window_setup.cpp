@@ -15,6 +15,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/error_box.h"
 #include "client/shell/frame_drawing.h"
+#include "client/shell/run_preparation.h"
 #include "client/ui/ui_state_accessors.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
@@ -49,7 +50,6 @@ void PrintLine(const std::string& line) {
 
 // Phase 16: SDL and the game window.
 PhaseEnd OpenGameWindow(ClientRun& run) {
-    const CommandLineOptions& options = run.options;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (run.startup.sdl_started) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(run, "SDL_Init gagal: " + SdlError());
@@ -59,10 +59,7 @@ PhaseEnd OpenGameWindow(ClientRun& run) {
             return Fail(run, "SDL_Init gagal: " + SdlError());
         }
     }
-    EnableHdTextPass(*run.ui);
-    run.flags.login_screens_shown = LoginScreensShown(options, run.flags);
-    SetSidePanelIconsHd(*run.ui, !run.flags.capture_mode);
-    DisableLegendSymbolsHd(*run.ui);
+    SetGameScreenModes(run);
     if (!ShowStartupProgress(run.startup, kStageReady, 100)) return 0;
 
     if (run.startup.window != nullptr) {
@@ -181,60 +178,11 @@ PhaseEnd ConnectToServer(ClientRun& run) {
     return {};
 }
 
-// The login pages' start: the command line's name and password, the chosen profile and the head study.
-void StartLoginScreens(ClientRun& run) {
-    const CommandLineOptions& options = run.options;
-    LoginScreenState& login = run.login;
-    InitLoginScreenState(login);
-    login.field_texts[0] = options.username;
-    login.field_texts[1] = options.password;
-    login.graphics_choice = run.graphics_profile;
-    login.graphics_choice_offered = options.graphics_choice_preview;
-    login.head_study = !options.head_study.empty();
-    if (login.head_study) {
-        login.new_cosmetics = options.head_study_new;
-        login.face_count = options.head_study_new ? kClassicFaceCount : kNewFaceCount;
-        login.face = 0;
-        login.gender = options.body_style & 1;
-        login.hair = options.head_study_hair;
-        login.crown = options.head_study_crown;
-        login.motion = options.head_study_motion;
-        login.direction = options.head_study_direction;
-    }
-    if (!run.flags.capture_mode) {
-        login.page = login.head_study ? kLoginPageNewCharacter : kLoginPageMenu;
-        login.progress = 1.0f;
-    }
-}
-
 // Phase 20: the frame texture, the market, and the loop's state.
 PhaseEnd PrepareFrameLoop(ClientRun& run) {
-    const CommandLineOptions& options = run.options;
     run.frame_texture = CreateArgbTexture(run.renderer, run.interface_frame, &run.error);
     if (run.frame_texture == nullptr) return Fail(run, "Texture FRAME.EPF gagal dibuat: " + run.error);
-    MarketPanel& market = run.market.emplace();
-    InitMarketPanel(market);
-    InstallLiveMarketCallbacks(market, *run.session, run.connection);
-    run.world->map_cache_writer = &run.map_cache_writer;
-    CreateSceneOverlayCallbacks(run);
-
-    if (options.body_color >= 0) SetLocalArmorColor(*run.world, options.body_color);
-    GameInputState& input = run.input;
-    input.running = true;
-    input.login_active = run.flags.login_screens_shown;
-    input.capture_mode = run.flags.capture_mode;
-    input.hd_prototype_mode = run.flags.hd_preview_source;
-    input.gm_light_percent = options.ui_page == "gm-light" ? 40 : 100;
-    StartLoginScreens(run);
-    // The login pages now hold the password for a retry; nothing else needs the command line's copy.
-    platform::WipeString(run.options.password);
-    run.loop.login_start_ms = SDL_GetTicks64();
-    if (run.flags.capture_mode) {
-        input.remembered_window_size = {kLogicalWidth, kLogicalHeight};
-    } else {
-        SDL_GetWindowSize(run.window, &input.remembered_window_size.width, &input.remembered_window_size.height);
-    }
-    input.game_window_size = run.game_window_size;
+    PrepareFrameLoopState(run);
     return {};
 }
 

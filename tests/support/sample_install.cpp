@@ -1,6 +1,5 @@
 #include "tests/support/sample_install.h"
 
-#include "client/data/asset_catalogue.h"
 #include "client/data/world_hd_assets.h"
 
 std::filesystem::path SampleInstallRoot() {
@@ -11,9 +10,9 @@ std::filesystem::path SampleDataFolder() {
     return SampleInstallRoot() / "data" / "client";
 }
 
-bool LoadSampleInstall(WorldView& view, std::string& error) {
+bool LoadSampleInstall(WorldView& view, std::string& error, const AssetHandOverCallback& hand_over) {
     const std::filesystem::path data = SampleDataFolder();
-    return LoadAssetCatalogue(view, data, data / "char.dat", {}, error) &&
+    return LoadAssetCatalogue(view, data, data / "char.dat", {}, error, hand_over) &&
            LoadHdAssetBank(view, data.parent_path() / "HDCharacters.dat", error);
 }
 

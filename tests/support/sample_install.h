@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "client/data/asset_catalogue.h"
 #include "client/data/world_view.h"
 
 std::filesystem::path SampleInstallRoot();
 std::filesystem::path SampleDataFolder();  // data/client
 
-// The catalogue (with the blank 64 x 64 start-up map) and HDCharacters.dat; false with the reader's text.
-bool LoadSampleInstall(WorldView& view, std::string& error);
+// The catalogue (with the blank 64 x 64 start-up map) and HDCharacters.dat; false with the reader's text. The
+// catalogue hands the start-up map's middle cell to `hand_over` as it does to the world at start-up.
+bool LoadSampleInstall(WorldView& view, std::string& error, const AssetHandOverCallback& hand_over = {});
 // The sample's mantle package (Mantle.dat) and crown package (OriginCrownStudy.dat), after LoadSampleInstall.
 bool LoadSampleMantlesAndCrowns(WorldView& view, std::string& error);

@@ -1,10 +1,31 @@
 #include "tools/datakit/png_writer.h"
 
+#include <zlib.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
+
+namespace {
+
+// zlib at its best level in place of the writer's own deflate, which leaves pictures two to three times larger
+// (the golden pictures of the test suite are kept in the repository). The writer frees the result with free().
+unsigned char* CompressWithZlib(unsigned char* data, int length, int* out_length, int) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (out == nullptr || compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *out_length = static_cast<int>(size);
+    return out;
+}
+
+}  // namespace
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
+#define STBIW_ZLIB_COMPRESS CompressWithZlib
 #include <stb/stb_image_write.h>
 
 #include "platform/fs.h"
