@@ -162,6 +162,12 @@ float ReadLenientReal(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string_view> CommandLineOptionWords() {
+    std::vector<std::string_view> words;
+    for (const OptionSpec& spec : kOptions) words.push_back(spec.word);
+    return words;
+}
+
 CommandLineOptions ParseCommandLine(int argc, const char* const* argv) {
     CommandLineOptions options;
     if (argc < 2 || argv == nullptr) return options;

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct CommandLineOptions {
     // Modes.
@@ -91,6 +93,9 @@ struct CommandLineOptions {
 // Never fails and never prints: out-of-range values are clamped, unknown words skipped, and an invalid
 // graphics profile only sets `graphics_profile_invalid`.
 CommandLineOptions ParseCommandLine(int argc, const char* const* argv);
+
+// Every option word the parser knows, in its table's order; the documentation's check reads them.
+std::vector<std::string_view> CommandLineOptionWords();
 
 // The crown look of the head study (-1 for none).
 inline int HeadStudyCrownLook(const CommandLineOptions& options) { return options.head_study_crown - 1; }
