@@ -34,6 +34,7 @@ void ReloadFrame(ClientRun& run) {
     if (run.frame_texture_x2 != nullptr) SDL_DestroyTexture(run.frame_texture_x2);
     run.frame_texture = texture;
     run.frame_texture_x2 = nullptr;
+    run.frame_coverage.reset();
     run.interface_frame = std::move(frame);
     run.xint_entry_count = entry_count;
     std::puts("Asset asli dimuat ulang dari Xint.dat.");
