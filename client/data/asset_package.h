@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,10 +29,21 @@ inline constexpr std::uint8_t kAssetZlib = 1;
 using LoadingProgressCallback = std::function<bool(std::uint32_t done, std::uint32_t total)>;
 
 // Unpacks the package into a new private temporary folder after removing what `assets` held before and the
-// folders that dead runs left behind. On failure nothing of it is left on disk.
+// folders that dead runs left behind. On failure nothing of it is left on disk. The entries are decrypted, inflated
+// and written by a few worker threads; the files, the failure text (that of the first failing entry) and the
+// sequence of progress calls are those of unpacking them one by one in package order. The progress callback is
+// called on the calling thread.
 bool ExtractAssetPackage(const std::filesystem::path& package, ExtractedAssets& assets,
                          const LoadingProgressCallback& progress, std::string& error);
 
+// Room for inflated entries, kept from one entry to the next. Growing it leaves the bytes unfilled: filling them
+// first would cost as much as the inflating.
+struct InflateBuffer {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t capacity = 0;
+};
+
 // Undoes the compression header of a decrypted version-2 entry; `content` then views the file's bytes, which live
-// in `data` (replaced by the inflated bytes for a zlib entry).
-bool DecodeAssetContent(std::vector<std::uint8_t>& data, std::span<const std::uint8_t>& content, std::string& error);
+// in `data` for a stored entry and in `inflated` for a zlib entry.
+bool DecodeAssetContent(std::span<const std::uint8_t> data, InflateBuffer& inflated,
+                        std::span<const std::uint8_t>& content, std::string& error);

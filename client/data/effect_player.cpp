@@ -107,6 +107,16 @@ void ClearEffects(EffectPlayer& player) {
     player.frame_palettes.clear();
 }
 
+void TakeEffects(EffectPlayer& player, EffectPlayer& loaded) {
+    ClearEffects(player);
+    player.bank = std::move(loaded.bank);
+    player.table = std::move(loaded.table);
+    player.frame_palettes = std::move(loaded.frame_palettes);
+    player.definition_index = std::move(loaded.definition_index);
+    player.next_definition = std::move(loaded.next_definition);
+    loaded = EffectPlayer{};
+}
+
 void ReleaseEffects(EffectPlayer& player) {
     ClearEffects(player);
     player.running.shrink_to_fit();

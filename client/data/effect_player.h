@@ -108,6 +108,10 @@ void ClearEffects(EffectPlayer& player);
 // ClearEffects, then frees bank, table and every list.
 void ReleaseEffects(EffectPlayer& player);
 
+// ClearEffects, then the bank, table and frame palettes of `loaded` (a player that LoadEffects filled without a
+// renderer) replace the player's. `loaded` is left empty.
+void TakeEffects(EffectPlayer& player, EffectPlayer& loaded);
+
 // Rebuilds the look-up of records by number (the first record and the chain of repeats); the loader does it, and
 // whoever replaces the table otherwise.
 void IndexEffectDefinitions(EffectPlayer& player);

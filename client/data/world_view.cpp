@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "client/data/world_hd_assets.h"
 
 void InitWorldView(WorldView& world) {
@@ -47,6 +49,33 @@ void ReleaseWorldTextures(WorldView& world) {
 
 void ReleaseWorldAssets(WorldView& world) {
     ReleaseWorldTextures(world);
+}
+
+void TakeWorldAssets(WorldView& world, WorldView& loaded) {
+    ReleaseWorldTextures(world);
+    // What the world keeps goes to `loaded` for the moment, so that one move brings everything back together.
+    std::swap(world.textures, loaded.textures);
+    std::swap(world.hd_bank, loaded.hd_bank);
+    std::swap(world.mantle_bank, loaded.mantle_bank);
+    std::swap(world.head_study_bank, loaded.head_study_bank);
+    std::swap(world.crown_bank, loaded.crown_bank);
+    std::swap(world.hd_preview, loaded.hd_preview);
+    std::swap(world.hd_look_registry, loaded.hd_look_registry);
+    std::swap(world.classic_head_anchors, loaded.classic_head_anchors);
+    std::swap(world.hd_profile_active, loaded.hd_profile_active);
+    std::swap(world.hd_online_preview, loaded.hd_online_preview);
+    std::swap(world.mantle_preview, loaded.mantle_preview);
+    std::swap(world.mantle_preview_colour, loaded.mantle_preview_colour);
+    std::swap(world.mantle_preview_idle, loaded.mantle_preview_idle);
+    std::swap(world.head_study_hair, loaded.head_study_hair);
+    std::swap(world.head_study_crown, loaded.head_study_crown);
+    std::swap(world.head_study_preview, loaded.head_study_preview);
+    std::swap(world.hd_mapped_body, loaded.hd_mapped_body);
+    std::swap(world.local_pose_override, loaded.local_pose_override);
+    std::swap(world.weapon_frame_offset, loaded.weapon_frame_offset);
+    world = std::move(loaded);
+    // The raw pointers were copied, not moved.
+    loaded = WorldView{};
 }
 
 void DestroyWorldView(WorldView& world) {

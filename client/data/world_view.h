@@ -199,5 +199,10 @@ void ReleaseWorldTextures(WorldView& world);
 // What the entry function calls at shutdown, before the renderer goes.
 void ReleaseWorldAssets(WorldView& world);
 
+// Puts the asset side of `loaded` (a world that the asset catalogue filled without a renderer) in place of the
+// world's, after releasing the world's textures; the HD banks and the preview settings stay the world's. The
+// members keep their places, so what points at them stays valid. `loaded` is left empty.
+void TakeWorldAssets(WorldView& world, WorldView& loaded);
+
 // Releases the textures, then every bank and table; the world is empty afterwards.
 void DestroyWorldView(WorldView& world);

@@ -193,6 +193,13 @@ bool LoadDamageFont(UiState& ui, const fs::path& data_folder, std::string& error
     return true;
 }
 
+// The name and chat font, opened through the text engine on the thread that draws.
+bool OpenNameFont(UiState& ui, std::string& error) {
+    if (GetTahomaFont(ui, kNameFontPixels, true) != nullptr) return true;
+    error = "Font nickname/chat Tahoma Semibold gagal dimuat.";
+    return false;
+}
+
 }  // namespace
 
 bool LoadInterfaceImageSet(UiState& ui, const DatArchive& archive, std::string_view set, std::string_view epf,
@@ -228,11 +235,7 @@ void RegisterSymbolsImageSet(InterfaceImageSets& image_sets, SpriteBank bank) {
     FileImageSet(image_sets, std::string(kSymbolSet.set), std::move(bank));
 }
 
-bool LoadInterfaceAssets(UiState& ui, const fs::path& data_folder, std::string& error) {
-    ReleaseUiTextures(ui);
-    ui.image_cache.image_sets.clear();
-    ResetItemPrompts(ui);
-
+bool ReadInterfaceAssets(UiState& ui, const fs::path& data_folder, std::string& error) {
     std::string text;
     DatArchive xint;
     if (!OpenDatArchive(xint, data_folder / kInterfaceArchive, error)) return false;
@@ -285,10 +288,31 @@ bool LoadInterfaceAssets(UiState& ui, const fs::path& data_folder, std::string& 
     std::vector<std::uint8_t> interface_palette;
     if (!LoadItemsAndSymbols(ui, xint, misc, interface_palette, error)) return false;
     if (!LoadFontFiles(ui, xint, interface_palette, error)) return false;
-    if (!LoadDamageFont(ui, data_folder, error)) return false;
-    if (GetTahomaFont(ui, kNameFontPixels, true) == nullptr) {
-        error = "Font nickname/chat Tahoma Semibold gagal dimuat.";
-        return false;
-    }
-    return true;
+    return LoadDamageFont(ui, data_folder, error);
+}
+
+bool LoadInterfaceAssets(UiState& ui, const fs::path& data_folder, std::string& error) {
+    ReleaseUiTextures(ui);
+    ui.image_cache.image_sets.clear();
+    ResetItemPrompts(ui);
+    return ReadInterfaceAssets(ui, data_folder, error) && OpenNameFont(ui, error);
+}
+
+bool TakeInterfaceAssets(UiState& ui, UiState& loaded, std::string& error) {
+    ReleaseUiTextures(ui);
+    ResetItemPrompts(ui);
+    InterfaceImageCache& images = loaded.image_cache;
+    ui.image_cache.image_sets = std::move(images.image_sets);
+    ui.image_cache.named_images = std::move(images.named_images);
+    ui.image_cache.item_bank = std::move(images.item_bank);
+    ui.cursor_frame_count = loaded.cursor_frame_count;
+    ui.cursor_frame_ms = loaded.cursor_frame_ms;
+    ui.cursor_width = loaded.cursor_width;
+    ui.cursor_height = loaded.cursor_height;
+    ui.digit_font_file = std::move(loaded.digit_font_file);
+    ui.glyph_cache.bitmap_font_file = std::move(loaded.glyph_cache.bitmap_font_file);
+    ui.interface_colours = loaded.interface_colours;
+    ui.damage_font = std::move(loaded.damage_font);
+    loaded = UiState{};
+    return OpenNameFont(ui, error);
 }

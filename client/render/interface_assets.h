@@ -21,6 +21,15 @@ inline constexpr std::uint64_t kDamageFontMaxBytes = 32u << 20;
 // texture and font first, so it serves reloads as well.
 bool LoadInterfaceAssets(UiState& ui, const std::filesystem::path& data_folder, std::string& error);
 
+// The reading part of LoadInterfaceAssets for a fresh record, with no renderer or text engine: any thread may run
+// it. TakeInterfaceAssets then puts what it read in place.
+bool ReadInterfaceAssets(UiState& ui, const std::filesystem::path& data_folder, std::string& error);
+
+// Releases the interface's textures and fonts, closes the item prompts, moves the image sets, pages, item icons,
+// cursor table, fonts and colours that ReadInterfaceAssets put in `loaded` into `ui` and opens the name font, as
+// the end of LoadInterfaceAssets does. `loaded` is left empty.
+bool TakeInterfaceAssets(UiState& ui, UiState& loaded, std::string& error);
+
 // Reads "<epf>.EPF" and "<pal>.PAL" (without colour-cycle ranges) and files the bank under `set` unless a set of
 // that name is there already. False with the failing reader's or builder's text.
 bool LoadInterfaceImageSet(UiState& ui, const DatArchive& archive, std::string_view set, std::string_view epf,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/render/ui_textures.h"
+#include "client/shell/asset_reload.h"
 #include "client/shell/window_settings.h"
 #include "client/ui/control_options_file.h"
 
@@ -50,6 +51,7 @@ int FinishClientRun(ClientRun& run) {
 }
 
 void ReleaseClientRun(ClientRun& run) {
+    DropAssetReload(run);  // its worker reads from the data folder, which may go below
     ReleaseGraphics(run);
     run.loop = FrameLoopState{};
     run.input = GameInputState{};

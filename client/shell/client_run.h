@@ -39,6 +39,8 @@
 #include "client/ui/login_screen_state.h"
 #include "client/ui/ui_state.h"
 
+struct AssetReload;
+
 // The window size of a run until a settings file gives another.
 inline constexpr WindowSize kDefaultWindowSize{968, 660};
 
@@ -91,9 +93,11 @@ struct ClientRun {
     SceneOverlayCallback scene_overlay;          // the effect layer on the floor of the map scene
     EntityOverlayCallback entity_overlay;        // the effects on each entity the scene draws
     FocusProbe focus_probe;
-    std::unique_ptr<ServerConnection> connection;  // may be empty
-    SDL_Texture* frame_texture = nullptr;          // the interface frame picture
-    SDL_Texture* frame_texture_x2 = nullptr;       // the same with every pixel doubled, made for the HD pass
+    std::unique_ptr<ServerConnection> connection;         // may be empty
+    SDL_Texture* frame_texture = nullptr;                 // the interface frame picture
+    SDL_Texture* frame_texture_x2 = nullptr;              // the same with every pixel doubled, made for the HD pass
+    std::optional<std::vector<SDL_Rect>> frame_coverage;  // where the frame picture is not clear, found on first use
+    std::shared_ptr<AssetReload> asset_reload;  // a Ctrl+F5 reload, from its request until its stores are in place
     std::optional<MarketPanel> market;
     LoginScreenState login;
     GameInputState input;

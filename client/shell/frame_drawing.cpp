@@ -225,7 +225,7 @@ void DrawInterfaceOverHdWorld(ClientRun& run) {
     UiState& ui = *run.ui;
     Bind(renderer, run.logical_target, 1.0f);
     SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
-    DrawInterfaceFramePicture(renderer, run.frame_texture);
+    DrawRunFramePicture(run);
     DrawChatLogBackground(ui, renderer);
     DrawGameInterface(ui, renderer, *run.world);
     if (MarketShown(run)) DrawMarket(*run.market, renderer, ui);
@@ -241,6 +241,15 @@ void DrawFrameEnd(ClientRun& run) {
     DrawCursorOfFrame(run);
     if (DrawsWindowLayerInLogical(run)) FlushQueuedUiText(ui, run.renderer, 1.0f, 0.0f, 0.0f);
     DrawServerTransferScreen(ui, run.renderer);
+}
+
+const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run) {
+    if (!run.frame_coverage) run.frame_coverage = FindPictureCoverage(run.interface_frame);
+    return *run.frame_coverage;
+}
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& result) {
+    return SDL_IntersectRect(&a, &b, &result) == SDL_TRUE;
 }
 
 // The frame picture with every pixel doubled, made on first use.
@@ -264,9 +273,11 @@ void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
     SDL_Renderer* renderer = run.renderer;
     UiState& ui = *run.ui;
     if (hd_presentation) {
-        DrawHdFramePicture(run);
+        // Outside the map view the presentation shows the logical picture, where the frame picture is drawn again
+        // over this one: where it is opaque it replaces these pixels, and where it is clear it drew nothing here.
+        DrawHdFramePicture(run, kFrameMapView);
     } else {
-        DrawInterfaceFramePicture(renderer, run.frame_texture);
+        DrawRunFramePicture(run);
     }
     DrawChatLogBackground(ui, renderer);
     SetPlayerPosition(ui, GetLocalCellX(*run.world), GetLocalCellY(*run.world));
@@ -336,16 +347,69 @@ void DrawInterfaceFramePicture(SDL_Renderer* renderer, SDL_Texture* frame_textur
     SDL_RenderCopy(renderer, frame_texture, nullptr, &place);
 }
 
-void DrawHdFramePicture(ClientRun& run) {
+std::vector<SDL_Rect> FindPictureCoverage(const ArgbImage& picture) {
+    std::vector<SDL_Rect> rects;
+    std::vector<SDL_Rect> open;  // the runs of the rows above, still growing
+    std::vector<SDL_Rect> runs;
+    const auto width = static_cast<int>(picture.width);
+    const auto height = static_cast<int>(picture.height);
+    if (picture.pixels.size() != std::size_t{picture.width} * picture.height) return {{0, 0, width, height}};
+    for (int y = 0; y <= height; ++y) {
+        runs.clear();
+        for (int x = 0; y < height && x < width;) {
+            const std::uint32_t* row = picture.pixels.data() + std::size_t(y) * picture.width;
+            if ((row[x] >> 24) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && (row[x] >> 24) != 0) ++x;
+            runs.push_back({start, y, x - start, 1});
+        }
+        const bool same = runs.size() == open.size() &&
+                          std::equal(runs.begin(), runs.end(), open.begin(),
+                                     [](const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.w == b.w; });
+        if (same) {
+            for (SDL_Rect& rect : open) ++rect.h;
+            continue;
+        }
+        rects.insert(rects.end(), open.begin(), open.end());
+        open = runs;
+    }
+    return rects;
+}
+
+void DrawRunFramePicture(ClientRun& run) {
+    if (run.frame_texture == nullptr) return;
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(run.frame_texture, nullptr, nullptr, &width, &height);
+    if (width != static_cast<int>(run.interface_frame.width) ||
+        height != static_cast<int>(run.interface_frame.height)) {
+        return DrawInterfaceFramePicture(run.renderer, run.frame_texture);
+    }
+    const int left = (kLogicalWidth - width) / 2;
+    const int top = (kLogicalHeight - height) / 2;
+    for (const SDL_Rect& part : FrameCoverage(run)) {
+        const SDL_Rect place{left + part.x, top + part.y, part.w, part.h};
+        SDL_RenderCopy(run.renderer, run.frame_texture, &part, &place);
+    }
+}
+
+void DrawHdFramePicture(ClientRun& run, const SDL_Rect& area) {
     SDL_Texture* doubled = DoubledFramePicture(run);
     if (doubled == nullptr) return DrawInterfaceFramePicture(run.renderer, run.frame_texture);
     const auto scale = static_cast<int>(kHdScale);
-    const auto width = static_cast<int>(run.interface_frame.width);
-    const auto height = static_cast<int>(run.interface_frame.height);
-    const SDL_Rect place{(kLogicalWidth - width) / 2 * scale, (kLogicalHeight - height) / 2 * scale, width * scale,
-                         height * scale};
+    const int left = (kLogicalWidth - static_cast<int>(run.interface_frame.width)) / 2;
+    const int top = (kLogicalHeight - static_cast<int>(run.interface_frame.height)) / 2;
     SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
-    SDL_RenderCopy(run.renderer, doubled, nullptr, &place);
+    for (const SDL_Rect& part : FrameCoverage(run)) {
+        SDL_Rect shown;
+        if (!Intersect({left + part.x, top + part.y, part.w, part.h}, area, shown)) continue;
+        const SDL_Rect from{(shown.x - left) * scale, (shown.y - top) * scale, shown.w * scale, shown.h * scale};
+        const SDL_Rect place = {shown.x * scale, shown.y * scale, shown.w * scale, shown.h * scale};
+        SDL_RenderCopy(run.renderer, doubled, &from, &place);
+    }
     SDL_RenderSetScale(run.renderer, kHdScale, kHdScale);
 }
 

@@ -12,6 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "client/data/argb_image.h"
+#include "client/shell/window_sizing.h"
 
 struct ClientRun;
 
@@ -62,12 +66,19 @@ void CreateSceneOverlayCallbacks(ClientRun& run);
 
 // Binds the target (null: the window) at scale 1 and clears it.
 void ClearFrameTarget(SDL_Renderer* renderer, SDL_Texture* target, SDL_Color colour);
+// The rectangles of a picture that hold all its pixels that are not fully transparent: the runs of such pixels
+// along each row, with the rows of the same runs merged. Blending a fully transparent pixel changes nothing, so
+// drawing these parts alone gives the pixels of drawing the whole picture.
+std::vector<SDL_Rect> FindPictureCoverage(const ArgbImage& picture);
+
 // The interface frame picture centred in the logical screen in its own size; nothing for a null texture.
 void DrawInterfaceFramePicture(SDL_Renderer* renderer, SDL_Texture* frame_texture);
+// The same for the run's frame picture, drawn only where it is not clear (its coverage, found on first use).
+void DrawRunFramePicture(ClientRun& run);
 // The same into the HD detail target bound at the HD scale: the picture with every pixel doubled, drawn at scale 1,
 // gives the pixels of the picture stretched at scale 2, which the software renderer takes several times longer to
-// draw. The doubled picture is made on first use.
-void DrawHdFramePicture(ClientRun& run);
+// draw. The doubled picture is made on first use. Only the part within `area` (logical coordinates) is drawn.
+void DrawHdFramePicture(ClientRun& run, const SDL_Rect& area = {0, 0, kLogicalWidth, kLogicalHeight});
 
 // Draws the whole frame into the logical target (and the HD detail target), taking the drawing start, the world
 // end and the interface start and end. Needs the run's renderer, targets, stores and interface.

@@ -14,6 +14,7 @@
 #include "client/session/login_handshake.h"
 #include "client/session/remote_movement.h"
 #include "client/session/world_requests.h"
+#include "client/shell/asset_reload.h"
 #include "client/shell/attack_input.h"
 #include "client/shell/capture_mode.h"
 #include "client/shell/client_run.h"
@@ -275,6 +276,7 @@ void RunFrame(ClientRun& run) {
     FrameLoopState& loop = run.loop;
     FrameMarks marks;
 
+    FinishAssetReload(run);
     TrackWindowFocus(run.focus_probe);
     const std::uint64_t start = ReadFrameCounter();
     marks.elapsed_seconds = static_cast<float>(static_cast<double>(start - loop.frame_start) /

@@ -1,6 +1,7 @@
 #include "client/shell/frame_presentation.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "client/render/damage_number_drawing.h"
 #include "client/render/hd_text_pass.h"
@@ -118,6 +119,39 @@ bool WindowLayerShown(const ClientRun& run) {
            !IsServerTransferActive(*run.ui);
 }
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
+}
+
+// The software renderer stretches smoothly only between pictures of one pixel format: into a window surface of
+// another format it stretches into a picture of the target's format made for each copy and converts that into the
+// window. A target of the letterbox's size kept for this (the presentation target's user data) does the same
+// two steps without making a picture each frame. Null where the window takes the stretch directly: another
+// renderer, a renderer without a window, or a window surface of the target's format.
+SDL_Texture* StretchTargetFor(SDL_Renderer* renderer, SDL_Texture* presentation_target, const SDL_Rect& whole) {
+    if (whole.w <= 0 || whole.h <= 0 || whole.x < 0 || whole.y < 0 || !IsSoftwareRenderer(renderer)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    Uint32 format = 0;
+    if (surface == nullptr || SDL_QueryTexture(presentation_target, &format, nullptr, nullptr, nullptr) != 0 ||
+        surface->format->format == format || whole.x + whole.w > surface->w || whole.y + whole.h > surface->h) {
+        return nullptr;
+    }
+    auto* stretched = static_cast<SDL_Texture*>(SDL_GetTextureUserData(presentation_target));
+    int width = 0;
+    int height = 0;
+    if (stretched != nullptr && SDL_QueryTexture(stretched, nullptr, nullptr, &width, &height) == 0 &&
+        width == whole.w && height == whole.h) {
+        return stretched;
+    }
+    if (stretched != nullptr) SDL_DestroyTexture(stretched);
+    stretched = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
+    if (stretched != nullptr) SDL_SetTextureBlendMode(stretched, SDL_BLENDMODE_NONE);
+    SDL_SetTextureUserData(presentation_target, stretched);
+    return stretched;
+}
+
 }  // namespace
 
 SDL_Rect ScaleRect2x(const SDL_Rect& rect) {
@@ -156,7 +190,18 @@ void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentatio
         ClearFrameTarget(renderer, nullptr, kBlack);
     }
     const SDL_FRect place{box.offset_x, box.offset_y, box.scaled_width, box.scaled_height};
-    SDL_RenderCopyF(renderer, presentation_target, nullptr, &place);
+    // The software renderer places a copy at the whole pixels of its rectangle.
+    const SDL_Rect whole{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
+                         static_cast<int>(place.h)};
+    SDL_Texture* stretched = StretchTargetFor(renderer, presentation_target, whole);
+    if (stretched == nullptr) {
+        SDL_RenderCopyF(renderer, presentation_target, nullptr, &place);
+        return;
+    }
+    SDL_SetRenderTarget(renderer, stretched);
+    SDL_RenderCopy(renderer, presentation_target, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, stretched, nullptr, &whole);
 }
 
 void ComposePresentationTarget(ClientRun& run) {

@@ -82,7 +82,7 @@ void PickUp(ClientRun& run, const KeyPress& press) {
 }
 
 void Reload(ClientRun& run, const KeyPress&) {
-    ReloadAssets(run);
+    StartAssetReload(run);
 }
 
 void Look(ClientRun& run, const KeyPress&) {

@@ -1,11 +1,13 @@
-// Reloading the assets while the client runs, on a copy of the sample install: a clean reload replaces the frame
-// and puts the command line's world back; a damaged frame picture keeps the old frame and says so, and the steps
-// after it still run.
+// Reloading the assets while the client runs, on a copy of the sample install: a clean reload is read while the
+// frames go on, then replaces the frame and puts the command line's world back; a request while one runs is
+// ignored; a damaged frame picture keeps the old frame and says so, the steps after it still run, and a step that
+// fails keeps its old store.
 #include "client/shell/asset_reload.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "client/data/dat_archive.h"
@@ -72,6 +74,15 @@ struct ReloadRun : ::testing::Test {
     ScopedEnv answer_{"TAVRI_ASSUME_ANSWER", "no"};
 };
 
+// What the frame loop does between two frames, until the running reload has put its stores in place.
+void RunFramesUntilReloaded(ClientRun& run) {
+    for (int frame = 0; frame < 3000 && IsAssetReloadRunning(run); ++frame) {
+        FinishAssetReload(run);
+        if (IsAssetReloadRunning(run)) SDL_Delay(2);
+    }
+    ASSERT_FALSE(IsAssetReloadRunning(run));
+}
+
 TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
     DataCopy copy;
     SampleClientRun sample(968, 660, 0, false);
@@ -88,8 +99,17 @@ TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     HandleGameKey(run, {SDLK_F5, KMOD_LCTRL, false, 0, 0});  // the player's Ctrl+F5
+    // The old stores stay in use until the reload is done; pressing again meanwhile starts nothing.
+    EXPECT_TRUE(IsAssetReloadRunning(run));
+    const std::shared_ptr<AssetReload> running = run.asset_reload;
+    HandleGameKey(run, {SDLK_F5, KMOD_LCTRL, false, 0, 0});
+    EXPECT_EQ(run.asset_reload, running);
+    EXPECT_EQ(run.frame_texture, old_frame);
+    RunFramesUntilReloaded(run);
     const std::string out = testing::internal::GetCapturedStdout();
+    // Reloaded once, then the demo world's lines.
     EXPECT_EQ(out.rfind("Asset asli dimuat ulang dari Xint.dat.\n", 0), 0u) << out;
+    EXPECT_EQ(out.find("Asset asli", 1), std::string::npos) << out;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(run.frame_texture, old_frame);
     EXPECT_NE(run.frame_texture, nullptr);
@@ -125,12 +145,23 @@ TEST_F(ReloadRun, ADamagedFrameKeepsTheOldOneAndTheOtherStepsStillRun) {
     EXPECT_EQ(run.interface_frame.pixels, old_pixels);
     EXPECT_GT(GetCreatureCount(*run.world), 0u);  // the world's step ran
 
-    // A missing archive stops the world's step with its own prefix.
+    // A missing archive stops the world's step with its own prefix, and one the interface needs stops its step;
+    // both keep what they had.
+    const AssetSummary old_summary = GetAssetStatistics(*run.view);
+    const std::size_t old_sets = run.ui->image_cache.image_sets.size();
+    const std::size_t old_creatures = GetCreatureCount(*run.world);
     fs::remove(copy.client / "Tile.dat");
+    fs::remove(copy.client / "misc.dat");
     testing::internal::CaptureStderr();
     ReloadAssets(run);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: Muat ulang map gagal: "), std::string::npos);
+    const std::string later_errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(later_errors.find("ERROR: Muat ulang map gagal: "), std::string::npos) << later_errors;
+    EXPECT_NE(later_errors.find("ERROR: Muat ulang UI gagal: "), std::string::npos) << later_errors;
     EXPECT_EQ(run.frame_texture, old_frame);
+    EXPECT_EQ(GetAssetStatistics(*run.view).tile_frames, old_summary.tile_frames);
+    EXPECT_GT(old_summary.tile_frames, 0u);
+    EXPECT_EQ(GetCreatureCount(*run.world), old_creatures);
+    EXPECT_EQ(run.ui->image_cache.image_sets.size(), old_sets);
 }
 
 }  // namespace

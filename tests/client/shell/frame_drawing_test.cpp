@@ -90,12 +90,9 @@ TEST(FrameAnimation, LoginCharactersTurnTogetherAndStepApart) {
         std::int32_t direction;
         std::array<std::int32_t, 4> faces;
     } cases[] = {
-        {0, 0, {0, 1, 0, 2}, 2, {0, 1, 2, 3}},
-        {219, 100, {0, 1, 0, 2}, 2, {100, 101, 0, 1}},
-        {220, 5, {1, 0, 2, 0}, 2, {5, 6, 7, 8}},
-        {3999, 0, {0, 2, 0, 1}, 2, {0, 1, 2, 3}},  // 18 steps in
-        {4000, 0, {0, 2, 0, 1}, 3, {0, 1, 2, 3}},
-        {8000, 0, {0, 1, 0, 2}, 0, {0, 1, 2, 3}},
+        {0, 0, {0, 1, 0, 2}, 2, {0, 1, 2, 3}},        {219, 100, {0, 1, 0, 2}, 2, {100, 101, 0, 1}},
+        {220, 5, {1, 0, 2, 0}, 2, {5, 6, 7, 8}},      {3999, 0, {0, 2, 0, 1}, 2, {0, 1, 2, 3}},  // 18 steps in
+        {4000, 0, {0, 2, 0, 1}, 3, {0, 1, 2, 3}},     {8000, 0, {0, 1, 0, 2}, 0, {0, 1, 2, 3}},
         {12000, -1, {0, 2, 0, 1}, 1, {101, 0, 1, 2}},
     };
     for (const auto& c : cases) {
@@ -120,7 +117,9 @@ TEST(FrameAnimation, LoginCharactersTurnTogetherAndStepApart) {
 // scene, the interface clock held.
 struct FrameRun : ::testing::Test {
     std::uint64_t now = 50000;
-    void SetUp() override { SetUiClockForTest([this] { return now; }); }
+    void SetUp() override {
+        SetUiClockForTest([this] { return now; });
+    }
     void TearDown() override {
         SetUiClockForTest({});
         SetFrameCounterForTest({});
@@ -208,6 +207,44 @@ TEST_F(FrameRun, TheDoubledFramePictureGivesTheStretchedPixels) {
     ASSERT_FALSE(SamePixels(stretched, background));
     EXPECT_TRUE(SamePixels(draw(true), stretched));
     EXPECT_TRUE(SamePixels(draw(true), stretched)) << "the second use draws another picture";
+
+    // At its own size, drawn where it is not clear, it gives the pixels of the whole picture.
+    const auto draw_logical = [&](bool covered) {
+        ClearFrameTarget(run.renderer, run.logical_target, {40, 90, 160, 255});
+        if (covered) {
+            DrawRunFramePicture(run);
+        } else {
+            DrawInterfaceFramePicture(run.renderer, run.frame_texture);
+        }
+        return ReadTarget(run.renderer, run.logical_target);
+    };
+    EXPECT_TRUE(SamePixels(draw_logical(true), draw_logical(false)));
+}
+
+TEST(FramePicture, CoverageHoldsEveryPixelThatIsNotClear) {
+    const auto picture = [](std::uint32_t width, const std::vector<std::string>& rows) {
+        ArgbImage image;
+        image.width = width;
+        image.height = static_cast<std::uint32_t>(rows.size());
+        for (const std::string& row : rows) {
+            for (const char c : row)
+                image.pixels.push_back(c == '.' ? 0x00FFFFFFu : c == '+' ? 0x80102030u : 0xFF102030u);
+        }
+        return image;
+    };
+    const auto rects = [](const std::vector<SDL_Rect>& found) {
+        std::string text;
+        for (const SDL_Rect& r : found) {
+            text += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+                    std::to_string(r.h) + ";";
+        }
+        return text;
+    };
+    EXPECT_EQ(rects(FindPictureCoverage(picture(3, {"...", "..."}))), "");
+    EXPECT_EQ(rects(FindPictureCoverage(picture(3, {"###", "#+#"}))), "0,0 3x2;");
+    // Runs along the rows, merged while the next row has the same runs; a half-clear pixel counts.
+    EXPECT_EQ(rects(FindPictureCoverage(picture(6, {"......", ".##...", ".#+...", "#...+#", "#...##", ".##..."}))),
+              "1,1 2x2;0,3 1x2;4,3 2x2;1,5 2x1;");
 }
 
 TEST_F(FrameRun, MantleStudyShowsThreeRowsOfFourCharacters) {

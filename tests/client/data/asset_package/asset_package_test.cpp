@@ -155,6 +155,90 @@ TEST_F(AssetPackage, ProgressIsReportedTwicePerEntryAndCanCancel) {
     EXPECT_EQ(AssetFolderLeftovers(temp_.path()), std::vector<std::string>{});
 }
 
+TEST_F(AssetPackage, ManyEntriesGiveTheFilesAndCallsOfUnpackingThemOneByOne) {
+    // Large entries among small ones, paths that touch each other, and a path that is written three times.
+    std::vector<AssetPackageFile> extra;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<std::uint8_t> bytes(i % 7 == 0 ? 1500000 + i : 100 + i * 13);
+        for (std::size_t j = 0; j < bytes.size(); ++j) bytes[j] = static_cast<std::uint8_t>((j * (i + 1)) >> 9);
+        extra.push_back({"data/client/f" + std::to_string(i % 5) + "/" + std::to_string(i) + ".bin", bytes});
+        if (i % 10 == 3) extra.push_back({"data/client/again.bin", Bytes(std::to_string(i))});
+    }
+    extra.push_back({"data\\client/./AGAIN.bin", Bytes("other case")});
+    const std::vector<AssetPackageFile> files = RequiredFiles(extra);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;
+    ExtractedAssets assets;
+    std::string error;
+    ASSERT_TRUE(ExtractAssetPackage(
+        WritePackage(Package(files)), assets,
+        [&](std::uint32_t done, std::uint32_t total) { return calls.emplace_back(done, total), true; }, error))
+        << error;
+    const auto count = static_cast<std::uint32_t>(files.size());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> expected;
+    for (std::uint32_t i = 0; i < count; ++i) expected.insert(expected.end(), {{i, count}, {i, count}});
+    EXPECT_EQ(calls, expected);
+    for (const AssetPackageFile& file : extra) {
+        if (file.path.find("again") != std::string::npos || file.path.find("AGAIN") != std::string::npos) continue;
+        EXPECT_EQ(TempFolder::Read(assets.root / file.path), Text(file.content)) << file.path;
+    }
+    EXPECT_EQ(TempFolder::Read(assets.data_folder / "again.bin"), "33");  // the last of the three
+#ifndef _WIN32
+    EXPECT_EQ(TempFolder::Read(assets.data_folder / "AGAIN.bin"), "other case");
+#endif
+    RemoveExtractedAssets(assets);
+
+    // A file where a later entry needs a folder, and the other way round, fail as they would one by one.
+    const std::pair<std::vector<RawEntry>, std::string> clashes[] = {
+        {{{"data/client/Xint.dat", Bytes("x")}, {"a/b", Bytes("b")}, {"a", Bytes("a")}},
+         "Tidak dapat menulis aset sementara: a"},
+        {{{"data/client/Xint.dat", Bytes("x")}, {"a", Bytes("a")}, {"A/b", Bytes("b")}},
+#ifdef _WIN32
+         "Tidak dapat membuat folder aset sementara: "},
+#else
+         "Paket aset tidak memuat data client atau konfigurasi wajib."},  // two files on a case-sensitive system
+#endif
+        {{{"data/client/Xint.dat", Bytes("x")}, {"a", Bytes("a")}, {"a/b", Bytes("b")}},
+         "Tidak dapat membuat folder aset sementara: "},
+    };
+    for (const auto& [entries, text] : clashes) {
+        for (int run = 0; run < 5; ++run) {
+            EXPECT_FALSE(ExtractAssetPackage(WritePackage(RawPackage(1, entries)), assets, {}, error));
+            EXPECT_TRUE(error.starts_with(text)) << error;
+            EXPECT_EQ(AssetFolderLeftovers(temp_.path()), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(AssetPackage, TheFirstFailingEntryInPackageOrderNamesTheFailure) {
+    // Entry 6 fails late and small; entry 9 fails at once but is large, so a worker meets it first; the package
+    // also ends early. Every run names entry 6.
+    std::vector<RawEntry> entries = {{"data/client/Xint.dat", CompressionHeader(1, kAssetStored, Bytes("x"))}};
+    std::vector<std::uint8_t> zeros(600000, 0);
+    for (int i = 1; i < 12; ++i) {
+        const std::string path = "data/client/" + std::to_string(i) + ".bin";
+        if (i == 6) {
+            entries.push_back({path, CompressionHeader(3, kAssetStored, Bytes("ab"))});
+        } else if (i == 9) {
+            entries.push_back({path, CompressionHeader(0, kAssetZlib, zeros)});
+        } else {
+            entries.push_back({path, CompressionHeader(zeros.size(), kAssetStored, zeros)});
+        }
+    }
+    std::vector<std::uint8_t> package = RawPackage(2, entries);
+    package[12] = static_cast<std::uint8_t>(entries.size() + 1);
+    for (int run = 0; run < 5; ++run) {
+        ExpectFailure(package, "Ukuran aset mentah tidak sesuai. File: data/client/6.bin");
+        // The calls stop where one by one they would have: before entry 6 is decoded.
+        std::vector<std::uint32_t> calls;
+        ExtractedAssets assets;
+        std::string error;
+        EXPECT_FALSE(ExtractAssetPackage(
+            WritePackage(package), assets,
+            [&](std::uint32_t done, std::uint32_t) { return calls.push_back(done), true; }, error));
+        EXPECT_EQ(calls, (std::vector<std::uint32_t>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6}));
+    }
+}
+
 TEST_F(AssetPackage, ABadHeaderIsRefusedBeforeAnythingIsMade) {
     const std::vector<std::uint8_t> good = Package(RequiredFiles());
     auto with = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
