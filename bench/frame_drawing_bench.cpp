@@ -10,10 +10,12 @@
 // numbers and cursor, and the present).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bench/support/sample_world.h"
 #include "client/data/running_effects.h"
+#include "client/shell/asset_reload.h"
 #include "client/shell/frame_presentation.h"
 #include "client/shell/frame_timing.h"
 #include "tests/support/sample_client_run.h"
@@ -79,5 +81,49 @@ void BM_BusyFrameHd1920x1080(benchmark::State& state) {
     RunBusyFrames(state, 1920, 1080, 1);
 }
 BENCHMARK(BM_BusyFrameHd1920x1080)->Unit(benchmark::kMillisecond);
+
+// Busy HD frames while a Ctrl+F5 reload reads the assets on its worker, the reload's steps taken between frames as
+// the frame loop takes them. One iteration is one reload from the request until its stores are in place; the figure
+// to watch is the longest frame (`longest_frame_ms`, over every reload; the first reload of the run, with the files
+// least likely in the system's cache, apart as `first_longest_frame_ms`).
+void BM_ReloadFramesHd968x660(benchmark::State& state) {
+    BusyRun busy(968, 660, 1);
+    if (!busy.ready) return state.SkipWithError("no sample install");
+    ClientRun& run = busy.sample.Run();
+    run.character_data_path = run.data_folder / "char.dat";
+    // The first frame makes the textures the scene needs; it is no frame of a reload.
+    FrameMarks warm;
+    DrawFrame(run, warm);
+    PresentFrame(run, warm);
+    std::uint64_t frame = 0;
+    double longest = 0.0;
+    double first_longest = 0.0;
+    double frames = 0.0;
+    bool first = true;
+    for (auto _ : state) {
+        StartAssetReload(run);
+        double reload_longest = 0.0;
+        while (IsAssetReloadRunning(run)) {
+            const std::uint64_t start = ReadFrameCounter();
+            run.world->clock_ms = kClock + (frame++ % 25) * 16;
+            run.loop.animation_tick = frame * 16;
+            AdvanceEffects(*run.effects, 16);
+            FinishAssetReload(run);
+            FrameMarks marks;
+            DrawFrame(run, marks);
+            PresentFrame(run, marks);
+            SDL_RenderFlush(run.renderer);
+            reload_longest = std::max(reload_longest, FrameCounterMs(start, ReadFrameCounter()));
+            frames += 1.0;
+        }
+        if (first) first_longest = reload_longest;
+        first = false;
+        longest = std::max(longest, reload_longest);
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["first_longest_frame_ms"] = first_longest;
+    state.counters["frames_per_reload"] = frames / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReloadFramesHd968x660)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
