@@ -424,7 +424,10 @@ void DrawFrame(ClientRun& run, FrameMarks& marks) {
     if (run.flags.capture_mode && GetGroupMarkerHoverPoint(run.options.ui_page, *run.world, OwnId(run), hover)) {
         SetPointerPosition(ui, hover.x, hover.y);
     }
-    ClearFrameTarget(renderer, run.logical_target, kFrameClearColour);
+    // With the HD layer the world's target is copied without blending over the whole logical picture before
+    // anything else draws into it, so clearing that first would change no pixel.
+    const bool hd_layer = IsHdLayerInUse(run) && !run.input.login_active;
+    if (!hd_layer) ClearFrameTarget(renderer, run.logical_target, kFrameClearColour);
     marks.draw_start = ReadFrameCounter();
     TrimHdModelCaches(*run.view);
     marks.hd_loads_before = GetHdModelLoadCount(*run.view);
@@ -436,7 +439,6 @@ void DrawFrame(ClientRun& run, FrameMarks& marks) {
         DrawFrameEnd(run);
         return;
     }
-    const bool hd_layer = IsHdLayerInUse(run);
     const bool hd_presentation = IsHdPresentation(run);
     if (hd_layer) {
         Bind(renderer, run.hd_detail_target, kHdScale);
