@@ -252,21 +252,33 @@ bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& result) {
     return SDL_IntersectRect(&a, &b, &result) == SDL_TRUE;
 }
 
-// The frame picture with every pixel doubled, made on first use.
+// The frame picture with every pixel doubled, made on first use and written straight into the texture's pixels.
 SDL_Texture* DoubledFramePicture(ClientRun& run) {
     if (run.frame_texture_x2 != nullptr || run.frame_texture == nullptr) return run.frame_texture_x2;
     const ArgbImage& image = run.interface_frame;
-    ArgbImage doubled;
-    doubled.width = image.width * 2;
-    doubled.height = image.height * 2;
-    doubled.pixels.resize(std::size_t{doubled.width} * doubled.height);
-    for (std::uint32_t y = 0; y < doubled.height; ++y) {
-        const std::uint32_t* from = image.pixels.data() + std::size_t{y / 2} * image.width;
-        std::uint32_t* to = doubled.pixels.data() + std::size_t{y} * doubled.width;
-        for (std::uint32_t x = 0; x < doubled.width; ++x) to[x] = from[x / 2];
+    if (image.width == 0 || image.height == 0 || image.pixels.size() != std::size_t{image.width} * image.height) {
+        return nullptr;
     }
-    run.frame_texture_x2 = CreateArgbTexture(run.renderer, doubled, nullptr);
-    return run.frame_texture_x2;
+    const std::uint32_t width = image.width * 2;
+    const std::uint32_t height = image.height * 2;
+    SDL_Texture* texture = SDL_CreateTexture(run.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             static_cast<int>(width), static_cast<int>(height));
+    if (texture == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t* from = image.pixels.data() + std::size_t{y / 2} * image.width;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + std::size_t{y} * pitch);
+        for (std::uint32_t x = 0; x < width; ++x) to[x] = from[x / 2];
+    }
+    SDL_UnlockTexture(texture);
+    run.frame_texture_x2 = texture;
+    return texture;
 }
 
 void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
@@ -424,7 +436,10 @@ void DrawFrame(ClientRun& run, FrameMarks& marks) {
     if (run.flags.capture_mode && GetGroupMarkerHoverPoint(run.options.ui_page, *run.world, OwnId(run), hover)) {
         SetPointerPosition(ui, hover.x, hover.y);
     }
-    ClearFrameTarget(renderer, run.logical_target, kFrameClearColour);
+    // With the HD layer the world's target is copied without blending over the whole logical picture before
+    // anything else draws into it, so clearing that first would change no pixel.
+    const bool hd_layer = IsHdLayerInUse(run) && !run.input.login_active;
+    if (!hd_layer) ClearFrameTarget(renderer, run.logical_target, kFrameClearColour);
     marks.draw_start = ReadFrameCounter();
     TrimHdModelCaches(*run.view);
     marks.hd_loads_before = GetHdModelLoadCount(*run.view);
@@ -436,7 +451,6 @@ void DrawFrame(ClientRun& run, FrameMarks& marks) {
         DrawFrameEnd(run);
         return;
     }
-    const bool hd_layer = IsHdLayerInUse(run);
     const bool hd_presentation = IsHdPresentation(run);
     if (hd_layer) {
         Bind(renderer, run.hd_detail_target, kHdScale);

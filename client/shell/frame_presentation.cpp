@@ -205,11 +205,17 @@ void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentatio
 }
 
 void ComposePresentationTarget(ClientRun& run) {
+    if (IsHdPresentation(run)) {
+        // The HD world is copied without blending over the whole target, so the doubled logical picture under it
+        // would change no pixel (the head study is a login page, never shown with the HD world).
+        SDL_SetRenderTarget(run.renderer, run.presentation_target);
+        SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
+        LayHdLayer(run);
+        return;
+    }
     DoubleIntoPresentationTarget(run.renderer, run.logical_target, run.presentation_target);
     if (HeadStudyShown(run)) DrawHeadStudyFigures(run);
-    if (IsHdPresentation(run)) {
-        LayHdLayer(run);
-    } else if (HdMapViewShown(run)) {
+    if (HdMapViewShown(run)) {
         LayHdMapView(run);
     }
 }
