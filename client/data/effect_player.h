@@ -107,6 +107,8 @@ bool ParseEffectFramePalettes(std::span<const std::uint8_t> bytes, std::uint64_t
 void ClearEffects(EffectPlayer& player);
 // ClearEffects, then frees bank, table and every list.
 void ReleaseEffects(EffectPlayer& player);
+// Forgets every running effect (the textures stay).
+void ClearActiveEffects(EffectPlayer& player);
 
 // Rebuilds the look-up of records by number (the first record and the chain of repeats); the loader does it, and
 // whoever replaces the table otherwise.

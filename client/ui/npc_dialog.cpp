@@ -504,3 +504,17 @@ std::vector<SDL_Rect> GetPortraitWindowRects(const UiState& ui) {
     if (ui.side_panel_mode == SidePanelMode::Profile) rects.push_back(kProfileLookBox);
     return rects;
 }
+
+namespace {
+
+[[maybe_unused]] const bool kNpcHooksInstalled = [] {
+    DialogKindHooks hooks;
+    hooks.run = RunNpcDialogCommand;
+    InstallDialogKindHooks(DialogKind::NpcMenu, DialogKind::MerchantSell, hooks);
+    // The answer dialog's opaque parts depend on its portrait.
+    hooks.occluder = [](const UiState& ui) { return IsNpcPortraitShown(ui) ? "DLGMSG5" : "DLGMSG51"; };
+    InstallDialogKindHooks(DialogKind::NpcInput, DialogKind::NpcInput, hooks);
+    return true;
+}();
+
+}  // namespace
