@@ -461,12 +461,16 @@ void ResetPostViewSelection(UiState& ui) {
 
 namespace {
 
-[[maybe_unused]] const bool kBoardHooksInstalled = [] {
+bool InstallBoardDialogHooks() {
     DialogKindHooks hooks;
     hooks.run = RunBoardDialogCommand;
     hooks.confirm_delete = QueueConfirmedDeletion;
     InstallDialogKindHooks(DialogKind::BoardList, DialogKind::BoardPage, hooks);
     return true;
-}();
+}
 
 }  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_board_dialog_hooks = InstallBoardDialogHooks();

@@ -53,8 +53,8 @@ enum class DialogEnterRule : std::uint8_t {
 using DialogCommandArm = void (*)(UiState& ui, DialogCommand command);
 
 // What a kind's own file adds to the framework (boards, NPC dialogs, pop-up, exchange, item mix). The file
-// installs them for its kinds from a static initialiser, so every program that links the file has them; a kind
-// without hooks has only its row.
+// installs them for its kinds from a static initialiser whose flag client/ui/CMakeLists.txt names, so every program
+// that links the interface library has them; a kind without hooks has only its row.
 struct DialogKindHooks {
     DialogCommandArm run = nullptr;  // the command arm, where the row has none
     // The size of a kind sized by its contents, in place of the row's.

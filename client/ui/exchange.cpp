@@ -266,11 +266,15 @@ std::string GetExchangePartnerShortName(const UiState& ui) {
 
 namespace {
 
-[[maybe_unused]] const bool kExchangeHooksInstalled = [] {
+bool InstallExchangeDialogHooks() {
     DialogKindHooks hooks;
     hooks.run = RunExchangeDialogCommand;
     InstallDialogKindHooks(DialogKind::Exchange, DialogKind::ExchangeAmount, hooks);
     return true;
-}();
+}
 
 }  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_exchange_dialog_hooks = InstallExchangeDialogHooks();

@@ -185,7 +185,7 @@ bool TakeMixRequest(UiState& ui, std::vector<MixEntry>& list) {
 
 namespace {
 
-[[maybe_unused]] const bool kItemMixHooksInstalled = [] {
+bool InstallItemMixDialogHooks() {
     DialogKindHooks hooks;
     hooks.run = RunItemMixDialogCommand;
     hooks.closed = [](UiState& ui) {
@@ -197,6 +197,10 @@ namespace {
     };
     InstallDialogKindHooks(DialogKind::ItemMix, DialogKind::MixAmount, hooks);
     return true;
-}();
+}
 
 }  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_item_mix_dialog_hooks = InstallItemMixDialogHooks();

@@ -507,7 +507,7 @@ std::vector<SDL_Rect> GetPortraitWindowRects(const UiState& ui) {
 
 namespace {
 
-[[maybe_unused]] const bool kNpcHooksInstalled = [] {
+bool InstallNpcDialogHooks() {
     DialogKindHooks hooks;
     hooks.run = RunNpcDialogCommand;
     InstallDialogKindHooks(DialogKind::NpcMenu, DialogKind::MerchantSell, hooks);
@@ -515,6 +515,10 @@ namespace {
     hooks.occluder = [](const UiState& ui) { return IsNpcPortraitShown(ui) ? "DLGMSG5" : "DLGMSG51"; };
     InstallDialogKindHooks(DialogKind::NpcInput, DialogKind::NpcInput, hooks);
     return true;
-}();
+}
 
 }  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_npc_dialog_hooks = InstallNpcDialogHooks();

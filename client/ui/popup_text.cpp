@@ -108,11 +108,15 @@ void SizePopup(const UiState& ui, std::int32_t& width, std::int32_t& height) {
     height = ClampSize(lines * kPopupLineHeight + kPopupExtraHeight, kPopupMinHeight, kPopupMaxHeight);
 }
 
-[[maybe_unused]] const bool kPopupHooksInstalled = [] {
+bool InstallPopupDialogHooks() {
     DialogKindHooks hooks;
     hooks.size = SizePopup;
     InstallDialogKindHooks(DialogKind::PopupText, DialogKind::PopupText, hooks);
     return true;
-}();
+}
 
 }  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_popup_dialog_hooks = InstallPopupDialogHooks();
