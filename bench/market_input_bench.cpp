@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/ui/ui_state.h"
 

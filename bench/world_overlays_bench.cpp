@@ -18,6 +18,8 @@
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/world_map.h"
+#include "client/ui/damage_numbers.h"
+#include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_clock.h"
 
 namespace {

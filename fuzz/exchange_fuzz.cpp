@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/ui/dialog_framework.h"
+#include "client/ui/exchange.h"
 #include "client/ui/exchange_steps.h"
 #include "client/ui/item_mix_dialog.h"
 #include "client/ui/text_input.h"

@@ -9,6 +9,7 @@
 #include "client/data/draw_order_table.h"
 #include "client/data/file_name_case.h"
 #include "client/data/map_file.h"
+#include "client/data/mount_config.h"
 #include "client/data/sprite_set.h"
 #include "platform/fs.h"
 

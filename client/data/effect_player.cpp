@@ -5,7 +5,6 @@
 
 #include "client/data/dat_archive.h"
 #include "client/data/palette.h"
-#include "client/data/running_effects.h"
 #include "common/byte_order.h"
 
 namespace {
@@ -98,6 +97,13 @@ bool ParseEffectFramePalettes(std::span<const std::uint8_t> bytes, std::uint64_t
     palettes.resize(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < palettes.size(); ++i) palettes[i] = ReadLe32(bytes.data() + 4 + 4 * i);
     return true;
+}
+
+void ClearActiveEffects(EffectPlayer& player) {
+    player.running.clear();
+    player.running_keys.clear();
+    player.running_on_entities.clear();
+    player.counted_effects = 0;
 }
 
 void ClearEffects(EffectPlayer& player) {

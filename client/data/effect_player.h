@@ -107,6 +107,8 @@ bool ParseEffectFramePalettes(std::span<const std::uint8_t> bytes, std::uint64_t
 void ClearEffects(EffectPlayer& player);
 // ClearEffects, then frees bank, table and every list.
 void ReleaseEffects(EffectPlayer& player);
+// Forgets every running effect (the textures stay).
+void ClearActiveEffects(EffectPlayer& player);
 
 // ClearEffects, then the bank, table and frame palettes of `loaded` (a player that LoadEffects filled without a
 // renderer) replace the player's. `loaded` is left empty.

@@ -157,13 +157,6 @@ void DetachEntityEffects(EffectPlayer& player, std::uint32_t entity_id, const En
     }
 }
 
-void ClearActiveEffects(EffectPlayer& player) {
-    player.running.clear();
-    player.running_keys.clear();
-    player.running_on_entities.clear();
-    player.counted_effects = 0;
-}
-
 std::uint64_t GetActiveEffectCount(const EffectPlayer& player) {
     return player.running.size();
 }

@@ -33,7 +33,6 @@ std::uint64_t CountEntityEffects(const EffectPlayer& player, std::uint32_t entit
 // last cell and no longer belong to the id.
 void DetachEntityEffects(EffectPlayer& player, std::uint32_t entity_id, const EntityLastPlace& place);
 
-void ClearActiveEffects(EffectPlayer& player);
 std::uint64_t GetActiveEffectCount(const EffectPlayer& player);
 
 // How long a lane plays once: the sum of its steps, each at least 1 ms.

@@ -83,12 +83,3 @@ bool LoadHdLookRegistry(WorldView& world, const std::filesystem::path& path, std
     world.hd_look_registry = std::move(registry);
     return true;
 }
-
-void ReleaseHdTextures(WorldView& world) {
-    for (HdCharacterBank* bank : {&world.hd_bank, &world.mantle_bank, &world.head_study_bank, &world.crown_bank}) {
-        ClearHdCharacterBank(*bank);
-    }
-    DestroyHdRgbaTextures(world.hd_preview.package);
-    world.hd_preview.pose = -1;
-    DestroyHdLookRegistryTextures(world.hd_look_registry);
-}

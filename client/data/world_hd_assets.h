@@ -42,7 +42,3 @@ bool LoadHdPreview(WorldView& world, const std::filesystem::path& path, double s
 
 // Replaces the look registry; the previous one stays on failure.
 bool LoadHdLookRegistry(WorldView& world, const std::filesystem::path& path, std::string& error);
-
-// The HD part of releasing the world's textures: clears the four banks (which must then be loaded again),
-// destroys the preview's and the registry's textures and lets the preview pose go.
-void ReleaseHdTextures(WorldView& world);

@@ -4,10 +4,17 @@
 
 #include <utility>
 
-#include "client/data/world_hd_assets.h"
-
 void InitWorldView(WorldView& world) {
     world = WorldView{};
+}
+
+void ReleaseHdTextures(WorldView& world) {
+    for (HdCharacterBank* bank : {&world.hd_bank, &world.mantle_bank, &world.head_study_bank, &world.crown_bank}) {
+        ClearHdCharacterBank(*bank);
+    }
+    DestroyHdRgbaTextures(world.hd_preview.package);
+    world.hd_preview.pose = -1;
+    DestroyHdLookRegistryTextures(world.hd_look_registry);
 }
 
 void ReleaseWorldTextures(WorldView& world) {

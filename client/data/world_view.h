@@ -22,7 +22,7 @@
 #include "client/data/hd_rgba_package.h"
 #include "client/data/map_extension_index.h"
 #include "client/data/map_grid.h"
-#include "client/data/mount_config.h"
+#include "client/data/mount_config_records.h"
 #include "client/data/rider_outfits.h"
 #include "client/data/sprite_bank.h"
 #include "client/data/sprite_tables.h"
@@ -195,6 +195,10 @@ void InitWorldView(WorldView& world);
 // Destroys every texture the world holds and empties the caches; banks and tables stay. Must run while the
 // renderer that made the textures still exists.
 void ReleaseWorldTextures(WorldView& world);
+
+// The HD part of releasing the world's textures: clears the four banks (which must then be loaded again),
+// destroys the preview's and the registry's textures and lets the preview pose go.
+void ReleaseHdTextures(WorldView& world);
 
 // What the entry function calls at shutdown, before the renderer goes.
 void ReleaseWorldAssets(WorldView& world);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/market/market_panel.h"
+#include "client/market/market_panel_records.h"
 
 // Rows of the search tab's list shown at once, each 29 pixels high from y 193.
 inline constexpr std::int32_t kMarketVisibleRows = 4;

@@ -10,6 +10,7 @@
 #include "client/session/view_geometry.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/control_options.h"
+#include "client/ui/damage_numbers.h"
 #include "client/ui/ui_state_accessors.h"
 #include "common/nearest.h"
 

@@ -152,3 +152,12 @@ void FlushQueuedUiText(UiState& ui, SDL_Renderer* renderer, float scale, float o
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
+
+void DrawUiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,
+                std::uint32_t colour, bool shadow, std::int32_t pixel_size, bool regular) {
+    if (ui.glyph_cache.hd_text_pass) {
+        QueueUiText(ui, renderer, text, x, y, colour, shadow, pixel_size, regular);
+        return;
+    }
+    DrawGdiText(ui, renderer, text, x, y, colour, 1.0f, 0.0f, 0.0f, pixel_size, regular, shadow);
+}

@@ -23,3 +23,8 @@ void QueueUiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std
 // equal to the slot's. Clipping is off afterwards, also for an empty queue. Empties neither list: the game
 // interface does at the start of its frame.
 void FlushQueuedUiText(UiState& ui, SDL_Renderer* renderer, float scale, float offset_x, float offset_y);
+
+// How the interface draws a line of text in the logical frame: at once at scale 1, or, while the HD text pass is
+// on, queued with the clip rectangle in force and drawn by the end-of-frame flush.
+void DrawUiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,
+                std::uint32_t colour, bool shadow, std::int32_t pixel_size, bool regular);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/data/dna_table.h"
+#include "client/data/mount_config.h"
 #include "client/data/world_view.h"
 #include "client/render/character_pose.h"
 #include "client/render/hd_frame_textures.h"

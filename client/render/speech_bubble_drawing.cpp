@@ -12,6 +12,7 @@
 #include "client/session/entity_model.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/control_options.h"
+#include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_state_accessors.h"
 
 namespace {

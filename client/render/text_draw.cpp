@@ -7,7 +7,6 @@
 
 #include "client/render/argb_texture.h"
 #include "client/render/cache_eviction.h"
-#include "client/render/hd_text_pass.h"
 #include "client/render/text_measure.h"
 #include "common/nearest.h"
 #include "common/utf8.h"
@@ -138,15 +137,6 @@ void DrawGdiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std
     const RenderedText* rendered = GetRenderedText(ui, renderer, text, ScaledTextSize(pixel_size, scale), regular);
     if (rendered == nullptr) return;
     DrawRenderedText(renderer, *rendered, PlaceGdiText(*rendered, x, y, scale, offset_x, offset_y), colour, shadow);
-}
-
-void DrawUiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,
-                std::uint32_t colour, bool shadow, std::int32_t pixel_size, bool regular) {
-    if (ui.glyph_cache.hd_text_pass) {
-        QueueUiText(ui, renderer, text, x, y, colour, shadow, pixel_size, regular);
-        return;
-    }
-    DrawGdiText(ui, renderer, text, x, y, colour, 1.0f, 0.0f, 0.0f, pixel_size, regular, shadow);
 }
 
 void ReleaseRenderedTexts(GlyphFontCache& cache) {

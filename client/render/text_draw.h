@@ -1,7 +1,7 @@
 // The drawing half of the interface's text engine. Each distinct text is rendered once per weight and size into a
 // white mask texture kept in the interface state's text cache; one mask then serves every colour and alpha
 // through texture modulation, at any window scale. The interface, the market and the side panel draw through
-// DrawUiText, which queues the text for the end of the frame instead while the HD text pass is on.
+// DrawUiText (hd_text_pass.h), which queues the text for the end of the frame instead while the HD text pass is on.
 #pragma once
 
 #include <SDL.h>
@@ -54,11 +54,6 @@ GdiTextPlace PlaceGdiText(const RenderedText& rendered, std::int32_t x, std::int
 // Copies the mask unscaled at its place, tinted and faded by the colour, after the shadow when asked.
 void DrawRenderedText(SDL_Renderer* renderer, const RenderedText& rendered, const GdiTextPlace& place,
                       std::uint32_t colour, bool shadow);
-
-// How the interface draws a line of text in the logical frame: at once at scale 1, or, while the HD text pass is
-// on, queued with the clip rectangle in force and drawn by the end-of-frame flush.
-void DrawUiText(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,
-                std::uint32_t colour, bool shadow, std::int32_t pixel_size, bool regular);
 
 // The largest side a text mask may have on this renderer: kMaxTextMaskSide, or less when the renderer's textures
 // cannot be that large.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/render/draw_rect.h"
+#include "client/render/hd_text_pass.h"
 #include "client/render/interface_images.h"
 #include "client/render/text_draw.h"
 #include "client/render/text_measure.h"

@@ -6,7 +6,7 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
 #include "client/render/restore_clip_rect.h"
-#include "client/screens/dialog_drawing.h"
+#include "client/screens/dialog_pieces.h"
 #include "client/screens/item_picker_drawing.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/dialog_framework.h"

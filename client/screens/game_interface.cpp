@@ -7,6 +7,7 @@
 #include "client/render/argb_texture.h"
 #include "client/render/bitmap_text.h"
 #include "client/render/draw_rect.h"
+#include "client/render/hd_text_pass.h"
 #include "client/render/interface_images.h"
 #include "client/render/minimap_window.h"
 #include "client/render/text_draw.h"

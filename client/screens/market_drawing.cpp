@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/render/hd_text_pass.h"
 #include "client/render/interface_images.h"
 #include "client/render/text_draw.h"
 #include "client/render/text_measure.h"

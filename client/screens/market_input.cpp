@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "client/market/market_rows.h"
-#include "client/screens/market_preview.h"
 #include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
@@ -36,14 +35,6 @@ bool IsLeftButton(const SDL_Event& event, std::uint32_t type) {
 std::int32_t MaxScroll(std::size_t count, std::int32_t visible) {
     const std::int64_t most = static_cast<std::int64_t>(std::min<std::size_t>(count, INT32_MAX)) - visible;
     return static_cast<std::int32_t>(std::max<std::int64_t>(most, 0));
-}
-
-// Shift+O opens and closes the window, except while the search box takes it as a capital letter.
-bool IsToggleKey(const MarketPanel& panel, const SDL_Event& event) {
-    if (event.type != SDL_KEYDOWN || event.key.repeat != 0 || event.key.keysym.sym != SDLK_o) return false;
-    const std::uint16_t mod = event.key.keysym.mod;
-    if ((mod & KMOD_SHIFT) == 0 || (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return false;
-    return !(panel.open && panel.searchFocused);
 }
 
 const MarketListing* SelectedSellable(const MarketPanel& panel) {
@@ -463,19 +454,6 @@ void CloseMarket(MarketPanel& panel, UiState& ui) {
 
 void CloseMarketIfBlocked(MarketPanel& panel, UiState& ui, std::uint8_t, bool allowed) {
     if (panel.open && (!allowed || GetDialogKind(ui) != DialogKind::None || !ui.market_open)) CloseMarket(panel, ui);
-}
-
-bool HandleMarketEvent(MarketPanel& panel, const SDL_Event& event, std::uint64_t mouse_position, UiState& ui,
-                       std::uint8_t gm_level, bool allowed) {
-    CloseMarketIfBlocked(panel, ui, gm_level, allowed);
-    if (allowed && IsToggleKey(panel, event)) {
-        if (!panel.open) return OpenMarket(panel, ui, allowed);
-        CloseMarket(panel, ui);
-        return true;
-    }
-    if (!panel.open) return false;
-    if (panel.live) return HandleLiveMarketEvent(panel, event, mouse_position, ui);
-    return HandlePreviewMarketEvent(panel, event, mouse_position, ui);
 }
 
 bool HandleLiveMarketEvent(MarketPanel& panel, const SDL_Event& event, std::uint64_t mouse_position, UiState& ui) {

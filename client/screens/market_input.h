@@ -1,8 +1,9 @@
 // Opening and closing the market window and what it does with the player's input. The frame loop lets the
-// window close itself once a frame (CloseMarketIfBlocked) and hands it every event (HandleMarketEvent); an event
-// it consumes goes no further. A live window (against the map server) swallows every event while it is open;
-// the preview window's handler is in market_preview.h. The hit regions here are the ones the market's drawing
-// uses: positions are logical pixels of the 704x480 screen and a region includes both end values.
+// window close itself once a frame (CloseMarketIfBlocked) and hands it every event (HandleMarketEvent, in
+// market_event_routing.h); an event it consumes goes no further. A live window (against the map server) swallows
+// every event while it is open; the preview window's handler is in market_preview.h. The hit regions here are the
+// ones the market's drawing uses: positions are logical pixels of the 704x480 screen and a region includes both
+// end values.
 //
 // Typed text is whatever the platform's text input delivers: the search holds at most 48 bytes, the number
 // fields only ASCII digits, at most 10 of them and a value of at most 2,147,483,647.
@@ -44,12 +45,6 @@ void CloseMarket(MarketPanel& panel, UiState& ui);
 // (logout). The GM level is not used.
 void CloseMarketIfBlocked(MarketPanel& panel, UiState& ui, std::uint8_t gm_level, bool allowed);
 
-// One event for the market: the block test, then Shift+O (a press, not a repeat, no Ctrl, Alt or GUI, only while
-// `allowed`) opens or closes the window, then the open window's handler. True when the event was consumed. The
-// pointer is taken only from `mouse_position` (PackMarketMousePosition); for keys and text the caller passes the
-// last known point. The GM level is not used.
-bool HandleMarketEvent(MarketPanel& panel, const SDL_Event& event, std::uint64_t mouse_position, UiState& ui,
-                       std::uint8_t gm_level, bool allowed);
 // The open live window's handler; always true.
 bool HandleLiveMarketEvent(MarketPanel& panel, const SDL_Event& event, std::uint64_t mouse_position, UiState& ui);
 

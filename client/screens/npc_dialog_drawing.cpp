@@ -9,7 +9,7 @@
 #include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
 #include "client/render/sprite_textures.h"
-#include "client/screens/dialog_drawing.h"
+#include "client/screens/dialog_pieces.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/dialog_list.h"

@@ -7,7 +7,7 @@
 
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
-#include "client/screens/dialog_drawing.h"
+#include "client/screens/dialog_pieces.h"
 #include "client/ui/dialog_list.h"
 #include "client/ui/popup_text.h"
 #include "client/ui/ui_state.h"

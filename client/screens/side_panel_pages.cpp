@@ -9,6 +9,7 @@
 
 #include "client/render/bitmap_text.h"
 #include "client/render/classic_character.h"
+#include "client/render/hd_text_pass.h"
 #include "client/render/interface_images.h"
 #include "client/render/text_draw.h"
 #include "client/render/text_measure.h"

@@ -5,6 +5,7 @@
 #include "client/market/market_panel.h"
 #include "client/screens/board_dialogs.h"
 #include "client/render/ui_textures.h"
+#include "client/screens/market_event_routing.h"
 #include "client/screens/settings_dialog_input.h"
 #include "client/screens/dialog_framework.h"
 #include "client/screens/dialog_list.h"

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "client/session/local_walking.h"
-#include "client/session/remote_movement.h"
 
 namespace {
 

@@ -1,5 +1,13 @@
 #include "client/session/entity_records.h"
 
+namespace {
+
+bool Covers(const MovementSegment& segment, std::uint64_t t) {
+    return t >= segment.start_ms && t - segment.start_ms < segment.duration_ms;
+}
+
+}  // namespace
+
 std::string WeaponKindWord(WeaponKind kind) {
     switch (kind) {
         case WeaponKind::None:
@@ -18,4 +26,12 @@ std::string WeaponKindWord(WeaponKind kind) {
 
 CharacterEntity ConstructCharacterEntity() {
     return CharacterEntity{};
+}
+
+const MovementSegment* FindMovementSegment(const CharacterEntity& character, std::uint64_t t) {
+    for (const MovementSegment& segment : character.segments) {
+        if (segment.start_ms > t) return nullptr;
+        if (Covers(segment, t)) return &segment;
+    }
+    return nullptr;
 }

@@ -121,6 +121,9 @@ struct CharacterEntity {
 
 CharacterEntity ConstructCharacterEntity();
 
+// The queued step that covers time t (world clock ms), or null.
+const MovementSegment* FindMovementSegment(const CharacterEntity& character, std::uint64_t t);
+
 struct CreatureEntity {
     std::uint32_t id = 0;
     std::int32_t x = 0;

@@ -302,21 +302,6 @@ void CheckHandshakeTimeout(ServerConnection& connection) {
     EndLoginAttempt(connection, "Server login tidak menjawab dalam " + std::to_string((limit + 999) / 1000) + " detik");
 }
 
-void EndLoginAttempt(ServerConnection& connection, const std::string& text) {
-    const std::string copy = text;  // the text may be one of the connection's own fields
-    connection.status_text = copy;
-    connection.result_code = kLoginResultClientCode;
-    connection.result_message = copy;
-    connection.result_pending = true;
-    Disconnect(connection);
-}
-
-void WipePasswords(ServerConnection& connection) {
-    platform::WipeString(connection.password);
-    platform::WipeString(connection.old_password);
-    platform::WipeString(connection.new_password);
-}
-
 PacketFrame BuildClientHello() {
     PacketFrame frame = {kFrameMarker, 0x00, 0x07, kOpcodeHello, 0x01, 0xFE};
     const auto& tag = protocol_constants::kClientHelloTag;

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "client/session/packet_frame.h"
-#include "client/session/server_connection.h"
+#include "client/session/server_connection_records.h"
+#include "client/session/server_link.h"
 
 inline constexpr const char* kNewCharacterCreatedMessage =
     "Karakter baru telah dibuat... Silahkan pilih 'Lanjut'... Perhatian, keamanan karakter adalah tanggung jawab "
@@ -44,12 +45,7 @@ void HandleLoginServerFrame(ServerConnection& connection, std::span<const std::u
 // Ends the login attempt when the server kept the client waiting longer than the time-out.
 void CheckHandshakeTimeout(ServerConnection& connection);
 
-// Ends the login attempt with a pending result (code 255) that carries the text, so that the login screen stops
-// waiting, and disconnects.
-void EndLoginAttempt(ServerConnection& connection, const std::string& text);
 
-// Empties the password, old password and new password, wiping their bytes.
-void WipePasswords(ServerConnection& connection);
 
 // The two frames that go out unscrambled: the client hello and the map login (empty for a user name outside
 // 1 to 16 bytes).

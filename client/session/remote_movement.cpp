@@ -22,10 +22,6 @@ constexpr std::uint64_t kDefaultDeathMs = 500;
 // Far beyond any real frame; keeps a broken frame time from overflowing the clock.
 constexpr double kMaxFrameMs = 1e12;
 
-bool Covers(const MovementSegment& segment, std::uint64_t t) {
-    return t >= segment.start_ms && t - segment.start_ms < segment.duration_ms;
-}
-
 bool HasEnded(const MovementSegment& segment, std::uint64_t now) {
     return now >= segment.start_ms + segment.duration_ms;
 }
@@ -145,14 +141,6 @@ void SetEntityDirection(WorldState& world, std::uint32_t id, std::uint8_t direct
             character->direction = facing;
         }
     }
-}
-
-const MovementSegment* FindMovementSegment(const CharacterEntity& character, std::uint64_t t) {
-    for (const MovementSegment& segment : character.segments) {
-        if (segment.start_ms > t) return nullptr;
-        if (Covers(segment, t)) return &segment;
-    }
-    return nullptr;
 }
 
 bool IsCharacterMovingAt(const CharacterEntity& character, std::uint64_t t) {

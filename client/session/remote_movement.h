@@ -15,8 +15,6 @@ std::uint8_t ApplyEntityWalk(WorldState& world, std::uint32_t id, std::int32_t x
 // Packet 0x11 for another entity; a walking character turns when its queued movement ends.
 void SetEntityDirection(WorldState& world, std::uint32_t id, std::uint8_t direction);
 
-// The queued step that covers time t (world clock ms), or null.
-const MovementSegment* FindMovementSegment(const CharacterEntity& character, std::uint64_t t);
 bool IsCharacterMovingAt(const CharacterEntity& character, std::uint64_t t);
 std::uint8_t GetCharacterFacingAt(const CharacterEntity& character, std::uint64_t t);
 // 0, 1, 0, 2 for the four quarters of the covering step; 0 when standing.

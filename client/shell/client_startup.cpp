@@ -26,6 +26,7 @@
 #include "client/shell/demo_injection.h"
 #include "client/shell/embedded_patcher.h"
 #include "client/shell/error_box.h"
+#include "client/shell/frame_loop.h"
 #include "client/shell/network_probe.h"
 #include "client/shell/preview_pages.h"
 #include "client/shell/renderer_settings.h"

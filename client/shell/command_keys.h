@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#include "client/shell/game_keys.h"
+#include "client/shell/game_keys_records.h"
+
+struct ClientRun;
 
 // With the target prompt open, Enter clicks the NPC it stands on or casts the spell waiting for it (a cast closes
 // the prompt); with nothing open, Enter clicks a confirmed NPC. Ctrl+Alt+p shows or hides the connection

@@ -5,6 +5,7 @@
 #include "client/data/audio.h"
 #include "client/data/world_hd_assets.h"
 #include "client/render/preview_settings.h"
+#include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/reconnect_prompt.h"
 #include "client/session/entity_model.h"

@@ -466,11 +466,6 @@ constexpr KeyBinding kBindings[] = {
 
 }  // namespace
 
-bool IsPromptInvolved(const KeyNotes& notes) {
-    return notes.prompt_was_open || notes.answered != PromptAnswer::None || notes.unequip_request ||
-           notes.emotion_request || notes.drop_request || notes.item_choice_request || notes.spell_choice_request;
-}
-
 bool PassesKeyRepeatFilter(const UiState& ui, const KeyPress& press) {
     if (!press.repeat) return true;
     const SDL_Keycode key = press.key;

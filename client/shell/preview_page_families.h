@@ -8,7 +8,7 @@
 
 #include <SDL_rect.h>
 
-#include "client/shell/preview_pages.h"
+#include "client/shell/preview_pages_records.h"
 
 // Side panel, inventory and spells (preview_pages_panels.cpp).
 bool SetUpInventoryPage(PreviewPage& page);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/shell/preview_pages.h"
+#include "client/shell/preview_pages_records.h"
 
 // Character, look and HD pose pages.
 bool SetUpCharacterReviewPage(PreviewPage& page);

@@ -3,7 +3,11 @@
 // acted on at the end of the handling, where the answers send their requests.
 #pragma once
 
-#include "client/shell/game_keys.h"
+#include "client/shell/game_keys_records.h"
+
+struct ClientRun;
+struct GameInputState;
+struct UiState;
 
 // Reads the press as a prompt answer or request: an open prompt takes the key as its answer and closes (its line
 // too); a request, a spell macro or a word macro is only noted. Nothing is sent here.

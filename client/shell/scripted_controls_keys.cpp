@@ -13,6 +13,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_page_idioms.h"
+#include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/input_gates.h"

@@ -13,6 +13,7 @@
 #include "client/session/view_geometry.h"
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_controls_walking.h"
+#include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
 #include "client/ui/ui_state_accessors.h"
 
@@ -152,11 +153,6 @@ std::uint32_t MousePreviewEntity(const ClientRun& run) {
 }
 
 }  // namespace
-
-void ReportControlsCheck(ClientRun& run, bool passed) {
-    const bool all = passed && !run.scripted.check_failed;
-    ReportScriptedCheck(run, all, FormatControlsLine(run, all));
-}
 
 bool TakesTargetEdgePage(std::string_view page) {
     return page == "controls-target-edge-tab" || page == "controls-target-edge-spell";

@@ -9,9 +9,6 @@
 
 struct ClientRun;
 
-// The controls pages' verdict: the page passes when `passed` holds and no set-up step failed; the common line.
-void ReportControlsCheck(ClientRun& run, bool passed);
-
 bool TakesTargetEdgePage(std::string_view page);
 void SetUpTargetEdgePage(ClientRun& run);
 void CheckTargetEdgePage(ClientRun& run);

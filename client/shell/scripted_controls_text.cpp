@@ -13,7 +13,7 @@
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_page_idioms.h"
 #include "client/shell/scripted_controls_keys.h"
-#include "client/shell/scripted_pages.h"
+#include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
 #include "client/ui/boards.h"
 #include "client/ui/dialog_framework.h"

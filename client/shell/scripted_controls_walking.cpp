@@ -17,7 +17,7 @@
 #include "client/session/view_geometry.h"
 #include "client/session/world_map.h"
 #include "client/shell/client_run.h"
-#include "client/shell/scripted_controls_targets.h"
+#include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
 
 namespace {

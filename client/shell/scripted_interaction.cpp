@@ -6,7 +6,7 @@
 
 #include "client/data/audio.h"
 #include "client/shell/client_run.h"
-#include "client/shell/scripted_pages.h"
+#include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/post_editor.h"

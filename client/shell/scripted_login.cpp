@@ -13,7 +13,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/login_actions.h"
 #include "client/shell/renderer_settings.h"
-#include "client/shell/scripted_pages.h"
+#include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
 #include "client/ui/ui_state_accessors.h"
 #include "platform/secure_memory.h"

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/market_preview.h"
 #include "client/shell/client_run.h"

@@ -13,16 +13,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-struct ClientRun;
+#include "client/shell/scripted_page_state.h"
 
-struct ScriptedPageState {
-    bool check_failed = false;  // any set-up step or check may set it; the exit code follows it
-    bool first_frame_done = false;
-    std::uint32_t music_starts = 0;  // the music's start count when the logout pages queued their keys
-};
+struct ClientRun;
 
 enum class ScriptedStage : std::uint8_t {
     Market,       // before the login state
@@ -51,19 +46,6 @@ void RunScriptedPageInFrame(ClientRun& run);
 // After the first frame was drawn, in a capture run: the page's check (at most one per page, the first family
 // whose test the name passes and that has a check).
 void CheckScriptedPage(ClientRun& run);
-
-// A line of the page on the standard output (a measurement before the result line, or the result itself),
-// ended by a line feed and flushed.
-void PrintScriptedLine(const std::string& line);
-
-// The check's verdict: the flag takes the result, and the line (ended by a line feed) goes to the standard
-// output.
-void ReportScriptedCheck(ClientRun& run, bool passed, const std::string& line);
-
-// The result line shared by the controls pages: "CONTROLS OK: " or "CONTROLS FAILED: " + page + " casts=" ...
-// " slot=" ... " target=" (current target, lower-case hexadecimal) " items=" ... " refresh=" ... " ui-clicks="
-// ... " group-offset=" (the first visible row of the status text).
-std::string FormatControlsLine(const ClientRun& run, bool passed);
 
 // The scripted reset of the loop state before any page queues its events: the counters and recorded requests
 // cleared, no confirmed target and no direct spell; with a target prompt already open spell slot 1 waits on the

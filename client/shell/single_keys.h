@@ -4,7 +4,9 @@
 // text line leaves its own character to be swallowed by the line.
 #pragma once
 
-#include "client/shell/game_keys.h"
+#include "client/shell/game_keys_records.h"
+
+struct ClientRun;
 
 // The first row whose key and condition fit acts and takes the press; false when none does. Rows that need no
 // dialog do nothing while a dialog or the market is open; the Ctrl rows are reached only while a post or mail

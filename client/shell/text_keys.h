@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "client/shell/game_keys.h"
+#include "client/shell/game_keys_records.h"
+
+struct ClientRun;
 
 // Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+A on the active field; true when the press was one of them.
 bool HandleClipboardKey(ClientRun& run, const KeyPress& press);

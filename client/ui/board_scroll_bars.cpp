@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "client/ui/boards.h"
+#include "client/ui/board_records.h"
+#include "client/ui/board_requests.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/post_editor.h"
 #include "client/ui/post_view.h"

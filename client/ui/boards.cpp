@@ -396,31 +396,6 @@ bool ScrollBoardDialog(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t
     return false;
 }
 
-bool RequestNextBoardPage(UiState& ui) {
-    const bool posts = IsKind(ui, DialogKind::PostList);
-    if ((!posts && !IsKind(ui, DialogKind::MailList)) || !ui.board_more_pages || ui.board_page_requested ||
-        ui.board_request_type != 0) {
-        return false;
-    }
-    ui.board_request_type = kBoardRequestPosts;
-    ui.board_request_board = posts ? ui.board_id : 0;
-    ui.board_request_flag = 0;
-    ui.board_page_requested = true;
-    return true;
-}
-
-bool TakeBoardRequest(UiState& ui, std::uint8_t& kind, std::uint16_t& board, std::uint16_t& post,
-                      std::uint8_t& first_page) {
-    if (ui.board_request_type == 0) return false;
-    kind = ui.board_request_type;
-    board = ui.board_request_board;
-    post = ui.board_request_post;
-    first_page = ui.board_request_flag;
-    ui.board_request_type = 0;
-    ui.board_request_flag = 1;
-    return true;
-}
-
 bool OpenSelectedBoardEntry(UiState& ui) {
     if (!IsListKind(ui.dialog_kind) || !HasSelectedRow(ui)) return false;
     RunDialogCommand(ui, C::Open);
@@ -483,3 +458,19 @@ void ResetPostViewSelection(UiState& ui) {
     ui.post_selection_end = 0;
     ui.post_selection_dragging = false;
 }
+
+namespace {
+
+bool InstallBoardDialogHooks() {
+    DialogKindHooks hooks;
+    hooks.run = RunBoardDialogCommand;
+    hooks.confirm_delete = QueueConfirmedDeletion;
+    InstallDialogKindHooks(DialogKind::BoardList, DialogKind::BoardPage, hooks);
+    return true;
+}
+
+}  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_board_dialog_hooks = InstallBoardDialogHooks();

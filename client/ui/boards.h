@@ -11,49 +11,16 @@
 // fewer than 20 rows, or one that adds no new id, ends the continuation.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "client/ui/board_records.h"
+#include "client/ui/board_requests.h"
 #include "client/ui/dialog_kind.h"
 
 struct UiState;
-
-struct BoardRow {
-    std::uint16_t id = 0;  // board id in the board list, else the post or mail id
-    // Post list: non-zero marks the row; mail list: colour index of an unread mail, 0 when read; board list: 143.
-    std::uint8_t mark = 0;
-    std::uint8_t month = 0;
-    std::uint8_t day = 0;
-    std::string author;  // empty in the board list
-    std::string title;   // the board name in the board list
-};
-
-// The wrapped lines of the open post or mail, kept for the text and font they were made from: drawing and every
-// drag motion ask for them, and wrapping a long post each time would cost more than a frame.
-struct PostViewLayout {
-    std::string source;                      // `post_text` the lines were made from
-    std::array<std::int32_t, 128> widths{};  // the bitmap font's width of each ASCII byte they were measured with
-    std::vector<std::string> lines;
-    std::string text;  // the lines joined with "\n"
-    bool valid = false;
-};
-
-// Request kinds of `board_request_type` (the command byte of client packet 0x3B).
-inline constexpr std::uint8_t kBoardRequestBoards = 1;
-inline constexpr std::uint8_t kBoardRequestPosts = 2;  // board 0: the T-Mail list
-inline constexpr std::uint8_t kBoardRequestRead = 3;   // board 0: a mail
-inline constexpr std::uint8_t kBoardRequestDelete = 5;
-inline constexpr std::uint8_t kBoardRequestMark = 7;
-inline constexpr std::uint8_t kBoardRequestAskToWrite = 8;
-inline constexpr std::uint8_t kBoardRequestMail = 9;
-
-inline constexpr std::size_t kBoardPageRows = 20;  // a full page; another may follow
-inline constexpr std::uint64_t kBoardListVisible = 16;
-inline constexpr std::uint8_t kBoardNameMark = 143;  // the colour index board names are drawn in
-inline constexpr std::uint8_t kBoardRightsAskFirst = 6;
 
 // Server packet 0x31. Never refused as a whole: every field is read only as far as the payload holds it, a cut
 // row ends its list, and the dialog kind changes only when the layout was read to its rows (lists) or its whole
@@ -77,14 +44,6 @@ bool MoveBoardListSelection(UiState& ui, std::int32_t delta);
 // 23..413, from the body's top to y 299) moves its first line as its scroll bar does, leaving the caret where it
 // is. False outside, in other kinds and while an overlay is up; true for 0 steps in the area.
 bool ScrollBoardDialog(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t steps);
-
-// Queues the next page of the post list (kind 2) or the mailbox (kind 5) when the last page was full, no page is
-// pending and nothing else is queued. True when queued.
-bool RequestNextBoardPage(UiState& ui);
-
-// Hands the queued request to the frame loop and clears it (the first-page flag goes back to 1); false when none.
-bool TakeBoardRequest(UiState& ui, std::uint8_t& kind, std::uint16_t& board, std::uint16_t& post,
-                      std::uint8_t& first_page);
 
 // A double click on a list row: runs Open on the selected row of kinds 1, 2, 5; false without one.
 bool OpenSelectedBoardEntry(UiState& ui);

@@ -8,19 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "client/ui/chat_log_records.h"
+
 struct UiState;
-
-inline constexpr std::size_t kChatLogLimit = 200;    // entries; the oldest is dropped
-inline constexpr std::size_t kNoticeLogLimit = 100;  // display lines; the oldest is dropped
-inline constexpr std::size_t kLogVisibleLines = 5;
-inline constexpr std::int32_t kNoticeWrapWidth = 180;
-inline constexpr std::int32_t kNoticePixelSize = 6;
-
-struct ChatLogEntry {
-    std::uint64_t background_class = 0;  // band of the chat background behind the line: 0 normal, 1..3 highlighted
-    std::uint8_t colour_index = 0;       // into `interface_colours`
-    std::string text;
-};
 
 // Server message packet 0x0A (types other than the pop-up): type 3 is a notice, every other type a chat line
 // whose band and colour follow from the type. A whisper (type 0) names its sender before the first double

@@ -3,13 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "client/ui/boards.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
-#include "client/ui/exchange_steps.h"
-#include "client/ui/item_mix_dialog.h"
-#include "client/ui/npc_dialog.h"
-#include "client/ui/popup_text.h"
 #include "client/ui/ui_state.h"
 
 namespace {
@@ -21,14 +16,9 @@ constexpr std::int32_t kFrameHeight = 480;
 constexpr std::int32_t kMapViewLeft = 14;
 constexpr std::int32_t kMapViewWidth = 472;
 
-// Pop-up (kind 15) and paper (kind 16) sizes.
+// Paper (kind 16) sizes; the pop-up (kind 15) sizes itself by its text (popup_text.cpp).
 constexpr std::int64_t kPopupMargin = 72;
-constexpr std::int64_t kPopupMinWidth = 224;
-constexpr std::int64_t kPopupMaxWidth = 600;
 constexpr std::int64_t kPopupLineHeight = 14;
-constexpr std::int64_t kPopupExtraHeight = 114;
-constexpr std::int64_t kPopupMinHeight = 128;
-constexpr std::int64_t kPopupMaxHeight = 440;
 constexpr std::int64_t kPaperColumnWidth = 10;
 constexpr std::int64_t kPaperMinWidth = 192;
 constexpr std::int64_t kPaperMaxWidth = 600;
@@ -150,46 +140,42 @@ constexpr std::int32_t OverMapView(std::int32_t width) {
 
 constexpr std::array<DialogKindRow, kLastDialogKind + 1> kDialogKinds = {{
     /* 0 none */ Row(446, 366, {}),
-    /* 1 */ Row(446, 366, kBoardListButtons, "DLGBBS01", RunBoardDialogCommand, C::Open),
-    /* 2 */ Row(446, 366, kPostListButtons, "DLGBBS02", RunBoardDialogCommand, C::Open),
-    /* 3 */ Row(446, 366, kPostViewButtons, "DLGBBS03", RunBoardDialogCommand, C::List),
-    /* 4 */ Row(446, 366, kEditorButtons, "DLGBBS04", RunBoardDialogCommand),
-    /* 5 */ DrawingEnabledButtons(Row(446, 366, kMailListButtons, "DLGBBS05", RunBoardDialogCommand, C::Open)),
-    /* 6 */ Row(446, 366, kMailViewButtons, "DLGBBS06", RunBoardDialogCommand, C::List),
-    /* 7 */ Row(446, 366, kEditorButtons, "DLGBBS07", RunBoardDialogCommand),
-    /* 8 */ Row(446, 366, kBoardPageButtons, "DLGBBS08", RunBoardDialogCommand),
+    /* 1 */ Row(446, 366, kBoardListButtons, "DLGBBS01", nullptr, C::Open),
+    /* 2 */ Row(446, 366, kPostListButtons, "DLGBBS02", nullptr, C::Open),
+    /* 3 */ Row(446, 366, kPostViewButtons, "DLGBBS03", nullptr, C::List),
+    /* 4 */ Row(446, 366, kEditorButtons, "DLGBBS04"),
+    /* 5 */ DrawingEnabledButtons(Row(446, 366, kMailListButtons, "DLGBBS05", nullptr, C::Open)),
+    /* 6 */ Row(446, 366, kMailViewButtons, "DLGBBS06", nullptr, C::List),
+    /* 7 */ Row(446, 366, kEditorButtons, "DLGBBS07"),
+    /* 8 */ Row(446, 366, kBoardPageButtons, "DLGBBS08"),
     /* 9 */ Row(635, 390, kUserListButtons, nullptr, RunCloseCommand),
     /* 10 */
-    EnterWhen(WithOccluder(DrawingEnabledButtons(Row(374, 316, kNpcMenuButtons, nullptr, RunNpcDialogCommand, C::Open)),
-                           "DLGMSG3"),
+    EnterWhen(WithOccluder(DrawingEnabledButtons(Row(374, 316, kNpcMenuButtons, nullptr, nullptr, C::Open)), "DLGMSG3"),
               DialogEnterRule::NpcMenuRow),
     /* 11 */
-    WithOccluder(DrawingEnabledButtons(Row(314, 246, kNpcTextButtons, nullptr, RunNpcDialogCommand, C::Next)),
-                 "DLGMSG1"),
+    WithOccluder(DrawingEnabledButtons(Row(314, 246, kNpcTextButtons, nullptr, nullptr, C::Next)), "DLGMSG1"),
     /* 12 (its occluder depends on the portrait; Enter in the answer field sends it, never an empty one) */
-    DrawingEnabledButtons(Row(374, 246, kNpcInputButtons, nullptr, RunNpcDialogCommand, C::Ok)),
+    DrawingEnabledButtons(Row(374, 246, kNpcInputButtons, nullptr, nullptr, C::Ok)),
     /* 13 */
-    EnterWhen(WithOccluder(Row(434, 371, kMerchantBuyButtons, nullptr, RunNpcDialogCommand, C::Open), "DLGMERC3"),
+    EnterWhen(WithOccluder(Row(434, 371, kMerchantBuyButtons, nullptr, nullptr, C::Open), "DLGMERC3"),
               DialogEnterRule::NpcMenuRow),
     /* 14 */
-    EnterWhen(WithOccluder(Row(314, 356, kMerchantSellButtons, nullptr, RunNpcDialogCommand, C::Open), "DLGMERC1"),
+    EnterWhen(WithOccluder(Row(314, 356, kMerchantSellButtons, nullptr, nullptr, C::Open), "DLGMERC1"),
               DialogEnterRule::NpcMenuRow),
     /* 15 (sized by its text) */ Row(0, 0, kPopupButtons, nullptr, RunCloseCommand, C::Close),
     /* 16 (sized by packet 0x35) */ Row(0, 0, kPaperButtons, nullptr, RunCloseCommand, C::Close),
-    /* 17 */ Row(506, 322, kExchangeButtons, nullptr, RunExchangeDialogCommand),
+    /* 17 */ Row(506, 322, kExchangeButtons, nullptr, nullptr),
     /* 18 */
-    EnterWhen(DrawingEnabledButtons(Row(287, 277, kPickerButtons, nullptr, RunExchangeDialogCommand, C::Add)),
+    EnterWhen(DrawingEnabledButtons(Row(287, 277, kPickerButtons, nullptr, nullptr, C::Add)),
               DialogEnterRule::ExchangePickerRow),
-    /* 19 */ DrawingEnabledButtons(Row(287, 277, kAmountButtons, nullptr, RunExchangeDialogCommand)),
+    /* 19 */ DrawingEnabledButtons(Row(287, 277, kAmountButtons, nullptr, nullptr)),
     /* 20 */
-    DrawingEnabledButtons(
-        WithX(Row(446, 274, kItemMixButtons, nullptr, RunItemMixDialogCommand, C::Add), OverMapView(446))),
+    DrawingEnabledButtons(WithX(Row(446, 274, kItemMixButtons, nullptr, nullptr, C::Add), OverMapView(446))),
     /* 21 */
-    EnterWhen(DrawingEnabledButtons(
-                  WithX(Row(287, 277, kPickerButtons, nullptr, RunItemMixDialogCommand, C::Add), OverMapView(287))),
+    EnterWhen(DrawingEnabledButtons(WithX(Row(287, 277, kPickerButtons, nullptr, nullptr, C::Add), OverMapView(287))),
               DialogEnterRule::MixPickerRow),
     /* 22 */
-    DrawingEnabledButtons(WithX(Row(287, 277, kAmountButtons, nullptr, RunItemMixDialogCommand), OverMapView(287))),
+    DrawingEnabledButtons(WithX(Row(287, 277, kAmountButtons, nullptr, nullptr), OverMapView(287))),
     /* 23 */ Row(407, 391, kFriendListButtons, "FRIEND", RunFriendListCommand),
     /* 24 */ Row(407, 410, kSoundButtons, "DlgScntl", RunSettingsCommand),
     /* 25 */ Row(407, 410, kOptionsButtons, "DLGOPT", RunSettingsCommand),
@@ -264,15 +250,33 @@ const DialogKindRow& GetDialogKindRow(DialogKind kind) {
     return kDialogKinds[value <= kLastDialogKind ? value : 0];
 }
 
+namespace {
+
+std::array<DialogKindHooks, kLastDialogKind + 1>& InstalledKindHooks() {
+    static std::array<DialogKindHooks, kLastDialogKind + 1> hooks{};
+    return hooks;
+}
+
+}  // namespace
+
+void InstallDialogKindHooks(DialogKind first, DialogKind last, const DialogKindHooks& hooks) {
+    for (std::uint32_t value = std::max(KindValue(first), 1u); value <= std::min(KindValue(last), kLastDialogKind);
+         ++value) {
+        InstalledKindHooks()[value] = hooks;
+    }
+}
+
+const DialogKindHooks& GetDialogKindHooks(DialogKind kind) {
+    const std::uint32_t value = KindValue(kind);
+    return InstalledKindHooks()[value <= kLastDialogKind ? value : 0];
+}
+
 SDL_Rect GetDialogRect(const UiState& ui) {
     const DialogKindRow& row = GetDialogKindRow(ui.dialog_kind);
     std::int32_t width = row.width;
     std::int32_t height = row.height;
-    if (IsKind(ui, DialogKind::PopupText)) {
-        width = ClampSize(MeasurePopupTextWidestLine(ui) + kPopupMargin, kPopupMinWidth, kPopupMaxWidth);
-        const auto lines =
-            static_cast<std::int64_t>(WrapPopupText(ui, width - static_cast<std::int32_t>(kPopupMargin)).size());
-        height = ClampSize(lines * kPopupLineHeight + kPopupExtraHeight, kPopupMinHeight, kPopupMaxHeight);
+    if (const auto size = GetDialogKindHooks(ui.dialog_kind).size) {
+        size(ui, width, height);
     } else if (IsKind(ui, DialogKind::PaperText)) {
         width = ClampSize(std::int64_t{ui.paper_columns} * kPaperColumnWidth + kPopupMargin, kPaperMinWidth,
                           kPaperMaxWidth);
@@ -287,7 +291,7 @@ SDL_Rect GetDialogRect(const UiState& ui) {
 }
 
 const char* GetDialogOccluderImage(const UiState& ui) {
-    if (IsKind(ui, DialogKind::NpcInput)) return IsNpcPortraitShown(ui) ? "DLGMSG5" : "DLGMSG51";
+    if (const auto occluder = GetDialogKindHooks(ui.dialog_kind).occluder) return occluder(ui);
     return GetDialogKindRow(ui.dialog_kind).occluder_image;
 }
 
@@ -404,10 +408,14 @@ DialogCommand PressFocusedDialogButton(UiState& ui) {
 
 void RunDialogCommand(UiState& ui, DialogCommand command) {
     if (command == C::None || !IsDialogCommandEnabled(ui, command)) return;
-    if (command == C::Delete && IsDeleteConfirmUp(ui)) QueueConfirmedDeletion(ui);
+    if (command == C::Delete && IsDeleteConfirmUp(ui)) {
+        if (const auto confirm_delete = GetDialogKindHooks(ui.dialog_kind).confirm_delete) confirm_delete(ui);
+    }
     if (CloseDialogOverlay(ui)) return;
     ui.editor_button_focus = -1;
-    if (const DialogCommandArm run = GetDialogKindRow(ui.dialog_kind).run) run(ui, command);
+    DialogCommandArm run = GetDialogKindRow(ui.dialog_kind).run;
+    if (run == nullptr) run = GetDialogKindHooks(ui.dialog_kind).run;
+    if (run != nullptr) run(ui, command);
 }
 
 void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus) {
@@ -417,6 +425,11 @@ void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus) {
     ui.dialog_dragging = false;
     ui.pressed_dialog_command = DialogCommand::None;
     ui.editor_button_focus = button_focus;
+}
+
+void CloseDialogForPrompt(UiState& ui) {
+    ui.dialog_kind = DialogKind::None;
+    ui.dialog_dragging = false;
 }
 
 void CloseActiveDialog(UiState& ui) {
@@ -436,13 +449,7 @@ void CloseActiveDialog(UiState& ui) {
         return;
     }
     if (kind == DialogKind::Exchange) ui.exchange_action_kind = kExchangeActionCancel;
-    if (IsDialogKindIn(kind, DialogKind::ItemMix, DialogKind::MixAmount)) {
-        ui.mix_items.clear();
-        CloseMixAmountInput(ui);
-        ui.mix_picker_row = 0;
-        ui.mix_picker_top = 0;
-        ui.mix_selected_row = -1;
-    }
+    if (const auto closed = GetDialogKindHooks(kind).closed) closed(ui);
     if (kind == DialogKind::MerchantBuy || kind == DialogKind::MerchantSell) {
         ui.merchant_rows.clear();
         ui.npc_list_top = 0;

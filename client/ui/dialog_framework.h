@@ -7,9 +7,10 @@
 // Adding a dialog kind's behaviour (the kinds whose contents come later: boards, NPC dialogs, settings, user list,
 // exchange, item mix, world map):
 // - Its row in `kDialogKinds` (dialog_framework.cpp) already holds its size, default place, frame image, button
-//   table and Enter default. Give the row's `run` the kind's command arm, a function of the kind's own file
-//   (`void RunXxxDialogCommand(UiState&, DialogCommand)`): RunDialogCommand calls it after the common steps, with
-//   an enabled command and the focus already cleared. Kinds 1..8 must keep Close (command 1) closing.
+//   table and Enter default. The kind's own file installs its command arm (`void RunXxxDialogCommand(UiState&,
+//   DialogCommand)`) and any other hook (DialogKindHooks) with InstallDialogKindHooks: RunDialogCommand calls the
+//   arm after the common steps, with an enabled command and the focus already cleared. The framework never
+//   includes a kind's file. Kinds 1..8 must keep Close (command 1) closing.
 // - An enabling rule of its own goes into IsDialogCommandEnabled in the order the rules are numbered there.
 // - Drawing: the kind's row in `kDialogDrawing` (client/screens/dialog_drawing.cpp) takes its draw function.
 #pragma once
@@ -50,6 +51,22 @@ enum class DialogEnterRule : std::uint8_t {
 
 // A kind's part of RunDialogCommand.
 using DialogCommandArm = void (*)(UiState& ui, DialogCommand command);
+
+// What a kind's own file adds to the framework (boards, NPC dialogs, pop-up, exchange, item mix). The file
+// installs them for its kinds from a static initialiser whose flag client/ui/CMakeLists.txt names, so every program
+// that links the interface library has them; a kind without hooks has only its row.
+struct DialogKindHooks {
+    DialogCommandArm run = nullptr;  // the command arm, where the row has none
+    // The size of a kind sized by its contents, in place of the row's.
+    void (*size)(const UiState& ui, std::int32_t& width, std::int32_t& height) = nullptr;
+    const char* (*occluder)(const UiState& ui) = nullptr;  // in place of the row's occluder image
+    void (*confirm_delete)(UiState& ui) = nullptr;         // Delete on the confirmation overlay, before it closes
+    void (*closed)(UiState& ui) = nullptr;                 // CloseActiveDialog's own clean-up of the kind
+};
+// For the kinds first..last; kind 0 and values above 30 are ignored, a second call for a kind replaces the first.
+void InstallDialogKindHooks(DialogKind first, DialogKind last, const DialogKindHooks& hooks);
+// The installed hooks of a kind; none for kind 0, values above 30 and kinds nobody installed.
+const DialogKindHooks& GetDialogKindHooks(DialogKind kind);
 
 // Everything the framework knows of one kind.
 struct DialogKindRow {
@@ -116,5 +133,8 @@ void CloseActiveDialog(UiState& ui);
 // Shows `kind` at its default place with no drag and no pressed button left from before; `button_focus` is the
 // keyboard's button (-1: none).
 void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus);
+
+// What every prompt opener does to the open dialog: closes it (and its drag) without its own closing steps.
+void CloseDialogForPrompt(UiState& ui);
 
 inline constexpr const char* kFriendListSaveFailed = "Daftar teman gagal disimpan di perangkat.";

@@ -5,6 +5,7 @@
 
 #include "client/ui/chat_log.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/exchange.h"
 #include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_picker.h"
 #include "client/ui/popup_text.h"
@@ -262,3 +263,18 @@ std::string GetExchangePartnerShortName(const UiState& ui) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;
 }
+
+namespace {
+
+bool InstallExchangeDialogHooks() {
+    DialogKindHooks hooks;
+    hooks.run = RunExchangeDialogCommand;
+    InstallDialogKindHooks(DialogKind::Exchange, DialogKind::ExchangeAmount, hooks);
+    return true;
+}
+
+}  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_exchange_dialog_hooks = InstallExchangeDialogHooks();

@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "client/ui/exchange_records.h"
+
 struct UiState;
-
-inline constexpr std::uint8_t kNoExchangeAction = 255;
-
-struct ExchangeItem {
-    std::uint16_t icon = 0;  // 0xFFFF draws no icon
-    std::uint8_t colour = 0;
-    std::string name;
-};
 
 // The exchange step waiting to be sent (kind, partner id, slot, amount), once; the pending step is cleared. False
 // when none waits or no exchange runs (partner 0).

@@ -11,16 +11,9 @@
 #include <string>
 
 #include "client/ui/dialog_kind.h"
-#include "client/ui/exchange.h"
+#include "client/ui/exchange_records.h"
 
 struct UiState;
-
-// The actions, as client packet 0x4A numbers them.
-inline constexpr std::uint8_t kExchangeActionOfferItem = 1;
-inline constexpr std::uint8_t kExchangeActionOfferPart = 2;
-inline constexpr std::uint8_t kExchangeActionOfferGold = 3;
-inline constexpr std::uint8_t kExchangeActionCancel = 4;
-inline constexpr std::uint8_t kExchangeActionOk = 5;
 
 inline constexpr const char* kExchangeCompletedText = "Exchange completed.";
 inline constexpr const char* kExchangeCancelledText = "Exchange cancelled.";

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/ui/dialog_framework.h"
+#include "client/ui/item_mix.h"
 #include "client/ui/item_picker.h"
 #include "client/ui/ui_state.h"
 
@@ -181,3 +182,25 @@ bool TakeMixRequest(UiState& ui, std::vector<MixEntry>& list) {
     ui.mix_request.clear();
     return true;
 }
+
+namespace {
+
+bool InstallItemMixDialogHooks() {
+    DialogKindHooks hooks;
+    hooks.run = RunItemMixDialogCommand;
+    hooks.closed = [](UiState& ui) {
+        ui.mix_items.clear();
+        CloseMixAmountInput(ui);
+        ui.mix_picker_row = 0;
+        ui.mix_picker_top = 0;
+        ui.mix_selected_row = -1;
+    };
+    InstallDialogKindHooks(DialogKind::ItemMix, DialogKind::MixAmount, hooks);
+    return true;
+}
+
+}  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_item_mix_dialog_hooks = InstallItemMixDialogHooks();

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "client/ui/dialog_kind.h"
-#include "client/ui/item_mix.h"
+#include "client/ui/item_mix_records.h"
 
 struct UiState;
 

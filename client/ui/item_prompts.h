@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "client/ui/prompts.h"
+
 struct UiState;
 
 inline constexpr const char* kThrowQuestion = "Benar mau melempar barang ini? (Y/N)";
@@ -19,11 +21,6 @@ inline constexpr const char* kUnequipQuestion = "Lepas? [wahsnlrbmc/LRFC/A]";
 // Server packet 0x4E: for inventory slot 1..52 runs Esc's cancel, closes the dialog and the one-key prompts and
 // asks the throw question for that slot; other slots are ignored.
 void BeginThrowConfirm(UiState& ui, std::uint8_t slot);
-
-// The prompt lines that Esc closes, with their texts: quit, whisper, chat, group invite, slot swap, ignore list,
-// amount, editor focus, spell answer, mix amount, target waits, item choice, unequip and emotion. The open dialog
-// and the spell choice prompt stay.
-void ClosePromptLines(UiState& ui);
 
 // The openers. "Cancels" below means Esc's cancel runs first.
 // A used spell slot of kind 1: cancels, closes the dialog and asks the spell's question; false otherwise.

@@ -504,3 +504,21 @@ std::vector<SDL_Rect> GetPortraitWindowRects(const UiState& ui) {
     if (ui.side_panel_mode == SidePanelMode::Profile) rects.push_back(kProfileLookBox);
     return rects;
 }
+
+namespace {
+
+bool InstallNpcDialogHooks() {
+    DialogKindHooks hooks;
+    hooks.run = RunNpcDialogCommand;
+    InstallDialogKindHooks(DialogKind::NpcMenu, DialogKind::MerchantSell, hooks);
+    // The answer dialog's opaque parts depend on its portrait.
+    hooks.occluder = [](const UiState& ui) { return IsNpcPortraitShown(ui) ? "DLGMSG5" : "DLGMSG51"; };
+    InstallDialogKindHooks(DialogKind::NpcInput, DialogKind::NpcInput, hooks);
+    return true;
+}
+
+}  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_npc_dialog_hooks = InstallNpcDialogHooks();

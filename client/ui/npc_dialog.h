@@ -13,36 +13,9 @@
 #include <vector>
 
 #include "client/ui/dialog_kind.h"
+#include "client/ui/npc_dialog_records.h"
 
 struct UiState;
-
-// The appearance of a portrait drawn as a character, in the order the character drawing takes it.
-struct NpcPortraitAppearance {
-    std::int32_t armour = 0;
-    std::int32_t armour_colour = 0;
-    std::int32_t face = 0;
-    std::int32_t hair_colour = 0;
-    std::uint8_t state = 0;
-    std::int16_t weapon = -1;  // -1 (0xFFFF) none
-    std::int32_t weapon_colour = 0;
-    std::int32_t shield = -1;  // -1 none
-    std::int32_t shield_colour = 0;
-};
-
-struct MerchantRow {
-    std::uint16_t icon = 0;  // item picture number; values from 0xC000 are stored less 0xC000
-    std::uint8_t colour = 0;
-    std::uint32_t price = 0;
-    std::uint8_t slot = 0;  // inventory slot in sell lists, 0 in buy lists
-    std::string name;
-    std::string detail;  // empty in sell lists
-};
-
-inline constexpr std::uint8_t kNpcMenuPacket = 0x2F;
-inline constexpr std::uint8_t kNpcPagePacket = 0x30;
-inline constexpr std::uint8_t kNpcMenuAnswer = 0x39;
-inline constexpr std::uint8_t kNpcPageAnswer = 0x3A;
-inline constexpr std::size_t kMostMerchantRows = 255;
 
 // Applies packet 0x2F or 0x30 (payload: form, variant, the NPC's 32-bit id, a short header with a sprite portrait
 // or a long one with a character's look, the text and what the form adds). The short header's layout is tried

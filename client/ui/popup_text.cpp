@@ -85,3 +85,38 @@ std::int64_t MeasurePopupTextWidestLine(const UiState& ui) {
     }
     return cache.widest_line;
 }
+
+namespace {
+
+constexpr std::int64_t kPopupMargin = 72;
+constexpr std::int64_t kPopupMinWidth = 224;
+constexpr std::int64_t kPopupMaxWidth = 600;
+constexpr std::int64_t kPopupLineHeight = 14;
+constexpr std::int64_t kPopupExtraHeight = 114;
+constexpr std::int64_t kPopupMinHeight = 128;
+constexpr std::int64_t kPopupMaxHeight = 440;
+
+std::int32_t ClampSize(std::int64_t value, std::int64_t low, std::int64_t high) {
+    return static_cast<std::int32_t>(std::clamp(value, low, high));
+}
+
+// The pop-up is as wide as its widest line allows and as high as its text wraps to at that width.
+void SizePopup(const UiState& ui, std::int32_t& width, std::int32_t& height) {
+    width = ClampSize(MeasurePopupTextWidestLine(ui) + kPopupMargin, kPopupMinWidth, kPopupMaxWidth);
+    const auto lines =
+        static_cast<std::int64_t>(WrapPopupText(ui, width - static_cast<std::int32_t>(kPopupMargin)).size());
+    height = ClampSize(lines * kPopupLineHeight + kPopupExtraHeight, kPopupMinHeight, kPopupMaxHeight);
+}
+
+bool InstallPopupDialogHooks() {
+    DialogKindHooks hooks;
+    hooks.size = SizePopup;
+    InstallDialogKindHooks(DialogKind::PopupText, DialogKind::PopupText, hooks);
+    return true;
+}
+
+}  // namespace
+
+// Installed before main; client/ui/CMakeLists.txt names the flag so that every program linking the interface
+// library links this file too.
+extern "C" const bool tavri_popup_dialog_hooks = InstallPopupDialogHooks();

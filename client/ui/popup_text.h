@@ -8,21 +8,9 @@
 #include <string>
 #include <vector>
 
-struct UiState;
+#include "client/ui/popup_text_records.h"
 
-// The wrapped lines of the one text last asked for, and the pop-up's widest line. The pointer handlers ask for the
-// dialog's rectangle many times a frame and a paper text may be 64 KiB, so the answers are kept until the text,
-// the width or the bitmap font changes. Only the functions below touch it.
-struct PopupTextCache {
-    std::string text;                    // the `popup_text` the answers belong to
-    const std::uint8_t* font = nullptr;  // bitmap font bytes they were measured with
-    std::size_t font_size = 0;
-    bool widest_known = false;
-    std::int64_t widest_line = 0;  // bitmap-font width of the widest line between line feeds
-    std::int32_t wrap_width = -1;  // the width `lines` were wrapped to; -1 none yet
-    std::vector<std::string> lines;
-    std::uint64_t wraps = 0;  // texts actually wrapped so far; read by tests and the benchmark
-};
+struct UiState;
 
 // Opens the pop-up (dialog kind 15) with the text at its first line and the dialog at its default place.
 void OpenPopupText(UiState& ui, std::string text);

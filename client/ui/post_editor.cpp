@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/ui/bitmap_text_measure.h"
-#include "client/ui/boards.h"
+#include "client/ui/board_records.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/text_input.h"

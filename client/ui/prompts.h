@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "client/ui/dialog_framework.h"
+#include "client/ui/prompt_labels.h"
+
 struct UiState;
 
-inline constexpr const char* kSayLabel = ">";
-inline constexpr const char* kShoutLabel = "!";
 inline constexpr const char* kSpellAnswerLabel = "Jawaban: ";
 inline constexpr const char* kGroupInviteLabel = "Nama anggota baru kelompokmu? >";
 inline constexpr const char* kItemSwapLabel = "Ganti urutan barang[a-z,A-Z?] ";
@@ -21,9 +22,6 @@ inline constexpr const char* kQuitLabel = "Kamu mau keluar? (Y/N)";
 inline constexpr const char* kIgnoreListFull =
     "Your ignore list is full. You must remove a name before you can add another.";
 inline constexpr std::size_t kIgnoreListLimit = 20;
-
-// What every prompt opener does to the open dialog: closes it (and its drag) without its own closing steps.
-void CloseDialogForPrompt(UiState& ui);
 
 // Opens the chat line (say, or shout). Closes the dialog, the whisper prompt, the group invite and the slot swap.
 void BeginChatInput(UiState& ui, bool shout);
@@ -50,6 +48,11 @@ bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name);
 
 // Esc's closing, then only the quit question (Y or N) shows.
 void BeginQuitPrompt(UiState& ui);
+
+// The prompt lines that Esc closes, with their texts: quit, whisper, chat, group invite, slot swap, ignore list,
+// amount, editor focus, spell answer, mix amount, target waits, item choice, unequip and emotion. The open dialog
+// and the spell choice prompt stay.
+void ClosePromptLines(UiState& ui);
 
 // Esc: ends the throw question, then closes the friend, macro and profile dialogs, answers the NPC input with
 // its cancel, takes the exchange amount back to the exchange, or else closes every prompt line (after the

@@ -5,13 +5,9 @@
 #include <span>
 #include <string>
 
-struct UiState;
+#include "client/ui/spell_durations_records.h"
 
-// Names are unique in the list; a renewed spell keeps its place.
-struct SpellDuration {
-    std::string name;
-    std::uint64_t end_tick = 0;  // SDL ticks (ms)
-};
+struct UiState;
 
 // Server packet 0x3A: a name after its length byte and the seconds (32-bit); 0 seconds ends the spell. False for
 // a payload too short for its name and seconds, which changes nothing.

@@ -5,11 +5,10 @@
 #include "client/ui/chat_log.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/post_view.h"
-#include "client/ui/prompts.h"
+#include "client/ui/prompt_labels.h"
 #include "client/ui/text_measurer.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/ui_state_accessors.h"
-#include "client/ui/whisper_prompt.h"
 
 namespace {
 
@@ -235,6 +234,21 @@ void BackspacePromptFields(UiState& ui) {
 }
 
 }  // namespace
+
+void TypeWhisperText(UiState& ui, const char* text) {
+    if (ui.whisper_stage == 0 || text == nullptr) return;
+    if (ui.whisper_stage == 1 && ui.whisper_prefilled) {
+        ui.whisper_input.clear();
+        CollapseInputCaret(ui, 0);
+        ui.whisper_prefilled = false;
+    }
+    DeleteInputSelectionIn(ui, ui.whisper_input);
+    if (ui.whisper_stage == 1) {
+        InsertPromptText(ui, ui.whisper_input, text, kWhisperTargetMaxBytes, kWhisperTargetLabel);
+    } else {
+        InsertPromptText(ui, ui.whisper_input, text, kWhisperMessageMaxBytes, WhisperMessageLabel(ui.whisper_target));
+    }
+}
 
 std::size_t CharacterStartAt(std::string_view text, std::size_t index) {
     index = std::min(index, text.size());

@@ -29,6 +29,8 @@ inline constexpr std::size_t kSlotSwapMaxBytes = 7;
 inline constexpr std::size_t kIgnoreNameInputMaxBytes = 16;
 inline constexpr std::size_t kGroupNameInputMaxBytes = 16;
 inline constexpr std::size_t kAmountMaxDigits = 10;
+inline constexpr std::size_t kWhisperTargetMaxBytes = 16;
+inline constexpr std::size_t kWhisperMessageMaxBytes = 80;
 
 inline constexpr const char* kIgnoreListEmpty = "Your ignore list is empty.";
 
@@ -78,6 +80,9 @@ bool SelectAllInput(UiState& ui);
 // The selected bytes of the editable text, or without one of an open post or mail view's text (its selection,
 // limited to that text); empty without a selection.
 std::string GetSelectedInputText(UiState& ui);
+
+// Typed text while the whisper prompt is open: at most 16 bytes of recipient or 80 of message, and the line width.
+void TypeWhisperText(UiState& ui, const char* text);
 
 // The whole-character index at or before `index`: where a position from a byte-wise hit test belongs.
 std::size_t CharacterStartAt(std::string_view text, std::size_t index);

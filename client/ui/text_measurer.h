@@ -8,11 +8,9 @@
 #include <functional>
 #include <string_view>
 
-struct UiState;
+#include "client/ui/text_measurer_records.h"
 
-// Logical width in pixels of a text as the interface draws it at a pixel size and weight (regular or semibold).
-using UiTextMeasurer =
-    std::function<std::int32_t(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular)>;
+struct UiState;
 
 // Five pixels a byte: what a text measures when no font can measure it.
 std::int32_t EstimateTextWidth(std::string_view text);

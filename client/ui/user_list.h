@@ -15,32 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/user_list_records.h"
+
 struct UiState;
-
-inline constexpr std::size_t kUserListColumnCount = 5;
-inline constexpr std::uint64_t kUserListVisibleRows = 15;
-
-struct UserListEntry {
-    std::uint8_t path = 0;    // 1..4 select columns 0..3, anything else the fifth
-    std::uint8_t nation = 0;  // the filter value
-    std::uint8_t star = 0;    // 0 none
-    std::uint8_t icon = 0;    // with path and icon 1..4, a path icon
-    std::uint8_t colour = 0;  // into `interface_colours`, for the name
-    std::string name;
-    std::uint64_t arrival = 0;  // position in the packet, the order when not sorted by name
-};
-
-// The columns as last worked out, with what they were worked out from.
-struct UserListColumnCache {
-    bool valid = false;
-    std::uint64_t revision = 0;  // `user_list_revision` they were made for
-    const UserListEntry* entries = nullptr;
-    std::size_t entry_count = 0;
-    bool has_filter = false;
-    std::uint8_t nation = 0;
-    bool sort_by_name = false;
-    std::array<std::vector<const UserListEntry*>, kUserListColumnCount> columns;
-};
 
 // 0x36: the entries, the filters and the column tops are cleared first; under 5 bytes nothing more happens.
 // Then the total and the second count, and entries while 4 bytes remain and fewer than the total were read (a

@@ -1,6 +1,6 @@
 #include "client/ui/whisper_prompt.h"
 
-#include "client/ui/prompts.h"
+#include "client/ui/dialog_framework.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"
 #include "client/ui/whisper_partners.h"
@@ -11,10 +11,6 @@ void CloseWhisperPrompt(UiState& ui) {
     ui.whisper_input.clear();
     CollapseInputCaret(ui, 0);
     ui.whisper_prefilled = false;
-}
-
-std::string WhisperMessageLabel(std::string_view target) {
-    return "-> " + std::string(target) + ": ";
 }
 
 void BeginWhisperPrompt(UiState& ui) {
@@ -33,21 +29,6 @@ void BeginWhisperPrompt(UiState& ui) {
     ui.whisper_partner_index = ui.whisper_partners.empty() ? 0 : ui.whisper_partners.size() - 1;
     ui.whisper_history_index = ui.whisper_history.size();
     ui.whisper_draft.clear();
-}
-
-void TypeWhisperText(UiState& ui, const char* text) {
-    if (ui.whisper_stage == 0 || text == nullptr) return;
-    if (ui.whisper_stage == 1 && ui.whisper_prefilled) {
-        ui.whisper_input.clear();
-        CollapseInputCaret(ui, 0);
-        ui.whisper_prefilled = false;
-    }
-    DeleteInputSelectionIn(ui, ui.whisper_input);
-    if (ui.whisper_stage == 1) {
-        InsertPromptText(ui, ui.whisper_input, text, kWhisperTargetMaxBytes, kWhisperTargetLabel);
-    } else {
-        InsertPromptText(ui, ui.whisper_input, text, kWhisperMessageMaxBytes, WhisperMessageLabel(ui.whisper_target));
-    }
 }
 
 bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message) {

@@ -4,17 +4,13 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "client/ui/prompt_labels.h"
+#include "client/ui/text_input.h"
 
 struct UiState;
 
-inline constexpr const char* kWhisperTargetLabel = "Bisik-bisik ke? >";
-inline constexpr std::size_t kWhisperTargetMaxBytes = 16;
-inline constexpr std::size_t kWhisperMessageMaxBytes = 80;
 inline constexpr std::size_t kWhisperHistoryLimit = 20;
-
-// The label of the message stage.
-std::string WhisperMessageLabel(std::string_view target);
 
 // Opens the recipient stage with the last partner offered (the first typed text replaces it). Closes the dialog,
 // the chat line and the slot swap prompt; the group invite prompt and the ignore menu stay.
@@ -22,9 +18,6 @@ void BeginWhisperPrompt(UiState& ui);
 
 // Closes the prompt: stage 0, recipient and text emptied, the offer taken back, the caret at 0.
 void CloseWhisperPrompt(UiState& ui);
-
-// Typed text while the prompt is open: at most 16 bytes of recipient or 80 of message, and the line width.
-void TypeWhisperText(UiState& ui, const char* text);
 
 // Enter. The recipient stage moves on to the message (false); a message with its recipient is handed over, the
 // recipient remembered and the message kept in the history (true); an empty text closes the prompt (false).

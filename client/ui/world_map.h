@@ -13,20 +13,9 @@
 #include <span>
 #include <string>
 
+#include "client/ui/world_map_records.h"
+
 struct UiState;
-
-struct WorldMapDestination {
-    std::uint16_t x = 0;  // on the world-map picture, in picture pixels
-    std::uint16_t y = 0;
-    std::string name;
-    std::uint32_t map = 0;  // only values up to 65535 can be sent
-    std::uint16_t cell_x = 0;
-    std::uint16_t cell_y = 0;
-};
-
-// The marker's walk lasts 3 ms per picture pixel, within these bounds.
-inline constexpr std::uint64_t kWorldMapMinMoveMs = 360;
-inline constexpr std::uint64_t kWorldMapMaxMoveMs = 1200;
 
 // 0x2E: the picture's name (upper-cased; only "WM", "WM2", "WM3"), then the destinations with their value lists
 // (read and dropped). The payload ends after the last record or one byte later. Every length is checked before it

@@ -52,6 +52,7 @@
 #include "client/ui/damage_numbers.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/dialog_list.h"
+#include "client/ui/exchange.h"
 #include "client/ui/exchange_steps.h"
 #include "client/ui/item_mix_dialog.h"
 #include "client/ui/item_picker.h"

@@ -15,6 +15,7 @@
 #include "client/render/ui_textures.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/control_options.h"
+#include "client/ui/damage_numbers.h"
 #include "client/ui/ui_clock.h"
 #include "tests/client/render/overlay_scene_kit.h"
 #include "tools/datakit/bitmap_font_writer.h"

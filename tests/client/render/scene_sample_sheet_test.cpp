@@ -4,6 +4,7 @@
 // down and up with the pony's front band. The test checks that every figure was drawn.
 #include <gtest/gtest.h>
 
+#include "client/data/mount_config.h"
 #include "client/data/world_hd_assets.h"
 #include "client/render/character_pose.h"
 #include "client/render/mount_sprites.h"

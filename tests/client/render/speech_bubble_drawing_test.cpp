@@ -12,6 +12,7 @@
 #include "client/render/ui_textures.h"
 #include "client/session/entity_model.h"
 #include "client/ui/control_options.h"
+#include "client/ui/speech_bubbles.h"
 #include "client/ui/ui_clock.h"
 #include "tests/client/render/overlay_scene_kit.h"
 #include "tests/support/bitmap_font_file.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/render/hd_text_pass.h"
 #include "common/utf8.h"
 #include "text_engine_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/dialog_framework.h"
 #include "client/ui/dialog_framework.h"
+#include "client/ui/item_mix.h"
 #include "client/ui/item_mix_dialog.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/ui/ui_state.h"
 #include "tests/client/market/market_fixture.h"

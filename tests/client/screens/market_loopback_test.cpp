@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "client/render/hd_text_pass.h"
+#include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/market_pages.h"
 #include "client/ui/ui_state_accessors.h"

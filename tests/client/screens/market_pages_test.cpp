@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/render/hd_text_pass.h"
 #include "client/render/text_draw.h"
 #include "client/screens/market_pages.h"
 #include "client/ui/ui_state_accessors.h"

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "client/render/hd_text_pass.h"
 #include "client/render/text_draw.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/prompts.h"

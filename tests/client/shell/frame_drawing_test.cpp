@@ -14,6 +14,7 @@
 #include "client/render/preview_settings.h"
 #include "client/screens/login_screens.h"
 #include "client/screens/message_box.h"
+#include "client/shell/frame_loop.h"
 #include "client/shell/frame_overlays.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/ui_clock.h"

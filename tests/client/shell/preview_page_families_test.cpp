@@ -8,6 +8,7 @@
 #include "client/data/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/shell/preview_page_families.h"
+#include "client/shell/preview_pages.h"
 #include "client/ui/input_gates.h"
 #include "client/ui/post_editor.h"
 #include "client/ui/ui_state_accessors.h"

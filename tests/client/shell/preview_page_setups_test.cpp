@@ -18,6 +18,7 @@
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/preview_page_idioms.h"
+#include "client/shell/preview_pages.h"
 #include "client/ui/slot_operations.h"
 #include "client/ui/ui_state_lifecycle.h"
 #include "tests/client/session/world_fixture.h"

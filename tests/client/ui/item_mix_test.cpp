@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/ui/dialog_framework.h"
+#include "client/ui/item_mix.h"
 #include "client/ui/prompts.h"
 #include "client/ui/text_input.h"
 #include "client/ui/ui_state.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/data/dat_archive.h"
+#include "client/data/mount_config.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/make-sample-data/sample_contents.h"

@@ -1,0 +1,11 @@
+// What the scripted preview pages (scripted_pages.h) keep in the run between their set-up, the first frame and
+// the check.
+#pragma once
+
+#include <cstdint>
+
+struct ScriptedPageState {
+    bool check_failed = false;  // any set-up step or check may set it; the exit code follows it
+    bool first_frame_done = false;
+    std::uint32_t music_starts = 0;  // the music's start count when the logout pages queued their keys
+};

@@ -1,0 +1,14 @@
+// The records and constants of item_mix.h without its functions, so that the interface state can hold them
+// without including item_mix.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t kMixItemLimit = 10;
+
+struct MixEntry {
+    std::uint8_t slot = 0;    // inventory slot 1..52, each at most once in a list
+    std::uint8_t amount = 1;  // 1..255
+    std::uint8_t flag = 0;    // the slot's `mix_flag`; kept with the entry, not sent
+};
