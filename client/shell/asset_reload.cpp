@@ -173,10 +173,6 @@ void FinishAssetReload(ClientRun& run) {
     TakeInterfaceAndEffects(run, *reload);
 }
 
-void DropAssetReload(ClientRun& run) {
-    run.asset_reload.reset();
-}
-
 void ReloadAssets(ClientRun& run) {
     StartAssetReload(run);
     if (!run.asset_reload) return;

@@ -28,8 +28,5 @@ bool IsAssetReloadRunning(const ClientRun& run);
 // worker still reads. Needs the renderer that made the textures.
 void FinishAssetReload(ClientRun& run);
 
-// Waits for the worker and drops what it read (the end of the run).
-void DropAssetReload(ClientRun& run);
-
 // A whole reload at once: started, waited for and finished.
 void ReloadAssets(ClientRun& run);

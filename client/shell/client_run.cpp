@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "client/render/ui_textures.h"
-#include "client/shell/asset_reload.h"
 #include "client/shell/window_settings.h"
 #include "client/ui/control_options_file.h"
 
@@ -51,7 +50,8 @@ int FinishClientRun(ClientRun& run) {
 }
 
 void ReleaseClientRun(ClientRun& run) {
-    DropAssetReload(run);  // its worker reads from the data folder, which may go below
+    // A running reload's worker reads from the data folder, which may go below: letting go of it waits for the worker.
+    run.asset_reload.reset();
     ReleaseGraphics(run);
     run.loop = FrameLoopState{};
     run.input = GameInputState{};
