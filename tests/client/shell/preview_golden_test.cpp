@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/shell/asset_reload.h"
+#include "client/shell/frame_loop.h"
 #include "client/shell/frame_presentation.h"
 #include "client/shell/frame_timing.h"
 #include "client/shell/run_flags.h"
