@@ -88,6 +88,8 @@ void ReadStores(AssetReload& reload) {
         InitEffectPlayer(*reload.effects);
         reload.effects_read = LoadEffects(*reload.effects, reload.effect_folder, reload.effects_error);
     }
+    // SDL keeps an error text per thread; a thread SDL did not start must free it itself.
+    SDL_TLSCleanup();
     reload.done.store(true, std::memory_order_release);
 }
 
