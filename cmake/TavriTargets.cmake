@@ -10,12 +10,49 @@ function(tavri_warnings target)
   endif()
 endfunction()
 
+# tavri_folder_sources(<out> <patterns...>)
+# The files of the calling folder and of its sub-folders that match one of the patterns, without those of a sub-folder
+# that has a CMakeLists.txt of its own (a target of its own) and without a backend folder (linux/ or windows/) of the
+# system not built for.
+function(tavri_folder_sources out)
+  set(globs)
+  foreach(pattern IN LISTS ARGN)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  if(TAVRI_SYSTEM STREQUAL "windows")
+    set(other_system linux)
+  else()
+    set(other_system windows)
+  endif()
+  set(kept)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+    set(keep TRUE)
+    if(relative MATCHES "(^|/)${other_system}/")
+      set(keep FALSE)
+    endif()
+    foreach(list_file IN LISTS own_lists)
+      get_filename_component(own_dir ${list_file} DIRECTORY)
+      string(FIND "${source}" "${own_dir}/" at)
+      if(at EQUAL 0)
+        set(keep FALSE)
+      endif()
+    endforeach()
+    if(keep)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # tavri_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
-# One static library made of every .cpp file of the calling folder and of its backend folder for the system built
-# for (linux/ or windows/).
+# One static library made of every .cpp file of the calling folder and its sub-folders (tavri_folder_sources), the
+# backend folder for the system built for (linux/ or windows/) among them.
 function(tavri_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${TAVRI_SYSTEM}/*.cpp)
+  tavri_folder_sources(sources *.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
@@ -38,11 +75,12 @@ function(tavri_embed target symbol file)
 endfunction()
 
 # tavri_test_suite(<name> [LIBS <targets...>])
-# One GoogleTest program of every *_test.cpp file of the calling folder; a *_linux_test.cpp or *_windows_test.cpp
-# file tests what only that system has and joins the suite only there.
+# One GoogleTest program of every *_test.cpp file of the calling folder and its sub-folders (tavri_folder_sources: a
+# sub-folder with a CMakeLists.txt is a suite of its own); a *_linux_test.cpp or *_windows_test.cpp file tests what
+# only that system has and joins the suite only there.
 function(tavri_test_suite name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp)
+  tavri_folder_sources(sources *_test.cpp *_fixture.cpp)
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_linux_test\\.cpp$")
   else()
