@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "bench/support/sample_install.h"
-#include "client/data/asset_catalogue.h"
+#include "client/data/world/asset_catalogue.h"
 #include "platform/fs.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "client/data/background_writer.h"
+#include "client/data/archives/background_writer.h"
 #include "client/ui/control_options_file.h"
 #include "platform/fs.h"
 

@@ -12,8 +12,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/wired_session.h"
-#include "client/data/effect_player.h"
-#include "client/data/world_view.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/world/world_view.h"
 #include "client/session/local_walking.h"
 #include "client/session/payload_io.h"
 #include "client/session/protocol_session.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
-#include "client/data/dna_table.h"
-#include "client/data/map_extension_index.h"
+#include "client/data/maps/map_extension_index.h"
+#include "client/data/sprites/dna_table.h"
 #include "tools/datakit/dna_writer.h"
 #include "tools/datakit/map_extension_writer.h"
 

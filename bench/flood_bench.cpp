@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/wired_session.h"
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/payload_io.h"
 #include "client/ui/speech_bubbles.h"
 #include "platform/process.h"

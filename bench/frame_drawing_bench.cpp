@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "bench/support/sample_world.h"
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/shell/asset_reload.h"
 #include "client/shell/frame_presentation.h"
 #include "client/shell/frame_timing.h"

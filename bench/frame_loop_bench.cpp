@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "client/render/argb_texture.h"
 #include "client/shell/frame_drawing.h"
 #include "client/shell/frame_presentation.h"

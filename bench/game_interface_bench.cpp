@@ -12,7 +12,7 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/render/interface_images.h"
 #include "client/render/text_measure.h"
 #include "client/screens/chat_area.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/client_run.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "client/data/hd_character_bank.h"
-#include "client/data/hd_model.h"
+#include "client/data/hd/hd_character_bank.h"
+#include "client/data/hd/hd_model.h"
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/hd_sample.h"

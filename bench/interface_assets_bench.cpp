@@ -14,8 +14,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_install.h"
-#include "client/data/data_folder_parent.h"
-#include "client/data/interface_sets.h"
+#include "client/data/archives/data_folder_parent.h"
+#include "client/data/interface/interface_sets.h"
 #include "client/render/argb_texture.h"
 #include "client/render/damage_font.h"
 #include "client/render/interface_assets.h"

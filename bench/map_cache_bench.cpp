@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "client/data/map_file.h"
+#include "client/data/maps/map_file.h"
 #include "platform/fs.h"
 
 namespace {

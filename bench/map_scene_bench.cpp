@@ -9,9 +9,9 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
-#include "client/data/map_file.h"
-#include "client/data/map_grid.h"
-#include "client/data/static_object_table.h"
+#include "client/data/maps/map_file.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/maps/static_object_table.h"
 #include "client/render/map_scene.h"
 #include "client/render/scene_geometry.h"
 #include "client/session/entity_model.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench/support/sample_world.h"
-#include "client/data/map_file.h"
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_file.h"
+#include "client/data/maps/map_grid.h"
 #include "client/render/minimap_map.h"
 #include "client/render/minimap_window.h"
 #include "client/session/entity_model.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/world/world_view.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/protocol_session.h"

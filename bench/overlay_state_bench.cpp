@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/render/text_measure.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/ui_state.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "client/data/asset_package.h"
+#include "client/data/archives/asset_package.h"
 #include "platform/crypto.h"
 #include "platform/fs.h"
 #include "tools/pack-assets/asset_package_writer.h"

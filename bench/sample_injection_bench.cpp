@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "bench/support/quiet_stream.h"
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/demo_injection.h"

@@ -15,7 +15,7 @@
 
 #include "bench/support/quiet_stream.h"
 #include "bench/support/sample_install.h"
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 #include "client/selftest/self_test_runner.h"
 #include "client/shell/client_startup.h"
 

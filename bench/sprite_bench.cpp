@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "client/data/sprite_bank.h"
+#include "client/data/sprites/sprite_bank.h"
 #include "tools/datakit/epf_writer.h"
 
 namespace {

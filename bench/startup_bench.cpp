@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/support/sample_install.h"
-#include "client/data/asset_package.h"
+#include "client/data/archives/asset_package.h"
 #include "client/shell/startup_window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/sample_world.h"
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/render/preview_settings.h"
 #include "client/render/scene_players.h"
 #include "client/render/vehicle_rides.h"

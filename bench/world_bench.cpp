@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/world/world_view.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench/support/sample_world.h"
-#include "client/data/map_grid.h"
-#include "client/data/running_effects.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/render/damage_number_drawing.h"
 #include "client/render/darkness.h"
 #include "client/render/effect_drawing.h"

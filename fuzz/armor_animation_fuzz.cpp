@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "client/data/armor_animation_table.h"
+#include "client/data/characters/armor_animation_table.h"
 #include "common/byte_order.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/asset_package.h"
+#include "client/data/archives/asset_package.h"
 #include "platform/fs.h"
 #include "tools/pack-assets/asset_package_writer.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/data/bitmap_font.h"
+#include "client/data/interface/bitmap_font.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/ui_state.h"
 #include "common/byte_order.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "client/data/bow_adapter.h"
-#include "client/data/costume_hands.h"
-#include "client/data/draw_order_table.h"
-#include "client/data/ghost_picture.h"
-#include "client/data/rider_outfits.h"
+#include "client/data/characters/bow_adapter.h"
+#include "client/data/characters/costume_hands.h"
+#include "client/data/characters/draw_order_table.h"
+#include "client/data/characters/ghost_picture.h"
+#include "client/data/characters/rider_outfits.h"
 #include "common/byte_order.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "client/data/dat_archive.h"
+#include "client/data/archives/dat_archive.h"
 #include "platform/fs.h"
 
 namespace {

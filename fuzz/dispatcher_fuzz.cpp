@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "client/data/audio.h"
-#include "client/data/effect_player.h"
-#include "client/data/running_effects.h"
-#include "client/data/world_view.h"
+#include "client/data/audio/audio.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/running_effects.h"
+#include "client/data/world/world_view.h"
 #include "client/session/entity_model.h"
 #include "client/session/map_change.h"
 #include "client/session/protocol_session.h"

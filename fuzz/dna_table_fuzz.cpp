@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "client/data/dna_table.h"
+#include "client/data/sprites/dna_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DnaTable table;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "client/data/effect_player.h"
-#include "client/data/format_keys.h"
-#include "client/data/running_effects.h"
-#include "client/data/table_cipher.h"
+#include "client/data/archives/format_keys.h"
+#include "client/data/archives/table_cipher.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/running_effects.h"
 #include "tools/datakit/effect_archive_writer.h"
 #include "tools/datakit/table_cipher_writer.h"
 

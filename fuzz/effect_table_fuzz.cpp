@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "client/data/effect_table.h"
-#include "client/data/format_keys.h"
+#include "client/data/archives/format_keys.h"
+#include "client/data/sprites/effect_table.h"
 #include "tools/datakit/table_cipher_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

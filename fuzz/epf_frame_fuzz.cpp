@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "client/data/epf_frame.h"
-#include "client/data/sprite_bank.h"
+#include "client/data/sprites/epf_frame.h"
+#include "client/data/sprites/sprite_bank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

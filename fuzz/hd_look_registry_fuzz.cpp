@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "client/data/hd_look_registry.h"
+#include "client/data/hd/hd_look_registry.h"
 #include "platform/fs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "client/data/hd_model.h"
+#include "client/data/hd/hd_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     HdModel model;

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "client/data/hd_character_bank.h"
+#include "client/data/hd/hd_character_bank.h"
 
 namespace {
 const DatArchive& Package() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/hd_rgba_package.h"
+#include "client/data/hd/hd_rgba_package.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "client/data/cursor_table.h"
-#include "client/data/rgba_page.h"
-#include "client/data/word_macro_file.h"
+#include "client/data/interface/cursor_table.h"
+#include "client/data/interface/rgba_page.h"
+#include "client/data/interface/word_macro_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);

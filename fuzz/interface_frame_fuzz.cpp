@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/interface_frame.h"
+#include "client/data/interface/interface_frame.h"
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/epf_writer.h"

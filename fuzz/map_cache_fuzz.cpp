@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/map_file.h"
+#include "client/data/maps/map_file.h"
 #include "tools/datakit/map_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

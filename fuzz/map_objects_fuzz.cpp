@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "client/data/map_extension_index.h"
-#include "client/data/static_object_table.h"
+#include "client/data/maps/map_extension_index.h"
+#include "client/data/maps/static_object_table.h"
 #include "common/byte_order.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

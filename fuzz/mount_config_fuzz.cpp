@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "client/data/mount_config.h"
+#include "client/data/characters/mount_config.h"
 
 namespace {
 

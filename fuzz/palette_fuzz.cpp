@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/palette.h"
+#include "client/data/sprites/palette.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);

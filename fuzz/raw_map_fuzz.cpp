@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "client/data/map_file.h"
+#include "client/data/maps/map_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MapGrid grid;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/sprite_tables.h"
+#include "client/data/sprites/sprite_tables.h"
 #include "tools/datakit/table_cipher_writer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/sample_install.h"
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/render/interface_assets.h"
 #include "client/render/interface_images.h"
 #include "client/screens/dialog_drawing.h"

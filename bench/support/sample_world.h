@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "client/data/map_file.h"
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_file.h"
+#include "client/data/maps/map_grid.h"
 #include "client/render/tile_textures.h"
 #include "client/session/world_map.h"
 #include "tests/support/busy_crowd.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/effect_player.h"
-#include "client/data/world_view.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/world/world_view.h"
 #include "client/session/protocol_session.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/world_map.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "client/data/bitmap_font.h"
-#include "client/data/texture_store.h"
+#include "client/data/interface/bitmap_font.h"
+#include "client/data/world/texture_store.h"
 #include "client/render/argb_texture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "client/render/character_parts.h"
 
-#include "client/data/bow_adapter.h"
+#include "client/data/characters/bow_adapter.h"
 #include "client/render/character_pose.h"
 
 bool HasLook(const CharacterPartTable& table, std::int64_t look) {

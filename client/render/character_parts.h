@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "client/data/sprite_tables.h"
-#include "client/data/world_view.h"
+#include "client/data/sprites/sprite_tables.h"
+#include "client/data/world/world_view.h"
 
 bool HasLook(const CharacterPartTable& table, std::int64_t look);
 

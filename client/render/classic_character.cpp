@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "client/data/bow_adapter.h"
-#include "client/data/dna_table.h"
-#include "client/data/world_hd_assets.h"
-#include "client/data/world_view.h"
+#include "client/data/characters/bow_adapter.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/world/world_view.h"
 #include "client/render/character_parts.h"
 #include "client/render/character_pose.h"
 #include "client/render/crown_heads.h"

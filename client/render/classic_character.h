@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "client/data/costume_hands.h"
-#include "client/data/sprite_bank.h"
-#include "client/data/texture_store.h"
+#include "client/data/characters/costume_hands.h"
+#include "client/data/sprites/sprite_bank.h"
+#include "client/data/world/texture_store.h"
 #include "client/render/hd_layer_draw.h"
 #include "client/render/mantle_frames.h"
 #include "client/session/entity_records.h"

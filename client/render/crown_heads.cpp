@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "client/data/epf_frame.h"
-#include "client/data/sprite_bank.h"
+#include "client/data/sprites/epf_frame.h"
+#include "client/data/sprites/sprite_bank.h"
 #include "client/render/argb_texture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "client/data/texture_store.h"
-#include "client/data/world_view.h"
+#include "client/data/world/texture_store.h"
+#include "client/data/world/world_view.h"
 
 // The cache is emptied whole (its textures destroyed) when a new picture would be one more than this.
 inline constexpr std::size_t kCrownHeadCacheLimit = 2048;

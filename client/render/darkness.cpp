@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/render/draw_rect.h"
 #include "client/render/scene_geometry.h"
 #include "client/session/view_geometry.h"

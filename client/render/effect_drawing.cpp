@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/render/draw_rect.h"
 #include "client/render/effect_textures.h"
 #include "client/render/restore_clip_rect.h"

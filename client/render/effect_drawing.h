@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "client/data/effect_player.h"
+#include "client/data/sprites/effect_player.h"
 #include "client/render/map_scene.h"
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "client/render/argb_texture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/data/effect_player.h"
+#include "client/data/sprites/effect_player.h"
 
 // The texture of one frame of EFFECT.EPF in one palette, with its size and offsets. A palette number beyond the
 // bank's palettes means the frame's own palette from EFFECT.FRM. Null for a frame beyond the bank, a frame that

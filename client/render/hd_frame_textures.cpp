@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/data/epf_frame.h"
+#include "client/data/sprites/epf_frame.h"
 #include "client/render/argb_texture.h"
 
 namespace {

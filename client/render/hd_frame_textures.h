@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "client/data/argb_image.h"
-#include "client/data/hd_character_bank.h"
-#include "client/data/hd_model.h"
+#include "client/data/hd/hd_character_bank.h"
+#include "client/data/hd/hd_model.h"
+#include "client/data/sprites/argb_image.h"
 
 inline constexpr std::uint64_t kHdFrameTextureBudget = 64ull * 1024 * 1024;  // per bank
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/data/world_hd_assets.h"
-#include "client/data/world_view.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_view.h"
 #include "client/render/character_pose.h"
 #include "client/render/crown_heads.h"
 #include "client/render/hd_frame_textures.h"

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "client/data/hd_model.h"
-#include "client/data/sprite_bank.h"
-#include "client/data/texture_store.h"
+#include "client/data/hd/hd_model.h"
+#include "client/data/sprites/sprite_bank.h"
+#include "client/data/world/texture_store.h"
 #include "client/render/hd_layer_draw.h"
 
 // The classic head that stands in for an HD one: a Head frame of the face (pose clamped to 0..99) or, while an

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "client/data/hd_character_bank.h"
-#include "client/data/hd_model.h"
-#include "client/data/sprite_bank.h"
-#include "client/data/texture_store.h"
+#include "client/data/hd/hd_character_bank.h"
+#include "client/data/hd/hd_model.h"
+#include "client/data/sprites/sprite_bank.h"
+#include "client/data/world/texture_store.h"
 #include "client/render/mantle_frames.h"
 #include "client/session/world_state.h"
 

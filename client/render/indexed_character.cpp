@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "client/data/dna_table.h"
-#include "client/data/epf_frame.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/sprites/epf_frame.h"
 #include "client/render/character_pose.h"
 #include "client/render/hd_frame_textures.h"
 #include "client/render/hd_head_layer.h"

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "client/data/hd_model.h"
-#include "client/data/world_view.h"
+#include "client/data/hd/hd_model.h"
+#include "client/data/world/world_view.h"
 #include "client/render/hd_layer_draw.h"
 #include "client/session/world_state.h"
 

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "client/data/bounded_entry.h"
-#include "client/data/cursor_table.h"
-#include "client/data/data_folder_parent.h"
-#include "client/data/interface_sets.h"
-#include "client/data/palette.h"
-#include "client/data/rgba_page.h"
-#include "client/data/sprite_tables.h"
-#include "client/data/word_macro_file.h"
+#include "client/data/archives/bounded_entry.h"
+#include "client/data/archives/data_folder_parent.h"
+#include "client/data/interface/cursor_table.h"
+#include "client/data/interface/interface_sets.h"
+#include "client/data/interface/rgba_page.h"
+#include "client/data/interface/word_macro_file.h"
+#include "client/data/sprites/palette.h"
+#include "client/data/sprites/sprite_tables.h"
 #include "client/render/damage_font.h"
 #include "client/render/team_pages.h"
 #include "client/render/text_measure.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "client/data/dat_archive.h"
+#include "client/data/archives/dat_archive.h"
 #include "client/ui/ui_state.h"
 
 inline constexpr const char* kDamageFontFolder = "fonts";

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "client/data/epf_frame.h"
-#include "client/data/sprite_bank.h"
-#include "client/data/texture_store.h"
+#include "client/data/sprites/epf_frame.h"
+#include "client/data/sprites/sprite_bank.h"
+#include "client/data/world/texture_store.h"
 #include "client/render/argb_texture.h"
 #include "client/ui/ui_clock.h"
 

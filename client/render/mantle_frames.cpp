@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/render/character_pose.h"
 #include "client/render/hd_frame_textures.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/data/hd_model.h"
-#include "client/data/world_view.h"
+#include "client/data/hd/hd_model.h"
+#include "client/data/world/world_view.h"
 
 struct MantleFrame {
     HdModel* model = nullptr;  // none: no mantle is drawn

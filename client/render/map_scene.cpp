@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "client/data/dna_table.h"
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/world/world_view.h"
 #include "client/render/character_pose.h"
 #include "client/render/map_tile_ids.h"
 #include "client/render/scene_players.h"

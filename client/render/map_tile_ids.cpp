@@ -1,7 +1,7 @@
 #include "client/render/map_tile_ids.h"
 
-#include "client/data/map_extension_index.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_extension_index.h"
+#include "client/data/world/world_view.h"
 #include "client/render/tile_textures.h"
 
 std::uint64_t GetFloorTileId(const WorldView& view, std::uint64_t tile_number) {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/world/world_view.h"
 #include "client/render/draw_rect.h"
 #include "client/render/map_tile_ids.h"
 #include "client/render/tile_textures.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "client/data/pixel_offset.h"
+#include "client/data/characters/pixel_offset.h"
 #include "client/render/scene_character.h"
 
 inline constexpr std::uint64_t kMountedStepMs = 160;  // one mounted step; looks 0 and 58 walk a cycle in it

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "client/data/palette.h"
-#include "client/data/sprite_bank.h"
+#include "client/data/sprites/palette.h"
+#include "client/data/sprites/sprite_bank.h"
 #include "client/render/argb_texture.h"
 #include "client/render/character_parts.h"
 

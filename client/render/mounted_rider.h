@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "client/data/argb_image.h"
-#include "client/data/pixel_offset.h"
-#include "client/data/world_view.h"
+#include "client/data/characters/pixel_offset.h"
+#include "client/data/sprites/argb_image.h"
+#include "client/data/world/world_view.h"
 #include "client/session/world_state.h"
 
 inline constexpr std::int32_t kFirstRiderPose = 80;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/data/interface_frame.h"
+#include "client/data/interface/interface_frame.h"
 #include "client/session/view_geometry.h"
 #include "client/session/world_state.h"
 #include "client/ui/ui_state.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "client/ui/ui_state.h"
 
 // The two masks of a text drawn white (blue byte 255) on opaque black into `drawn`, a picture of the text's

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 
 inline constexpr std::int32_t kLastMantlePreview = 162;  // mantle looks 1000..1162
 inline constexpr std::int32_t kLastHeadStudyHair = 5;

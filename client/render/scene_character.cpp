@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "client/data/dna_table.h"
-#include "client/data/epf_frame.h"
-#include "client/data/world_hd_assets.h"
-#include "client/data/world_view.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/sprites/epf_frame.h"
+#include "client/data/world/world_view.h"
 #include "client/render/character_parts.h"
 #include "client/render/character_pose.h"
 #include "client/render/classic_character.h"

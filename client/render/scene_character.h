@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/data/hd_rgba_package.h"
+#include "client/data/hd/hd_rgba_package.h"
 #include "client/render/mantle_frames.h"
 #include "client/render/sprite_draw.h"
 #include "client/session/entity_records.h"

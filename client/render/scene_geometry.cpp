@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "client/data/mount_config.h"
-#include "client/data/world_view.h"
+#include "client/data/characters/mount_config.h"
+#include "client/data/world/world_view.h"
 #include "client/render/scene_players.h"
 #include "client/render/vehicle_rides.h"
 #include "client/session/entity_model.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/data/dna_table.h"
-#include "client/data/mount_config.h"
-#include "client/data/world_view.h"
+#include "client/data/characters/mount_config.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/world/world_view.h"
 #include "client/render/character_pose.h"
 #include "client/render/hd_frame_textures.h"
 #include "client/render/mount_sprites.h"

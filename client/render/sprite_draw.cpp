@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/data/epf_frame.h"
-#include "client/data/world_view.h"
+#include "client/data/sprites/epf_frame.h"
+#include "client/data/world/world_view.h"
 #include "client/render/hd_frame_textures.h"
 #include "client/render/sprite_textures.h"
 #include "common/nearest.h"

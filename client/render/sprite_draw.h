@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "client/data/sprite_bank.h"
-#include "client/data/texture_store.h"
+#include "client/data/sprites/sprite_bank.h"
+#include "client/data/world/texture_store.h"
 #include "client/session/world_state.h"
 
 struct SpriteDrawContext {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "client/data/dna_table.h"
-#include "client/data/epf_frame.h"
-#include "client/data/world_view.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/sprites/epf_frame.h"
+#include "client/data/world/world_view.h"
 #include "client/render/argb_texture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "client/data/rgba_page.h"
+#include "client/data/interface/rgba_page.h"
 #include "platform/resource.h"
 
 TAVRI_EMBEDDED_RESOURCE(team_page_1)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 
 // Page 1 to 3 as a 704x480 picture. False for another index or when the embedded picture is not a readable
 // 704x480 BMP.

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "client/render/text_rasteriser.h"
 #include "client/ui/ui_state.h"
 

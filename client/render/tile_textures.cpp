@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/render/argb_texture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "client/data/sprite_bank.h"
+#include "client/data/sprites/sprite_bank.h"
 #include "client/session/world_state.h"
 
 // Bit 16 of a tile id selects the map extension's banks; the frame is then the id's low 16 bits.

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "client/data/texture_store.h"
+#include "client/data/world/texture_store.h"
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
 #include "client/render/text_draw.h"

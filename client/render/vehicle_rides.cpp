@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "client/data/dna_table.h"
-#include "client/data/world_view.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/world/world_view.h"
 #include "client/render/mount_sprites.h"
 #include "client/render/restore_clip_rect.h"
 #include "client/render/sprite_draw.h"

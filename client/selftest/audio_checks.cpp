@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 #include "client/session/entity_model.h"
 #include "client/session/server_packet_dispatcher.h"
 

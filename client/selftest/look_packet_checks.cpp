@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "client/data/mount_config.h"
-#include "client/data/running_effects.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/characters/mount_config.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/render/character_pose.h"
 #include "client/render/mantle_frames.h"
 #include "client/selftest/self_test_fixtures.h"

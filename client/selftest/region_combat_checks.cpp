@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_grid.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/cell_rules.h"
 #include "client/session/entity_model.h"

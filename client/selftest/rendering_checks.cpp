@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "client/data/argb_image.h"
-#include "client/data/effect_player.h"
-#include "client/data/running_effects.h"
+#include "client/data/sprites/argb_image.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/render/darkness.h"
 #include "client/render/effect_drawing.h"
 #include "client/render/health_bars.h"

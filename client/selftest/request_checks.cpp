@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/item_requests.h"
 #include "client/session/server_packet_dispatcher.h"

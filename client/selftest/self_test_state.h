@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/self_test_context.h"

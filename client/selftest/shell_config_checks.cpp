@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "client/data/effect_player.h"
-#include "client/data/running_effects.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/local_walking.h"
 #include "client/session/remote_movement.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "client/data/epf_frame.h"
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/sprites/epf_frame.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/cell_rules.h"
 #include "client/session/directions.h"

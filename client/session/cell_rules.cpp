@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/world/world_view.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "client/data/audio.h"
-#include "client/data/effect_player.h"
-#include "client/data/running_effects.h"
-#include "client/data/world_view.h"
+#include "client/data/audio/audio.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/running_effects.h"
+#include "client/data/world/world_view.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/look_overrides.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/session/cell_rules.h"
 #include "client/session/directions.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/session/entity_model.h"
 #include "client/session/payload_io.h"
 #include "client/ui/ui_state.h"

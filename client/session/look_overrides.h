@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/session/entity_records.h"
 #include "client/session/world_state.h"
 

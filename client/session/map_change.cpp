@@ -4,9 +4,9 @@
 #include <system_error>
 #include <utility>
 
-#include "client/data/map_file.h"
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_file.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/world/world_view.h"
 #include "client/session/world_map.h"
 #include "client/session/world_state.h"
 #include "client/ui/speech_bubbles.h"

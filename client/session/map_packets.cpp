@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/packet_fields.h"

@@ -1,6 +1,6 @@
 #include "client/session/packet_sounds.h"
 
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 #include "client/ui/ui_clock.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/session/directions.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <span>
 
-#include "client/data/audio.h"
-#include "client/data/effect_player.h"
-#include "client/data/running_effects.h"
+#include "client/data/audio/audio.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/session/entity_packets.h"
 #include "client/session/interface_packets.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/session/entity_model.h"
 #include "common/nearest.h"
 

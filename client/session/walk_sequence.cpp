@@ -1,7 +1,7 @@
 #include "client/session/walk_sequence.h"
 
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/world/world_view.h"
 #include "client/session/local_walking.h"
 #include "client/session/world_requests.h"
 

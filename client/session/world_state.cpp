@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 
 void ConstructWorldState(WorldState& world, WorldView& view) {
     world.view = &view;

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/data/indexed_list.h"
+#include "client/data/world/indexed_list.h"
 #include "client/session/entity_records.h"
 
 struct MapCacheWriter;

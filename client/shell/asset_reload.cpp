@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "client/data/interface_frame.h"
-#include "client/data/running_effects.h"
+#include "client/data/interface/interface_frame.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/render/argb_texture.h"
 #include "client/render/interface_assets.h"
 #include "client/session/entity_model.h"

@@ -6,7 +6,7 @@
 // leaves its old store in use; the run goes on either way.
 #pragma once
 
-#include "client/data/asset_catalogue.h"
+#include "client/data/world/asset_catalogue.h"
 #include "client/session/world_state.h"
 
 struct ClientRun;

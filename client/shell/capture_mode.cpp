@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "client/data/map_grid.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/data/maps/map_grid.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/look_overrides.h"

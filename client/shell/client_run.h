@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "client/data/argb_image.h"
-#include "client/data/asset_folder.h"
-#include "client/data/audio.h"
-#include "client/data/data_folder.h"
-#include "client/data/effect_player.h"
-#include "client/data/map_cache_writer.h"
-#include "client/data/world_view.h"
+#include "client/data/archives/asset_folder.h"
+#include "client/data/archives/data_folder.h"
+#include "client/data/audio/audio.h"
+#include "client/data/maps/map_cache_writer.h"
+#include "client/data/sprites/argb_image.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/world/world_view.h"
 #include "client/market/market_panel.h"
 #include "client/render/map_scene.h"
 #include "client/session/map_change.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <system_error>
 
-#include "client/data/asset_catalogue.h"
-#include "client/data/asset_package.h"
-#include "client/data/interface_frame.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/archives/asset_package.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/data/interface/interface_frame.h"
+#include "client/data/world/asset_catalogue.h"
 #include "client/render/interface_assets.h"
 #include "client/render/preview_settings.h"
 #include "client/render/text_measure.h"

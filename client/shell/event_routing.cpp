@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "client/data/audio.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/audio/audio.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/render/preview_settings.h"
 #include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"

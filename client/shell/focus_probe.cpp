@@ -1,6 +1,6 @@
 #include "client/shell/focus_probe.h"
 
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 
 bool IsGameWindowFocused(SDL_Window* window) {
     if (window == nullptr) return false;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/audio.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/audio/audio.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/render/argb_texture.h"
 #include "client/render/classic_character.h"
 #include "client/render/damage_number_drawing.h"

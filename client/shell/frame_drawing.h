@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "client/shell/window_sizing.h"
 
 struct ClientRun;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "client/data/audio.h"
-#include "client/data/running_effects.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/audio/audio.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/screens/market_input.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"

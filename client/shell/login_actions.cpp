@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 #include "client/render/preview_settings.h"
 #include "client/screens/login_input.h"
 #include "client/session/login_handshake.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "client/data/audio.h"
-#include "client/data/running_effects.h"
+#include "client/data/audio/audio.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/shell/client_run.h"
 #include "client/shell/walk_input.h"

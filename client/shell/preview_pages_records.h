@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/data/effect_player.h"
-#include "client/data/world_view.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/world/world_view.h"
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/command_line.h"

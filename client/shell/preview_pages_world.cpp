@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/screens/settings_dialog_input.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 #include "client/session/server_connection.h"
 #include "client/session/world_state.h"
 #include "client/shell/capture_counters.h"

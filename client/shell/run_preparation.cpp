@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/market/market_link.h"
 #include "client/render/preview_settings.h"
 #include "client/session/entity_model.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"

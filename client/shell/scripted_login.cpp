@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "client/data/audio.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/audio/audio.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/screens/login_input.h"
 #include "client/shell/client_run.h"
 #include "client/shell/login_actions.h"

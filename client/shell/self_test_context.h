@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "client/data/argb_image.h"
-#include "client/data/audio.h"
-#include "client/data/data_folder.h"
-#include "client/data/effect_player.h"
-#include "client/data/world_view.h"
+#include "client/data/archives/data_folder.h"
+#include "client/data/audio/audio.h"
+#include "client/data/sprites/argb_image.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/world/world_view.h"
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/command_line.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "client/data/running_effects.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/market/market_link.h"
 #include "client/render/argb_texture.h"
 #include "client/session/login_handshake.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/data/bitmap_font.h"
+#include "client/data/interface/bitmap_font.h"
 
 struct UiState;
 

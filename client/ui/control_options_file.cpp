@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "client/data/background_writer.h"
+#include "client/data/archives/background_writer.h"
 #include "client/ui/server_options.h"
 #include "client/ui/slot_keys.h"
 #include "common/settings_text.h"

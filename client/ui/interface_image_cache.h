@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/data/argb_image.h"
-#include "client/data/sprite_bank.h"
+#include "client/data/sprites/argb_image.h"
+#include "client/data/sprites/sprite_bank.h"
 #include "common/string_hash.h"
 
 struct SDL_Texture;

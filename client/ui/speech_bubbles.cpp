@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "client/data/indexed_list.h"
+#include "client/data/world/indexed_list.h"
 #include "client/ui/chat_log.h"
 #include "client/ui/ui_clock.h"
 #include "client/ui/ui_state.h"

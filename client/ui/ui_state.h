@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/indexed_list.h"
+#include "client/data/world/indexed_list.h"
 #include "client/ui/board_records.h"
 #include "client/ui/chat_log_records.h"
 #include "client/ui/control_options.h"

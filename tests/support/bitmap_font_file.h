@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/data/bitmap_font.h"
+#include "client/data/interface/bitmap_font.h"
 #include "common/byte_order.h"
 
 // Codes not listed point outside the file.

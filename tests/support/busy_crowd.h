@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "client/data/map_file.h"
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_file.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/world/world_view.h"
 #include "client/session/entity_model.h"
 #include "client/session/world_map.h"
 #include "client/session/world_state.h"

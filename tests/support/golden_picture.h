@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "tests/support/software_renderer.h"
 
 // The whole target of a software renderer, row by row.

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/render/sprite_draw.h"
 #include "client/session/world_state.h"
 #include "tests/support/golden_picture.h"

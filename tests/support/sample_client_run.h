@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "client/data/interface_frame.h"
-#include "client/data/running_effects.h"
+#include "client/data/interface/interface_frame.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/render/argb_texture.h"
 #include "client/render/interface_assets.h"
 #include "client/render/preview_settings.h"

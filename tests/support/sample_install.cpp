@@ -1,6 +1,6 @@
 #include "tests/support/sample_install.h"
 
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
 
 std::filesystem::path SampleInstallRoot() {
     return std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data";

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "client/data/asset_catalogue.h"
-#include "client/data/world_view.h"
+#include "client/data/world/asset_catalogue.h"
+#include "client/data/world/world_view.h"
 
 std::filesystem::path SampleInstallRoot();
 std::filesystem::path SampleDataFolder();  // data/client

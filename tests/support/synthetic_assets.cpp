@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/data/dat_archive.h"
+#include "client/data/archives/dat_archive.h"
 #include "tools/datakit/dna_writer.h"
 #include "tools/datakit/epf_writer.h"
 #include "tools/datakit/hd_model_writer.h"

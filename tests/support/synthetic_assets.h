@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "client/data/dna_table.h"
-#include "client/data/hd_character_bank.h"
-#include "client/data/hd_model.h"
-#include "client/data/palette.h"
-#include "client/data/sprite_bank.h"
+#include "client/data/hd/hd_character_bank.h"
+#include "client/data/hd/hd_model.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/sprites/palette.h"
+#include "client/data/sprites/sprite_bank.h"
 #include "tools/datakit/archive_writer.h"
 
 // Opaque colour (ARGB) of index 1..255 in palette `palette` of every kit bank; distinct for every pair in use.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "client/data/dat_archive.h"
+#include "client/data/archives/dat_archive.h"
 #include "common/byte_order.h"
 #include "platform/fs.h"
 

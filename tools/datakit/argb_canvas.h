@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "tools/datakit/text_stamp.h"
 
 // Colours are ARGB: alpha in the top byte.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/armor_animation_table.h"
+#include "client/data/characters/armor_animation_table.h"
 
 // The index holds the table's look flags and head attachments as they are; the counts in its head are theirs.
 std::vector<std::uint8_t> WriteArmorIndex(const ArmorAnimationTable& table);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 
 // A BITMAPINFOHEADER picture, rows bottom-up and padded to four bytes. Empty for an empty or inconsistent picture.
 std::vector<std::uint8_t> WriteBmp24(const ArgbImage& picture);

@@ -5,6 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/bow_adapter.h"
+#include "client/data/characters/bow_adapter.h"
 
 std::vector<std::uint8_t> WriteBowGripOffsets(const BowGripOffsets& offsets);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/costume_hands.h"
+#include "client/data/characters/costume_hands.h"
 
 // Records in look order.
 std::vector<std::uint8_t> WriteCostumeHandOffsets(const CostumeHandMap& hands);

@@ -29,10 +29,10 @@
 #include <string_view>
 #include <vector>
 
-#include "client/data/dat_archive.h"
-#include "client/data/data_folder.h"
-#include "client/data/interface_frame.h"
-#include "client/data/sprite_set.h"
+#include "client/data/archives/dat_archive.h"
+#include "client/data/archives/data_folder.h"
+#include "client/data/interface/interface_frame.h"
+#include "client/data/sprites/sprite_set.h"
 #include "client/render/interface_assets.h"
 #include "client/render/ui_textures.h"
 #include "platform/fs.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/dna_table.h"
+#include "client/data/sprites/dna_table.h"
 
 // Counts are written as they are, so that a test can make files the reader must refuse (no definitions, blocks
 // of more than 4096 frames); only what the fields cannot hold is refused: more than 255 blocks in a definition

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/data/effect_player.h"
+#include "client/data/sprites/effect_player.h"
 #include "common/byte_order.h"
 #include "platform/fs.h"
 #include "tools/datakit/archive_writer.h"

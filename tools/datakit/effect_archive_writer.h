@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/effect_table.h"
-#include "client/data/palette.h"
+#include "client/data/sprites/effect_table.h"
+#include "client/data/sprites/palette.h"
 #include "tools/datakit/epf_writer.h"
 
 struct EffectArchiveSpec {

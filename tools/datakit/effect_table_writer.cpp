@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "client/data/format_keys.h"
+#include "client/data/archives/format_keys.h"
 #include "common/byte_order.h"
 #include "tools/datakit/table_cipher_writer.h"
 

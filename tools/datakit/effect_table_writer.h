@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/effect_table.h"
+#include "client/data/sprites/effect_table.h"
 
 // The table encoded with the effect key. Counts are written as they are, so a test can also make tables that the
 // reader must refuse.

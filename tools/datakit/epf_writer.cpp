@@ -1,6 +1,6 @@
 #include "tools/datakit/epf_writer.h"
 
-#include "client/data/epf_frame.h"
+#include "client/data/sprites/epf_frame.h"
 #include "common/byte_order.h"
 
 bool WriteEpf(std::uint16_t canvas_width, std::uint16_t canvas_height, const std::vector<EpfFrameSpec>& frames,

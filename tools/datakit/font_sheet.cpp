@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "client/data/bitmap_font.h"
+#include "client/data/interface/bitmap_font.h"
 #include "common/byte_order.h"
 #include "tools/datakit/argb_canvas.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 
 struct FontSheetCounts {
     int decoded = 0;    // glyphs with pixels

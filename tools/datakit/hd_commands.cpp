@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "client/data/dat_archive.h"
-#include "client/data/hd_character_bank.h"
-#include "client/data/hd_model.h"
-#include "client/data/hd_rgba_package.h"
+#include "client/data/archives/dat_archive.h"
+#include "client/data/hd/hd_character_bank.h"
+#include "client/data/hd/hd_model.h"
+#include "client/data/hd/hd_rgba_package.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/hd_sample.h"
 #include "tools/datakit/png_writer.h"

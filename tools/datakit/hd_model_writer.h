@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/hd_model.h"
+#include "client/data/hd/hd_model.h"
 
 struct HdModelFile {
     std::vector<std::uint8_t> palette;  // a PAL file (WritePaletteFile) of one palette

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/hd_character_bank.h"
+#include "client/data/hd/hd_character_bank.h"
 
 struct HdLookRecord {
     std::uint8_t slot = 0;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/data/hd_rgba_package.h"
+#include "client/data/hd/hd_rgba_package.h"
 
 // An RGBA bank of the frames as given: edges from x, y, width and height, pixels back to back in frame order.
 // `magic` is "ORF1" or "HDF1". Refuses edges that do not fit 16 bits and banks of 4 GiB or more.

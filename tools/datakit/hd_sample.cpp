@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "client/data/hd_character_bank.h"
-#include "client/data/palette.h"
+#include "client/data/hd/hd_character_bank.h"
+#include "client/data/sprites/palette.h"
 #include "tools/datakit/epf_writer.h"
 #include "tools/datakit/hd_registry_writer.h"
 #include "tools/datakit/hd_rgba_writer.h"

@@ -1,6 +1,6 @@
 #include "tools/datakit/interface_file_writer.h"
 
-#include "client/data/rgba_page.h"
+#include "client/data/interface/rgba_page.h"
 #include "common/byte_order.h"
 
 std::vector<std::uint8_t> WriteRgbaPage(const ArgbImage& picture) {

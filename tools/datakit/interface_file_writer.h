@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "client/data/argb_image.h"
-#include "client/data/cursor_table.h"
-#include "client/data/word_macro_file.h"
+#include "client/data/interface/cursor_table.h"
+#include "client/data/interface/word_macro_file.h"
+#include "client/data/sprites/argb_image.h"
 
 // "RGBA", width, height, count 1, then each pixel as red, green, blue, alpha. Empty for an inconsistent picture.
 std::vector<std::uint8_t> WriteRgbaPage(const ArgbImage& picture);

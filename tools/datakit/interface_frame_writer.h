@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/palette.h"
+#include "client/data/sprites/palette.h"
 #include "tools/datakit/archive_writer.h"
 
 struct IndexedPicture {

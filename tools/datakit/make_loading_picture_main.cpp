@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "common/title_picture.h"
 #include "platform/fs.h"
 #include "platform/process.h"

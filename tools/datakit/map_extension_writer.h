@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/map_extension_index.h"
+#include "client/data/maps/map_extension_index.h"
 
 struct ExtensionIdRecord {
     std::uint16_t number = 0;

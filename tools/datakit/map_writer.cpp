@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "client/data/map_file.h"
+#include "client/data/maps/map_file.h"
 #include "platform/fs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_grid.h"
 
 // A raw map: big-endian width and height, then `cells`, which must hold width x height cells.
 bool WriteRawMap(std::uint16_t width, std::uint16_t height, std::span<const MapCell> cells,

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/mount_config.h"
+#include "client/data/characters/mount_config.h"
 
 // MOUNTCOL.CFG with the looks in the order given.
 std::vector<std::uint8_t> WriteFixedColourMounts(const std::vector<std::uint16_t>& looks);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/palette.h"
+#include "client/data/sprites/palette.h"
 
 // One palette with at most 22 ranges becomes the single-palette form (its ranges in the head); anything else
 // becomes a run of "DLPa" blocks, which hold at most 255 ranges each. `ranges` is empty or one list per palette.

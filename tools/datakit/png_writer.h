@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 
 // RGBA PNG of the picture, written atomically; false with `error` for an empty picture or a failed write.
 bool WriteArgbImagePng(const std::filesystem::path& path, const ArgbImage& image, std::string& error);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/rider_outfits.h"
+#include "client/data/characters/rider_outfits.h"
 
 // The three vectors must be of one length, and every value must fit its field (frames 32 bits, palettes and
 // flags 16 bits).

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/sprite_tables.h"
+#include "client/data/sprites/sprite_tables.h"
 
 // Palette numbers above 0x7FFF lose bit 15, as the reader drops it.
 std::vector<std::uint8_t> WriteFramePaletteTable(const std::vector<std::uint16_t>& frame_palettes);

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "client/data/table_cipher.h"
+#include "client/data/archives/table_cipher.h"
 
 // Each 4 table bytes become one 8-byte block; a table whose length is not a multiple of 4 is padded with zero
 // bytes first. The bits that the decoder drops are filled with zero.

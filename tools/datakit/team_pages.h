@@ -2,7 +2,7 @@
 // executable (written as BMP at build time) and the sample data holds them as "RGBA" pages as well.
 #pragma once
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 
 inline constexpr int kTeamPages = 3;
 

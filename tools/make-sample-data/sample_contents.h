@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "client/data/asset_summary.h"
+#include "client/data/world/asset_summary.h"
 #include "tools/datakit/hd_sample.h"
 
 // Where an archive lies: the game's data folder (`data/client`), or its parent (`data`), where the client keeps its

@@ -1,7 +1,7 @@
 #include "tools/make-sample-data/sample_data.h"
 
-#include "client/data/asset_package.h"
-#include "client/data/map_file.h"
+#include "client/data/archives/asset_package.h"
+#include "client/data/maps/map_file.h"
 #include "platform/fs.h"
 #include "tools/datakit/bmp_writer.h"
 #include "tools/datakit/map_writer.h"

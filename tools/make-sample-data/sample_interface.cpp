@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "client/data/cursor_table.h"
-#include "client/data/interface_sets.h"
-#include "client/data/rgba_page.h"
-#include "client/data/word_macro_file.h"
+#include "client/data/interface/cursor_table.h"
+#include "client/data/interface/interface_sets.h"
+#include "client/data/interface/rgba_page.h"
+#include "client/data/interface/word_macro_file.h"
 #include "client/ui/control_options.h"
 #include "tools/datakit/argb_canvas.h"
 #include "tools/datakit/bitmap_font_writer.h"

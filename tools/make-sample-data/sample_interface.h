@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/data/argb_image.h"
-#include "client/data/palette.h"
+#include "client/data/sprites/argb_image.h"
+#include "client/data/sprites/palette.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/epf_writer.h"
 #include "tools/make-sample-data/sample_contents.h"

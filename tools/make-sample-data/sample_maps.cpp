@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/data/map_extension_index.h"
-#include "client/data/static_object_table.h"
+#include "client/data/maps/map_extension_index.h"
+#include "client/data/maps/static_object_table.h"
 #include "tools/datakit/map_extension_writer.h"
 #include "tools/datakit/static_object_writer.h"
 #include "tools/make-sample-data/sample_pictures.h"

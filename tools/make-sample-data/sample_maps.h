@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_grid.h"
 #include "tools/make-sample-data/sample_contents.h"
 
 // SOBJ.TBL of Tile.dat, or of MapExt.dat with `extension`.

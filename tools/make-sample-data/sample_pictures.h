@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/data/palette.h"
+#include "client/data/sprites/palette.h"
 #include "tools/datakit/epf_writer.h"
 #include "tools/make-sample-data/sample_contents.h"
 

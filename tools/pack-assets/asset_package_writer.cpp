@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "client/data/asset_package.h"
+#include "client/data/archives/asset_package.h"
 #include "common/byte_order.h"
 #include "common/safe_path.h"
 #include "platform/crypto.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/data/format_keys.h"
+#include "client/data/archives/format_keys.h"
 
 using AssetPackageKey = std::array<std::uint8_t, 32>;
 

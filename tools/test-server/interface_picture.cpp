@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 #include "client/render/interface_assets.h"
 #include "client/render/text_measure.h"
 #include "client/render/ui_textures.h"

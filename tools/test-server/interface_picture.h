@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "client/data/argb_image.h"
+#include "client/data/sprites/argb_image.h"
 
 struct UiState;
 struct WorldState;

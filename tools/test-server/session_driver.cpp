@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "client/data/asset_catalogue.h"
-#include "client/data/data_folder.h"
-#include "client/data/effect_player.h"
-#include "client/data/running_effects.h"
-#include "client/data/world_view.h"
+#include "client/data/archives/data_folder.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/running_effects.h"
+#include "client/data/world/asset_catalogue.h"
+#include "client/data/world/world_view.h"
 #include "client/market/market_link.h"
 #include "client/market/market_rows.h"
 #include "client/render/damage_number_drawing.h"

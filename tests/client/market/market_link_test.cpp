@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/world_state.h"
 #include "market_fixture.h"

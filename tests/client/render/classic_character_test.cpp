@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/hd_model.h"
+#include "client/data/hd/hd_model.h"
 #include "client/render/preview_settings.h"
 #include "tests/support/render_kit.h"
 #include "tests/support/temp_folder.h"

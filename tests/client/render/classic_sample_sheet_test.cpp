@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/render/classic_character.h"
 #include "client/render/mounted_rider.h"
 #include "client/render/preview_settings.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "tests/client/render/overlay_scene_kit.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/map_file.h"
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_file.h"
+#include "client/data/maps/map_grid.h"
 #include "client/render/interface_assets.h"
 #include "client/render/map_tile_ids.h"
 #include "client/render/minimap_map.h"

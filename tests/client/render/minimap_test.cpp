@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_grid.h"
 #include "client/render/minimap_map.h"
 #include "client/render/minimap_window.h"
 #include "client/render/tile_textures.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/render/character_parts.h"
 #include "client/session/local_walking.h"
 #include "tests/support/render_kit.h"

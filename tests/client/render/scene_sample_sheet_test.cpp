@@ -4,8 +4,8 @@
 // down and up with the pony's front band. The test checks that every figure was drawn.
 #include <gtest/gtest.h>
 
-#include "client/data/mount_config.h"
-#include "client/data/world_hd_assets.h"
+#include "client/data/characters/mount_config.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/render/character_pose.h"
 #include "client/render/mount_sprites.h"
 #include "client/render/scene_character.h"

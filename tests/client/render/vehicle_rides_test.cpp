@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/render/character_parts.h"
 #include "client/render/character_pose.h"
 #include "client/render/scene_players.h"

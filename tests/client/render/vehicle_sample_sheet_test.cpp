@@ -4,8 +4,8 @@
 // mount. The test checks that every figure was drawn.
 #include <gtest/gtest.h>
 
-#include "client/data/mount_config.h"
-#include "client/data/world_view.h"
+#include "client/data/characters/mount_config.h"
+#include "client/data/world/world_view.h"
 #include "client/render/scene_players.h"
 #include "tests/client/render/figure_sheet_fixture.h"
 #include "tools/make-sample-data/sample_contents.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "client/data/background_writer.h"
+#include "client/data/archives/background_writer.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/dialog_framework.h"
 #include "client/ui/server_options.h"

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <thread>
 
-#include "client/data/dat_archive.h"
-#include "client/data/data_folder.h"
-#include "client/data/dna_table.h"
-#include "client/data/palette.h"
+#include "client/data/archives/dat_archive.h"
+#include "client/data/archives/data_folder.h"
+#include "client/data/sprites/dna_table.h"
+#include "client/data/sprites/palette.h"
 #include "client/selftest/self_test_groups.h"
 #include "tests/client/startup/staged_install.h"
 #include "tools/datakit/archive_writer.h"

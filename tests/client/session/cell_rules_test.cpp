@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/data/map_file.h"
+#include "client/data/maps/map_file.h"
 #include "client/session/cell_rules.h"
 #include "client/session/view_geometry.h"
 #include "client/session/world_map.h"

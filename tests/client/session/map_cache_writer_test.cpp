@@ -1,13 +1,13 @@
 // The client writes the map cache on a worker thread: the region that completes a 500 x 500 map returns before the
 // save is done, the file then holds exactly what the save on the frame thread writes, and a save that failed is
 // tried again with the next region.
-#include "client/data/map_cache_writer.h"
+#include "client/data/maps/map_cache_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 
-#include "client/data/map_file.h"
+#include "client/data/maps/map_file.h"
 #include "client/session/world_map.h"
 #include "tests/support/temp_folder.h"
 #include "world_fixture.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "client/data/dat_archive.h"
+#include "client/data/archives/dat_archive.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/shell/demo_injection.h"

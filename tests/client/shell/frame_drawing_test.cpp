@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/render/preview_settings.h"
 #include "client/screens/login_screens.h"
 #include "client/screens/message_box.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_grid.h"
 #include "client/render/scene_geometry.h"
 #include "client/session/entity_model.h"
 #include "client/session/item_requests.h"

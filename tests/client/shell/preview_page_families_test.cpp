@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_pages.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "client/data/effect_player.h"
-#include "client/data/running_effects.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/look_overrides.h"

@@ -7,7 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/session/look_overrides.h"
 #include "client/shell/preview_page_idioms.h"

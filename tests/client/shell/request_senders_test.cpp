@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_grid.h"
 #include "client/session/entity_model.h"
 #include "client/session/item_requests.h"
 #include "client/session/local_walking.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "client/data/map_grid.h"
+#include "client/data/maps/map_grid.h"
 #include "client/session/entity_model.h"
 #include "client/session/packet_frame.h"
 #include "client/session/world_requests.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "client/data/world_hd_assets.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/session/look_overrides.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/demo_injection.h"

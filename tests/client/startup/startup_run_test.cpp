@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "client/data/dat_archive.h"
+#include "client/data/archives/dat_archive.h"
 #include "tests/client/startup/staged_install.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/effect_archive_writer.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "client/data/background_writer.h"
+#include "client/data/archives/background_writer.h"
 #include "client/ui/server_options.h"
 #include "client/ui/slot_keys.h"
 #include "client/ui/ui_state_accessors.h"

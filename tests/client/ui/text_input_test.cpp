@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "client/data/background_writer.h"
+#include "client/data/archives/background_writer.h"
 #include "client/ui/control_options_file.h"
 #include "client/ui/item_prompts.h"
 #include "client/ui/prompts.h"

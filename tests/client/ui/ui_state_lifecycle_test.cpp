@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/background_writer.h"
+#include "client/data/archives/background_writer.h"
 
 namespace {
 

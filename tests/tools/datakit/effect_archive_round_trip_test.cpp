@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "client/data/effect_player.h"
-#include "client/data/epf_frame.h"
+#include "client/data/sprites/effect_player.h"
+#include "client/data/sprites/epf_frame.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/effect_archive_writer.h"
 

@@ -10,7 +10,7 @@
 #define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
-#include "client/data/data_folder.h"
+#include "client/data/archives/data_folder.h"
 #include "platform/fs.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"

@@ -9,11 +9,11 @@
 #define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
-#include "client/data/epf_frame.h"
-#include "client/data/hd_character_bank.h"
-#include "client/data/hd_look_registry.h"
-#include "client/data/hd_model.h"
-#include "client/data/hd_rgba_package.h"
+#include "client/data/hd/hd_character_bank.h"
+#include "client/data/hd/hd_look_registry.h"
+#include "client/data/hd/hd_model.h"
+#include "client/data/hd/hd_rgba_package.h"
+#include "client/data/sprites/epf_frame.h"
 #include "platform/fs.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"

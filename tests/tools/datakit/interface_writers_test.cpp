@@ -11,10 +11,10 @@
 #define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
-#include "client/data/bitmap_font.h"
-#include "client/data/cursor_table.h"
-#include "client/data/rgba_page.h"
-#include "client/data/word_macro_file.h"
+#include "client/data/interface/bitmap_font.h"
+#include "client/data/interface/cursor_table.h"
+#include "client/data/interface/rgba_page.h"
+#include "client/data/interface/word_macro_file.h"
 #include "client/ui/bitmap_text_measure.h"
 #include "client/ui/ui_state.h"
 #include "platform/fs.h"

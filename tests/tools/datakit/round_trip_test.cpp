@@ -5,11 +5,11 @@
 #include <limits>
 #include <random>
 
-#include "client/data/dat_archive.h"
-#include "client/data/effect_table.h"
-#include "client/data/epf_frame.h"
-#include "client/data/sprite_bank.h"
-#include "client/data/sprite_tables.h"
+#include "client/data/archives/dat_archive.h"
+#include "client/data/sprites/effect_table.h"
+#include "client/data/sprites/epf_frame.h"
+#include "client/data/sprites/sprite_bank.h"
+#include "client/data/sprites/sprite_tables.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/effect_table_writer.h"

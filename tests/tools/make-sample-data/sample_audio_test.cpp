@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "client/data/audio.h"
+#include "client/data/audio/audio.h"
 #include "tools/make-sample-data/sample_contents.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // has a drawing, in the archive it is read from, with the frame counts and sizes the drawing code relies on.
 #include <gtest/gtest.h>
 
-#include "client/data/interface_sets.h"
-#include "client/data/rgba_page.h"
+#include "client/data/interface/interface_sets.h"
+#include "client/data/interface/rgba_page.h"
 #include "tools/make-sample-data/sample_contents.h"
 #include "tools/make-sample-data/sample_interface.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/asset_package.h"
+#include "client/data/archives/asset_package.h"
 #include "common/byte_order.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/data/effect_player.h"
+#include "client/data/sprites/effect_player.h"
 #include "client/session/world_state.h"
 #include "client/ui/damage_numbers.h"
 #include "client/ui/speech_bubbles.h"

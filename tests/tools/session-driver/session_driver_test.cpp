@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/data/map_file.h"
+#include "client/data/maps/map_file.h"
 #include "platform/spawn.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/program_run.h"

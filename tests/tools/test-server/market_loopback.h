@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/world_view.h"
+#include "client/data/world/world_view.h"
 #include "client/market/market_link.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "tests/tools/test-server/loopback.h"

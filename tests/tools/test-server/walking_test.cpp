@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "client/data/map_grid.h"
-#include "client/data/world_view.h"
+#include "client/data/maps/map_grid.h"
+#include "client/data/world/world_view.h"
 #include "client/session/cell_rules.h"
 #include "client/session/local_walking.h"
 #include "client/session/payload_io.h"

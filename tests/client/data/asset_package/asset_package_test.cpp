@@ -1,4 +1,4 @@
-#include "client/data/asset_package.h"
+#include "client/data/archives/asset_package.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

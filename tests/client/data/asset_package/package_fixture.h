@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/asset_package.h"
+#include "client/data/archives/asset_package.h"
 #include "tools/pack-assets/asset_package_writer.h"
 
 std::vector<std::uint8_t> Bytes(const std::string& text);

@@ -1,5 +1,5 @@
 // The asset catalogue over the sample install, whole and with its optional parts removed or broken.
-#include "client/data/asset_catalogue.h"
+#include "client/data/world/asset_catalogue.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "client/data/dat_archive.h"
-#include "client/data/mount_config.h"
+#include "client/data/archives/dat_archive.h"
+#include "client/data/characters/mount_config.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/make-sample-data/sample_contents.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/asset_package.h"
-#include "client/data/map_file.h"
+#include "client/data/archives/asset_package.h"
+#include "client/data/maps/map_file.h"
 #include "platform/dynlib.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/map_writer.h"

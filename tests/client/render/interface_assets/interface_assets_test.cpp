@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../text_engine_fixture.h"
-#include "client/data/dat_archive.h"
+#include "client/data/archives/dat_archive.h"
 #include "client/render/team_pages.h"
 #include "client/render/ui_textures.h"
 #include "interface_tree.h"

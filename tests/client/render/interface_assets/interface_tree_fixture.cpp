@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "client/data/dat_archive.h"
+#include "client/data/archives/dat_archive.h"
 
 namespace fs = std::filesystem;
 

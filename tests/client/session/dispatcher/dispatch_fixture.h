@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/audio.h"
-#include "client/data/effect_player.h"
+#include "client/data/audio/audio.h"
+#include "client/data/sprites/effect_player.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/world_map.h"
 #include "client/ui/ui_state.h"

@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/packet_sounds.h"
 #include "dispatch_fixture.h"
 #include "tests/support/temp_folder.h"

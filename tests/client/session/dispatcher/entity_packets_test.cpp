@@ -1,7 +1,7 @@
 // Spawns, walks, removals, characters and the view refresh as the world sees them.
 #include <gtest/gtest.h>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/entity_packets.h"
 #include "client/session/look_overrides.h"
 #include "client/ui/ui_state_accessors.h"

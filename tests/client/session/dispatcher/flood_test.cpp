@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/entity_model.h"
 #include "client/ui/speech_bubbles.h"
 #include "dispatch_fixture.h"

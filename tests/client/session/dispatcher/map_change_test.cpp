@@ -2,7 +2,7 @@
 // one, the same map again, and the cache written once every cell has arrived.
 #include <gtest/gtest.h>
 
-#include "client/data/map_file.h"
+#include "client/data/maps/map_file.h"
 #include "client/session/map_change.h"
 #include "dispatch_fixture.h"
 #include "tests/support/temp_folder.h"

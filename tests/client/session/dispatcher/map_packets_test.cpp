@@ -1,7 +1,7 @@
 // Map information, regions, status, weather, warps, shock and GM light.
 #include <gtest/gtest.h>
 
-#include "client/data/running_effects.h"
+#include "client/data/sprites/running_effects.h"
 #include "client/session/map_packets.h"
 #include "client/ui/ui_state_accessors.h"
 #include "dispatch_fixture.h"

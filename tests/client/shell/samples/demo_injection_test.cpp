@@ -9,7 +9,7 @@
 #include <set>
 #include <tuple>
 
-#include "client/data/asset_catalogue.h"
+#include "client/data/world/asset_catalogue.h"
 #include "client/session/interface_packets.h"
 #include "client/session/look_overrides.h"
 #include "client/session/payload_io.h"
