@@ -12,10 +12,10 @@
 #include "bench/support/sample_interface.h"
 #include "client/screens/board_dialogs.h"
 #include "client/screens/dialog_drawing.h"
-#include "client/ui/boards.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_view.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_view.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

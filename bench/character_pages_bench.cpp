@@ -7,8 +7,8 @@
 #include <string>
 
 #include "client/render/text_measure.h"
-#include "client/ui/character_text_boxes.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

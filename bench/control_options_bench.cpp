@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/data/archives/background_writer.h"
-#include "client/ui/control_options_file.h"
+#include "client/ui/state/control_options_file.h"
 #include "platform/fs.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include "client/screens/dialog_framework.h"
 #include "client/screens/dialog_list.h"
 #include "client/session/world_state.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/popup_text.h"
-#include "client/ui/settings_dialogs.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/popup_text.h"
+#include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/support/software_renderer.h"
 
 namespace {

@@ -20,14 +20,14 @@
 #include "client/screens/game_interface.h"
 #include "client/screens/transfer_screen.h"
 #include "client/session/world_state.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/client_timer.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/popup_text.h"
-#include "client/ui/prompts.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/popup_text.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/chat_log.h"
+#include "client/ui/text/prompts.h"
 
 namespace {
 

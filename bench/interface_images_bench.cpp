@@ -14,7 +14,7 @@
 #include "client/render/interface_assets.h"
 #include "client/render/interface_images.h"
 #include "client/render/ui_textures.h"
-#include "client/ui/bitmap_text_measure.h"
+#include "client/ui/text/bitmap_text_measure.h"
 #include "tests/support/software_renderer.h"
 
 namespace {

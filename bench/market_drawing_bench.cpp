@@ -17,8 +17,8 @@
 #include "client/render/text_measure.h"
 #include "client/screens/market_drawing.h"
 #include "client/screens/market_pages.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

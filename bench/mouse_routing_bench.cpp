@@ -19,7 +19,7 @@
 #include "client/session/world_state.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
-#include "client/ui/item_prompts.h"
+#include "client/ui/text/item_prompts.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/view_geometry.h"
-#include "client/ui/control_options.h"
+#include "client/ui/state/control_options.h"
 
 namespace {
 

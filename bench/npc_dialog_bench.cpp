@@ -8,9 +8,9 @@
 
 #include "bench/support/sample_interface.h"
 #include "client/screens/dialog_drawing.h"
-#include "client/ui/dialog_list.h"
-#include "client/ui/npc_dialog.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_list.h"
+#include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/state/ui_state.h"
 #include "tests/support/npc_packets.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "client/data/sprites/running_effects.h"
 #include "client/render/text_measure.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/chat_log.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "bench/support/sample_interface.h"
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/text_input_pointer.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/demo_injection.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "bench/support/sample_interface.h"
 #include "client/render/text_measure.h"
 #include "client/screens/side_panel_pages.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "client/render/text_measure.h"
-#include "client/ui/control_options_file.h"
-#include "client/ui/prompts.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/control_options_file.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/prompts.h"
+#include "client/ui/text/text_input.h"
 #include "platform/fs.h"
 
 namespace {

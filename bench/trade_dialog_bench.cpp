@@ -13,10 +13,10 @@
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
 #include "client/screens/dialog_drawing.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/exchange_steps.h"
-#include "client/ui/item_mix_dialog.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/exchange_steps.h"
+#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

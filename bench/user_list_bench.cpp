@@ -14,9 +14,9 @@
 #include "bench/support/sample_interface.h"
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/user_list_dialog.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/user_list.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/user_list.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/world_map.h"
-#include "client/ui/damage_numbers.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/ui_clock.h"
+#include "client/ui/overlays/damage_numbers.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/state/ui_clock.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/data/interface/bitmap_font.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/bitmap_text_measure.h"
 #include "common/byte_order.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#include "client/ui/boards.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_view.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_view.h"
+#include "client/ui/state/ui_state.h"
 #include "fuzz/lent_font.h"
 
 namespace {

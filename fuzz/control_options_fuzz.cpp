@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "client/ui/control_options_file.h"
+#include "client/ui/state/control_options_file.h"
 #include "platform/fs.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "client/session/protocol_session.h"
 #include "client/session/remote_movement.h"
 #include "client/session/server_packet_dispatcher.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/state/ui_state.h"
 #include "platform/fs.h"
 
 namespace {

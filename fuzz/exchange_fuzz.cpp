@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/dialog_framework.h"
-#include "client/ui/exchange.h"
-#include "client/ui/exchange_steps.h"
-#include "client/ui/item_mix_dialog.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/exchange.h"
+#include "client/ui/dialogs/exchange_steps.h"
+#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/text_input.h"
 
 namespace {
 

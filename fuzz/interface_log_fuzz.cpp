@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
-#include "client/ui/chat_log.h"
-#include "client/ui/damage_numbers.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/spell_durations.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/overlays/damage_numbers.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/panel/spell_durations.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/chat_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 #include "tests/support/bitmap_font_file.h"
 
 class LentFont {

@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "client/ui/dialog_framework.h"
-#include "client/ui/dialog_list.h"
-#include "client/ui/npc_dialog.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/dialog_list.h"
+#include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/state/ui_state.h"
 #include "fuzz/lent_font.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "client/ui/dialog_framework.h"
-#include "client/ui/dialog_list.h"
-#include "client/ui/popup_text.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/dialog_list.h"
+#include "client/ui/dialogs/popup_text.h"
+#include "client/ui/state/ui_state.h"
 #include "fuzz/lent_font.h"
 
 namespace {

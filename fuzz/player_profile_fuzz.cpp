@@ -6,9 +6,9 @@
 #include <span>
 
 #include "client/screens/character_text_box_input.h"
-#include "client/ui/character_pages.h"
-#include "client/ui/character_text_boxes.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/panel/character_pages.h"
+#include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/state/ui_state.h"
 #include "fuzz/lent_font.h"
 
 namespace {

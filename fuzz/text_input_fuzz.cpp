@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/ui/ui_state.h"
-#include "client/ui/whisper_partners.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/whisper_partners.h"
 #include "fuzz/lent_font.h"
 #include "tests/support/text_input_edits.h"
 

@@ -7,9 +7,9 @@
 #include <span>
 
 #include "client/screens/user_list_dialog.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/user_list.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/user_list.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <span>
 
 #include "client/screens/world_map_dialog.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/world_map.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/world_map.h"
+#include "client/ui/state/ui_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     UiState ui;

@@ -12,7 +12,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/world_map.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 struct WiredSession {
     WorldView view;

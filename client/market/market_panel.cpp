@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "client/market/market_rows.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/world_texts.h"
 #include "common/settings_text.h"
 #include "platform/crypto.h"
 

@@ -1,5 +1,5 @@
 // Drawing with Morvent's bitmap font (KETUL00.EFT): one shared 15x16 white texture per ASCII glyph, decoded on
-// first use and tinted per text. Measuring and the caret position are in client/ui/bitmap_text_measure.h.
+// first use and tinted per text. Measuring and the caret position are in client/ui/text/bitmap_text_measure.h.
 #pragma once
 
 #include <SDL.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // The glyph texture of one byte (none for bytes of 0x80 or more, without a loaded font, or for a glyph that
 // paints nothing valid) and its advance in `width` (0 when the record lies outside the file). A record inside the

@@ -8,10 +8,10 @@
 #include "client/render/scene_geometry.h"
 #include "client/session/entity_model.h"
 #include "client/session/view_geometry.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/control_options.h"
-#include "client/ui/damage_numbers.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/overlays/damage_numbers.h"
+#include "client/ui/state/control_options.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
 #include "common/nearest.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/session/world_state.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // How one number is drawn this frame: its text, its top-left point in logical pixels, its colour and style (-1
 // the bitmap font, else the damage font: 0 plain, 1 a negative amount, 2 a flagged hit), its size and its fade.

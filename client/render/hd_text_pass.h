@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // Records a copy of the text with the renderer's clip rectangle in force, or the whole logical frame when
 // clipping is off or there is no renderer. Empty texts are recorded too; they draw nothing.

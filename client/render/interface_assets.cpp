@@ -20,7 +20,7 @@
 #include "client/render/team_pages.h"
 #include "client/render/text_measure.h"
 #include "client/render/ui_textures.h"
-#include "client/ui/bitmap_text_measure.h"
+#include "client/ui/text/bitmap_text_measure.h"
 #include "common/byte_order.h"
 #include "platform/fs.h"
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "client/data/archives/dat_archive.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 inline constexpr const char* kDamageFontFolder = "fonts";
 inline constexpr const char* kDamageFontFile = "LilitaOne-Regular.ttf";

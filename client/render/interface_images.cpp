@@ -11,7 +11,7 @@
 #include "client/data/sprites/sprite_bank.h"
 #include "client/data/world/texture_store.h"
 #include "client/render/argb_texture.h"
-#include "client/ui/ui_clock.h"
+#include "client/ui/state/ui_clock.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // A frame of a set as stored. Only "MAIL" and "PARCEL" are cropped to the frame's own rectangle; the others are
 // placed on their file's canvas.

@@ -9,8 +9,8 @@
 #include "client/render/minimap_map.h"
 #include "client/session/local_walking.h"
 #include "client/session/world_map.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
 
 namespace {
 

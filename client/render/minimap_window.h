@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/session/world_state.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 inline constexpr int kMinimapButtonCount = 5;
 

@@ -8,9 +8,9 @@
 #include "client/render/scene_geometry.h"
 #include "client/render/text_measure.h"
 #include "client/session/view_geometry.h"
-#include "client/ui/character_pages.h"
-#include "client/ui/control_options.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/panel/character_pages.h"
+#include "client/ui/state/control_options.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "common/nearest.h"
 
 namespace {

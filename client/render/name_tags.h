@@ -11,7 +11,7 @@
 #include "client/data/interface/interface_frame.h"
 #include "client/session/view_geometry.h"
 #include "client/session/world_state.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // Where tags and markers may show: the map view below the interface frame's top band. Drawn after the frame, at
 // the window's resolution or the logical one, they would otherwise lie over the band where it covers the view.

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "client/data/sprites/argb_image.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // The two masks of a text drawn white (blue byte 255) on opaque black into `drawn`, a picture of the text's
 // extent plus 4 by the font's height plus 4: the rows with lit pixels and one more above and below (within the

@@ -10,10 +10,10 @@
 #include "client/render/restore_clip_rect.h"
 #include "client/render/scene_geometry.h"
 #include "client/session/entity_model.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/control_options.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/state/control_options.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/session/world_state.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 inline constexpr std::size_t kBubbleTextMaxBytes = 72;
 inline constexpr std::int32_t kBubbleWrapWidth = 96;

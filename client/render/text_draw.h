@@ -12,7 +12,7 @@
 
 #include "client/data/sprites/argb_image.h"
 #include "client/render/text_rasteriser.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // No text mask is larger than this on a side (nor than the renderer's largest texture): a long server text must
 // not ask for gigabytes.

@@ -8,9 +8,9 @@
 
 #include "client/render/cache_eviction.h"
 #include "client/render/text_rasteriser.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/text_measurer.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/text_measurer.h"
 #include "common/nearest.h"
 #include "common/utf8.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "client/render/text_rasteriser.h"
-#include "client/ui/font_handle.h"
+#include "client/ui/text/font_handle.h"
 
 struct UiState;
 struct GlyphFontCache;

@@ -3,7 +3,7 @@
 // destroys the record after SDL has shut down.
 #pragma once
 
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // Destroys every texture and font of the record and drops the data that the next asset load rebuilds: the page
 // pictures, the glyph widths, the damage atlas, the digit and bitmap font files, the text caches and the legend

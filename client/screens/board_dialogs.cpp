@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "client/screens/post_editor_pointer.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/board_scroll_bars.h"
-#include "client/ui/boards.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/post_view.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/board_scroll_bars.h"
+#include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/post_view.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/text_input.h"
 
 namespace {
 

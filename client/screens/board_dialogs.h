@@ -1,7 +1,7 @@
-// The pointer side of the board and T-Mail dialogs (the state side is client/ui/boards.h): presses on the lists'
-// rows and arrow strips, on the scroll bars and their thumbs, and the mouse selection in the post and mail views.
-// Every point is in the 704x480 frame; each asks GetDialogRect afresh. While the delete confirmation or the notice
-// is up none of them takes anything.
+// The pointer side of the board and T-Mail dialogs (the state side is client/ui/dialogs/boards.h): presses on the
+// lists' rows and arrow strips, on the scroll bars and their thumbs, and the mouse selection in the post and mail
+// views. Every point is in the 704x480 frame; each asks GetDialogRect afresh. While the delete confirmation or the
+// notice is up none of them takes anything.
 #pragma once
 
 #include <cstdint>

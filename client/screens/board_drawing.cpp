@@ -9,13 +9,13 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/draw_rect.h"
 #include "client/render/restore_clip_rect.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/board_scroll_bars.h"
-#include "client/ui/boards.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/post_view.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/board_scroll_bars.h"
+#include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/post_view.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "client/ui/character_text_boxes.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "common/nearest.h"
 
 namespace {

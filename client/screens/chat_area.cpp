@@ -10,9 +10,9 @@
 #include "client/render/interface_images.h"
 #include "client/render/text_draw.h"
 #include "client/render/text_measure.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/command_line.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/chat_log.h"
+#include "client/ui/text/command_line.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
 #include "client/screens/board_drawing.h"
-#include "client/screens/npc_dialog_drawing.h"
 #include "client/screens/exchange_dialog.h"
 #include "client/screens/item_mix_dialog.h"
+#include "client/screens/npc_dialog_drawing.h"
 #include "client/screens/popup_dialog.h"
 #include "client/screens/settings_dialog_drawing.h"
 #include "client/screens/user_list_dialog.h"
 #include "client/screens/world_map_dialog.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

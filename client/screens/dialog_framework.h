@@ -1,4 +1,4 @@
-// The pointer side of the dialog framework (its state side is client/ui/dialog_framework.h): which button lies
+// The pointer side of the dialog framework (its state side is client/ui/dialogs/dialog_framework.h): which button lies
 // under a point, mouse press and release on buttons, and dragging a dialog by its title strip or side borders.
 // The frame loop offers a press first to the kinds' fields and scroll bars, then to PressDialogButton, then to
 // BeginDialogDrag, last to the lists' rows; motion goes to DragDialog, a release to ReleaseDialogButton and
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "client/ui/dialog_kind.h"
+#include "client/ui/dialogs/dialog_kind.h"
 
 struct UiState;
 

@@ -1,6 +1,6 @@
 // The pointer on a dialog list's scroll bar (NPC menu, merchant lists, paper text; the geometry and the keys are
-// client/ui/dialog_list.h): the arrows, the track, the thumb drag and the wheel. Each answers whether it took the
-// event so that the frame loop may offer it elsewhere.
+// client/ui/dialogs/dialog_list.h): the arrows, the track, the thumb drag and the wheel. Each answers whether it took
+// the event so that the frame loop may offer it elsewhere.
 #pragma once
 
 #include <cstdint>

@@ -8,12 +8,12 @@
 #include "client/render/restore_clip_rect.h"
 #include "client/screens/dialog_pieces.h"
 #include "client/screens/item_picker_drawing.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/exchange_steps.h"
-#include "client/ui/item_picker.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/exchange_steps.h"
+#include "client/ui/dialogs/item_picker.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The pointer side and the drawing of the exchange (the state side is client/ui/exchange.h): presses on the money
-// box of the exchange window and on the picker's rows and arrows, and the three kinds drawn over one another: the
+// The pointer side and the drawing of the exchange (the state side is client/ui/dialogs/exchange.h): presses on the
+// money box of the exchange window and on the picker's rows and arrows, and the three kinds drawn over one another: the
 // window always, the picker under the item amount input. Every point is in the 704x480 frame; each asks
 // GetDialogRect afresh.
 #pragma once

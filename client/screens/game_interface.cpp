@@ -16,13 +16,13 @@
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/reconnect_prompt.h"
 #include "client/screens/side_panel_pages.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/control_options.h"
-#include "client/ui/hud_layout.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/overlays/hud_layout.h"
+#include "client/ui/state/control_options.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/chat_log.h"
 
 namespace {
 

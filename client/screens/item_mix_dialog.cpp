@@ -8,11 +8,11 @@
 #include "client/render/restore_clip_rect.h"
 #include "client/screens/dialog_pieces.h"
 #include "client/screens/item_picker_drawing.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/item_mix_dialog.h"
-#include "client/ui/item_picker.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_picker.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The pointer side and the drawing of the item mix (the state side is client/ui/item_mix.h): presses on the list's
-// rows and on the picker's rows and arrows, and the three kinds drawn over one another: the mix window always, the
-// picker under the amount input. Every point is in the 704x480 frame; each asks GetDialogRect afresh.
+// The pointer side and the drawing of the item mix (the state side is client/ui/dialogs/item_mix.h): presses on the
+// list's rows and on the picker's rows and arrows, and the three kinds drawn over one another: the mix window always,
+// the picker under the amount input. Every point is in the 704x480 frame; each asks GetDialogRect afresh.
 #pragma once
 
 #include <SDL.h>

@@ -8,8 +8,8 @@
 #include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
 #include "client/render/restore_clip_rect.h"
-#include "client/ui/item_picker.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/item_picker.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

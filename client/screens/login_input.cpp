@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/ui/input_gates.h"
-#include "client/ui/message_box.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/input_gates.h"
+#include "client/ui/state/message_box.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

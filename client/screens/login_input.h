@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/ui/login_screen_state.h"
+#include "client/ui/state/login_screen_state.h"
 
 struct UiState;
 

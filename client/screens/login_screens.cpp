@@ -11,11 +11,11 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/word_wrap.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/world_texts.h"
+#include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/word_wrap.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/ui/login_screen_state.h"
+#include "client/ui/state/login_screen_state.h"
 
 struct UiState;
 

@@ -7,8 +7,8 @@
 #include "client/render/interface_images.h"
 #include "client/render/text_draw.h"
 #include "client/render/text_measure.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "common/utf8.h"
 
 namespace {

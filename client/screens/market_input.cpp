@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "client/market/market_rows.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "common/utf8.h"
 
 namespace {

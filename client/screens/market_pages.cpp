@@ -8,9 +8,9 @@
 #include "client/screens/market_drawing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/market_preview_pages.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "common/utf8.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "client/render/bitmap_text.h"
 #include "client/screens/dialog_drawing.h"
-#include "client/ui/message_box.h"
+#include "client/ui/state/message_box.h"
 
 namespace {
 

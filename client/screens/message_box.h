@@ -1,11 +1,11 @@
-// Drawing the message box of the pre-game pages (its rectangle and wrapping are client/ui/message_box.h): the
+// Drawing the message box of the pre-game pages (its rectangle and wrapping are client/ui/state/message_box.h): the
 // dialog frame, up to seven lines of the text and the highlighted OK button. The frame loop draws it after the
 // login page while `message_text` is not empty.
 #pragma once
 
 #include <SDL.h>
 
-#include "client/ui/login_screen_state.h"
+#include "client/ui/state/login_screen_state.h"
 
 struct UiState;
 

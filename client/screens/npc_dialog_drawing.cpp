@@ -10,11 +10,11 @@
 #include "client/render/interface_images.h"
 #include "client/render/sprite_textures.h"
 #include "client/screens/dialog_pieces.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/dialog_list.h"
-#include "client/ui/npc_dialog.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/dialog_list.h"
+#include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/bitmap_text_measure.h"
 #include "common/nearest.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
 #include "client/screens/dialog_pieces.h"
-#include "client/ui/dialog_list.h"
-#include "client/ui/popup_text.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_list.h"
+#include "client/ui/dialogs/popup_text.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

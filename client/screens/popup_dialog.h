@@ -1,6 +1,6 @@
 // Drawing the pop-up text (kind 15) and the paper text (kind 16): the tiled frame, the wrapped lines that fit from
 // the first visible one, and the pop-up's OK button or the paper's scroll bar. The texts, their wrapping and the
-// sizes are client/ui/popup_text.h and GetDialogRect.
+// sizes are client/ui/dialogs/popup_text.h and GetDialogRect.
 #pragma once
 
 #include <SDL.h>

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/text_input.h"
 
 namespace {
 

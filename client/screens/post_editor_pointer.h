@@ -1,5 +1,5 @@
-// The pointer side of the post and mail editors (kinds 4 and 7; the state side is client/ui/post_editor.h): which
-// field a press lands on, the byte of a field's text under the mouse, and placing the caret and extending the
+// The pointer side of the post and mail editors (kinds 4 and 7; the state side is client/ui/dialogs/post_editor.h):
+// which field a press lands on, the byte of a field's text under the mouse, and placing the caret and extending the
 // selection in the focused field, with the field scrolled while a drag runs past its edges. Points are in the
 // 704x480 frame.
 #pragma once

@@ -2,7 +2,7 @@
 
 #include "client/render/bitmap_text.h"
 #include "client/screens/dialog_drawing.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

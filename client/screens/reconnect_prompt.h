@@ -1,12 +1,12 @@
-// The reconnect prompt on the game screen (its keys are client/ui/reconnect_prompt.h): a framed box over everything
-// with the question and the Reconnect and Leave buttons, drawn last by the game interface.
+// The reconnect prompt on the game screen (its keys are client/ui/dialogs/reconnect_prompt.h): a framed box over
+// everything with the question and the Reconnect and Leave buttons, drawn last by the game interface.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
-#include "client/ui/reconnect_prompt.h"
+#include "client/ui/dialogs/reconnect_prompt.h"
 
 struct UiState;
 

@@ -8,8 +8,8 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
 #include "client/screens/settings_dialog_input.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/bitmap_text_measure.h"
 
 namespace {
 

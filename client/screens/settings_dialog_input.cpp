@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "client/ui/control_options_file.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/settings_dialogs.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/state/control_options_file.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

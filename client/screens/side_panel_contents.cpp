@@ -7,12 +7,12 @@
 
 #include "client/render/bitmap_text.h"
 #include "client/render/interface_images.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/character_text_boxes.h"
-#include "client/ui/item_prompts.h"
-#include "client/ui/side_panel_texts.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/panel/side_panel_texts.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/item_prompts.h"
 #include "common/nearest.h"
 
 namespace {

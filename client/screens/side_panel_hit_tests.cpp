@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

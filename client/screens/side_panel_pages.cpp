@@ -15,11 +15,11 @@
 #include "client/render/text_measure.h"
 #include "client/screens/side_panel_contents.h"
 #include "client/session/look_overrides.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/character_text_boxes.h"
-#include "client/ui/side_panel_texts.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/panel/side_panel_texts.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
 
 namespace {
 

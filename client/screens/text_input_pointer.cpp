@@ -1,13 +1,13 @@
 #include "client/screens/text_input_pointer.h"
 
 #include "client/screens/post_editor_pointer.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/prompts.h"
-#include "client/ui/text_input.h"
-#include "client/ui/text_measurer.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/prompts.h"
+#include "client/ui/text/text_input.h"
+#include "client/ui/text/text_measurer.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "client/render/interface_images.h"
-#include "client/ui/client_timer.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

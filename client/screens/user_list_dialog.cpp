@@ -9,11 +9,11 @@
 #include "client/render/interface_images.h"
 #include "client/render/restore_clip_rect.h"
 #include "client/screens/dialog_pieces.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/user_list.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/user_list.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/world_texts.h"
+#include "client/ui/text/bitmap_text_measure.h"
 
 namespace {
 

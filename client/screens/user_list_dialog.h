@@ -1,6 +1,6 @@
 // The pointer side and the drawing of the online user list (dialog kind 9; the state side is
-// client/ui/user_list.h). Points are in the 704x480 frame; each asks GetDialogRect afresh. Columns 0..4 start at
-// dialog x 36 + 113 c and show 15 rows of 12 pixels from dialog y 102.
+// client/ui/dialogs/user_list.h). Points are in the 704x480 frame; each asks GetDialogRect afresh. Columns 0..4 start
+// at dialog x 36 + 113 c and show 15 rows of 12 pixels from dialog y 102.
 #pragma once
 
 #include <SDL.h>

@@ -7,11 +7,11 @@
 #include "client/render/classic_character.h"
 #include "client/render/draw_rect.h"
 #include "client/render/interface_images.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/world_map.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/world_map.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/bitmap_text_measure.h"
 
 namespace {
 

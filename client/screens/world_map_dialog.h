@@ -1,4 +1,4 @@
-// The pointer side and the drawing of the world map (dialog kind 30; the state side is client/ui/world_map.h).
+// The pointer side and the drawing of the world map (dialog kind 30; the state side is client/ui/dialogs/world_map.h).
 // Points are in the 704x480 frame; the picture, its destinations and the marker are placed through the view that
 // follows the marker (GetWorldMapView, WorldMapScreenPoint).
 #pragma once

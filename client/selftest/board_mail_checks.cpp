@@ -14,12 +14,12 @@
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/payload_io.h"
 #include "client/session/server_packet_dispatcher.h"
-#include "client/ui/boards.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/ui_state_lifecycle.h"
+#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "client/session/packet_frame.h"
 #include "client/session/payload_io.h"
 #include "client/session/server_packet_dispatcher.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/input_gates.h"
-#include "client/ui/prompts.h"
-#include "client/ui/slot_operations.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/whisper_prompt.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/input_gates.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/chat_log.h"
+#include "client/ui/text/prompts.h"
+#include "client/ui/text/text_input.h"
+#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
 #include "client/shell/window_sizing.h"
-#include "client/ui/input_gates.h"
+#include "client/ui/state/input_gates.h"
 #include "common/payload_reader.h"
 #include "platform/net.h"
 

@@ -22,7 +22,7 @@
 #include "client/data/sprites/running_effects.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/entity_model.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "common/byte_order.h"
 #include "platform/process.h"
 

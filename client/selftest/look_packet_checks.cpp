@@ -15,8 +15,8 @@
 #include "client/session/payload_io.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "client/shell/sample_packets.h"
-#include "client/ui/character_pages.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/panel/character_pages.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "common/byte_order.h"
 
 namespace {

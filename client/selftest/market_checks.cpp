@@ -18,10 +18,10 @@
 #include "client/session/protocol_session.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "client/shell/synthetic_events.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/popup_text.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/popup_text.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "common/byte_order.h"
 
 namespace {

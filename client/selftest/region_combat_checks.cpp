@@ -14,8 +14,8 @@
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/view_geometry.h"
 #include "client/session/world_map.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/world_texts.h"
 
 namespace {
 

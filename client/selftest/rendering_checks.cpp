@@ -28,10 +28,10 @@
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/world_map.h"
 #include "client/session/world_requests.h"
-#include "client/ui/control_options.h"
-#include "client/ui/reconnect_prompt.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/reconnect_prompt.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/state/control_options.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/social_requests.h"
 #include "client/session/world_requests.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/input_gates.h"
-#include "client/ui/item_prompts.h"
-#include "client/ui/prompts.h"
-#include "client/ui/settings_dialogs.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/state/input_gates.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/world_texts.h"
+#include "client/ui/text/item_prompts.h"
+#include "client/ui/text/prompts.h"
+#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "client/session/entity_records.h"
 #include "client/session/packet_frame.h"
 #include "client/session/world_state.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 using TestPayload = std::vector<std::uint8_t>;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/render/ui_textures.h"
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "platform/fs.h"
 #include "platform/remove_tree.h"
 

@@ -19,7 +19,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/self_test_context.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // A world of the self-test's own: an asset store, a world state bound to it, a session over that world and an
 // interface state, each at its start value and linked to nothing else. Destroyed as a whole.

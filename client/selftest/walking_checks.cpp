@@ -17,9 +17,9 @@
 #include "client/session/server_packet_dispatcher.h"
 #include "client/session/world_map.h"
 #include "client/session/world_requests.h"
-#include "client/ui/input_gates.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/state/input_gates.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/world_texts.h"
 #include "common/byte_order.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "client/session/packet_fields.h"
 #include "client/session/remote_movement.h"
 #include "client/session/view_geometry.h"
-#include "client/ui/damage_numbers.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/overlays/damage_numbers.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

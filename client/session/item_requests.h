@@ -9,7 +9,7 @@
 
 #include "client/session/packet_frame.h"
 #include "client/session/server_connection.h"
-#include "client/ui/item_mix.h"
+#include "client/ui/dialogs/item_mix.h"
 
 inline constexpr std::uint8_t kItemCommandWield = 0x12;
 inline constexpr std::uint8_t kItemCommandWear = 0x1E;

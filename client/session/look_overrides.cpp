@@ -6,7 +6,7 @@
 #include "client/data/world/world_view.h"
 #include "client/session/entity_model.h"
 #include "client/session/payload_io.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

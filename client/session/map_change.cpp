@@ -9,8 +9,8 @@
 #include "client/data/world/world_view.h"
 #include "client/session/world_map.h"
 #include "client/session/world_state.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "client/session/local_walking.h"
 #include "client/session/packet_fields.h"
 #include "client/session/world_map.h"
-#include "client/ui/speech_bubbles.h"
-#include "client/ui/status_values.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/panel/status_values.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "client/session/packet_sounds.h"
 
 #include "client/data/audio/audio.h"
-#include "client/ui/ui_clock.h"
+#include "client/ui/state/ui_clock.h"
 
 namespace {
 

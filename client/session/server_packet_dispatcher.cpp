@@ -14,9 +14,9 @@
 #include "client/session/map_packets.h"
 #include "client/session/packet_fields.h"
 #include "client/session/walking_packets.h"
-#include "client/ui/server_options.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/server_options.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

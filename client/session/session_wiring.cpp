@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/session/server_packet_dispatcher.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 void LinkSessionInterface(ProtocolSession& session, UiState* ui, MapChangeContext& map_change) {
     if (ui != nullptr) SetWorldView(*ui, session.world->view);

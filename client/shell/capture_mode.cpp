@@ -15,9 +15,9 @@
 #include "client/shell/error_box.h"
 #include "client/shell/preview_page_setups.h"
 #include "client/shell/startup_window.h"
-#include "client/ui/client_timer.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

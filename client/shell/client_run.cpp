@@ -4,7 +4,7 @@
 
 #include "client/render/ui_textures.h"
 #include "client/shell/window_settings.h"
-#include "client/ui/control_options_file.h"
+#include "client/ui/state/control_options_file.h"
 
 namespace {
 

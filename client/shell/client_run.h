@@ -36,8 +36,8 @@
 #include "client/shell/self_test_context.h"
 #include "client/shell/startup_window.h"
 #include "client/shell/window_sizing.h"
-#include "client/ui/login_screen_state.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/login_screen_state.h"
+#include "client/ui/state/ui_state.h"
 
 struct AssetReload;
 

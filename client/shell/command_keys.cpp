@@ -6,12 +6,12 @@
 #include "client/shell/login_actions.h"
 #include "client/shell/request_senders.h"
 #include "client/shell/text_keys.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/item_prompts.h"
-#include "client/ui/prompts.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/world_map.h"
+#include "client/ui/dialogs/world_map.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/chat_log.h"
+#include "client/ui/text/item_prompts.h"
+#include "client/ui/text/prompts.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "client/session/payload_io.h"
 #include "client/session/server_packet_dispatcher.h"
 #include "client/shell/sample_packets.h"
-#include "client/ui/inventory_slots.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/panel/inventory_slots.h"
+#include "client/ui/state/world_texts.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "client/shell/logout.h"
 #include "client/shell/mouse_routing.h"
 #include "client/shell/walk_input.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/control_options_file.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/control_options_file.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/chat_log.h"
 
 namespace {
 

@@ -31,9 +31,9 @@
 #include "client/shell/frame_timing.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/window_sizing.h"
-#include "client/ui/client_timer.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

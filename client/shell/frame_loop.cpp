@@ -25,10 +25,10 @@
 #include "client/shell/request_senders.h"
 #include "client/shell/scripted_pages.h"
 #include "client/shell/window_settings.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/client_timer.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/chat_log.h"
 #include "platform/process.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "client/shell/frame_drawing.h"
 #include "client/shell/frame_timing.h"
 #include "client/shell/window_sizing.h"
-#include "client/ui/client_timer.h"
-#include "client/ui/npc_dialog.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "client/session/cell_rules.h"
 #include "client/shell/window_sizing.h"
-#include "client/ui/input_gates.h"
+#include "client/ui/state/input_gates.h"
 
 // A held key and when it was pressed; 0 none.
 struct HeldKey {

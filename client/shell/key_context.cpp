@@ -1,7 +1,7 @@
 #include "client/shell/key_context.h"
 
 #include "client/shell/client_run.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 bool IsPlainState(const UiState& ui) {
     return !IsDialogOrMarketOpen(ui) && !NeedsTextInput(ui) && !IsTargetPromptOpen(ui);

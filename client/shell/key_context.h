@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "client/shell/request_senders.h"
-#include "client/ui/input_gates.h"
+#include "client/ui/state/input_gates.h"
 
 struct ClientRun;
 struct UiState;

@@ -8,8 +8,8 @@
 #include "client/session/entity_model.h"
 #include "client/shell/client_run.h"
 #include "client/shell/walk_input.h"
-#include "client/ui/control_options_file.h"
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/state/control_options_file.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 
 namespace {
 

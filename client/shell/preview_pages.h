@@ -15,7 +15,7 @@
 #include "client/session/world_state.h"
 #include "client/shell/command_line.h"
 #include "client/shell/preview_pages_records.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // The family the name chooses; names are compared byte for byte, without trimming. An empty name chooses None.
 PreviewFamily ChoosePreviewFamily(std::string_view page);

@@ -11,11 +11,11 @@
 #include "client/shell/preview_page_families.h"
 #include "client/shell/sample_packets.h"
 #include "client/shell/sample_page_data.h"
-#include "client/ui/boards.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "client/shell/preview_page_idioms.h"
 #include "client/shell/preview_page_setups.h"
 #include "client/shell/sample_packets.h"
-#include "client/ui/character_pages.h"
+#include "client/ui/panel/character_pages.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/command_line.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // One value per family of pages; the family's set-up reads the rest of the name (modifiers, numbers) itself.
 enum class PreviewFamily : std::uint8_t {

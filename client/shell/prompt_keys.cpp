@@ -6,13 +6,13 @@
 #include "client/session/social_requests.h"
 #include "client/shell/client_run.h"
 #include "client/shell/key_context.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/control_options_file.h"
-#include "client/ui/input_gates.h"
-#include "client/ui/item_prompts.h"
-#include "client/ui/slot_keys.h"
-#include "client/ui/slot_operations.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/panel/slot_keys.h"
+#include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/control_options_file.h"
+#include "client/ui/state/input_gates.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/chat_log.h"
+#include "client/ui/text/item_prompts.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "client/session/world_state.h"
 #include "client/shell/capture_counters.h"
 #include "client/shell/game_input_state.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 // What the option dialogs changed, each part on its own: the friend list, the own profile text and a server option
 // go to the map server; the custom and sound options are saved on this computer (the sound values applied, a

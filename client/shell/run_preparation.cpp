@@ -13,7 +13,7 @@
 #include "client/shell/demo_injection.h"
 #include "client/shell/frame_drawing.h"
 #include "client/shell/preview_pages.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "platform/secure_memory.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "client/shell/sample_page_data.h"
 
-#include "client/ui/world_texts.h"
+#include "client/ui/state/world_texts.h"
 
 const std::array<SampleMailRow, 16>& GetSampleMailRows() {
     // Built on first use: the names live in another file, and a page may ask before anything else ran.

@@ -15,14 +15,14 @@
 #include "client/shell/preview_page_idioms.h"
 #include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/input_gates.h"
-#include "client/ui/settings_dialogs.h"
-#include "client/ui/side_panel.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/user_list.h"
-#include "client/ui/whisper_prompt.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/dialogs/user_list.h"
+#include "client/ui/panel/side_panel.h"
+#include "client/ui/state/input_gates.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/text_input.h"
+#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

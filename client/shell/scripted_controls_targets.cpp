@@ -15,7 +15,7 @@
 #include "client/shell/scripted_controls_walking.h"
 #include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/prompts.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/whisper_prompt.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/world_texts.h"
+#include "client/ui/text/chat_log.h"
+#include "client/ui/text/prompts.h"
+#include "client/ui/text/text_input.h"
+#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

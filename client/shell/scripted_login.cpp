@@ -15,7 +15,7 @@
 #include "client/shell/renderer_settings.h"
 #include "client/shell/scripted_reports.h"
 #include "client/shell/synthetic_events.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "platform/secure_memory.h"
 
 namespace {

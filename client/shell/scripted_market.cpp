@@ -12,8 +12,8 @@
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_preview_names.h"
 #include "client/shell/synthetic_events.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

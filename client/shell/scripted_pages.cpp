@@ -12,7 +12,7 @@
 #include "client/shell/scripted_market.h"
 #include "client/shell/scripted_preview_names.h"
 #include "client/shell/walk_input.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

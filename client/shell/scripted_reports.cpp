@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "client/shell/client_run.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 void PrintScriptedLine(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);

@@ -20,7 +20,7 @@
 #include "client/session/protocol_session.h"
 #include "client/session/world_state.h"
 #include "client/shell/command_line.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }

@@ -16,7 +16,7 @@
 #include "client/shell/error_box.h"
 #include "client/shell/frame_drawing.h"
 #include "client/shell/run_preparation.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/ui/boards.h"
+#include "client/ui/dialogs/boards.h"
 
 using BoardBytes = std::vector<std::uint8_t>;
 

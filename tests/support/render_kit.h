@@ -3,7 +3,7 @@
 // - RenderWorld (render_world.h): a WorldView and WorldState over a SoftwareRenderer, cleared to an opaque
 //   colour; Capture() reads the target as an ArgbImage, Context() gives a SpriteDrawContext.
 // - Clocks: set `world.clock_ms` directly for scene animation and palette phases; hold the SDL tick clock of the
-//   interface with SetUiClockForTest (client/ui/ui_clock.h) and put it back with an empty function.
+//   interface with SetUiClockForTest (client/ui/state/ui_clock.h) and put it back with an empty function.
 // - Synthetic assets (synthetic_assets.h): MakeKitBank, KitTiles, MakeKitDnaTable, MakeKitHdModel and
 //   LoadKitHdPackage write tiny files with the data kit's writers and read them with the client's readers. Every
 //   frame is a flat colour; KitColour(palette, index) says which, so tests assert pixels without a golden.

@@ -10,7 +10,7 @@
 #include "client/data/interface/interface_sets.h"
 #include "client/data/interface/rgba_page.h"
 #include "client/data/interface/word_macro_file.h"
-#include "client/ui/control_options.h"
+#include "client/ui/state/control_options.h"
 #include "tools/datakit/argb_canvas.h"
 #include "tools/datakit/bitmap_font_writer.h"
 #include "tools/datakit/interface_file_writer.h"

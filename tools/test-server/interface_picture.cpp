@@ -9,9 +9,9 @@
 #include "client/screens/chat_area.h"
 #include "client/screens/game_interface.h"
 #include "client/session/local_walking.h"
-#include "client/ui/ui_clock.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tools/datakit/png_writer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/world_map.h"
+#include "client/ui/dialogs/world_map.h"
 #include "tools/test-server/test_script.h"
 
 struct TestUserListRow {

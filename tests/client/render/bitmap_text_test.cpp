@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/render/ui_textures.h"
-#include "client/ui/bitmap_text_measure.h"
+#include "client/ui/text/bitmap_text_measure.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/render_kit.h"
 #include "tools/datakit/bitmap_font_writer.h"

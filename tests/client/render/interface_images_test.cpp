@@ -7,7 +7,7 @@
 
 #include "client/render/bitmap_text.h"
 #include "client/render/ui_textures.h"
-#include "client/ui/ui_clock.h"
+#include "client/ui/state/ui_clock.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/render_kit.h"
 

@@ -13,7 +13,7 @@
 #include "client/session/entity_model.h"
 #include "client/session/local_walking.h"
 #include "client/session/world_map.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/render_kit.h"
 #include "tools/datakit/bitmap_font_writer.h"

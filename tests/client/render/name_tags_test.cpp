@@ -17,7 +17,7 @@
 #include "client/render/outlined_text.h"
 #include "client/render/ui_textures.h"
 #include "client/session/view_geometry.h"
-#include "client/ui/control_options.h"
+#include "client/ui/state/control_options.h"
 #include "tests/client/render/overlay_scene_kit.h"
 #include "tests/client/render/text_engine_fixture.h"
 #include "tests/support/bitmap_font_file.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/chat_log.h"
+#include "client/ui/text/chat_log.h"
 #include "common/utf8.h"
 #include "text_engine_fixture.h"
 

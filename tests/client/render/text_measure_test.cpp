@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/text_measurer.h"
+#include "client/ui/text/text_measurer.h"
 #include "tests/support/bitmap_font_file.h"
 #include "text_engine_fixture.h"
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "client/ui/board_scroll_bars.h"
-#include "client/ui/boards.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_view.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/board_scroll_bars.h"
+#include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_view.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/text_input.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/board_packets.h"
 

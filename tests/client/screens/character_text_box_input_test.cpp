@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "client/ui/character_pages.h"
-#include "client/ui/character_text_boxes.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/panel/character_pages.h"
+#include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/state/ui_state.h"
 #include "tests/support/bitmap_font_file.h"
 
 namespace {

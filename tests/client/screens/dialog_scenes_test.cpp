@@ -10,10 +10,10 @@
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/popup_dialog.h"
 #include "client/screens/reconnect_prompt.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/dialog_list.h"
-#include "client/ui/popup_text.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/dialog_list.h"
+#include "client/ui/dialogs/popup_text.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 
 namespace {

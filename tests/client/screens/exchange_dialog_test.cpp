@@ -10,9 +10,9 @@
 
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/dialog_framework.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/exchange_steps.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/exchange_steps.h"
+#include "client/ui/state/ui_state.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "client/render/ui_textures.h"
 #include "client/screens/chat_area.h"
 #include "client/screens/transfer_screen.h"
-#include "client/ui/chat_log.h"
-#include "client/ui/client_timer.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/chat_log.h"
 #include "tests/client/screens/stand_in_sets.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 

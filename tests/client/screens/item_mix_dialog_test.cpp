@@ -9,11 +9,11 @@
 
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/dialog_framework.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/item_mix.h"
-#include "client/ui/item_mix_dialog.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/item_mix.h"
+#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/text_input.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "client/ui/message_box.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/message_box.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "client/render/interface_images.h"
 #include "client/screens/login_screens.h"
 #include "client/screens/message_box.h"
-#include "client/ui/bitmap_text_measure.h"
-#include "client/ui/message_box.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/word_wrap.h"
-#include "client/ui/world_texts.h"
+#include "client/ui/state/message_box.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/world_texts.h"
+#include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/word_wrap.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "common/byte_order.h"
 #include "market_events.h"
 

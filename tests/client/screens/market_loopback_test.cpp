@@ -8,7 +8,7 @@
 #include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/market_pages.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "market_events.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 #include "tests/tools/test-server/market_loopback.h"

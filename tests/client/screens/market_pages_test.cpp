@@ -12,7 +12,7 @@
 #include "client/render/hd_text_pass.h"
 #include "client/render/text_draw.h"
 #include "client/screens/market_pages.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "market_events.h"
 #include "tests/client/render/text_engine_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "client/render/text_draw.h"
 #include "client/screens/market_pages.h"
 #include "client/screens/market_preview.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "market_events.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 

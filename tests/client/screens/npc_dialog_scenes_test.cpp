@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "client/screens/dialog_drawing.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/dialog_list.h"
-#include "client/ui/npc_dialog.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/dialog_list.h"
+#include "client/ui/dialogs/npc_dialog.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 #include "tests/support/npc_packets.h"
 

@@ -6,12 +6,12 @@
 
 #include "client/screens/board_dialogs.h"
 #include "client/screens/text_input_pointer.h"
-#include "client/ui/board_scroll_bars.h"
-#include "client/ui/boards.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/text_input.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/board_scroll_bars.h"
+#include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/text_input.h"
 #include "tests/support/bitmap_font_file.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "client/data/archives/background_writer.h"
-#include "client/ui/control_options_file.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/server_options.h"
-#include "client/ui/settings_dialogs.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/state/control_options_file.h"
+#include "client/ui/state/server_options.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "platform/fs.h"
 #include "tests/support/temp_folder.h"
 

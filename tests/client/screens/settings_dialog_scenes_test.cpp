@@ -5,8 +5,8 @@
 #include <string>
 
 #include "client/screens/dialog_drawing.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/settings_dialogs.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/settings_dialogs.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 
 namespace {

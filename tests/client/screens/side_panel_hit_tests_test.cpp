@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
-#include "client/ui/slot_operations.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

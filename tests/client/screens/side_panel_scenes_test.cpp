@@ -11,7 +11,7 @@
 #include "client/render/text_measure.h"
 #include "client/screens/side_panel_contents.h"
 #include "client/screens/side_panel_pages.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 #include "tests/support/render_kit.h"
 
 // Installs a set whose frames are pictures of the given sizes at the top left of one canvas as large as the largest;

@@ -18,7 +18,7 @@
 #include "client/render/text_measure.h"
 #include "client/render/text_rasteriser.h"
 #include "client/render/ui_textures.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 #include "platform/fs.h"
 #include "tests/client/ui/ui_test_clock.h"
 #include "tests/support/render_kit.h"

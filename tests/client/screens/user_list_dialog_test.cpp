@@ -7,8 +7,8 @@
 #include <string>
 
 #include "client/screens/dialog_drawing.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/user_list.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/user_list.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 #include "tools/test-server/social_lists.h"
 

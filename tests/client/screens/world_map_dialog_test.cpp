@@ -10,7 +10,7 @@
 #include "client/screens/dialog_drawing.h"
 #include "client/session/packet_frame.h"
 #include "client/session/world_requests.h"
-#include "client/ui/world_map.h"
+#include "client/ui/dialogs/world_map.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 #include "tests/support/sample_install.h"
 #include "tools/test-server/social_lists.h"

@@ -4,16 +4,15 @@
 
 #include <limits>
 
-#include "client/selftest/npc_dialog_checks.h"
 #include "client/market/market_panel.h"
 #include "client/screens/market_input.h"
+#include "client/selftest/npc_dialog_checks.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/entity_model.h"
-#include "client/ui/dialog_framework.h"
-#include "client/ui/npc_dialog.h"
-#include "client/ui/ui_state.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/session/world_fixture.h"
 
 namespace {

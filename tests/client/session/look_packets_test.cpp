@@ -4,7 +4,7 @@
 
 #include "client/session/look_overrides.h"
 #include "client/session/look_packets.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 #include "world_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/shell/capture_mode.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/support/sample_client_run.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "client/session/entity_model.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
-#include "client/ui/slot_operations.h"
-#include "client/ui/ui_clock.h"
+#include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/ui_clock.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/shell/sender_checks.h"
 

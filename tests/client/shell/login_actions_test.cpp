@@ -17,7 +17,7 @@
 #include "client/shell/event_routing.h"
 #include "client/shell/logout.h"
 #include "client/shell/renderer_settings.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "platform/net.h"
 #include "tests/support/silent_listener.h"
 #include "tests/support/temp_folder.h"

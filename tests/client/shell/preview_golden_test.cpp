@@ -19,7 +19,7 @@
 #include "client/shell/run_flags.h"
 #include "client/shell/run_preparation.h"
 #include "client/shell/scripted_pages.h"
-#include "client/ui/ui_clock.h"
+#include "client/ui/state/ui_clock.h"
 #include "platform/fs.h"
 #include "tests/client/shell/preview_page_names.h"
 #include "tests/support/golden_picture.h"

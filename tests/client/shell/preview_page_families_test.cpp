@@ -9,10 +9,10 @@
 #include "client/session/entity_model.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_pages.h"
-#include "client/ui/input_gates.h"
-#include "client/ui/post_editor.h"
-#include "client/ui/ui_state_accessors.h"
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/state/input_gates.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "tests/client/session/world_fixture.h"
 
 namespace {

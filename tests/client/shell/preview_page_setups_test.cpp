@@ -19,8 +19,8 @@
 #include "client/shell/event_routing.h"
 #include "client/shell/preview_page_idioms.h"
 #include "client/shell/preview_pages.h"
-#include "client/ui/slot_operations.h"
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "tests/client/session/world_fixture.h"
 #include "tests/support/sample_install.h"
 

@@ -11,7 +11,7 @@
 #include "client/session/entity_model.h"
 #include "client/session/look_overrides.h"
 #include "client/shell/preview_page_idioms.h"
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "tests/client/session/world_fixture.h"
 #include "tests/client/shell/preview_page_names.h"
 

@@ -9,7 +9,7 @@
 #include "client/session/entity_model.h"
 #include "client/session/packet_frame.h"
 #include "client/session/world_requests.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/state/ui_state.h"
 #include "tests/client/session/wire.h"
 
 // The notice log's display lines joined again with the spaces the wrapping took.

@@ -14,7 +14,7 @@
 #include "client/screens/market_preview.h"
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_market.h"
-#include "client/ui/ui_state_lifecycle.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/startup/staged_install.h"
 

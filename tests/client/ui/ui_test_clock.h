@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "client/ui/ui_clock.h"
+#include "client/ui/state/ui_clock.h"
 
 struct UiTestClock {
     std::uint64_t now = 10000;

@@ -11,8 +11,8 @@
 
 #include "client/data/sprites/effect_player.h"
 #include "client/session/world_state.h"
-#include "client/ui/damage_numbers.h"
-#include "client/ui/speech_bubbles.h"
+#include "client/ui/overlays/damage_numbers.h"
+#include "client/ui/overlays/speech_bubbles.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
 #include "tests/support/program_run.h"

@@ -1,8 +1,8 @@
 // The test server's guard: every dialog it sends is one the client opens, and the answers lead where they should.
 #include <gtest/gtest.h>
 
-#include "client/ui/npc_dialog.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/state/ui_state.h"
 #include "tools/test-server/test_npc.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "client/data/sprites/running_effects.h"
 #include "client/session/entity_packets.h"
 #include "client/session/look_overrides.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"
 
 namespace {

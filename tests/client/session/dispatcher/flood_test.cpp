@@ -7,7 +7,7 @@
 
 #include "client/data/sprites/running_effects.h"
 #include "client/session/entity_model.h"
-#include "client/ui/speech_bubbles.h"
+#include "client/ui/overlays/speech_bubbles.h"
 #include "dispatch_fixture.h"
 #include "tools/test-server/server_packets.h"
 

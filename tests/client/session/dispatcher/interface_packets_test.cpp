@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "client/session/interface_packets.h"
-#include "client/ui/slot_operations.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"
 #include "tests/support/npc_packets.h"
 

@@ -3,7 +3,7 @@
 
 #include "client/data/sprites/running_effects.h"
 #include "client/session/map_packets.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The interface operations that the server's packets call: slot pages and the status bars.
 #include <gtest/gtest.h>
 
-#include "client/ui/slot_operations.h"
-#include "client/ui/status_values.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/panel/slot_operations.h"
+#include "client/ui/panel/status_values.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "client/session/interface_packets.h"
 #include "client/session/look_overrides.h"
 #include "client/session/payload_io.h"
-#include "client/ui/slot_operations.h"
-#include "client/ui/ui_state_accessors.h"
+#include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/session/dispatcher/dispatch_fixture.h"
 
 namespace {

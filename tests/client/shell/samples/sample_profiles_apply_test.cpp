@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "client/shell/sample_packets.h"
-#include "client/ui/character_pages.h"
-#include "client/ui/character_text_boxes.h"
-#include "client/ui/ui_state.h"
+#include "client/ui/panel/character_pages.h"
+#include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/state/ui_state.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "client/ui/prompt_labels.h"
-
-std::string WhisperMessageLabel(std::string_view target) {
-    return "-> " + std::string(target) + ": ";
-}

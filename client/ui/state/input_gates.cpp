@@ -1,0 +1,278 @@
+#include "client/ui/state/input_gates.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+constexpr std::array<std::uint32_t, 4> kArrowKeys = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft};
+constexpr std::uint64_t kTurnHoldMs = 250;
+constexpr std::uint32_t kMacroRepeatMs = 200;
+constexpr std::int32_t kBounceDistance = 2;
+constexpr std::uint32_t kBounceMs = 50;
+constexpr std::uint16_t kNotPlainBits = kModCtrl | kModAlt | kModGui;
+
+std::optional<std::size_t> ArrowSlot(std::uint32_t key) {
+    const auto found = std::find(kArrowKeys.begin(), kArrowKeys.end(), key);
+    if (found == kArrowKeys.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - kArrowKeys.begin());
+}
+
+// The held slot with the highest sequence; on a tie the earlier slot stays.
+std::optional<std::size_t> NewestHeldSlot(const ArrowKeyState& state) {
+    std::optional<std::size_t> newest;
+    for (std::size_t i = 0; i < state.slots.size(); ++i) {
+        if (state.slots[i].held && (!newest || state.slots[i].sequence > state.slots[*newest].sequence)) newest = i;
+    }
+    return newest;
+}
+
+bool IsPlain(std::uint16_t modifiers) {
+    return (modifiers & kNotPlainBits) == 0;
+}
+
+bool HasShift(std::uint16_t modifiers) {
+    return (modifiers & kModShift) != 0;
+}
+
+// Ctrl with the letter, neither Alt nor GUI.
+bool IsCtrlLetter(std::uint32_t key, std::uint16_t modifiers, char letter) {
+    return key == static_cast<std::uint32_t>(letter) && (modifiers & kModCtrl) != 0 &&
+           (modifiers & (kModAlt | kModGui)) == 0;
+}
+
+struct ItemCommand {
+    char key;
+    bool shift;
+    std::uint8_t opcode;
+    bool all;
+    const char* prompt;
+};
+
+constexpr std::array<ItemCommand, 7> kItemCommands = {{
+    {'w', false, 0x12, false, "Kenakan senjata apa? [%s -?] "},
+    {'w', true, 0x1E, false, "Memakai apa? [%s?] "},
+    {'h', false, 0x29, false, "Serahkan apa? [%s/?] "},
+    {'h', true, 0x29, true, "Serahkan semua apa? [%s/?] "},
+    {'e', false, 0x1A, false, "Makan apa? [%s?] "},
+    {'t', false, 0x17, false, "Lemparkan apa? [%s?] "},
+    {'u', false, 0x1C, false, "Gunakan apa? [%s?] "},
+}};
+constexpr const char* kDefaultItemPrompt = "Gunakan apa? [%s?] ";
+
+struct UnequipKey {
+    char key;
+    bool shift;
+    std::uint8_t slot;
+};
+
+// The letters of "Lepas? [wahsnlrbmc/LRFC/A]".
+constexpr std::array<UnequipKey, 14> kUnequipKeys = {{
+    {'w', false, 1},
+    {'a', false, 2},
+    {'s', false, 3},
+    {'h', false, 4},
+    {'n', false, 6},
+    {'l', false, 7},
+    {'r', false, 8},
+    {'b', false, 13},
+    {'m', false, 14},
+    {'c', false, 16},
+    {'l', true, 20},
+    {'r', true, 21},
+    {'f', true, 22},
+    {'c', true, 23},
+}};
+
+constexpr std::uint32_t kFirstModifierKey = 0x400000E0;
+constexpr std::uint32_t kLastModifierKey = 0x400000E7;
+
+}  // namespace
+
+ArrowKeyState& ClearArrowKeyState(ArrowKeyState& state) {
+    state = ArrowKeyState{};
+    return state;
+}
+
+void PressArrowKey(ArrowKeyState& state, std::uint32_t key, std::uint64_t now, bool turn_first) {
+    const auto slot = ArrowSlot(key);
+    if (!slot) return;
+    ++state.press_counter;
+    ArrowKeySlot& arrow = state.slots[*slot];
+    arrow.held = true;
+    arrow.pressed_ms = now;
+    arrow.hold_ms = turn_first ? kTurnHoldMs : 0;
+    arrow.sequence = state.press_counter;
+}
+
+bool IsArrowStepDue(const ArrowKeyState& state, std::uint32_t key, std::uint64_t now) {
+    const auto slot = ArrowSlot(key);
+    if (!slot || NewestHeldSlot(state) != slot) return false;
+    const ArrowKeySlot& arrow = state.slots[*slot];
+    return now >= arrow.pressed_ms && now - arrow.pressed_ms >= arrow.hold_ms;
+}
+
+void ReleaseArrowKey(ArrowKeyState& state, std::uint32_t key) {
+    const auto slot = ArrowSlot(key);
+    if (!slot) return;
+    state.slots[*slot].held = false;
+    if (!NewestHeldSlot(state)) state.walk_active = false;
+}
+
+std::uint32_t GetNewestHeldArrow(const ArrowKeyState& state) {
+    const auto slot = NewestHeldSlot(state);
+    return slot ? kArrowKeys[*slot] : 0;
+}
+
+bool IsArrowWalkActive(const ArrowKeyState& state) {
+    return state.walk_active;
+}
+
+std::uint32_t StartArrowWalk(ArrowKeyState& state) {
+    const std::uint32_t key = GetNewestHeldArrow(state);
+    if (key != 0) state.walk_active = true;
+    return key;
+}
+
+void ResetArrowKeys(ArrowKeyState& state) {
+    ClearArrowKeyState(state);
+}
+
+MacroKeyGate& ClearMacroRepeatGate(MacroKeyGate& gate) {
+    gate = MacroKeyGate{};
+    return gate;
+}
+
+bool TryFireMacroKey(MacroKeyGate& gate, std::uint32_t key, bool is_repeat, std::uint32_t now) {
+    if (is_repeat &&
+        (key != gate.key || !gate.armed || static_cast<std::uint32_t>(now - gate.fired_ms) < kMacroRepeatMs)) {
+        return false;
+    }
+    gate.key = key;
+    gate.fired_ms = now;
+    gate.armed = true;
+    return true;
+}
+
+void ReleaseMacroKey(MacroKeyGate& gate, std::uint32_t key) {
+    if (key == gate.key) ResetMacroKeyGate(gate);
+}
+
+void ResetMacroKeyGate(MacroKeyGate& gate) {
+    gate.armed = false;
+    gate.key = 0;
+}
+
+PointerGate& ClearClickGate(PointerGate& gate) {
+    gate = PointerGate{};
+    return gate;
+}
+
+bool AcceptPointerPress(PointerGate& gate, std::int32_t x, std::int32_t y, std::uint32_t now) {
+    if (gate.pending) return false;
+    gate.pending = true;
+    // Differences in 64 bits: positions far apart must not wrap into "near".
+    const bool near = std::llabs(std::int64_t{x} - gate.x) <= kBounceDistance &&
+                      std::llabs(std::int64_t{y} - gate.y) <= kBounceDistance;
+    if (gate.has_last && near && static_cast<std::uint32_t>(now - gate.time) < kBounceMs) {
+        gate.accepted = false;
+        return false;
+    }
+    gate.accepted = true;
+    gate.has_last = true;
+    gate.x = x;
+    gate.y = y;
+    gate.time = now;
+    return true;
+}
+
+bool TakePointerRelease(PointerGate& gate) {
+    const bool counts = gate.pending && gate.accepted;
+    gate.pending = false;
+    gate.accepted = false;
+    return counts;
+}
+
+void ResetPointerGate(PointerGate& gate) {
+    gate.pending = false;
+    gate.accepted = false;
+    gate.has_last = false;
+}
+
+bool GetItemCommandForKey(std::uint32_t key, std::uint16_t modifiers, std::uint8_t& opcode, bool& all) {
+    if (!IsPlain(modifiers)) return false;
+    const bool shift = HasShift(modifiers);
+    for (const ItemCommand& command : kItemCommands) {
+        if (key == static_cast<std::uint32_t>(command.key) && shift == command.shift) {
+            opcode = command.opcode;
+            all = command.all;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* GetItemCommandPrompt(std::uint8_t opcode, bool all) {
+    const char* prompt = kDefaultItemPrompt;
+    for (const ItemCommand& command : kItemCommands) {
+        if (command.opcode != opcode) continue;
+        if (command.all == all) return command.prompt;
+        if (prompt == kDefaultItemPrompt) prompt = command.prompt;  // the command's own, whatever `all` says
+    }
+    return prompt;
+}
+
+std::uint8_t GetUnequipSlotForKey(std::uint32_t key, std::uint16_t modifiers) {
+    if (!IsPlain(modifiers)) return 0;
+    const bool shift = HasShift(modifiers);
+    for (const UnequipKey& entry : kUnequipKeys) {
+        if (key == static_cast<std::uint32_t>(entry.key) && shift == entry.shift) return entry.slot;
+    }
+    return 0;
+}
+
+bool IsRefreshShortcut(std::uint32_t key, std::uint16_t modifiers) {
+    return IsCtrlLetter(key, modifiers, 'r');
+}
+
+bool IsUserListShortcut(std::uint32_t key, std::uint16_t modifiers) {
+    return IsCtrlLetter(key, modifiers, 'w');
+}
+
+bool IsModifierKey(std::uint32_t key) {
+    return key >= kFirstModifierKey && key <= kLastModifierKey;
+}
+
+std::int32_t GetLoginFieldCount(std::int32_t login_page) {
+    switch (login_page) {
+        case 2:
+            return 2;
+        case 3:
+            return 4;
+        case 4:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+std::int32_t GetLoginFocusStopCount(std::int32_t login_page) {
+    switch (login_page) {
+        case 2:
+        case 3:
+            return 4;
+        case 4:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+std::int32_t NextLoginFocus(std::int32_t login_page, std::int32_t focus, bool backwards) {
+    const std::int32_t stops = GetLoginFocusStopCount(login_page);
+    if (stops == 0) return 0;
+    const std::int32_t at = std::clamp(focus, 0, stops - 1);
+    return backwards ? (at + stops - 1) % stops : (at + 1) % stops;
+}

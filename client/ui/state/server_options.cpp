@@ -1,0 +1,29 @@
+#include "client/ui/state/server_options.h"
+
+#include "client/ui/state/ui_state.h"
+
+namespace {
+
+constexpr std::size_t kSoundEffectsRow = 1;
+
+}  // namespace
+
+void ApplyServerOptions(UiState& ui, const ServerOptionFlags& flags) {
+    ControlOptions& options = ui.control_options;
+    options.option_rows[3] = flags[0];
+    options.option_rows[2] = flags[1];
+    options.option_rows[5] = flags[2];
+    options.option_rows[6] = flags[3];
+    options.custom_options[kFastMove] = flags[3];
+
+    const bool server_sound = flags[4];
+    options.server_audio_effects = server_sound;
+    options.server_options_received = true;
+    if (!options.audio_effects_chosen) {
+        options.audio_effects = server_sound;
+    } else if (server_sound != options.audio_effects) {
+        options.pending_option_request = kSoundEffectsServerOption;
+    }
+    options.option_rows[kSoundEffectsRow] = options.audio_effects;
+    options.sound_settings_changed = true;
+}

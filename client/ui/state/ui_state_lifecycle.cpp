@@ -1,0 +1,117 @@
+#include "client/ui/state/ui_state_lifecycle.h"
+
+#include <utility>
+
+namespace {
+
+// The control options stored in the player's file, with their saved copies, survive; the dialog state, the
+// pending requests and the option rows that mirror the server go back to their defaults. Rows 7 (double click)
+// and 10 (enter to talk) are the player's own and stay.
+void KeepStoredControlOptions(ControlOptions& from, ControlOptions& to) {
+    to.friend_names = std::move(from.friend_names);
+    to.friend_names_saved = std::move(from.friend_names_saved);
+    to.option_rows[kDoubleClickRow] = from.option_rows[kDoubleClickRow];
+    to.option_rows[kEnterToTalkRow] = from.option_rows[kEnterToTalkRow];
+    to.custom_options = from.custom_options;
+    to.audio_effects = from.audio_effects;
+    to.audio_effects_chosen = from.audio_effects_chosen;
+    to.server_audio_effects = from.server_audio_effects;
+    to.audio_music_quality = from.audio_music_quality;
+    to.audio_source = from.audio_source;
+    to.audio_mode = from.audio_mode;
+    to.audio_effects_volume = from.audio_effects_volume;
+    to.audio_music_volume = from.audio_music_volume;
+    to.macros = std::move(from.macros);
+    to.control_options_save_path = std::move(from.control_options_save_path);
+    to.control_options_path = std::move(from.control_options_path);
+    to.control_options_player = std::move(from.control_options_player);
+    to.control_options_saved_text = std::move(from.control_options_saved_text);
+    to.control_options_queued_text = std::move(from.control_options_queued_text);
+    to.control_options_writer = std::move(from.control_options_writer);
+    to.control_options_write_ticket = from.control_options_write_ticket;
+    to.macros_saved = std::move(from.macros_saved);
+    to.word_macros_saved = std::move(from.word_macros_saved);
+    to.custom_options_saved = from.custom_options_saved;
+    to.audio_effects_saved = from.audio_effects_saved;
+    to.audio_music_quality_saved = from.audio_music_quality_saved;
+    to.audio_effects_volume_saved = from.audio_effects_volume_saved;
+    to.audio_music_volume_saved = from.audio_music_volume_saved;
+    to.audio_source_saved = from.audio_source_saved;
+    to.audio_mode_saved = from.audio_mode_saved;
+    to.word_macros = std::move(from.word_macros);
+    to.word_macros_initialised = from.word_macros_initialised;
+}
+
+// Moves what lives for the run from the live record into the fresh one. Every member not named here is state of
+// the login that ended and keeps the fresh record's default, so a member added later is reset unless it is added
+// here on purpose.
+void KeepRunState(UiState& from, UiState& to) {
+    to.market_window_exemption = from.market_window_exemption;
+    to.market_popup_exemption = from.market_popup_exemption;
+    to.legend_lines_other = from.legend_lines_other;
+    to.legend_lines_scale = from.legend_lines_scale;
+
+    to.image_cache = std::move(from.image_cache);
+    to.side_panel_icons_hd = from.side_panel_icons_hd;
+    to.legend_symbols_hd = from.legend_symbols_hd;
+    to.item_icon_view = from.item_icon_view;
+    to.item_tooltip_kind = from.item_tooltip_kind;
+    to.item_tooltip_x = from.item_tooltip_x;
+    to.item_tooltip_y = from.item_tooltip_y;
+
+    to.digit_font_file = std::move(from.digit_font_file);
+    to.interface_colours = from.interface_colours;
+    to.digit_textures = from.digit_textures;
+    from.digit_textures.fill(nullptr);
+    to.damage_font = std::move(from.damage_font);
+    from.damage_font.texture = nullptr;
+
+    to.glyph_cache = std::move(from.glyph_cache);
+    to.text_measurer = std::move(from.text_measurer);
+    to.pointer_x = from.pointer_x;
+    to.pointer_y = from.pointer_y;
+    to.prompt_scroll_x = from.prompt_scroll_x;
+
+    to.cursor_frame_count = from.cursor_frame_count;
+    to.cursor_frame_ms = from.cursor_frame_ms;
+    to.cursor_width = from.cursor_width;
+    to.cursor_height = from.cursor_height;
+
+    KeepStoredControlOptions(from.control_options, to.control_options);
+
+    to.world = from.world;
+    to.minimap_zoom = from.minimap_zoom;
+    to.minimap_a_mode = from.minimap_a_mode;
+    to.minimap_w_on = from.minimap_w_on;
+    to.minimap_l_on = from.minimap_l_on;
+}
+
+}  // namespace
+
+void InitUiState(UiState& ui) {
+    ui = UiState{};
+}
+
+void ResetAccountState(UiState& ui) {
+    UiState fresh;
+    KeepRunState(ui, fresh);
+    ui = std::move(fresh);
+
+    // The preview samples of the defaults never survive a logout.
+    ui.vita = 0;
+    ui.vita_max = 0;
+    ui.magic = 0;
+    ui.magic_max = 0;
+    ui.exp = 0;
+    ui.gold = 0;
+    ui.level = 0;
+    ui.attribute_2 = 0;
+    ui.attribute_3 = 0;
+    ui.attribute_4 = 0;
+    ui.nation = 0;
+    ui.totem = 4;
+    ui.vita_ratio = 0.0;
+    ui.magic_ratio = 0.0;
+    ui.player_name.clear();
+    ui.map_name.clear();
+}

@@ -1,0 +1,17 @@
+// How the interface state comes into being and how a logout puts it back to a clean state without leaving the
+// program. Releasing the record's textures and tearing it down belong to the renderer (client/render/
+// ui_textures.h), which owns the textures and fonts.
+#pragma once
+
+#include "client/ui/state/ui_state.h"
+
+// Puts every member at its default: empty containers and strings, the sample status values of the preview pages,
+// the default prompt templates and options. For a record that holds no textures yet (start-up).
+void InitUiState(UiState& ui);
+
+// The logout reset. Everything that belongs to the session of the player who logged out returns to its default;
+// what lives for the run stays: every cache and texture (nothing is loaded again after a reset), the presentation
+// and text-engine state, the pointer, the cursor table, the player's stored control options, the world pointer and
+// the minimap's zoom and modes. The tooltip is closed and the status values are zeroed (the totem shows 4) rather
+// than put back at the preview samples.
+void ResetAccountState(UiState& ui);

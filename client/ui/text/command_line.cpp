@@ -1,0 +1,109 @@
+#include "client/ui/text/command_line.h"
+
+#include <utility>
+
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/item_prompts.h"
+#include "client/ui/text/prompts.h"
+
+namespace {
+
+constexpr const char* kCaret = "|";
+
+CommandLineView Fixed(std::string text) {
+    return {CommandLineStyle::Fixed, std::move(text), {}};
+}
+
+CommandLineView Typed(std::string_view question, const std::string& typed) {
+    std::string text;
+    text.reserve(question.size() + typed.size() + 1);
+    text.append(question).append(typed).append(kCaret);
+    return Fixed(std::move(text));
+}
+
+CommandLineView Editable(const UiState& ui, CommandLineStyle style, std::string_view input) {
+    return {style, GetPromptPrefix(ui), input};
+}
+
+// The sixteen rows in their order: the first whose condition holds is shown.
+enum class Row {
+    None,
+    Throw,
+    Quit,
+    IgnoreMenu,
+    IgnoreName,
+    Emotion,
+    ItemChoice,
+    Unequip,
+    SpellChoice,
+    Amount,
+    SpellAnswer,
+    SpellTarget,
+    SlotSwap,
+    GroupInvite,
+    Chat,
+    Whisper,
+};
+
+Row GetShownRow(const UiState& ui) {
+    if (ui.throw_confirm_slot != 0) return Row::Throw;
+    if (ui.quit_prompt_open) return Row::Quit;
+    if (ui.ignore_menu_stage == 1) return Row::IgnoreMenu;
+    if (ui.ignore_menu_stage == 2) return Row::IgnoreName;
+    if (ui.emotion_prompt_open) return Row::Emotion;
+    if (ui.item_prompt_open) return Row::ItemChoice;
+    if (ui.unequip_prompt_open) return Row::Unequip;
+    if (ui.spell_prompt_open) return Row::SpellChoice;
+    if (ui.amount_prompt_open) return Row::Amount;
+    if (ui.spell_text_slot != 0) return Row::SpellAnswer;
+    if (ui.spell_target_slot != 0) return Row::SpellTarget;
+    if (ui.slot_swap_open) return Row::SlotSwap;
+    if (ui.group_invite_open) return Row::GroupInvite;
+    if (ui.chat_line_open) return Row::Chat;
+    if (ui.whisper_stage == 1 || ui.whisper_stage == 2) return Row::Whisper;
+    return Row::None;
+}
+
+}  // namespace
+
+CommandLineView GetCommandLineView(const UiState& ui) {
+    switch (GetShownRow(ui)) {
+        case Row::None:
+            return {};
+        case Row::Throw:
+            return Fixed(kThrowQuestion);
+        case Row::Quit:
+            return {CommandLineStyle::Question, kQuitLabel, {}};
+        case Row::IgnoreMenu:
+            return Fixed(kIgnoreMenuLabel);
+        case Row::IgnoreName:
+            return Typed(kIgnoreNameLabel, ui.ignore_menu_input);
+        case Row::Emotion:
+            return Fixed(GetEmotionPromptText(ui));
+        case Row::ItemChoice:
+            return Fixed(FormatItemChoicePrompt(ui));
+        case Row::Unequip:
+            return Fixed(kUnequipQuestion);
+        case Row::SpellChoice:
+            return Fixed(FormatSpellChoicePrompt(ui));
+        case Row::Amount:
+            return Typed(ui.amount_gives_gold ? kGiveGoldQuestion : kDropGoldQuestion, ui.amount_input);
+        case Row::SpellAnswer:
+            return Editable(ui, CommandLineStyle::SpellAnswer, ui.spell_text_answer);
+        case Row::SpellTarget:
+            return Fixed(ui.target_prompt_text.empty() ? kPlainTargetText : ui.target_prompt_text);
+        case Row::SlotSwap:
+            return Typed(ui.slot_swap_spells ? kSpellSwapLabel : kItemSwapLabel, ui.slot_swap_input);
+        case Row::GroupInvite:
+            return Typed(kGroupInviteLabel, ui.group_invite_input);
+        case Row::Chat:
+            return Editable(ui, CommandLineStyle::Editable, ui.chat_input);
+        case Row::Whisper:
+            return Editable(ui, CommandLineStyle::Editable, ui.whisper_input);
+    }
+    return {};
+}
+
+bool IsCommandLineShown(const UiState& ui) {
+    return GetShownRow(ui) != Row::None;
+}

@@ -1,0 +1,201 @@
+#include "client/ui/text/item_prompts.h"
+
+#include <charconv>
+#include <limits>
+
+#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/prompts.h"
+#include "client/ui/text/text_input.h"
+
+namespace {
+
+constexpr std::uint8_t kLastSlot = 52;
+constexpr std::uint8_t kLettersPerCase = 26;
+constexpr std::uint8_t kSpellAsksText = 1;
+constexpr std::uint8_t kSpellAsksTarget = 2;
+constexpr char kLastEmotionLetter = 'p';
+
+const SpellSlot* UsedSpellOfKind(const UiState& ui, std::uint8_t slot, std::uint8_t kind) {
+    if (slot < 1 || slot > kLastSlot) return nullptr;
+    const SpellSlot& spell = ui.spells[slot - 1];
+    return spell.used && spell.kind == kind ? &spell : nullptr;
+}
+
+// The letters of the used slots, with runs of three or more consecutive letters written "first-last".
+template <typename Slots>
+std::string UsedSlotLetters(const Slots& slots) {
+    std::string letters;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].used) letters += SlotLetter(static_cast<std::uint32_t>(i + 1));
+    }
+    std::string out;
+    for (std::size_t start = 0; start < letters.size();) {
+        std::size_t end = start + 1;
+        while (end < letters.size() && letters[end] == letters[end - 1] + 1) ++end;
+        if (end - start >= 3) {
+            out += letters[start];
+            out += '-';
+            out += letters[end - 1];
+        } else {
+            out.append(letters, start, end - start);
+        }
+        start = end;
+    }
+    return out;
+}
+
+std::string FillTemplate(const std::string& text, std::string_view mark, std::string_view with) {
+    if (text.size() <= 1) return text;
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos) return text;
+    std::string out = text;
+    out.replace(at, mark.size(), with);
+    return out;
+}
+
+}  // namespace
+
+void BeginThrowConfirm(UiState& ui, std::uint8_t slot) {
+    if (slot < 1 || slot > kLastSlot) return;
+    CancelPromptOrDialog(ui);
+    CloseDialogForPrompt(ui);
+    ui.unequip_prompt_open = false;
+    ui.emotion_prompt_open = false;
+    ui.item_prompt_open = false;
+    ui.spell_prompt_open = false;
+    ui.throw_confirm_slot = slot;
+}
+
+bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot) {
+    const SpellSlot* spell = UsedSpellOfKind(ui, spell_slot, kSpellAsksText);
+    if (spell == nullptr) return false;
+    const std::string question = spell->prompt;
+    CancelPromptOrDialog(ui);
+    ui.dialog_kind = DialogKind::None;
+    ui.spell_text_slot = spell_slot;
+    ui.spell_text_question = question;
+    ui.spell_text_answer.clear();
+    CollapseInputCaret(ui, 0);
+    ui.prompt_scroll_x = 0;
+    return true;
+}
+
+bool BeginSpellTargetPrompt(UiState& ui, std::uint8_t spell_slot, bool selector_stays) {
+    const SpellSlot* spell = UsedSpellOfKind(ui, spell_slot, kSpellAsksTarget);
+    if (spell == nullptr) return false;
+    const std::string target_text = spell->prompt;
+    const bool keep_selector = ui.plain_target_prompt && selector_stays;
+    CancelPromptOrDialog(ui);
+    ui.plain_target_prompt = keep_selector;
+    ui.dialog_kind = DialogKind::None;
+    ui.spell_target_slot = spell_slot;
+    ui.target_prompt_text = target_text;
+    return true;
+}
+
+void BeginTargetPrompt(UiState& ui) {
+    CancelPromptOrDialog(ui);
+    ui.dialog_kind = DialogKind::None;
+    ui.spell_target_slot = 0;
+    ui.plain_target_prompt = true;
+    ui.target_prompt_text = kPlainTargetText;
+}
+
+void ClearTargetPrompt(UiState& ui) {
+    ui.spell_target_slot = 0;
+    ui.plain_target_prompt = false;
+    ui.target_prompt_text.clear();
+}
+
+void BeginSpellChoicePrompt(UiState& ui) {
+    ui.item_prompt_open = false;
+    ui.emotion_prompt_open = false;
+    ui.spell_prompt_open = true;
+}
+
+void BeginItemChoicePrompt(UiState& ui, std::string item_template) {
+    CancelPromptOrDialog(ui);
+    ui.spell_prompt_open = false;
+    ui.emotion_prompt_open = false;
+    ui.item_prompt_template = std::move(item_template);
+    ui.item_prompt_open = true;
+}
+
+void BeginDropPrompt(UiState& ui, bool all) {
+    BeginItemChoicePrompt(ui, all ? kDropAllTemplate : kDropTemplate);
+}
+
+void BeginUnequipPrompt(UiState& ui) {
+    CancelPromptOrDialog(ui);
+    ui.spell_prompt_open = false;
+    ui.item_prompt_open = false;
+    ui.emotion_prompt_open = false;
+    ui.unequip_prompt_open = true;
+}
+
+void BeginEmotionPrompt(UiState& ui) {
+    CancelPromptOrDialog(ui);
+    ui.spell_prompt_open = false;
+    ui.item_prompt_open = false;
+    ui.emotion_prompt_open = true;
+}
+
+void BeginAmountPrompt(UiState& ui, bool give_gold) {
+    CancelPromptOrDialog(ui);
+    ui.amount_gives_gold = give_gold;
+    ui.dialog_kind = DialogKind::None;
+    ui.amount_prompt_open = true;
+    ui.amount_input.clear();
+}
+
+bool TakeSpellTextAnswer(UiState& ui, std::uint8_t& slot, std::uint8_t& answered, std::string& text) {
+    slot = 0;
+    answered = 0;
+    text.clear();
+    if (ui.spell_text_slot == 0) return false;
+    slot = ui.spell_text_slot;
+    answered = 1;
+    text = ui.spell_text_answer;
+    ui.spell_text_slot = 0;
+    ui.spell_text_question.clear();
+    ui.spell_text_answer.clear();
+    CollapseInputCaret(ui, 0);
+    return true;
+}
+
+bool TakeAmountInput(UiState& ui, std::uint32_t& amount) {
+    amount = 0;
+    if (!ui.amount_prompt_open || ui.amount_input.empty()) return false;
+    const char* first = ui.amount_input.data();
+    const char* last = first + ui.amount_input.size();
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || value == 0 || value > std::numeric_limits<std::uint32_t>::max()) {
+        return false;
+    }
+    amount = static_cast<std::uint32_t>(value);
+    ui.amount_prompt_open = false;
+    ui.amount_input.clear();
+    return true;
+}
+
+std::string FormatItemChoicePrompt(const UiState& ui) {
+    return FillTemplate(ui.item_prompt_template, "%s", UsedSlotLetters(ui.inventory));
+}
+
+std::string FormatSpellChoicePrompt(const UiState& ui) {
+    return FillTemplate(ui.spell_prompt_template, "%s", UsedSlotLetters(ui.spells));
+}
+
+std::string GetEmotionPromptText(const UiState& ui) {
+    return FillTemplate(ui.emotion_prompt_template, "%c", std::string_view(&kLastEmotionLetter, 1));
+}
+
+std::string SlotLetter(std::uint32_t slot) {
+    if (slot >= 1 && slot <= kLettersPerCase) return std::string(1, static_cast<char>('a' + slot - 1));
+    if (slot > kLettersPerCase && slot <= kLastSlot) {
+        return std::string(1, static_cast<char>('A' + slot - kLettersPerCase - 1));
+    }
+    return {};
+}

@@ -1,0 +1,68 @@
+// The one-line prompts of the command line that are not about items and spells: the chat line with its history,
+// the group invite, the slot swap, the ignore-list menu and the quit question; Esc; Up and Down through the sent
+// lines; the label drawn before the typed text. Each opener closes exactly the prompts it names; the frame loop
+// opens one only while none is active and sends what the take operations hand over.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/text/prompt_labels.h"
+
+struct UiState;
+
+inline constexpr const char* kSpellAnswerLabel = "Jawaban: ";
+inline constexpr const char* kGroupInviteLabel = "Nama anggota baru kelompokmu? >";
+inline constexpr const char* kItemSwapLabel = "Ganti urutan barang[a-z,A-Z?] ";
+inline constexpr const char* kSpellSwapLabel = "Ganti urutan sihir[a-z,A-Z?] ";
+inline constexpr const char* kIgnoreMenuLabel = "Ignore list - (A)dd,(D)elete,(?)List _";
+inline constexpr const char* kIgnoreNameLabel = "Who do you wish to ignore? > ";
+inline constexpr const char* kQuitLabel = "Kamu mau keluar? (Y/N)";
+inline constexpr const char* kIgnoreListFull =
+    "Your ignore list is full. You must remove a name before you can add another.";
+inline constexpr std::size_t kIgnoreListLimit = 20;
+
+// Opens the chat line (say, or shout). Closes the dialog, the whisper prompt, the group invite and the slot swap.
+void BeginChatInput(UiState& ui, bool shout);
+// Enter on the chat line: a non-empty line is handed over (true), kept in the history (20 lines, never the newest
+// twice) and the chat log shows its newest lines again; an empty line only closes. The line closes either way.
+bool TakeChatInput(UiState& ui, std::string& text, bool& shout);
+
+// Closes the dialog, the whisper prompt, the chat line and the slot swap; opens the group invite with no name.
+void BeginGroupInvitePrompt(UiState& ui);
+// The typed name (true when not empty); the prompt closes.
+bool TakeGroupInviteInput(UiState& ui, std::string& name);
+
+// Closes what the group invite opener closes and the group invite; opens the slot swap for spells or items.
+void BeginSlotSwapPrompt(UiState& ui, bool spells);
+// Two letters naming different slots ("c,y", "A-b"; space, ",", "-" and ">" may stand between them): true with
+// the slots 1..52. The prompt closes in every case.
+bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint8_t& second);
+
+// Closes what the slot swap opener closes and the slot swap; shows the menu line (keys A, D and ?).
+void BeginIgnoreListMenu(UiState& ui);
+// Enter in the name stage: adds (20 names at most, unique without regard to ASCII case) or deletes the name.
+// False, with the menu kept, before a name is typed; false with a notice when the list is full.
+bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name);
+
+// Esc's closing, then only the quit question (Y or N) shows.
+void BeginQuitPrompt(UiState& ui);
+
+// The prompt lines that Esc closes, with their texts: quit, whisper, chat, group invite, slot swap, ignore list,
+// amount, editor focus, spell answer, mix amount, target waits, item choice, unequip and emotion. The open dialog
+// and the spell choice prompt stay.
+void ClosePromptLines(UiState& ui);
+
+// Esc: ends the throw question, then closes the friend, macro and profile dialogs, answers the NPC input with
+// its cancel, takes the exchange amount back to the exchange, or else closes every prompt line (after the
+// item-mix amount went back to the mix picker). The dialog and the spell choice prompt stay in that last case.
+void CancelPromptOrDialog(UiState& ui);
+
+// Up (-1, older) and Down (+1, newer): the recent partners in the whisper recipient stage, the sent lines on the
+// chat line and in the whisper message stage. Down past the newest brings back the draft.
+bool BrowseInputHistory(UiState& ui, std::int32_t direction);
+
+// The label of the caret-edited prompt line: the spell's question ("Jawaban: " without one), ">" or "!",
+// "Bisik-bisik ke? >" in the whisper recipient stage, else "-> " + recipient + ": ".
+std::string GetPromptPrefix(const UiState& ui);

@@ -1,0 +1,65 @@
+#include "client/ui/text/whisper_prompt.h"
+
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/text_input.h"
+#include "client/ui/text/whisper_partners.h"
+
+void CloseWhisperPrompt(UiState& ui) {
+    ui.whisper_stage = 0;
+    ui.whisper_target.clear();
+    ui.whisper_input.clear();
+    CollapseInputCaret(ui, 0);
+    ui.whisper_prefilled = false;
+}
+
+void BeginWhisperPrompt(UiState& ui) {
+    ui.prompt_scroll_x = 0;
+    CloseDialogForPrompt(ui);
+    ui.chat_line_open = false;
+    ui.chat_shout = false;
+    ui.chat_input.clear();
+    ui.slot_swap_open = false;
+    ui.slot_swap_input.clear();
+    ui.whisper_stage = 1;
+    ui.whisper_target.clear();
+    ui.whisper_input = ui.last_whisper_partner;
+    CollapseInputCaret(ui, ui.whisper_input.size());
+    ui.whisper_prefilled = !ui.whisper_input.empty();
+    ui.whisper_partner_index = ui.whisper_partners.empty() ? 0 : ui.whisper_partners.size() - 1;
+    ui.whisper_history_index = ui.whisper_history.size();
+    ui.whisper_draft.clear();
+}
+
+bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message) {
+    target.clear();
+    message.clear();
+    if (ui.whisper_stage == 1) {
+        if (ui.whisper_input.empty()) {
+            CloseWhisperPrompt(ui);
+            return false;
+        }
+        ui.whisper_target = ui.whisper_input;
+        ui.last_whisper_partner = ui.whisper_input;
+        ui.whisper_input.clear();
+        CollapseInputCaret(ui, 0);
+        ui.whisper_prefilled = false;
+        ui.whisper_stage = 2;
+        ui.whisper_history_index = ui.whisper_history.size();
+        ui.whisper_draft.clear();
+        return false;
+    }
+    if (ui.whisper_stage != 2) return false;
+    if (ui.whisper_input.empty()) {
+        CloseWhisperPrompt(ui);
+        return false;
+    }
+    if (ui.whisper_target.empty()) return false;
+    target = ui.whisper_target;
+    message = ui.whisper_input;
+    RememberWhisperPartner(ui, target);
+    if (ui.whisper_history.empty() || ui.whisper_history.back() != message) ui.whisper_history.push_back(message);
+    if (ui.whisper_history.size() > kWhisperHistoryLimit) ui.whisper_history.erase(ui.whisper_history.begin());
+    CloseWhisperPrompt(ui);
+    return true;
+}

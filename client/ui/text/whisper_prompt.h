@@ -1,0 +1,24 @@
+// The whisper prompt of the command line: first the recipient ("Bisik-bisik ke? >", offering the last partner),
+// then the message ("-> " + recipient + ": "); Enter in the second stage hands both to the frame loop, which sends
+// them. The recent partners themselves are in whisper_partners.h.
+#pragma once
+
+#include <string>
+
+#include "client/ui/text/prompt_labels.h"
+#include "client/ui/text/text_input.h"
+
+struct UiState;
+
+inline constexpr std::size_t kWhisperHistoryLimit = 20;
+
+// Opens the recipient stage with the last partner offered (the first typed text replaces it). Closes the dialog,
+// the chat line and the slot swap prompt; the group invite prompt and the ignore menu stay.
+void BeginWhisperPrompt(UiState& ui);
+
+// Closes the prompt: stage 0, recipient and text emptied, the offer taken back, the caret at 0.
+void CloseWhisperPrompt(UiState& ui);
+
+// Enter. The recipient stage moves on to the message (false); a message with its recipient is handed over, the
+// recipient remembered and the message kept in the history (true); an empty text closes the prompt (false).
+bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message);

@@ -1,0 +1,359 @@
+#include "client/ui/dialogs/exchange_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/exchange.h"
+#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/text_input.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using C = DialogCommand;
+
+constexpr std::uint32_t kPartner = 4099;
+
+void Append(Bytes& bytes, const std::string& text) {
+    bytes.push_back(static_cast<std::uint8_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+Bytes StartPacket(const std::string& name, std::uint32_t partner = kPartner) {
+    Bytes bytes{0, static_cast<std::uint8_t>(partner >> 24), static_cast<std::uint8_t>(partner >> 16),
+                static_cast<std::uint8_t>(partner >> 8), static_cast<std::uint8_t>(partner)};
+    Append(bytes, name);
+    bytes.push_back(0);
+    bytes.push_back(99);
+    return bytes;
+}
+
+Bytes ItemPacket(std::uint8_t side, std::uint16_t icon, std::uint8_t colour, const std::string& name) {
+    Bytes bytes{2, side, 7, static_cast<std::uint8_t>(icon >> 8), static_cast<std::uint8_t>(icon), colour};
+    Append(bytes, name);
+    return bytes;
+}
+
+Bytes GoldPacket(std::uint8_t side, std::uint32_t amount) {
+    return {3,
+            side,
+            static_cast<std::uint8_t>(amount >> 24),
+            static_cast<std::uint8_t>(amount >> 16),
+            static_cast<std::uint8_t>(amount >> 8),
+            static_cast<std::uint8_t>(amount)};
+}
+
+Bytes EndPacket(std::uint8_t sub_type, std::uint8_t flag, const std::string& message) {
+    Bytes bytes{sub_type, flag};
+    Append(bytes, message);
+    return bytes;
+}
+
+void Stock(UiState& ui, std::uint8_t slot, std::uint32_t amount, const std::string& name = "Barang") {
+    InventorySlot& item = ui.inventory[slot - 1];
+    item.used = true;
+    item.amount = amount;
+    item.name = name;
+    item.icon = slot;
+}
+
+// An exchange with 4099 running: slot 1 holds a stack of 10, slot 2 a single item.
+UiState Trading() {
+    UiState ui;
+    Stock(ui, 1, 10, "Ramuan Merah");
+    Stock(ui, 2, 1, "Pedang Kayu");
+    EXPECT_TRUE(ApplyExchangePacket(ui, StartPacket("Sari the Merchant.")));  // an 18-byte name
+    return ui;
+}
+
+struct Action {
+    std::uint8_t kind = 0;
+    std::uint32_t partner = 0;
+    std::uint8_t slot = 0;
+    std::uint32_t amount = 0;
+    bool operator==(const Action&) const = default;
+};
+
+bool Take(UiState& ui, Action& action) {
+    return TakeExchangeAction(ui, action.kind, action.partner, action.slot, action.amount);
+}
+
+std::string Notices(const UiState& ui) {
+    std::string all;
+    for (const std::string& line : ui.notice_log) all += (all.empty() ? "" : " ") + line;
+    return all;
+}
+
+TEST(ExchangePacket, TheStartOpensTheWindowForAFreshExchange) {
+    UiState ui;
+    ui.exchange_own_items.push_back({1, 0, "lama"});
+    ui.exchange_partner_gold = 5;
+    ui.exchange_action_kind = 3;
+    ui.exchange_confirmed = true;
+    ui.dialog_x = 40;
+    ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket("Sari the Merchant.")));
+    EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+    EXPECT_EQ(ui.exchange_partner_id, kPartner);
+    EXPECT_EQ(ui.exchange_partner_name, "Sari the Merchant.");
+    EXPECT_EQ(ui.exchange_partner_value, 99);
+    EXPECT_TRUE(ui.exchange_own_items.empty());
+    EXPECT_EQ(ui.exchange_partner_gold, 0u);
+    EXPECT_EQ(ui.exchange_action_kind, kNoExchangeAction);
+    EXPECT_EQ(ui.editor_button_focus, 0);
+    EXPECT_EQ(ui.dialog_x, -1);
+    EXPECT_TRUE(ui.exchange_confirmed);  // only the end clears the flags
+}
+
+TEST(ExchangePacket, ItemsAndMoneyGoToTheirSide) {
+    UiState ui = Trading();
+    ui.dialog_kind = DialogKind::ExchangeItemPicker;
+    ASSERT_TRUE(ApplyExchangePacket(ui, ItemPacket(0, 0xC48B, 3, "Kapak Besi")));
+    ASSERT_TRUE(ApplyExchangePacket(ui, ItemPacket(1, 0xFFFF, 0, "Tanpa Gambar")));
+    ASSERT_TRUE(ApplyExchangePacket(ui, ItemPacket(9, 0xBFFF, 0, "Batu")));
+    ASSERT_TRUE(ApplyExchangePacket(ui, GoldPacket(0, 500)));
+    ASSERT_TRUE(ApplyExchangePacket(ui, GoldPacket(1, 4294967295u)));
+    EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+    ASSERT_EQ(ui.exchange_own_items.size(), 1u);
+    EXPECT_EQ(ui.exchange_own_items[0].icon, 0x048B);
+    EXPECT_EQ(ui.exchange_own_items[0].colour, 3);
+    ASSERT_EQ(ui.exchange_partner_items.size(), 2u);
+    EXPECT_EQ(ui.exchange_partner_items[0].icon, 0xFFFF);
+    EXPECT_EQ(ui.exchange_partner_items[1].icon, 0xBFFF);
+    EXPECT_EQ(ui.exchange_own_gold, 500u);
+    EXPECT_EQ(ui.exchange_partner_gold, 4294967295u);
+}
+
+TEST(ExchangePacket, AShortOrUnknownPacketChangesNothing) {
+    const Bytes whole_start = StartPacket("Sari");
+    const Bytes whole_item = ItemPacket(0, 5, 0, "Kapak");
+    const Bytes whole_end = EndPacket(5, 0, "Selesai");
+    const struct Case {
+        const char* name;
+        Bytes payload;
+    } cases[] = {
+        {"empty", {}},
+        {"start without its value", Bytes(whole_start.begin(), whole_start.end() - 1)},
+        {"start with a name longer than the payload", Bytes(whole_start.begin(), whole_start.begin() + 7)},
+        {"amount without a slot", {1}},
+        {"amount for slot 0", {1, 0}},
+        {"amount for slot 53", {1, 53}},
+        {"item cut in its name", Bytes(whole_item.begin(), whole_item.end() - 1)},
+        {"item without a name length", {2, 0, 0, 0, 5, 0}},
+        {"money cut", {3, 0, 0, 0, 1}},
+        {"end without a message length", {5, 0}},
+        {"end cut in its message", Bytes(whole_end.begin(), whole_end.end() - 1)},
+        {"unknown sub-type", {6, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiState ui = Trading();
+        ui.exchange_confirmed = true;
+        EXPECT_FALSE(ApplyExchangePacket(ui, c.payload));
+        EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+        EXPECT_EQ(ui.exchange_partner_name, "Sari the Merchant.");
+        EXPECT_EQ(ui.exchange_partner_id, kPartner);
+        EXPECT_TRUE(ui.exchange_own_items.empty());
+        EXPECT_EQ(ui.exchange_own_gold, 0u);
+        EXPECT_TRUE(ui.exchange_confirmed);
+        EXPECT_TRUE(ui.notice_log.empty());
+    }
+}
+
+TEST(ExchangePacket, TheServerAsksTheAmountOfAUsedSlotOnly) {
+    UiState ui = Trading();
+    ASSERT_TRUE(ApplyExchangePacket(ui, Bytes{1, 9}));  // empty slot: nothing to ask
+    EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+    Stock(ui, 9, 400);
+    ASSERT_TRUE(ApplyExchangePacket(ui, Bytes{1, 9}));
+    EXPECT_EQ(ui.dialog_kind, DialogKind::ExchangeAmount);
+    EXPECT_EQ(ui.exchange_amount_slot, 9);
+    EXPECT_EQ(ui.exchange_amount_max, 255u);
+    EXPECT_FALSE(ui.exchange_amount_is_gold);
+    EXPECT_EQ(ui.editor_button_focus, -1);
+}
+
+TEST(ExchangeFlow, AStackIsOfferedThroughThePickerAndTheAmount) {
+    UiState ui = Trading();
+    RunDialogCommand(ui, C::Add);
+    ASSERT_EQ(ui.dialog_kind, DialogKind::ExchangeItemPicker);
+    EXPECT_EQ(PressFocusedDialogButton(ui), C::None);  // no row highlighted yet
+    ASSERT_TRUE(HighlightExchangePickerRow(ui, 0));
+    EXPECT_EQ(ui.exchange_picker_row, 1);
+    EXPECT_EQ(PressFocusedDialogButton(ui), C::Add);
+    ASSERT_EQ(ui.dialog_kind, DialogKind::ExchangeAmount);
+    EXPECT_EQ(ui.exchange_amount_slot, 1);
+    EXPECT_EQ(ui.exchange_amount_max, 10u);
+    EXPECT_TRUE(NeedsTextInput(ui));
+    HandleTypedText(ui, "5");
+    EXPECT_EQ(ui.exchange_amount_text, "5");
+    ASSERT_TRUE(CommitExchangeAmount(ui));
+    EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+    EXPECT_EQ(ui.editor_button_focus, 0);
+    EXPECT_EQ(ui.exchange_amount_text, "");
+    Action action;
+    ASSERT_TRUE(Take(ui, action));
+    EXPECT_EQ(action, (Action{2, kPartner, 1, 5}));
+    EXPECT_FALSE(Take(ui, action));  // taken once
+
+    // A single item is offered at once.
+    RunDialogCommand(ui, C::Add);
+    ASSERT_TRUE(HighlightExchangePickerRow(ui, 1));
+    RunDialogCommand(ui, C::Add);
+    EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+    ASSERT_TRUE(Take(ui, action));
+    EXPECT_EQ(action, (Action{1, kPartner, 2, 0}));
+}
+
+TEST(ExchangeFlow, OkLocksAndTheConfirmationKeepsTheWindow) {
+    UiState ui = Trading();
+    EXPECT_EQ(PressFocusedDialogButton(ui), C::Ok);
+    EXPECT_TRUE(ui.exchange_confirmed);
+    EXPECT_TRUE(ui.exchange_locked);
+    EXPECT_FALSE(IsDialogCommandEnabled(ui, C::Add));
+    Action action;
+    ASSERT_TRUE(Take(ui, action));
+    EXPECT_EQ(action, (Action{5, kPartner, 0, 0}));
+
+    ASSERT_TRUE(ApplyExchangePacket(ui, EndPacket(5, 1, "Sari setuju")));
+    EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+    EXPECT_TRUE(ui.exchange_locked);
+    EXPECT_EQ(ui.editor_button_focus, 2);
+    EXPECT_TRUE(ui.notice_log.empty());  // locked already by the own OK
+
+    UiState other = Trading();
+    ASSERT_TRUE(ApplyExchangePacket(other, EndPacket(5, 1, "")));
+    EXPECT_TRUE(other.exchange_locked);
+    EXPECT_FALSE(other.exchange_confirmed);
+    EXPECT_EQ(other.editor_button_focus, 0);
+    EXPECT_EQ(Notices(other), "Pemain lain sudah menyetujui transaksi.");
+    const std::size_t lines = other.notice_log.size();
+    ASSERT_TRUE(ApplyExchangePacket(other, EndPacket(5, 1, "")));
+    EXPECT_EQ(other.notice_log.size(), lines);
+}
+
+TEST(ExchangeFlow, TheEndOpensThePopupAndClearsTheExchange) {
+    const struct Case {
+        const char* name;
+        std::string partner;
+        Bytes end;
+        std::string popup;
+        std::string notice;
+    } cases[] = {
+        {"completed, fixed text", "Sari (GM)  ", EndPacket(5, 0, ""), "Exchange completed.",
+         "Transaksi dengan Sari selesai. Barang telah diterima kedua pemain."},
+        {"completed, nameless partner", " (GM)", EndPacket(5, 0, "Beres"), "Beres",
+         "Transaksi selesai. Barang telah diterima kedua pemain."},
+        {"cancelled", "Sari", EndPacket(4, 0, ""), "Exchange cancelled.", ""},
+        {"cancelled with a message", "Sari", EndPacket(4, 1, "Sari membatalkan."), "Sari membatalkan.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiState ui;
+        ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket(c.partner)));
+        RunDialogCommand(ui, C::Ok);
+        EXPECT_EQ(ui.editor_button_focus, 2);  // on Cancel once the offer is confirmed
+        ASSERT_TRUE(ApplyExchangePacket(ui, c.end));
+        EXPECT_EQ(ui.dialog_kind, DialogKind::PopupText);
+        EXPECT_EQ(ui.popup_text, c.popup);
+        EXPECT_EQ(ui.exchange_partner_id, 0u);
+        EXPECT_FALSE(ui.exchange_confirmed);
+        EXPECT_FALSE(ui.exchange_locked);
+        EXPECT_EQ(Notices(ui), c.notice);
+        Action action;
+        EXPECT_FALSE(Take(ui, action));  // the OK still pending goes nowhere without a partner
+    }
+}
+
+TEST(ExchangeFlow, CloseAndCancelQueueTheCancelFromTheWindowOnly) {
+    UiState ui = Trading();
+    RunDialogCommand(ui, C::Add);
+    RunDialogCommand(ui, C::Cancel);
+    EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+    EXPECT_EQ(ui.editor_button_focus, 1);
+    Action action;
+    EXPECT_FALSE(Take(ui, action));
+    RunDialogCommand(ui, C::Cancel);
+    EXPECT_EQ(ui.dialog_kind, DialogKind::None);
+    ASSERT_TRUE(Take(ui, action));
+    EXPECT_EQ(action, (Action{4, kPartner, 0, 0}));
+}
+
+TEST(CommitExchangeAmount, ItemAmountsMoneyAndTheLimits) {
+    const struct Case {
+        const char* name;
+        bool gold;
+        std::uint64_t wealth;
+        std::string text;
+        bool taken;
+        Action action;
+    } cases[] = {
+        {"item 0 refused", false, 0, "0", false, {}},
+        {"item within the stack", false, 0, "10", true, {2, kPartner, 1, 10}},
+        {"item above the stack", false, 0, "11", false, {}},
+        {"empty text", false, 0, "", false, {}},
+        {"money 0 accepted", true, 500, "0", true, {3, kPartner, 0, 0}},
+        {"money up to the gold", true, 500, "500", true, {3, kPartner, 0, 500}},
+        {"money above the gold", true, 500, "501", false, {}},
+        {"money above 32 bits refused, never wrapped", true, 99999999999ull, "9999999999", false, {}},
+        {"the gold limited to 32 bits", true, 99999999999ull, "4294967295", true, {3, kPartner, 0, 4294967295u}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiState ui = Trading();
+        ui.gold = c.wealth;
+        if (c.gold) {
+            OpenExchangeGoldInput(ui);
+        } else {
+            ApplyExchangePacket(ui, Bytes{1, 1});
+        }
+        ASSERT_EQ(ui.dialog_kind, DialogKind::ExchangeAmount);
+        ui.exchange_amount_text = c.text;
+        EXPECT_EQ(CommitExchangeAmount(ui), c.taken);
+        Action action;
+        EXPECT_EQ(Take(ui, action), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(action, c.action);
+            EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+        } else {
+            EXPECT_EQ(ui.dialog_kind, DialogKind::ExchangeAmount);
+            EXPECT_EQ(ui.exchange_amount_text, c.text);
+        }
+    }
+}
+
+TEST(ExchangePicker, KeysGoRoundTheUsedSlotsAndTheTopFollows) {
+    UiState ui = Trading();
+    for (const int slot : {4, 6, 8, 10, 12, 30}) Stock(ui, static_cast<std::uint8_t>(slot), 1);  // eight used slots: 1 2 4 6 8 10 12 30
+    EXPECT_FALSE(CycleExchangeItemPicker(ui, 1));                         // the window, not the picker
+    RunDialogCommand(ui, C::Add);
+    ASSERT_TRUE(CycleExchangeItemPicker(ui, -1));  // from none: the last
+    EXPECT_EQ(ui.exchange_picker_row, 30);
+    EXPECT_EQ(ui.exchange_picker_top, 2u);
+    ASSERT_TRUE(CycleExchangeItemPicker(ui, 1));  // round to the first
+    EXPECT_EQ(ui.exchange_picker_row, 1);
+    EXPECT_EQ(ui.exchange_picker_top, 0u);
+    EXPECT_FALSE(CycleExchangeItemPicker(ui, 0));
+
+    EXPECT_TRUE(ScrollExchangeItemPicker(ui, -5));
+    EXPECT_EQ(ui.exchange_picker_top, 2u);  // at most 8 - 6
+    ASSERT_TRUE(HighlightExchangePickerRow(ui, 5));
+    EXPECT_EQ(ui.exchange_picker_row, 30);
+    EXPECT_TRUE(ScrollExchangeItemPicker(ui, 1));
+    EXPECT_EQ(ui.exchange_picker_top, 1u);
+    EXPECT_TRUE(ScrollExchangeItemPicker(ui, 9));
+    EXPECT_EQ(ui.exchange_picker_top, 0u);
+    ASSERT_TRUE(HighlightExchangePickerRow(ui, 5));
+    EXPECT_EQ(ui.exchange_picker_row, 10);
+
+    ui.inventory[29].used = false;  // slot 30 goes while it is highlighted
+    ui.exchange_picker_row = 30;
+    ASSERT_TRUE(CycleExchangeItemPicker(ui, 1));
+    EXPECT_EQ(ui.exchange_picker_row, 1);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Which prompt the command line shows when several are open, and the texts of its rows.
+#include "client/ui/text/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "client/ui/state/ui_state.h"
+
+namespace {
+
+struct Row {
+    const char* name;
+    std::function<void(UiState&)> open;
+    CommandLineStyle style;
+    std::string text;
+    std::string input;
+};
+
+// Every row, in the order of precedence: each is opened on top of every row below it, so the test also shows that
+// it hides them.
+const Row kRows[] = {
+    {"throw", [](UiState& ui) { ui.throw_confirm_slot = 3; }, CommandLineStyle::Fixed,
+     "Benar mau melempar barang ini? (Y/N)", ""},
+    {"quit", [](UiState& ui) { ui.quit_prompt_open = true; }, CommandLineStyle::Question, "Kamu mau keluar? (Y/N)", ""},
+    {"ignore menu", [](UiState& ui) { ui.ignore_menu_stage = 1; }, CommandLineStyle::Fixed,
+     "Ignore list - (A)dd,(D)elete,(?)List _", ""},
+    {"ignore name",
+     [](UiState& ui) {
+         ui.ignore_menu_stage = 2;
+         ui.ignore_menu_input = "Budi";
+     },
+     CommandLineStyle::Fixed, "Who do you wish to ignore? > Budi|", ""},
+    {"emotion", [](UiState& ui) { ui.emotion_prompt_open = true; }, CommandLineStyle::Fixed, "Ekspresi apa? [a-p ? ] ",
+     ""},
+    {"item choice",
+     [](UiState& ui) {
+         ui.item_prompt_open = true;
+         ui.inventory[0].used = true;
+         ui.inventory[27].used = true;
+     },
+     CommandLineStyle::Fixed, "Pakai apa? [aB -?] ", ""},
+    {"unequip", [](UiState& ui) { ui.unequip_prompt_open = true; }, CommandLineStyle::Fixed,
+     "Lepas? [wahsnlrbmc/LRFC/A]", ""},
+    {"spell choice", [](UiState& ui) { ui.spell_prompt_open = true; }, CommandLineStyle::Fixed,
+     "Pakai sihir apa? [ ?] ", ""},
+    {"amount",
+     [](UiState& ui) {
+         ui.amount_prompt_open = true;
+         ui.amount_input = "25";
+     },
+     CommandLineStyle::Fixed, "Jatuhkan berapa banyak? 25|", ""},
+    {"spell answer",
+     [](UiState& ui) {
+         ui.spell_text_slot = 4;
+         ui.spell_text_answer = "api";
+     },
+     CommandLineStyle::SpellAnswer, "Jawaban: ", "api"},
+    {"spell target", [](UiState& ui) { ui.spell_target_slot = 4; }, CommandLineStyle::Fixed, "Target?", ""},
+    {"slot swap",
+     [](UiState& ui) {
+         ui.slot_swap_open = true;
+         ui.slot_swap_spells = true;
+         ui.slot_swap_input = "a,";
+     },
+     CommandLineStyle::Fixed, "Ganti urutan sihir[a-z,A-Z?] a,|", ""},
+    {"group invite",
+     [](UiState& ui) {
+         ui.group_invite_open = true;
+         ui.group_invite_input = "Sari";
+     },
+     CommandLineStyle::Fixed, "Nama anggota baru kelompokmu? >Sari|", ""},
+    {"chat",
+     [](UiState& ui) {
+         ui.chat_line_open = true;
+         ui.chat_input = "halo";
+     },
+     CommandLineStyle::Editable, ">", "halo"},
+    {"whisper message",
+     [](UiState& ui) {
+         ui.whisper_stage = 2;
+         ui.whisper_target = "Sari";
+         ui.whisper_input = "hai";
+     },
+     CommandLineStyle::Editable, "-> Sari: ", "hai"},
+};
+
+TEST(CommandLine, TheFirstOpenRowInTheOrderIsShown) {
+    UiState ui;
+    EXPECT_EQ(GetCommandLineView(ui).style, CommandLineStyle::None);
+    EXPECT_FALSE(IsCommandLineShown(ui));
+    for (auto row = std::rbegin(kRows); row != std::rend(kRows); ++row) {
+        row->open(ui);
+        const CommandLineView view = GetCommandLineView(ui);
+        EXPECT_EQ(view.style, row->style) << row->name;
+        EXPECT_EQ(view.text, row->text) << row->name;
+        EXPECT_EQ(std::string(view.input), row->input) << row->name;
+        EXPECT_TRUE(IsCommandLineShown(ui)) << row->name;
+    }
+}
+
+TEST(CommandLine, RowVariants) {
+    UiState ui;
+    ui.whisper_stage = 1;
+    ui.whisper_input = "Sa";
+    CommandLineView view = GetCommandLineView(ui);
+    EXPECT_EQ(view.text, "Bisik-bisik ke? >");
+    EXPECT_EQ(std::string(view.input), "Sa");
+
+    ui.chat_line_open = true;
+    ui.chat_shout = true;
+    EXPECT_EQ(GetCommandLineView(ui).text, "!");
+
+    ui.group_invite_open = true;
+    ui.slot_swap_open = true;  // items
+    EXPECT_EQ(GetCommandLineView(ui).text, "Ganti urutan barang[a-z,A-Z?] |");
+
+    ui.spell_target_slot = 2;
+    ui.target_prompt_text = "Sembuhkan siapa?";
+    EXPECT_EQ(GetCommandLineView(ui).text, "Sembuhkan siapa?");
+
+    ui.spell_text_slot = 2;
+    ui.spell_text_question = "Kata sandi? ";
+    EXPECT_EQ(GetCommandLineView(ui).text, "Kata sandi? ");
+
+    ui.amount_prompt_open = true;
+    ui.amount_gives_gold = true;
+    EXPECT_EQ(GetCommandLineView(ui).text, "Berikan uang berapa banyak? |");
+
+    ui.emotion_prompt_open = true;
+    ui.emotion_prompt_template = "x";  // one byte: unchanged
+    EXPECT_EQ(GetCommandLineView(ui).text, "x");
+}
+
+TEST(CommandLine, UnknownStagesShowNothing) {
+    UiState ui;
+    ui.whisper_stage = 3;
+    ui.ignore_menu_stage = 7;
+    EXPECT_EQ(GetCommandLineView(ui).style, CommandLineStyle::None);
+    EXPECT_FALSE(IsCommandLineShown(ui));
+}
+
+}  // namespace

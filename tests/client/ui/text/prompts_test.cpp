@@ -1,0 +1,316 @@
+#include "client/ui/text/prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/ui/state/ui_state.h"
+#include "client/ui/text/chat_log.h"
+#include "client/ui/text/item_prompts.h"
+#include "client/ui/text/text_input.h"
+#include "client/ui/text/whisper_partners.h"
+#include "client/ui/text/whisper_prompt.h"
+
+namespace {
+
+void MeasureNothing(UiState& ui) {
+    ui.text_measurer = [](UiState&, std::string_view, std::int32_t, bool) { return 0; };
+}
+
+TEST(Prompts, SlotSwapParses) {
+    struct Case {
+        const char* typed;
+        bool ok;
+        std::uint8_t first;
+        std::uint8_t second;
+    };
+    const Case cases[] = {
+        {"c,y", true, 3, 25}, {"A-b", true, 27, 2}, {"a > Z", true, 1, 52}, {"a a", false, 0, 0},
+        {"abc", false, 0, 0}, {"a1", false, 0, 0},  {"a", false, 0, 0},     {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        UiState ui;
+        BeginSlotSwapPrompt(ui, false);
+        ui.slot_swap_input = c.typed;
+        bool spells = true;
+        std::uint8_t first = 9;
+        std::uint8_t second = 9;
+        EXPECT_EQ(TakeSlotSwapInput(ui, spells, first, second), c.ok) << c.typed;
+        EXPECT_FALSE(spells);
+        EXPECT_EQ(first, c.first) << c.typed;
+        EXPECT_EQ(second, c.second) << c.typed;
+        EXPECT_FALSE(ui.slot_swap_open);
+        EXPECT_EQ(ui.slot_swap_input, "");
+    }
+    UiState spells_prompt;
+    BeginSlotSwapPrompt(spells_prompt, true);
+    HandleTypedText(spells_prompt, "b,a");
+    bool spells = false;
+    std::uint8_t first = 0, second = 0;
+    EXPECT_TRUE(TakeSlotSwapInput(spells_prompt, spells, first, second));
+    EXPECT_TRUE(spells);
+}
+
+TEST(Prompts, ChatHistoryRecallsLinesAndTheDraft) {
+    UiState ui;
+    MeasureNothing(ui);
+    BeginChatInput(ui, false);
+    HandleTypedText(ui, "Tes chat lokal");
+    std::string text;
+    bool shout = true;
+    ASSERT_TRUE(TakeChatInput(ui, text, shout));
+    EXPECT_EQ(text, "Tes chat lokal");
+    EXPECT_FALSE(shout);
+    EXPECT_FALSE(ui.chat_line_open);
+
+    ui.chat_log_scroll = 4;
+    BeginChatInput(ui, true);
+    HandleTypedText(ui, "draf");
+    EXPECT_TRUE(BrowseInputHistory(ui, -1));
+    EXPECT_EQ(ui.chat_input, "Tes chat lokal");
+    EXPECT_EQ(ui.input_caret, ui.chat_input.size());
+    EXPECT_TRUE(BrowseInputHistory(ui, +1));
+    EXPECT_EQ(ui.chat_input, "draf");
+    ASSERT_TRUE(TakeChatInput(ui, text, shout));
+    EXPECT_TRUE(shout);
+    EXPECT_EQ(ui.chat_log_scroll, 0u);
+
+    // The same line twice is kept once; the 21st different line drops the oldest.
+    for (const char* line : {"draf", "satu"}) {
+        BeginChatInput(ui, false);
+        HandleTypedText(ui, line);
+        TakeChatInput(ui, text, shout);
+    }
+    EXPECT_EQ(ui.chat_history, (std::vector<std::string>{"Tes chat lokal", "draf", "satu"}));
+    for (int i = 0; i < 18; ++i) {
+        BeginChatInput(ui, false);
+        HandleTypedText(ui, ("baris " + std::to_string(i)).c_str());
+        TakeChatInput(ui, text, shout);
+    }
+    ASSERT_EQ(ui.chat_history.size(), 20u);
+    EXPECT_EQ(ui.chat_history.front(), "draf");
+
+    // An empty line only closes.
+    BeginChatInput(ui, false);
+    EXPECT_FALSE(TakeChatInput(ui, text, shout));
+    EXPECT_FALSE(ui.chat_line_open);
+    EXPECT_FALSE(BrowseInputHistory(ui, -1));  // nothing open
+}
+
+TEST(Prompts, IgnoreListAddsCaseVariantsOnceAndRefusesTheTwentyFirst) {
+    UiState ui;
+    const auto enter = [&](const char* action, const char* name, std::uint8_t& add) {
+        BeginIgnoreListMenu(ui);
+        HandleTypedText(ui, action);
+        HandleTypedText(ui, name);
+        std::string taken;
+        return TakeIgnoreListEntry(ui, add, taken);
+    };
+    std::uint8_t add = 0;
+    EXPECT_TRUE(enter("a", "Budi", add));
+    EXPECT_EQ(add, 1);
+    EXPECT_TRUE(enter("A", "bUDI", add));
+    EXPECT_EQ(ui.ignore_list, (std::vector<std::string>{"Budi"}));
+    for (int i = 1; i < 20; ++i) EXPECT_TRUE(enter("a", ("nama" + std::to_string(i)).c_str(), add));
+    ASSERT_EQ(ui.ignore_list.size(), 20u);
+    const std::size_t notices = ui.notice_log.size();
+    EXPECT_FALSE(enter("a", "lagi", add));
+    EXPECT_EQ(ui.ignore_list.size(), 20u);
+    ASSERT_GT(ui.notice_log.size(), notices);
+    std::string notice;
+    for (std::size_t i = notices; i < ui.notice_log.size(); ++i)
+        notice += (notice.empty() ? "" : " ") + ui.notice_log[i];
+    EXPECT_EQ(notice, "Your ignore list is full. You must remove a name before you can add another.");
+    EXPECT_TRUE(enter("d", "BUDI", add));
+    EXPECT_EQ(add, 0);
+    EXPECT_EQ(ui.ignore_list.size(), 19u);
+    EXPECT_EQ(ui.ignore_list.front(), "nama1");
+    EXPECT_TRUE(enter("d", "tidakada", add));
+    EXPECT_EQ(ui.ignore_list.size(), 19u);
+
+    // No name yet: false and the menu stays.
+    BeginIgnoreListMenu(ui);
+    HandleTypedText(ui, "a");
+    std::string name;
+    EXPECT_FALSE(TakeIgnoreListEntry(ui, add, name));
+    EXPECT_EQ(ui.ignore_menu_stage, 2);
+}
+
+TEST(Prompts, EscapeCascadeByDialogKind) {
+    // The friend list only closes; the chat line stays.
+    UiState friends;
+    BeginChatInput(friends, false);
+    friends.dialog_kind = DialogKind::FriendList;
+    friends.throw_confirm_slot = 3;
+    CancelPromptOrDialog(friends);
+    EXPECT_EQ(friends.dialog_kind, DialogKind::None);
+    EXPECT_TRUE(friends.chat_line_open);
+    EXPECT_EQ(friends.throw_confirm_slot, 0);
+
+    // The exchange amount goes back to the exchange; the offer's confirmation and lock stay.
+    UiState exchange;
+    exchange.dialog_kind = DialogKind::ExchangeAmount;
+    exchange.exchange_amount_slot = 4;
+    exchange.exchange_amount_text = "12";
+    exchange.exchange_amount_is_gold = true;
+    exchange.exchange_confirmed = true;
+    exchange.exchange_locked = true;
+    exchange.chat_line_open = true;
+    CancelPromptOrDialog(exchange);
+    EXPECT_EQ(exchange.dialog_kind, DialogKind::Exchange);
+    EXPECT_EQ(exchange.editor_button_focus, 1);
+    EXPECT_EQ(exchange.exchange_amount_slot, 0);
+    EXPECT_EQ(exchange.exchange_amount_text, "");
+    EXPECT_FALSE(exchange.exchange_amount_is_gold);
+    EXPECT_TRUE(exchange.exchange_confirmed);
+    EXPECT_TRUE(exchange.exchange_locked);
+    EXPECT_TRUE(exchange.chat_line_open);
+
+    // The mix amount goes back to the picker and every prompt line closes, but not the spell choice.
+    UiState mix;
+    BeginChatInput(mix, true);
+    mix.dialog_kind = DialogKind::MixAmount;
+    mix.mix_amount_open = true;
+    mix.mix_amount_text = "7";
+    mix.spell_prompt_open = true;
+    mix.ignore_menu_action = 0;
+    CancelPromptOrDialog(mix);
+    EXPECT_EQ(mix.dialog_kind, DialogKind::MixItemPicker);
+    EXPECT_FALSE(mix.mix_amount_open);
+    EXPECT_EQ(mix.mix_amount_text, "");
+    EXPECT_FALSE(mix.chat_line_open);
+    EXPECT_TRUE(mix.spell_prompt_open);
+    EXPECT_EQ(mix.ignore_menu_action, 0);
+}
+
+TEST(Prompts, QuitPromptReplacesTheChatLine) {
+    UiState ui;
+    BeginChatInput(ui, false);
+    HandleTypedText(ui, "x");
+    ui.dialog_kind = DialogKind::Options;
+    BeginQuitPrompt(ui);
+    EXPECT_TRUE(ui.quit_prompt_open);
+    EXPECT_FALSE(ui.chat_line_open);
+    EXPECT_EQ(ui.chat_input, "");
+    EXPECT_EQ(ui.dialog_kind, DialogKind::None);
+}
+
+TEST(Prompts, EachOpenerClosesExactlyItsList) {
+    struct Open {
+        bool chat, whisper, group, swap, ignore;
+    };
+    struct Case {
+        const char* name;
+        void (*open)(UiState&);
+        Open expected;
+    };
+    const Case cases[] = {
+        {"chat", [](UiState& ui) { BeginChatInput(ui, false); }, {true, false, false, false, true}},
+        {"whisper", [](UiState& ui) { BeginWhisperPrompt(ui); }, {false, true, true, false, true}},
+        {"group", [](UiState& ui) { BeginGroupInvitePrompt(ui); }, {false, false, true, false, true}},
+        {"swap", [](UiState& ui) { BeginSlotSwapPrompt(ui, false); }, {false, false, false, true, true}},
+        {"ignore", [](UiState& ui) { BeginIgnoreListMenu(ui); }, {false, false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        UiState ui;
+        ui.chat_line_open = true;
+        ui.whisper_stage = 2;
+        ui.group_invite_open = true;
+        ui.slot_swap_open = true;
+        ui.ignore_menu_stage = 1;
+        ui.dialog_kind = DialogKind::UserList;
+        c.open(ui);
+        EXPECT_EQ(ui.chat_line_open, c.expected.chat) << c.name;
+        EXPECT_EQ(ui.whisper_stage != 0, c.expected.whisper) << c.name;
+        EXPECT_EQ(ui.group_invite_open, c.expected.group) << c.name;
+        EXPECT_EQ(ui.slot_swap_open, c.expected.swap) << c.name;
+        EXPECT_EQ(ui.ignore_menu_stage != 0, c.expected.ignore) << c.name;
+        EXPECT_EQ(ui.dialog_kind, DialogKind::None) << c.name;
+    }
+}
+
+TEST(Prompts, GroupInviteHandsOverANonEmptyName) {
+    UiState ui;
+    BeginGroupInvitePrompt(ui);
+    HandleTypedText(ui, "Sari");
+    std::string name;
+    EXPECT_TRUE(TakeGroupInviteInput(ui, name));
+    EXPECT_EQ(name, "Sari");
+    EXPECT_FALSE(ui.group_invite_open);
+    BeginGroupInvitePrompt(ui);
+    EXPECT_FALSE(TakeGroupInviteInput(ui, name));
+    EXPECT_FALSE(ui.group_invite_open);
+    EXPECT_FALSE(TakeGroupInviteInput(ui, name));
+}
+
+TEST(Whisper, NameThenMessageThenTheSameRecipientAgain) {
+    UiState ui;
+    MeasureNothing(ui);
+    BeginWhisperPrompt(ui);
+    EXPECT_EQ(GetPromptPrefix(ui), "Bisik-bisik ke? >");
+    HandleTypedText(ui, "Sari");
+    std::string target, message;
+    EXPECT_FALSE(SubmitWhisperInput(ui, target, message));
+    EXPECT_EQ(GetPromptPrefix(ui), "-> Sari: ");
+    HandleTypedText(ui, "Halo");
+    ASSERT_TRUE(SubmitWhisperInput(ui, target, message));
+    EXPECT_EQ(target, "Sari");
+    EXPECT_EQ(message, "Halo");
+    EXPECT_EQ(ui.whisper_stage, 0u);
+
+    BeginWhisperPrompt(ui);
+    EXPECT_EQ(ui.whisper_input, "Sari");
+    EXPECT_TRUE(ui.whisper_prefilled);
+    EXPECT_FALSE(SubmitWhisperInput(ui, target, message));
+    HandleTypedText(ui, "Lagi");
+    EXPECT_TRUE(BrowseInputHistory(ui, -1));
+    EXPECT_EQ(ui.whisper_input, "Halo");
+    EXPECT_TRUE(BrowseInputHistory(ui, +1));
+    EXPECT_EQ(ui.whisper_input, "Lagi");
+    ASSERT_TRUE(SubmitWhisperInput(ui, target, message));
+    EXPECT_EQ(target, "Sari");
+    EXPECT_EQ(ui.whisper_history, (std::vector<std::string>{"Halo", "Lagi"}));
+
+    // An empty recipient or message closes the prompt.
+    BeginWhisperPrompt(ui);
+    HandleBackspace(ui);
+    HandleBackspace(ui);
+    HandleBackspace(ui);
+    HandleBackspace(ui);
+    EXPECT_FALSE(SubmitWhisperInput(ui, target, message));
+    EXPECT_EQ(ui.whisper_stage, 0u);
+}
+
+TEST(Whisper, PartnersWalkNewestFirstAndTypingReplacesTheOffer) {
+    UiState ui;
+    for (const char* name : {"One", "Two", "Three", "Four", "Five", "Six", "tWO"}) RememberWhisperPartner(ui, name);
+    ApplyMessagePacket(ui, 0, "Pengirim\" hai");
+    ApplyMessagePacket(ui, 0, "Sari> hai");  // a receipt names no sender
+    EXPECT_EQ(ui.whisper_partners, (std::vector<std::string>{"Four", "Five", "Six", "tWO", "Pengirim"}));
+
+    BeginWhisperPrompt(ui);
+    EXPECT_EQ(ui.whisper_input, "Pengirim");
+    for (const char* expected : {"tWO", "Six", "Five", "Four", "Four"}) {
+        EXPECT_TRUE(BrowseInputHistory(ui, -1));
+        EXPECT_EQ(ui.whisper_input, expected);
+    }
+    EXPECT_TRUE(BrowseInputHistory(ui, +1));
+    EXPECT_EQ(ui.whisper_input, "Five");
+    HandleTypedText(ui, "Budi");
+    EXPECT_EQ(ui.whisper_input, "Budi");
+}
+
+TEST(Whisper, MessageStageKeepsEightyBytes) {
+    UiState ui;
+    MeasureNothing(ui);
+    BeginWhisperPrompt(ui);
+    HandleTypedText(ui, "Sari");
+    std::string target, message;
+    SubmitWhisperInput(ui, target, message);
+    HandleTypedText(ui, std::string(120, 'W').c_str());
+    EXPECT_EQ(ui.whisper_input.size(), 80u);
+    ASSERT_TRUE(SubmitWhisperInput(ui, target, message));
+    EXPECT_EQ(message, std::string(80, 'W'));
+}
+
+}  // namespace
