@@ -20,7 +20,7 @@
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/dialog_framework.h"
 #include "client/screens/dialog_list.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/settings_dialogs.h"

@@ -14,11 +14,11 @@
 #include "bench/support/wired_session.h"
 #include "client/data/sprites/effect_player.h"
 #include "client/data/world/world_view.h"
-#include "client/session/local_walking.h"
-#include "client/session/payload_io.h"
-#include "client/session/protocol_session.h"
-#include "client/session/server_packet_dispatcher.h"
-#include "client/session/world_map.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/world_map.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {

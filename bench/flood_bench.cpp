@@ -12,7 +12,7 @@
 
 #include "bench/support/wired_session.h"
 #include "client/data/sprites/running_effects.h"
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "platform/process.h"
 #include "tools/test-server/server_packets.h"

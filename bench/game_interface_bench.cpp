@@ -19,7 +19,7 @@
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/game_interface.h"
 #include "client/screens/transfer_screen.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/overlays/client_timer.h"

@@ -14,9 +14,9 @@
 #include "client/data/maps/static_object_table.h"
 #include "client/render/map_scene.h"
 #include "client/render/scene_geometry.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/world_map.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/world_map.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "client/data/maps/map_grid.h"
 #include "client/render/minimap_map.h"
 #include "client/render/minimap_window.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/world_map.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/world_map.h"
 
 namespace {
 

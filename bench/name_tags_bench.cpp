@@ -8,9 +8,9 @@
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
 #include "client/render/name_tags.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/view_geometry.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/view_geometry.h"
 #include "client/ui/state/control_options.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "bench/support/allocation_count.h"
-#include "client/session/packet_frame.h"
-#include "client/session/server_connection.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/connection/server_connection.h"
 #include "platform/net.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "bench/support/quiet_stream.h"
 #include "client/data/world/world_view.h"
-#include "client/session/protocol_session.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/world/world_state.h"
 #include "client/shell/demo_injection.h"
 #include "client/ui/state/ui_state.h"
 

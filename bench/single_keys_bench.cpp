@@ -13,8 +13,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "client/data/world/world_view.h"
-#include "client/session/protocol_session.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/world/world_state.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "platform/net.h"

@@ -10,11 +10,11 @@
 
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
-#include "client/session/cell_rules.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/remote_movement.h"
-#include "client/session/world_state.h"
+#include "client/session/walking/cell_rules.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/walking/remote_movement.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/world_state.h"
 
 namespace {
 

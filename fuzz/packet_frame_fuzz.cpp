@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/session/packet_frame.h"
-#include "client/session/payload_io.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/connection/payload_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "client/session/server_connection.h"
+#include "client/session/connection/server_connection.h"
 #include "platform/net.h"
 
 namespace {

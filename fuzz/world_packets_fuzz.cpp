@@ -9,14 +9,14 @@
 
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
-#include "client/session/cell_rules.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/look_packets.h"
-#include "client/session/protocol_session.h"
-#include "client/session/remote_movement.h"
-#include "client/session/walking_packets.h"
-#include "client/session/world_map.h"
+#include "client/session/packets/look_packets.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/packets/walking_packets.h"
+#include "client/session/walking/cell_rules.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/walking/remote_movement.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/world_map.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "client/render/interface_assets.h"
 #include "client/render/interface_images.h"
 #include "client/screens/dialog_drawing.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/support/software_renderer.h"
 

@@ -9,9 +9,9 @@
 
 #include "client/data/sprites/effect_player.h"
 #include "client/data/world/world_view.h"
-#include "client/session/protocol_session.h"
-#include "client/session/server_packet_dispatcher.h"
-#include "client/session/world_map.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/world/world_map.h"
 #include "client/ui/state/ui_state.h"
 
 struct WiredSession {

@@ -1,6 +1,6 @@
 #include "client/market/market_link.h"
 
-#include "client/session/packet_frame.h"
+#include "client/session/connection/packet_frame.h"
 
 namespace {
 

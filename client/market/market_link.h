@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "client/market/market_panel.h"
-#include "client/session/protocol_session.h"
-#include "client/session/server_connection.h"
+#include "client/session/connection/server_connection.h"
+#include "client/session/packets/protocol_session.h"
 
 // The live connected callback: a connection exists and is on the map server with its socket open.
 bool IsMarketServerConnected(const std::unique_ptr<ServerConnection>& owner);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/session/entity_records.h"
+#include "client/session/world/entity_records.h"
 
 // Weapon kinds as the drawing code decodes them from a look.
 inline constexpr std::int32_t kWeaponNone = 0;

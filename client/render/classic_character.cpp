@@ -15,7 +15,7 @@
 #include "client/render/hd_frame_textures.h"
 #include "client/render/indexed_character.h"
 #include "client/render/sprite_textures.h"
-#include "client/session/look_overrides.h"
+#include "client/session/world/look_overrides.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "client/data/world/texture_store.h"
 #include "client/render/hd_layer_draw.h"
 #include "client/render/mantle_frames.h"
-#include "client/session/entity_records.h"
-#include "client/session/world_state.h"
+#include "client/session/world/entity_records.h"
+#include "client/session/world/world_state.h"
 
 inline constexpr std::uint16_t kNoWeapon = 0xFFFF;
 

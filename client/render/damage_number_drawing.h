@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/state/ui_state.h"
 
 // How one number is drawn this frame: its text, its top-left point in logical pixels, its colour and style (-1

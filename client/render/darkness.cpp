@@ -6,7 +6,7 @@
 #include "client/data/world/world_view.h"
 #include "client/render/draw_rect.h"
 #include "client/render/scene_geometry.h"
-#include "client/session/view_geometry.h"
+#include "client/session/world/view_geometry.h"
 
 namespace {
 

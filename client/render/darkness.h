@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 inline constexpr std::int32_t kLightRadius = 72;
 inline constexpr std::size_t kMaxLightSources = 32;

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "client/session/view_geometry.h"
+#include "client/session/world/view_geometry.h"
 
 // The map view of the logical frame, which the scene and its overlays keep to.
 inline constexpr SDL_Rect kMapViewRect{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};

@@ -7,7 +7,7 @@
 #include "client/render/effect_textures.h"
 #include "client/render/restore_clip_rect.h"
 #include "client/render/scene_geometry.h"
-#include "client/session/view_geometry.h"
+#include "client/session/world/view_geometry.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "client/data/sprites/effect_player.h"
 #include "client/render/map_scene.h"
-#include "client/session/protocol_session.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/world/world_state.h"
 
 enum class EffectLaneSelector : std::uint32_t { Scene = 0, Overlay = 1 };
 

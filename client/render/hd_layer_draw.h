@@ -13,7 +13,7 @@
 #include "client/data/sprites/sprite_bank.h"
 #include "client/data/world/texture_store.h"
 #include "client/render/mantle_frames.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 // Where one character is drawn: its frame origin on the screen, its scale (1 = classic size), the alpha of every
 // layer and the rectangle that collects what was drawn (none: nothing is collected).

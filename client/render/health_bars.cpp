@@ -4,8 +4,8 @@
 
 #include "client/render/draw_rect.h"
 #include "client/render/scene_geometry.h"
-#include "client/session/entity_model.h"
-#include "client/session/view_geometry.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/view_geometry.h"
 
 namespace {
 

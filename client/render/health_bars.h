@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 // The 24 x 6 bar of an entity: 12 px left of and 50 px above its screen position, moved by the seat of the mount
 // it rides. False (and a zero rectangle) when the entity has no box in the last scene or no bar still shown.

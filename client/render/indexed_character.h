@@ -12,7 +12,7 @@
 #include "client/data/hd/hd_model.h"
 #include "client/data/world/world_view.h"
 #include "client/render/hd_layer_draw.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 // One character to draw: its looks, pose, action and placement. Looks and colours come from look packets as
 // they are; a value outside its table only drops its own layer.

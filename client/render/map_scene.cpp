@@ -12,8 +12,8 @@
 #include "client/render/scene_players.h"
 #include "client/render/sprite_draw.h"
 #include "client/render/tile_textures.h"
-#include "client/session/remote_movement.h"
-#include "client/session/view_geometry.h"
+#include "client/session/walking/remote_movement.h"
+#include "client/session/world/view_geometry.h"
 #include "common/nearest.h"
 
 namespace {

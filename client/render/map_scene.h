@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "client/session/entity_records.h"
-#include "client/session/world_state.h"
+#include "client/session/world/entity_records.h"
+#include "client/session/world/world_state.h"
 
 // Called once per scene after the floor, before any object or entity. An empty one is skipped.
 using SceneOverlayCallback = std::function<void()>;

@@ -12,7 +12,7 @@
 #include "client/render/draw_rect.h"
 #include "client/render/map_tile_ids.h"
 #include "client/render/tile_textures.h"
-#include "client/session/local_walking.h"
+#include "client/session/walking/local_walking.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 inline constexpr std::uint8_t kMinimapMinOpacity = 72;
 // Tile textures the zoomed view may create in one call; the rest of the squares wait for later frames.

@@ -7,8 +7,8 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/draw_rect.h"
 #include "client/render/minimap_map.h"
-#include "client/session/local_walking.h"
-#include "client/session/world_map.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/world_map.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
 

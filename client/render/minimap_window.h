@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/state/ui_state.h"
 
 inline constexpr int kMinimapButtonCount = 5;

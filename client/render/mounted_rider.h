@@ -14,7 +14,7 @@
 #include "client/data/characters/pixel_offset.h"
 #include "client/data/sprites/argb_image.h"
 #include "client/data/world/world_view.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 inline constexpr std::int32_t kFirstRiderPose = 80;
 inline constexpr std::int32_t kLastRiderPose = 91;

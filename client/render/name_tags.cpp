@@ -7,7 +7,7 @@
 #include "client/render/outlined_text.h"
 #include "client/render/scene_geometry.h"
 #include "client/render/text_measure.h"
-#include "client/session/view_geometry.h"
+#include "client/session/world/view_geometry.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/state/control_options.h"
 #include "client/ui/state/ui_state_accessors.h"

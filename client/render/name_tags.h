@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "client/data/interface/interface_frame.h"
-#include "client/session/view_geometry.h"
-#include "client/session/world_state.h"
+#include "client/session/world/view_geometry.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/state/ui_state.h"
 
 // Where tags and markers may show: the map view below the interface frame's top band. Drawn after the frame, at

@@ -14,8 +14,8 @@
 #include "client/data/hd/hd_rgba_package.h"
 #include "client/render/mantle_frames.h"
 #include "client/render/sprite_draw.h"
-#include "client/session/entity_records.h"
-#include "client/session/world_state.h"
+#include "client/session/world/entity_records.h"
+#include "client/session/world/world_state.h"
 
 // Built by the scene and reused for every character of it; the salon look and the mantle are written before each
 // character is drawn. The world, renderer and current hit box are the sprite context's.

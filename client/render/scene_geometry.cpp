@@ -7,9 +7,9 @@
 #include "client/data/world/world_view.h"
 #include "client/render/scene_players.h"
 #include "client/render/vehicle_rides.h"
-#include "client/session/entity_model.h"
-#include "client/session/remote_movement.h"
-#include "client/session/view_geometry.h"
+#include "client/session/walking/remote_movement.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/view_geometry.h"
 
 namespace {
 

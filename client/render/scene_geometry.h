@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 // The screen anchor of an entity: a creature (between its cells while it steps), a character along its walking
 // track, a ground item; an id the world does not hold gives the local player's anchor.

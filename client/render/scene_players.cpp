@@ -11,8 +11,8 @@
 #include "client/render/mount_sprites.h"
 #include "client/render/sprite_draw.h"
 #include "client/render/vehicle_rides.h"
-#include "client/session/local_walking.h"
-#include "client/session/look_overrides.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/look_overrides.h"
 
 namespace {
 

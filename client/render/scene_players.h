@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "client/render/scene_character.h"
-#include "client/session/entity_records.h"
-#include "client/session/world_state.h"
+#include "client/session/world/entity_records.h"
+#include "client/session/world/world_state.h"
 
 inline constexpr std::uint64_t kCreatureStepMs = 400;
 

@@ -9,7 +9,7 @@
 #include "client/render/health_bars.h"
 #include "client/render/restore_clip_rect.h"
 #include "client/render/scene_geometry.h"
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/control_options.h"
 #include "client/ui/state/ui_state_accessors.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/state/ui_state.h"
 
 inline constexpr std::size_t kBubbleTextMaxBytes = 72;

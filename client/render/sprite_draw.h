@@ -8,7 +8,7 @@
 
 #include "client/data/sprites/sprite_bank.h"
 #include "client/data/world/texture_store.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 struct SpriteDrawContext {
     WorldState* world = nullptr;

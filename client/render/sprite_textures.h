@@ -9,7 +9,7 @@
 
 #include "client/data/sprites/sprite_bank.h"
 #include "client/data/world/texture_store.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 // The frame's texture. `key` is always written (with the phase of `palette` at the world clock), so that after a
 // non-null result the caller finds the frame's FramePlacement under it in `cache.placements`. A palette the bank

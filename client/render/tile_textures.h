@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "client/data/sprites/sprite_bank.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 // Bit 16 of a tile id selects the map extension's banks; the frame is then the id's low 16 bits.
 inline constexpr std::uint64_t kExtensionTileBit = 0x10000;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "client/render/scene_character.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 // The UFO's hover: -16..-12 pixels over a 2400 ms cycle of the world clock. The scene lifts a UFO rider's name
 // and hit point by it too.

@@ -4,7 +4,7 @@
 
 #include "client/render/draw_rect.h"
 #include "client/render/restore_clip_rect.h"
-#include "client/session/view_geometry.h"
+#include "client/session/world/view_geometry.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/session/cell_rules.h"
-#include "client/session/world_state.h"
+#include "client/session/walking/cell_rules.h"
+#include "client/session/world/world_state.h"
 
 enum class WeatherKind : std::uint8_t { Sun = 0, Rain = 1, Snow = 2, Birds = 3 };
 

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "client/market/market_panel.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 struct UiState;
 

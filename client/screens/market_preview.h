@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/market/market_panel.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 struct UiState;
 

@@ -14,7 +14,7 @@
 #include "client/render/text_draw.h"
 #include "client/render/text_measure.h"
 #include "client/screens/side_panel_contents.h"
-#include "client/session/look_overrides.h"
+#include "client/session/world/look_overrides.h"
 #include "client/ui/panel/character_text_boxes.h"
 #include "client/ui/panel/side_panel_texts.h"
 #include "client/ui/state/ui_state.h"

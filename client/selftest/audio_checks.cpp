@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "client/data/audio/audio.h"
-#include "client/session/entity_model.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/world/entity_model.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "client/session/packet_frame.h"
-#include "client/session/payload_io.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/packets/server_packet_dispatcher.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/input_gates.h"

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "client/selftest/self_test_fixtures.h"
-#include "client/session/entity_model.h"
-#include "client/session/item_requests.h"
-#include "client/session/server_connection.h"
-#include "client/session/server_packet_dispatcher.h"
-#include "client/session/social_requests.h"
-#include "client/session/world_requests.h"
+#include "client/session/connection/server_connection.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/window_sizing.h"
 #include "client/ui/state/input_gates.h"
 #include "common/payload_reader.h"

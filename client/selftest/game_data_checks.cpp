@@ -21,7 +21,7 @@
 #include "client/data/sprites/palette.h"
 #include "client/data/sprites/running_effects.h"
 #include "client/selftest/self_test_fixtures.h"
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/byte_order.h"
 #include "platform/process.h"

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "client/session/entity_model.h"
-#include "client/session/packet_frame.h"
-#include "client/session/server_connection.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/connection/server_connection.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/sample_packets.h"
 #include "common/byte_order.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "client/selftest/self_test_fixtures.h"
-#include "client/session/directions.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/remote_movement.h"
-#include "client/session/server_packet_dispatcher.h"
-#include "client/session/world_map.h"
-#include "client/session/world_requests.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/requests/world_requests.h"
+#include "client/session/walking/directions.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/walking/remote_movement.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/world_map.h"
 
 namespace {
 

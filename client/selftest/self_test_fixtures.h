@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "client/market/market_messages.h"
-#include "client/session/entity_records.h"
-#include "client/session/packet_frame.h"
-#include "client/session/world_state.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/world/entity_records.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/state/ui_state.h"
 
 using TestPayload = std::vector<std::uint8_t>;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "client/data/world/world_view.h"
-#include "client/session/protocol_session.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/world/world_state.h"
 #include "client/shell/self_test_context.h"
 #include "client/ui/state/ui_state.h"
 

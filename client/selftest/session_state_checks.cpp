@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "client/session/entity_model.h"
-#include "client/session/packet_frame.h"
-#include "client/session/payload_io.h"
-#include "client/session/remote_movement.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/walking/remote_movement.h"
+#include "client/session/world/entity_model.h"
 
 namespace {
 

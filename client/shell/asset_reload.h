@@ -7,7 +7,7 @@
 #pragma once
 
 #include "client/data/world/asset_catalogue.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 
 struct ClientRun;
 

@@ -1,6 +1,6 @@
 #include "client/shell/attack_input.h"
 
-#include "client/session/world_requests.h"
+#include "client/session/requests/world_requests.h"
 
 void PressAttackKey(GameInputState& input, ServerConnection* connection, bool space_bar, std::uint64_t now_ms) {
     if (!input.attack_held_space && !input.attack_held_a && connection != nullptr) SendAttack(*connection);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "client/session/server_connection.h"
+#include "client/session/connection/server_connection.h"
 #include "client/shell/game_input_state.h"
 
 inline constexpr std::uint64_t kAttackRepeatMs = 500;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/session/packet_frame.h"
+#include "client/session/connection/packet_frame.h"
 
 struct CaptureCounters {
     std::uint32_t item_uses = 0;

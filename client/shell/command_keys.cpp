@@ -1,6 +1,6 @@
 #include "client/shell/command_keys.h"
 
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/client_run.h"
 #include "client/shell/key_context.h"
 #include "client/shell/login_actions.h"

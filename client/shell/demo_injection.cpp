@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "client/session/interface_packets.h"
-#include "client/session/local_walking.h"
-#include "client/session/payload_io.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/packets/interface_packets.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/walking/local_walking.h"
 #include "client/shell/sample_packets.h"
 #include "client/ui/panel/inventory_slots.h"
 #include "client/ui/state/world_texts.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/session/protocol_session.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/world/world_state.h"
 #include "client/shell/sample_packets.h"
 
 inline constexpr std::uint32_t kDemoOwnId = 0x2000;

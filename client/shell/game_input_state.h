@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "client/session/cell_rules.h"
+#include "client/session/walking/cell_rules.h"
 #include "client/shell/window_sizing.h"
 #include "client/ui/state/input_gates.h"
 

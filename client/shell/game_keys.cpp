@@ -7,11 +7,11 @@
 #include <string>
 
 #include "client/render/scene_geometry.h"
-#include "client/session/entity_model.h"
-#include "client/session/item_requests.h"
-#include "client/session/protocol_session.h"
-#include "client/session/social_requests.h"
-#include "client/session/world_requests.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/client_run.h"
 #include "client/shell/command_keys.h"
 #include "client/shell/key_context.h"

@@ -6,7 +6,7 @@
 #include "client/data/audio/audio.h"
 #include "client/render/preview_settings.h"
 #include "client/screens/login_input.h"
-#include "client/session/login_handshake.h"
+#include "client/session/connection/login_handshake.h"
 #include "client/shell/client_run.h"
 #include "client/shell/renderer_settings.h"
 #include "platform/secure_memory.h"

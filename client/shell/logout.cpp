@@ -5,7 +5,7 @@
 
 #include "client/data/audio/audio.h"
 #include "client/data/sprites/running_effects.h"
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/client_run.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/state/control_options_file.h"

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/login_handshake.h"
-#include "client/session/server_connection.h"
-#include "client/session/session_wiring.h"
+#include "client/session/connection/login_handshake.h"
+#include "client/session/connection/server_connection.h"
+#include "client/session/connection/session_wiring.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
 #include "platform/process.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/session/protocol_session.h"
+#include "client/session/packets/protocol_session.h"
 #include "client/shell/command_line.h"
 
 // How long the probe waits for the map, the position and a region after the login started.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/look_overrides.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/look_overrides.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/session/entity_records.h"
-#include "client/session/protocol_session.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/world/entity_records.h"
+#include "client/session/world/world_state.h"
 
 // Lenient: leading blanks and one sign are taken, reading stops at the first non-digit, no digit gives 0; the value
 // saturates at the 32-bit limits, so a long digit string cannot overflow.

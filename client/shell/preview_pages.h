@@ -11,8 +11,8 @@
 
 #include "client/data/sprites/effect_player.h"
 #include "client/data/world/world_view.h"
-#include "client/session/protocol_session.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/world/world_state.h"
 #include "client/shell/command_line.h"
 #include "client/shell/preview_pages_records.h"
 #include "client/ui/state/ui_state.h"

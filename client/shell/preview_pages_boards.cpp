@@ -7,7 +7,7 @@
 #include "client/screens/board_dialogs.h"
 #include "client/screens/dialog_framework.h"
 #include "client/screens/text_input_pointer.h"
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/sample_packets.h"
 #include "client/shell/sample_page_data.h"

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "client/render/preview_settings.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/look_overrides.h"
-#include "client/session/payload_io.h"
-#include "client/session/remote_movement.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/walking/remote_movement.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/look_overrides.h"
 #include "client/shell/preview_page_idioms.h"
 #include "client/shell/preview_page_setups.h"
 #include "client/shell/sample_packets.h"

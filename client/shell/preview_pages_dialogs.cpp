@@ -8,8 +8,8 @@
 
 #include "client/render/minimap_window.h"
 #include "client/screens/dialog_framework.h"
-#include "client/session/entity_model.h"
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_page_idioms.h"
 #include "client/shell/sample_packets.h"

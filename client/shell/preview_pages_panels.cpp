@@ -6,7 +6,7 @@
 
 #include "client/screens/character_text_box_input.h"
 #include "client/screens/dialog_framework.h"
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
 #include "client/shell/demo_injection.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_page_idioms.h"

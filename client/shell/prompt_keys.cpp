@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "client/session/item_requests.h"
-#include "client/session/social_requests.h"
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
 #include "client/shell/client_run.h"
 #include "client/shell/key_context.h"
 #include "client/ui/panel/slot_keys.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "client/render/scene_geometry.h"
-#include "client/session/entity_model.h"
-#include "client/session/item_requests.h"
-#include "client/session/packet_frame.h"
-#include "client/session/social_requests.h"
-#include "client/session/world_requests.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/walk_input.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/exchange.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "client/data/audio/audio.h"
-#include "client/session/server_connection.h"
-#include "client/session/world_state.h"
+#include "client/session/connection/server_connection.h"
+#include "client/session/world/world_state.h"
 #include "client/shell/capture_counters.h"
 #include "client/shell/game_input_state.h"
 #include "client/ui/state/ui_state.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/screens/settings_dialog_input.h"
-#include "client/session/packet_frame.h"
+#include "client/session/connection/packet_frame.h"
 #include "client/shell/client_run.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_page_idioms.h"

@@ -8,9 +8,9 @@
 
 #include "client/render/map_scene.h"
 #include "client/render/scene_geometry.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/view_geometry.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/view_geometry.h"
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_controls_walking.h"
 #include "client/shell/scripted_reports.h"

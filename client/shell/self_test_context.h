@@ -17,8 +17,8 @@
 #include "client/data/sprites/argb_image.h"
 #include "client/data/sprites/effect_player.h"
 #include "client/data/world/world_view.h"
-#include "client/session/protocol_session.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/protocol_session.h"
+#include "client/session/world/world_state.h"
 #include "client/shell/command_line.h"
 #include "client/ui/state/ui_state.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "client/session/social_requests.h"
-#include "client/session/world_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
 #include "client/shell/asset_reload.h"
 #include "client/shell/attack_input.h"
 #include "client/shell/client_run.h"

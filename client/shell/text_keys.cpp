@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "client/session/item_requests.h"
-#include "client/session/social_requests.h"
-#include "client/session/world_requests.h"
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
 #include "client/shell/client_run.h"
 #include "client/shell/key_context.h"
 #include "client/ui/dialogs/dialog_framework.h"

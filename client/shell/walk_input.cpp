@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "client/session/local_walking.h"
+#include "client/session/walking/local_walking.h"
 
 namespace {
 

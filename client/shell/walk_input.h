@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "client/session/server_connection.h"
-#include "client/session/walk_sequence.h"
-#include "client/session/world_state.h"
+#include "client/session/connection/server_connection.h"
+#include "client/session/walking/walk_sequence.h"
+#include "client/session/world/world_state.h"
 #include "client/shell/game_input_state.h"
 
 // A turn when the character faces elsewhere, else a step; walking by arrow keys becomes active when a step started

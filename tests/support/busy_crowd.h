@@ -9,9 +9,9 @@
 #include "client/data/maps/map_file.h"
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
-#include "client/session/entity_model.h"
-#include "client/session/world_map.h"
-#include "client/session/world_state.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/world_map.h"
+#include "client/session/world/world_state.h"
 #include "tests/support/sample_install.h"
 
 inline constexpr std::uint32_t kBusyCreatureCount = 100;

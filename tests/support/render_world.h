@@ -7,7 +7,7 @@
 
 #include "client/data/world/world_view.h"
 #include "client/render/sprite_draw.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/software_renderer.h"
 

@@ -1,6 +1,6 @@
 #include "tools/test-server/character_packets.h"
 
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "client/render/ui_textures.h"
 #include "client/screens/chat_area.h"
 #include "client/screens/game_interface.h"
-#include "client/session/local_walking.h"
+#include "client/session/walking/local_walking.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/session/payload_io.h"
-#include "client/session/protocol_constants.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/connection/protocol_constants.h"
 #include "common/byte_order.h"
 #include "platform/ip_address.h"
 #include "tools/test-server/character_packets.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/packet_frame.h"
+#include "client/session/connection/packet_frame.h"
 #include "tools/test-server/test_script.h"
 
 struct ServerPacket {

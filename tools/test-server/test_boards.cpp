@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
 #include "common/payload_reader.h"
 #include "tools/test-server/character_packets.h"
 

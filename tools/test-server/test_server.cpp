@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <map>
 
-#include "client/session/directions.h"
-#include "client/session/payload_io.h"
-#include "client/session/protocol_constants.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/connection/protocol_constants.h"
+#include "client/session/walking/directions.h"
 #include "common/byte_order.h"
 #include "platform/process.h"
 #include "tools/test-server/character_packets.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/packet_frame.h"
+#include "client/session/connection/packet_frame.h"
 #include "platform/net.h"
 #include "tools/test-server/test_boards.h"
 #include "tools/test-server/test_script.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/data/world/world_view.h"
-#include "client/session/server_packet_dispatcher.h"
-#include "client/session/world_state.h"
+#include "client/session/packets/server_packet_dispatcher.h"
+#include "client/session/world/world_state.h"
 #include "market_fixture.h"
 #include "tests/client/session/wire.h"
 

@@ -9,9 +9,9 @@
 
 #include "client/data/maps/map_grid.h"
 #include "client/render/scene_geometry.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/view_geometry.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/view_geometry.h"
 #include "tests/support/render_kit.h"
 
 namespace {

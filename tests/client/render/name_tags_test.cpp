@@ -16,7 +16,7 @@
 #include "client/render/bitmap_text.h"
 #include "client/render/outlined_text.h"
 #include "client/render/ui_textures.h"
-#include "client/session/view_geometry.h"
+#include "client/session/world/view_geometry.h"
 #include "client/ui/state/control_options.h"
 #include "tests/client/render/overlay_scene_kit.h"
 #include "tests/client/render/text_engine_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "client/data/world/world_view.h"
 #include "client/render/character_parts.h"
-#include "client/session/local_walking.h"
+#include "client/session/walking/local_walking.h"
 #include "tests/support/render_kit.h"
 
 namespace {

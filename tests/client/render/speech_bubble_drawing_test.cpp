@@ -10,7 +10,7 @@
 #include "client/render/draw_rect.h"
 #include "client/render/health_bars.h"
 #include "client/render/ui_textures.h"
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/control_options.h"
 #include "client/ui/state/ui_clock.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "client/screens/dialog_drawing.h"
-#include "client/session/packet_frame.h"
-#include "client/session/world_requests.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/requests/world_requests.h"
 #include "client/ui/dialogs/world_map.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 #include "tests/support/sample_install.h"

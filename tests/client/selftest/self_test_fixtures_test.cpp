@@ -8,7 +8,7 @@
 #include "client/screens/market_input.h"
 #include "client/selftest/npc_dialog_checks.h"
 #include "client/selftest/self_test_fixtures.h"
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/state/ui_state.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/selftest/self_test_runner.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "client/session/login_handshake.h"
-#include "client/session/packet_frame.h"
-#include "client/session/server_connection.h"
+#include "client/session/connection/login_handshake.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/connection/server_connection.h"
 #include "platform/net.h"
 #include "platform/process.h"
 

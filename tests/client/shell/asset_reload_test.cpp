@@ -11,8 +11,8 @@
 #include <string>
 
 #include "client/data/archives/dat_archive.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/demo_injection.h"
 #include "client/shell/game_keys.h"
 #include "tests/support/sample_client_run.h"

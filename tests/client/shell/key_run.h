@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/ui/panel/slot_operations.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "client/render/preview_settings.h"
-#include "client/session/entity_model.h"
-#include "client/session/look_overrides.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/look_overrides.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/logout.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "client/screens/side_panel_hit_tests.h"
-#include "client/session/item_requests.h"
-#include "client/session/local_walking.h"
-#include "client/session/social_requests.h"
-#include "client/session/view_geometry.h"
-#include "client/session/world_requests.h"
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/view_geometry.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/game_buttons.h"

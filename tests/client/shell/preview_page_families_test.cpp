@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/data/sprites/running_effects.h"
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_pages.h"
 #include "client/ui/dialogs/post_editor.h"

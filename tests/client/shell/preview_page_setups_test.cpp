@@ -12,9 +12,9 @@
 
 #include "client/data/sprites/effect_player.h"
 #include "client/data/sprites/running_effects.h"
-#include "client/session/entity_model.h"
-#include "client/session/local_walking.h"
-#include "client/session/look_overrides.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/look_overrides.h"
 #include "client/shell/client_run.h"
 #include "client/shell/event_routing.h"
 #include "client/shell/preview_page_idioms.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "client/data/sprites/running_effects.h"
-#include "client/session/entity_model.h"
-#include "client/session/look_overrides.h"
+#include "client/session/world/entity_model.h"
+#include "client/session/world/look_overrides.h"
 #include "client/shell/preview_page_idioms.h"
 #include "client/ui/state/ui_state_lifecycle.h"
 #include "tests/client/session/world_fixture.h"

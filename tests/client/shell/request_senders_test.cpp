@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "client/data/maps/map_grid.h"
-#include "client/session/entity_model.h"
-#include "client/session/item_requests.h"
-#include "client/session/local_walking.h"
-#include "client/session/payload_io.h"
-#include "client/session/social_requests.h"
-#include "client/session/world_requests.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/npc_dialog.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "client/data/maps/map_grid.h"
-#include "client/session/entity_model.h"
-#include "client/session/packet_frame.h"
-#include "client/session/world_requests.h"
+#include "client/session/connection/packet_frame.h"
+#include "client/session/requests/world_requests.h"
+#include "client/session/world/entity_model.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/client/session/wire.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/session/local_walking.h"
-#include "client/session/social_requests.h"
-#include "client/session/world_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
+#include "client/session/walking/local_walking.h"
 #include "client/shell/attack_input.h"
 #include "client/shell/command_keys.h"
 #include "client/ui/dialogs/dialog_framework.h"

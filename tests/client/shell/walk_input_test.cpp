@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "client/session/local_walking.h"
-#include "client/session/remote_movement.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/walking/remote_movement.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/session/world_fixture.h"
 

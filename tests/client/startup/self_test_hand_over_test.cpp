@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "client/data/hd/world_hd_assets.h"
-#include "client/session/look_overrides.h"
+#include "client/session/world/look_overrides.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/demo_injection.h"
 #include "tests/client/startup/staged_install.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/data/sprites/effect_player.h"
-#include "client/session/world_state.h"
+#include "client/session/world/world_state.h"
 #include "client/ui/overlays/damage_numbers.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "platform/process.h"

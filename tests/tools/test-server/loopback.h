@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "client/session/login_handshake.h"
-#include "client/session/server_connection.h"
+#include "client/session/connection/login_handshake.h"
+#include "client/session/connection/server_connection.h"
 #include "platform/process.h"
 #include "tests/client/session/wire.h"
 #include "tools/test-server/test_server.h"

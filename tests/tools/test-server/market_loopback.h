@@ -7,7 +7,7 @@
 
 #include "client/data/world/world_view.h"
 #include "client/market/market_link.h"
-#include "client/session/server_packet_dispatcher.h"
+#include "client/session/packets/server_packet_dispatcher.h"
 #include "tests/tools/test-server/loopback.h"
 
 struct MarketOverLoopback {

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "client/session/login_handshake.h"
-#include "client/session/protocol_constants.h"
-#include "client/session/server_connection.h"
+#include "client/session/connection/login_handshake.h"
+#include "client/session/connection/protocol_constants.h"
+#include "client/session/connection/server_connection.h"
 #include "platform/spawn.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"

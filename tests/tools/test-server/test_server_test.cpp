@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "client/session/item_requests.h"
-#include "client/session/payload_io.h"
-#include "client/session/protocol_constants.h"
-#include "client/session/social_requests.h"
-#include "client/session/world_requests.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/connection/protocol_constants.h"
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/character_text_boxes.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "client/session/look_packets.h"
+#include "client/session/packets/look_packets.h"
 #include "dispatch_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/data/sprites/running_effects.h"
-#include "client/session/packet_sounds.h"
+#include "client/session/packets/packet_sounds.h"
 #include "dispatch_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "client/data/sprites/running_effects.h"
-#include "client/session/entity_packets.h"
-#include "client/session/look_overrides.h"
+#include "client/session/packets/entity_packets.h"
+#include "client/session/world/look_overrides.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "client/data/sprites/running_effects.h"
-#include "client/session/entity_model.h"
+#include "client/session/world/entity_model.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "dispatch_fixture.h"
 #include "tools/test-server/server_packets.h"

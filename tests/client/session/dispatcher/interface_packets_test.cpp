@@ -1,7 +1,7 @@
 // What the packets that carry interface content change in the interface state.
 #include <gtest/gtest.h>
 
-#include "client/session/interface_packets.h"
+#include "client/session/packets/interface_packets.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"

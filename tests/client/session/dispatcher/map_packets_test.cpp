@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/data/sprites/running_effects.h"
-#include "client/session/map_packets.h"
+#include "client/session/packets/map_packets.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"
 

@@ -10,9 +10,9 @@
 #include <tuple>
 
 #include "client/data/world/asset_catalogue.h"
-#include "client/session/interface_packets.h"
-#include "client/session/look_overrides.h"
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
+#include "client/session/packets/interface_packets.h"
+#include "client/session/world/look_overrides.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/session/dispatcher/dispatch_fixture.h"

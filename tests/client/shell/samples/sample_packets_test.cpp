@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "client/session/payload_io.h"
+#include "client/session/connection/payload_io.h"
 #include "client/shell/sample_page_data.h"
 
 namespace {

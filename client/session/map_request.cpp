@@ -1,5 +1,0 @@
-#include "client/session/map_request.h"
-
-bool SendMapRequest(ServerConnection& connection, const PacketFrame& frame) {
-    return IsMapConnected(connection) && !frame.empty() && SendFrame(connection, frame);
-}
