@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "client/render/text_measure.h"
+#include "client/render/text/text_measure.h"
 #include "client/ui/panel/character_text_boxes.h"
 #include "client/ui/state/ui_state.h"
 

@@ -7,8 +7,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
-#include "client/render/character_pose.h"
-#include "client/render/crown_heads.h"
+#include "client/render/characters/character_pose.h"
+#include "client/render/characters/crown_heads.h"
 #include "tests/support/render_kit.h"
 
 namespace {

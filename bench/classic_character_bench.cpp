@@ -7,8 +7,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
-#include "client/render/classic_character.h"
-#include "client/render/mounted_rider.h"
+#include "client/render/characters/classic_character.h"
+#include "client/render/characters/mounted_rider.h"
 
 namespace {
 

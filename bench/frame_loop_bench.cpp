@@ -12,7 +12,7 @@
 #include <string>
 
 #include "client/data/sprites/argb_image.h"
-#include "client/render/argb_texture.h"
+#include "client/render/textures/argb_texture.h"
 #include "client/shell/frame_drawing.h"
 #include "client/shell/frame_presentation.h"
 #include "client/shell/frame_timing.h"

@@ -9,8 +9,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
-#include "client/render/argb_texture.h"
-#include "client/render/indexed_character.h"
+#include "client/render/characters/indexed_character.h"
+#include "client/render/textures/argb_texture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
 #include "client/market/market_panel.h"
-#include "client/render/text_measure.h"
+#include "client/render/text/text_measure.h"
 #include "client/screens/market_drawing.h"
 #include "client/screens/market_pages.h"
 #include "client/ui/state/ui_clock.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/data/sprites/running_effects.h"
-#include "client/render/text_measure.h"
+#include "client/render/text/text_measure.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
 

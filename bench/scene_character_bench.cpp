@@ -8,8 +8,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
-#include "client/render/preview_settings.h"
-#include "client/render/scene_character.h"
+#include "client/render/characters/scene_character.h"
+#include "client/render/world/preview_settings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench/support/allocation_count.h"
-#include "client/render/hd_text_pass.h"
-#include "client/render/text_draw.h"
-#include "client/render/text_measure.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/text/text_draw.h"
+#include "client/render/text/text_measure.h"
 #include "tests/support/software_renderer.h"
 
 namespace {

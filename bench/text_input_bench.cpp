@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "client/render/text_measure.h"
+#include "client/render/text/text_measure.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/prompts.h"

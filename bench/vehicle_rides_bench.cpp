@@ -5,9 +5,9 @@
 
 #include "bench/support/sample_world.h"
 #include "client/data/world/world_view.h"
-#include "client/render/preview_settings.h"
-#include "client/render/scene_players.h"
-#include "client/render/vehicle_rides.h"
+#include "client/render/characters/scene_players.h"
+#include "client/render/characters/vehicle_rides.h"
+#include "client/render/world/preview_settings.h"
 #include "tools/make-sample-data/sample_contents.h"
 
 namespace {

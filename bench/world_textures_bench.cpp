@@ -8,9 +8,9 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
-#include "client/render/hd_frame_textures.h"
-#include "client/render/sprite_textures.h"
-#include "client/render/tile_textures.h"
+#include "client/render/textures/hd_frame_textures.h"
+#include "client/render/textures/sprite_textures.h"
+#include "client/render/textures/tile_textures.h"
 #include "tests/support/render_kit.h"
 
 namespace {

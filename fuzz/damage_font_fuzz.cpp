@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/render/damage_font.h"
+#include "client/render/text/damage_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DamageFontAtlas atlas;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/render/text_draw.h"
-#include "client/render/text_measure.h"
+#include "client/render/text/text_draw.h"
+#include "client/render/text/text_measure.h"
 #include "common/utf8.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "client/data/maps/map_file.h"
 #include "client/data/maps/map_grid.h"
-#include "client/render/tile_textures.h"
+#include "client/render/textures/tile_textures.h"
 #include "client/session/world/world_map.h"
 #include "tests/support/busy_crowd.h"
 #include "tests/support/render_kit.h"

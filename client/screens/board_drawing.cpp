@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/draw_rect.h"
-#include "client/render/restore_clip_rect.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/draw_rect.h"
+#include "client/render/textures/restore_clip_rect.h"
 #include "client/ui/dialogs/board_scroll_bars.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/post_editor.h"

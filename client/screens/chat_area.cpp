@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "client/render/draw_rect.h"
-#include "client/render/hd_text_pass.h"
-#include "client/render/interface_images.h"
-#include "client/render/text_draw.h"
-#include "client/render/text_measure.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/text/text_draw.h"
+#include "client/render/text/text_measure.h"
+#include "client/render/textures/draw_rect.h"
+#include "client/render/textures/interface_images.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
 #include "client/ui/text/command_line.h"

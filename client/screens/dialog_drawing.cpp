@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/interface_images.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/interface_images.h"
 #include "client/screens/board_drawing.h"
 #include "client/screens/exchange_dialog.h"
 #include "client/screens/item_mix_dialog.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/draw_rect.h"
-#include "client/render/interface_images.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/draw_rect.h"
+#include "client/render/textures/interface_images.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "client/render/argb_texture.h"
-#include "client/render/bitmap_text.h"
-#include "client/render/draw_rect.h"
-#include "client/render/hd_text_pass.h"
-#include "client/render/interface_images.h"
-#include "client/render/minimap_window.h"
-#include "client/render/text_draw.h"
-#include "client/render/text_measure.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/text/text_draw.h"
+#include "client/render/text/text_measure.h"
+#include "client/render/textures/argb_texture.h"
+#include "client/render/textures/draw_rect.h"
+#include "client/render/textures/interface_images.h"
+#include "client/render/world/minimap_window.h"
 #include "client/screens/chat_area.h"
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/reconnect_prompt.h"

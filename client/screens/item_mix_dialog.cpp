@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/draw_rect.h"
-#include "client/render/interface_images.h"
-#include "client/render/restore_clip_rect.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/draw_rect.h"
+#include "client/render/textures/interface_images.h"
+#include "client/render/textures/restore_clip_rect.h"
 #include "client/screens/dialog_pieces.h"
 #include "client/screens/item_picker_drawing.h"
 #include "client/ui/dialogs/dialog_framework.h"

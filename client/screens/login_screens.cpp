@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/draw_rect.h"
-#include "client/render/interface_images.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/draw_rect.h"
+#include "client/render/textures/interface_images.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "client/render/hd_text_pass.h"
-#include "client/render/interface_images.h"
-#include "client/render/text_draw.h"
-#include "client/render/text_measure.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/text/text_draw.h"
+#include "client/render/text/text_measure.h"
+#include "client/render/textures/interface_images.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/utf8.h"

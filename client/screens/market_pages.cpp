@@ -4,7 +4,7 @@
 #include <array>
 
 #include "client/market/market_rows.h"
-#include "client/render/text_measure.h"
+#include "client/render/text/text_measure.h"
 #include "client/screens/market_drawing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/market_preview_pages.h"

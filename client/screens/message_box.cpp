@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "client/render/bitmap_text.h"
+#include "client/render/text/bitmap_text.h"
 #include "client/screens/dialog_drawing.h"
 #include "client/ui/state/message_box.h"
 

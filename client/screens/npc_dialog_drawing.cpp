@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/classic_character.h"
-#include "client/render/draw_rect.h"
-#include "client/render/interface_images.h"
-#include "client/render/sprite_textures.h"
+#include "client/render/characters/classic_character.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/draw_rect.h"
+#include "client/render/textures/interface_images.h"
+#include "client/render/textures/sprite_textures.h"
 #include "client/screens/dialog_pieces.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"

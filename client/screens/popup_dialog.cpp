@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/interface_images.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/interface_images.h"
 #include "client/screens/dialog_pieces.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/popup_text.h"

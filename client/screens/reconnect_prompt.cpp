@@ -1,6 +1,6 @@
 #include "client/screens/reconnect_prompt.h"
 
-#include "client/render/bitmap_text.h"
+#include "client/render/text/bitmap_text.h"
 #include "client/screens/dialog_drawing.h"
 #include "client/ui/state/ui_state.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/interface_images.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/interface_images.h"
 #include "client/screens/settings_dialog_input.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"

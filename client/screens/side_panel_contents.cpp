@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/interface_images.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/interface_images.h"
 #include "client/ui/panel/character_text_boxes.h"
 #include "client/ui/panel/side_panel_texts.h"
 #include "client/ui/state/ui_state.h"

@@ -7,12 +7,12 @@
 #include <tuple>
 #include <vector>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/classic_character.h"
-#include "client/render/hd_text_pass.h"
-#include "client/render/interface_images.h"
-#include "client/render/text_draw.h"
-#include "client/render/text_measure.h"
+#include "client/render/characters/classic_character.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/text/text_draw.h"
+#include "client/render/text/text_measure.h"
+#include "client/render/textures/interface_images.h"
 #include "client/screens/side_panel_contents.h"
 #include "client/session/world/look_overrides.h"
 #include "client/ui/panel/character_text_boxes.h"

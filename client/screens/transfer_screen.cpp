@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "client/render/interface_images.h"
+#include "client/render/textures/interface_images.h"
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"

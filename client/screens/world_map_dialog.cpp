@@ -3,10 +3,10 @@
 #include <array>
 #include <optional>
 
-#include "client/render/bitmap_text.h"
-#include "client/render/classic_character.h"
-#include "client/render/draw_rect.h"
-#include "client/render/interface_images.h"
+#include "client/render/characters/classic_character.h"
+#include "client/render/text/bitmap_text.h"
+#include "client/render/textures/draw_rect.h"
+#include "client/render/textures/interface_images.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/state/ui_clock.h"

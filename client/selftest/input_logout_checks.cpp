@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/render/scene_geometry.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/screens/side_panel_hit_tests.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/connection/packet_frame.h"

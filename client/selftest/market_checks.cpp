@@ -10,7 +10,7 @@
 
 #include "client/market/market_messages.h"
 #include "client/market/market_panel.h"
-#include "client/render/ui_textures.h"
+#include "client/render/textures/ui_textures.h"
 #include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/market_preview.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/market/market_panel.h"
-#include "client/render/ui_textures.h"
+#include "client/render/textures/ui_textures.h"
 #include "client/screens/board_dialogs.h"
 #include "client/screens/dialog_framework.h"
 #include "client/screens/dialog_list.h"

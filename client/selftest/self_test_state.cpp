@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "client/render/ui_textures.h"
+#include "client/render/textures/ui_textures.h"
 #include "client/ui/state/ui_state_lifecycle.h"
 #include "platform/fs.h"
 #include "platform/remove_tree.h"

@@ -10,8 +10,8 @@
 
 #include "client/data/interface/interface_frame.h"
 #include "client/data/sprites/running_effects.h"
-#include "client/render/argb_texture.h"
-#include "client/render/interface_assets.h"
+#include "client/render/textures/argb_texture.h"
+#include "client/render/textures/interface_assets.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"

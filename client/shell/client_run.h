@@ -20,7 +20,7 @@
 #include "client/data/sprites/effect_player.h"
 #include "client/data/world/world_view.h"
 #include "client/market/market_panel.h"
-#include "client/render/map_scene.h"
+#include "client/render/world/map_scene.h"
 #include "client/session/connection/server_connection.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/world/map_change.h"

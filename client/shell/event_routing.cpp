@@ -4,7 +4,7 @@
 
 #include "client/data/audio/audio.h"
 #include "client/data/hd/world_hd_assets.h"
-#include "client/render/preview_settings.h"
+#include "client/render/world/preview_settings.h"
 #include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/reconnect_prompt.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/render/damage_number_drawing.h"
-#include "client/render/hd_text_pass.h"
-#include "client/render/indexed_character.h"
-#include "client/render/name_tags.h"
-#include "client/render/preview_settings.h"
+#include "client/render/characters/indexed_character.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/world/damage_number_drawing.h"
+#include "client/render/world/name_tags.h"
+#include "client/render/world/preview_settings.h"
 #include "client/screens/game_interface.h"
 #include "client/screens/side_panel_contents.h"
 #include "client/shell/capture_mode.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/render/scene_geometry.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/data/audio/audio.h"
-#include "client/render/preview_settings.h"
+#include "client/render/world/preview_settings.h"
 #include "client/screens/login_input.h"
 #include "client/session/connection/login_handshake.h"
 #include "client/shell/client_run.h"

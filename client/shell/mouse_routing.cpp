@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/render/minimap_window.h"
-#include "client/render/scene_geometry.h"
+#include "client/render/world/minimap_window.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/screens/board_dialogs.h"
 #include "client/screens/character_text_box_input.h"
 #include "client/screens/dialog_framework.h"

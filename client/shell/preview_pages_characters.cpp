@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/render/preview_settings.h"
+#include "client/render/world/preview_settings.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"

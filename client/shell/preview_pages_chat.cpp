@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "client/render/scene_geometry.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/screens/dialog_framework.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/packets/server_packet_dispatcher.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "client/render/minimap_window.h"
+#include "client/render/world/minimap_window.h"
 #include "client/screens/dialog_framework.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/world/entity_model.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/render/scene_geometry.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/session/connection/packet_frame.h"
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"

@@ -4,7 +4,7 @@
 
 #include "client/data/hd/world_hd_assets.h"
 #include "client/market/market_link.h"
-#include "client/render/preview_settings.h"
+#include "client/render/world/preview_settings.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "client/render/map_scene.h"
-#include "client/render/scene_geometry.h"
+#include "client/render/world/map_scene.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/view_geometry.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/data/maps/map_grid.h"
-#include "client/render/scene_geometry.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/session/walking/directions.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"

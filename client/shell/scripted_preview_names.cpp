@@ -1,6 +1,6 @@
 #include "client/shell/scripted_preview_names.h"
 
-#include "client/render/scene_geometry.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/shell/client_run.h"
 #include "client/shell/preview_page_idioms.h"
 

@@ -7,7 +7,7 @@
 #include "client/data/hd/world_hd_assets.h"
 #include "client/data/sprites/running_effects.h"
 #include "client/market/market_link.h"
-#include "client/render/argb_texture.h"
+#include "client/render/textures/argb_texture.h"
 #include "client/session/connection/login_handshake.h"
 #include "client/session/connection/session_wiring.h"
 #include "client/session/requests/world_requests.h"

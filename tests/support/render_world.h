@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "client/data/world/world_view.h"
-#include "client/render/sprite_draw.h"
+#include "client/render/textures/sprite_draw.h"
 #include "client/session/world/world_state.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/software_renderer.h"

@@ -122,7 +122,7 @@ struct WorldView {
     std::unordered_map<std::uint64_t, HdPoint> classic_head_anchors;
     bool hd_profile_active = true;  // characters and mounts are drawn from the HD banks where they have a model
 
-    // Preview settings, set once by the shell from its options (setters in client/render/preview_settings.h); the
+    // Preview settings, set once by the shell from its options (setters in client/render/world/preview_settings.h); the
     // HD preview's forced pose is hd_preview.pose. They live for the run: releasing textures keeps them.
     bool hd_online_preview = false;
     std::int32_t mantle_preview = -1;  // -1 none, else mantle look 1000 + index

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "client/render/text_draw.h"
-#include "client/render/text_measure.h"
-#include "client/render/text_rasteriser.h"
+#include "client/render/text/text_draw.h"
+#include "client/render/text/text_measure.h"
+#include "client/render/text/text_rasteriser.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/software_renderer.h"

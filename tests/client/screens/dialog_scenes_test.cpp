@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/render/interface_images.h"
+#include "client/render/textures/interface_images.h"
 #include "client/screens/dialog_drawing.h"
 #include "client/screens/popup_dialog.h"
 #include "client/screens/reconnect_prompt.h"

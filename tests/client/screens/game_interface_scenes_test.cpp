@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/render/text_measure.h"
+#include "client/render/text/text_measure.h"
 #include "client/screens/chat_area.h"
 #include "client/screens/game_interface.h"
 #include "client/ui/dialogs/reconnect_prompt.h"

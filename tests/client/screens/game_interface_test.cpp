@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/render/ui_textures.h"
+#include "client/render/textures/ui_textures.h"
 #include "client/screens/chat_area.h"
 #include "client/screens/transfer_screen.h"
 #include "client/ui/overlays/client_timer.h"

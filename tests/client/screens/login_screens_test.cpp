@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/render/interface_images.h"
+#include "client/render/textures/interface_images.h"
 #include "client/screens/login_screens.h"
 #include "client/screens/message_box.h"
 #include "client/ui/state/message_box.h"

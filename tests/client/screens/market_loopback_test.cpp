@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "client/render/hd_text_pass.h"
+#include "client/render/text/hd_text_pass.h"
 #include "client/screens/market_event_routing.h"
 #include "client/screens/market_input.h"
 #include "client/screens/market_pages.h"

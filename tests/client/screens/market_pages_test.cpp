@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/render/hd_text_pass.h"
-#include "client/render/text_draw.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/text/text_draw.h"
 #include "client/screens/market_pages.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "market_events.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "client/market/market_rows.h"
-#include "client/render/hd_text_pass.h"
-#include "client/render/text_draw.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/text/text_draw.h"
 #include "client/screens/market_pages.h"
 #include "client/screens/market_preview.h"
 #include "client/ui/state/ui_state_accessors.h"

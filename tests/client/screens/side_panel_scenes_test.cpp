@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/render/text_measure.h"
+#include "client/render/text/text_measure.h"
 #include "client/screens/side_panel_contents.h"
 #include "client/screens/side_panel_pages.h"
 #include "client/ui/state/ui_state_accessors.h"

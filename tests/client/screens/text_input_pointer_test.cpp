@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "client/render/hd_text_pass.h"
-#include "client/render/text_draw.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/text/text_draw.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "client/data/hd/world_hd_assets.h"
-#include "client/render/preview_settings.h"
+#include "client/render/world/preview_settings.h"
 #include "client/screens/login_screens.h"
 #include "client/screens/message_box.h"
 #include "client/shell/frame_loop.h"

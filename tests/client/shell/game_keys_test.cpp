@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/data/maps/map_grid.h"
-#include "client/render/scene_geometry.h"
+#include "client/render/world/scene_geometry.h"
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "client/render/preview_settings.h"
+#include "client/render/world/preview_settings.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/client_run.h"

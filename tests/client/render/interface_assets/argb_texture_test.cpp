@@ -1,11 +1,11 @@
-#include "client/render/argb_texture.h"
+#include "client/render/textures/argb_texture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../../../support/software_renderer.h"
-#include "client/render/team_pages.h"
+#include "client/render/textures/team_pages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "client/render/damage_font.h"
+#include "client/render/text/damage_font.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_truetype.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/render/truetype_check.h"
+#include "client/render/text/truetype_check.h"
 #include "tools/datakit/text_stamp.h"
 
 namespace {
