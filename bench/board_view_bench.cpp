@@ -10,8 +10,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
-#include "client/screens/board_dialogs.h"
-#include "client/screens/dialog_drawing.h"
+#include "client/screens/dialogs/board_dialogs.h"
+#include "client/screens/dialogs/dialog_drawing.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/post_view.h"

@@ -9,8 +9,8 @@
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
 #include "client/render/textures/interface_images.h"
-#include "client/screens/login_screens.h"
-#include "client/screens/message_box.h"
+#include "client/screens/login/login_screens.h"
+#include "client/screens/login/message_box.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "bench/support/sample_interface.h"
 #include "client/market/market_panel.h"
 #include "client/render/text/text_measure.h"
-#include "client/screens/market_drawing.h"
-#include "client/screens/market_pages.h"
+#include "client/screens/market/market_drawing.h"
+#include "client/screens/market/market_pages.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
-#include "client/screens/market_event_routing.h"
-#include "client/screens/market_input.h"
+#include "client/screens/market/market_event_routing.h"
+#include "client/screens/market/market_input.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {

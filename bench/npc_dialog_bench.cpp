@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/support/sample_interface.h"
-#include "client/screens/dialog_drawing.h"
+#include "client/screens/dialogs/dialog_drawing.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/state/ui_state.h"

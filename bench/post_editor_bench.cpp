@@ -11,8 +11,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
-#include "client/screens/dialog_drawing.h"
-#include "client/screens/text_input_pointer.h"
+#include "client/screens/dialogs/dialog_drawing.h"
+#include "client/screens/game/text_input_pointer.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/state/ui_state.h"

@@ -12,7 +12,7 @@
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
 #include "client/render/text/text_measure.h"
-#include "client/screens/side_panel_pages.h"
+#include "client/screens/game/side_panel_pages.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 

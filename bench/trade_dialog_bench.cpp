@@ -12,7 +12,7 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
-#include "client/screens/dialog_drawing.h"
+#include "client/screens/dialogs/dialog_drawing.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/item_mix_dialog.h"

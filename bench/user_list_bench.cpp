@@ -12,8 +12,8 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
-#include "client/screens/dialog_drawing.h"
-#include "client/screens/user_list_dialog.h"
+#include "client/screens/dialogs/dialog_drawing.h"
+#include "client/screens/dialogs/user_list_dialog.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/user_list.h"
 #include "client/ui/state/ui_state.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/screens/character_text_box_input.h"
+#include "client/screens/game/character_text_box_input.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/character_text_boxes.h"
 #include "client/ui/state/ui_state.h"

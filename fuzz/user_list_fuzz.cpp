@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/screens/user_list_dialog.h"
+#include "client/screens/dialogs/user_list_dialog.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/user_list.h"
 #include "client/ui/state/ui_state.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/screens/world_map_dialog.h"
+#include "client/screens/dialogs/world_map_dialog.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/state/ui_state.h"

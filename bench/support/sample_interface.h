@@ -10,7 +10,7 @@
 #include "client/data/world/world_view.h"
 #include "client/render/textures/interface_assets.h"
 #include "client/render/textures/interface_images.h"
-#include "client/screens/dialog_drawing.h"
+#include "client/screens/dialogs/dialog_drawing.h"
 #include "client/session/world/world_state.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/support/software_renderer.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "client/screens/board_dialogs.h"
-#include "client/screens/dialog_framework.h"
-#include "client/screens/post_editor_pointer.h"
-#include "client/screens/text_input_pointer.h"
+#include "client/screens/dialogs/board_dialogs.h"
+#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/post_editor_pointer.h"
+#include "client/screens/game/text_input_pointer.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/packets/server_packet_dispatcher.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/render/world/scene_geometry.h"
-#include "client/screens/side_panel_hit_tests.h"
+#include "client/screens/game/side_panel_hit_tests.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/connection/packet_frame.h"
 #include "client/session/connection/payload_io.h"

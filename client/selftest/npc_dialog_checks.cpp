@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "client/screens/dialog_framework.h"
-#include "client/screens/dialog_list.h"
-#include "client/screens/item_mix_dialog.h"
-#include "client/screens/world_map_dialog.h"
+#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_list.h"
+#include "client/screens/dialogs/item_mix_dialog.h"
+#include "client/screens/dialogs/world_map_dialog.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/connection/packet_frame.h"
 #include "client/session/connection/payload_io.h"

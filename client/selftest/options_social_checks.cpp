@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "client/screens/character_text_box_input.h"
-#include "client/screens/user_list_dialog.h"
+#include "client/screens/dialogs/user_list_dialog.h"
+#include "client/screens/game/character_text_box_input.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/world/entity_model.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/screens/character_text_box_input.h"
-#include "client/screens/dialog_framework.h"
-#include "client/screens/exchange_dialog.h"
+#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/exchange_dialog.h"
+#include "client/screens/game/character_text_box_input.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/connection/packet_frame.h"
 #include "client/session/connection/payload_io.h"

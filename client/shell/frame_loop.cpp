@@ -8,7 +8,7 @@
 #include "client/data/audio/audio.h"
 #include "client/data/hd/world_hd_assets.h"
 #include "client/data/sprites/running_effects.h"
-#include "client/screens/market_input.h"
+#include "client/screens/market/market_input.h"
 #include "client/session/connection/login_handshake.h"
 #include "client/session/requests/world_requests.h"
 #include "client/session/walking/local_walking.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/screens/login_input.h"
+#include "client/screens/login/login_input.h"
 #include "client/shell/capture_mode.h"
 #include "client/shell/frame_loop_records.h"
 #include "client/shell/frame_timing.h"

@@ -5,7 +5,7 @@
 
 #include "client/data/audio/audio.h"
 #include "client/render/world/preview_settings.h"
-#include "client/screens/login_input.h"
+#include "client/screens/login/login_input.h"
 #include "client/session/connection/login_handshake.h"
 #include "client/shell/client_run.h"
 #include "client/shell/renderer_settings.h"

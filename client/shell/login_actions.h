@@ -1,6 +1,6 @@
 // What the pre-game pages ask of the client: the interface click, the menu's entries, the forms' submissions with
 // their rules and the connection attempt they start, the way back to the menu, the message box's OK and the
-// graphics choice. The login pages' own input (keys, typed text, presses) is client/screens/login_input.h; the
+// graphics choice. The login pages' own input (keys, typed text, presses) is client/screens/login/login_input.h; the
 // routing hands every event to RouteLoginEvent while the login pages show.
 #pragma once
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "client/screens/board_dialogs.h"
-#include "client/screens/dialog_framework.h"
-#include "client/screens/text_input_pointer.h"
+#include "client/screens/dialogs/board_dialogs.h"
+#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/game/text_input_pointer.h"
 #include "client/session/connection/payload_io.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/sample_packets.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "client/screens/character_text_box_input.h"
-#include "client/screens/dialog_framework.h"
+#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/game/character_text_box_input.h"
 #include "client/session/connection/payload_io.h"
 #include "client/shell/demo_injection.h"
 #include "client/shell/preview_page_families.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "client/data/sprites/running_effects.h"
-#include "client/screens/settings_dialog_input.h"
+#include "client/screens/dialogs/settings_dialog_input.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/screens/settings_dialog_input.h"
+#include "client/screens/dialogs/settings_dialog_input.h"
 #include "client/session/connection/packet_frame.h"
 #include "client/shell/client_run.h"
 #include "client/shell/preview_page_families.h"

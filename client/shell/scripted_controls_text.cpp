@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/screens/dialog_framework.h"
-#include "client/screens/text_input_pointer.h"
+#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/game/text_input_pointer.h"
 #include "client/shell/client_run.h"
 #include "client/shell/preview_page_families.h"
 #include "client/shell/preview_page_idioms.h"

@@ -9,7 +9,7 @@
 
 #include "client/data/audio/audio.h"
 #include "client/data/hd/world_hd_assets.h"
-#include "client/screens/login_input.h"
+#include "client/screens/login/login_input.h"
 #include "client/shell/client_run.h"
 #include "client/shell/login_actions.h"
 #include "client/shell/renderer_settings.h"

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "client/screens/market_event_routing.h"
-#include "client/screens/market_input.h"
-#include "client/screens/market_preview.h"
+#include "client/screens/market/market_event_routing.h"
+#include "client/screens/market/market_input.h"
+#include "client/screens/market/market_preview.h"
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_preview_names.h"
 #include "client/shell/synthetic_events.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/screens/board_dialogs.h"
-#include "client/screens/text_input_pointer.h"
+#include "client/screens/dialogs/board_dialogs.h"
+#include "client/screens/game/text_input_pointer.h"
 #include "client/ui/dialogs/board_scroll_bars.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"

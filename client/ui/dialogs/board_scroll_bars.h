@@ -2,7 +2,7 @@
 // 1, 2 and 5 (16 rows, `board_list_top`), type 2 the post and mail views of kinds 3 and 6 (13 lines,
 // `post_top_line`), type 3 the body of an open editor (kinds 4 and 7, 15 or 13 lines, `editor_body_top_line`). A bar
 // has a 16-pixel arrow at each end; the thumb's length is the visible share of the track, at least 10 pixels. The
-// pointer side (arrows, thumb drags) lives in client/screens/board_dialogs.h.
+// pointer side (arrows, thumb drags) lives in client/screens/dialogs/board_dialogs.h.
 #pragma once
 
 #include <SDL_rect.h>

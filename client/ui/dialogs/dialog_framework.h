@@ -12,7 +12,7 @@
 //   arm after the common steps, with an enabled command and the focus already cleared. The framework never
 //   includes a kind's file. Kinds 1..8 must keep Close (command 1) closing.
 // - An enabling rule of its own goes into IsDialogCommandEnabled in the order the rules are numbered there.
-// - Drawing: the kind's row in `kDialogDrawing` (client/screens/dialog_drawing.cpp) takes its draw function.
+// - Drawing: the kind's row in `kDialogDrawing` (client/screens/dialogs/dialog_drawing.cpp) takes its draw function.
 #pragma once
 
 #include <SDL_rect.h>

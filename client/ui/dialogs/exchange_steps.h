@@ -3,7 +3,7 @@
 // player takes becomes one pending action that the frame loop takes (TakeExchangeAction, client/ui/dialogs/exchange.h)
 // and sends as client packet 0x4A. An exchange runs from the start packet to the end packet; only in between is
 // `exchange_partner_id` non-zero and an action handed out. The pointer side (ClickExchangeDialog) and the drawing
-// live in client/screens/exchange_dialog.h.
+// live in client/screens/dialogs/exchange_dialog.h.
 #pragma once
 
 #include <cstdint>

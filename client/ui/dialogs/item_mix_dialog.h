@@ -2,7 +2,7 @@
 // to the frame loop (TakeMixRequest, client/ui/dialogs/item_mix.h), which sends them as client packet 0x6B. Three
 // dialog kinds: the mix list (20), the ingredient picker (21) and the amount input (22). The amount input is open
 // exactly while `mix_amount_slot` is not 0 and `mix_amount_open` is set. The pointer side (ClickMixList,
-// ClickMixItemPicker) and the drawing live in client/screens/item_mix_dialog.h.
+// ClickMixItemPicker) and the drawing live in client/screens/dialogs/item_mix_dialog.h.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the field focus shared by Tab, clicks and Send, Enter and newlines, Send and Cancel, the lines of a field, the
 // caret moved by lines in the body, and giving back a post or mail whose send failed. Typing, Backspace, Delete
 // and paste into the focused field are the text input's (text_input.h), which edits `editor_edit_text`; the hit
-// tests (a press on a field, the byte under the mouse) live in client/screens/post_editor_pointer.h.
+// tests (a press on a field, the byte under the mouse) live in client/screens/dialogs/post_editor_pointer.h.
 //
 // The fields: 1 recipient (mail only), 2 title, 3 body. `editor_focus_field` names the field that has, or last
 // had, the text focus; 0 means the editor is closed. The focused field's text is edited in `editor_edit_text` and

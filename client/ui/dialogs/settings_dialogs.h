@@ -1,8 +1,8 @@
 // The settings dialogs on the state side: the friend list (kind 23), sound settings (24), options (25), additional
 // options (26), spell and word macros (27, 28) and the own profile text (29). Their openers, the Tab order between
 // their text fields and their button, and the hand-over through which the frame loop takes what changed. The mouse
-// side (ClickSettingsDialog, DragVolumeSlider) and the drawing are in client/screens/settings_dialog_input.h and
-// settings_dialog_drawing.h; typing into the fields is client/ui/text/text_input.h.
+// side (ClickSettingsDialog, DragVolumeSlider) and the drawing are in client/screens/dialogs/settings_dialog_input.h
+// and settings_dialog_drawing.h; typing into the fields is client/ui/text/text_input.h.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Where the game screen's heads-up pieces go and what they show, worked out without a renderer: the cropped vita
 // and magic bars, the position text, the server countdown's glyphs, the GUI text's lines, the item tooltip's box
-// and the mouse cursor's frame and rectangles. The drawing (client/screens/game_interface.h) and the tests ask
+// and the mouse cursor's frame and rectangles. The drawing (client/screens/game/game_interface.h) and the tests ask
 // these the same questions.
 #pragma once
 

@@ -2,7 +2,7 @@
 // how typed and pasted text enters it (by the field's byte limit and filter, never splitting a UTF-8 character),
 // one caret and one selection in whole characters, Backspace, Delete and the arrow keys, select-all and the
 // selected text for the clipboard. The pointer side (placing the caret with the mouse) is in
-// client/screens/text_input_pointer.h.
+// client/screens/game/text_input_pointer.h.
 //
 // Positions (`input_caret`, `input_anchor`, `input_cursor`) are byte indexes into the editable text. A character
 // is a byte that is not a continuation byte (0x80..0xBF) together with the continuation bytes after it, so any

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "client/market/market_panel.h"
-#include "client/screens/market_input.h"
+#include "client/screens/market/market_input.h"
 #include "client/selftest/npc_dialog_checks.h"
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/world/entity_model.h"

@@ -12,8 +12,8 @@
 
 #include "client/data/hd/world_hd_assets.h"
 #include "client/render/world/preview_settings.h"
-#include "client/screens/login_screens.h"
-#include "client/screens/message_box.h"
+#include "client/screens/login/login_screens.h"
+#include "client/screens/login/message_box.h"
 #include "client/shell/frame_loop.h"
 #include "client/shell/frame_overlays.h"
 #include "client/ui/state/ui_clock.h"

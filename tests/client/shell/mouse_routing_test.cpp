@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/screens/side_panel_hit_tests.h"
+#include "client/screens/game/side_panel_hit_tests.h"
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/market/market_link.h"
-#include "client/screens/market_preview.h"
+#include "client/screens/market/market_preview.h"
 #include "client/shell/client_run.h"
 #include "client/shell/scripted_market.h"
 #include "client/ui/state/ui_state_lifecycle.h"
