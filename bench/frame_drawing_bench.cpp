@@ -15,9 +15,9 @@
 
 #include "bench/support/sample_world.h"
 #include "client/data/sprites/running_effects.h"
-#include "client/shell/asset_reload.h"
-#include "client/shell/frame_presentation.h"
-#include "client/shell/frame_timing.h"
+#include "client/shell/frame/frame_presentation.h"
+#include "client/shell/frame/frame_timing.h"
+#include "client/shell/startup/asset_reload.h"
 #include "tests/support/sample_client_run.h"
 
 namespace {

@@ -13,10 +13,10 @@
 
 #include "client/data/sprites/argb_image.h"
 #include "client/render/textures/argb_texture.h"
-#include "client/shell/frame_drawing.h"
-#include "client/shell/frame_presentation.h"
-#include "client/shell/frame_timing.h"
-#include "client/shell/window_sizing.h"
+#include "client/shell/frame/frame_drawing.h"
+#include "client/shell/frame/frame_presentation.h"
+#include "client/shell/frame/frame_timing.h"
+#include "client/shell/frame/window_sizing.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <cstdio>
 
-#include "client/shell/frame_presentation.h"
-#include "client/shell/frame_timing.h"
+#include "client/shell/frame/frame_presentation.h"
+#include "client/shell/frame/frame_timing.h"
 #include "tests/support/sample_client_run.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "client/data/world/world_view.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/world/world_state.h"
-#include "client/shell/client_run.h"
-#include "client/shell/event_routing.h"
+#include "client/shell/input/event_routing.h"
+#include "client/shell/startup/client_run.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
-#include "client/shell/client_run.h"
-#include "client/shell/event_routing.h"
+#include "client/shell/input/event_routing.h"
+#include "client/shell/startup/client_run.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/world_state.h"
-#include "client/shell/client_run.h"
-#include "client/shell/event_routing.h"
+#include "client/shell/input/event_routing.h"
+#include "client/shell/startup/client_run.h"
 #include "client/ui/text/item_prompts.h"
 
 namespace {

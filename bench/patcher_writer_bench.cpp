@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "client/shell/embedded_patcher.h"
+#include "client/shell/startup/embedded_patcher.h"
 #include "platform/fs.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "client/data/world/world_view.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/world/world_state.h"
-#include "client/shell/demo_injection.h"
+#include "client/shell/preview/demo_injection.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "bench/support/sample_install.h"
 #include "client/data/audio/audio.h"
 #include "client/selftest/self_test_runner.h"
-#include "client/shell/client_startup.h"
+#include "client/shell/startup/client_startup.h"
 
 namespace {
 

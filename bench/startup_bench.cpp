@@ -8,7 +8,7 @@
 
 #include "bench/support/sample_install.h"
 #include "client/data/archives/asset_package.h"
-#include "client/shell/startup_window.h"
+#include "client/shell/startup/startup_window.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "client/shell/custom_options.h"
-#include "client/shell/renderer_settings.h"
-#include "client/shell/server_settings.h"
-#include "client/shell/window_settings.h"
+#include "client/shell/settings/custom_options.h"
+#include "client/shell/settings/renderer_settings.h"
+#include "client/shell/settings/server_settings.h"
+#include "client/shell/settings/window_settings.h"
 #include "platform/fs.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
-#include "client/shell/sample_packets.h"
+#include "client/shell/preview/sample_packets.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/byte_order.h"

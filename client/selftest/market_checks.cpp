@@ -17,7 +17,7 @@
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/packets/server_packet_dispatcher.h"
-#include "client/shell/synthetic_events.h"
+#include "client/shell/scripted/synthetic_events.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/state/ui_state_accessors.h"

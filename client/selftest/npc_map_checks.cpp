@@ -12,7 +12,7 @@
 #include "client/session/connection/server_connection.h"
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/world/entity_model.h"
-#include "client/shell/sample_packets.h"
+#include "client/shell/preview/sample_packets.h"
 #include "common/byte_order.h"
 
 namespace {

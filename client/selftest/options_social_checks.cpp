@@ -15,7 +15,7 @@
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/world/entity_model.h"
-#include "client/shell/sample_packets.h"
+#include "client/shell/preview/sample_packets.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/settings_dialogs.h"
 #include "client/ui/dialogs/user_list.h"

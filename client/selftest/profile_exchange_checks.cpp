@@ -15,7 +15,7 @@
 #include "client/session/connection/payload_io.h"
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/requests/item_requests.h"
-#include "client/shell/sample_packets.h"
+#include "client/shell/preview/sample_packets.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/exchange.h"

@@ -12,7 +12,7 @@
 #include "client/screens/market/market_input.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/walking/remote_movement.h"
-#include "client/shell/synthetic_events.h"
+#include "client/shell/scripted/synthetic_events.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/npc_dialog.h"

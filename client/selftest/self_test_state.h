@@ -18,7 +18,7 @@
 #include "client/data/world/world_view.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/world/world_state.h"
-#include "client/shell/self_test_context.h"
+#include "client/shell/startup/self_test_context.h"
 #include "client/ui/state/ui_state.h"
 
 // A world of the self-test's own: an asset store, a world state bound to it, a session over that world and an

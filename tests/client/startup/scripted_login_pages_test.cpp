@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/shell/renderer_settings.h"
+#include "client/shell/settings/renderer_settings.h"
 #include "tests/client/startup/staged_install.h"
 
 namespace fs = std::filesystem;

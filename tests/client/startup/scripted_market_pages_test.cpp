@@ -12,8 +12,8 @@
 
 #include "client/market/market_link.h"
 #include "client/screens/market/market_preview.h"
-#include "client/shell/client_run.h"
-#include "client/shell/scripted_market.h"
+#include "client/shell/scripted/scripted_market.h"
+#include "client/shell/startup/client_run.h"
 #include "client/ui/state/ui_state_lifecycle.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/startup/staged_install.h"

@@ -6,8 +6,8 @@
 
 #include "client/data/hd/world_hd_assets.h"
 #include "client/session/world/look_overrides.h"
-#include "client/shell/client_startup.h"
-#include "client/shell/demo_injection.h"
+#include "client/shell/preview/demo_injection.h"
+#include "client/shell/startup/client_startup.h"
 #include "tests/client/startup/staged_install.h"
 
 namespace fs = std::filesystem;

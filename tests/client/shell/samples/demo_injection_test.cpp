@@ -1,7 +1,7 @@
 // The samples and the injectors through the real dispatcher: each sample a reader decodes is accepted and lands
 // where it should; the demo world on the stores the sample install loads; the slot injectors on an interface;
 // and an injector that meets a refusal stops there.
-#include "client/shell/demo_injection.h"
+#include "client/shell/preview/demo_injection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The bytes of the sample packets: sizes, the fields readers depend on, the legend walk of the profile samples,
 // the three variants of the profile sample, and the rows the preview pages append.
-#include "client/shell/sample_packets.h"
+#include "client/shell/preview/sample_packets.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "client/session/connection/payload_io.h"
-#include "client/shell/sample_page_data.h"
+#include "client/shell/preview/sample_page_data.h"
 
 namespace {
 

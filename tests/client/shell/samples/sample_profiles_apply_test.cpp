@@ -2,7 +2,7 @@
 // extended raw block and the form without the id block included.
 #include <gtest/gtest.h>
 
-#include "client/shell/sample_packets.h"
+#include "client/shell/preview/sample_packets.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/character_text_boxes.h"
 #include "client/ui/state/ui_state.h"

@@ -1,0 +1,468 @@
+#include "client/shell/frame/frame_drawing.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client/data/audio/audio.h"
+#include "client/data/hd/world_hd_assets.h"
+#include "client/render/characters/classic_character.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/textures/argb_texture.h"
+#include "client/render/world/damage_number_drawing.h"
+#include "client/render/world/darkness.h"
+#include "client/render/world/effect_drawing.h"
+#include "client/render/world/health_bars.h"
+#include "client/render/world/map_scene.h"
+#include "client/render/world/name_tags.h"
+#include "client/render/world/preview_settings.h"
+#include "client/render/world/speech_bubble_drawing.h"
+#include "client/render/world/weather.h"
+#include "client/screens/game/chat_area.h"
+#include "client/screens/game/game_interface.h"
+#include "client/screens/game/transfer_screen.h"
+#include "client/screens/login/login_screens.h"
+#include "client/screens/login/message_box.h"
+#include "client/screens/market/market_pages.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/shell/frame/frame_overlays.h"
+#include "client/shell/frame/frame_timing.h"
+#include "client/shell/frame/window_sizing.h"
+#include "client/shell/preview/preview_page_families.h"
+#include "client/shell/startup/client_run.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state_accessors.h"
+
+namespace {
+
+constexpr std::uint64_t kLoginTurnMs = 4000;
+constexpr std::uint64_t kLoginStepMs = 220;
+constexpr std::uint64_t kMantleStepMs = 160;
+constexpr std::int32_t kLoginCharacters = 4;
+
+constexpr SDL_Rect kMantleStudyArea{32, 32, 448, 330};
+constexpr SDL_Color kMantleStudyColour{24, 36, 35, 255};
+constexpr std::int32_t kMantleStudyMantles = 3;
+constexpr std::int32_t kMantleStudyDirections = 4;
+constexpr std::int32_t kMantleStudyStep = 108;
+constexpr std::int32_t kMantleStudyLeft = 88;
+constexpr std::int32_t kMantleStudyTop = 126;
+constexpr std::int32_t kMantleStudyDefaultFace = 65;
+constexpr std::string_view kMantleIdlePage = "mantle-idle";
+constexpr std::string_view kCursorPage = "cursor";
+constexpr SDL_Point kCursorPagePoint{352, 240};
+constexpr float kHdScale = 2.0f;
+constexpr std::uint32_t kFullLight = 100;
+
+void Clear(SDL_Renderer* renderer, SDL_Color colour) {
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderClear(renderer);
+}
+
+void Bind(SDL_Renderer* renderer, SDL_Texture* target, float scale) {
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetScale(renderer, scale, scale);
+}
+
+// In capture mode, pages other than the HD capture pages take the window-resolution layer into the logical
+// picture at scale 1.
+bool DrawsWindowLayerInLogical(const ClientRun& run) {
+    return run.flags.capture_mode && !run.flags.hd_capture_page;
+}
+
+std::uint32_t OwnId(const ClientRun& run) {
+    return GetOwnCharacterId(*run.session);
+}
+
+void DrawLoginCharacters(ClientRun& run) {
+    const LoginScreenState& login = run.login;
+    for (std::int32_t slot = 0; slot < kLoginCharacters; ++slot) {
+        const LoginCharacterPose pose = GetLoginCharacterPose(run.loop.animation_tick, slot, login.first_face);
+        ClassicCharacter character;
+        character.armour_look = login.gender;
+        character.face = pose.face;
+        character.x = kFaceSlotX[static_cast<std::size_t>(slot)];
+        character.y = kFacePreviewY;
+        character.direction = pose.direction;
+        character.walk_step = pose.walk_step;
+        DrawClassicCharacter(*run.world, run.renderer, character);
+    }
+}
+
+// The pre-game pages alone: no world, no interface and no overlays.
+void DrawLoginPages(ClientRun& run) {
+    UiState& ui = *run.ui;
+    DrawLoginScreens(ui, run.renderer, run.login);
+    if (run.login.page == kLoginPageNewCharacter && !run.login.head_study) DrawLoginCharacters(run);
+    DrawMessageBox(ui, run.renderer, run.login);
+}
+
+void DrawTargetOutlineOfFrame(ClientRun& run) {
+    const GameInputState& input = run.input;
+    const bool choosing = IsTargetPromptOpen(*run.ui);
+    if (!choosing && input.confirmed_target == 0) return;
+    const std::uint32_t id = choosing ? input.current_target : input.confirmed_target;
+    if (id == 0) return;
+    TargetOutlineFlags flags;
+    flags.selected = id == input.confirmed_target;
+    // The prompt counts as moved by the arrow keys while an arrow last cycled it.
+    flags.arrow_mode = choosing && input.last_cycle_key.key != 0;
+    flags.prompt_open = choosing && IsPlainTargetPromptOpen(*run.ui) && !flags.arrow_mode;
+    flags.mouse_picked = choosing && input.target_picked_by_mouse;
+    DrawTargetOutline(*run.world, run.renderer, id, OwnId(run), flags);
+}
+
+void DrawDarknessOfFrame(ClientRun& run) {
+    const ProtocolSession& session = *run.session;
+    SDL_Renderer* renderer = run.renderer;
+    if (IsBlind(session)) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, &kFrameMapView);
+        return;
+    }
+    const std::uint32_t light = HasGmLightAuthority(session) ? run.input.gm_light_percent : kFullLight;
+    DrawDarknessOverlay(*run.world, renderer, light * GetMapLightPercent(session) / 100, OwnId(run));
+}
+
+// The world into the bound target.
+void DrawWorld(ClientRun& run) {
+    WorldState& world = *run.world;
+    SDL_Renderer* renderer = run.renderer;
+    const std::uint32_t own_id = OwnId(run);
+    DrawMapScene(world, renderer, run.scene_overlay, run.entity_overlay);
+    std::vector<MapPoint>& path = run.loop.path_cells;
+    path.assign(run.input.click_walk_path.begin(), run.input.click_walk_path.end());
+    DrawPathPreview(world, renderer, path);
+    DrawEffectOverlays(*run.effects, renderer, &world);
+    DrawWeather(renderer, GetWeather(*run.session), run.loop.animation_tick);
+    DrawHealthBars(world, renderer, own_id);
+    DrawTargetOutlineOfFrame(run);
+    DrawSpeechBubbles(*run.ui, renderer, world, GetUiTicks(), own_id);
+    DrawDarknessOfFrame(run);
+}
+
+void DrawMantleStudy(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    WorldView& view = *run.view;
+    SDL_Renderer* renderer = run.renderer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, kMantleStudyColour.r, kMantleStudyColour.g, kMantleStudyColour.b,
+                           kMantleStudyColour.a);
+    SDL_RenderFillRect(renderer, &kMantleStudyArea);
+    const std::uint64_t time = run.flags.capture_mode ? static_cast<std::uint64_t>(std::max(0, options.animation_ms))
+                                                      : run.loop.animation_tick;
+    // Every page but "mantle-idle" holds the mantles in their still pose and lets the characters step;
+    // "mantle-idle" animates the mantles' standing rows over characters standing still.
+    const bool stepping = options.ui_page != kMantleIdlePage;
+    SetMantlePreviewIdle(view, stepping);
+    const std::int32_t walk_frame = GetMantleStudyWalkFrame(time, stepping, options.animation_frame);
+    for (std::int32_t mantle = 0; mantle < kMantleStudyMantles; ++mantle) {
+        SetMantlePreview(view, (options.mantle_look + mantle) % (kLastMantlePreview + 1));
+        for (std::int32_t direction = 0; direction < kMantleStudyDirections; ++direction) {
+            ClassicCharacter character;
+            character.armour_look = options.body_style;
+            character.face = options.head_style < 0 ? kMantleStudyDefaultFace : options.head_style;
+            character.hair_colour = options.head_color;
+            character.x = kMantleStudyStep * direction + kMantleStudyLeft;
+            character.y = kMantleStudyStep * mantle + kMantleStudyTop;
+            character.direction = direction;
+            character.walk_step = walk_frame;
+            DrawClassicCharacter(*run.world, renderer, character);
+        }
+    }
+    SetMantlePreview(view, -1);
+}
+
+void DrawOverlays(ClientRun& run) {
+    const GameInputState& input = run.input;
+    if (!input.performance_diagnostics && !input.connection_info) return;
+    const FrameStatistics& statistics = run.loop.statistics;
+    const bool on_map_server = run.connection && IsMapConnected(*run.connection);
+    const std::int32_t round_trip = on_map_server ? GetTcpRoundTripMs(*run.connection) : -1;
+    std::vector<std::string> lines;
+    if (input.performance_diagnostics) {
+        PerformanceFigures figures;
+        figures.frames_per_second = statistics.frames_per_second;
+        figures.frame_time_ms = statistics.frame_time_ms;
+        figures.processor_percent = statistics.processor_percent;
+        figures.on_map_server = on_map_server;
+        figures.round_trip_ms = round_trip;
+        figures.working_set_bytes = statistics.working_set_bytes;
+        figures.private_bytes = statistics.private_bytes;
+        figures.characters = GetCharacterCount(*run.world);
+        figures.creatures = GetCreatureCount(*run.world);
+        figures.ground_items = GetGroundItemCount(*run.world);
+        figures.playing_channels = CountPlayingChannels(*run.audio);
+        figures.mix_channels = GetMixChannelCount(*run.audio);
+        lines = FormatPerformanceOverlay(figures);
+    } else {
+        const std::int32_t walk = on_map_server ? GetWalkConfirmMs(*run.connection) : -1;
+        lines.push_back(FormatNetworkOverlay(on_map_server, round_trip, walk, statistics.frames_per_second));
+    }
+    DrawInfoBox(*run.ui, run.renderer, lines);
+}
+
+void DrawCursorOfFrame(ClientRun& run) {
+    const SDL_Point pointer = run.loop.pointer;
+    if (run.options.ui_page == kCursorPage) {
+        DrawCursor(*run.ui, run.renderer, kCursorPagePoint.x, kCursorPagePoint.y, run.loop.animation_tick);
+    } else if (pointer.x >= 0 && pointer.y >= 0) {
+        DrawCursor(*run.ui, run.renderer, pointer.x, pointer.y, run.loop.animation_tick);
+    }
+}
+
+bool MarketShown(const ClientRun& run) {
+    return !run.input.login_active && run.market.has_value();
+}
+
+// The interface drawn again into the logical target over the HD world, without handing positions to the
+// interface a second time.
+void DrawInterfaceOverHdWorld(ClientRun& run) {
+    SDL_Renderer* renderer = run.renderer;
+    UiState& ui = *run.ui;
+    Bind(renderer, run.logical_target, 1.0f);
+    SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
+    DrawRunFramePicture(run);
+    DrawChatLogBackground(ui, renderer);
+    DrawGameInterface(ui, renderer, *run.world);
+    if (MarketShown(run)) DrawMarket(*run.market, renderer, ui);
+    DrawCursorOfFrame(run);
+    if (run.flags.capture_mode) FlushQueuedUiText(ui, renderer, 1.0f, 0.0f, 0.0f);
+    DrawServerTransferScreen(ui, renderer);
+}
+
+// The steps after the interface that the login pages share.
+void DrawFrameEnd(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (MarketShown(run)) DrawMarket(*run.market, run.renderer, ui);
+    DrawCursorOfFrame(run);
+    if (DrawsWindowLayerInLogical(run)) FlushQueuedUiText(ui, run.renderer, 1.0f, 0.0f, 0.0f);
+    DrawServerTransferScreen(ui, run.renderer);
+}
+
+const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run) {
+    if (!run.frame_coverage) run.frame_coverage = FindPictureCoverage(run.interface_frame);
+    return *run.frame_coverage;
+}
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& result) {
+    return SDL_IntersectRect(&a, &b, &result) == SDL_TRUE;
+}
+
+// The frame picture with every pixel doubled, made on first use and written straight into the texture's pixels.
+SDL_Texture* DoubledFramePicture(ClientRun& run) {
+    if (run.frame_texture_x2 != nullptr || run.frame_texture == nullptr) return run.frame_texture_x2;
+    const ArgbImage& image = run.interface_frame;
+    if (image.width == 0 || image.height == 0 || image.pixels.size() != std::size_t{image.width} * image.height) {
+        return nullptr;
+    }
+    const std::uint32_t width = image.width * 2;
+    const std::uint32_t height = image.height * 2;
+    SDL_Texture* texture = SDL_CreateTexture(run.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             static_cast<int>(width), static_cast<int>(height));
+    if (texture == nullptr) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t* from = image.pixels.data() + std::size_t{y / 2} * image.width;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + std::size_t{y} * pitch);
+        for (std::uint32_t x = 0; x < width; ++x) to[x] = from[x / 2];
+    }
+    SDL_UnlockTexture(texture);
+    run.frame_texture_x2 = texture;
+    return texture;
+}
+
+void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
+    SDL_Renderer* renderer = run.renderer;
+    UiState& ui = *run.ui;
+    if (hd_presentation) {
+        // Outside the map view the presentation shows the logical picture, where the frame picture is drawn again
+        // over this one: where it is opaque it replaces these pixels, and where it is clear it drew nothing here.
+        DrawHdFramePicture(run, kFrameMapView);
+    } else {
+        DrawRunFramePicture(run);
+    }
+    DrawChatLogBackground(ui, renderer);
+    SetPlayerPosition(ui, GetLocalCellX(*run.world), GetLocalCellY(*run.world));
+    if (!run.flags.capture_mode) SetMinimapPointer(ui, run.loop.pointer.x, run.loop.pointer.y);
+    marks.ui_start = ReadFrameCounter();
+    DrawGameInterface(ui, renderer, *run.world);
+    if (!run.options.mantle_preview.empty()) DrawMantleStudy(run);
+    marks.ui_end = ReadFrameCounter();
+    DrawOverlays(run);
+    if (DrawsWindowLayerInLogical(run)) {
+        DrawNameTags(ui, renderer, *run.world, OwnId(run), 1.0f, 0.0f, 0.0f);
+        DrawDamageNumbers(ui, renderer, *run.world, OwnId(run), GetUiTicks(), 1.0f, 0.0f, 0.0f);
+    }
+}
+
+}  // namespace
+
+LoginCharacterPose GetLoginCharacterPose(std::uint64_t tick, std::int32_t slot, std::int32_t first_face) {
+    LoginCharacterPose pose;
+    pose.direction = static_cast<std::int32_t>((2 + tick / kLoginTurnMs) % 4);
+    const std::uint64_t step = tick / kLoginStepMs + static_cast<std::uint64_t>(std::max(slot, 0));
+    pose.walk_step = kWalkFrameCycle[step % kWalkFrameCycle.size()];
+    pose.face =
+        static_cast<std::int32_t>(((std::int64_t{first_face} + slot) % kNewFaceCount + kNewFaceCount) % kNewFaceCount);
+    return pose;
+}
+
+std::int32_t GetMantleStudyWalkFrame(std::uint64_t time_ms, bool walking, std::int32_t animation_frame) {
+    if (animation_frame >= 0) return animation_frame;
+    if (!walking) return 0;
+    return kWalkFrameCycle[(time_ms / kMantleStepMs) % kWalkFrameCycle.size()];
+}
+
+bool IsHdLayerInUse(const ClientRun& run) {
+    return run.hd_detail_target != nullptr && run.graphics_profile == 1;
+}
+
+bool IsHdPresentation(const ClientRun& run) {
+    return IsHdLayerInUse(run) && run.view && IsHdAssetBankLoaded(*run.view) && !run.input.login_active;
+}
+
+SDL_Texture* CreateFrameTarget(SDL_Renderer* renderer, int width, int height, SDL_ScaleMode scale) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(texture, scale);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+void CreateSceneOverlayCallbacks(ClientRun& run) {
+    run.scene_overlay = MakeSceneEffectsCallback(*run.effects, run.renderer, *run.world);
+    run.entity_overlay = MakeActorEffectsCallback(*run.session, *run.effects, run.renderer, *run.world);
+}
+
+void ClearFrameTarget(SDL_Renderer* renderer, SDL_Texture* target, SDL_Color colour) {
+    Bind(renderer, target, 1.0f);
+    Clear(renderer, colour);
+}
+
+void DrawInterfaceFramePicture(SDL_Renderer* renderer, SDL_Texture* frame_texture) {
+    if (frame_texture == nullptr) return;
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(frame_texture, nullptr, nullptr, &width, &height);
+    const SDL_Rect place{(kLogicalWidth - width) / 2, (kLogicalHeight - height) / 2, width, height};
+    SDL_RenderCopy(renderer, frame_texture, nullptr, &place);
+}
+
+std::vector<SDL_Rect> FindPictureCoverage(const ArgbImage& picture) {
+    std::vector<SDL_Rect> rects;
+    std::vector<SDL_Rect> open;  // the runs of the rows above, still growing
+    std::vector<SDL_Rect> runs;
+    const auto width = static_cast<int>(picture.width);
+    const auto height = static_cast<int>(picture.height);
+    if (picture.pixels.size() != std::size_t{picture.width} * picture.height) return {{0, 0, width, height}};
+    for (int y = 0; y <= height; ++y) {
+        runs.clear();
+        for (int x = 0; y < height && x < width;) {
+            const std::uint32_t* row = picture.pixels.data() + std::size_t(y) * picture.width;
+            if ((row[x] >> 24) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && (row[x] >> 24) != 0) ++x;
+            runs.push_back({start, y, x - start, 1});
+        }
+        const bool same = runs.size() == open.size() &&
+                          std::equal(runs.begin(), runs.end(), open.begin(),
+                                     [](const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.w == b.w; });
+        if (same) {
+            for (SDL_Rect& rect : open) ++rect.h;
+            continue;
+        }
+        rects.insert(rects.end(), open.begin(), open.end());
+        open = runs;
+    }
+    return rects;
+}
+
+void DrawRunFramePicture(ClientRun& run) {
+    if (run.frame_texture == nullptr) return;
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(run.frame_texture, nullptr, nullptr, &width, &height);
+    if (width != static_cast<int>(run.interface_frame.width) ||
+        height != static_cast<int>(run.interface_frame.height)) {
+        return DrawInterfaceFramePicture(run.renderer, run.frame_texture);
+    }
+    const int left = (kLogicalWidth - width) / 2;
+    const int top = (kLogicalHeight - height) / 2;
+    for (const SDL_Rect& part : FrameCoverage(run)) {
+        const SDL_Rect place{left + part.x, top + part.y, part.w, part.h};
+        SDL_RenderCopy(run.renderer, run.frame_texture, &part, &place);
+    }
+}
+
+void DrawHdFramePicture(ClientRun& run, const SDL_Rect& area) {
+    SDL_Texture* doubled = DoubledFramePicture(run);
+    if (doubled == nullptr) return DrawInterfaceFramePicture(run.renderer, run.frame_texture);
+    const auto scale = static_cast<int>(kHdScale);
+    const int left = (kLogicalWidth - static_cast<int>(run.interface_frame.width)) / 2;
+    const int top = (kLogicalHeight - static_cast<int>(run.interface_frame.height)) / 2;
+    SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
+    for (const SDL_Rect& part : FrameCoverage(run)) {
+        SDL_Rect shown;
+        if (!Intersect({left + part.x, top + part.y, part.w, part.h}, area, shown)) continue;
+        const SDL_Rect from{(shown.x - left) * scale, (shown.y - top) * scale, shown.w * scale, shown.h * scale};
+        const SDL_Rect place = {shown.x * scale, shown.y * scale, shown.w * scale, shown.h * scale};
+        SDL_RenderCopy(run.renderer, doubled, &from, &place);
+    }
+    SDL_RenderSetScale(run.renderer, kHdScale, kHdScale);
+}
+
+void DrawFrame(ClientRun& run, FrameMarks& marks) {
+    SDL_Renderer* renderer = run.renderer;
+    UiState& ui = *run.ui;
+    // The letterbox is the window's: read it while the window is bound.
+    SDL_SetRenderTarget(renderer, nullptr);
+    SetUiScale(ui, DrawsWindowLayerInLogical(run) ? 1.0f : GetRendererLetterbox(renderer).scale);
+    SetPointerPosition(ui, run.loop.pointer.x, run.loop.pointer.y);
+    SDL_Point hover{};
+    if (run.flags.capture_mode && GetGroupMarkerHoverPoint(run.options.ui_page, *run.world, OwnId(run), hover)) {
+        SetPointerPosition(ui, hover.x, hover.y);
+    }
+    // With the HD layer the world's target is copied without blending over the whole logical picture before
+    // anything else draws into it, so clearing that first would change no pixel.
+    const bool hd_layer = IsHdLayerInUse(run) && !run.input.login_active;
+    if (!hd_layer) ClearFrameTarget(renderer, run.logical_target, kFrameClearColour);
+    marks.draw_start = ReadFrameCounter();
+    TrimHdModelCaches(*run.view);
+    marks.hd_loads_before = GetHdModelLoadCount(*run.view);
+
+    if (run.input.login_active) {
+        marks.world_end = marks.ui_start = marks.draw_start;
+        DrawLoginPages(run);
+        marks.ui_end = ReadFrameCounter();
+        DrawFrameEnd(run);
+        return;
+    }
+    const bool hd_presentation = IsHdPresentation(run);
+    if (hd_layer) {
+        Bind(renderer, run.hd_detail_target, kHdScale);
+        Clear(renderer, kFrameClearColour);
+    }
+    DrawWorld(run);
+    marks.world_end = ReadFrameCounter();
+    if (hd_layer && !hd_presentation) {
+        Bind(renderer, run.logical_target, 1.0f);
+        SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
+    }
+    DrawInterface(run, marks, hd_presentation);
+    DrawFrameEnd(run);
+    if (hd_presentation) DrawInterfaceOverHdWorld(run);
+}

@@ -1,0 +1,232 @@
+#include "client/shell/frame/frame_presentation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "client/render/characters/indexed_character.h"
+#include "client/render/text/hd_text_pass.h"
+#include "client/render/world/damage_number_drawing.h"
+#include "client/render/world/name_tags.h"
+#include "client/render/world/preview_settings.h"
+#include "client/screens/game/game_interface.h"
+#include "client/screens/game/side_panel_contents.h"
+#include "client/shell/frame/frame_drawing.h"
+#include "client/shell/frame/frame_timing.h"
+#include "client/shell/frame/window_sizing.h"
+#include "client/shell/preview/capture_mode.h"
+#include "client/shell/startup/client_run.h"
+#include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/ui_clock.h"
+#include "client/ui/state/ui_state_accessors.h"
+
+namespace {
+
+constexpr SDL_Color kBlack{0, 0, 0, 255};
+constexpr float kDouble = 2.0f;
+
+// The new-character page's head study: four figures in consecutive pose rows, turning every 4 s unless a
+// direction was given.
+constexpr std::int32_t kHeadStudyFigures = 4;
+constexpr std::int32_t kHeadStudyLeft = 420;
+constexpr std::int32_t kHeadStudyStep = 55;
+constexpr std::uint64_t kHeadStudyTurnMs = 4000;
+constexpr std::int32_t kHeadStudyNewRows = 6;
+constexpr std::int32_t kHeadStudyRows = 102;
+
+bool HeadStudyShown(const ClientRun& run) {
+    const LoginScreenState& login = run.login;
+    return run.input.login_active && login.page == kLoginPageNewCharacter && !run.options.head_study.empty() &&
+           login.status_line.empty();
+}
+
+void DrawHeadStudyFigures(ClientRun& run) {
+    const CommandLineOptions& options = run.options;
+    const LoginScreenState& login = run.login;
+    SetHeadStudyPreview(*run.view, login.hair, login.crown - 1, login.new_cosmetics);
+    const std::uint64_t time = run.flags.capture_mode ? static_cast<std::uint64_t>(std::max(0, options.animation_ms))
+                                                      : run.loop.animation_tick;
+    const std::int32_t direction = options.head_study_direction != 0
+                                       ? options.head_study_direction - 1
+                                       : static_cast<std::int32_t>((time / kHeadStudyTurnMs + 2) % 4);
+    const std::int32_t rows = options.head_study_new ? kHeadStudyNewRows : kHeadStudyRows;
+    SDL_RenderSetScale(run.renderer, kDouble, kDouble);
+    for (std::int32_t k = 0; k < kHeadStudyFigures; ++k) {
+        const std::int32_t row = ((login.face + k) % rows + rows) % rows;
+        DrawIndexedActionPreview(*run.world, run.renderer, options.body_style % 2, row, direction,
+                                 options.head_study_motion, time, kHeadStudyLeft + kHeadStudyStep * k);
+    }
+    SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
+}
+
+// The HD world under the interface: everything of the interface comes back from the logical picture, and the HD
+// portraits show through their windows.
+void LayHdLayer(ClientRun& run) {
+    SDL_Renderer* renderer = run.renderer;
+    SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
+    const HdLayerCopies copies = ComputeHdLayerCopies(GetOcclusionRects(*run.ui), GetPortraitWindowRects(*run.ui));
+    for (const SDL_Rect& rect : copies.interface_rects) BlitScaled2x(renderer, run.logical_target, rect);
+    for (const SDL_Rect& rect : copies.portrait_rects) {
+        const SDL_Rect place = ScaleRect2x(rect);
+        SDL_RenderCopy(renderer, run.hd_detail_target, &place, &place);
+    }
+}
+
+// The HD world in the map view only, under the frame picture and the map name banner at twice their size.
+void LayHdMapView(ClientRun& run) {
+    SDL_Renderer* renderer = run.renderer;
+    const SDL_Rect view = ScaleRect2x(kFrameMapView);
+    SDL_RenderCopy(renderer, run.hd_detail_target, &view, &view);
+    SDL_RenderSetClipRect(renderer, &view);
+    if (run.frame_texture != nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(run.frame_texture, nullptr, nullptr, &width, &height);
+        const SDL_Rect place{kLogicalWidth - width, kLogicalHeight - height, width * 2, height * 2};
+        SDL_RenderCopy(renderer, run.frame_texture, nullptr, &place);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderSetScale(renderer, kDouble, kDouble);
+    DrawMapNameBanner(*run.ui, renderer);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+}
+
+bool HdMapViewShown(const ClientRun& run) {
+    return IsHdLayerInUse(run) && !run.input.login_active && !IsDialogOrMarketOpen(*run.ui) &&
+           !IsServerTransferActive(*run.ui);
+}
+
+// The layer drawn at the window's own resolution over the letterboxed picture.
+void DrawWindowLayer(ClientRun& run) {
+    SDL_Renderer* renderer = run.renderer;
+    UiState& ui = *run.ui;
+    const Letterbox box = GetRendererLetterbox(renderer);
+    const std::uint32_t own_id = GetOwnCharacterId(*run.session);
+    FlushQueuedUiText(ui, renderer, box.scale, box.offset_x, box.offset_y);
+    DrawSidePanelIconsHd(ui, renderer, box.scale, box.offset_x, box.offset_y);
+    DrawLegendSymbolsHd(ui, renderer, box.scale, box.offset_x, box.offset_y);
+    DrawNameTags(ui, renderer, *run.world, own_id, box.scale, box.offset_x, box.offset_y);
+    DrawDamageNumbers(ui, renderer, *run.world, own_id, GetUiTicks(), box.scale, box.offset_x, box.offset_y);
+    const SDL_Point pointer = run.loop.pointer;
+    if (pointer.x >= 0 && pointer.y >= 0) {
+        DrawCursorScaled(ui, renderer, pointer.x, pointer.y, run.loop.animation_tick, box.scale, box.offset_x,
+                         box.offset_y);
+    }
+}
+
+bool WindowLayerShown(const ClientRun& run) {
+    return (!run.flags.capture_mode || run.flags.hd_capture_page) && !run.input.login_active &&
+           !IsServerTransferActive(*run.ui);
+}
+
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
+}
+
+// The software renderer stretches smoothly only between pictures of one pixel format: into a window surface of
+// another format it stretches into a picture of the target's format made for each copy and converts that into the
+// window. A target of the letterbox's size kept for this (the presentation target's user data) does the same
+// two steps without making a picture each frame. Null where the window takes the stretch directly: another
+// renderer, a renderer without a window, or a window surface of the target's format.
+SDL_Texture* StretchTargetFor(SDL_Renderer* renderer, SDL_Texture* presentation_target, const SDL_Rect& whole) {
+    if (whole.w <= 0 || whole.h <= 0 || whole.x < 0 || whole.y < 0 || !IsSoftwareRenderer(renderer)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    Uint32 format = 0;
+    if (surface == nullptr || SDL_QueryTexture(presentation_target, &format, nullptr, nullptr, nullptr) != 0 ||
+        surface->format->format == format || whole.x + whole.w > surface->w || whole.y + whole.h > surface->h) {
+        return nullptr;
+    }
+    auto* stretched = static_cast<SDL_Texture*>(SDL_GetTextureUserData(presentation_target));
+    int width = 0;
+    int height = 0;
+    if (stretched != nullptr && SDL_QueryTexture(stretched, nullptr, nullptr, &width, &height) == 0 &&
+        width == whole.w && height == whole.h) {
+        return stretched;
+    }
+    if (stretched != nullptr) SDL_DestroyTexture(stretched);
+    stretched = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
+    if (stretched != nullptr) SDL_SetTextureBlendMode(stretched, SDL_BLENDMODE_NONE);
+    SDL_SetTextureUserData(presentation_target, stretched);
+    return stretched;
+}
+
+}  // namespace
+
+SDL_Rect ScaleRect2x(const SDL_Rect& rect) {
+    return {rect.x * 2, rect.y * 2, rect.w * 2, rect.h * 2};
+}
+
+HdLayerCopies ComputeHdLayerCopies(const std::vector<SDL_Rect>& occlusions, const std::vector<SDL_Rect>& portraits) {
+    HdLayerCopies copies;
+    const auto keep = [](const SDL_Rect& rect) { return rect.w > 0 && rect.h > 0; };
+    copies.interface_rects.assign(std::begin(kInterfaceBands), std::end(kInterfaceBands));
+    std::copy_if(occlusions.begin(), occlusions.end(), std::back_inserter(copies.interface_rects), keep);
+    std::copy_if(portraits.begin(), portraits.end(), std::back_inserter(copies.portrait_rects), keep);
+    return copies;
+}
+
+void BlitScaled2x(SDL_Renderer* renderer, SDL_Texture* logical_target, const SDL_Rect& rect) {
+    const SDL_Rect place = ScaleRect2x(rect);
+    SDL_RenderCopy(renderer, logical_target, &rect, &place);
+}
+
+// The logical target is opaque and copied without blending over the whole presentation target, so clearing that
+// first would change no pixel; only the window's bars beside the letterbox need their black.
+void DoubleIntoPresentationTarget(SDL_Renderer* renderer, SDL_Texture* logical_target,
+                                  SDL_Texture* presentation_target) {
+    SDL_SetRenderTarget(renderer, presentation_target);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    SDL_RenderCopy(renderer, logical_target, nullptr, nullptr);
+}
+
+void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentation_target) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    const Letterbox box = GetRendererLetterbox(renderer);
+    if (box.offset_x > 0.0f || box.offset_y > 0.0f || box.scaled_width < static_cast<float>(box.output_width) ||
+        box.scaled_height < static_cast<float>(box.output_height)) {
+        ClearFrameTarget(renderer, nullptr, kBlack);
+    }
+    const SDL_FRect place{box.offset_x, box.offset_y, box.scaled_width, box.scaled_height};
+    // The software renderer places a copy at the whole pixels of its rectangle.
+    const SDL_Rect whole{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
+                         static_cast<int>(place.h)};
+    SDL_Texture* stretched = StretchTargetFor(renderer, presentation_target, whole);
+    if (stretched == nullptr) {
+        SDL_RenderCopyF(renderer, presentation_target, nullptr, &place);
+        return;
+    }
+    SDL_SetRenderTarget(renderer, stretched);
+    SDL_RenderCopy(renderer, presentation_target, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, stretched, nullptr, &whole);
+}
+
+void ComposePresentationTarget(ClientRun& run) {
+    if (IsHdPresentation(run)) {
+        // The HD world is copied without blending over the whole target, so the doubled logical picture under it
+        // would change no pixel (the head study is a login page, never shown with the HD world).
+        SDL_SetRenderTarget(run.renderer, run.presentation_target);
+        SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
+        LayHdLayer(run);
+        return;
+    }
+    DoubleIntoPresentationTarget(run.renderer, run.logical_target, run.presentation_target);
+    if (HeadStudyShown(run)) DrawHeadStudyFigures(run);
+    if (HdMapViewShown(run)) {
+        LayHdMapView(run);
+    }
+}
+
+void PresentFrame(ClientRun& run, FrameMarks& marks) {
+    ComposePresentationTarget(run);
+    TakeCompositionCaptures(run);
+    CopyPresentationIntoWindow(run.renderer, run.presentation_target);
+    if (WindowLayerShown(run)) DrawWindowLayer(run);
+    if (run.flags.capture_mode) TakeWindowCapture(run);
+    marks.present_start = ReadFrameCounter();
+    SDL_RenderPresent(run.renderer);
+    marks.present_end = ReadFrameCounter();
+}

@@ -1,0 +1,289 @@
+#include "client/shell/input/text_keys.h"
+
+#include <cstdio>
+#include <string>
+
+#include "client/session/requests/item_requests.h"
+#include "client/session/requests/social_requests.h"
+#include "client/session/requests/world_requests.h"
+#include "client/shell/input/key_context.h"
+#include "client/shell/startup/client_run.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/exchange_steps.h"
+#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/chat_log.h"
+#include "client/ui/text/item_prompts.h"
+#include "client/ui/text/prompts.h"
+#include "client/ui/text/text_input.h"
+#include "client/ui/text/whisper_prompt.h"
+
+namespace {
+
+constexpr std::uint8_t kSayMode = 0;
+constexpr std::uint8_t kShoutMode = 1;
+constexpr const char* kOfflineSpeaker = "Tavri";
+
+void StopTextInputUnlessNeeded(const UiState& ui) {
+    if (!NeedsTextInput(ui)) SDL_StopTextInput();
+}
+
+bool IsSettingsTextDialog(DialogKind kind) {
+    return kind == DialogKind::FriendList || kind == DialogKind::SpellMacros || kind == DialogKind::WordMacros ||
+           kind == DialogKind::ProfileText;
+}
+
+bool EnterIgnoreList(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsIgnoreListMenuOpen(ui)) return false;
+    std::uint8_t add = 0;
+    std::string name;
+    if (TakeIgnoreListEntry(ui, add, name) &&
+        (run.connection == nullptr || !SendIgnoreListChange(*run.connection, add != 0, name))) {
+        AppendNoticeText(ui, "Daftar abaikan hanya dapat diubah saat terhubung ke server.");
+    }
+    StopTextInputUnlessNeeded(ui);
+    return true;
+}
+
+bool EnterExchangeAmount(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsExchangeAmountDialogOpen(ui)) return false;
+    if (CommitExchangeAmount(ui)) {
+        SDL_StopTextInput();
+        SendExchangeRequest(ui, run.connection.get());
+    } else {
+        AppendNoticeText(ui, kExchangeAmountRefused);
+    }
+    return true;
+}
+
+bool EnterMixAmount(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsMixAmountInputActive(ui)) return false;
+    if (CommitMixAmount(ui)) {
+        SDL_StopTextInput();
+    } else {
+        AppendNoticeText(ui, kMixAmountRefused);
+    }
+    return true;
+}
+
+bool EnterAmount(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsAmountPromptOpen(ui)) return false;
+    const bool give = IsGiveGoldAmountPrompt(ui);
+    std::uint32_t amount = 0;
+    if (!TakeAmountInput(ui, amount)) {
+        AppendNoticeText(ui, "Jumlah gold harus antara 1 dan 4294967295.");
+        return true;
+    }
+    bool sent = false;
+    if (give && run.input.capture_mode) {
+        run.capture.recorded_requests.push_back(BuildGiveGoldRequest(amount));
+        sent = true;
+    } else if (run.connection != nullptr) {
+        sent = give ? SendGiveGold(*run.connection, amount) : SendDropGold(*run.connection, amount);
+    }
+    if (!sent) AppendNoticeText(ui, "Transaksi gold hanya tersedia saat terhubung ke server.");
+    SDL_StopTextInput();
+    return true;
+}
+
+bool EnterNpcAnswer(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (GetDialogKind(ui) != DialogKind::NpcInput) return false;
+    const DialogCommand command = PressFocusedDialogButton(ui);
+    if (command == DialogCommand::None) return true;
+    if (command == DialogCommand::Ok || command == DialogCommand::Cancel || !NeedsTextInput(ui)) SDL_StopTextInput();
+    // Every button of the question answers the NPC (Close and Previous too), so the answer goes out whichever ran.
+    SendPendingDialogReply(ui, run.connection.get());
+    return true;
+}
+
+bool EnterSettingsDialog(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsSettingsTextDialog(GetDialogKind(ui))) return false;
+    if (!IsEditorButtonFocused(ui)) {
+        CycleSettingsFocus(ui, false);
+        return true;
+    }
+    if (PressFocusedDialogButton(ui) == DialogCommand::Ok) {
+        SDL_StopTextInput();
+        SendPendingOptionChanges(ui, run.connection.get(), *run.world, *run.audio);
+    }
+    return true;
+}
+
+bool EnterPostEditor(ClientRun& run) {
+    return HandlePostEditorEnter(*run.ui);
+}
+
+// Enter on the editor's focused Send or Cancel button.
+bool EnterPostEditorButton(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsPostEditorOpen(ui) || !IsEditorButtonFocused(ui)) return false;
+    const DialogCommand command = PressFocusedDialogButton(ui);
+    if (command == DialogCommand::Ok) {  // Send
+        SendPendingBoardPost(ui, run.connection.get());
+    } else if (command == DialogCommand::Cancel || command == DialogCommand::Close) {
+        SDL_StopTextInput();
+    }
+    SendPendingBoardRequest(ui, run.connection.get());
+    return true;
+}
+
+bool EnterSlotSwap(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsSlotSwapPromptOpen(ui)) return false;
+    bool spells = false;
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    if (!TakeSlotSwapInput(ui, spells, first, second)) {
+        AppendNoticeText(ui, "Format ganti urutan salah. Contoh: c,y");
+    } else if (run.connection != nullptr && SendReorderRequest(*run.connection, spells ? 1 : 0, first, second)) {
+        AppendNoticeText(ui, spells ? "Urutan sihir dikirim ke server." : "Urutan barang dikirim ke server.");
+    } else {
+        AppendNoticeText(ui, "Ganti urutan hanya tersedia saat terhubung ke server.");
+    }
+    SDL_StopTextInput();
+    return true;
+}
+
+bool EnterGroupInvite(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (ui.group_invite_open == false) return false;
+    std::string name;
+    if (TakeGroupInviteInput(ui, name) && (run.connection == nullptr || !SendGroupInvite(*run.connection, name))) {
+        AppendNoticeText(ui, "Undangan kelompok gagal dikirim ke server.");
+    }
+    SDL_StopTextInput();
+    return true;
+}
+
+bool EnterWhisper(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsWhisperPromptOpen(ui)) return false;
+    std::string name;
+    std::string message;
+    const bool handed_over = SubmitWhisperInput(ui, name, message);
+    // A whisper that cannot leave is told even without a connection, so it never seems to have gone out.
+    if (handed_over && (run.connection == nullptr || !SendWhisper(*run.connection, name, message))) {
+        std::fputs("[Chat] Whisper gagal dikirim.\n", stderr);
+    }
+    if (handed_over || !IsWhisperPromptOpen(ui)) SDL_StopTextInput();
+    return true;
+}
+
+bool EnterSpellAnswer(ClientRun& run) {
+    UiState& ui = *run.ui;
+    if (!IsSpellTextPromptOpen(ui)) return false;
+    std::uint8_t slot = 0;
+    std::uint8_t answered = 0;
+    std::string text;
+    if (TakeSpellTextAnswer(ui, slot, answered, text) && run.connection != nullptr) {
+        SendCastSpell(*run.connection, slot, answered, 0, text, 0, 0);
+    }
+    SDL_StopTextInput();
+    return true;
+}
+
+bool EnterChatLine(ClientRun& run) {
+    std::string text;
+    bool shout = false;
+    if (!TakeChatInput(*run.ui, text, shout)) {
+        StopTextInputUnlessNeeded(*run.ui);
+        return true;
+    }
+    if (OnMapServer(run)) {
+        if (!SendChat(*run.connection, text, shout ? kShoutMode : kSayMode)) {
+            std::fputs("[Chat] Pesan gagal dikirim ke map server.\n", stderr);
+        }
+    } else {
+        ShowOfflineSpeech(run, shout, text);
+    }
+    SDL_StopTextInput();
+    return true;
+}
+
+void HandleEnter(ClientRun& run) {
+    using EnterContext = bool (*)(ClientRun&);
+    // The editor takes every Enter itself: its fields first, its focused Send or Cancel button after the settings.
+    static constexpr EnterContext kContexts[] = {
+        EnterPostEditor, EnterIgnoreList,     EnterExchangeAmount,   EnterMixAmount, EnterAmount,
+        EnterNpcAnswer,  EnterSettingsDialog, EnterPostEditorButton, EnterSlotSwap,  EnterGroupInvite,
+        EnterWhisper,    EnterSpellAnswer,    EnterChatLine,
+    };
+    for (const EnterContext context : kContexts) {
+        if (context(run)) return;
+    }
+}
+
+}  // namespace
+
+bool IsEnterKey(SDL_Keycode key) {
+    return key == SDLK_RETURN || key == SDLK_KP_ENTER;
+}
+
+void ShowOfflineSpeech(ClientRun& run, bool shout, const std::string& text) {
+    const std::string& name = run.options.username.empty() ? std::string(kOfflineSpeaker) : run.options.username;
+    ShowOwnSpeech(*run.ui, name, shout ? kShoutMode : kSayMode, text);
+}
+
+bool HandleClipboardKey(ClientRun& run, const KeyPress& press) {
+    UiState& ui = *run.ui;
+    const bool typing = NeedsTextInput(ui);
+    switch (press.key) {
+        case SDLK_c:
+        case SDLK_x: {
+            if (press.key == SDLK_x && !typing) return true;
+            const std::string selected = GetSelectedInputText(ui);
+            if (selected.empty()) return true;
+            const bool copied = SDL_SetClipboardText(selected.c_str()) == 0;
+            if (press.key == SDLK_x && copied) DeleteInputSelection(ui);
+            return true;
+        }
+        case SDLK_v: {
+            if (!typing) return true;
+            char* pasted = SDL_GetClipboardText();
+            if (pasted != nullptr) {
+                PasteText(ui, pasted);
+                SDL_free(pasted);
+            }
+            return true;
+        }
+        case SDLK_a:
+            SelectAllInput(ui);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool HandleCaretKey(ClientRun& run, const KeyPress& press) {
+    UiState& ui = *run.ui;
+    const bool shift = HasShift(press.modifiers);
+    if (press.key == SDLK_LEFT || press.key == SDLK_RIGHT) {
+        return MoveInputCaret(ui, press.key == SDLK_LEFT ? -1 : 1, shift);
+    }
+    const bool up_or_down = press.key == SDLK_UP || press.key == SDLK_DOWN;
+    if (up_or_down && MovePostBodyCaretLine(ui, press.key == SDLK_UP ? -1 : 1, shift)) return true;
+    if (up_or_down && !shift) {
+        BrowseInputHistory(ui, press.key == SDLK_UP ? -1 : 1);
+        return true;
+    }
+    return false;
+}
+
+void HandleTextFieldKey(ClientRun& run, const KeyPress& press) {
+    if (press.key == SDLK_BACKSPACE) {
+        HandleBackspace(*run.ui);
+    } else if (press.key == SDLK_DELETE) {
+        HandleDeleteKey(*run.ui);
+    } else if (IsEnterKey(press.key)) {
+        HandleEnter(run);
+    }
+}

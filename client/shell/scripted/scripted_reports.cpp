@@ -1,0 +1,32 @@
+#include "client/shell/scripted/scripted_reports.h"
+
+#include <cstdio>
+
+#include "client/shell/startup/client_run.h"
+#include "client/ui/state/ui_state_accessors.h"
+
+void PrintScriptedLine(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+void ReportScriptedCheck(ClientRun& run, bool passed, const std::string& line) {
+    run.scripted.check_failed = !passed;
+    PrintScriptedLine(line);
+}
+
+std::string FormatControlsLine(const ClientRun& run, bool passed) {
+    char target[16];
+    std::snprintf(target, sizeof target, "%x", run.input.current_target);
+    const CaptureCounters& c = run.capture;
+    return std::string(passed ? "CONTROLS OK: " : "CONTROLS FAILED: ") + run.options.ui_page +
+           " casts=" + std::to_string(c.casts) + " slot=" + std::to_string(c.cast_slot) + " target=" + target +
+           " items=" + std::to_string(c.item_uses) + " refresh=" + std::to_string(c.refresh_requests) +
+           " ui-clicks=" + std::to_string(run.input.click_sound_count) +
+           " group-offset=" + std::to_string(run.ui ? GetStatusTextScrollRow(*run.ui) : 0);
+}
+
+void ReportControlsCheck(ClientRun& run, bool passed) {
+    const bool all = passed && !run.scripted.check_failed;
+    ReportScriptedCheck(run, all, FormatControlsLine(run, all));
+}

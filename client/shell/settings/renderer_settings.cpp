@@ -1,0 +1,77 @@
+#include "client/shell/settings/renderer_settings.h"
+
+#include <fstream>
+
+#include "client/shell/settings/window_settings.h"
+#include "common/settings_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool IsPreferenceBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsAcceptedDriver(const std::string& value) {
+    return value == "auto" || value == "software" || value == "direct3d11" || value == "direct3d" || value == "opengl";
+}
+}  // namespace
+
+std::string TrimPreferenceValue(std::string_view text) {
+    while (!text.empty() && IsPreferenceBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsPreferenceBlank(text.back())) text.remove_suffix(1);
+    return LowerAscii(text);
+}
+
+std::string ReadRendererDriverPreference(const fs::path& path) {
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::string text(kRendererIniMaxBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    for (std::string_view line : SplitLines(text)) {
+        std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        if (TrimPreferenceValue(line.substr(0, eq)) != "driver") continue;
+        std::string value = TrimPreferenceValue(line.substr(eq + 1));
+        if (IsAcceptedDriver(value)) return value;
+    }
+    return {};
+}
+
+RendererChoice ChooseRendererDriver(const fs::path& portable_path, const fs::path& user_path,
+                                    const std::optional<std::string>& environment_value) {
+    if (environment_value && !environment_value->empty()) return {*environment_value, "environment"};
+    const std::pair<const fs::path*, const char*> files[] = {{&user_path, "user"}, {&portable_path, "portable"}};
+    for (const auto& [path, source] : files) {
+        std::string driver = ReadRendererDriverPreference(*path);
+        if (!driver.empty()) return {driver == "auto" ? "direct3d11" : driver, source};
+    }
+    return {"direct3d11", "default"};
+}
+
+fs::path GetUserRendererSettingsPath() {
+    fs::path dir = GetPerUserClientDir();
+    return dir.empty() ? fs::path() : dir / "renderer.ini";
+}
+
+fs::path GetPortableRendererSettingsPath() { return GetExecutableDir() / "config" / "renderer.ini"; }
+
+bool ReadGraphicsProfile(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "profile=hd") return true;
+        if (line == "profile=classic") return false;
+    }
+    return false;
+}
+
+bool WriteGraphicsProfileFile(const fs::path& path, int choice) {
+    std::string text = std::string("[graphics]\nprofile=") + (choice == 1 ? "hd" : "classic") + "\n";
+    return SaveSettingsFile(path, text);
+}
+
+fs::path GetGraphicsSettingsPath(const fs::path& option_path) {
+    return option_path.empty() ? GetExecutableDir() / "config" / "graphics.ini" : option_path;
+}

@@ -1,0 +1,118 @@
+// The composition of the presented picture: what the HD layer copies from where, the composed picture of an HD run
+// read back pixel by pixel, the letterbox it lands in, and the texts of the capture files and lines.
+#include "client/shell/frame/frame_presentation.h"
+
+#include <gtest/gtest.h>
+
+#include "client/shell/preview/capture_mode.h"
+#include "client/ui/state/ui_state_accessors.h"
+#include "tests/support/sample_client_run.h"
+
+namespace {
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+TEST(FramePresentation, TheHdLayerTakesTheBandsTheOcclusionsAndThePortraits) {
+    const std::vector<SDL_Rect> occlusions = {{100, 40, 200, 150}, {5, 5, 0, 9}, {600, 300, 20, 20}};
+    const std::vector<SDL_Rect> portraits = {{120, 60, 64, 80}, {0, 0, 10, -1}};
+    const HdLayerCopies copies = ComputeHdLayerCopies(occlusions, portraits);
+    const std::vector<SDL_Rect> interface = {{0, 0, 704, 12},     {0, 372, 704, 108},  {0, 12, 14, 360},
+                                             {486, 12, 218, 360}, {100, 40, 200, 150}, {600, 300, 20, 20}};
+    ASSERT_EQ(copies.interface_rects.size(), interface.size());
+    for (std::size_t i = 0; i < interface.size(); ++i) {
+        EXPECT_TRUE(SameRect(copies.interface_rects[i], interface[i])) << i;
+    }
+    ASSERT_EQ(copies.portrait_rects.size(), 1u);
+    EXPECT_TRUE(SameRect(copies.portrait_rects[0], portraits[0]));
+    EXPECT_TRUE(SameRect(ScaleRect2x({120, 60, 64, 80}), {240, 120, 128, 160}));
+}
+
+Uint32 PixelAt(SDL_Renderer* renderer, SDL_Texture* target, int x, int y) {
+    SDL_SetRenderTarget(renderer, target);
+    Uint32 pixel = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel & 0xFFFFFFu;
+}
+
+void Fill(SDL_Renderer* renderer, SDL_Texture* target, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, r, g, b, 255);
+    SDL_RenderClear(renderer);
+}
+
+TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCovers) {
+    SampleClientRun sample(1920, 1080, 1, true);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    SDL_Renderer* renderer = run.renderer;
+    run.input.login_active = false;
+    GetOcclusionRects(*run.ui) = {{100, 40, 200, 150}};
+    Fill(renderer, run.logical_target, 0x20, 0x40, 0x60);
+    Fill(renderer, run.hd_detail_target, 0xA0, 0x10, 0x10);
+
+    ComposePresentationTarget(run);
+    const struct {
+        int x;
+        int y;
+        Uint32 colour;
+    } pixels[] = {
+        {10, 10, 0x204060},     // the top band
+        {500, 900, 0x204060},   // the bottom band
+        {20, 300, 0x204060},    // the left band
+        {1300, 300, 0x204060},  // the side panel
+        {700, 500, 0xA01010},   // the map view
+        {250, 150, 0x204060},   // the occlusion rectangle at twice its place
+        {900, 600, 0xA01010},
+    };
+    for (const auto& p : pixels) {
+        EXPECT_EQ(PixelAt(renderer, run.presentation_target, p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
+
+    // Into the window's letterbox: 1920x1080 holds the picture at scale 2.25 with 168 black pixels at each side.
+    CopyPresentationIntoWindow(renderer, run.presentation_target);
+    EXPECT_EQ(PixelAt(renderer, nullptr, 100, 540), 0x000000u);
+    EXPECT_EQ(PixelAt(renderer, nullptr, 168 + 2, 540), 0x204060u);
+    EXPECT_EQ(PixelAt(renderer, nullptr, 960, 540), 0xA01010u);
+}
+
+TEST(FramePresentation, ACapturePreviewAdvancesTheWorldAndStepsOnce) {
+    SampleClientRun sample(704, 480, 0, false);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    WorldState& world = *run.world;
+    SetLocalPosition(world, 10, 10);
+    SetLocalFacing(world, 1);
+    const std::uint64_t clock = world.clock_ms;
+    run.flags.capture_mode = true;
+    run.options.animation_ms = 250;
+    run.options.walk_ms = 400;
+    AdvanceCapturePreview(run);  // not an offline preview: nothing moves
+    EXPECT_EQ(world.clock_ms, clock);
+
+    run.options.full_ui_demo = true;
+    AdvanceCapturePreview(run);
+    EXPECT_EQ(world.clock_ms, clock + 650);
+    EXPECT_EQ(GetLocalCellX(world), 11);
+    EXPECT_EQ(GetLocalCellY(world), 10);
+    EXPECT_FALSE(IsLocalStepRunning(world));
+}
+
+TEST(FramePresentation, CaptureTexts) {
+    EXPECT_EQ(FormatOcclusionSideFile({150, 60, 404, 300}, {{0, 0, 704, 12}, {-3, 5, 7, 9}}),
+              "150 60 404 300\n0 0 704 12\n-3 5 7 9\n");
+    EXPECT_EQ(FormatOcclusionSideFile({0, 0, 0, 0}, {}), "0 0 0 0\n");
+    HdLiveCaptureFigures figures;
+    figures.map_regions = 3;
+    figures.map_cells = 1600;
+    figures.focus_x = 21;
+    figures.focus_y = 20;
+    figures.body = 5;
+    figures.state = 3;
+    EXPECT_EQ(FormatHdLiveCaptureLine(figures),
+              "HD LIVE CAPTURE OK: mapRegions=3 mapCells=1600 focus=21,20 body=5 state=3");
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Reloading the assets while the client runs, on a copy of the sample install: a clean reload is read while the
+// frames go on, then replaces the frame and puts the command line's world back; a request while one runs is
+// ignored; a damaged frame picture keeps the old frame and says so, the steps after it still run, and a step that
+// fails keeps its old store.
+#include "client/shell/startup/asset_reload.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "client/data/archives/dat_archive.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/entity_model.h"
+#include "client/shell/input/game_keys.h"
+#include "client/shell/preview/demo_injection.h"
+#include "tests/support/sample_client_run.h"
+#include "tests/support/temp_folder.h"
+#include "tools/datakit/archive_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A link to the sample's file; a copy on Windows, where the C++ library makes no links.
+void LinkOrCopy(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+    fs::copy(from, to, fs::copy_options::recursive);
+#else
+    fs::create_symlink(from, to);
+#endif
+}
+
+// The sample install's data folder as links, but Xint.dat as a copy the test may damage.
+struct DataCopy {
+    TempFolder folder;
+    fs::path client = folder / "data" / "client";
+
+    DataCopy() {
+        const fs::path data = SampleInstallRoot() / "data";
+        fs::create_directories(client);
+        for (const auto& entry : fs::directory_iterator(data)) {
+            if (entry.path().filename() != "client")
+                LinkOrCopy(entry.path(), client.parent_path() / entry.path().filename());
+        }
+        for (const auto& entry : fs::directory_iterator(data / "client")) {
+            if (entry.path().filename() == "Xint.dat") {
+                fs::copy_file(entry.path(), client / "Xint.dat");
+            } else {
+                LinkOrCopy(entry.path(), client / entry.path().filename());
+            }
+        }
+    }
+
+    // Rewrites Xint.dat with its frame picture cut to a few bytes.
+    void DamageFramePicture() {
+        DatArchive archive;
+        InitDatArchive(archive);
+        std::string error;
+        ASSERT_TRUE(OpenDatArchive(archive, client / "Xint.dat", error)) << error;
+        std::vector<DatArchiveFile> files;
+        for (const auto& [key, entry] : archive.entries) {
+            std::vector<std::uint8_t> bytes = ReadDatEntry(archive, entry.name, error);
+            if (key == "frame.epf") bytes.resize(4);
+            files.push_back({entry.name, std::move(bytes)});
+        }
+        DestroyDatArchive(archive);
+        ASSERT_TRUE(SaveDatArchive(client / "Xint.dat", files, error)) << error;
+    }
+};
+
+struct ReloadRun : ::testing::Test {
+    ScopedEnv answer_{"TAVRI_ASSUME_ANSWER", "no"};
+};
+
+// What the frame loop does between two frames, until the running reload has put its stores in place.
+void RunFramesUntilReloaded(ClientRun& run) {
+    for (int frame = 0; frame < 3000 && IsAssetReloadRunning(run); ++frame) {
+        FinishAssetReload(run);
+        if (IsAssetReloadRunning(run)) SDL_Delay(2);
+    }
+    ASSERT_FALSE(IsAssetReloadRunning(run));
+}
+
+TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
+    DataCopy copy;
+    SampleClientRun sample(968, 660, 0, false);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    run.data_folder = copy.client;
+    run.character_data_path = copy.client / "char.dat";
+    run.options.packet_demo = true;
+    run.options.position_x = 20;
+    run.options.position_y = 21;
+    run.options.body_style = 3;
+    SDL_Texture* const old_frame = run.frame_texture;
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    HandleGameKey(run, {SDLK_F5, KMOD_LCTRL, false, 0, 0});  // the player's Ctrl+F5
+    // The old stores stay in use until the reload is done; pressing again meanwhile starts nothing.
+    EXPECT_TRUE(IsAssetReloadRunning(run));
+    const std::shared_ptr<AssetReload> running = run.asset_reload;
+    HandleGameKey(run, {SDLK_F5, KMOD_LCTRL, false, 0, 0});
+    EXPECT_EQ(run.asset_reload, running);
+    EXPECT_EQ(run.frame_texture, old_frame);
+    RunFramesUntilReloaded(run);
+    const std::string out = testing::internal::GetCapturedStdout();
+    // Reloaded once, then the demo world's lines.
+    EXPECT_EQ(out.rfind("Asset asli dimuat ulang dari Xint.dat.\n", 0), 0u) << out;
+    EXPECT_EQ(out.find("Asset asli", 1), std::string::npos) << out;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(run.frame_texture, old_frame);
+    EXPECT_NE(run.frame_texture, nullptr);
+    EXPECT_EQ(run.interface_frame.width, kWideFrameWidth);
+    WorldState& world = *run.world;
+    const CreatureEntity* creature = FindCreature(world, kDemoCreatureId);
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(creature->x, 23);
+    EXPECT_EQ(GetLocalCellX(world), 20);
+    EXPECT_EQ(GetLocalCellY(world), 21);
+}
+
+TEST_F(ReloadRun, ADamagedFrameKeepsTheOldOneAndTheOtherStepsStillRun) {
+    DataCopy copy;
+    SampleClientRun sample(968, 660, 0, false);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    run.data_folder = copy.client;
+    run.character_data_path = copy.client / "char.dat";
+    run.options.asset_demo = true;
+    copy.DamageFramePicture();
+    SDL_Texture* const old_frame = run.frame_texture;
+    const std::vector<std::uint32_t> old_pixels = run.interface_frame.pixels;
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ReloadAssets(run);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(errors.rfind("ERROR: Muat ulang gagal: ", 0), 0u) << errors;
+    EXPECT_EQ(run.frame_texture, old_frame);
+    EXPECT_EQ(run.interface_frame.pixels, old_pixels);
+    EXPECT_GT(GetCreatureCount(*run.world), 0u);  // the world's step ran
+
+    // A missing archive stops the world's step with its own prefix, and one the interface needs stops its step;
+    // both keep what they had.
+    const AssetSummary old_summary = GetAssetStatistics(*run.view);
+    const std::size_t old_sets = run.ui->image_cache.image_sets.size();
+    const std::size_t old_creatures = GetCreatureCount(*run.world);
+    fs::remove(copy.client / "Tile.dat");
+    fs::remove(copy.client / "misc.dat");
+    testing::internal::CaptureStderr();
+    ReloadAssets(run);
+    const std::string later_errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(later_errors.find("ERROR: Muat ulang map gagal: "), std::string::npos) << later_errors;
+    EXPECT_NE(later_errors.find("ERROR: Muat ulang UI gagal: "), std::string::npos) << later_errors;
+    EXPECT_EQ(run.frame_texture, old_frame);
+    EXPECT_EQ(GetAssetStatistics(*run.view).tile_frames, old_summary.tile_frames);
+    EXPECT_GT(old_summary.tile_frames, 0u);
+    EXPECT_EQ(GetCreatureCount(*run.world), old_creatures);
+    EXPECT_EQ(run.ui->image_cache.image_sets.size(), old_sets);
+}
+
+}  // namespace
