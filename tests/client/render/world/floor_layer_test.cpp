@@ -140,7 +140,7 @@ TEST_F(FloorLayerKit, WalkingShowsTheSamePixelsAsTileByTile) {
         // Every half pixel of a cell, where rounding half away from zero can leave a gap or an overlap.
         for (std::int32_t half = 0; half < 48; ++half) {
             const float offset = static_cast<float>(half) * 0.5f;
-            Place(10 * 24.0f + offset, 9 * 24.0f + offset);
+            Place(13 * 24.0f + offset, 9 * 24.0f + offset);
             if (!SameAsTiles("half pixel " + std::to_string(half))) return;
         }
         // The corners, the camera stopped by the map's edge, and shaken beyond it.
