@@ -36,15 +36,19 @@ struct BusyRun {
     }
 };
 
-void RunBusyFrames(benchmark::State& state, int width, int height, int profile) {
+// With `walking` the local player walks east a quarter cell (6 pixels) a frame and back after 40 cells, so that the
+// map view moves in every frame.
+void RunBusyFrames(benchmark::State& state, int width, int height, int profile, bool walking = false) {
     BusyRun busy(width, height, profile);
     if (!busy.ready) return state.SkipWithError("no sample install");
     ClientRun& run = busy.sample.Run();
+    const float start_x = run.world->local.drawn_x;
     double world = 0.0;
     double interface = 0.0;
     double present = 0.0;
     std::uint64_t frame = 0;
     for (auto _ : state) {
+        if (walking) run.world->local.drawn_x = start_x + static_cast<float>(frame % 160) * 6.0f;
         run.world->clock_ms = kClock + (frame++ % 25) * 16;
         run.loop.animation_tick = frame * 16;
         AdvanceEffects(*run.effects, 16);
@@ -81,6 +85,16 @@ void BM_BusyFrameHd1920x1080(benchmark::State& state) {
     RunBusyFrames(state, 1920, 1080, 1);
 }
 BENCHMARK(BM_BusyFrameHd1920x1080)->Unit(benchmark::kMillisecond);
+
+void BM_WalkingFrameClassic968x660(benchmark::State& state) {
+    RunBusyFrames(state, 968, 660, 0, true);
+}
+BENCHMARK(BM_WalkingFrameClassic968x660)->Unit(benchmark::kMillisecond);
+
+void BM_WalkingFrameHd968x660(benchmark::State& state) {
+    RunBusyFrames(state, 968, 660, 1, true);
+}
+BENCHMARK(BM_WalkingFrameHd968x660)->Unit(benchmark::kMillisecond);
 
 // Busy HD frames while a Ctrl+F5 reload reads the assets on its worker, the reload's steps taken between frames as
 // the frame loop takes them. One iteration is one reload from the request until its stores are in place; the figure

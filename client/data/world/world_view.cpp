@@ -20,6 +20,8 @@ void ReleaseHdTextures(WorldView& world) {
 void ReleaseWorldTextures(WorldView& world) {
     WorldTextureCaches& caches = world.textures;
     DestroyTextures(caches.floor_tiles);
+    DestroyTexture(caches.floor_layer.texture);
+    caches.floor_layer = FloorLayerPicture{};
     DestroyTextures(caches.object_tiles);
     caches.tile_phases.clear();
     caches.see_through_pictures.clear();

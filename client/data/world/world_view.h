@@ -54,9 +54,28 @@ struct MinimapPicture {
     std::uint64_t map_revision = 0;
 };
 
+// The map view's floor that the map scene keeps in a render target: a block of whole cells drawn over the colour the
+// target was cleared with, and what it was drawn from; shown only while all of these still match.
+struct FloorLayerPicture {
+    SDL_Texture* texture = nullptr;  // a render target
+    SDL_Renderer* renderer = nullptr;
+    std::int32_t scale = 0;        // target pixels per logical pixel
+    std::uint32_t background = 0;  // the cleared colour, 0xAARRGGBB
+    std::int32_t first_col = 0;    // the block's top-left cell, which may lie beyond the map
+    std::int32_t first_row = 0;
+    std::int32_t map_width = 0;
+    std::int32_t map_height = 0;
+    std::uint64_t tiles_stamp = 0;    // the floor tiles' stamp when it was drawn
+    std::vector<SDL_Texture*> cells;  // the texture each cell of the block was drawn with, row by row
+    bool drawn = false;               // false until drawn, and again once SDL lost the picture
+};
+
 // Textures the renderer made; destroyed and emptied together by ReleaseWorldTextures, while the renderer lives.
 struct WorldTextureCaches {
-    TextureMap floor_tiles;                                             // key: tile id
+    TextureMap floor_tiles;  // key: tile id
+    // A new value of one count of the run whenever a floor tile texture is made or refilled, in any store.
+    std::uint64_t floor_tiles_stamp = 0;
+    FloorLayerPicture floor_layer;
     TextureMap object_tiles;                                            // key: tile id
     std::unordered_map<std::uint64_t, std::uint64_t> tile_phases;       // tile id | kind << 32 -> phase
     std::unordered_map<std::uint64_t, ArgbImage> see_through_pictures;  // tile id | phase << 32

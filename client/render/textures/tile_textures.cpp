@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -25,6 +26,12 @@ bool DecodeTile(const SpriteBank& bank, const TileRef& tile, std::uint64_t phase
     if (tile.frame >= GetBankFrameCount(bank) || GetBankPaletteCount(bank) == 0) return false;
     std::string error;
     return DecodeBankFrame(bank, tile.frame, GetTileFramePalette(bank, tile.frame), 0, phase, picture, error);
+}
+
+// One count for every store, so that a store made anew (a reload) never repeats a stamp an old one gave.
+void StampFloorTiles(WorldTextureCaches& caches) {
+    static std::atomic<std::uint64_t> count{0};
+    caches.floor_tiles_stamp = ++count;
 }
 
 }  // namespace
@@ -76,6 +83,7 @@ SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool i
     if (!DecodeTile(bank, tile, phase, picture)) return nullptr;
     if (held != nullptr && RefillArgbTexture(held, picture)) {
         view.textures.tile_phases[phase_key] = phase;
+        if (!is_object) StampFloorTiles(view.textures);
         return held;
     }
     // A first picture, or one that no longer fits the old texture (the bank was read again).
@@ -84,6 +92,7 @@ SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool i
     if (held != nullptr) SDL_DestroyTexture(held);
     cache[key] = made;
     if (tile.extension) view.textures.tile_phases[phase_key] = phase;
+    if (!is_object) StampFloorTiles(view.textures);
     return made;
 }
 

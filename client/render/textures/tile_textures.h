@@ -36,7 +36,8 @@ std::uint64_t GetTilePhase(const SpriteBank& bank, const TileRef& tile, std::uin
 // phase moved on is uploaded again into its one texture (keeping its previous picture when that upload fails).
 // With `creation_budget` each creation or refresh costs one unit; an exhausted budget returns what the cache
 // holds, a stale phase included, or none. None for a frame beyond its bank, a bank without palettes, a frame that
-// does not decode, or a texture SDL cannot make; no failure is cached.
+// does not decode, or a texture SDL cannot make; no failure is cached. Making or refilling a floor tile texture
+// gives the caches a new floor-tiles stamp.
 SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool is_object, std::uint64_t tile_id,
                                int* creation_budget = nullptr);
 

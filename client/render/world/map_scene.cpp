@@ -11,6 +11,7 @@
 #include "client/render/characters/scene_players.h"
 #include "client/render/textures/sprite_draw.h"
 #include "client/render/textures/tile_textures.h"
+#include "client/render/world/floor_layer.h"
 #include "client/render/world/map_tile_ids.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/view_geometry.h"
@@ -78,23 +79,13 @@ SDL_Point CellAnchor(const SceneWindow& w, double x, double y) {
 }
 
 SDL_Rect CellRect(const SceneWindow& w, std::int32_t col, std::int32_t row) {
-    return {Nearest(static_cast<double>(col) * kCellSize + kMapViewX - w.origin_x),
-            Nearest(static_cast<double>(row) * kCellSize + kMapViewY - w.origin_y), kCellSize, kCellSize};
+    return GetMapCellRect(w.origin_x, w.origin_y, col, row);
 }
 
-void DrawFloor(Scene& scene) {
+void DrawFloor(Scene& scene, const SDL_Color* cleared) {
     const SceneWindow& w = scene.window;
-    const MapGrid& grid = scene.world.view->map_grid;
-    for (std::int32_t row = w.row_start; row < w.last_row; ++row) {
-        for (std::int32_t col = w.col_start; col < w.last_col; ++col) {
-            const MapCell& cell = grid.cells[static_cast<std::size_t>(row) * grid.width + col];
-            SDL_Texture* texture =
-                GetMapTileTexture(scene.world, scene.renderer, false, GetFloorTileId(*scene.world.view, cell.tile));
-            if (texture == nullptr) continue;
-            const SDL_Rect target = CellRect(w, col, row);
-            SDL_RenderCopy(scene.renderer, texture, nullptr, &target);
-        }
-    }
+    const FloorCells cells{w.origin_x, w.origin_y, w.col_start, w.row_start, w.last_col, w.last_row};
+    DrawMapFloor(scene.world, scene.renderer, cells, cleared);
 }
 
 // Forgets last scene's boxes without giving their memory back: every box becomes empty (an empty box is no box
@@ -325,7 +316,7 @@ bool ChooseCreatureFrame(const WorldState& world, const CreatureEntity& creature
 }
 
 void DrawMapScene(WorldState& world, SDL_Renderer* renderer, const SceneOverlayCallback& scene_overlay,
-                  const EntityOverlayCallback& entity_overlay) {
+                  const EntityOverlayCallback& entity_overlay, const SDL_Color* cleared) {
     const MapGrid& grid = world.view->map_grid;
     if (renderer == nullptr || grid.width <= 0 || grid.height <= 0 ||
         grid.cells.size() != static_cast<std::size_t>(grid.width) * grid.height) {
@@ -344,7 +335,7 @@ void DrawMapScene(WorldState& world, SDL_Renderer* renderer, const SceneOverlayC
 
     SDL_RenderSetClipRect(renderer, &kView);
     ResetHitBoxes(world);
-    DrawFloor(scene);
+    DrawFloor(scene, cleared);
     if (scene_overlay) scene_overlay();
 
     BuildDrawList(world, w, draw_list);

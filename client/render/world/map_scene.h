@@ -30,9 +30,10 @@ struct DrawListEntry {
 };
 
 // Draws the map view into (14, 12, 472, 360) and leaves the renderer without a clip rectangle. Nothing without a
-// renderer or a map.
+// renderer or a map. With `cleared`, the caller cleared the whole bound target with that colour just before, so
+// that the floor may come from the world's floor layer (floor_layer.h).
 void DrawMapScene(WorldState& world, SDL_Renderer* renderer, const SceneOverlayCallback& scene_overlay,
-                  const EntityOverlayCallback& entity_overlay);
+                  const EntityOverlayCallback& entity_overlay, const SDL_Color* cleared = nullptr);
 
 // The frame a creature shows at the world clock, from its look's animation rows: dying, walking, an action's row
 // (timed over the action's period) or standing, falling back to row 0.

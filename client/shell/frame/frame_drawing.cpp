@@ -127,12 +127,12 @@ void DrawDarknessOfFrame(ClientRun& run) {
     DrawDarknessOverlay(*run.world, renderer, light * GetMapLightPercent(session) / 100, OwnId(run));
 }
 
-// The world into the bound target.
+// The world into the bound target, which was just cleared with the frame's colour.
 void DrawWorld(ClientRun& run) {
     WorldState& world = *run.world;
     SDL_Renderer* renderer = run.renderer;
     const std::uint32_t own_id = OwnId(run);
-    DrawMapScene(world, renderer, run.scene_overlay, run.entity_overlay);
+    DrawMapScene(world, renderer, run.scene_overlay, run.entity_overlay, &kFrameClearColour);
     std::vector<MapPoint>& path = run.loop.path_cells;
     path.assign(run.input.click_walk_path.begin(), run.input.click_walk_path.end());
     DrawPathPreview(world, renderer, path);

@@ -4,6 +4,7 @@
 
 #include "client/data/audio/audio.h"
 #include "client/data/hd/world_hd_assets.h"
+#include "client/render/world/floor_layer.h"
 #include "client/render/world/preview_settings.h"
 #include "client/screens/dialogs/reconnect_prompt.h"
 #include "client/screens/market/market_event_routing.h"
@@ -236,6 +237,10 @@ WindowSize SnapResizedWindow(WindowSize remembered, int width, int height, bool 
 
 void RouteEvent(ClientRun& run, const SDL_Event& event) {
     GameInputState& input = run.input;
+    // Some renderers lose what their render targets hold; the floor layer is drawn again from the map.
+    if ((event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) && run.world) {
+        ForgetFloorLayer(*run.world);
+    }
     if (IsGameWindowEvent(run, event)) {
         const Uint8 kind = event.window.event;
         if (kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED) SetAudioFocus(*run.audio, false);
