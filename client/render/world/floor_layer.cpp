@@ -252,14 +252,16 @@ void DrawTiles(SDL_Renderer* renderer, const FloorScene& scene) {
     }
 }
 
-// Shows the view's part of the block when it shows this scene's floor, after drawing it again where needed.
-bool DrawFromLayer(WorldState& world, SDL_Renderer* renderer, FloorScene& scene, SDL_Color background) {
+// Shows the view's part of the block when it shows this scene's floor, after drawing it again where needed and
+// `may_redraw`.
+bool DrawFromLayer(WorldState& world, SDL_Renderer* renderer, FloorScene& scene, SDL_Color background,
+                   bool may_redraw) {
     TargetState target;
     const MapGrid& grid = world.view->map_grid;
     if (!ReadTargetState(renderer, target) || !ShiftedCopyIsExact(scene, grid, target)) return false;
     FloorLayerPicture& layer = world.view->textures.floor_layer;
     if (!LayerShowsScene(layer, scene, world, renderer, target.scale, PackColour(background))) {
-        if (!DrawLayer(layer, scene, world, renderer, target, background)) return false;
+        if (!may_redraw || !DrawLayer(layer, scene, world, renderer, target, background)) return false;
     }
     const SDL_Point corner = BlockCorner(layer.first_col, layer.first_row, scene);
     const int s = target.scale;
@@ -279,6 +281,7 @@ void DrawMapFloor(WorldState& world, SDL_Renderer* renderer, const FloorCells& c
     static thread_local std::vector<SDL_Texture*> textures;
     const MapGrid& grid = world.view->map_grid;
     const WorldView& view = *world.view;
+    const std::uint64_t stamp_before = view.textures.floor_tiles_stamp;
     textures.clear();
     for (std::int32_t row = cells.row_start; row < cells.last_row; ++row) {
         for (std::int32_t col = cells.col_start; col < cells.last_col; ++col) {
@@ -287,7 +290,10 @@ void DrawMapFloor(WorldState& world, SDL_Renderer* renderer, const FloorCells& c
         }
     }
     FloorScene scene{cells, textures, std::max(0, cells.last_col - cells.col_start)};
-    if (cleared != nullptr && DrawFromLayer(world, renderer, scene, *cleared)) return;
+    // A frame that made or refilled floor textures (the first after a reload makes them all) draws tile by tile
+    // and leaves drawing the block again to a later frame, so that the two costs never fall on one frame.
+    const bool textures_changed = view.textures.floor_tiles_stamp != stamp_before;
+    if (cleared != nullptr && DrawFromLayer(world, renderer, scene, *cleared, !textures_changed)) return;
     DrawTiles(renderer, scene);
 }
 

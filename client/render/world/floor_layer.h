@@ -31,7 +31,8 @@ SDL_Rect GetMapCellRect(float origin_x, float origin_y, std::int32_t col, std::i
 
 // Draws the floor of `cells` into the bound target, clipped as the caller set it (the map view). With `cleared`,
 // the caller cleared the whole bound target with that colour just before, and the floor may come from the world's
-// floor layer; without it, or where the layer cannot give the same pixels, it is drawn tile by tile. Every tile
+// floor layer; without it, where the layer cannot give the same pixels, or where this frame made or refilled a floor
+// texture and the layer would have to be drawn again, it is drawn tile by tile. Every tile
 // texture of the cells is asked for in either case, so that their creation and colour-cycle refills happen as
 // before.
 void DrawMapFloor(WorldState& world, SDL_Renderer* renderer, const FloorCells& cells, const SDL_Color* cleared);

@@ -112,12 +112,15 @@ struct FloorLayerKit : ::testing::Test {
         return pixels;
     }
 
-    // True when the layered scene matched the tile-by-tile one.
+    // True when two layered frames of the scene matched the tile-by-tile one (a frame that made textures leaves
+    // drawing the layer again to the next one).
     bool SameAsTiles(const std::string& when) {
-        const std::vector<std::uint32_t> layered = Draw(true);
+        const std::vector<std::uint32_t> first = Draw(true);
+        const std::vector<std::uint32_t> second = Draw(true);
         const std::vector<std::uint32_t> tiles = Draw(false);
-        EXPECT_TRUE(layered == tiles) << when << " at scale " << scale;
-        return layered == tiles;
+        EXPECT_TRUE(first == tiles) << when << " at scale " << scale;
+        EXPECT_TRUE(second == tiles) << when << ", the next frame, at scale " << scale;
+        return first == tiles && second == tiles;
     }
 
     const FloorLayerPicture& Layer() const { return w.view.textures.floor_layer; }
