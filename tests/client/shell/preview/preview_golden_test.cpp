@@ -264,11 +264,16 @@ TEST_F(PreviewGolden, BusySceneAtEachWindowSize) {
             run.session->own_id = kBusyOwnId;
             run.graphics_profile = profile;
             run.loop.animation_tick = kBusyClock;
-            FrameMarks marks;
-            DrawFrame(run, marks);
-            PresentFrame(run, marks);
-            ExpectGoldenPicture(ReadWindow(run.renderer),
-                                "pages/busy-scene." + ProfileName(profile) + "." + SizeName(size));
+            // The first frame makes the floor's textures and draws the floor tile by tile; the second takes it from
+            // the floor layer. Both give the one picture.
+            for (const char* frame : {"first frame", "second frame"}) {
+                SCOPED_TRACE(frame);
+                FrameMarks marks;
+                DrawFrame(run, marks);
+                PresentFrame(run, marks);
+                ExpectGoldenPicture(ReadWindow(run.renderer),
+                                    "pages/busy-scene." + ProfileName(profile) + "." + SizeName(size));
+            }
         }
     }
 }
