@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <memory>
 #include <string>
 
 #include "client/data/sprites/argb_image.h"
@@ -17,6 +18,7 @@
 #include "client/shell/frame/frame_presentation.h"
 #include "client/shell/frame/frame_timing.h"
 #include "client/shell/frame/window_sizing.h"
+#include "client/shell/frame/window_stretch.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ struct GameWindow {
     SDL_Texture* logical = nullptr;
     SDL_Texture* presentation = nullptr;
     SDL_Texture* frame = nullptr;
+    std::unique_ptr<WindowStretchCache> stretch = std::make_unique<WindowStretchCache>();
 
     GameWindow() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -65,8 +68,8 @@ struct GameWindow {
     void Frame() const {
         ClearFrameTarget(renderer, logical, kFrameClearColour);
         DrawInterfaceFramePicture(renderer, frame);
-        DoubleIntoPresentationTarget(renderer, logical, presentation);
-        CopyPresentationIntoWindow(renderer, presentation);
+        CopyPresentationIntoWindow(renderer, presentation,
+                                   DoubledLogicalSource(renderer, logical, presentation, *stretch), *stretch);
         SDL_RenderPresent(renderer);
     }
 };

@@ -13,6 +13,7 @@
 
 #include "client/shell/frame/frame_presentation.h"
 #include "client/shell/frame/frame_timing.h"
+#include "client/shell/frame/window_stretch.h"
 #include "tests/support/sample_client_run.h"
 
 namespace {
@@ -41,7 +42,9 @@ double Since(std::uint64_t start) {
     return FrameCounterMs(start, ReadFrameCounter());
 }
 
-void RunPresentation(benchmark::State& state, int width, int height, bool hd) {
+// `changed`: every copy into the window stretches the whole picture, as in a frame where all of it changed (the
+// kept stretch is marked out of date first); otherwise the unchanged picture of the repeated frame is stretched once.
+void RunPresentation(benchmark::State& state, int width, int height, bool hd, bool changed = false) {
     DrawnRun drawn(width, height, hd);
     if (!drawn.ready) return state.SkipWithError("no sample install");
     ClientRun& run = drawn.sample.Run();
@@ -50,13 +53,15 @@ void RunPresentation(benchmark::State& state, int width, int height, bool hd) {
     double present = 0.0;
     for (auto _ : state) {
         std::uint64_t start = ReadFrameCounter();
-        ComposePresentationTarget(run);
+        const PresentationSource source = ComposePresentationTarget(run);
         SDL_RenderFlush(run.renderer);
         compose += Since(start);
+        if (changed) run.window_stretch.output_valid = false;
         start = ReadFrameCounter();
-        CopyPresentationIntoWindow(run.renderer, run.presentation_target);
+        CopyPresentationIntoWindow(run.renderer, run.presentation_target, source, run.window_stretch);
         SDL_RenderFlush(run.renderer);
         window += Since(start);
+        if (changed) run.window_stretch.output_valid = false;
         start = ReadFrameCounter();
         FrameMarks marks;
         PresentFrame(run, marks);
@@ -110,5 +115,15 @@ void BM_PresentationHd1920x1080(benchmark::State& state) {
     RunPresentation(state, 1920, 1080, true);
 }
 BENCHMARK(BM_PresentationHd1920x1080)->Unit(benchmark::kMillisecond);
+
+void BM_Presentation968x660Changed(benchmark::State& state) {
+    RunPresentation(state, 968, 660, false, true);
+}
+BENCHMARK(BM_Presentation968x660Changed)->Unit(benchmark::kMillisecond);
+
+void BM_PresentationHd1920x1080Changed(benchmark::State& state) {
+    RunPresentation(state, 1920, 1080, true, true);
+}
+BENCHMARK(BM_PresentationHd1920x1080Changed)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,6 +54,7 @@ struct SampleClientRun {
     bool SetUp(int width, int height, int graphics_profile, bool hd_detail_target, Uint32 window_format) {
         ClientRun& r = *run;
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, window_format);
+        r.window_stretch.windowless_surface = surface;
         if (surface == nullptr || (r.renderer = SDL_CreateSoftwareRenderer(surface)) == nullptr) {
             error = SDL_GetError();
             return false;

@@ -27,8 +27,8 @@ std::string TimeOrDashes(std::int32_t ms, bool one_decimal) {
 }  // namespace
 
 std::vector<std::string> FormatPerformanceOverlay(const PerformanceFigures& f) {
-    std::string first = "FPS " + OneDecimal(f.frames_per_second) + " | " + OneDecimal(f.frame_time_ms) +
-                        " ms | CPU " + OneDecimal(f.processor_percent) + "%";
+    std::string first = "FPS " + OneDecimal(f.frames_per_second) + " | " + OneDecimal(f.frame_time_ms) + " ms | CPU " +
+                        OneDecimal(f.processor_percent) + "%";
     if (f.on_map_server) first += " | Net " + TimeOrDashes(f.round_trip_ms, true) + " ms";
     return {std::move(first),
             "RAM " + OneDecimal(static_cast<double>(f.working_set_bytes) / kBytesPerMiB) + " MB | Private " +

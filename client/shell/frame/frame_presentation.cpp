@@ -13,6 +13,7 @@
 #include "client/shell/frame/frame_drawing.h"
 #include "client/shell/frame/frame_timing.h"
 #include "client/shell/frame/window_sizing.h"
+#include "client/shell/frame/window_stretch.h"
 #include "client/shell/preview/capture_mode.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/npc_dialog.h"
@@ -124,6 +125,73 @@ bool IsSoftwareRenderer(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
 }
 
+// The window surface that our own stretch writes into, with the mask of the channels it keeps (SDL's conversion of
+// ARGB8888 into RGB888 drops the alpha byte): the software renderer's window surface (or the surface it draws into
+// without a window), 32-bit ARGB or RGB, while the presentation target stretches smoothly. Null where SDL stretches.
+SDL_Surface* OwnStretchSurface(SDL_Renderer* renderer, SDL_Texture* presentation_target,
+                               SDL_Surface* windowless_surface, std::uint32_t& mask) {
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (renderer == nullptr || presentation_target == nullptr ||
+        SDL_GetTextureScaleMode(presentation_target, &scale) != 0 || scale != SDL_ScaleModeLinear ||
+        !IsSoftwareRenderer(renderer)) {
+        return nullptr;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : windowless_surface;
+    if (surface == nullptr || surface->pixels == nullptr) return nullptr;
+    switch (surface->format->format) {
+        case SDL_PIXELFORMAT_ARGB8888:
+            mask = 0xFFFFFFFFu;
+            return surface;
+        case SDL_PIXELFORMAT_RGB888:
+            mask = 0x00FFFFFFu;
+            return surface;
+        default:
+            return nullptr;
+    }
+}
+
+// The letterbox stretched by our own code (window_stretch.h) from the source's pixels, read back, into the window
+// surface, after the bars' black. False, with nothing drawn, where SDL has to stretch.
+bool StretchIntoWindowSurface(SDL_Renderer* renderer, SDL_Texture* presentation_target,
+                              const PresentationSource& source, const SDL_Rect& whole, bool bars,
+                              WindowStretchCache& cache) {
+    std::uint32_t mask = 0;
+    SDL_Surface* surface = OwnStretchSurface(renderer, presentation_target, cache.windowless_surface, mask);
+    Uint32 format = 0;
+    int width = 0;
+    int height = 0;
+    if (surface == nullptr || whole.x < 0 || whole.y < 0 || whole.w < 1 || whole.h < 1 ||
+        whole.x + whole.w > surface->w || whole.y + whole.h > surface->h || source.picture == nullptr ||
+        SDL_QueryTexture(source.picture, &format, nullptr, &width, &height) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    SDL_SetRenderTarget(renderer, source.picture);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    const SDL_Rect all{0, 0, width, height};
+    std::uint32_t* pixels = PrepareStretchSource(cache, width, height);
+    const bool read = SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels,
+                                           width * static_cast<int>(sizeof *pixels)) == 0;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    if (!read || !UpdateWindowStretch(cache, source.doubled, whole.w, whole.h, mask)) return false;
+    if (bars) ClearFrameTarget(renderer, nullptr, kBlack);
+    // What is queued for the window lands before the picture is written under the renderer; what is queued after
+    // lands over it.
+    SDL_RenderFlush(renderer);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const std::size_t row_bytes = static_cast<std::size_t>(whole.w) * sizeof(std::uint32_t);
+    auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(whole.y) * surface->pitch +
+                   static_cast<std::size_t>(whole.x) * sizeof(std::uint32_t);
+    const std::uint32_t* stretched = cache.output.data();
+    for (int y = 0; y < whole.h; ++y, target += surface->pitch, stretched += whole.w) {
+        std::memcpy(target, stretched, row_bytes);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
 // The software renderer stretches smoothly only between pictures of one pixel format: into a window surface of
 // another format it stretches into a picture of the target's format made for each copy and converts that into the
 // window. A target of the letterbox's size kept for this (the presentation target's user data) does the same
@@ -181,18 +249,38 @@ void DoubleIntoPresentationTarget(SDL_Renderer* renderer, SDL_Texture* logical_t
     SDL_RenderCopy(renderer, logical_target, nullptr, nullptr);
 }
 
-void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentation_target) {
+bool OwnWindowStretchAvailable(SDL_Renderer* renderer, SDL_Texture* presentation_target,
+                               const WindowStretchCache& cache) {
+    std::uint32_t mask = 0;
+    return OwnStretchSurface(renderer, presentation_target, cache.windowless_surface, mask) != nullptr;
+}
+
+PresentationSource DoubledLogicalSource(SDL_Renderer* renderer, SDL_Texture* logical_target,
+                                        SDL_Texture* presentation_target, const WindowStretchCache& cache) {
+    if (OwnWindowStretchAvailable(renderer, presentation_target, cache)) return {logical_target, true};
+    DoubleIntoPresentationTarget(renderer, logical_target, presentation_target);
+    return {presentation_target, false};
+}
+
+void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentation_target,
+                                const PresentationSource& source, WindowStretchCache& cache) {
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     const Letterbox box = GetRendererLetterbox(renderer);
-    if (box.offset_x > 0.0f || box.offset_y > 0.0f || box.scaled_width < static_cast<float>(box.output_width) ||
-        box.scaled_height < static_cast<float>(box.output_height)) {
-        ClearFrameTarget(renderer, nullptr, kBlack);
-    }
+    const bool bars = box.offset_x > 0.0f || box.offset_y > 0.0f ||
+                      box.scaled_width < static_cast<float>(box.output_width) ||
+                      box.scaled_height < static_cast<float>(box.output_height);
     const SDL_FRect place{box.offset_x, box.offset_y, box.scaled_width, box.scaled_height};
     // The software renderer places a copy at the whole pixels of its rectangle.
     const SDL_Rect whole{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
                          static_cast<int>(place.h)};
+    if (StretchIntoWindowSurface(renderer, presentation_target, source, whole, bars, cache)) return;
+    if (source.doubled) {
+        DoubleIntoPresentationTarget(renderer, source.picture, presentation_target);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    }
+    if (bars) ClearFrameTarget(renderer, nullptr, kBlack);
     SDL_Texture* stretched = StretchTargetFor(renderer, presentation_target, whole);
     if (stretched == nullptr) {
         SDL_RenderCopyF(renderer, presentation_target, nullptr, &place);
@@ -204,26 +292,32 @@ void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentatio
     SDL_RenderCopy(renderer, stretched, nullptr, &whole);
 }
 
-void ComposePresentationTarget(ClientRun& run) {
+PresentationSource ComposePresentationTarget(ClientRun& run) {
     if (IsHdPresentation(run)) {
         // The HD world is copied without blending over the whole target, so the doubled logical picture under it
         // would change no pixel (the head study is a login page, never shown with the HD world).
         SDL_SetRenderTarget(run.renderer, run.presentation_target);
         SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
         LayHdLayer(run);
-        return;
+        return {run.presentation_target, false};
+    }
+    const bool head_study = HeadStudyShown(run);
+    const bool hd_map_view = HdMapViewShown(run);
+    // A capture run with the HD detail target saves the composed picture itself.
+    const bool composition_captured = run.flags.capture_mode && run.hd_detail_target != nullptr;
+    if (!head_study && !hd_map_view && !composition_captured) {
+        return DoubledLogicalSource(run.renderer, run.logical_target, run.presentation_target, run.window_stretch);
     }
     DoubleIntoPresentationTarget(run.renderer, run.logical_target, run.presentation_target);
-    if (HeadStudyShown(run)) DrawHeadStudyFigures(run);
-    if (HdMapViewShown(run)) {
-        LayHdMapView(run);
-    }
+    if (head_study) DrawHeadStudyFigures(run);
+    if (hd_map_view) LayHdMapView(run);
+    return {run.presentation_target, false};
 }
 
 void PresentFrame(ClientRun& run, FrameMarks& marks) {
-    ComposePresentationTarget(run);
+    const PresentationSource source = ComposePresentationTarget(run);
     TakeCompositionCaptures(run);
-    CopyPresentationIntoWindow(run.renderer, run.presentation_target);
+    CopyPresentationIntoWindow(run.renderer, run.presentation_target, source, run.window_stretch);
     if (WindowLayerShown(run)) DrawWindowLayer(run);
     if (run.flags.capture_mode) TakeWindowCapture(run);
     marks.present_start = ReadFrameCounter();

@@ -8,7 +8,9 @@
 
 namespace {
 
-int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+int RoundHalfAway(double value) {
+    return static_cast<int>(std::lround(value));
+}
 
 // Absurd inputs are held to the largest size that still fits in 32 bits.
 WindowSize GameSize(long long k) {
@@ -28,12 +30,24 @@ WindowSize SnapWindowSize(int width, int height) {
     return GameSize(std::max(32, RoundHalfAway(std::min(by_height, by_width))));
 }
 
-WindowSize SnapWindowWidth(int width) { return GameSize(std::max(32, RoundHalfAway(width / 22.0))); }
-WindowSize SnapWindowHeight(int height) { return GameSize(std::max(32, RoundHalfAway(height / 15.0))); }
-WindowSize FitWindowToBounds(int width, int height) { return GameSize(std::max(32, std::min(height / 15, width / 22))); }
-WindowSize SnapWindowWidth43(int width) { return Size43(std::max(160, RoundHalfAway(width / 4.0))); }
-WindowSize SnapWindowHeight43(int height) { return Size43(std::max(160, RoundHalfAway(height / 3.0))); }
-WindowSize FitWindowToBounds43(int width, int height) { return Size43(std::max(160, std::min(height / 3, width / 4))); }
+WindowSize SnapWindowWidth(int width) {
+    return GameSize(std::max(32, RoundHalfAway(width / 22.0)));
+}
+WindowSize SnapWindowHeight(int height) {
+    return GameSize(std::max(32, RoundHalfAway(height / 15.0)));
+}
+WindowSize FitWindowToBounds(int width, int height) {
+    return GameSize(std::max(32, std::min(height / 15, width / 22)));
+}
+WindowSize SnapWindowWidth43(int width) {
+    return Size43(std::max(160, RoundHalfAway(width / 4.0)));
+}
+WindowSize SnapWindowHeight43(int height) {
+    return Size43(std::max(160, RoundHalfAway(height / 3.0)));
+}
+WindowSize FitWindowToBounds43(int width, int height) {
+    return Size43(std::max(160, std::min(height / 3, width / 4)));
+}
 
 Letterbox ComputeLetterbox(int output_width, int output_height, int logical_width, int logical_height) {
     Letterbox box;

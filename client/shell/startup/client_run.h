@@ -28,6 +28,7 @@
 #include "client/shell/frame/focus_probe.h"
 #include "client/shell/frame/frame_loop_records.h"
 #include "client/shell/frame/window_sizing.h"
+#include "client/shell/frame/window_stretch.h"
 #include "client/shell/input/game_input_state.h"
 #include "client/shell/scripted/capture_counters.h"
 #include "client/shell/scripted/scripted_page_state.h"
@@ -90,6 +91,7 @@ struct ClientRun {
     SDL_Texture* logical_target = nullptr;       // 704x480, the game screen in logical pixels
     SDL_Texture* presentation_target = nullptr;  // 1408x960, the composed picture copied into the window
     SDL_Texture* hd_detail_target = nullptr;     // 1408x960, the world at twice the resolution; HD runs only
+    WindowStretchCache window_stretch;           // the letterbox's stretched picture, where our own stretch serves
     SceneOverlayCallback scene_overlay;          // the effect layer on the floor of the map scene
     EntityOverlayCallback entity_overlay;        // the effects on each entity the scene draws
     FocusProbe focus_probe;

@@ -53,7 +53,7 @@ TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCo
     Fill(renderer, run.logical_target, 0x20, 0x40, 0x60);
     Fill(renderer, run.hd_detail_target, 0xA0, 0x10, 0x10);
 
-    ComposePresentationTarget(run);
+    const PresentationSource source = ComposePresentationTarget(run);
     const struct {
         int x;
         int y;
@@ -72,7 +72,7 @@ TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCo
     }
 
     // Into the window's letterbox: 1920x1080 holds the picture at scale 2.25 with 168 black pixels at each side.
-    CopyPresentationIntoWindow(renderer, run.presentation_target);
+    CopyPresentationIntoWindow(renderer, run.presentation_target, source, run.window_stretch);
     EXPECT_EQ(PixelAt(renderer, nullptr, 100, 540), 0x000000u);
     EXPECT_EQ(PixelAt(renderer, nullptr, 168 + 2, 540), 0x204060u);
     EXPECT_EQ(PixelAt(renderer, nullptr, 960, 540), 0xA01010u);
