@@ -15,6 +15,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
+#include "client/session/world/map_change.h"
 #include "client/shell/preview/demo_injection.h"
 #include "client/shell/startup/client_run.h"
 #include "client/shell/startup/error_box.h"
@@ -112,6 +113,16 @@ void TakeFrame(ClientRun& run, AssetReload& reload) {
 void TakeWorld(ClientRun& run, AssetReload& reload) {
     if (!reload.world_read) return Fail(run, "Muat ulang map gagal: ", reload.world_error);
     WorldState& world = *run.world;
+    if (run.map_change.current_map != kNoCurrentMap) {
+        // On a map the server sent, its cells, the entities and the own character's place and look are the
+        // server's: only the assets change (the start-up map and the command line's placings would leave the
+        // player on another map than the server's, unable to walk).
+        MapGrid grid = std::move(run.view->map_grid);
+        TakeWorldAssets(*run.view, *reload.world);
+        run.view->map_grid = std::move(grid);
+        ++world.map_revision;
+        return;
+    }
     TakeWorldAssets(*run.view, *reload.world);
     HandOverToWorld(world)(*run.view, reload.hand_over_x, reload.hand_over_y);
     const CommandLineOptions& options = run.options;

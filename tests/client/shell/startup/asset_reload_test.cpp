@@ -13,6 +13,9 @@
 #include "client/data/archives/dat_archive.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/look_overrides.h"
+#include "client/session/world/map_change.h"
+#include "client/session/world/world_map.h"
 #include "client/shell/input/game_keys.h"
 #include "client/shell/preview/demo_injection.h"
 #include "tests/support/sample_client_run.h"
@@ -120,6 +123,47 @@ TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
     EXPECT_EQ(creature->x, 23);
     EXPECT_EQ(GetLocalCellX(world), 20);
     EXPECT_EQ(GetLocalCellY(world), 21);
+}
+
+TEST_F(ReloadRun, OnAServerMapTheMapTheEntitiesAndTheOwnCharacterStay) {
+    DataCopy copy;
+    SampleClientRun sample(968, 660, 0, false);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    run.data_folder = copy.client;
+    run.character_data_path = copy.client / "char.dat";
+    run.options.position_x = 3;
+    run.options.body_style = 3;
+    WorldState& world = *run.world;
+    // The server's map: another size than the start-up map's, one cell of its own, a creature, the own character
+    // placed and dressed by the server.
+    std::string error;
+    ASSERT_TRUE(SetMapSize(world, 40, 30, error)) << error;
+    const std::uint8_t cell[kMapCellSize] = {0, 7, 0, 1, 0, 0};  // tile 7, blocking
+    ASSERT_TRUE(ApplyMapRegion(world, 5, 6, 1, 1, cell, error)) << error;
+    run.map_change.current_map = 12;
+    AddSampleEntities(world);
+    SetLocalPosition(world, 11, 9);
+    SetLocalArmorLook(world, 5);
+    const std::size_t creatures = GetCreatureCount(world);
+    ASSERT_GT(creatures, 0u);
+    SDL_Texture* const old_frame = run.frame_texture;
+
+    testing::internal::CaptureStdout();
+    ReloadAssets(run);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(run.frame_texture, old_frame);
+    EXPECT_EQ(run.view->map_grid.width, 40);
+    EXPECT_EQ(run.view->map_grid.height, 30);
+    const std::size_t at = 6 * 40 + 5;
+    EXPECT_EQ(run.view->map_grid.cells[at].tile, 7);
+    EXPECT_EQ(run.view->map_grid.cells[at].blocking, 1);
+    EXPECT_EQ(run.view->map_grid.received_count, 1u);
+    EXPECT_EQ(GetCreatureCount(world), creatures);
+    EXPECT_EQ(GetLocalCellX(world), 11);
+    EXPECT_EQ(GetLocalCellY(world), 9);
+    EXPECT_EQ(GetLocalArmorLook(world), 5);
+    EXPECT_GT(GetAssetStatistics(*run.view).tile_frames, 0u);  // the assets are the reloaded ones
 }
 
 TEST_F(ReloadRun, ADamagedFrameKeepsTheOldOneAndTheOtherStepsStillRun) {
