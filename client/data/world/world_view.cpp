@@ -61,15 +61,17 @@ void ReleaseWorldAssets(WorldView& world) {
 }
 
 void TakeWorldAssets(WorldView& world, WorldView& loaded) {
-    ReleaseWorldTextures(world);
-    // What the world keeps goes to `loaded` for the moment, so that one move brings everything back together.
-    std::swap(world.textures, loaded.textures);
+    // What the world keeps goes to `loaded` for the moment, so that one move brings everything back together. The
+    // HD packages are not read by a load of the world's assets: their banks, the preview and the look registry go
+    // first, before the release, and keep their models and textures (the renderer is the same).
     std::swap(world.hd_bank, loaded.hd_bank);
     std::swap(world.mantle_bank, loaded.mantle_bank);
     std::swap(world.head_study_bank, loaded.head_study_bank);
     std::swap(world.crown_bank, loaded.crown_bank);
     std::swap(world.hd_preview, loaded.hd_preview);
     std::swap(world.hd_look_registry, loaded.hd_look_registry);
+    ReleaseWorldTextures(world);
+    std::swap(world.textures, loaded.textures);
     std::swap(world.classic_head_anchors, loaded.classic_head_anchors);
     std::swap(world.hd_profile_active, loaded.hd_profile_active);
     std::swap(world.hd_online_preview, loaded.hd_online_preview);

@@ -223,7 +223,8 @@ void ReleaseHdTextures(WorldView& world);
 void ReleaseWorldAssets(WorldView& world);
 
 // Puts the asset side of `loaded` (a world that the asset catalogue filled without a renderer) in place of the
-// world's, after releasing the world's textures; the HD banks and the preview settings stay the world's. The
+// world's, after releasing the world's textures; the HD banks (loaded, with their textures) and the preview
+// settings stay the world's. The
 // members keep their places, so what points at them stays valid. `loaded` is left empty.
 void TakeWorldAssets(WorldView& world, WorldView& loaded);
 

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "client/data/archives/dat_archive.h"
+#include "client/data/hd/world_hd_assets.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
 #include "client/session/world/map_change.h"
 #include "client/session/world/world_map.h"
+#include "client/shell/frame/frame_drawing.h"
 #include "client/shell/input/game_keys.h"
 #include "client/shell/preview/demo_injection.h"
 #include "tests/support/sample_client_run.h"
@@ -164,6 +166,25 @@ TEST_F(ReloadRun, OnAServerMapTheMapTheEntitiesAndTheOwnCharacterStay) {
     EXPECT_EQ(GetLocalCellY(world), 9);
     EXPECT_EQ(GetLocalArmorLook(world), 5);
     EXPECT_GT(GetAssetStatistics(*run.view).tile_frames, 0u);  // the assets are the reloaded ones
+}
+
+TEST_F(ReloadRun, AnHdRunKeepsItsHdCharacters) {
+    DataCopy copy;
+    SampleClientRun sample(968, 660, 1, true);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    run.data_folder = copy.client;
+    run.character_data_path = copy.client / "char.dat";
+    run.input.login_active = false;
+    ASSERT_TRUE(IsHdAssetBankLoaded(*run.view));
+    ASSERT_TRUE(IsHdPresentation(run));
+    testing::internal::CaptureStdout();
+    ReloadAssets(run);
+    testing::internal::GetCapturedStdout();
+    // The HD characters file is no asset the reload reads: its bank stays loaded and the HD picture stays on.
+    EXPECT_TRUE(IsHdAssetBankLoaded(*run.view));
+    EXPECT_TRUE(IsHdPresentation(run));
+    EXPECT_GT(GetHdSalonLookCount(*run.view), 0u);
 }
 
 TEST_F(ReloadRun, ADamagedFrameKeepsTheOldOneAndTheOtherStepsStillRun) {
