@@ -58,6 +58,12 @@ struct DataCopy {
         }
     }
 
+    // The run reads its assets from the copy.
+    void UseIn(ClientRun& run) const {
+        run.data_folder = client;
+        run.character_data_path = client / "char.dat";
+    }
+
     // Rewrites Xint.dat with its frame picture cut to a few bytes.
     void DamageFramePicture() {
         DatArchive archive;
@@ -93,8 +99,7 @@ TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
     SampleClientRun sample(968, 660, 0, false);
     ASSERT_TRUE(sample.ready) << sample.error;
     ClientRun& run = sample.Run();
-    run.data_folder = copy.client;
-    run.character_data_path = copy.client / "char.dat";
+    copy.UseIn(run);
     run.options.packet_demo = true;
     run.options.position_x = 20;
     run.options.position_y = 21;
@@ -132,8 +137,7 @@ TEST_F(ReloadRun, OnAServerMapTheMapTheEntitiesAndTheOwnCharacterStay) {
     SampleClientRun sample(968, 660, 0, false);
     ASSERT_TRUE(sample.ready) << sample.error;
     ClientRun& run = sample.Run();
-    run.data_folder = copy.client;
-    run.character_data_path = copy.client / "char.dat";
+    copy.UseIn(run);
     run.options.position_x = 3;
     run.options.body_style = 3;
     WorldState& world = *run.world;
@@ -173,8 +177,7 @@ TEST_F(ReloadRun, AnHdRunKeepsItsHdCharacters) {
     SampleClientRun sample(968, 660, 1, true);
     ASSERT_TRUE(sample.ready) << sample.error;
     ClientRun& run = sample.Run();
-    run.data_folder = copy.client;
-    run.character_data_path = copy.client / "char.dat";
+    copy.UseIn(run);
     run.input.login_active = false;
     ASSERT_TRUE(IsHdAssetBankLoaded(*run.view));
     ASSERT_TRUE(IsHdPresentation(run));
@@ -192,8 +195,7 @@ TEST_F(ReloadRun, ADamagedFrameKeepsTheOldOneAndTheOtherStepsStillRun) {
     SampleClientRun sample(968, 660, 0, false);
     ASSERT_TRUE(sample.ready) << sample.error;
     ClientRun& run = sample.Run();
-    run.data_folder = copy.client;
-    run.character_data_path = copy.client / "char.dat";
+    copy.UseIn(run);
     run.options.asset_demo = true;
     copy.DamageFramePicture();
     SDL_Texture* const old_frame = run.frame_texture;
