@@ -303,8 +303,9 @@ PresentationSource ComposePresentationTarget(ClientRun& run) {
     }
     const bool head_study = HeadStudyShown(run);
     const bool hd_map_view = HdMapViewShown(run);
-    // A capture run with the HD detail target saves the composed picture itself.
-    const bool composition_captured = run.flags.capture_mode && run.hd_detail_target != nullptr;
+    // A capture run with the HD detail target, and the HD live capture, save the composed picture itself.
+    const bool composition_captured =
+        run.hd_detail_target != nullptr && (run.flags.capture_mode || !run.options.hd_live_capture.empty());
     if (!head_study && !hd_map_view && !composition_captured) {
         return DoubledLogicalSource(run.renderer, run.logical_target, run.presentation_target, run.window_stretch);
     }

@@ -108,17 +108,42 @@ void BlendColumns(const std::uint16_t* blended, const StretchTaps& columns, int 
     }
 }
 
+// The first column from `from` on where two rows differ (`to` for none), and the last one down to `from`.
+int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int to) {
+    int i = from;
+#if TAVRI_STRETCH_SSE2
+    for (; i + 4 <= to; i += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) != 0xFFFF) break;
+    }
+#endif
+    while (i < to && a[i] == b[i]) ++i;
+    return i;
+}
+
+int LastDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int last) {
+    int i = last;
+#if TAVRI_STRETCH_SSE2
+    for (; i - 3 >= from; i -= 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i - 3));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - 3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) != 0xFFFF) break;
+    }
+#endif
+    while (i >= from && a[i] == b[i]) --i;
+    return i;
+}
+
 // The columns of a source row that differ from the previous picture: [low, high], or low > high for none.
 void ChangedSpan(const std::uint32_t* now, const std::uint32_t* before, int width, int& low, int& high) {
-    if (std::memcmp(now, before, static_cast<std::size_t>(width) * sizeof *now) == 0) {
+    low = FirstDifference(now, before, 0, width);
+    if (low == width) {
         low = INT_MAX;
         high = -1;
         return;
     }
-    low = 0;
-    while (now[low] == before[low]) ++low;
-    high = width - 1;
-    while (now[high] == before[high]) --high;
+    high = LastDifference(now, before, low, width - 1);
 }
 
 }  // namespace

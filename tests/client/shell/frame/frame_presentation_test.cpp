@@ -78,6 +78,33 @@ TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCo
     EXPECT_EQ(PixelAt(renderer, nullptr, 960, 540), 0xA01010u);
 }
 
+TEST(FramePresentation, APlainDoubledPictureIsDrawnOnlyWhereACaptureSavesIt) {
+    SampleClientRun sample(968, 660, 0, true);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    SDL_Renderer* renderer = run.renderer;
+    run.input.login_active = false;
+    ASSERT_TRUE(OwnWindowStretchAvailable(renderer, run.presentation_target, run.window_stretch));
+    Fill(renderer, run.presentation_target, 0, 0, 0);
+    Fill(renderer, run.logical_target, 0x20, 0x40, 0x60);
+    // Our own stretch takes the logical picture as it is: the doubling is not drawn.
+    PresentationSource source = ComposePresentationTarget(run);
+    EXPECT_EQ(source.picture, run.logical_target);
+    EXPECT_TRUE(source.doubled);
+    EXPECT_EQ(PixelAt(renderer, run.presentation_target, 700, 500), 0x000000u);
+    // The HD live capture saves the composed picture, so it is drawn (and bound), as in a capture run.
+    run.options.hd_live_capture = "live.bmp";
+    source = ComposePresentationTarget(run);
+    EXPECT_EQ(source.picture, run.presentation_target);
+    EXPECT_FALSE(source.doubled);
+    EXPECT_EQ(PixelAt(renderer, run.presentation_target, 700, 500), 0x204060u);
+    run.options.hd_live_capture.clear();
+    run.flags.capture_mode = true;
+    Fill(renderer, run.presentation_target, 0, 0, 0);
+    EXPECT_EQ(ComposePresentationTarget(run).picture, run.presentation_target);
+    EXPECT_EQ(PixelAt(renderer, run.presentation_target, 700, 500), 0x204060u);
+}
+
 TEST(FramePresentation, ACapturePreviewAdvancesTheWorldAndStepsOnce) {
     SampleClientRun sample(704, 480, 0, false);
     ASSERT_TRUE(sample.ready) << sample.error;
