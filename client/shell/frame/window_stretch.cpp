@@ -253,6 +253,9 @@ bool UpdateWindowStretch(WindowStretchCache& cache, bool doubled, int output_wid
         BlendColumns(cache.blended.data(), columns, from, to, mask,
                      cache.output.data() + row * static_cast<std::size_t>(output_width));
     }
+    // The next frame reads its picture into the buffer that held this one's predecessor: it gets its size now, in a
+    // frame that makes everything anyway, not later.
+    cache.previous.resize(cache.source.size());
     cache.previous.swap(cache.source);
     cache.output_valid = true;
     return true;
