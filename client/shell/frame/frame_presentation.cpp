@@ -60,17 +60,66 @@ void DrawHeadStudyFigures(ClientRun& run) {
     SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
 }
 
-// The HD world under the interface: everything of the interface comes back from the logical picture, and the HD
-// portraits show through their windows.
-void LayHdLayer(ClientRun& run) {
-    SDL_Renderer* renderer = run.renderer;
-    SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
-    const HdLayerCopies copies = ComputeHdLayerCopies(GetOcclusionRects(*run.ui), GetPortraitWindowRects(*run.ui));
-    for (const SDL_Rect& rect : copies.interface_rects) BlitScaled2x(renderer, run.logical_target, rect);
+// The HD world under the interface, into the bound target: everything of the interface comes back from the logical
+// picture, and the HD portraits show through their windows.
+void LayHdLayer(SDL_Renderer* renderer, SDL_Texture* hd_world, SDL_Texture* logical_target,
+                const HdLayerCopies& copies) {
+    SDL_RenderCopy(renderer, hd_world, nullptr, nullptr);
+    for (const SDL_Rect& rect : copies.interface_rects) BlitScaled2x(renderer, logical_target, rect);
     for (const SDL_Rect& rect : copies.portrait_rects) {
         const SDL_Rect place = ScaleRect2x(rect);
-        SDL_RenderCopy(renderer, run.hd_detail_target, &place, &place);
+        SDL_RenderCopy(renderer, hd_world, &place, &place);
     }
+}
+
+bool InsideLogicalScreen(const SDL_Rect& rect) {
+    return rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= kLogicalWidth && rect.y + rect.h <= kLogicalHeight;
+}
+
+// Our own composition gives SDL's pixels where every rectangle lies on the logical screen (SDL squeezes a copy whose
+// source reaches past its picture).
+bool ComposableByOwnStretch(const HdLayerCopies& copies) {
+    return std::all_of(copies.interface_rects.begin(), copies.interface_rects.end(), InsideLogicalScreen) &&
+           std::all_of(copies.portrait_rects.begin(), copies.portrait_rects.end(), InsideLogicalScreen);
+}
+
+// The HD layer in the read-back HD world (`pixels`, 1408x960): the interface rectangles from the logical picture,
+// each logical pixel four times, then the portrait windows back from the HD world, as LayHdLayer draws it.
+void ComposeHdLayer(std::uint32_t* pixels, const std::vector<std::uint32_t>& logical, const HdLayerCopies& copies,
+                    std::vector<std::uint32_t>& kept) {
+    constexpr int kWide = kLogicalWidth * 2;
+    const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * kWide; };
+    kept.clear();
+    for (const SDL_Rect& rect : copies.portrait_rects) {
+        const SDL_Rect place = ScaleRect2x(rect);
+        for (int y = place.y; y < place.y + place.h; ++y)
+            kept.insert(kept.end(), row(y) + place.x, row(y) + place.x + place.w);
+    }
+    for (const SDL_Rect& rect : copies.interface_rects) {
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            const std::uint32_t* from = logical.data() + static_cast<std::size_t>(y) * kLogicalWidth;
+            std::uint32_t* top = row(2 * y);
+            std::uint32_t* bottom = row(2 * y + 1);
+            for (int x = rect.x; x < rect.x + rect.w; ++x) {
+                top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = from[x];
+            }
+        }
+    }
+    const std::uint32_t* back = kept.data();
+    for (const SDL_Rect& rect : copies.portrait_rects) {
+        const SDL_Rect place = ScaleRect2x(rect);
+        for (int y = place.y; y < place.y + place.h; ++y, back += place.w)
+            std::copy(back, back + place.w, row(y) + place.x);
+    }
+}
+
+// Reads the whole of a target back as ARGB8888 into `pixels` (width x height, no gaps).
+bool ReadTarget(SDL_Renderer* renderer, SDL_Texture* target, int width, int height, std::uint32_t* pixels) {
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    const SDL_Rect all{0, 0, width, height};
+    return SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels,
+                                width * static_cast<int>(sizeof *pixels)) == 0;
 }
 
 // The HD world in the map view only, under the frame picture and the map name banner at twice their size.
@@ -167,12 +216,15 @@ bool StretchIntoWindowSurface(SDL_Renderer* renderer, SDL_Texture* presentation_
         format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
     }
-    SDL_SetRenderTarget(renderer, source.picture);
-    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-    const SDL_Rect all{0, 0, width, height};
     std::uint32_t* pixels = PrepareStretchSource(cache, width, height);
-    const bool read = SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels,
-                                           width * static_cast<int>(sizeof *pixels)) == 0;
+    bool read = ReadTarget(renderer, source.picture, width, height, pixels);
+    if (read && source.interface_picture != nullptr) {
+        read = width == kLogicalWidth * 2 && height == kLogicalHeight * 2;
+        cache.interface_pixels.resize(static_cast<std::size_t>(kLogicalWidth) * kLogicalHeight);
+        read = read && ReadTarget(renderer, source.interface_picture, kLogicalWidth, kLogicalHeight,
+                                  cache.interface_pixels.data());
+        if (read) ComposeHdLayer(pixels, cache.interface_pixels, source.copies, cache.kept_pixels);
+    }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     if (!read || !UpdateWindowStretch(cache, source.doubled, whole.w, whole.h, mask)) return false;
@@ -257,9 +309,9 @@ bool OwnWindowStretchAvailable(SDL_Renderer* renderer, SDL_Texture* presentation
 
 PresentationSource DoubledLogicalSource(SDL_Renderer* renderer, SDL_Texture* logical_target,
                                         SDL_Texture* presentation_target, const WindowStretchCache& cache) {
-    if (OwnWindowStretchAvailable(renderer, presentation_target, cache)) return {logical_target, true};
+    if (OwnWindowStretchAvailable(renderer, presentation_target, cache)) return {logical_target, true, nullptr, {}};
     DoubleIntoPresentationTarget(renderer, logical_target, presentation_target);
-    return {presentation_target, false};
+    return {presentation_target, false, nullptr, {}};
 }
 
 void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentation_target,
@@ -275,8 +327,14 @@ void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentatio
     const SDL_Rect whole{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
                          static_cast<int>(place.h)};
     if (StretchIntoWindowSurface(renderer, presentation_target, source, whole, bars, cache)) return;
-    if (source.doubled) {
-        DoubleIntoPresentationTarget(renderer, source.picture, presentation_target);
+    if (source.doubled || source.interface_picture != nullptr) {
+        if (source.doubled) {
+            DoubleIntoPresentationTarget(renderer, source.picture, presentation_target);
+        } else {
+            SDL_SetRenderTarget(renderer, presentation_target);
+            SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+            LayHdLayer(renderer, source.picture, source.interface_picture, source.copies);
+        }
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     }
@@ -293,26 +351,32 @@ void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentatio
 }
 
 PresentationSource ComposePresentationTarget(ClientRun& run) {
-    if (IsHdPresentation(run)) {
-        // The HD world is copied without blending over the whole target, so the doubled logical picture under it
-        // would change no pixel (the head study is a login page, never shown with the HD world).
-        SDL_SetRenderTarget(run.renderer, run.presentation_target);
-        SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
-        LayHdLayer(run);
-        return {run.presentation_target, false};
-    }
-    const bool head_study = HeadStudyShown(run);
-    const bool hd_map_view = HdMapViewShown(run);
     // A capture run with the HD detail target, and the HD live capture, save the composed picture itself.
     const bool composition_captured =
         run.hd_detail_target != nullptr && (run.flags.capture_mode || !run.options.hd_live_capture.empty());
+    if (IsHdPresentation(run)) {
+        // The HD world is copied without blending over the whole target, so the doubled logical picture under it
+        // would change no pixel (the head study is a login page, never shown with the HD world).
+        PresentationSource source{run.hd_detail_target, false, run.logical_target,
+                                  ComputeHdLayerCopies(GetOcclusionRects(*run.ui), GetPortraitWindowRects(*run.ui))};
+        if (!composition_captured && ComposableByOwnStretch(source.copies) &&
+            OwnWindowStretchAvailable(run.renderer, run.presentation_target, run.window_stretch)) {
+            return source;
+        }
+        SDL_SetRenderTarget(run.renderer, run.presentation_target);
+        SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
+        LayHdLayer(run.renderer, run.hd_detail_target, run.logical_target, source.copies);
+        return {run.presentation_target, false, nullptr, {}};
+    }
+    const bool head_study = HeadStudyShown(run);
+    const bool hd_map_view = HdMapViewShown(run);
     if (!head_study && !hd_map_view && !composition_captured) {
         return DoubledLogicalSource(run.renderer, run.logical_target, run.presentation_target, run.window_stretch);
     }
     DoubleIntoPresentationTarget(run.renderer, run.logical_target, run.presentation_target);
     if (head_study) DrawHeadStudyFigures(run);
     if (hd_map_view) LayHdMapView(run);
-    return {run.presentation_target, false};
+    return {run.presentation_target, false, nullptr, {}};
 }
 
 void PresentFrame(ClientRun& run, FrameMarks& marks) {

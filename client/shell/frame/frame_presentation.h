@@ -16,13 +16,6 @@ struct ClientRun;
 struct FrameMarks;
 struct WindowStretchCache;
 
-// What the window's letterbox is stretched from: the composed presentation target, or the logical target to be
-// stretched as if doubled into it (the doubling is then drawn only where SDL has to stretch).
-struct PresentationSource {
-    SDL_Texture* picture = nullptr;
-    bool doubled = false;
-};
-
 // The four interface bands around the map view of the logical screen.
 inline constexpr SDL_Rect kInterfaceBands[] = {
     {0, 0, 704, 12}, {0, 372, 704, 108}, {0, 12, 14, 360}, {486, 12, 218, 360}};
@@ -38,6 +31,17 @@ struct HdLayerCopies {
     std::vector<SDL_Rect> portrait_rects;
 };
 HdLayerCopies ComputeHdLayerCopies(const std::vector<SDL_Rect>& occlusions, const std::vector<SDL_Rect>& portraits);
+
+// What the window's letterbox is stretched from: the composed presentation target, the logical target to be
+// stretched as if doubled into it, or the HD layer to be composed by our own stretch from its parts (the HD world in
+// `picture`, the interface rectangles of `copies` from `interface_picture`). Where SDL has to stretch, the doubling
+// or the HD layer is drawn into the presentation target first.
+struct PresentationSource {
+    SDL_Texture* picture = nullptr;
+    bool doubled = false;
+    SDL_Texture* interface_picture = nullptr;
+    HdLayerCopies copies;
+};
 
 // Copies a rectangle of the logical target to twice its coordinates in the bound target.
 void BlitScaled2x(SDL_Renderer* renderer, SDL_Texture* logical_target, const SDL_Rect& rect);

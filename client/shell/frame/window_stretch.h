@@ -43,6 +43,9 @@ struct WindowStretchCache {
     std::vector<int> changed_low;         // each source row's first and last changed column this frame
     std::vector<int> changed_high;
     bool output_valid = false;
+    // Room for the caller's own composing of the picture (the interface's pixels, parts kept aside).
+    std::vector<std::uint32_t> interface_pixels;
+    std::vector<std::uint32_t> kept_pixels;
     // The surface that a software renderer without a window draws into (the test kit's runs), written as a window's.
     SDL_Surface* windowless_surface = nullptr;
 };

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "client/shell/preview/capture_mode.h"
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/support/sample_client_run.h"
 
@@ -43,6 +48,34 @@ void Fill(SDL_Renderer* renderer, SDL_Texture* target, Uint8 r, Uint8 g, Uint8 b
     SDL_RenderClear(renderer);
 }
 
+// A picture of many coloured rectangles, so that every doubled or moved pixel shows.
+void Paint(SDL_Renderer* renderer, SDL_Texture* target, std::uint32_t seed) {
+    SDL_SetRenderTarget(renderer, target);
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
+    std::uint32_t state = seed;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 1664525u + 1013904223u;
+        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(state >> 24), static_cast<Uint8>(state >> 16),
+                               static_cast<Uint8>(state >> 8), 255);
+        const SDL_Rect rect{static_cast<int>(state % static_cast<std::uint32_t>(width)),
+                            static_cast<int>((state >> 11) % static_cast<std::uint32_t>(height)),
+                            1 + static_cast<int>((state >> 5) % 61), 1 + static_cast<int>((state >> 17) % 47)};
+        SDL_RenderFillRect(renderer, &rect);
+    }
+}
+
+std::vector<Uint32> WindowPixels(SDL_Renderer* renderer) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+    return pixels;
+}
+
 TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCovers) {
     SampleClientRun sample(1920, 1080, 1, true);
     ASSERT_TRUE(sample.ready) << sample.error;
@@ -53,7 +86,10 @@ TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCo
     Fill(renderer, run.logical_target, 0x20, 0x40, 0x60);
     Fill(renderer, run.hd_detail_target, 0xA0, 0x10, 0x10);
 
-    const PresentationSource source = ComposePresentationTarget(run);
+    // SDL's composition in the presentation target, as where our own stretch does not serve the window.
+    SDL_Surface* const surface = std::exchange(run.window_stretch.windowless_surface, nullptr);
+    PresentationSource source = ComposePresentationTarget(run);
+    ASSERT_EQ(source.picture, run.presentation_target);
     const struct {
         int x;
         int y;
@@ -76,6 +112,27 @@ TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCo
     EXPECT_EQ(PixelAt(renderer, nullptr, 100, 540), 0x000000u);
     EXPECT_EQ(PixelAt(renderer, nullptr, 168 + 2, 540), 0x204060u);
     EXPECT_EQ(PixelAt(renderer, nullptr, 960, 540), 0xA01010u);
+
+    // Our own stretch composes the same picture from its parts, with a portrait window showing the HD world through
+    // a dialog: the window gets the same pixels as from SDL's composition.
+    run.ui->dialog_kind = DialogKind::NpcMenu;
+    run.ui->npc_portrait_is_character = true;
+    ASSERT_FALSE(GetPortraitWindowRects(*run.ui).empty());
+    GetOcclusionRects(*run.ui).push_back(GetDialogRect(*run.ui));
+    Paint(renderer, run.logical_target, 5);
+    Paint(renderer, run.hd_detail_target, 9);
+    source = ComposePresentationTarget(run);
+    CopyPresentationIntoWindow(renderer, run.presentation_target, source, run.window_stretch);
+    const std::vector<Uint32> by_sdl = WindowPixels(renderer);
+    run.window_stretch.windowless_surface = surface;
+    source = ComposePresentationTarget(run);
+    EXPECT_EQ(source.picture, run.hd_detail_target);
+    EXPECT_EQ(source.interface_picture, run.logical_target);
+    CopyPresentationIntoWindow(renderer, run.presentation_target, source, run.window_stretch);
+    EXPECT_TRUE(WindowPixels(renderer) == by_sdl);
+    // A rectangle reaching past the screen leaves the composition to SDL.
+    GetOcclusionRects(*run.ui).push_back({690, 470, 30, 30});
+    EXPECT_EQ(ComposePresentationTarget(run).picture, run.presentation_target);
 }
 
 TEST(FramePresentation, APlainDoubledPictureIsDrawnOnlyWhereACaptureSavesIt) {
