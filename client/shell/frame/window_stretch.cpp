@@ -179,11 +179,8 @@ StretchTaps ComputeStretchTaps(int source, int output, bool doubled) {
 }
 
 std::uint32_t* PrepareStretchSource(WindowStretchCache& cache, int width, int height) {
-    if (width != cache.source_width || height != cache.source_height) {
-        cache.source_width = width;
-        cache.source_height = height;
-        cache.output_valid = false;
-    }
+    cache.source_width = width;
+    cache.source_height = height;
     cache.source.resize(static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height)));
     return cache.source.data();
 }
@@ -199,9 +196,8 @@ bool UpdateWindowStretch(WindowStretchCache& cache, bool doubled, int output_wid
         return false;
     }
     const bool same_taps = cache.doubled == doubled && cache.output_width == output_width &&
-                           cache.output_height == output_height &&
-                           cache.columns.first.size() == static_cast<std::size_t>(output_width) &&
-                           cache.tapped_width == width && cache.tapped_height == height;
+                           cache.output_height == output_height && cache.tapped_width == width &&
+                           cache.tapped_height == height;
     const bool whole = !cache.output_valid || !same_taps || cache.mask != mask;
     if (!same_taps) {
         cache.doubled = doubled;

@@ -32,7 +32,7 @@ struct WindowStretchCache {
     int output_width = 0;
     int output_height = 0;
     std::uint32_t mask = 0;
-    int tapped_width = 0;  // the picture size the taps were made for
+    int tapped_width = 0;  // the picture size the taps and `output` were made for
     int tapped_height = 0;
     StretchTaps columns;
     StretchTaps rows;
@@ -57,8 +57,8 @@ std::uint32_t* PrepareStretchSource(WindowStretchCache& cache, int width, int he
 // Brings `cache.output` up to date with the picture in `cache.source` stretched over `output_width` x
 // `output_height` (`doubled`: the picture is stretched as if doubled first), each pixel ANDed with `mask`. Only the
 // output pixels that sample a changed source pixel are made again; a change of any size, of `doubled` or of `mask`
-// makes all of them. Returns false, keeping nothing, where the sizes are out of what the stretch takes (under 2 or
-// over 65535 pixels on an axis).
+// makes all of them. Returns false, keeping nothing, where the sizes are out of what the stretch takes (a source
+// under 2 pixels on an axis, an output under 1, or either over 16384).
 bool UpdateWindowStretch(WindowStretchCache& cache, bool doubled, int output_width, int output_height,
                          std::uint32_t mask);
 
