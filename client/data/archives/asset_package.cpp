@@ -8,8 +8,11 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "client/data/archives/file_name_case.h"
 #include "client/data/archives/format_keys.h"
@@ -32,8 +35,9 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr unsigned kMaxUnpackWorkers = 4;
 // Encrypted bytes read ahead of the workers; a larger entry still goes, alone.
 constexpr std::uint64_t kMaxBytesInFlight = 64ull << 20;
-// A worker keeps its inflate buffer for the next entry up to this size, which spares the fresh pages.
-constexpr std::size_t kKeptInflateBuffer = 64u << 20;
+// An entry is inflated and written in pieces of this size: a buffer of the whole file would cost more in fresh pages
+// than the inflating itself, and a piece that stays in the cache is written to the file at once.
+constexpr std::size_t kInflatePiece = 1u << 20;
 
 constexpr std::uint32_t kNoFailure = std::numeric_limits<std::uint32_t>::max();
 
@@ -73,22 +77,129 @@ fs::path StoredPathToRelative(std::string_view stored) {
     return path;
 }
 
-// Writes one entry below the root. A later entry with the same path replaces the file; no link is written through.
-bool WriteEntry(const fs::path& root, std::string_view stored_path, std::span<const std::uint8_t> content,
-                std::string& error) {
-    const fs::path target = root / StoredPathToRelative(stored_path);
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-        error = "Tidak dapat membuat folder aset sementara: " + ec.message();
+// Where an entry's bytes go: its file below the root, made on the first bytes (or at the end, for an empty file).
+// A later entry with the same path replaces the file; no link is written through. After the first failure to write,
+// the rest of the bytes are dropped: the entry's decoding goes on, as its failure comes first one by one.
+class EntryFile {
+public:
+    EntryFile(const fs::path& root, std::string_view stored_path)
+        : target_(root / StoredPathToRelative(stored_path)), stored_path_(stored_path) {}
+    EntryFile(const EntryFile&) = delete;
+    EntryFile& operator=(const EntryFile&) = delete;
+    ~EntryFile() { Discard(); }
+
+    void Write(std::span<const std::uint8_t> bytes) {
+        if (!failure_.empty() || (fd_ < 0 && !Open())) return;
+        if (!platform::WriteAll(fd_, bytes.data(), bytes.size())) Fail();
+    }
+
+    // Ends the file. False, with the reason, when any of it could not be written; nothing is left of it then.
+    bool Finish(std::string& error) {
+        if (failure_.empty() && fd_ < 0) Open();
+        if (fd_ >= 0) {
+            const bool closed = platform::CloseDescriptor(std::exchange(fd_, -1));
+            if (!closed && failure_.empty()) {
+                platform::RemoveFile(target_);
+                Fail();
+            }
+        }
+        if (failure_.empty()) return true;
+        error = std::move(failure_);
         return false;
     }
-    const int fd = platform::RewriteFile(target, 0600);
-    bool ok = fd >= 0 && platform::WriteAll(fd, content.data(), content.size());
-    if (fd >= 0) ok = platform::CloseDescriptor(fd) && ok;
-    if (!ok) {
-        if (fd >= 0) platform::RemoveFile(target);
-        error = "Tidak dapat menulis aset sementara: " + std::string(stored_path);
+
+    // Drops the file: its entry failed.
+    void Discard() {
+        if (fd_ < 0) return;
+        platform::CloseQuietly(std::exchange(fd_, -1));
+        platform::RemoveFile(target_);
+    }
+
+private:
+    fs::path target_;
+    std::string_view stored_path_;
+    int fd_ = -1;
+    std::string failure_;
+
+    bool Open() {
+        std::error_code ec;
+        fs::create_directories(target_.parent_path(), ec);
+        if (ec) {
+            failure_ = "Tidak dapat membuat folder aset sementara: " + ec.message();
+            return false;
+        }
+        fd_ = platform::RewriteFile(target_, 0600);
+        if (fd_ < 0) Fail();
+        return fd_ >= 0;
+    }
+
+    void Fail() {
+        Discard();
+        failure_ = "Tidak dapat menulis aset sementara: " + std::string(stored_path_);
+    }
+};
+
+// Undoes the compression header of a decrypted version-2 entry and hands the file's bytes to `file`, a zlib entry
+// piece by piece through `piece` (kInflatePiece bytes). False, with the reason, when the content is not what its
+// header says; the bytes handed over until then are to be discarded.
+bool DecodeAssetContent(std::span<const std::uint8_t> data, std::uint8_t* piece, EntryFile& file, std::string& error) {
+    if (data.size() <= 8) {
+        error = "Header kompresi aset terpotong.";
+        return false;
+    }
+    const std::uint64_t raw_length = ReadLe64(data.data());
+    if (raw_length > kMaxAssetDataLength) {
+        error = "Ukuran dekompresi aset tidak valid.";
+        return false;
+    }
+    const std::uint8_t method = data[8];
+    if (method == kAssetStored) {
+        if (data.size() - kAssetCompressionHeaderSize != raw_length) {
+            error = "Ukuran aset mentah tidak sesuai.";
+            return false;
+        }
+        file.Write(data.subspan(kAssetCompressionHeaderSize));
+        return true;
+    }
+    if (method != kAssetZlib || raw_length == 0) {
+        error = "Metode kompresi aset tidak dikenal.";
+        return false;
+    }
+    const ZlibFunctions& zlib = GetPackageZlib();
+    if (!zlib.inflate_init || !zlib.inflate || !zlib.inflate_end) {
+        error = "TavriZ.dll tidak tersedia untuk membuka aset.";
+        return false;
+    }
+    const std::uint64_t packed_size = data.size() - kAssetCompressionHeaderSize;
+    const char* corrupt = "Aset terkompresi rusak atau ukurannya tidak sesuai.";
+    if (raw_length > packed_size * kMaxInflateRatio || !FitsZlibLength(raw_length) ||
+        packed_size > std::numeric_limits<uInt>::max()) {
+        error = corrupt;
+        return false;
+    }
+    z_stream stream{};
+    if (zlib.inflate_init(&stream, ZLIB_VERSION, static_cast<int>(sizeof stream)) != Z_OK) {
+        error = corrupt;
+        return false;
+    }
+    // zlib's input pointer is not const in every version of its header; it only reads through it.
+    stream.next_in = const_cast<Bytef*>(data.data() + kAssetCompressionHeaderSize);
+    stream.avail_in = static_cast<uInt>(packed_size);
+    // The stream must end exactly at the raw length: more bytes than that are never asked for, fewer fail.
+    std::uint64_t left = raw_length;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        const auto room = static_cast<uInt>(std::min<std::uint64_t>(left, kInflatePiece));
+        stream.next_out = piece;
+        stream.avail_out = room;
+        status = zlib.inflate(&stream, Z_NO_FLUSH);
+        const std::size_t made = room - stream.avail_out;
+        left -= made;
+        if (made != 0) file.Write({piece, made});
+    }
+    zlib.inflate_end(&stream);
+    if (status != Z_STREAM_END || left != 0) {
+        error = corrupt;
         return false;
     }
     return true;
@@ -198,8 +309,8 @@ struct Unpacking {
     }
 };
 
-// Decrypts and decodes one entry, then writes it. Runs unlocked; reports each step under the lock.
-void UnpackEntry(Unpacking& unpacking, ReadEntry& entry, InflateBuffer& inflated) {
+// Decrypts one entry and writes it as it is decoded. Runs unlocked; reports each step under the lock.
+void UnpackEntry(Unpacking& unpacking, ReadEntry& entry, std::uint8_t* piece) {
     std::vector<std::uint8_t> plain;
     unsigned long status = 0;
     // The stored path is authenticated data: a changed path fails like changed content.
@@ -208,29 +319,34 @@ void UnpackEntry(Unpacking& unpacking, ReadEntry& entry, InflateBuffer& inflated
         reinterpret_cast<const std::uint8_t*>(entry.stored_path.data()), entry.stored_path.size(), &status);
     std::vector<std::uint8_t>().swap(entry.cipher);
     std::string reason;
-    std::span<const std::uint8_t> content = plain;
+    EntryFile file(unpacking.root, entry.stored_path);
     if (!decrypted) {
         reason = DecryptFailureText(status) + " File: " + entry.stored_path;
-    } else if (unpacking.version == 2 && !DecodeAssetContent(plain, inflated, content, reason)) {
+    } else if (unpacking.version == 1) {
+        file.Write(plain);
+    } else if (!DecodeAssetContent(plain, piece, file, reason)) {
         reason += " File: " + entry.stored_path;
+    }
+    if (!reason.empty()) {
+        file.Discard();
+        std::lock_guard lock(unpacking.mutex);
+        return unpacking.Fail(entry.index, std::move(reason));
     }
     {
         std::lock_guard lock(unpacking.mutex);
-        if (!reason.empty()) return unpacking.Fail(entry.index, std::move(reason));
         unpacking.stages[entry.index] = EntryStage::Decoded;
         unpacking.progress.notify_all();
-        // A lower entry failed, or the unpacking was cancelled after this one was decoded.
+        // A lower entry failed, or the unpacking was cancelled after this one was decoded: the folder goes.
         if (entry.index >= unpacking.failed_entry) return;
     }
-    const bool written = WriteEntry(unpacking.root, entry.stored_path, content, reason);
-    if (inflated.capacity > kKeptInflateBuffer) inflated = {};
+    const bool written = file.Finish(reason);
     std::lock_guard lock(unpacking.mutex);
     if (!written) return unpacking.Fail(entry.index, std::move(reason));
     unpacking.stages[entry.index] = EntryStage::Written;
 }
 
 void RunUnpackWorker(Unpacking& unpacking) {
-    InflateBuffer inflated;
+    const auto piece = std::make_unique_for_overwrite<std::uint8_t[]>(kInflatePiece);
     std::unique_lock lock(unpacking.mutex);
     while (true) {
         unpacking.work.wait(lock, [&] { return unpacking.closing || !unpacking.queue.empty(); });
@@ -241,7 +357,7 @@ void RunUnpackWorker(Unpacking& unpacking) {
         const std::uint64_t size = entry.data_length;
         if (entry.index < unpacking.failed_entry) {
             lock.unlock();
-            UnpackEntry(unpacking, entry, inflated);
+            UnpackEntry(unpacking, entry, piece.get());
             lock.lock();
         }
         unpacking.bytes_in_flight -= size;
@@ -404,59 +520,6 @@ private:
 };
 
 }  // namespace
-
-bool DecodeAssetContent(std::span<const std::uint8_t> data, InflateBuffer& inflated,
-                        std::span<const std::uint8_t>& content, std::string& error) {
-    content = {};
-    if (data.size() <= 8) {
-        error = "Header kompresi aset terpotong.";
-        return false;
-    }
-    const std::uint64_t raw_length = ReadLe64(data.data());
-    if (raw_length > kMaxAssetDataLength) {
-        error = "Ukuran dekompresi aset tidak valid.";
-        return false;
-    }
-    const std::uint8_t method = data[8];
-    if (method == kAssetStored) {
-        if (data.size() - kAssetCompressionHeaderSize != raw_length) {
-            error = "Ukuran aset mentah tidak sesuai.";
-            return false;
-        }
-        content = data.subspan(kAssetCompressionHeaderSize);
-        return true;
-    }
-    if (method != kAssetZlib || raw_length == 0) {
-        error = "Metode kompresi aset tidak dikenal.";
-        return false;
-    }
-    const ZlibFunctions& zlib = GetPackageZlib();
-    if (!zlib.uncompress) {
-        error = "TavriZ.dll tidak tersedia untuk membuka aset.";
-        return false;
-    }
-    const std::uint64_t packed_size = data.size() - kAssetCompressionHeaderSize;
-    if (raw_length > packed_size * kMaxInflateRatio || !FitsZlibLength(raw_length) || !FitsZlibLength(packed_size)) {
-        error = "Aset terkompresi rusak atau ukurannya tidak sesuai.";
-        return false;
-    }
-    const auto raw_size_wanted = static_cast<std::size_t>(raw_length);
-    if (inflated.capacity < raw_size_wanted) {
-        inflated.bytes.reset();
-        // Left unfilled: zlib writes every byte that is used.
-        inflated.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(raw_size_wanted);
-        inflated.capacity = raw_size_wanted;
-    }
-    uLongf raw_size = static_cast<uLongf>(raw_length);
-    if (zlib.uncompress(inflated.bytes.get(), &raw_size, data.data() + kAssetCompressionHeaderSize,
-                        static_cast<uLong>(packed_size)) != Z_OK ||
-        raw_size != raw_length) {
-        error = "Aset terkompresi rusak atau ukurannya tidak sesuai.";
-        return false;
-    }
-    content = std::span<const std::uint8_t>(inflated.bytes.get(), raw_size_wanted);
-    return true;
-}
 
 bool ExtractAssetPackage(const fs::path& package, ExtractedAssets& assets, const LoadingProgressCallback& progress,
                          std::string& error) {

@@ -6,10 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "client/data/archives/asset_folder.h"
 
@@ -35,15 +32,3 @@ using LoadingProgressCallback = std::function<bool(std::uint32_t done, std::uint
 // called on the calling thread.
 bool ExtractAssetPackage(const std::filesystem::path& package, ExtractedAssets& assets,
                          const LoadingProgressCallback& progress, std::string& error);
-
-// Room for inflated entries, kept from one entry to the next. Growing it leaves the bytes unfilled: filling them
-// first would cost as much as the inflating.
-struct InflateBuffer {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t capacity = 0;
-};
-
-// Undoes the compression header of a decrypted version-2 entry; `content` then views the file's bytes, which live
-// in `data` for a stored entry and in `inflated` for a zlib entry.
-bool DecodeAssetContent(std::span<const std::uint8_t> data, InflateBuffer& inflated,
-                        std::span<const std::uint8_t>& content, std::string& error);

@@ -4,12 +4,18 @@
 
 namespace {
 
-ZlibFunctions Bind(bool with_compression) {
+enum class Binding { Package, MapCache };
+
+ZlibFunctions Bind(Binding binding) {
     ZlibFunctions functions;
     void* library = platform::LoadProgramLibrary(platform::ProgramFile::Zlib);
     if (!library) return functions;
-    functions.uncompress = platform::FindLibraryFunctionAs<decltype(&::uncompress)>(library, "uncompress");
-    if (with_compression) {
+    if (binding == Binding::Package) {
+        functions.inflate_init = platform::FindLibraryFunctionAs<decltype(&::inflateInit_)>(library, "inflateInit_");
+        functions.inflate = platform::FindLibraryFunctionAs<decltype(&::inflate)>(library, "inflate");
+        functions.inflate_end = platform::FindLibraryFunctionAs<decltype(&::inflateEnd)>(library, "inflateEnd");
+    } else {
+        functions.uncompress = platform::FindLibraryFunctionAs<decltype(&::uncompress)>(library, "uncompress");
         functions.compress2 = platform::FindLibraryFunctionAs<decltype(&::compress2)>(library, "compress2");
         functions.compress_bound =
             platform::FindLibraryFunctionAs<decltype(&::compressBound)>(library, "compressBound");
@@ -21,11 +27,11 @@ ZlibFunctions Bind(bool with_compression) {
 
 // A function-local static is initialised once, also when two threads ask at the same time.
 const ZlibFunctions& GetPackageZlib() {
-    static const ZlibFunctions functions = Bind(false);
+    static const ZlibFunctions functions = Bind(Binding::Package);
     return functions;
 }
 
 const ZlibFunctions& GetMapCacheZlib() {
-    static const ZlibFunctions functions = Bind(true);
+    static const ZlibFunctions functions = Bind(Binding::MapCache);
     return functions;
 }

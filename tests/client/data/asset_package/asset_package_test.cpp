@@ -413,6 +413,33 @@ TEST_F(AssetPackage, CompressionHeadersAreChecked) {
     RemoveExtractedAssets(assets);
 }
 
+// An entry is inflated and written a piece at a time: a file of several pieces comes out whole, and its raw length
+// is held to the byte also when the stream ends at a piece's edge.
+TEST_F(AssetPackage, AnEntryLargerThanOnePieceIsWrittenWhole) {
+    for (const std::size_t size : {std::size_t{3} << 20, (std::size_t{5} << 19) + 3}) {
+        std::vector<std::uint8_t> content(size);
+        for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<std::uint8_t>((i * 7 + i / 4093) % 251);
+        std::vector<std::uint8_t> deflated(compressBound(static_cast<uLong>(size)));
+        auto deflated_size = static_cast<uLongf>(deflated.size());
+        ASSERT_EQ(compress2(deflated.data(), &deflated_size, content.data(), static_cast<uLong>(size), 6), Z_OK);
+        deflated.resize(deflated_size);
+        auto package = [&](std::uint64_t raw_length) {
+            return RawPackage(2, {{"data/client/Xint.dat", CompressionHeader(raw_length, kAssetZlib, deflated)},
+                                  {"config/server.ini", CompressionHeader(0, kAssetStored)},
+                                  {"config/window.ini", CompressionHeader(0, kAssetStored)}});
+        };
+        ExtractedAssets assets;
+        std::string error;
+        ASSERT_TRUE(ExtractAssetPackage(WritePackage(package(size)), assets, {}, error)) << error;
+        EXPECT_TRUE(TempFolder::Read(assets.data_folder / "Xint.dat") == Text(content)) << size;
+        RemoveExtractedAssets(assets);
+        for (const std::uint64_t wrong : {size - 1, size + 1}) {
+            ExpectFailure(package(wrong),
+                          "Aset terkompresi rusak atau ukurannya tidak sesuai. File: data/client/Xint.dat");
+        }
+    }
+}
+
 TEST_F(AssetPackage, EveryRequiredFileMustBeThere) {
     for (const char* left_out : {"data/client/Xint.dat", "config/server.ini", "config/window.ini"}) {
         std::vector<AssetPackageFile> files;
