@@ -28,6 +28,14 @@ bool DecodeTile(const SpriteBank& bank, const TileRef& tile, std::uint64_t phase
     return DecodeBankFrame(bank, tile.frame, GetTileFramePalette(bank, tile.frame), 0, phase, picture, error);
 }
 
+// A floor tile without a see-through pixel is copied as it is: blending it gives the same pixels at a multiple of
+// the cost (SDL's software renderer blends scaled copies a pixel at a time).
+void SetFloorTileBlending(SDL_Texture* texture, const ArgbImage& picture) {
+    const bool opaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                    [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 // One count for every store, so that a store made anew (a reload) never repeats a stamp an old one gave.
 void StampFloorTiles(WorldTextureCaches& caches) {
     static std::atomic<std::uint64_t> count{0};
@@ -83,7 +91,10 @@ SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool i
     if (!DecodeTile(bank, tile, phase, picture)) return nullptr;
     if (held != nullptr && RefillArgbTexture(held, picture)) {
         view.textures.tile_phases[phase_key] = phase;
-        if (!is_object) StampFloorTiles(view.textures);
+        if (!is_object) {
+            SetFloorTileBlending(held, picture);
+            StampFloorTiles(view.textures);
+        }
         return held;
     }
     // A first picture, or one that no longer fits the old texture (the bank was read again).
@@ -92,7 +103,10 @@ SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool i
     if (held != nullptr) SDL_DestroyTexture(held);
     cache[key] = made;
     if (tile.extension) view.textures.tile_phases[phase_key] = phase;
-    if (!is_object) StampFloorTiles(view.textures);
+    if (!is_object) {
+        SetFloorTileBlending(made, picture);
+        StampFloorTiles(view.textures);
+    }
     return made;
 }
 

@@ -37,7 +37,8 @@ std::uint64_t GetTilePhase(const SpriteBank& bank, const TileRef& tile, std::uin
 // With `creation_budget` each creation or refresh costs one unit; an exhausted budget returns what the cache
 // holds, a stale phase included, or none. None for a frame beyond its bank, a bank without palettes, a frame that
 // does not decode, or a texture SDL cannot make; no failure is cached. Making or refilling a floor tile texture
-// gives the caches a new floor-tiles stamp.
+// gives the caches a new floor-tiles stamp. A floor tile texture without a see-through pixel does not blend (the
+// same pixels, copied faster): a copy with an alpha modulation sets blending for its own time.
 SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool is_object, std::uint64_t tile_id,
                                int* creation_budget = nullptr);
 

@@ -59,10 +59,15 @@ void CopyWithOpacity(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
         SDL_RenderCopy(renderer, texture, nullptr, &destination);
         return;
     }
-    // The tile textures are shared with the scene, so the modulation goes back at once.
+    // The tile textures are shared with the scene, so the modulation goes back at once; an opaque floor tile does
+    // not blend by itself.
+    SDL_BlendMode blending = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blending);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, opacity);
     SDL_RenderCopy(renderer, texture, nullptr, &destination);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, blending);
 }
 
 void DrawMarker(SDL_Renderer* renderer, std::int32_t x, std::int32_t y, const MarkerColours& colours,

@@ -186,6 +186,28 @@ TEST(TileTextures, SeeThroughPicturesStartOverPast512) {
 
 // Base (left) and extension (right) stripes tile at the clocks 0, 500 and 1000, one row each: the base stays,
 // the extension's stripes move one place per row.
+// Opaque floor tiles are copied without blending (the same pixels, faster); one with see-through pixels must still
+// show what lies under them, drawn at the HD scale and unscaled.
+TEST(TileTextures, AFloorTileWithSeeThroughPixelsStillShowsWhatLiesUnder) {
+    TileWorld w;
+    KitSprites tiles = CyclingTiles();
+    tiles.frames[2].indices.assign(std::size_t{24} * 24, 60);
+    std::fill_n(tiles.frames[2].indices.begin(), 24 * 12, std::uint8_t{0});  // the upper half see-through
+    std::string error;
+    ASSERT_TRUE(MakeKitBank(tiles, w.view.tile_bank, error)) << error;
+    for (const int side : {24, 48}) {
+        SCOPED_TRACE(side);
+        const SDL_Rect place{0, 0, side, side};
+        w.Clear({200, 0, 0, 255});
+        SDL_RenderCopy(w.Renderer(), GetMapTileTexture(w.world, w.Renderer(), false, 2), nullptr, &place);
+        EXPECT_EQ(w.PixelAt(side / 2, side / 4), 0xFFC80000u);
+        EXPECT_EQ(w.PixelAt(side / 2, side * 3 / 4), KitColour(0, 60));
+        w.Clear({200, 0, 0, 255});
+        SDL_RenderCopy(w.Renderer(), GetMapTileTexture(w.world, w.Renderer(), false, 0), nullptr, &place);
+        EXPECT_EQ(w.PixelAt(side / 2, side / 4), KitColour(0, kCycleFirst));
+    }
+}
+
 TEST(TileTextures, GoldenCycleOfBaseAndExtensionTiles) {
     TileWorld w;
     w.Clear();
