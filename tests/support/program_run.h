@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "platform/spawn.h"
 
 #ifdef _WIN32
@@ -189,6 +190,23 @@ inline std::filesystem::path BuildProgram(const std::string& name) {
 #endif
 }
 #endif
+
+// Copies a program that the build made into `folder` and returns the copy. On Windows the libraries that the system
+// looks for beside the program (SDL2, SDL2_mixer, zlib) come along, as an install holds them: without one of them
+// the copy cannot start. On Linux they come from the system.
+inline std::filesystem::path CopyBuildProgram(const std::filesystem::path& program,
+                                              const std::filesystem::path& folder) {
+    const std::filesystem::path copy = folder / program.filename();
+    std::filesystem::copy_file(program, copy);
+#ifdef _WIN32
+    for (const platform::ProgramFile library :
+         {platform::ProgramFile::Sdl2, platform::ProgramFile::Sdl2Mixer, platform::ProgramFile::Zlib}) {
+        const std::string name(platform::FileNameOf(library));
+        std::filesystem::copy_file(program.parent_path() / name, folder / name);
+    }
+#endif
+    return copy;
+}
 
 // Output with the CR LF line ends of a Windows program as plain LF, so that one expected text serves both systems.
 inline std::string WithLfLineEnds(std::string text) {

@@ -16,15 +16,7 @@ StagedInstall::StagedInstall(bool package) {
 #else
     fs::copy(kSampleInstall, Root(), fs::copy_options::recursive | fs::copy_options::create_hard_links);
 #endif
-    fs::copy_file(kBuildBin / kClientName, Client());
-#ifdef _WIN32
-    // The libraries that Windows looks for beside the program.
-    for (const platform::ProgramFile library :
-         {platform::ProgramFile::Sdl2, platform::ProgramFile::Sdl2Mixer, platform::ProgramFile::Zlib}) {
-        const std::string name(platform::FileNameOf(library));
-        fs::copy_file(kBuildBin / name, Root() / name);
-    }
-#endif
+    CopyBuildProgram(kBuildBin / kClientName, Root());
     if (!package) fs::remove(Root() / "Tavri.tca");
     for (const char* folder : {"tmp", "user", "work"}) fs::create_directories(folder_ / folder);
 }

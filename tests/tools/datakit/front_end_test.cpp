@@ -145,11 +145,7 @@ TEST(FrontEnd, FindsTheDataFolderBesideTheProgramFromAnotherFolder) {
     const fs::path data = program_folder / "data" / "client";
     fs::create_directories(data);
     fs::create_directories(temp / "elsewhere");
-    const fs::path program = program_folder / kProgram.filename();
-    fs::copy_file(kProgram, program);
-#ifdef _WIN32
-    fs::copy_file(kProgram.parent_path() / "SDL2.dll", program_folder / "SDL2.dll");  // the library it loads
-#endif
+    const fs::path program = CopyBuildProgram(kProgram, program_folder);
     for (const char* name : kRequiredArchives) {
         std::string error;
         ASSERT_TRUE(SaveDatArchive(data / name, {{"A.BIN", {1}}, {"B.BIN", {2}}}, error)) << error;
