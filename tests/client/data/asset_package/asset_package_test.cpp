@@ -181,8 +181,11 @@ TEST_F(AssetPackage, ManyEntriesGiveTheFilesAndCallsOfUnpackingThemOneByOne) {
         if (file.path.find("again") != std::string::npos || file.path.find("AGAIN") != std::string::npos) continue;
         EXPECT_EQ(TempFolder::Read(assets.root / file.path), Text(file.content)) << file.path;
     }
+#ifdef _WIN32
+    // Both spellings name one file on a case-blind file system: the later entry replaces the three before it.
+    EXPECT_EQ(TempFolder::Read(assets.data_folder / "again.bin"), "other case");
+#else
     EXPECT_EQ(TempFolder::Read(assets.data_folder / "again.bin"), "33");  // the last of the three
-#ifndef _WIN32
     EXPECT_EQ(TempFolder::Read(assets.data_folder / "AGAIN.bin"), "other case");
 #endif
     RemoveExtractedAssets(assets);
