@@ -97,7 +97,7 @@ void BM_WalkingFrameHd968x660(benchmark::State& state) {
 BENCHMARK(BM_WalkingFrameHd968x660)->Unit(benchmark::kMillisecond);
 
 // Busy HD frames while a Ctrl+F5 reload reads the assets on its worker, the reload's steps taken between frames as
-// the frame loop takes them. One iteration is one reload from the request until its stores are in place; the figure
+// the frame loop takes them, on a map the server sent (the scene stays). One iteration is one reload from the request until its stores are in place; the figure
 // to watch is the longest frame (`longest_frame_ms`, over every reload; the first reload of the run, with the files
 // least likely in the system's cache, apart as `first_longest_frame_ms`).
 void BM_ReloadFramesHd968x660(benchmark::State& state) {
@@ -105,11 +105,18 @@ void BM_ReloadFramesHd968x660(benchmark::State& state) {
     if (!busy.ready) return state.SkipWithError("no sample install");
     ClientRun& run = busy.sample.Run();
     run.character_data_path = run.data_folder / "char.dat";
-    // The first frame makes the textures the scene needs; it is no frame of a reload.
-    FrameMarks warm;
-    DrawFrame(run, warm);
-    PresentFrame(run, warm);
+    // On a map the server sent, as a player's reload is: the busy scene stays through every reload.
+    run.map_change.current_map = 1;
+    // The frames of one round of the animations make the textures the scene needs; they are no frames of a reload.
     std::uint64_t frame = 0;
+    for (; frame < 25; ++frame) {
+        run.world->clock_ms = kClock + frame * 16;
+        run.loop.animation_tick = frame * 16;
+        AdvanceEffects(*run.effects, 16);
+        FrameMarks warm;
+        DrawFrame(run, warm);
+        PresentFrame(run, warm);
+    }
     double longest = 0.0;
     double first_longest = 0.0;
     double frames = 0.0;

@@ -259,24 +259,13 @@ SDL_Texture* DoubledFramePicture(ClientRun& run) {
     if (image.width == 0 || image.height == 0 || image.pixels.size() != std::size_t{image.width} * image.height) {
         return nullptr;
     }
-    const std::uint32_t width = image.width * 2;
-    const std::uint32_t height = image.height * 2;
     SDL_Texture* texture = SDL_CreateTexture(run.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             static_cast<int>(width), static_cast<int>(height));
+                                             static_cast<int>(image.width * 2), static_cast<int>(image.height * 2));
     if (texture == nullptr) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
-        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 || !FillDoubledFramePicture(texture, image)) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint32_t* from = image.pixels.data() + std::size_t{y / 2} * image.width;
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + std::size_t{y} * pitch);
-        for (std::uint32_t x = 0; x < width; ++x) to[x] = from[x / 2];
-    }
-    SDL_UnlockTexture(texture);
     run.frame_texture_x2 = texture;
     return texture;
 }
@@ -306,6 +295,28 @@ void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
 }
 
 }  // namespace
+
+bool FillDoubledFramePicture(SDL_Texture* texture, const ArgbImage& image) {
+    const std::uint32_t width = image.width * 2;
+    const std::uint32_t height = image.height * 2;
+    int texture_width = 0;
+    int texture_height = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (image.pixels.size() != std::size_t{image.width} * image.height ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &texture_width, &texture_height) != 0 ||
+        static_cast<std::uint32_t>(texture_width) != width || static_cast<std::uint32_t>(texture_height) != height ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t* from = image.pixels.data() + std::size_t{y / 2} * image.width;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + std::size_t{y} * pitch);
+        for (std::uint32_t x = 0; x < width; ++x) to[x] = from[x / 2];
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
 
 LoginCharacterPose GetLoginCharacterPose(std::uint64_t tick, std::int32_t slot, std::int32_t first_face) {
     LoginCharacterPose pose;

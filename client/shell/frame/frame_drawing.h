@@ -80,6 +80,10 @@ void DrawRunFramePicture(ClientRun& run);
 // draw. The doubled picture is made on first use. Only the part within `area` (logical coordinates) is drawn.
 void DrawHdFramePicture(ClientRun& run, const SDL_Rect& area = {0, 0, kLogicalWidth, kLogicalHeight});
 
+// Writes the picture with every pixel doubled into a streaming texture of twice its size; false (the texture
+// untouched) when the sizes do not match or the texture cannot be locked.
+bool FillDoubledFramePicture(SDL_Texture* texture, const ArgbImage& image);
+
 // Draws the whole frame into the logical target (and the HD detail target), taking the drawing start, the world
 // end and the interface start and end. Needs the run's renderer, targets, stores and interface.
 void DrawFrame(ClientRun& run, FrameMarks& marks);

@@ -16,6 +16,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
 #include "client/session/world/map_change.h"
+#include "client/shell/frame/frame_drawing.h"
 #include "client/shell/preview/demo_injection.h"
 #include "client/shell/startup/client_run.h"
 #include "client/shell/startup/error_box.h"
@@ -49,6 +50,7 @@ struct AssetReload {
     std::unique_ptr<EffectPlayer> effects = std::make_unique<EffectPlayer>();
     std::string effects_error;
 
+    int steps_taken = 0;  // of the three, by the frame thread once the worker is done
     std::atomic<bool> done{false};
     std::atomic<bool> dropped{false};  // the run ends: the steps still to come are skipped
     std::thread worker;
@@ -96,13 +98,18 @@ void ReadStores(AssetReload& reload) {
 
 void TakeFrame(ClientRun& run, AssetReload& reload) {
     if (!reload.frame_read) return Fail(run, "Muat ulang gagal: ", reload.frame_error);
-    std::string error;
-    SDL_Texture* texture = CreateArgbTexture(run.renderer, reload.frame, &error);
-    if (texture == nullptr) return Fail(run, "Muat ulang gagal: ", error);
-    if (run.frame_texture != nullptr) SDL_DestroyTexture(run.frame_texture);
-    if (run.frame_texture_x2 != nullptr) SDL_DestroyTexture(run.frame_texture_x2);
-    run.frame_texture = texture;
-    run.frame_texture_x2 = nullptr;
+    // A picture of the old size goes into the old textures: textures made anew cost the frame their fresh pages.
+    if (!RefillArgbTexture(run.frame_texture, reload.frame)) {
+        std::string error;
+        SDL_Texture* texture = CreateArgbTexture(run.renderer, reload.frame, &error);
+        if (texture == nullptr) return Fail(run, "Muat ulang gagal: ", error);
+        if (run.frame_texture != nullptr) SDL_DestroyTexture(run.frame_texture);
+        run.frame_texture = texture;
+    }
+    if (run.frame_texture_x2 != nullptr && !FillDoubledFramePicture(run.frame_texture_x2, reload.frame)) {
+        SDL_DestroyTexture(run.frame_texture_x2);
+        run.frame_texture_x2 = nullptr;
+    }
     run.frame_coverage.reset();
     run.interface_frame = std::move(reload.frame);
     run.xint_entry_count = reload.xint_entry_count;
@@ -179,16 +186,25 @@ bool IsAssetReloadRunning(const ClientRun& run) {
 
 void FinishAssetReload(ClientRun& run) {
     if (!run.asset_reload || !run.asset_reload->done.load(std::memory_order_acquire)) return;
-    const std::shared_ptr<AssetReload> reload = std::move(run.asset_reload);
-    if (reload->worker.joinable()) reload->worker.join();
-    TakeFrame(run, *reload);
-    TakeWorld(run, *reload);
-    TakeInterfaceAndEffects(run, *reload);
+    AssetReload& reload = *run.asset_reload;
+    if (reload.worker.joinable()) reload.worker.join();
+    // One step between two frames, so that the textures each makes and the stores each lets go never fall on one
+    // frame together.
+    switch (reload.steps_taken++) {
+        case 0:
+            return TakeFrame(run, reload);
+        case 1:
+            return TakeWorld(run, reload);
+        default:
+            break;
+    }
+    const std::shared_ptr<AssetReload> ended = std::move(run.asset_reload);
+    TakeInterfaceAndEffects(run, *ended);
 }
 
 void ReloadAssets(ClientRun& run) {
     StartAssetReload(run);
     if (!run.asset_reload) return;
     run.asset_reload->worker.join();
-    FinishAssetReload(run);
+    while (run.asset_reload) FinishAssetReload(run);
 }

@@ -21,12 +21,12 @@ void StartAssetReload(ClientRun& run);
 // A reload runs from its request until FinishAssetReload has put its stores in place.
 bool IsAssetReloadRunning(const ClientRun& run);
 
-// Between two frames, once the worker is done: the decoded frame picture gets its texture before the old one
-// goes; the world's assets take the place of the old ones, the entities are cleared and the local character
-// stands in the middle of the start-up map, then at --position, dressed in --body-style, with the --asset-demo
-// entities and the --packet-demo world again (on a map the server sent, its cells, the entities and the own
-// character stay as they are); then the interface assets and the effects. Nothing while the worker still reads.
-// Needs the renderer that made the textures.
+// Between two frames, once the worker is done, one step per call: the decoded frame picture gets its texture
+// before the old one goes; at the next call the world's assets take the place of the old ones, the entities are
+// cleared and the local character stands in the middle of the start-up map, then at --position, dressed in
+// --body-style, with the --asset-demo entities and the --packet-demo world again (on a map the server sent, its
+// cells, the entities and the own character stay as they are); at the third the interface assets and the
+// effects, and the reload ends. Nothing while the worker still reads. Needs the renderer that made the textures.
 void FinishAssetReload(ClientRun& run);
 
 // A whole reload at once: started, waited for and finished.

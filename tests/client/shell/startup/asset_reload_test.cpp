@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "client/data/archives/dat_archive.h"
 #include "client/data/hd/world_hd_assets.h"
+#include "client/render/textures/argb_texture.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
@@ -85,15 +87,6 @@ struct ReloadRun : ::testing::Test {
     ScopedEnv answer_{"TAVRI_ASSUME_ANSWER", "no"};
 };
 
-// What the frame loop does between two frames, until the running reload has put its stores in place.
-void RunFramesUntilReloaded(ClientRun& run) {
-    for (int frame = 0; frame < 3000 && IsAssetReloadRunning(run); ++frame) {
-        FinishAssetReload(run);
-        if (IsAssetReloadRunning(run)) SDL_Delay(2);
-    }
-    ASSERT_FALSE(IsAssetReloadRunning(run));
-}
-
 TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
     DataCopy copy;
     SampleClientRun sample(968, 660, 0, false);
@@ -115,14 +108,26 @@ TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
     HandleGameKey(run, {SDLK_F5, KMOD_LCTRL, false, 0, 0});
     EXPECT_EQ(run.asset_reload, running);
     EXPECT_EQ(run.frame_texture, old_frame);
-    RunFramesUntilReloaded(run);
+    // The stores come in one step a frame: the frame picture (which forgets where it is clear), the world, then
+    // the interface and the effects.
+    run.frame_coverage.emplace();
+    for (int frame = 0; frame < 3000 && run.frame_coverage; ++frame) {
+        FinishAssetReload(run);
+        if (run.frame_coverage) SDL_Delay(2);
+    }
+    ASSERT_FALSE(run.frame_coverage);
+    EXPECT_EQ(FindCreature(*run.world, kDemoCreatureId), nullptr);
+    FinishAssetReload(run);
+    EXPECT_NE(FindCreature(*run.world, kDemoCreatureId), nullptr);
+    EXPECT_TRUE(IsAssetReloadRunning(run));
+    FinishAssetReload(run);
+    EXPECT_FALSE(IsAssetReloadRunning(run));
     const std::string out = testing::internal::GetCapturedStdout();
     // Reloaded once, then the demo world's lines.
     EXPECT_EQ(out.rfind("Asset asli dimuat ulang dari Xint.dat.\n", 0), 0u) << out;
     EXPECT_EQ(out.find("Asset asli", 1), std::string::npos) << out;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_NE(run.frame_texture, old_frame);
-    EXPECT_NE(run.frame_texture, nullptr);
+    EXPECT_EQ(run.frame_texture, old_frame);  // the picture of the same size went into it
     EXPECT_EQ(run.interface_frame.width, kWideFrameWidth);
     WorldState& world = *run.world;
     const CreatureEntity* creature = FindCreature(world, kDemoCreatureId);
@@ -153,12 +158,10 @@ TEST_F(ReloadRun, OnAServerMapTheMapTheEntitiesAndTheOwnCharacterStay) {
     SetLocalArmorLook(world, 5);
     const std::size_t creatures = GetCreatureCount(world);
     ASSERT_GT(creatures, 0u);
-    SDL_Texture* const old_frame = run.frame_texture;
 
     testing::internal::CaptureStdout();
     ReloadAssets(run);
     testing::internal::GetCapturedStdout();
-    EXPECT_NE(run.frame_texture, old_frame);
     EXPECT_EQ(run.view->map_grid.width, 40);
     EXPECT_EQ(run.view->map_grid.height, 30);
     const std::size_t at = 6 * 40 + 5;
@@ -170,6 +173,65 @@ TEST_F(ReloadRun, OnAServerMapTheMapTheEntitiesAndTheOwnCharacterStay) {
     EXPECT_EQ(GetLocalCellY(world), 9);
     EXPECT_EQ(GetLocalArmorLook(world), 5);
     EXPECT_GT(GetAssetStatistics(*run.view).tile_frames, 0u);  // the assets are the reloaded ones
+}
+
+// The pixels a texture holds, copied into a target of its size and read back.
+ArgbImage TexturePixels(SDL_Renderer* renderer, SDL_Texture* texture) {
+    ArgbImage image;
+    int width = 0;
+    int height = 0;
+    SDL_BlendMode blending = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        SDL_GetTextureBlendMode(texture, &blending) != 0) {
+        return image;
+    }
+    SDL_Texture* const previous = SDL_GetRenderTarget(renderer);
+    SDL_Texture* target = CreateFrameTarget(renderer, width, height, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(texture, blending);
+    image.width = static_cast<std::uint32_t>(width);
+    image.height = static_cast<std::uint32_t>(height);
+    image.pixels.resize(std::size_t{image.width} * image.height);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), width * 4);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_DestroyTexture(target);
+    return image;
+}
+
+// The reloaded frame picture goes into the textures the run had, the doubled one of the HD picture too; the next
+// frames draw with them as they are.
+TEST_F(ReloadRun, TheFramePictureComesIntoTheTexturesItHad) {
+    DataCopy copy;
+    SampleClientRun sample(968, 660, 1, true);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    copy.UseIn(run);
+    run.input.login_active = false;
+    FrameMarks marks;
+    DrawFrame(run, marks);
+    SDL_Texture* const frame = run.frame_texture;
+    SDL_Texture* const doubled = run.frame_texture_x2;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(doubled, nullptr);
+    const ArgbImage picture = TexturePixels(run.renderer, frame);
+    const ArgbImage picture_x2 = TexturePixels(run.renderer, doubled);
+    ArgbImage flat = run.interface_frame;
+    std::fill(flat.pixels.begin(), flat.pixels.end(), 0xFF10E020u);
+    ASSERT_TRUE(RefillArgbTexture(frame, flat));
+    ASSERT_TRUE(FillDoubledFramePicture(doubled, flat));
+    ASSERT_NE(TexturePixels(run.renderer, frame).pixels, picture.pixels);
+    ASSERT_NE(TexturePixels(run.renderer, doubled).pixels, picture_x2.pixels);
+
+    testing::internal::CaptureStdout();
+    ReloadAssets(run);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(run.frame_texture, frame);
+    EXPECT_EQ(run.frame_texture_x2, doubled);
+    EXPECT_TRUE(TexturePixels(run.renderer, frame).pixels == picture.pixels);
+    EXPECT_TRUE(TexturePixels(run.renderer, doubled).pixels == picture_x2.pixels);
 }
 
 TEST_F(ReloadRun, AnHdRunKeepsItsHdCharacters) {
