@@ -8,12 +8,12 @@ source "$(dirname "$0")/client_window_common.sh" tavri-startup "" "$@"
 client=$1 pack=$2 sample=$3 shots=$4
 mkdir -p "$shots"
 
-# The sample's data and settings with a few hundred extra files that unpack first, so that unpacking takes a second
+# The sample's data and settings with a few thousand extra files that unpack first, so that unpacking takes a second
 # or more and the bar, which counts files, moves while it runs.
 mkdir -p "$work/content" "$work/install/maps"
 cp -al "$sample/data" "$sample/config" "$work/content/"
 mkdir "$work/content/data/Aextra"
-head -c $((600 * 131072)) /dev/urandom | (cd "$work/content/data/Aextra" && split -b 131072 -a 4 - part)
+head -c $((19000 * 4096)) /dev/urandom | (cd "$work/content/data/Aextra" && split -b 4096 -a 4 - part)
 "$pack" "$work/content" "$work/install/Tavri.tca" >/dev/null
 cp "$client" "$work/install/"
 cp -r "$sample/config" "$work/install/"
