@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/data/archives/dat_archive.h"
@@ -85,14 +86,21 @@ struct DataCopy {
 
 struct ReloadRun : ::testing::Test {
     ScopedEnv answer_{"TAVRI_ASSUME_ANSWER", "no"};
+    DataCopy copy;
+    std::optional<SampleClientRun> sample;
+
+    // A run at the default window size, in the classic or the HD profile, that reads its assets from the copy;
+    // false when the sample install does not start.
+    bool Start(bool hd) {
+        sample.emplace(968, 660, hd ? 1 : 0, hd);
+        if (sample->ready) copy.UseIn(sample->Run());
+        return sample->ready;
+    }
 };
 
 TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
-    DataCopy copy;
-    SampleClientRun sample(968, 660, 0, false);
-    ASSERT_TRUE(sample.ready) << sample.error;
-    ClientRun& run = sample.Run();
-    copy.UseIn(run);
+    ASSERT_TRUE(Start(false)) << sample->error;
+    ClientRun& run = sample->Run();
     run.options.packet_demo = true;
     run.options.position_x = 20;
     run.options.position_y = 21;
@@ -138,11 +146,8 @@ TEST_F(ReloadRun, AReloadReplacesTheFrameAndPutsTheDemoWorldBack) {
 }
 
 TEST_F(ReloadRun, OnAServerMapTheMapTheEntitiesAndTheOwnCharacterStay) {
-    DataCopy copy;
-    SampleClientRun sample(968, 660, 0, false);
-    ASSERT_TRUE(sample.ready) << sample.error;
-    ClientRun& run = sample.Run();
-    copy.UseIn(run);
+    ASSERT_TRUE(Start(false)) << sample->error;
+    ClientRun& run = sample->Run();
     run.options.position_x = 3;
     run.options.body_style = 3;
     WorldState& world = *run.world;
@@ -204,11 +209,8 @@ ArgbImage TexturePixels(SDL_Renderer* renderer, SDL_Texture* texture) {
 // The reloaded frame picture goes into the textures the run had, the doubled one of the HD picture too; the next
 // frames draw with them as they are.
 TEST_F(ReloadRun, TheFramePictureComesIntoTheTexturesItHad) {
-    DataCopy copy;
-    SampleClientRun sample(968, 660, 1, true);
-    ASSERT_TRUE(sample.ready) << sample.error;
-    ClientRun& run = sample.Run();
-    copy.UseIn(run);
+    ASSERT_TRUE(Start(true)) << sample->error;
+    ClientRun& run = sample->Run();
     run.input.login_active = false;
     FrameMarks marks;
     DrawFrame(run, marks);
@@ -235,11 +237,8 @@ TEST_F(ReloadRun, TheFramePictureComesIntoTheTexturesItHad) {
 }
 
 TEST_F(ReloadRun, AnHdRunKeepsItsHdCharacters) {
-    DataCopy copy;
-    SampleClientRun sample(968, 660, 1, true);
-    ASSERT_TRUE(sample.ready) << sample.error;
-    ClientRun& run = sample.Run();
-    copy.UseIn(run);
+    ASSERT_TRUE(Start(true)) << sample->error;
+    ClientRun& run = sample->Run();
     run.input.login_active = false;
     ASSERT_TRUE(IsHdAssetBankLoaded(*run.view));
     ASSERT_TRUE(IsHdPresentation(run));
@@ -253,11 +252,8 @@ TEST_F(ReloadRun, AnHdRunKeepsItsHdCharacters) {
 }
 
 TEST_F(ReloadRun, ADamagedFrameKeepsTheOldOneAndTheOtherStepsStillRun) {
-    DataCopy copy;
-    SampleClientRun sample(968, 660, 0, false);
-    ASSERT_TRUE(sample.ready) << sample.error;
-    ClientRun& run = sample.Run();
-    copy.UseIn(run);
+    ASSERT_TRUE(Start(false)) << sample->error;
+    ClientRun& run = sample->Run();
     run.options.asset_demo = true;
     copy.DamageFramePicture();
     SDL_Texture* const old_frame = run.frame_texture;
