@@ -1,5 +1,6 @@
 #include "client/data/archives/dat_archive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -151,8 +152,18 @@ std::vector<std::uint8_t> ReadDatEntry(const DatArchive& archive, std::string_vi
         error = "Tidak dapat membuka kembali arsip DAT: " + archive.path.string();
         return {};
     }
-    std::vector<std::uint8_t> bytes(entry.size);
-    if (!ReadAt(file.get(), entry.offset, bytes.data(), bytes.size())) {
+    // Read a piece at a time into room that is reserved, not filled: zeroing the whole entry first costs another
+    // pass over fresh memory, as long as the reading itself.
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(entry.size);
+    std::uint8_t piece[1 << 16];
+    bool read = platform::SeekFileStream(file.get(), entry.offset);
+    while (read && bytes.size() < entry.size) {
+        const std::size_t count = std::min(sizeof piece, entry.size - bytes.size());
+        read = std::fread(piece, 1, count, file.get()) == count;
+        bytes.insert(bytes.end(), piece, piece + count);
+    }
+    if (!read) {
         error = "Gagal membaca file dari arsip DAT: " + entry.name;
         return {};
     }
