@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Deflate cannot expand data by more than this factor; a raw length beyond it cannot be right, and is refused
-// before a buffer of that size is reserved.
+// before anything is inflated or written.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
 // Entries are decrypted, inflated and written by a few workers; more than four gain little, as the largest entry

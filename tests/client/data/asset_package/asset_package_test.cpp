@@ -389,7 +389,7 @@ TEST_F(AssetPackage, CompressionHeadersAreChecked) {
         {CompressionHeader(2999, kAssetZlib, deflated), kZlib},  // inflates to more
         {CompressionHeader(3001, kAssetZlib, deflated), kZlib},  // inflates to less
         {CompressionHeader(3000, kAssetZlib, broken), kZlib},
-        {CompressionHeader(1073741824, kAssetZlib, deflated), kZlib},  // impossible ratio: refused before reserving
+        {CompressionHeader(1073741824, kAssetZlib, deflated), kZlib},  // impossible ratio: refused before inflating
     };
     for (const auto& [data, expected] : cases) {
         ExpectFailure(RawPackage(2, {{"data/client/Xint.dat", data}}), expected + " File: data/client/Xint.dat",
