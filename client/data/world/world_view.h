@@ -224,8 +224,8 @@ void ReleaseWorldAssets(WorldView& world);
 
 // Puts the asset side of `loaded` (a world that the asset catalogue filled without a renderer) in place of the
 // world's, after releasing the world's textures; the HD banks (loaded, with their textures) and the preview
-// settings stay the world's. The
-// members keep their places, so what points at them stays valid. `loaded` is left empty.
+// settings stay the world's. The members keep their places, so what points at them stays valid. `loaded` is left
+// empty.
 void TakeWorldAssets(WorldView& world, WorldView& loaded);
 
 // Releases the textures, then every bank and table; the world is empty afterwards.

@@ -256,9 +256,6 @@ bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& result) {
 SDL_Texture* DoubledFramePicture(ClientRun& run) {
     if (run.frame_texture_x2 != nullptr || run.frame_texture == nullptr) return run.frame_texture_x2;
     const ArgbImage& image = run.interface_frame;
-    if (image.width == 0 || image.height == 0 || image.pixels.size() != std::size_t{image.width} * image.height) {
-        return nullptr;
-    }
     SDL_Texture* texture = SDL_CreateTexture(run.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                              static_cast<int>(image.width * 2), static_cast<int>(image.height * 2));
     if (texture == nullptr) return nullptr;

@@ -3,9 +3,9 @@
 // from the logical picture (the bands around the map view, every opaque interface image) and the HD portraits
 // showing through their windows. The composed picture is stretched smoothly into the window's letterbox (on the
 // software renderer by our own code, window_stretch.h, which takes a plain doubled picture straight from the
-// logical target without drawing the doubling), where the interface
-// texts, the side-panel icons, the legend symbols, the name tags, the damage numbers and the cursor are drawn at the
-// window's own resolution. The captures of the run are taken on the way (capture_mode.h).
+// logical target without drawing the doubling), where the interface texts, the side-panel icons, the legend
+// symbols, the name tags, the damage numbers and the cursor are drawn at the window's own resolution. The captures
+// of the run are taken on the way (capture_mode.h).
 #pragma once
 
 #include <SDL.h>
