@@ -30,10 +30,17 @@ done
 sleep 1
 xwd -silent -id "$wid" | convert xwd:- "$shots/installer-chosen.png"
 
-# Instal: the files land in the chosen folder's "Tavri Classic".
-xdotool windowfocus --sync "$wid" || true
-xdotool mousemove --window "$wid" 579 508 click 1
+# Instal: the files land in the chosen folder's "Tavri Classic". A click that arrives while the window is still
+# taking the focus back from the closing chooser can be lost, so it is given again until the folder appears.
 folder="$work/Pilihan Saya/Tavri Classic"
+for ((attempt = 0; attempt < 3; attempt++)); do
+  xdotool windowfocus --sync "$wid" || true
+  xdotool mousemove --window "$wid" 579 508 click 1
+  for ((i = 0; i < 50; i++)); do
+    [[ -d "$folder" ]] && break 2
+    sleep 0.1
+  done
+done
 box=$(find_window "Instalasi selesai") ||
   fail "no completion box: $(cat "$work/window.log"); folders: $(find "$work" -maxdepth 2 -type d)"
 eval "$(xdotool getwindowgeometry --shell "$box")"
