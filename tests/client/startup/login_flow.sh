@@ -71,6 +71,9 @@ start_client() {
   sleep 0.5
 }
 keys() { for k in "$@"; do xdotool key --window "$window" "$k"; sleep 0.15; done; }
+# A key whose press ends the program: the window may be gone before the release is sent, which xdotool reports as an
+# X error; await_client_end then tells whether the program ended as it should.
+quit_key() { xdotool key --window "$window" "$1" 2>/dev/null || true; }
 type_text() { xdotool type --window "$window" --delay 40 "$1"; sleep 0.15; }
 # Waits until the server's log has a line matching the pattern N times (default 1).
 await_log() {
@@ -83,6 +86,7 @@ await_log() {
 }
 await_client_end() {
   for _ in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$client_pid" 2>/dev/null && fail "the client did not end"
   set +e
   wait "$client_pid"
   rc=$?
@@ -146,7 +150,7 @@ grep -q "Musik login gagal dipulihkan" "$work/err" && fail "the login music was 
 sleep 0.5
 stop_server
 sleep 0.5
-keys Escape
+quit_key Escape
 await_client_end
 [[ $rc == 0 ]] || fail "exit code $rc after Esc on the connection-lost prompt"
 
@@ -161,7 +165,7 @@ keys Return Return
 await_log "stall: no hello"
 keys Escape
 await_log "\[login\] close"
-keys Escape
+quit_key Escape
 await_client_end
 [[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
 
@@ -172,7 +176,7 @@ keys Tab Tab Tab Tab Tab Right Return
 for _ in $(seq 1 40); do [[ -f $work/choice/graphics.ini ]] && break; sleep 0.05; done
 [[ "$(cat "$work/choice/graphics.ini" 2>/dev/null)" == $'[graphics]\nprofile=hd' ]] ||
   fail "the graphics file holds: $(cat "$work/choice/graphics.ini" 2>&1)"
-keys Escape
+quit_key Escape
 await_client_end
 [[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
 echo "new account rules, registration, password change, login, logout by the prompt, second login, abandoned attempt and graphics choice: OK"
