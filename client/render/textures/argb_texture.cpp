@@ -1,5 +1,6 @@
 #include "client/render/textures/argb_texture.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,12 @@ SDL_Texture* CreateArgbTexture(SDL_Renderer* renderer, const ArgbImage& image, s
         return fail(std::move(text));
     }
     return texture;
+}
+
+void SetBlendingForPicture(SDL_Texture* texture, const ArgbImage& picture) {
+    const bool opaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                    [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 bool RefillArgbTexture(SDL_Texture* texture, const ArgbImage& picture) {

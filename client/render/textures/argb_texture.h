@@ -14,6 +14,11 @@
 // destroyed, and the SDL error text (or the reason) goes into `error` when one is given.
 SDL_Texture* CreateArgbTexture(SDL_Renderer* renderer, const ArgbImage& image, std::string* error = nullptr);
 
+// A picture without a see-through pixel is copied as it is: blending it gives the same pixels at a multiple of the
+// cost (SDL's software renderer blends scaled copies a pixel at a time). For textures that nobody gives an alpha
+// modulation; a picture with any see-through pixel keeps blending.
+void SetBlendingForPicture(SDL_Texture* texture, const ArgbImage& picture);
+
 // Fills an existing texture with a picture of exactly its size; false (texture unchanged) otherwise.
 bool RefillArgbTexture(SDL_Texture* texture, const ArgbImage& picture);
 

@@ -39,7 +39,10 @@ bool DecodeSetFrame(const SpriteBank& bank, std::uint64_t frame, bool crop, int 
 SDL_Texture* StoreFrameTexture(SDL_Renderer* renderer, TextureMap& textures, std::uint64_t frame,
                                const ArgbImage& picture) {
     SDL_Texture* texture = CreateArgbTexture(renderer, picture);
-    if (texture != nullptr) textures.emplace(frame, texture);
+    if (texture == nullptr) return nullptr;
+    // The interface's pictures are drawn without modulation, so an opaque one needs no blending.
+    SetBlendingForPicture(texture, picture);
+    textures.emplace(frame, texture);
     return texture;
 }
 

@@ -28,14 +28,6 @@ bool DecodeTile(const SpriteBank& bank, const TileRef& tile, std::uint64_t phase
     return DecodeBankFrame(bank, tile.frame, GetTileFramePalette(bank, tile.frame), 0, phase, picture, error);
 }
 
-// A floor tile without a see-through pixel is copied as it is: blending it gives the same pixels at a multiple of
-// the cost (SDL's software renderer blends scaled copies a pixel at a time).
-void SetFloorTileBlending(SDL_Texture* texture, const ArgbImage& picture) {
-    const bool opaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
-                                    [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
-
 // One count for every store, so that a store made anew (a reload) never repeats a stamp an old one gave.
 void StampFloorTiles(WorldTextureCaches& caches) {
     static std::atomic<std::uint64_t> count{0};
@@ -92,7 +84,7 @@ SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool i
     if (held != nullptr && RefillArgbTexture(held, picture)) {
         view.textures.tile_phases[phase_key] = phase;
         if (!is_object) {
-            SetFloorTileBlending(held, picture);
+            SetBlendingForPicture(held, picture);
             StampFloorTiles(view.textures);
         }
         return held;
@@ -104,7 +96,7 @@ SDL_Texture* GetMapTileTexture(WorldState& world, SDL_Renderer* renderer, bool i
     cache[key] = made;
     if (tile.extension) view.textures.tile_phases[phase_key] = phase;
     if (!is_object) {
-        SetFloorTileBlending(made, picture);
+        SetBlendingForPicture(made, picture);
         StampFloorTiles(view.textures);
     }
     return made;

@@ -28,6 +28,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/shell/frame/frame_overlays.h"
 #include "client/shell/frame/frame_timing.h"
+#include "client/shell/frame/hd_layer_rects.h"
 #include "client/shell/frame/window_sizing.h"
 #include "client/shell/preview/preview_page_families.h"
 #include "client/shell/startup/client_run.h"
@@ -214,17 +215,29 @@ void DrawCursorOfFrame(ClientRun& run) {
     }
 }
 
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& result) {
+    return SDL_IntersectRect(&a, &b, &result) == SDL_TRUE;
+}
+
 bool MarketShown(const ClientRun& run) {
     return !run.input.login_active && run.market.has_value();
 }
 
 // The interface drawn again into the logical target over the HD world, without handing positions to the
-// interface a second time.
+// interface a second time. The presentation takes only the interface rectangles from this picture (the bands around
+// the map view and the windows over it), so only they get the HD world under them; the rest of the logical target
+// keeps what it had.
 void DrawInterfaceOverHdWorld(ClientRun& run) {
     SDL_Renderer* renderer = run.renderer;
     UiState& ui = *run.ui;
     Bind(renderer, run.logical_target, 1.0f);
-    SDL_RenderCopy(renderer, run.hd_detail_target, nullptr, nullptr);
+    constexpr SDL_Rect kScreen{0, 0, kLogicalWidth, kLogicalHeight};
+    for (const SDL_Rect& rect : ComputeHdLayerCopies(GetOcclusionRects(ui), {}).interface_rects) {
+        SDL_Rect shown;
+        if (!Intersect(rect, kScreen, shown)) continue;
+        const SDL_Rect from = ScaleRect2x(shown);
+        SDL_RenderCopy(renderer, run.hd_detail_target, &from, &shown);
+    }
     DrawRunFramePicture(run);
     DrawChatLogBackground(ui, renderer);
     DrawGameInterface(ui, renderer, *run.world);
@@ -246,10 +259,6 @@ void DrawFrameEnd(ClientRun& run) {
 const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run) {
     if (!run.frame_coverage) run.frame_coverage = FindPictureCoverage(run.interface_frame);
     return *run.frame_coverage;
-}
-
-bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& result) {
-    return SDL_IntersectRect(&a, &b, &result) == SDL_TRUE;
 }
 
 // The frame picture with every pixel doubled, made on first use and written straight into the texture's pixels.

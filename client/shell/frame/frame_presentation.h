@@ -12,25 +12,11 @@
 
 #include <vector>
 
+#include "client/shell/frame/hd_layer_rects.h"
+
 struct ClientRun;
 struct FrameMarks;
 struct WindowStretchCache;
-
-// The four interface bands around the map view of the logical screen.
-inline constexpr SDL_Rect kInterfaceBands[] = {
-    {0, 0, 704, 12}, {0, 372, 704, 108}, {0, 12, 14, 360}, {486, 12, 218, 360}};
-
-// A logical rectangle at twice its coordinates.
-SDL_Rect ScaleRect2x(const SDL_Rect& rect);
-
-// What the HD layer takes from where, in logical rectangles: the interface rectangles come from the logical target
-// (the four bands, then every occlusion rectangle), the portrait windows from the HD detail target; each lands at
-// twice its coordinates. Empty rectangles are left out.
-struct HdLayerCopies {
-    std::vector<SDL_Rect> interface_rects;
-    std::vector<SDL_Rect> portrait_rects;
-};
-HdLayerCopies ComputeHdLayerCopies(const std::vector<SDL_Rect>& occlusions, const std::vector<SDL_Rect>& portraits);
 
 // What the window's letterbox is stretched from: the composed presentation target, the logical target to be
 // stretched as if doubled into it, or the HD layer to be composed by our own stretch from its parts (the HD world in

@@ -136,6 +136,28 @@ TEST_F(InterfaceImagesFixture, PlainFramesAreMadeOnceAndOnlyMailAndParcelAreCrop
     EXPECT_EQ(drawn.pixels[31 * 64 + 31], kMagenta);
 }
 
+TEST_F(InterfaceImagesFixture, AnOpaquePictureIsCopiedWhileOneWithSeeThroughPixelsStillBlends) {
+    SDL_Texture* framed = GetInterfaceImageTexture(ui, target.renderer, "ITEMINV", 0);  // a block on a clear canvas
+    SDL_Texture* whole = GetInterfaceImageTexture(ui, target.renderer, "ITEMINV", 1);
+    ASSERT_NE(framed, nullptr);
+    ASSERT_NE(whole, nullptr);
+    SDL_BlendMode mode{};
+    SDL_GetTextureBlendMode(framed, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+    SDL_GetTextureBlendMode(whole, &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
+    // Drawn at twice their size, as the HD pass draws them: the clear canvas still shows what lies under it.
+    SDL_SetRenderDrawColor(target.renderer, 255, 0, 255, 255);
+    SDL_RenderClear(target.renderer);
+    DrawInterfaceImage(ui, target.renderer, "ITEMINV", 0, {0, 0, 32, 32});
+    DrawInterfaceImage(ui, target.renderer, "ITEMINV", 1, {32, 32, 32, 32});
+    const ArgbImage drawn = CapturePicture(target);
+    EXPECT_EQ(drawn.pixels[2 * 64 + 2], kMagenta);
+    EXPECT_EQ(drawn.pixels[9 * 64 + 9], KitColour(0, 48));
+    EXPECT_EQ(drawn.pixels[33 * 64 + 33], KitColour(0, 49));
+    EXPECT_EQ(drawn.pixels[63 * 64 + 63], KitColour(0, 49));
+}
+
 TEST_F(InterfaceImagesFixture, SymbolRuleMakesIndexOneTransparentOnlyForSymbols) {
     SDL_Texture* symbol = GetSymbolImageTexture(ui, target.renderer, "SYMBOLS", 0);
     SDL_Texture* plain = GetInterfaceImageTexture(ui, target.renderer, "SYMBOLS", 0);
