@@ -257,9 +257,33 @@ void DrawFrameEnd(ClientRun& run) {
 }
 
 const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run) {
-    if (!run.frame_coverage) run.frame_coverage = FindPictureCoverage(run.interface_frame);
+    if (!run.frame_coverage) {
+        run.frame_coverage = FindPictureCoverage(run.interface_frame);
+        const std::vector<std::uint32_t>& pixels = run.interface_frame.pixels;
+        run.frame_coverage_opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) {
+            return (pixel >> 24) == 0 || (pixel >> 24) == 0xFF;
+        });
+    }
     return *run.frame_coverage;
 }
+
+// While it lives, the covered parts of a frame picture with no half-clear pixel are copied as they are: blending an
+// opaque pixel gives the same pixel at a multiple of the cost. The texture blends again afterwards, for the copies
+// of the whole picture.
+class PlainCoverageCopies {
+public:
+    PlainCoverageCopies(SDL_Texture* texture, bool opaque) : texture_(opaque ? texture : nullptr) {
+        if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    ~PlainCoverageCopies() {
+        if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    PlainCoverageCopies(const PlainCoverageCopies&) = delete;
+    PlainCoverageCopies& operator=(const PlainCoverageCopies&) = delete;
+
+private:
+    SDL_Texture* texture_;
+};
 
 // The frame picture with every pixel doubled, made on first use and written straight into the texture's pixels.
 SDL_Texture* DoubledFramePicture(ClientRun& run) {
@@ -419,20 +443,27 @@ void DrawRunFramePicture(ClientRun& run) {
     }
     const int left = (kLogicalWidth - width) / 2;
     const int top = (kLogicalHeight - height) / 2;
-    for (const SDL_Rect& part : FrameCoverage(run)) {
+    const std::vector<SDL_Rect>& coverage = FrameCoverage(run);
+    const PlainCoverageCopies plain(run.frame_texture, run.frame_coverage_opaque);
+    for (const SDL_Rect& part : coverage) {
         const SDL_Rect place{left + part.x, top + part.y, part.w, part.h};
         SDL_RenderCopy(run.renderer, run.frame_texture, &part, &place);
     }
 }
 
 void DrawHdFramePicture(ClientRun& run, const SDL_Rect& area) {
-    SDL_Texture* doubled = DoubledFramePicture(run);
+    const std::vector<SDL_Rect>& coverage = FrameCoverage(run);
+    // The doubled picture gives the stretched pixels only where each pixel is opaque or clear: SDL rounds a blended
+    // stretched copy otherwise than a blended plain one. A picture with half-clear pixels is stretched whole, as
+    // its half-clear pixels outside the area also reach the logical picture through the HD world.
+    SDL_Texture* doubled = run.frame_coverage_opaque ? DoubledFramePicture(run) : nullptr;
     if (doubled == nullptr) return DrawInterfaceFramePicture(run.renderer, run.frame_texture);
     const auto scale = static_cast<int>(kHdScale);
     const int left = (kLogicalWidth - static_cast<int>(run.interface_frame.width)) / 2;
     const int top = (kLogicalHeight - static_cast<int>(run.interface_frame.height)) / 2;
     SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
-    for (const SDL_Rect& part : FrameCoverage(run)) {
+    const PlainCoverageCopies plain(doubled, true);
+    for (const SDL_Rect& part : coverage) {
         SDL_Rect shown;
         if (!Intersect({left + part.x, top + part.y, part.w, part.h}, area, shown)) continue;
         const SDL_Rect from{(shown.x - left) * scale, (shown.y - top) * scale, shown.w * scale, shown.h * scale};

@@ -75,9 +75,10 @@ std::vector<SDL_Rect> FindPictureCoverage(const ArgbImage& picture);
 void DrawInterfaceFramePicture(SDL_Renderer* renderer, SDL_Texture* frame_texture);
 // The same for the run's frame picture, drawn only where it is not clear (its coverage, found on first use).
 void DrawRunFramePicture(ClientRun& run);
-// The same into the HD detail target bound at the HD scale: the picture with every pixel doubled, drawn at scale 1,
-// gives the pixels of the picture stretched at scale 2, which the software renderer takes several times longer to
-// draw. The doubled picture is made on first use. Only the part within `area` (logical coordinates) is drawn.
+// The same into the HD detail target bound at the HD scale: where each pixel of the picture is opaque or clear, the
+// picture with every pixel doubled, drawn at scale 1, gives the pixels of the picture stretched at scale 2, which
+// the software renderer takes several times longer to draw. The doubled picture is made on first use. Only the part
+// within `area` (logical coordinates) is drawn; a picture with half-clear pixels is stretched whole.
 void DrawHdFramePicture(ClientRun& run, const SDL_Rect& area = {0, 0, kLogicalWidth, kLogicalHeight});
 
 // Writes the picture with every pixel doubled into a streaming texture of twice its size; false (the texture

@@ -99,6 +99,7 @@ struct ClientRun {
     SDL_Texture* frame_texture = nullptr;                 // the interface frame picture
     SDL_Texture* frame_texture_x2 = nullptr;              // the same with every pixel doubled, made for the HD pass
     std::optional<std::vector<SDL_Rect>> frame_coverage;  // where the frame picture is not clear, found on first use
+    bool frame_coverage_opaque = false;                   // with it: the picture has no half-clear pixel
     std::shared_ptr<AssetReload> asset_reload;  // a Ctrl+F5 reload, from its request until its stores are in place
     std::optional<MarketPanel> market;
     LoginScreenState login;

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "client/data/hd/world_hd_assets.h"
+#include "client/render/textures/argb_texture.h"
 #include "client/render/world/preview_settings.h"
 #include "client/screens/login/login_screens.h"
 #include "client/screens/login/message_box.h"
@@ -202,13 +204,6 @@ TEST_F(FrameRun, TheDoubledFramePictureGivesTheStretchedPixels) {
         }
         return ReadTarget(run.renderer, run.hd_detail_target);
     };
-    const ArgbImage stretched = draw(false);
-    ClearFrameTarget(run.renderer, run.hd_detail_target, {40, 90, 160, 255});
-    const ArgbImage background = ReadTarget(run.renderer, run.hd_detail_target);
-    ASSERT_FALSE(SamePixels(stretched, background));
-    EXPECT_TRUE(SamePixels(draw(true), stretched));
-    EXPECT_TRUE(SamePixels(draw(true), stretched)) << "the second use draws another picture";
-
     // At its own size, drawn where it is not clear, it gives the pixels of the whole picture.
     const auto draw_logical = [&](bool covered) {
         ClearFrameTarget(run.renderer, run.logical_target, {40, 90, 160, 255});
@@ -219,7 +214,31 @@ TEST_F(FrameRun, TheDoubledFramePictureGivesTheStretchedPixels) {
         }
         return ReadTarget(run.renderer, run.logical_target);
     };
-    EXPECT_TRUE(SamePixels(draw_logical(true), draw_logical(false)));
+    const auto check = [&] {
+        const ArgbImage stretched = draw(false);
+        ClearFrameTarget(run.renderer, run.hd_detail_target, {40, 90, 160, 255});
+        const ArgbImage background = ReadTarget(run.renderer, run.hd_detail_target);
+        ASSERT_FALSE(SamePixels(stretched, background));
+        EXPECT_TRUE(SamePixels(draw(true), stretched));
+        EXPECT_TRUE(SamePixels(draw(true), stretched)) << "the second use draws another picture";
+        EXPECT_TRUE(SamePixels(draw_logical(true), draw_logical(false)));
+    };
+    // The sample's picture is opaque where it is not clear, so its covered parts are copied as they are.
+    check();
+    EXPECT_TRUE(run.frame_coverage_opaque);
+
+    // A picture with half-clear pixels blends them over what lies under it.
+    ArgbImage& picture = run.interface_frame;
+    const auto covered = std::find_if(picture.pixels.begin(), picture.pixels.end(),
+                                      [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+    ASSERT_NE(covered, picture.pixels.end());
+    std::fill_n(covered, 8, (*covered & 0x00FFFFFFu) | 0x80000000u);
+    ASSERT_TRUE(RefillArgbTexture(run.frame_texture, picture));
+    SDL_DestroyTexture(run.frame_texture_x2);
+    run.frame_texture_x2 = nullptr;
+    run.frame_coverage.reset();
+    check();
+    EXPECT_FALSE(run.frame_coverage_opaque);
 }
 
 TEST(FramePicture, CoverageHoldsEveryPixelThatIsNotClear) {
