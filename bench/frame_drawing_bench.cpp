@@ -97,9 +97,10 @@ void BM_WalkingFrameHd968x660(benchmark::State& state) {
 BENCHMARK(BM_WalkingFrameHd968x660)->Unit(benchmark::kMillisecond);
 
 // Busy HD frames while a Ctrl+F5 reload reads the assets on its worker, the reload's steps taken between frames as
-// the frame loop takes them, on a map the server sent (the scene stays). One iteration is one reload from the request until its stores are in place; the figure
-// to watch is the longest frame (`longest_frame_ms`, over every reload; the first reload of the run, with the files
-// least likely in the system's cache, apart as `first_longest_frame_ms`).
+// the frame loop takes them, on a map the server sent (the scene stays). One iteration is one reload from the
+// request until its stores are in place; the figure to watch is the longest frame (`longest_frame_ms`, over every
+// reload; the first reload of the run, with the files least likely in the system's cache, apart as
+// `first_longest_frame_ms`).
 void BM_ReloadFramesHd968x660(benchmark::State& state) {
     BusyRun busy(968, 660, 1);
     if (!busy.ready) return state.SkipWithError("no sample install");

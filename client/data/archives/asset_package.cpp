@@ -172,8 +172,7 @@ bool DecodeAssetContent(std::span<const std::uint8_t> data, std::uint8_t* piece,
     }
     const std::uint64_t packed_size = data.size() - kAssetCompressionHeaderSize;
     const char* corrupt = "Aset terkompresi rusak atau ukurannya tidak sesuai.";
-    if (raw_length > packed_size * kMaxInflateRatio || !FitsZlibLength(raw_length) ||
-        packed_size > std::numeric_limits<uInt>::max()) {
+    if (raw_length > packed_size * kMaxInflateRatio || packed_size > std::numeric_limits<uInt>::max()) {
         error = corrupt;
         return false;
     }

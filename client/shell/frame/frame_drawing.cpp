@@ -232,12 +232,14 @@ void DrawInterfaceOverHdWorld(ClientRun& run) {
     UiState& ui = *run.ui;
     Bind(renderer, run.logical_target, 1.0f);
     constexpr SDL_Rect kScreen{0, 0, kLogicalWidth, kLogicalHeight};
-    for (const SDL_Rect& rect : ComputeHdLayerCopies(GetOcclusionRects(ui), {}).interface_rects) {
+    const auto copy_hd_world = [&](const SDL_Rect& rect) {
         SDL_Rect shown;
-        if (!Intersect(rect, kScreen, shown)) continue;
+        if (!Intersect(rect, kScreen, shown)) return;  // also an empty rectangle
         const SDL_Rect from = ScaleRect2x(shown);
         SDL_RenderCopy(renderer, run.hd_detail_target, &from, &shown);
-    }
+    };
+    for (const SDL_Rect& band : kInterfaceBands) copy_hd_world(band);
+    for (const SDL_Rect& occlusion : GetOcclusionRects(ui)) copy_hd_world(occlusion);
     DrawRunFramePicture(run);
     DrawChatLogBackground(ui, renderer);
     DrawGameInterface(ui, renderer, *run.world);
@@ -269,7 +271,7 @@ const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run) {
 
 // While it lives, the covered parts of a frame picture with no half-clear pixel are copied as they are: blending an
 // opaque pixel gives the same pixel at a multiple of the cost. The texture blends again afterwards, for the copies
-// of the whole picture.
+// of the whole picture (the HD map view, a picture of another size).
 class PlainCoverageCopies {
 public:
     PlainCoverageCopies(SDL_Texture* texture, bool opaque) : texture_(opaque ? texture : nullptr) {
@@ -286,13 +288,14 @@ private:
 };
 
 // The frame picture with every pixel doubled, made on first use and written straight into the texture's pixels.
+// Only its covered parts are drawn, and only while the picture has no half-clear pixel, so it never blends.
 SDL_Texture* DoubledFramePicture(ClientRun& run) {
     if (run.frame_texture_x2 != nullptr || run.frame_texture == nullptr) return run.frame_texture_x2;
     const ArgbImage& image = run.interface_frame;
     SDL_Texture* texture = SDL_CreateTexture(run.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                              static_cast<int>(image.width * 2), static_cast<int>(image.height * 2));
     if (texture == nullptr) return nullptr;
-    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 || !FillDoubledFramePicture(texture, image)) {
+    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0 || !FillDoubledFramePicture(texture, image)) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
@@ -462,7 +465,6 @@ void DrawHdFramePicture(ClientRun& run, const SDL_Rect& area) {
     const int left = (kLogicalWidth - static_cast<int>(run.interface_frame.width)) / 2;
     const int top = (kLogicalHeight - static_cast<int>(run.interface_frame.height)) / 2;
     SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
-    const PlainCoverageCopies plain(doubled, true);
     for (const SDL_Rect& part : coverage) {
         SDL_Rect shown;
         if (!Intersect({left + part.x, top + part.y, part.w, part.h}, area, shown)) continue;

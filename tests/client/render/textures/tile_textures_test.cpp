@@ -184,8 +184,6 @@ TEST(TileTextures, SeeThroughPicturesStartOverPast512) {
     EXPECT_EQ(w.view.textures.see_through_pictures.size(), 1u);
 }
 
-// Base (left) and extension (right) stripes tile at the clocks 0, 500 and 1000, one row each: the base stays,
-// the extension's stripes move one place per row.
 // Opaque floor tiles are copied without blending (the same pixels, faster); one with see-through pixels must still
 // show what lies under them, drawn at the HD scale and unscaled.
 TEST(TileTextures, AFloorTileWithSeeThroughPixelsStillShowsWhatLiesUnder) {
@@ -208,6 +206,8 @@ TEST(TileTextures, AFloorTileWithSeeThroughPixelsStillShowsWhatLiesUnder) {
     }
 }
 
+// Base (left) and extension (right) stripes tile at the clocks 0, 500 and 1000, one row each: the base stays,
+// the extension's stripes move one place per row.
 TEST(TileTextures, GoldenCycleOfBaseAndExtensionTiles) {
     TileWorld w;
     w.Clear();
