@@ -18,6 +18,7 @@ void DestroyTextures(TextureMap& textures) {
 
 void DestroyTextures(SpriteTextureCache& cache) {
     DestroyTextures(cache.textures);
+    DestroyTextures(cache.doubled);
     cache.placements.clear();
 }
 

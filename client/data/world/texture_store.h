@@ -23,6 +23,7 @@ struct FramePlacement {
 struct SpriteTextureCache {
     TextureMap textures;
     std::unordered_map<std::uint64_t, FramePlacement> placements;
+    TextureMap doubled;  // the frames the HD pass copies at twice their size, under the same keys; null for none
 };
 
 struct PlacedTexture {

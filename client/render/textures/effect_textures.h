@@ -12,3 +12,8 @@
 // does not decode or a texture that cannot be made; failures are not remembered.
 SDL_Texture* GetEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer, std::uint64_t frame,
                                    std::uint64_t palette, FramePlacement& placement);
+
+// The same frame at twice its size (see doubled_pictures.h), kept beside it; null for a frame with a half-clear
+// pixel and wherever GetEffectFrameTexture has none.
+SDL_Texture* GetDoubledEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer, std::uint64_t frame,
+                                          std::uint64_t palette);

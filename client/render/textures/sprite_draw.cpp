@@ -4,6 +4,7 @@
 
 #include "client/data/sprites/epf_frame.h"
 #include "client/data/world/world_view.h"
+#include "client/render/textures/doubled_pictures.h"
 #include "client/render/textures/hd_frame_textures.h"
 #include "client/render/textures/sprite_textures.h"
 #include "common/nearest.h"
@@ -88,7 +89,11 @@ SDL_Rect DrawSpriteFrame(SpriteDrawContext& context, const SpriteBank& bank, Spr
     const SDL_Rect target{x + Nearest(picture.left * factor), y + Nearest(picture.top * factor),
                           std::max(1, Nearest(picture.width * factor)), std::max(1, Nearest(picture.height * factor))};
     SDL_SetTextureAlphaMod(picture.texture, alpha);
-    SDL_RenderCopy(context.renderer, picture.texture, nullptr, &target);
+    CopyWholePicture(context.renderer, picture.texture, target, [&]() -> SDL_Texture* {
+        if (hd_mounts != nullptr) return nullptr;
+        return GetDoubledSpriteFrameTexture(world, context.renderer, bank, cache, frame, palette,
+                                            ColorCodeToPaletteIndex(dye));
+    });
     SDL_SetTextureAlphaMod(picture.texture, 255);
     if (context.hit_box != nullptr) *context.hit_box = UniteHitBox(*context.hit_box, target);
     return target;

@@ -6,6 +6,7 @@
 #include "client/data/sprites/epf_frame.h"
 #include "client/data/world/world_view.h"
 #include "client/render/textures/argb_texture.h"
+#include "client/render/textures/doubled_pictures.h"
 
 namespace {
 
@@ -42,26 +43,60 @@ void DrawDialogItem(WorldState& world, SDL_Renderer* renderer, std::uint16_t spr
 
 }  // namespace
 
+namespace {
+
+// The frame's key at the world clock, and its picture as GetSpriteFrameTexture decodes it.
+struct FrameDecoding {
+    std::uint64_t frame = 0;
+    std::uint64_t palette = 0;  // the palette decoded
+    std::uint8_t shift = 0;
+    std::uint64_t phase = 0;
+    std::uint64_t key = 0;
+};
+
+FrameDecoding DescribeFrame(const WorldState& world, const SpriteBank& bank, std::uint64_t frame, std::uint64_t palette,
+                            std::uint32_t palette_shift) {
+    FrameDecoding d;
+    d.frame = frame;
+    d.phase = GetPaletteCyclePhase(world.clock_ms, GetPaletteCyclePeriod(bank, palette));
+    d.shift = static_cast<std::uint8_t>(palette_shift & 0xFF);
+    d.key = MakeSpriteFrameKey(frame, d.phase, d.shift, palette);
+    d.palette = palette < GetBankPaletteCount(bank) ? palette : 0;
+    return d;
+}
+
+bool Decode(const SpriteBank& bank, const FrameDecoding& d, ArgbImage& picture) {
+    std::string error;
+    return DecodeBankFrame(bank, d.frame, d.palette, d.shift, d.phase, picture, error);
+}
+
+}  // namespace
+
 SDL_Texture* GetSpriteFrameTexture(WorldState& world, SDL_Renderer* renderer, const SpriteBank& bank,
                                    SpriteTextureCache& cache, std::uint64_t frame, std::uint64_t palette,
                                    std::uint32_t palette_shift, std::uint64_t& key) {
-    const std::uint64_t phase = GetPaletteCyclePhase(world.clock_ms, GetPaletteCyclePeriod(bank, palette));
-    const auto shift = static_cast<std::uint8_t>(palette_shift & 0xFF);
-    key = MakeSpriteFrameKey(frame, phase, shift, palette);
+    const FrameDecoding d = DescribeFrame(world, bank, frame, palette, palette_shift);
+    key = d.key;
     // Checked before the look-up: the key keeps only the low 32 bits of the frame, and a frame beyond the bank
     // must not find the texture of another.
     if (frame >= GetBankFrameCount(bank) || GetBankPaletteCount(bank) == 0) return nullptr;
     if (const auto hit = cache.textures.find(key); hit != cache.textures.end()) return hit->second;
     if (renderer == nullptr) return nullptr;
 
-    const std::uint64_t decoded_palette = palette < GetBankPaletteCount(bank) ? palette : 0;
     ArgbImage picture;
-    std::string error;
-    if (!DecodeBankFrame(bank, frame, decoded_palette, shift, phase, picture, error)) return nullptr;
+    if (!Decode(bank, d, picture)) return nullptr;
     cache.placements[key] = PicturePlacement(picture);
     SDL_Texture* texture = CreateArgbTexture(renderer, picture);
     if (texture != nullptr) cache.textures.emplace(key, texture);
     return texture;
+}
+
+SDL_Texture* GetDoubledSpriteFrameTexture(WorldState& world, SDL_Renderer* renderer, const SpriteBank& bank,
+                                          SpriteTextureCache& cache, std::uint64_t frame, std::uint64_t palette,
+                                          std::uint32_t palette_shift) {
+    if (renderer == nullptr || frame >= GetBankFrameCount(bank) || GetBankPaletteCount(bank) == 0) return nullptr;
+    const FrameDecoding d = DescribeFrame(world, bank, frame, palette, palette_shift);
+    return GetDoubledTexture(cache, d.key, renderer, [&](ArgbImage& picture) { return Decode(bank, d, picture); });
 }
 
 void DrawSpriteCentered(WorldState& world, SDL_Renderer* renderer, const SpriteBank& bank, SpriteTextureCache& cache,

@@ -20,6 +20,12 @@ SDL_Texture* GetSpriteFrameTexture(WorldState& world, SDL_Renderer* renderer, co
                                    SpriteTextureCache& cache, std::uint64_t frame, std::uint64_t palette,
                                    std::uint32_t palette_shift, std::uint64_t& key);
 
+// The same frame at twice its size (see doubled_pictures.h), kept in `cache.doubled` under the frame's key; null
+// for a frame with a half-clear pixel and wherever GetSpriteFrameTexture has none.
+SDL_Texture* GetDoubledSpriteFrameTexture(WorldState& world, SDL_Renderer* renderer, const SpriteBank& bank,
+                                          SpriteTextureCache& cache, std::uint64_t frame, std::uint64_t palette,
+                                          std::uint32_t palette_shift);
+
 // Draws a frame at its own size centred on (x, y), dyed with `colour` (palette shift colour x 8). Nothing for a
 // frame beyond the bank or one without a texture.
 void DrawSpriteCentered(WorldState& world, SDL_Renderer* renderer, const SpriteBank& bank, SpriteTextureCache& cache,

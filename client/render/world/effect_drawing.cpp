@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/data/sprites/running_effects.h"
+#include "client/render/textures/doubled_pictures.h"
 #include "client/render/textures/draw_rect.h"
 #include "client/render/textures/effect_textures.h"
 #include "client/render/textures/restore_clip_rect.h"
@@ -54,7 +55,8 @@ void DrawEffectInstance(EffectPlayer& player, SDL_Renderer* renderer, const Effe
     }
     if (alpha != 255) SDL_SetTextureAlphaMod(texture, alpha);
     const SDL_Rect target{at.x + placement.left, at.y + placement.top, placement.width, placement.height};
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    CopyWholePicture(renderer, texture, target,
+                     [&] { return GetDoubledEffectFrameTexture(player, renderer, frame, palette); });
     if (alpha != 255) SDL_SetTextureAlphaMod(texture, 255);
 }
 

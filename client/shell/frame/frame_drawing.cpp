@@ -9,6 +9,7 @@
 #include "client/render/characters/classic_character.h"
 #include "client/render/text/hd_text_pass.h"
 #include "client/render/textures/argb_texture.h"
+#include "client/render/textures/doubled_pictures.h"
 #include "client/render/world/damage_number_drawing.h"
 #include "client/render/world/darkness.h"
 #include "client/render/world/effect_drawing.h"
@@ -261,10 +262,7 @@ void DrawFrameEnd(ClientRun& run) {
 const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run) {
     if (!run.frame_coverage) {
         run.frame_coverage = FindPictureCoverage(run.interface_frame);
-        const std::vector<std::uint32_t>& pixels = run.interface_frame.pixels;
-        run.frame_coverage_opaque = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) {
-            return (pixel >> 24) == 0 || (pixel >> 24) == 0xFF;
-        });
+        run.frame_coverage_opaque = IsOpaqueOrClear(run.interface_frame);
     }
     return *run.frame_coverage;
 }
@@ -342,11 +340,9 @@ bool FillDoubledFramePicture(SDL_Texture* texture, const ArgbImage& image) {
         SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
         return false;
     }
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint32_t* from = image.pixels.data() + std::size_t{y / 2} * image.width;
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + std::size_t{y} * pitch);
-        for (std::uint32_t x = 0; x < width; ++x) to[x] = from[x / 2];
-    }
+    // An ARGB8888 texture's rows are whole pixels apart.
+    WriteDoubledPicture(image, static_cast<std::uint32_t*>(pixels),
+                        static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "client/render/characters/indexed_character.h"
 #include "client/render/text/hd_text_pass.h"
+#include "client/render/textures/doubled_pictures.h"
 #include "client/render/world/damage_number_drawing.h"
 #include "client/render/world/name_tags.h"
 #include "client/render/world/preview_settings.h"
@@ -167,11 +168,6 @@ void DrawWindowLayer(ClientRun& run) {
 bool WindowLayerShown(const ClientRun& run) {
     return (!run.flags.capture_mode || run.flags.hd_capture_page) && !run.input.login_active &&
            !IsServerTransferActive(*run.ui);
-}
-
-bool IsSoftwareRenderer(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
 }
 
 // The window surface that our own stretch writes into, with the mask of the channels it keeps (SDL's conversion of
