@@ -114,13 +114,31 @@ void ComposeHdLayer(std::uint32_t* pixels, const std::vector<std::uint32_t>& log
     }
 }
 
+// Reads a part of a target back as ARGB8888 into the same part of `pixels` (the target's size, no gaps).
+bool ReadTargetPart(SDL_Renderer* renderer, int width, const SDL_Rect& part, std::uint32_t* pixels) {
+    std::uint32_t* at = pixels + static_cast<std::size_t>(part.y) * width + part.x;
+    return SDL_RenderReadPixels(renderer, &part, SDL_PIXELFORMAT_ARGB8888, at,
+                                width * static_cast<int>(sizeof *pixels)) == 0;
+}
+
 // Reads the whole of a target back as ARGB8888 into `pixels` (width x height, no gaps).
 bool ReadTarget(SDL_Renderer* renderer, SDL_Texture* target, int width, int height, std::uint32_t* pixels) {
     SDL_SetRenderTarget(renderer, target);
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-    const SDL_Rect all{0, 0, width, height};
-    return SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels,
-                                width * static_cast<int>(sizeof *pixels)) == 0;
+    return ReadTargetPart(renderer, width, {0, 0, width, height}, pixels);
+}
+
+// Reads back of the HD world (1408x960) only what the HD layer shows of it: the map view and the portrait windows.
+// The composition writes the four bands around the map view, and everything else it shows, from the logical picture.
+bool ReadHdWorldShown(SDL_Renderer* renderer, SDL_Texture* hd_world, const HdLayerCopies& copies,
+                      std::uint32_t* pixels) {
+    constexpr int kWide = kLogicalWidth * 2;
+    SDL_SetRenderTarget(renderer, hd_world);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    if (!ReadTargetPart(renderer, kWide, ScaleRect2x(kFrameMapView), pixels)) return false;
+    return std::all_of(copies.portrait_rects.begin(), copies.portrait_rects.end(), [&](const SDL_Rect& rect) {
+        return ReadTargetPart(renderer, kWide, ScaleRect2x(rect), pixels);
+    });
 }
 
 // The HD world in the map view only, under the frame picture and the map name banner at twice their size.
@@ -213,12 +231,14 @@ bool StretchIntoWindowSurface(SDL_Renderer* renderer, SDL_Texture* presentation_
         return false;
     }
     std::uint32_t* pixels = PrepareStretchSource(cache, width, height);
-    bool read = ReadTarget(renderer, source.picture, width, height, pixels);
-    if (read && source.interface_picture != nullptr) {
-        read = width == kLogicalWidth * 2 && height == kLogicalHeight * 2;
+    bool read = false;
+    if (source.interface_picture == nullptr) {
+        read = ReadTarget(renderer, source.picture, width, height, pixels);
+    } else if (width == kLogicalWidth * 2 && height == kLogicalHeight * 2) {
         cache.interface_pixels.resize(static_cast<std::size_t>(kLogicalWidth) * kLogicalHeight);
-        read = read && ReadTarget(renderer, source.interface_picture, kLogicalWidth, kLogicalHeight,
-                                  cache.interface_pixels.data());
+        read = ReadHdWorldShown(renderer, source.picture, source.copies, pixels) &&
+               ReadTarget(renderer, source.interface_picture, kLogicalWidth, kLogicalHeight,
+                          cache.interface_pixels.data());
         if (read) ComposeHdLayer(pixels, cache.interface_pixels, source.copies, cache.kept_pixels);
     }
     SDL_SetRenderTarget(renderer, nullptr);

@@ -114,22 +114,30 @@ TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCo
     EXPECT_EQ(PixelAt(renderer, nullptr, 960, 540), 0xA01010u);
 
     // Our own stretch composes the same picture from its parts, with a portrait window showing the HD world through
-    // a dialog: the window gets the same pixels as from SDL's composition.
+    // a dialog, and through the side panel's equipment page: the window gets the same pixels as from SDL's
+    // composition.
+    const auto same_as_sdl = [&](const char* what) {
+        ASSERT_FALSE(GetPortraitWindowRects(*run.ui).empty()) << what;
+        Paint(renderer, run.logical_target, 5);
+        Paint(renderer, run.hd_detail_target, 9);
+        run.window_stretch.windowless_surface = nullptr;
+        source = ComposePresentationTarget(run);
+        CopyPresentationIntoWindow(renderer, run.presentation_target, source, run.window_stretch);
+        const std::vector<Uint32> by_sdl = WindowPixels(renderer);
+        run.window_stretch.windowless_surface = surface;
+        source = ComposePresentationTarget(run);
+        EXPECT_EQ(source.picture, run.hd_detail_target) << what;
+        EXPECT_EQ(source.interface_picture, run.logical_target) << what;
+        CopyPresentationIntoWindow(renderer, run.presentation_target, source, run.window_stretch);
+        EXPECT_TRUE(WindowPixels(renderer) == by_sdl) << what;
+    };
     run.ui->dialog_kind = DialogKind::NpcMenu;
     run.ui->npc_portrait_is_character = true;
-    ASSERT_FALSE(GetPortraitWindowRects(*run.ui).empty());
     GetOcclusionRects(*run.ui).push_back(GetDialogRect(*run.ui));
-    Paint(renderer, run.logical_target, 5);
-    Paint(renderer, run.hd_detail_target, 9);
-    source = ComposePresentationTarget(run);
-    CopyPresentationIntoWindow(renderer, run.presentation_target, source, run.window_stretch);
-    const std::vector<Uint32> by_sdl = WindowPixels(renderer);
-    run.window_stretch.windowless_surface = surface;
-    source = ComposePresentationTarget(run);
-    EXPECT_EQ(source.picture, run.hd_detail_target);
-    EXPECT_EQ(source.interface_picture, run.logical_target);
-    CopyPresentationIntoWindow(renderer, run.presentation_target, source, run.window_stretch);
-    EXPECT_TRUE(WindowPixels(renderer) == by_sdl);
+    same_as_sdl("dialog");
+    run.ui->dialog_kind = DialogKind::None;
+    run.ui->side_panel_mode = SidePanelMode::Equipments;
+    same_as_sdl("equipment page");
     // A rectangle reaching past the screen leaves the composition to SDL.
     GetOcclusionRects(*run.ui).push_back({690, 470, 30, 30});
     EXPECT_EQ(ComposePresentationTarget(run).picture, run.presentation_target);
