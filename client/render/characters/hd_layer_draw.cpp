@@ -4,6 +4,7 @@
 
 #include "client/data/sprites/epf_frame.h"
 #include "client/data/world/world_view.h"
+#include "client/render/textures/doubled_pictures.h"
 #include "client/render/textures/hd_frame_textures.h"
 #include "client/render/textures/sprite_draw.h"
 #include "client/render/textures/sprite_textures.h"
@@ -30,6 +31,14 @@ SDL_FRect ClassicRect(const HdLayerTarget& target, const FramePlacement& placeme
     return {static_cast<float>(target.x) + (static_cast<float>(placement.left) + offset.x) * target.scale,
             static_cast<float>(target.y) + (static_cast<float>(placement.top) + offset.y) * target.scale,
             static_cast<float>(placement.width) * target.scale, static_cast<float>(placement.height) * target.scale};
+}
+
+// The rectangle when every side of `rect` lies on a whole pixel (SDL places such a float copy as the int one).
+bool WholeRect(const SDL_FRect& rect, SDL_Rect& whole) {
+    const auto fits = [](float v) { return std::isfinite(v) && std::fabs(v) < 1.0e6f && std::floor(v) == v; };
+    if (!fits(rect.x) || !fits(rect.y) || !fits(rect.w) || !fits(rect.h)) return false;
+    whole = {static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h)};
+    return true;
 }
 
 void UniteBounds(ScreenRect* bounds, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -68,7 +77,17 @@ void DrawClassicSpriteScaled(const HdLayerTarget& target, const SpriteBank& bank
     const auto placed = cache.placements.find(key);
     if (placed == cache.placements.end()) return;
     const SDL_FRect to = ClassicRect(target, placed->second, offset);
-    CopyLayer(target, texture, to);
+    SDL_Rect whole;
+    SDL_Texture* doubled = nullptr;
+    if (target.alpha == 255 && WholeRect(to, whole) && CanCopyDoubled(target.renderer, texture, whole)) {
+        doubled = GetDoubledSpriteFrameTexture(*target.world, target.renderer, bank, cache, frame, palette,
+                                               ColorCodeToPaletteIndex(static_cast<std::uint32_t>(colour)));
+    }
+    if (doubled != nullptr) {
+        CopyDoubled(target.renderer, doubled, whole);
+    } else {
+        CopyLayer(target, texture, to);
+    }
     AccumulateDrawBounds(target.bounds, to);
 }
 
