@@ -41,10 +41,6 @@ void DrawDialogItem(WorldState& world, SDL_Renderer* renderer, std::uint16_t spr
     DrawSpriteCentered(world, renderer, bank, view.textures.items, item, palette, colour, x, y);
 }
 
-}  // namespace
-
-namespace {
-
 // The frame's key at the world clock, and its picture as GetSpriteFrameTexture decodes it.
 struct FrameDecoding {
     std::uint64_t frame = 0;
