@@ -11,6 +11,7 @@
 #include "client/data/sprites/sprite_bank.h"
 #include "client/data/world/texture_store.h"
 #include "client/render/textures/argb_texture.h"
+#include "client/render/textures/hidden_copies.h"
 #include "client/ui/state/ui_clock.h"
 
 namespace {
@@ -130,6 +131,7 @@ SDL_Texture* GetInterfaceImageTexture(UiState& ui, SDL_Renderer* renderer, std::
 
 void DrawInterfaceImage(UiState& ui, SDL_Renderer* renderer, std::string_view set, std::uint64_t frame,
                         const SDL_Rect& destination) {
+    if (IsCopyHidden(renderer, destination)) return;
     if (SDL_Texture* texture = GetInterfaceImageTexture(ui, renderer, set, frame)) {
         SDL_RenderCopy(renderer, texture, nullptr, &destination);
     }

@@ -9,6 +9,7 @@
 #include "client/render/text/text_draw.h"
 #include "client/render/text/text_measure.h"
 #include "client/render/textures/draw_rect.h"
+#include "client/render/textures/hidden_copies.h"
 #include "client/render/textures/interface_images.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
@@ -119,7 +120,7 @@ void DrawChatLogBackground(UiState& ui, SDL_Renderer* renderer) {
         const std::int32_t y = kChatArea.y + kRowHeight * row;
         for (const BandPiece& piece : kBandPieces) {
             const SDL_Rect place{piece.x, y, piece.source.w, piece.source.h};
-            SDL_RenderCopy(renderer, texture, &piece.source, &place);
+            if (!IsCopyHidden(renderer, place)) SDL_RenderCopy(renderer, texture, &piece.source, &place);
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

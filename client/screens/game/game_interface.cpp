@@ -10,6 +10,7 @@
 #include "client/render/text/text_measure.h"
 #include "client/render/textures/argb_texture.h"
 #include "client/render/textures/draw_rect.h"
+#include "client/render/textures/hidden_copies.h"
 #include "client/render/textures/interface_images.h"
 #include "client/render/world/minimap_window.h"
 #include "client/screens/dialogs/dialog_drawing.h"
@@ -105,7 +106,7 @@ void DrawCentredInBox(UiState& ui, SDL_Renderer* renderer, std::string_view set,
     int h = 0;
     if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
     const SDL_Rect place{left + (side - w) / 2, top + (side - h) / 2, w, h};
-    SDL_RenderCopy(renderer, texture, nullptr, &place);
+    if (!IsCopyHidden(renderer, place)) SDL_RenderCopy(renderer, texture, nullptr, &place);
 }
 
 void DrawNumber(UiState& ui, SDL_Renderer* renderer, std::uint64_t value, const DigitNumber& number) {
@@ -114,7 +115,7 @@ void DrawNumber(UiState& ui, SDL_Renderer* renderer, std::uint64_t value, const 
 
 void DrawStatusBar(UiState& ui, SDL_Renderer* renderer, double ratio, std::uint64_t frame, std::int32_t y) {
     StatusBarCrop crop;
-    if (!GetStatusBarCrop(ratio, y, crop)) return;
+    if (!GetStatusBarCrop(ratio, y, crop) || IsCopyHidden(renderer, crop.destination)) return;
     SDL_Texture* bar = GetInterfaceImageTexture(ui, renderer, "BAR", frame);
     if (bar != nullptr) SDL_RenderCopy(renderer, bar, &crop.source, &crop.destination);
 }
@@ -249,7 +250,7 @@ void DrawDigitText(UiState& ui, SDL_Renderer* renderer, std::string_view text, s
             if (SDL_Texture* glyph =
                     GetDigitGlyphTexture(ui, renderer, style, static_cast<std::uint32_t>(byte - '0'))) {
                 const SDL_Rect place{static_cast<std::int32_t>(x), y, kDigitWidth, kDigitHeight};
-                SDL_RenderCopy(renderer, glyph, nullptr, &place);
+                if (!IsCopyHidden(renderer, place)) SDL_RenderCopy(renderer, glyph, nullptr, &place);
             }
         }
         x += kDigitWidth;

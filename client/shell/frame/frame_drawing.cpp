@@ -1,6 +1,7 @@
 #include "client/shell/frame/frame_drawing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "client/render/text/hd_text_pass.h"
 #include "client/render/textures/argb_texture.h"
 #include "client/render/textures/doubled_pictures.h"
+#include "client/render/textures/hidden_copies.h"
 #include "client/render/world/damage_number_drawing.h"
 #include "client/render/world/darkness.h"
 #include "client/render/world/effect_drawing.h"
@@ -33,6 +35,7 @@
 #include "client/shell/frame/window_sizing.h"
 #include "client/shell/preview/preview_page_families.h"
 #include "client/shell/startup/client_run.h"
+#include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -301,9 +304,31 @@ SDL_Texture* DoubledFramePicture(ClientRun& run) {
     return texture;
 }
 
+// Where the logical pass's frame picture covers what the HD pass draws outside the map view; none when the logical
+// pass draws no frame picture of the run's picture's size.
+const HiddenArea* FrameHiddenArea(ClientRun& run) {
+    int width = 0;
+    int height = 0;
+    if (run.frame_texture == nullptr || SDL_QueryTexture(run.frame_texture, nullptr, nullptr, &width, &height) != 0 ||
+        static_cast<std::uint32_t>(width) != run.interface_frame.width ||
+        static_cast<std::uint32_t>(height) != run.interface_frame.height) {
+        return nullptr;
+    }
+    if (!run.frame_hidden_area) {
+        run.frame_hidden_area =
+            FindHiddenArea(run.interface_frame, (kLogicalWidth - width) / 2, (kLogicalHeight - height) / 2,
+                           kLogicalWidth, kLogicalHeight, kFrameMapView);
+    }
+    return &*run.frame_hidden_area;
+}
+
 void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
     SDL_Renderer* renderer = run.renderer;
     UiState& ui = *run.ui;
+    // Over the HD world, what the logical pass covers again with the opaque frame picture is left out.
+    std::optional<HiddenCopiesScope> hidden;
+    const HiddenArea* area = hd_presentation ? FrameHiddenArea(run) : nullptr;
+    if (area != nullptr) hidden.emplace(renderer, run.hd_detail_target, kHdScale, *area, GetPortraitWindowRects(ui));
     if (hd_presentation) {
         // Outside the map view the presentation shows the logical picture, where the frame picture is drawn again
         // over this one: where it is opaque it replaces these pixels, and where it is clear it drew nothing here.

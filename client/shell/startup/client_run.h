@@ -20,6 +20,7 @@
 #include "client/data/sprites/effect_player.h"
 #include "client/data/world/world_view.h"
 #include "client/market/market_panel.h"
+#include "client/render/textures/hidden_copies.h"
 #include "client/render/world/map_scene.h"
 #include "client/session/connection/server_connection.h"
 #include "client/session/packets/protocol_session.h"
@@ -100,6 +101,7 @@ struct ClientRun {
     SDL_Texture* frame_texture_x2 = nullptr;              // the same with every pixel doubled, made for the HD pass
     std::optional<std::vector<SDL_Rect>> frame_coverage;  // where the frame picture is not clear, found on first use
     bool frame_coverage_opaque = false;                   // with it: the picture has no half-clear pixel
+    std::optional<HiddenArea> frame_hidden_area;          // where the picture covers the bands, found on first use
     std::shared_ptr<AssetReload> asset_reload;  // a Ctrl+F5 reload, from its request until its stores are in place
     std::optional<MarketPanel> market;
     LoginScreenState login;
