@@ -78,13 +78,11 @@ void DrawClassicSpriteScaled(const HdLayerTarget& target, const SpriteBank& bank
     if (placed == cache.placements.end()) return;
     const SDL_FRect to = ClassicRect(target, placed->second, offset);
     SDL_Rect whole;
-    SDL_Texture* doubled = nullptr;
-    if (target.alpha == 255 && WholeRect(to, whole) && CanCopyDoubled(target.renderer, texture, whole)) {
-        doubled = GetDoubledSpriteFrameTexture(*target.world, target.renderer, bank, cache, frame, palette,
-                                               ColorCodeToPaletteIndex(static_cast<std::uint32_t>(colour)));
-    }
-    if (doubled != nullptr) {
-        CopyDoubled(target.renderer, doubled, whole);
+    if (target.alpha == 255 && WholeRect(to, whole)) {
+        CopyWholePicture(target.renderer, texture, whole, [&] {
+            return GetDoubledSpriteFrameTexture(*target.world, target.renderer, bank, cache, frame, palette,
+                                                ColorCodeToPaletteIndex(static_cast<std::uint32_t>(colour)));
+        });
     } else {
         CopyLayer(target, texture, to);
     }

@@ -23,6 +23,11 @@ std::uint64_t EffectFrameKey(std::uint64_t frame, std::uint64_t palette) {
     return frame | palette << 32;
 }
 
+bool DecodeEffectFrame(const EffectPlayer& player, std::uint64_t frame, std::uint64_t palette, ArgbImage& picture) {
+    std::string error;
+    return DecodeBankFrame(player.bank, frame, palette, 0, 0, picture, error);
+}
+
 }  // namespace
 
 SDL_Texture* GetEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer, std::uint64_t frame,
@@ -40,8 +45,7 @@ SDL_Texture* GetEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer,
     }
 
     ArgbImage picture;
-    std::string error;
-    if (!DecodeBankFrame(bank, frame, palette, 0, 0, picture, error)) return nullptr;
+    if (!DecodeEffectFrame(player, frame, palette, picture)) return nullptr;
     SDL_Texture* texture = CreateArgbTexture(renderer, picture);
     if (texture == nullptr) return nullptr;
     placement = PicturePlacement(picture);
@@ -54,8 +58,6 @@ SDL_Texture* GetDoubledEffectFrameTexture(EffectPlayer& player, SDL_Renderer* re
                                           std::uint64_t palette) {
     if (renderer == nullptr || frame >= GetBankFrameCount(player.bank)) return nullptr;
     palette = DecodedPalette(player, frame, palette);
-    return GetDoubledTexture(player.frame_textures, EffectFrameKey(frame, palette), renderer, [&](ArgbImage& picture) {
-        std::string error;
-        return DecodeBankFrame(player.bank, frame, palette, 0, 0, picture, error);
-    });
+    return GetDoubledTexture(player.frame_textures, EffectFrameKey(frame, palette), renderer,
+                             [&](ArgbImage& picture) { return DecodeEffectFrame(player, frame, palette, picture); });
 }

@@ -304,16 +304,21 @@ SDL_Texture* DoubledFramePicture(ClientRun& run) {
     return texture;
 }
 
+// Whether the run's frame texture holds its frame picture at its size (the texture's size into width, height): it
+// is then drawn by its coverage; otherwise it is drawn whole.
+bool FrameTextureOfPictureSize(const ClientRun& run, int& width, int& height) {
+    return run.frame_texture != nullptr &&
+           SDL_QueryTexture(run.frame_texture, nullptr, nullptr, &width, &height) == 0 &&
+           static_cast<std::uint32_t>(width) == run.interface_frame.width &&
+           static_cast<std::uint32_t>(height) == run.interface_frame.height;
+}
+
 // Where the logical pass's frame picture covers what the HD pass draws outside the map view; none when the logical
 // pass draws no frame picture of the run's picture's size.
 const HiddenArea* FrameHiddenArea(ClientRun& run) {
     int width = 0;
     int height = 0;
-    if (run.frame_texture == nullptr || SDL_QueryTexture(run.frame_texture, nullptr, nullptr, &width, &height) != 0 ||
-        static_cast<std::uint32_t>(width) != run.interface_frame.width ||
-        static_cast<std::uint32_t>(height) != run.interface_frame.height) {
-        return nullptr;
-    }
+    if (!FrameTextureOfPictureSize(run, width, height)) return nullptr;
     if (!run.frame_hidden_area) {
         run.frame_hidden_area =
             FindHiddenArea(run.interface_frame, (kLogicalWidth - width) / 2, (kLogicalHeight - height) / 2,
@@ -460,11 +465,8 @@ void DrawRunFramePicture(ClientRun& run) {
     if (run.frame_texture == nullptr) return;
     int width = 0;
     int height = 0;
-    SDL_QueryTexture(run.frame_texture, nullptr, nullptr, &width, &height);
-    if (width != static_cast<int>(run.interface_frame.width) ||
-        height != static_cast<int>(run.interface_frame.height)) {
+    if (!FrameTextureOfPictureSize(run, width, height))
         return DrawInterfaceFramePicture(run.renderer, run.frame_texture);
-    }
     const int left = (kLogicalWidth - width) / 2;
     const int top = (kLogicalHeight - height) / 2;
     const std::vector<SDL_Rect>& coverage = FrameCoverage(run);
