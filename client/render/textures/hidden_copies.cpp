@@ -57,6 +57,25 @@ bool IsWhollyHidden(const HiddenArea& area, const SDL_Rect& rect) {
     return hidden == static_cast<std::uint32_t>(rect.w) * static_cast<std::uint32_t>(rect.h);
 }
 
+std::vector<SDL_Rect> FindUnhiddenParts(const HiddenArea& area, const SDL_Rect& rect, int strip) {
+    std::vector<SDL_Rect> parts;
+    if (rect.w <= 0 || rect.h <= 0) return parts;
+    strip = std::max(strip, 1);
+    for (int top = rect.y; top - rect.y < rect.h; top += strip) {
+        const int rows = std::min(strip, rect.h - (top - rect.y));
+        for (int x = rect.x; x - rect.x < rect.w;) {
+            if (IsWhollyHidden(area, {x, top, 1, rows})) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x - rect.x < rect.w && !IsWhollyHidden(area, {x, top, 1, rows})) ++x;
+            parts.push_back({start, top, x - start, rows});
+        }
+    }
+    return parts;
+}
+
 HiddenCopiesScope::HiddenCopiesScope(SDL_Renderer* renderer, SDL_Texture* target, float scale, const HiddenArea& area,
                                      std::vector<SDL_Rect> shown) {
     active = {renderer, target, scale, &area, std::move(shown)};

@@ -27,6 +27,10 @@ HiddenArea FindHiddenArea(const ArgbImage& cover, int left, int top, int width, 
 // Whether every pixel of `rect` is hidden (false for an empty rectangle or one reaching past the screen).
 bool IsWhollyHidden(const HiddenArea& area, const SDL_Rect& rect);
 
+// Rectangles inside `rect` that hold every pixel of it that is not hidden (pixels past the screen count as not
+// hidden): the rows are taken `strip` at a time, and in each strip the runs of columns with a pixel not hidden.
+std::vector<SDL_Rect> FindUnhiddenParts(const HiddenArea& area, const SDL_Rect& rect, int strip);
+
 // While it lives, IsCopyHidden answers for copies into `target` of `renderer` drawn at `scale` (the area's pixels
 // are the renderer's units at that scale): hidden where `area` is, except in the `shown` rectangles. Scopes do not
 // nest; the area must outlive the scope.

@@ -227,32 +227,6 @@ bool MarketShown(const ClientRun& run) {
     return !run.input.login_active && run.market.has_value();
 }
 
-// The interface drawn again into the logical target over the HD world, without handing positions to the
-// interface a second time. The presentation takes only the interface rectangles from this picture (the bands around
-// the map view and the windows over it), so only they get the HD world under them; the rest of the logical target
-// keeps what it had.
-void DrawInterfaceOverHdWorld(ClientRun& run) {
-    SDL_Renderer* renderer = run.renderer;
-    UiState& ui = *run.ui;
-    Bind(renderer, run.logical_target, 1.0f);
-    constexpr SDL_Rect kScreen{0, 0, kLogicalWidth, kLogicalHeight};
-    const auto copy_hd_world = [&](const SDL_Rect& rect) {
-        SDL_Rect shown;
-        if (!Intersect(rect, kScreen, shown)) return;  // also an empty rectangle
-        const SDL_Rect from = ScaleRect2x(shown);
-        SDL_RenderCopy(renderer, run.hd_detail_target, &from, &shown);
-    };
-    for (const SDL_Rect& band : kInterfaceBands) copy_hd_world(band);
-    for (const SDL_Rect& occlusion : GetOcclusionRects(ui)) copy_hd_world(occlusion);
-    DrawRunFramePicture(run);
-    DrawChatLogBackground(ui, renderer);
-    DrawGameInterface(ui, renderer, *run.world);
-    if (MarketShown(run)) DrawMarket(*run.market, renderer, ui);
-    DrawCursorOfFrame(run);
-    if (run.flags.capture_mode) FlushQueuedUiText(ui, renderer, 1.0f, 0.0f, 0.0f);
-    DrawServerTransferScreen(ui, renderer);
-}
-
 // The steps after the interface that the login pages share.
 void DrawFrameEnd(ClientRun& run) {
     UiState& ui = *run.ui;
@@ -325,6 +299,54 @@ const HiddenArea* FrameHiddenArea(ClientRun& run) {
                            kLogicalWidth, kLogicalHeight, kFrameMapView);
     }
     return &*run.frame_hidden_area;
+}
+
+// The parts of the bands around the map view that the frame picture leaves to be seen; none when the logical pass
+// draws no frame picture of the run's picture's size.
+const std::vector<SDL_Rect>* FrameBandParts(ClientRun& run) {
+    const HiddenArea* area = FrameHiddenArea(run);
+    if (area == nullptr) return nullptr;
+    if (!run.frame_band_parts) {
+        constexpr int kStrip = 8;
+        std::vector<SDL_Rect> parts;
+        for (const SDL_Rect& band : kInterfaceBands) {
+            const std::vector<SDL_Rect> found = FindUnhiddenParts(*area, band, kStrip);
+            parts.insert(parts.end(), found.begin(), found.end());
+        }
+        run.frame_band_parts = std::move(parts);
+    }
+    return &*run.frame_band_parts;
+}
+
+// The interface drawn again into the logical target over the HD world, without handing positions to the
+// interface a second time. The presentation takes only the interface rectangles from this picture (the bands around
+// the map view and the windows over it), so only they get the HD world under them; the rest of the logical target
+// keeps what it had.
+void DrawInterfaceOverHdWorld(ClientRun& run) {
+    SDL_Renderer* renderer = run.renderer;
+    UiState& ui = *run.ui;
+    Bind(renderer, run.logical_target, 1.0f);
+    constexpr SDL_Rect kScreen{0, 0, kLogicalWidth, kLogicalHeight};
+    const auto copy_hd_world = [&](const SDL_Rect& rect) {
+        SDL_Rect shown;
+        if (!Intersect(rect, kScreen, shown)) return;  // also an empty rectangle
+        const SDL_Rect from = ScaleRect2x(shown);
+        SDL_RenderCopy(renderer, run.hd_detail_target, &from, &shown);
+    };
+    // Where the frame picture hides a band it is drawn over what the copy puts there, so only the rest is copied.
+    if (const std::vector<SDL_Rect>* parts = FrameBandParts(run)) {
+        for (const SDL_Rect& part : *parts) copy_hd_world(part);
+    } else {
+        for (const SDL_Rect& band : kInterfaceBands) copy_hd_world(band);
+    }
+    for (const SDL_Rect& occlusion : GetOcclusionRects(ui)) copy_hd_world(occlusion);
+    DrawRunFramePicture(run);
+    DrawChatLogBackground(ui, renderer);
+    DrawGameInterface(ui, renderer, *run.world);
+    if (MarketShown(run)) DrawMarket(*run.market, renderer, ui);
+    DrawCursorOfFrame(run);
+    if (run.flags.capture_mode) FlushQueuedUiText(ui, renderer, 1.0f, 0.0f, 0.0f);
+    DrawServerTransferScreen(ui, renderer);
 }
 
 void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {

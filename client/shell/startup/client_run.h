@@ -96,12 +96,13 @@ struct ClientRun {
     SceneOverlayCallback scene_overlay;          // the effect layer on the floor of the map scene
     EntityOverlayCallback entity_overlay;        // the effects on each entity the scene draws
     FocusProbe focus_probe;
-    std::unique_ptr<ServerConnection> connection;         // may be empty
-    SDL_Texture* frame_texture = nullptr;                 // the interface frame picture
-    SDL_Texture* frame_texture_x2 = nullptr;              // the same with every pixel doubled, made for the HD pass
-    std::optional<std::vector<SDL_Rect>> frame_coverage;  // where the frame picture is not clear, found on first use
-    bool frame_coverage_opaque = false;                   // with it: the picture has no half-clear pixel
-    std::optional<HiddenArea> frame_hidden_area;          // where the picture covers the bands, found on first use
+    std::unique_ptr<ServerConnection> connection;           // may be empty
+    SDL_Texture* frame_texture = nullptr;                   // the interface frame picture
+    SDL_Texture* frame_texture_x2 = nullptr;                // the same with every pixel doubled, made for the HD pass
+    std::optional<std::vector<SDL_Rect>> frame_coverage;    // where the frame picture is not clear, found on first use
+    bool frame_coverage_opaque = false;                     // with it: the picture has no half-clear pixel
+    std::optional<HiddenArea> frame_hidden_area;            // where the picture covers the bands, found on first use
+    std::optional<std::vector<SDL_Rect>> frame_band_parts;  // the parts of the bands it leaves to be seen, with it
     std::shared_ptr<AssetReload> asset_reload;  // a Ctrl+F5 reload, from its request until its stores are in place
     std::optional<MarketPanel> market;
     LoginScreenState login;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/support/software_renderer.h"
 
 namespace {
@@ -39,6 +42,40 @@ TEST(HiddenCopies, OnlyRectanglesWhollyOnOpaqueCoverOutsideTheShownPartAreHidden
     for (const auto& c : cases) {
         EXPECT_EQ(IsWhollyHidden(area, c.rect), c.hidden)
             << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h;
+    }
+}
+
+// The parts must hold every pixel of the rectangle that is not hidden, stay inside it, and leave out the strips
+// that are wholly hidden.
+TEST(HiddenCopies, TheUnhiddenPartsHoldEveryPixelNotHiddenAndNoWhollyHiddenStrip) {
+    const HiddenArea area = SampleArea({10, 0, 4, 3});
+    const struct {
+        SDL_Rect rect;
+        int strip;
+        std::size_t parts;
+    } cases[] = {
+        {{0, 0, 16, 10}, 3, 8},  // the whole screen, rows 0-2, 3-5, 6-8 and 9
+        {{2, 4, 12, 2}, 2, 0},   // wholly on opaque cover
+        {{2, 3, 12, 5}, 1, 2},   // the clear pixel's row and the half-clear pixel's
+        {{1, 2, 14, 7}, 4, 6},   // a column each side of the cover, the shown part, the clear pixels
+        {{3, 3, 0, 2}, 2, 0},    // empty
+    };
+    for (const auto& c : cases) {
+        const std::vector<SDL_Rect> parts = FindUnhiddenParts(area, c.rect, c.strip);
+        EXPECT_EQ(parts.size(), c.parts) << c.rect.x << "," << c.rect.y;
+        for (int y = c.rect.y; y < c.rect.y + c.rect.h; ++y) {
+            for (int x = c.rect.x; x < c.rect.x + c.rect.w; ++x) {
+                const SDL_Point pixel{x, y};
+                const bool held = std::any_of(parts.begin(), parts.end(),
+                                              [&](const SDL_Rect& part) { return SDL_PointInRect(&pixel, &part); });
+                EXPECT_EQ(held || IsWhollyHidden(area, {x, y, 1, 1}), true) << x << "," << y;
+            }
+        }
+        for (const SDL_Rect& part : parts) {
+            SDL_Rect inside;
+            EXPECT_TRUE(SDL_IntersectRect(&part, &c.rect, &inside) && SDL_RectEquals(&inside, &part));
+            EXPECT_FALSE(IsWhollyHidden(area, part));
+        }
     }
 }
 
