@@ -20,6 +20,7 @@ void DestroyTextures(SpriteTextureCache& cache) {
     DestroyTextures(cache.textures);
     DestroyTextures(cache.doubled);
     cache.placements.clear();
+    cache.pictures.clear();
 }
 
 void DestroyTextures(std::unordered_map<std::string, PlacedTexture>& textures) {

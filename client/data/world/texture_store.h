@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "client/data/sprites/argb_image.h"
+
 struct SDL_Texture;
 
 using TextureMap = std::unordered_map<std::uint64_t, SDL_Texture*>;
@@ -24,6 +26,7 @@ struct SpriteTextureCache {
     TextureMap textures;
     std::unordered_map<std::uint64_t, FramePlacement> placements;
     TextureMap doubled;  // the frames the HD pass copies at twice their size, under the same keys; null for none
+    std::unordered_map<std::uint64_t, ArgbImage> pictures;  // the frames the HD pass blends itself; empty for none
 };
 
 struct PlacedTexture {

@@ -33,14 +33,6 @@ SDL_FRect ClassicRect(const HdLayerTarget& target, const FramePlacement& placeme
             static_cast<float>(placement.width) * target.scale, static_cast<float>(placement.height) * target.scale};
 }
 
-// The rectangle when every side of `rect` lies on a whole pixel (SDL places such a float copy as the int one).
-bool WholeRect(const SDL_FRect& rect, SDL_Rect& whole) {
-    const auto fits = [](float v) { return std::isfinite(v) && std::fabs(v) < 1.0e6f && std::floor(v) == v; };
-    if (!fits(rect.x) || !fits(rect.y) || !fits(rect.w) || !fits(rect.h)) return false;
-    whole = {static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h)};
-    return true;
-}
-
 void UniteBounds(ScreenRect* bounds, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     if (bounds != nullptr) *bounds = UniteHitBox(*bounds, SDL_Rect{x, y, w, h});
 }
@@ -77,15 +69,15 @@ void DrawClassicSpriteScaled(const HdLayerTarget& target, const SpriteBank& bank
     const auto placed = cache.placements.find(key);
     if (placed == cache.placements.end()) return;
     const SDL_FRect to = ClassicRect(target, placed->second, offset);
-    SDL_Rect whole;
-    if (target.alpha == 255 && WholeRect(to, whole)) {
-        CopyWholePicture(target.renderer, texture, whole, [&] {
-            return GetDoubledSpriteFrameTexture(*target.world, target.renderer, bank, cache, frame, palette,
-                                                ColorCodeToPaletteIndex(static_cast<std::uint32_t>(colour)));
-        });
-    } else {
-        CopyLayer(target, texture, to);
-    }
+    const std::uint32_t shift = ColorCodeToPaletteIndex(static_cast<std::uint32_t>(colour));
+    SDL_SetTextureAlphaMod(texture, target.alpha);
+    CopyWholePicture(
+        target.renderer, texture, to,
+        [&] {
+            return GetDoubledSpriteFrameTexture(*target.world, target.renderer, bank, cache, frame, palette, shift);
+        },
+        [&] { return GetSpriteFramePicture(*target.world, bank, cache, frame, palette, shift); });
+    SDL_SetTextureAlphaMod(texture, 255);
     AccumulateDrawBounds(target.bounds, to);
 }
 

@@ -61,3 +61,10 @@ SDL_Texture* GetDoubledEffectFrameTexture(EffectPlayer& player, SDL_Renderer* re
     return GetDoubledTexture(player.frame_textures, EffectFrameKey(frame, palette), renderer,
                              [&](ArgbImage& picture) { return DecodeEffectFrame(player, frame, palette, picture); });
 }
+
+const ArgbImage* GetEffectFramePicture(EffectPlayer& player, std::uint64_t frame, std::uint64_t palette) {
+    if (frame >= GetBankFrameCount(player.bank)) return nullptr;
+    palette = DecodedPalette(player, frame, palette);
+    return GetKeptPicture(player.frame_textures, EffectFrameKey(frame, palette),
+                          [&](ArgbImage& picture) { return DecodeEffectFrame(player, frame, palette, picture); });
+}

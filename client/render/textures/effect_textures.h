@@ -17,3 +17,7 @@ SDL_Texture* GetEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer,
 // pixel and wherever GetEffectFrameTexture has none.
 SDL_Texture* GetDoubledEffectFrameTexture(EffectPlayer& player, SDL_Renderer* renderer, std::uint64_t frame,
                                           std::uint64_t palette);
+
+// The frame's decoded picture, kept beside it for the HD pass to blend itself; null wherever GetEffectFrameTexture
+// has none.
+const ArgbImage* GetEffectFramePicture(EffectPlayer& player, std::uint64_t frame, std::uint64_t palette);

@@ -89,11 +89,15 @@ SDL_Rect DrawSpriteFrame(SpriteDrawContext& context, const SpriteBank& bank, Spr
     const SDL_Rect target{x + Nearest(picture.left * factor), y + Nearest(picture.top * factor),
                           std::max(1, Nearest(picture.width * factor)), std::max(1, Nearest(picture.height * factor))};
     SDL_SetTextureAlphaMod(picture.texture, alpha);
-    CopyWholePicture(context.renderer, picture.texture, target, [&]() -> SDL_Texture* {
-        if (hd_mounts != nullptr) return nullptr;
-        return GetDoubledSpriteFrameTexture(world, context.renderer, bank, cache, frame, palette,
-                                            ColorCodeToPaletteIndex(dye));
-    });
+    const std::uint32_t shift = ColorCodeToPaletteIndex(dye);
+    if (hd_mounts != nullptr) {
+        SDL_RenderCopy(context.renderer, picture.texture, nullptr, &target);
+    } else {
+        CopyWholePicture(
+            context.renderer, picture.texture, target,
+            [&] { return GetDoubledSpriteFrameTexture(world, context.renderer, bank, cache, frame, palette, shift); },
+            [&] { return GetSpriteFramePicture(world, bank, cache, frame, palette, shift); });
+    }
     SDL_SetTextureAlphaMod(picture.texture, 255);
     if (context.hit_box != nullptr) *context.hit_box = UniteHitBox(*context.hit_box, target);
     return target;

@@ -95,6 +95,13 @@ SDL_Texture* GetDoubledSpriteFrameTexture(WorldState& world, SDL_Renderer* rende
     return GetDoubledTexture(cache, d.key, renderer, [&](ArgbImage& picture) { return Decode(bank, d, picture); });
 }
 
+const ArgbImage* GetSpriteFramePicture(WorldState& world, const SpriteBank& bank, SpriteTextureCache& cache,
+                                       std::uint64_t frame, std::uint64_t palette, std::uint32_t palette_shift) {
+    if (frame >= GetBankFrameCount(bank) || GetBankPaletteCount(bank) == 0) return nullptr;
+    const FrameDecoding d = DescribeFrame(world, bank, frame, palette, palette_shift);
+    return GetKeptPicture(cache, d.key, [&](ArgbImage& picture) { return Decode(bank, d, picture); });
+}
+
 void DrawSpriteCentered(WorldState& world, SDL_Renderer* renderer, const SpriteBank& bank, SpriteTextureCache& cache,
                         std::uint64_t frame, std::uint64_t palette, std::uint8_t colour, std::int32_t x,
                         std::int32_t y) {

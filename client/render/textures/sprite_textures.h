@@ -26,6 +26,11 @@ SDL_Texture* GetDoubledSpriteFrameTexture(WorldState& world, SDL_Renderer* rende
                                           SpriteTextureCache& cache, std::uint64_t frame, std::uint64_t palette,
                                           std::uint32_t palette_shift);
 
+// The frame's decoded picture, kept in `cache.pictures` under the frame's key for the HD pass to blend itself;
+// null wherever GetSpriteFrameTexture has none.
+const ArgbImage* GetSpriteFramePicture(WorldState& world, const SpriteBank& bank, SpriteTextureCache& cache,
+                                       std::uint64_t frame, std::uint64_t palette, std::uint32_t palette_shift);
+
 // Draws a frame at its own size centred on (x, y), dyed with `colour` (palette shift colour x 8). Nothing for a
 // frame beyond the bank or one without a texture.
 void DrawSpriteCentered(WorldState& world, SDL_Renderer* renderer, const SpriteBank& bank, SpriteTextureCache& cache,

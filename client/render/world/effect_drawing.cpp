@@ -55,8 +55,9 @@ void DrawEffectInstance(EffectPlayer& player, SDL_Renderer* renderer, const Effe
     }
     if (alpha != 255) SDL_SetTextureAlphaMod(texture, alpha);
     const SDL_Rect target{at.x + placement.left, at.y + placement.top, placement.width, placement.height};
-    CopyWholePicture(renderer, texture, target,
-                     [&] { return GetDoubledEffectFrameTexture(player, renderer, frame, palette); });
+    CopyWholePicture(
+        renderer, texture, target, [&] { return GetDoubledEffectFrameTexture(player, renderer, frame, palette); },
+        [&] { return GetEffectFramePicture(player, frame, palette); });
     if (alpha != 255) SDL_SetTextureAlphaMod(texture, 255);
 }
 
