@@ -27,6 +27,7 @@ void ReleaseWorldTextures(WorldView& world) {
     caches.see_through_pictures.clear();
     DestroyTexture(caches.see_through_small);
     DestroyTexture(caches.see_through_large);
+    DestroyTextures(caches.doubled_object_tiles);
     for (SpriteTextureCache* cache :
          {&caches.creatures, &caches.items, &caches.dead_signs, &caches.body, &caches.head, &caches.extension_head,
           &caches.shield, &caches.sword, &caches.spear, &caches.bow, &caches.fan, &caches.weapon_motion,

@@ -81,6 +81,8 @@ struct WorldTextureCaches {
     std::unordered_map<std::uint64_t, ArgbImage> see_through_pictures;  // tile id | phase << 32
     SDL_Texture* see_through_small = nullptr;                           // 24x24, base tiles
     SDL_Texture* see_through_large = nullptr;                           // 48x48, extension tiles
+    // tile id | phase << 32: the object tiles the HD pass copies at twice their size; null for none.
+    TextureMap doubled_object_tiles;
     SpriteTextureCache creatures;
     SpriteTextureCache items;
     SpriteTextureCache dead_signs;  // DEADSIGN, over dying creatures

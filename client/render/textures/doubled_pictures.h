@@ -38,15 +38,15 @@ const ArgbImage* GetKeptPicture(SpriteTextureCache& cache, std::uint64_t key, De
     return kept->second.pixels.empty() ? nullptr : &kept->second;
 }
 
-// The doubled texture kept under `key` in the cache, made on first asking from the picture that `decode` writes
+// The doubled texture kept under `key` in `doubled`, made on first asking from the picture that `decode` writes
 // (a bool function of ArgbImage&). A frame that does not decode or that has a half-clear pixel is remembered as
 // none, so it is decoded once.
 template <typename Decode>
-SDL_Texture* GetDoubledTexture(SpriteTextureCache& cache, std::uint64_t key, SDL_Renderer* renderer, Decode&& decode) {
-    if (const auto hit = cache.doubled.find(key); hit != cache.doubled.end()) return hit->second;
+SDL_Texture* GetDoubledTexture(TextureMap& doubled, std::uint64_t key, SDL_Renderer* renderer, Decode&& decode) {
+    if (const auto hit = doubled.find(key); hit != doubled.end()) return hit->second;
     ArgbImage picture;
     SDL_Texture* made = decode(picture) ? CreateDoubledTexture(renderer, picture) : nullptr;
-    cache.doubled.emplace(key, made);
+    doubled.emplace(key, made);
     return made;
 }
 

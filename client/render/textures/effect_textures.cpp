@@ -58,7 +58,7 @@ SDL_Texture* GetDoubledEffectFrameTexture(EffectPlayer& player, SDL_Renderer* re
                                           std::uint64_t palette) {
     if (renderer == nullptr || frame >= GetBankFrameCount(player.bank)) return nullptr;
     palette = DecodedPalette(player, frame, palette);
-    return GetDoubledTexture(player.frame_textures, EffectFrameKey(frame, palette), renderer,
+    return GetDoubledTexture(player.frame_textures.doubled, EffectFrameKey(frame, palette), renderer,
                              [&](ArgbImage& picture) { return DecodeEffectFrame(player, frame, palette, picture); });
 }
 

@@ -8,10 +8,12 @@
 
 #include "client/data/world/world_view.h"
 #include "client/render/textures/argb_texture.h"
+#include "client/render/textures/doubled_pictures.h"
 
 namespace {
 
 constexpr std::size_t kMaxSeeThroughPictures = 512;
+constexpr std::size_t kMaxDoubledObjectTiles = 1024;
 constexpr int kSmallSeeThroughSide = 24;
 constexpr int kLargeSeeThroughSide = 48;
 constexpr double kFadeRadius = 48.0;
@@ -26,6 +28,23 @@ bool DecodeTile(const SpriteBank& bank, const TileRef& tile, std::uint64_t phase
     if (tile.frame >= GetBankFrameCount(bank) || GetBankPaletteCount(bank) == 0) return false;
     std::string error;
     return DecodeBankFrame(bank, tile.frame, GetTileFramePalette(bank, tile.frame), 0, phase, picture, error);
+}
+
+// An object tile in its phase at the world clock, and its key among the kept pictures.
+struct ObjectTileDecoding {
+    TileRef tile;
+    const SpriteBank* bank = nullptr;
+    std::uint64_t phase = 0;
+    std::uint64_t key = 0;
+};
+
+ObjectTileDecoding DescribeObjectTile(const WorldState& world, std::uint64_t tile_id) {
+    ObjectTileDecoding d;
+    d.tile = ResolveTileId(tile_id);
+    d.bank = &GetTileBank(*world.view, true, d.tile.extension);
+    d.phase = GetTilePhase(*d.bank, d.tile, world.clock_ms);
+    d.key = TileKey(d.tile) | (d.phase << 32);
+    return d;
 }
 
 // One count for every store, so that a store made anew (a reload) never repeats a stamp an old one gave.
@@ -111,24 +130,37 @@ std::uint32_t FadeSeeThroughPixel(std::uint32_t argb, double distance) {
     return (alpha << 24) | (argb & 0x00FFFFFFu);
 }
 
+const ArgbImage* GetObjectTilePicture(WorldState& world, std::uint64_t tile_id) {
+    WorldTextureCaches& caches = world.view->textures;
+    const ObjectTileDecoding d = DescribeObjectTile(world, tile_id);
+    auto found = caches.see_through_pictures.find(d.key);
+    if (found == caches.see_through_pictures.end()) {
+        ArgbImage picture;
+        if (!DecodeTile(*d.bank, d.tile, d.phase, picture)) return nullptr;
+        if (caches.see_through_pictures.size() >= kMaxSeeThroughPictures) caches.see_through_pictures.clear();
+        found = caches.see_through_pictures.emplace(d.key, std::move(picture)).first;
+    }
+    return &found->second;
+}
+
+SDL_Texture* GetDoubledObjectTileTexture(WorldState& world, SDL_Renderer* renderer, std::uint64_t tile_id) {
+    if (renderer == nullptr) return nullptr;
+    TextureMap& doubled = world.view->textures.doubled_object_tiles;
+    const ObjectTileDecoding d = DescribeObjectTile(world, tile_id);
+    if (!doubled.contains(d.key) && doubled.size() >= kMaxDoubledObjectTiles) DestroyTextures(doubled);
+    return GetDoubledTexture(doubled, d.key, renderer,
+                             [&](ArgbImage& picture) { return DecodeTile(*d.bank, d.tile, d.phase, picture); });
+}
+
 bool DrawSeeThroughObjectTile(WorldState& world, SDL_Renderer* renderer, std::uint64_t tile_id, const SDL_Rect& cell,
                               SDL_Point centre) {
     if (renderer == nullptr) return false;
     WorldView& view = *world.view;
     WorldTextureCaches& caches = view.textures;
     const TileRef tile = ResolveTileId(tile_id);
-    const SpriteBank& bank = GetTileBank(view, true, tile.extension);
-    const std::uint64_t phase = GetTilePhase(bank, tile, world.clock_ms);
-    const std::uint64_t key = TileKey(tile) | (phase << 32);
-
-    auto found = caches.see_through_pictures.find(key);
-    if (found == caches.see_through_pictures.end()) {
-        ArgbImage picture;
-        if (!DecodeTile(bank, tile, phase, picture)) return false;
-        if (caches.see_through_pictures.size() >= kMaxSeeThroughPictures) caches.see_through_pictures.clear();
-        found = caches.see_through_pictures.emplace(key, std::move(picture)).first;
-    }
-    const ArgbImage& picture = found->second;
+    const ArgbImage* kept = GetObjectTilePicture(world, tile_id);
+    if (kept == nullptr) return false;
+    const ArgbImage& picture = *kept;
     if (picture.width == 0 || picture.height == 0 ||
         picture.pixels.size() != std::size_t{picture.width} * picture.height) {
         return false;

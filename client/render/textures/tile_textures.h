@@ -52,3 +52,12 @@ std::uint32_t FadeSeeThroughPixel(std::uint32_t argb, double distance);
 // caller draws the plain tile instead.
 bool DrawSeeThroughObjectTile(WorldState& world, SDL_Renderer* renderer, std::uint64_t tile_id, const SDL_Rect& cell,
                               SDL_Point centre);
+
+// The object tile's decoded picture in its phase at the world clock, kept as DrawSeeThroughObjectTile keeps its
+// pictures; null for a tile that does not decode.
+const ArgbImage* GetObjectTilePicture(WorldState& world, std::uint64_t tile_id);
+
+// The object tile at twice its size for the HD pass (see doubled_pictures.h), in its phase at the world clock, kept
+// per tile and phase (at most 1024; emptied when a new one would exceed that); null for a tile with a half-clear
+// pixel or one that does not decode.
+SDL_Texture* GetDoubledObjectTileTexture(WorldState& world, SDL_Renderer* renderer, std::uint64_t tile_id);

@@ -9,6 +9,7 @@
 #include "client/data/world/world_view.h"
 #include "client/render/characters/character_pose.h"
 #include "client/render/characters/scene_players.h"
+#include "client/render/textures/doubled_pictures.h"
 #include "client/render/textures/sprite_draw.h"
 #include "client/render/textures/tile_textures.h"
 #include "client/render/world/floor_layer.h"
@@ -228,7 +229,10 @@ void DrawObjectTile(Scene& scene, std::uint64_t tile, const SDL_Rect& target, bo
         }
     }
     SDL_Texture* texture = GetMapTileTexture(scene.world, scene.renderer, true, tile);
-    if (texture != nullptr) SDL_RenderCopy(scene.renderer, texture, nullptr, &target);
+    if (texture == nullptr) return;
+    CopyWholePicture(
+        scene.renderer, texture, target, [&] { return GetDoubledObjectTileTexture(scene.world, scene.renderer, tile); },
+        [&] { return GetObjectTilePicture(scene.world, tile); });
 }
 
 // Once the local player is drawn (and not disguised), an object whose column covers the strip just below the

@@ -52,6 +52,12 @@ struct Side {
         SDL_SetRenderTarget(screen.renderer, target);
         SDL_RenderSetScale(screen.renderer, 2.0f, 2.0f);
     }
+    ~Side() {
+        SDL_SetRenderTarget(screen.renderer, nullptr);
+        SDL_DestroyTexture(target);
+    }
+    Side(const Side&) = delete;
+    Side& operator=(const Side&) = delete;
     std::vector<std::uint32_t> Pixels() const {
         std::vector<std::uint32_t> pixels(kWidth * kHeight);
         SDL_RenderReadPixels(screen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4);
@@ -203,21 +209,21 @@ TEST(DoubledPictures, OnlyPicturesOfOpaqueAndClearPixelsAreDoubledAndAFailureIsK
         picture = half;
         return true;
     };
-    EXPECT_EQ(GetDoubledTexture(cache, 1, target.renderer, decode_half), nullptr);
-    EXPECT_EQ(GetDoubledTexture(cache, 1, target.renderer, decode_half), nullptr);
+    EXPECT_EQ(GetDoubledTexture(cache.doubled, 1, target.renderer, decode_half), nullptr);
+    EXPECT_EQ(GetDoubledTexture(cache.doubled, 1, target.renderer, decode_half), nullptr);
     EXPECT_EQ(decodes, 1);
     const auto decode_sprite = [](ArgbImage& picture) {
         picture = Sprite();
         return true;
     };
-    SDL_Texture* made = GetDoubledTexture(cache, 2, target.renderer, decode_sprite);
+    SDL_Texture* made = GetDoubledTexture(cache.doubled, 2, target.renderer, decode_sprite);
     ASSERT_NE(made, nullptr);
     int width = 0;
     int height = 0;
     SDL_QueryTexture(made, nullptr, nullptr, &width, &height);
     EXPECT_EQ(width, 10);
     EXPECT_EQ(height, 8);
-    EXPECT_EQ(GetDoubledTexture(cache, 2, target.renderer, decode_sprite), made);
+    EXPECT_EQ(GetDoubledTexture(cache.doubled, 2, target.renderer, decode_sprite), made);
     DestroyTextures(cache);
     EXPECT_TRUE(cache.doubled.empty());
 }

@@ -184,6 +184,40 @@ TEST(TileTextures, SeeThroughPicturesStartOverPast512) {
     EXPECT_EQ(w.view.textures.see_through_pictures.size(), 1u);
 }
 
+// The HD pass's doubled object tile and decoded picture are those of the tile's phase: a stale one would draw the
+// wrong colours. The doubled tiles start over past 1024.
+TEST(TileTextures, TheDoubledObjectTileAndItsPictureFollowThePhase) {
+    TileWorld w;
+    SDL_Texture* first = nullptr;
+    for (const std::uint64_t clock : {0, 500, 0}) {
+        SCOPED_TRACE(clock);
+        w.world.clock_ms = clock;
+        const auto colour = KitColour(0, static_cast<std::uint8_t>(kCycleFirst + (clock == 0 ? 0 : 1)));
+        SDL_Texture* doubled = GetDoubledObjectTileTexture(w.world, w.Renderer(), kExtensionTileBit);
+        ASSERT_NE(doubled, nullptr);
+        int width = 0;
+        SDL_QueryTexture(doubled, nullptr, nullptr, &width, nullptr);
+        EXPECT_EQ(width, 48);
+        EXPECT_EQ(w.Colour(doubled), colour);
+        const ArgbImage* picture = GetObjectTilePicture(w.world, kExtensionTileBit);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->pixels.front() | 0xFF000000u, colour | 0xFF000000u);
+        if (first == nullptr) first = doubled;
+        EXPECT_EQ(doubled == first, clock == 0);
+    }
+    EXPECT_EQ(w.view.textures.doubled_object_tiles.size(), 2u);
+
+    RenderWorld many;
+    std::string error;
+    ASSERT_TRUE(MakeKitBank(KitTiles(1025, 1), many.view.object_tile_bank, error)) << error;
+    for (std::uint64_t tile = 0; tile < 1024; ++tile) GetDoubledObjectTileTexture(many.world, many.Renderer(), tile);
+    EXPECT_EQ(many.view.textures.doubled_object_tiles.size(), 1024u);
+    GetDoubledObjectTileTexture(many.world, many.Renderer(), 3);  // held: no growth
+    EXPECT_EQ(many.view.textures.doubled_object_tiles.size(), 1024u);
+    GetDoubledObjectTileTexture(many.world, many.Renderer(), 1024);
+    EXPECT_EQ(many.view.textures.doubled_object_tiles.size(), 1u);
+}
+
 // Opaque floor tiles are copied without blending (the same pixels, faster); one with see-through pixels must still
 // show what lies under them, drawn at the HD scale and unscaled.
 TEST(TileTextures, AFloorTileWithSeeThroughPixelsStillShowsWhatLiesUnder) {
