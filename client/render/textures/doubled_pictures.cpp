@@ -166,9 +166,11 @@ bool BlendDoubled(SDL_Renderer* renderer, SDL_Texture* texture, const ArgbImage&
         picture.pixels.size() != std::size_t{picture.width} * picture.height) {
         return false;
     }
-    // The frame's part of the target is read and written whole: kept between copies, so no copy allocates.
+    // The frame's part of the target is read and written whole. The buffer is kept between copies and only grows,
+    // so no copy allocates or fills it with zeros.
     thread_local std::vector<std::uint32_t> pixels;
-    pixels.resize(static_cast<std::size_t>(place.w) * static_cast<std::size_t>(place.h));
+    const std::size_t count = static_cast<std::size_t>(place.w) * static_cast<std::size_t>(place.h);
+    if (pixels.size() < count) pixels.resize(count);
     const int pitch = place.w * static_cast<int>(sizeof(std::uint32_t));
     if (SDL_RenderReadPixels(renderer, &place, SDL_PIXELFORMAT_ARGB8888, pixels.data(), pitch) != 0) return false;
     BlendDoubledPixels(picture, mod, pixels.data(), static_cast<std::size_t>(place.w));
