@@ -214,6 +214,22 @@ SDL_Surface* OwnStretchSurface(SDL_Renderer* renderer, SDL_Texture* presentation
     }
 }
 
+// The window surface's parts beside the letterbox `whole` in black, as a clear of the whole window before the
+// picture would leave them (the renderer sets its own clip again when it next draws).
+void FillBars(SDL_Surface* surface, const SDL_Rect& whole) {
+    const int right = whole.x + whole.w;
+    const int bottom = whole.y + whole.h;
+    const SDL_Rect bars[] = {{0, 0, surface->w, whole.y},
+                             {0, bottom, surface->w, surface->h - bottom},
+                             {0, whole.y, whole.x, whole.h},
+                             {right, whole.y, surface->w - right, whole.h}};
+    SDL_SetClipRect(surface, nullptr);
+    const Uint32 black = SDL_MapRGBA(surface->format, kBlack.r, kBlack.g, kBlack.b, kBlack.a);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
+}
+
 // The letterbox stretched by our own code (window_stretch.h) from the source's pixels, read back, into the window
 // surface, after the bars' black. False, with nothing drawn, where SDL has to stretch.
 bool StretchIntoWindowSurface(SDL_Renderer* renderer, SDL_Texture* presentation_target,
@@ -244,11 +260,11 @@ bool StretchIntoWindowSurface(SDL_Renderer* renderer, SDL_Texture* presentation_
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     if (!read || !UpdateWindowStretch(cache, source.doubled, whole.w, whole.h, mask)) return false;
-    if (bars) ClearFrameTarget(renderer, nullptr, kBlack);
     // What is queued for the window lands before the picture is written under the renderer; what is queued after
     // lands over it.
     SDL_RenderFlush(renderer);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (bars) FillBars(surface, whole);
     const std::size_t row_bytes = static_cast<std::size_t>(whole.w) * sizeof(std::uint32_t);
     auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(whole.y) * surface->pitch +
                    static_cast<std::size_t>(whole.x) * sizeof(std::uint32_t);

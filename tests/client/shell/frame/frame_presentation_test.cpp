@@ -125,6 +125,7 @@ TEST(FramePresentation, TheHdWorldShowsThroughTheMapViewAndNowhereTheInterfaceCo
         CopyPresentationIntoWindow(renderer, run.presentation_target, source, run.window_stretch);
         const std::vector<Uint32> by_sdl = WindowPixels(renderer);
         run.window_stretch.windowless_surface = surface;
+        Fill(renderer, nullptr, 0x30, 0x90, 0x30);  // what a window layer may leave in the bars
         source = ComposePresentationTarget(run);
         EXPECT_EQ(source.picture, run.hd_detail_target) << what;
         EXPECT_EQ(source.interface_picture, run.logical_target) << what;
