@@ -33,6 +33,7 @@
 #include "client/shell/frame/frame_timing.h"
 #include "client/shell/frame/hd_layer_rects.h"
 #include "client/shell/frame/window_sizing.h"
+#include "client/shell/frame/window_stretch.h"
 #include "client/shell/preview/preview_page_families.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/npc_dialog.h"
@@ -317,6 +318,32 @@ const std::vector<SDL_Rect>* FrameBandParts(ClientRun& run) {
     }
     return &*run.frame_band_parts;
 }
+
+}  // namespace
+
+void PrepareHdGameScreen(ClientRun& run) {
+    if (run.flags.capture_mode || !IsHdLayerInUse(run) || !run.view || !IsHdAssetBankLoaded(*run.view)) return;
+    switch (run.loop.game_screen_steps) {
+        case 0:
+            FrameCoverage(run);
+            break;
+        case 1:
+            FrameBandParts(run);  // with the hidden area
+            break;
+        case 2:
+            if (run.frame_coverage_opaque) DoubledFramePicture(run);
+            break;
+        case 3:
+            ReserveStretchSource(run.window_stretch, kLogicalWidth * 2, kLogicalHeight * 2, kLogicalWidth,
+                                 kLogicalHeight);
+            break;
+        default:
+            return;
+    }
+    ++run.loop.game_screen_steps;
+}
+
+namespace {
 
 // The interface drawn again into the logical target over the HD world, without handing positions to the
 // interface a second time. The presentation takes only the interface rectangles from this picture (the bands around

@@ -329,6 +329,7 @@ void RunFrame(ClientRun& run) {
         std::fflush(stdout);
         input.running = false;
     }
+    if (input.login_active && input.running) PrepareHdGameScreen(run);
     if (!run.flags.capture_mode && input.running) {
         const std::uint32_t delay = ComputeFrameDelayMs(FrameCounterMs(loop.frame_start, ReadFrameCounter()));
         if (delay != 0) SDL_Delay(delay);

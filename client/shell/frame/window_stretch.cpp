@@ -185,6 +185,19 @@ std::uint32_t* PrepareStretchSource(WindowStretchCache& cache, int width, int he
     return cache.source.data();
 }
 
+void ReserveStretchSource(WindowStretchCache& cache, int width, int height, int interface_width, int interface_height) {
+    const auto room = [](std::vector<std::uint32_t>& buffer, int w, int h) {
+        const std::size_t count = static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h));
+        if (buffer.capacity() >= count) return;
+        const std::size_t kept = buffer.size();
+        buffer.resize(count);
+        buffer.resize(kept);
+    };
+    room(cache.source, width, height);
+    room(cache.previous, width, height);
+    room(cache.interface_pixels, interface_width, interface_height);
+}
+
 bool UpdateWindowStretch(WindowStretchCache& cache, bool doubled, int output_width, int output_height,
                          std::uint32_t mask) {
     const int width = cache.source_width;

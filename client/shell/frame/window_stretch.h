@@ -54,6 +54,11 @@ struct WindowStretchCache {
 // caller to fill with this frame's picture (ARGB8888, or any four 8-bit channels).
 std::uint32_t* PrepareStretchSource(WindowStretchCache& cache, int width, int height);
 
+// Makes room for a source picture of `width` x `height` (and for the interface's pixels of the HD layer) in the kept
+// buffers and touches it, keeping what they hold: the first frame of that size then neither allocates nor takes its
+// fresh memory's first touch.
+void ReserveStretchSource(WindowStretchCache& cache, int width, int height, int interface_width, int interface_height);
+
 // Brings `cache.output` up to date with the picture in `cache.source` stretched over `output_width` x
 // `output_height` (`doubled`: the picture is stretched as if doubled first), each pixel ANDed with `mask`. Only the
 // output pixels that sample a changed source pixel are made again; a change of any size, of `doubled` or of `mask`

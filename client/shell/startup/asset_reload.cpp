@@ -113,6 +113,7 @@ void TakeFrame(ClientRun& run, AssetReload& reload) {
     run.frame_coverage.reset();
     run.frame_hidden_area.reset();
     run.frame_band_parts.reset();
+    run.loop.game_screen_steps = 0;
     run.interface_frame = std::move(reload.frame);
     run.xint_entry_count = reload.xint_entry_count;
     std::puts("Asset asli dimuat ulang dari Xint.dat.");

@@ -18,6 +18,7 @@
 #include "client/screens/login/message_box.h"
 #include "client/shell/frame/frame_loop.h"
 #include "client/shell/frame/frame_overlays.h"
+#include "client/shell/frame/window_stretch.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/text/item_prompts.h"
 #include "platform/fs.h"
@@ -187,6 +188,42 @@ TEST_F(FrameRun, ClassicProfileLeavesTheHdDetailTargetAlone) {
         EXPECT_EQ(SamePixels(before, after), profile == 0);
         EXPECT_EQ(IsHdPresentation(run), profile == 1);
     }
+}
+
+// The login pages make ready, one a frame, what the HD game screen's first frame would make at once; the game frame
+// after them draws the same picture. A capture run makes nothing ahead.
+TEST_F(FrameRun, TheLoginPagesMakeTheHdGameScreenReadyOneStepAFrame) {
+    SampleClientRun fresh(968, 660, 1, true);
+    ASSERT_TRUE(fresh.ready) << fresh.error;
+    MakeBusy(fresh);
+    const ArgbImage expected = DrawLogical(fresh);
+
+    SampleClientRun sample(968, 660, 1, true);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    MakeBusy(sample);
+    ClientRun& run = sample.Run();
+    const bool capture = run.flags.capture_mode;
+    run.flags.capture_mode = true;
+    PrepareHdGameScreen(run);
+    EXPECT_EQ(run.loop.game_screen_steps, 0);
+    EXPECT_FALSE(run.frame_coverage);
+    run.flags.capture_mode = false;
+    const WindowStretchCache& stretch = run.window_stretch;
+    const std::size_t hd_pixels = std::size_t{kLogicalWidth} * kLogicalHeight * 4;
+    const std::vector<bool> made[] = {
+        {true, false, false, false}, {true, true, false, false}, {true, true, true, false}, {true, true, true, true}};
+    for (const std::vector<bool>& after : made) {
+        PrepareHdGameScreen(run);
+        EXPECT_EQ(run.frame_coverage.has_value(), after[0]);
+        EXPECT_EQ(run.frame_hidden_area.has_value() && run.frame_band_parts.has_value(), after[1]);
+        EXPECT_EQ(run.frame_texture_x2 != nullptr, after[2]);
+        EXPECT_EQ(stretch.source.capacity() >= hd_pixels && stretch.previous.capacity() >= hd_pixels, after[3]);
+    }
+    EXPECT_TRUE(stretch.source.empty());  // room only: what the buffers hold stays
+    PrepareHdGameScreen(run);
+    EXPECT_EQ(run.loop.game_screen_steps, 4);
+    run.flags.capture_mode = capture;
+    EXPECT_TRUE(SamePixels(DrawLogical(sample), expected));
 }
 
 // The HD pass draws the frame picture doubled at scale 1 in place of stretching it at scale 2: the same pixels.
