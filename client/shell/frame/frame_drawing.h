@@ -61,6 +61,7 @@ bool IsHdLayerInUse(const ClientRun& run);
 // milliseconds, most of it fresh memory's first touch). Called after each login frame is presented, this makes one
 // of them, in the time the frame would wait anyway; nothing in a capture run or without the HD layer.
 void PrepareHdGameScreen(ClientRun& run);
+inline constexpr int kHdGameScreenSteps = 4;  // calls of PrepareHdGameScreen that make all of it
 bool IsHdPresentation(const ClientRun& run);
 
 // A render target of the renderer, ARGB8888, with the given scaling and no blending (targets are cleared opaque).
