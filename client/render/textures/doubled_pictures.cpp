@@ -48,11 +48,6 @@ bool DoubleRect(const SDL_FRect& target, SDL_Rect& doubled) {
     return true;
 }
 
-SDL_FRect Float(const SDL_Rect& rect) {
-    return {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
-            static_cast<float>(rect.h)};
-}
-
 }  // namespace
 
 bool IsOpaqueOrClear(const ArgbImage& picture) {
@@ -148,10 +143,6 @@ void BlendDoubledPixels(const ArgbImage& picture, SDL_Color mod, std::uint32_t* 
             }
         }
     }
-}
-
-DoubledCopy ChooseDoubledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& target) {
-    return ChooseDoubledCopy(renderer, texture, Float(target));
 }
 
 bool BlendDoubled(SDL_Renderer* renderer, SDL_Texture* texture, const ArgbImage& picture, const SDL_FRect& target) {

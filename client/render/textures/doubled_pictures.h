@@ -62,7 +62,6 @@ enum class DoubledCopy {
 // own size, twice its coordinates whole pixels, and the doubled rectangle wholly inside the viewport and the clip
 // (SDL samples a clipped scaled copy otherwise).
 DoubledCopy ChooseDoubledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& target);
-DoubledCopy ChooseDoubledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& target);
 
 // The pixels of `picture` blended at twice its size over `to` (rows `pitch` pixels apart) as SDL's software
 // renderer blends a scaled copy with the colour and alpha modulation `mod`.
