@@ -321,8 +321,8 @@ const std::vector<SDL_Rect>* FrameBandParts(ClientRun& run) {
 
 }  // namespace
 
-void PrepareHdGameScreen(ClientRun& run) {
-    if (run.flags.capture_mode || !IsHdLayerInUse(run) || !run.view || !IsHdAssetBankLoaded(*run.view)) return;
+bool PrepareHdGameScreen(ClientRun& run) {
+    if (run.flags.capture_mode || !IsHdLayerInUse(run) || !run.view || !IsHdAssetBankLoaded(*run.view)) return false;
     switch (run.loop.game_screen_steps) {
         case 0:
             FrameCoverage(run);
@@ -338,9 +338,10 @@ void PrepareHdGameScreen(ClientRun& run) {
                                  kLogicalHeight);
             break;
         default:
-            return;
+            return false;
     }
     ++run.loop.game_screen_steps;
+    return true;
 }
 
 namespace {

@@ -55,14 +55,14 @@ std::int32_t GetMantleStudyWalkFrame(std::uint64_t time_ms, bool walking, std::i
 // The HD layer: the HD detail target exists and the graphics profile is HD. HD presentation: the HD layer with
 // the main HD character bank loaded, outside the login pages.
 bool IsHdLayerInUse(const ClientRun& run);
+bool IsHdPresentation(const ClientRun& run);
 
 // The HD game screen's first frame would make at once what every later frame keeps: the frame picture's coverage,
 // hidden area, band parts and doubled texture, and the window stretch's buffers at the HD size (tens of
-// milliseconds, most of it fresh memory's first touch). Called after each login frame is presented, this makes one
-// of them, in the time the frame would wait anyway; nothing in a capture run or without the HD layer.
-void PrepareHdGameScreen(ClientRun& run);
-inline constexpr int kHdGameScreenSteps = 4;  // calls of PrepareHdGameScreen that make all of it
-bool IsHdPresentation(const ClientRun& run);
+// milliseconds, most of it fresh memory's first touch). Each call makes the next of them (after a login frame is
+// presented, in the time the frame would wait anyway) and says whether it made one; nothing in a capture run or
+// without the HD layer.
+bool PrepareHdGameScreen(ClientRun& run);
 
 // A render target of the renderer, ARGB8888, with the given scaling and no blending (targets are cleared opaque).
 SDL_Texture* CreateFrameTarget(SDL_Renderer* renderer, int width, int height, SDL_ScaleMode scale);

@@ -363,9 +363,8 @@ void RunFrameLoop(ClientRun& run) {
     SDL_ShowCursor(input.cursor_inside ? SDL_DISABLE : SDL_ENABLE);
     // Without the login pages the first frame is the game screen's: what it keeps is made before it, with the
     // start-up, instead of in it.
-    if (!input.login_active) {
-        for (int step = 0; step < kHdGameScreenSteps; ++step) PrepareHdGameScreen(run);
-    }
+    bool preparing = !input.login_active;
+    while (preparing) preparing = PrepareHdGameScreen(run);
     loop.frame_start = ReadFrameCounter();
     loop.loop_start = loop.frame_start;
     while (input.running) RunFrame(run);
