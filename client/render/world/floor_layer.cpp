@@ -175,6 +175,7 @@ bool MakeLayerTexture(FloorLayerPicture& layer, SDL_Renderer* renderer, int scal
     layer.scale = scale;
     layer.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                       kBlockColumns * kCellSize * scale, kBlockRows * kCellSize * scale);
+    layer.drawn = false;
     if (layer.texture == nullptr) return false;
     SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
@@ -295,6 +296,11 @@ void DrawMapFloor(WorldState& world, SDL_Renderer* renderer, const FloorCells& c
     const bool textures_changed = view.textures.floor_tiles_stamp != stamp_before;
     if (cleared != nullptr && DrawFromLayer(world, renderer, scene, *cleared, !textures_changed)) return;
     DrawTiles(renderer, scene);
+}
+
+bool PrepareFloorLayer(WorldState& world, SDL_Renderer* renderer, int scale) {
+    return world.view != nullptr && renderer != nullptr && scale >= 1 &&
+           MakeLayerTexture(world.view->textures.floor_layer, renderer, scale);
 }
 
 void ForgetFloorLayer(WorldState& world) {

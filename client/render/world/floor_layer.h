@@ -37,5 +37,10 @@ SDL_Rect GetMapCellRect(float origin_x, float origin_y, std::int32_t col, std::i
 // before.
 void DrawMapFloor(WorldState& world, SDL_Renderer* renderer, const FloorCells& cells, const SDL_Color* cleared);
 
+// Makes the layer's render target for floors drawn at `scale` (2 for the HD world) ahead of the first floor that
+// would make it: a target of several megabytes, most of whose cost is the first touch of its fresh memory. It holds
+// no picture yet; the first floor draws one. False where SDL cannot make it.
+bool PrepareFloorLayer(WorldState& world, SDL_Renderer* renderer, int scale);
+
 // The layer's picture is gone (SDL lost the contents of the render targets): the next floor draws it again.
 void ForgetFloorLayer(WorldState& world);

@@ -22,6 +22,8 @@ namespace {
 constexpr std::int32_t kFrameWidth = 704;
 constexpr std::int32_t kFrameHeight = 480;
 constexpr SDL_Rect kWholeFrame{0, 0, kFrameWidth, kFrameHeight};
+constexpr std::string_view kTitlePage = "LOGIN_TITLE";
+constexpr std::string_view kVersionPatchPage = "LOGIN_VERSION_PATCH";
 
 // Bitmap-text colours keep red in the low byte and alpha in the high one.
 constexpr std::uint32_t TextColour(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -182,7 +184,7 @@ void DrawLegendPage(UiState& ui, SDL_Renderer* renderer, const LoginScreenState&
 // The patch picture may have any size: the part of it that lies under the patch's place in a 704x480 frame,
 // scaled to the picture, is copied there.
 void DrawVersionPatch(UiState& ui, SDL_Renderer* renderer) {
-    SDL_Texture* patch = GetRgbaImageTexture(ui, renderer, "LOGIN_VERSION_PATCH");
+    SDL_Texture* patch = GetRgbaImageTexture(ui, renderer, kVersionPatchPage);
     int w = 0;
     int h = 0;
     if (patch == nullptr || SDL_QueryTexture(patch, nullptr, nullptr, &w, &h) != 0) return;
@@ -350,6 +352,11 @@ void DrawLoginField(UiState& ui, SDL_Renderer* renderer, std::string_view text, 
     DrawBitmapText(ui, renderer, shown, x, y, kFieldColour, false);
 }
 
+void PrepareLoginScreens(UiState& ui, SDL_Renderer* renderer) {
+    if (renderer == nullptr) return;
+    for (const std::string_view page : {kTitlePage, kVersionPatchPage}) GetRgbaImageTexture(ui, renderer, page);
+}
+
 void DrawLoginScreens(UiState& ui, SDL_Renderer* renderer, const LoginScreenState& login) {
     if (renderer == nullptr) return;
     if (login.page == kLoginPageLoading) {
@@ -360,7 +367,7 @@ void DrawLoginScreens(UiState& ui, SDL_Renderer* renderer, const LoginScreenStat
         DrawLegendPage(ui, renderer, login);
         return;
     }
-    CopyPage(ui, renderer, "LOGIN_TITLE", kWholeFrame);
+    CopyPage(ui, renderer, kTitlePage, kWholeFrame);
     DrawVersionPatch(ui, renderer);
     DrawBitmapText(ui, renderer, kClientVersionText, kVersionX, kVersionY, kVersionColour, true);
     switch (login.page) {

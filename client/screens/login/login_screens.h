@@ -37,6 +37,10 @@ inline constexpr std::int32_t kFacePreviewY = 187;
 // any other value shows the title picture, its version patch and the version text only.
 void DrawLoginScreens(UiState& ui, SDL_Renderer* renderer, const LoginScreenState& login);
 
+// Makes the textures of the title picture and its version patch, which every page but the loading and legend pages
+// shows, ahead of the first page drawn.
+void PrepareLoginScreens(UiState& ui, SDL_Renderer* renderer);
+
 // One form field at (x, y) in dark brown without shadow: the text, or one "*" per byte of it when masked (the
 // text itself is never measured or drawn then), followed by "|" when focused.
 void DrawLoginField(UiState& ui, SDL_Renderer* renderer, std::string_view text, std::int32_t x, std::int32_t y,

@@ -237,14 +237,6 @@ void DrawFrameEnd(ClientRun& run) {
     DrawServerTransferScreen(ui, run.renderer);
 }
 
-const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run) {
-    if (!run.frame_coverage) {
-        run.frame_coverage = FindPictureCoverage(run.interface_frame);
-        run.frame_coverage_opaque = IsOpaqueOrClear(run.interface_frame);
-    }
-    return *run.frame_coverage;
-}
-
 // While it lives, the covered parts of a frame picture with no half-clear pixel are copied as they are: blending an
 // opaque pixel gives the same pixel at a multiple of the cost. The texture blends again afterwards, for the copies
 // of the whole picture (the HD map view, a picture of another size).
@@ -262,22 +254,6 @@ public:
 private:
     SDL_Texture* texture_;
 };
-
-// The frame picture with every pixel doubled, made on first use and written straight into the texture's pixels.
-// Only its covered parts are drawn, and only while the picture has no half-clear pixel, so it never blends.
-SDL_Texture* DoubledFramePicture(ClientRun& run) {
-    if (run.frame_texture_x2 != nullptr || run.frame_texture == nullptr) return run.frame_texture_x2;
-    const ArgbImage& image = run.interface_frame;
-    SDL_Texture* texture = SDL_CreateTexture(run.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             static_cast<int>(image.width * 2), static_cast<int>(image.height * 2));
-    if (texture == nullptr) return nullptr;
-    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0 || !FillDoubledFramePicture(texture, image)) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    run.frame_texture_x2 = texture;
-    return texture;
-}
 
 // Whether the run's frame texture holds its frame picture at its size (the texture's size into width, height): it
 // is then drawn by its coverage; otherwise it is drawn whole.
@@ -302,8 +278,30 @@ const HiddenArea* FrameHiddenArea(ClientRun& run) {
     return &*run.frame_hidden_area;
 }
 
-// The parts of the bands around the map view that the frame picture leaves to be seen; none when the logical pass
-// draws no frame picture of the run's picture's size.
+}  // namespace
+
+const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run) {
+    if (!run.frame_coverage) {
+        run.frame_coverage = FindPictureCoverage(run.interface_frame);
+        run.frame_coverage_opaque = IsOpaqueOrClear(run.interface_frame);
+    }
+    return *run.frame_coverage;
+}
+
+SDL_Texture* DoubledFramePicture(ClientRun& run) {
+    if (run.frame_texture_x2 != nullptr || run.frame_texture == nullptr) return run.frame_texture_x2;
+    const ArgbImage& image = run.interface_frame;
+    SDL_Texture* texture = SDL_CreateTexture(run.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             static_cast<int>(image.width * 2), static_cast<int>(image.height * 2));
+    if (texture == nullptr) return nullptr;
+    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0 || !FillDoubledFramePicture(texture, image)) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    run.frame_texture_x2 = texture;
+    return texture;
+}
+
 const std::vector<SDL_Rect>* FrameBandParts(ClientRun& run) {
     const HiddenArea* area = FrameHiddenArea(run);
     if (area == nullptr) return nullptr;
@@ -317,31 +315,6 @@ const std::vector<SDL_Rect>* FrameBandParts(ClientRun& run) {
         run.frame_band_parts = std::move(parts);
     }
     return &*run.frame_band_parts;
-}
-
-}  // namespace
-
-bool PrepareHdGameScreen(ClientRun& run) {
-    if (run.flags.capture_mode || !IsHdLayerInUse(run) || !run.view || !IsHdAssetBankLoaded(*run.view)) return false;
-    switch (run.loop.game_screen_steps) {
-        case 0:
-            FrameCoverage(run);
-            break;
-        case 1:
-            FrameBandParts(run);  // with the hidden area
-            break;
-        case 2:
-            if (run.frame_coverage_opaque) DoubledFramePicture(run);
-            break;
-        case 3:
-            ReserveStretchSource(run.window_stretch, kLogicalWidth * 2, kLogicalHeight * 2, kLogicalWidth,
-                                 kLogicalHeight);
-            break;
-        default:
-            return false;
-    }
-    ++run.loop.game_screen_steps;
-    return true;
 }
 
 namespace {

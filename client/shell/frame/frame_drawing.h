@@ -57,12 +57,15 @@ std::int32_t GetMantleStudyWalkFrame(std::uint64_t time_ms, bool walking, std::i
 bool IsHdLayerInUse(const ClientRun& run);
 bool IsHdPresentation(const ClientRun& run);
 
-// The HD game screen's first frame would make at once what every later frame keeps: the frame picture's coverage,
-// hidden area, band parts and doubled texture, and the window stretch's buffers at the HD size (tens of
-// milliseconds, most of it fresh memory's first touch). Each call makes the next of them (after a login frame is
-// presented, in the time the frame would wait anyway) and says whether it made one; nothing in a capture run or
-// without the HD layer.
-bool PrepareHdGameScreen(ClientRun& run);
+// What drawing the frame picture keeps from its first use on, each made then: the picture's coverage
+// (FindPictureCoverage, with whether it is only opaque or clear in `run.frame_coverage_opaque`); the picture with every
+// pixel doubled, written straight into a texture's pixels, whose covered parts the HD pass draws while the picture has
+// no half-clear pixel, so that it never blends (null where SDL cannot make it); and the parts of the bands around the
+// map view that the frame picture leaves to be seen in the HD presentation, made with the area it hides (null where
+// the logical pass draws no frame picture of the run's picture's size).
+const std::vector<SDL_Rect>& FrameCoverage(ClientRun& run);
+SDL_Texture* DoubledFramePicture(ClientRun& run);
+const std::vector<SDL_Rect>* FrameBandParts(ClientRun& run);
 
 // A render target of the renderer, ARGB8888, with the given scaling and no blending (targets are cleared opaque).
 SDL_Texture* CreateFrameTarget(SDL_Renderer* renderer, int width, int height, SDL_ScaleMode scale);

@@ -16,6 +16,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/shell/frame/frame_drawing.h"
 #include "client/shell/frame/frame_presentation.h"
+#include "client/shell/frame/screen_preparation.h"
 #include "client/shell/input/attack_input.h"
 #include "client/shell/input/event_routing.h"
 #include "client/shell/input/game_keys.h"
@@ -329,7 +330,7 @@ void RunFrame(ClientRun& run) {
         std::fflush(stdout);
         input.running = false;
     }
-    if (input.login_active && input.running) PrepareHdGameScreen(run);
+    if (input.login_active && input.running) PrepareGameScreen(run);
     if (!run.flags.capture_mode && input.running) {
         const std::uint32_t delay = ComputeFrameDelayMs(FrameCounterMs(loop.frame_start, ReadFrameCounter()));
         if (delay != 0) SDL_Delay(delay);
@@ -361,10 +362,14 @@ void RunFrameLoop(ClientRun& run) {
     StartFrameStatistics(loop.statistics, SDL_GetTicks64());
     input.cursor_inside = !run.flags.capture_mode && SDL_GetMouseFocus() == run.window;
     SDL_ShowCursor(input.cursor_inside ? SDL_DISABLE : SDL_ENABLE);
-    // Without the login pages the first frame is the game screen's: what it keeps is made before it, with the
-    // start-up, instead of in it.
-    bool preparing = !input.login_active;
-    while (preparing) preparing = PrepareHdGameScreen(run);
+    // What the first frame keeps is made before it, with the start-up, instead of in it: the login pages', or
+    // without them the game screen's.
+    if (input.login_active) {
+        PrepareLoginScreen(run);
+    } else {
+        while (PrepareGameScreen(run)) {
+        }
+    }
     loop.frame_start = ReadFrameCounter();
     loop.loop_start = loop.frame_start;
     while (input.running) RunFrame(run);

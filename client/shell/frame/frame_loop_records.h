@@ -38,7 +38,7 @@ struct FrameLoopState {
     bool market_allowed = false;
     std::vector<MapPoint> path_cells;  // the right-click walk's path as this frame's preview draws it
     HdLiveCapture live_capture;
-    int game_screen_steps = 0;  // what the login pages made ready for the HD game screen's first frame
+    int game_screen_steps = 0;  // what the login pages made ready for the game screen (screen_preparation.h)
 };
 
 // How the multiclient timing page judged its 90 frames.

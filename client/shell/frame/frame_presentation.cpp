@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/data/hd/world_hd_assets.h"
 #include "client/render/characters/indexed_character.h"
 #include "client/render/text/hd_text_pass.h"
 #include "client/render/textures/doubled_pictures.h"
@@ -304,6 +305,12 @@ SDL_Texture* StretchTargetFor(SDL_Renderer* renderer, SDL_Texture* presentation_
     return stretched;
 }
 
+// The window pixels the letterbox covers: the software renderer places a copy at the whole pixels of its rectangle.
+SDL_Rect LetterboxPixels(const Letterbox& box) {
+    return {static_cast<int>(box.offset_x), static_cast<int>(box.offset_y), static_cast<int>(box.scaled_width),
+            static_cast<int>(box.scaled_height)};
+}
+
 }  // namespace
 
 void BlitScaled2x(SDL_Renderer* renderer, SDL_Texture* logical_target, const SDL_Rect& rect) {
@@ -342,9 +349,7 @@ void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentatio
                       box.scaled_width < static_cast<float>(box.output_width) ||
                       box.scaled_height < static_cast<float>(box.output_height);
     const SDL_FRect place{box.offset_x, box.offset_y, box.scaled_width, box.scaled_height};
-    // The software renderer places a copy at the whole pixels of its rectangle.
-    const SDL_Rect whole{static_cast<int>(place.x), static_cast<int>(place.y), static_cast<int>(place.w),
-                         static_cast<int>(place.h)};
+    const SDL_Rect whole = LetterboxPixels(box);
     if (StretchIntoWindowSurface(renderer, presentation_target, source, whole, bars, cache)) return;
     if (source.doubled || source.interface_picture != nullptr) {
         if (source.doubled) {
@@ -367,6 +372,23 @@ void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentatio
     SDL_RenderCopy(renderer, presentation_target, nullptr, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderCopy(renderer, stretched, nullptr, &whole);
+}
+
+void ReserveWindowStretchOfRun(ClientRun& run, bool game_screen) {
+    if (!OwnWindowStretchAvailable(run.renderer, run.presentation_target, run.window_stretch)) return;
+    // The letterbox is the window's: read it while the window is bound.
+    SDL_SetRenderTarget(run.renderer, nullptr);
+    Letterbox box = GetRendererLetterbox(run.renderer);
+    const WindowSize game = run.input.game_window_size;
+    if (game_screen && !run.input.fullscreen && game.width > 0 && game.height > 0) {
+        box = ComputeLetterbox(game.width, game.height, kLogicalWidth, kLogicalHeight);
+    }
+    const SDL_Rect whole = LetterboxPixels(box);
+    StretchSizes sizes{kLogicalWidth, kLogicalHeight, whole.w, whole.h, 0, 0};
+    if (game_screen && IsHdLayerInUse(run) && run.view && IsHdAssetBankLoaded(*run.view)) {
+        sizes = {kLogicalWidth * 2, kLogicalHeight * 2, whole.w, whole.h, kLogicalWidth, kLogicalHeight};
+    }
+    ReserveWindowStretch(run.window_stretch, sizes);
 }
 
 PresentationSource ComposePresentationTarget(ClientRun& run) {

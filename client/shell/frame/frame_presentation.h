@@ -52,6 +52,11 @@ PresentationSource DoubledLogicalSource(SDL_Renderer* renderer, SDL_Texture* log
 void CopyPresentationIntoWindow(SDL_Renderer* renderer, SDL_Texture* presentation_target,
                                 const PresentationSource& source, WindowStretchCache& cache);
 
+// Makes room in the window stretch (ReserveWindowStretch) for a frame of the login pages, or with `game_screen` for
+// one of the game screen at the game window's size (the HD layer's sizes with the HD presentation), where our own
+// stretch serves the window. Leaves the window bound.
+void ReserveWindowStretchOfRun(ClientRun& run, bool game_screen);
+
 // The whole composition of the presentation target: the doubled logical picture, the head-study figures of the
 // new-character page, and the HD layer (or, with the HD profile but without HD presentation, the HD map view under
 // the doubled frame picture and the map name banner), left bound. Returns what the window is stretched from: a plain

@@ -185,7 +185,7 @@ std::uint32_t* PrepareStretchSource(WindowStretchCache& cache, int width, int he
     return cache.source.data();
 }
 
-void ReserveStretchSource(WindowStretchCache& cache, int width, int height, int interface_width, int interface_height) {
+void ReserveWindowStretch(WindowStretchCache& cache, const StretchSizes& sizes) {
     const auto room = [](std::vector<std::uint32_t>& buffer, int w, int h) {
         const std::size_t count = static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h));
         if (buffer.capacity() >= count) return;
@@ -193,9 +193,10 @@ void ReserveStretchSource(WindowStretchCache& cache, int width, int height, int 
         buffer.resize(count);
         buffer.resize(kept);
     };
-    room(cache.source, width, height);
-    room(cache.previous, width, height);
-    room(cache.interface_pixels, interface_width, interface_height);
+    room(cache.source, sizes.source_width, sizes.source_height);
+    room(cache.previous, sizes.source_width, sizes.source_height);
+    room(cache.output, sizes.output_width, sizes.output_height);
+    room(cache.interface_pixels, sizes.interface_width, sizes.interface_height);
 }
 
 bool UpdateWindowStretch(WindowStretchCache& cache, bool doubled, int output_width, int output_height,

@@ -54,10 +54,20 @@ struct WindowStretchCache {
 // caller to fill with this frame's picture (ARGB8888, or any four 8-bit channels).
 std::uint32_t* PrepareStretchSource(WindowStretchCache& cache, int width, int height);
 
-// Makes room for a source picture of `width` x `height` (and for the interface's pixels of the HD layer) in the kept
-// buffers and touches it, keeping what they hold: the first frame of that size then neither allocates nor takes its
-// fresh memory's first touch.
-void ReserveStretchSource(WindowStretchCache& cache, int width, int height, int interface_width, int interface_height);
+// The sizes one frame's stretch works with: its source picture, the letterbox it fills, and the HD layer's
+// interface picture (none: 0 x 0).
+struct StretchSizes {
+    int source_width = 0;
+    int source_height = 0;
+    int output_width = 0;
+    int output_height = 0;
+    int interface_width = 0;
+    int interface_height = 0;
+};
+
+// Makes room for a frame of these sizes in the kept buffers and touches it, keeping what they hold: the first frame
+// of those sizes then neither allocates nor takes its fresh memory's first touch.
+void ReserveWindowStretch(WindowStretchCache& cache, const StretchSizes& sizes);
 
 // Brings `cache.output` up to date with the picture in `cache.source` stretched over `output_width` x
 // `output_height` (`doubled`: the picture is stretched as if doubled first), each pixel ANDed with `mask`. Only the

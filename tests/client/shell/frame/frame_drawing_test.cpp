@@ -18,6 +18,7 @@
 #include "client/screens/login/message_box.h"
 #include "client/shell/frame/frame_loop.h"
 #include "client/shell/frame/frame_overlays.h"
+#include "client/shell/frame/screen_preparation.h"
 #include "client/shell/frame/window_stretch.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/text/item_prompts.h"
@@ -190,40 +191,71 @@ TEST_F(FrameRun, ClassicProfileLeavesTheHdDetailTargetAlone) {
     }
 }
 
-// The login pages make ready, one a frame, what the HD game screen's first frame would make at once; the game frame
-// after them draws the same picture. A capture run makes nothing ahead.
-TEST_F(FrameRun, TheLoginPagesMakeTheHdGameScreenReadyOneStepAFrame) {
-    SampleClientRun fresh(968, 660, 1, true);
-    ASSERT_TRUE(fresh.ready) << fresh.error;
-    MakeBusy(fresh);
-    const ArgbImage expected = DrawLogical(fresh);
+// The login pages make ready, one a frame, what the game screen's first frame would make at once, in either
+// profile; the game frame after them draws the same picture. A capture run makes nothing ahead.
+TEST_F(FrameRun, TheLoginPagesMakeTheGameScreenReadyOneStepAFrame) {
+    for (const int profile : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "profile " << profile);
+        const bool hd = profile == 1;
+        SampleClientRun fresh(968, 660, profile, true);
+        ASSERT_TRUE(fresh.ready) << fresh.error;
+        MakeBusy(fresh);
+        const ArgbImage expected = DrawLogical(fresh);
+        const ArgbImage expected_next = DrawLogical(fresh);  // the HD floor from the layer drawn after the first
 
-    SampleClientRun sample(968, 660, 1, true);
-    ASSERT_TRUE(sample.ready) << sample.error;
-    MakeBusy(sample);
-    ClientRun& run = sample.Run();
-    const bool capture = run.flags.capture_mode;
-    run.flags.capture_mode = true;
-    PrepareHdGameScreen(run);
-    EXPECT_EQ(run.loop.game_screen_steps, 0);
-    EXPECT_FALSE(run.frame_coverage);
-    run.flags.capture_mode = false;
-    const WindowStretchCache& stretch = run.window_stretch;
-    const std::size_t hd_pixels = std::size_t{kLogicalWidth} * kLogicalHeight * 4;
-    const std::vector<bool> made[] = {
-        {true, false, false, false}, {true, true, false, false}, {true, true, true, false}, {true, true, true, true}};
-    for (const std::vector<bool>& after : made) {
-        PrepareHdGameScreen(run);
-        EXPECT_EQ(run.frame_coverage.has_value(), after[0]);
-        EXPECT_EQ(run.frame_hidden_area.has_value() && run.frame_band_parts.has_value(), after[1]);
-        EXPECT_EQ(run.frame_texture_x2 != nullptr, after[2]);
-        EXPECT_EQ(stretch.source.capacity() >= hd_pixels && stretch.previous.capacity() >= hd_pixels, after[3]);
+        SampleClientRun sample(968, 660, profile, true);
+        ASSERT_TRUE(sample.ready) << sample.error;
+        MakeBusy(sample);
+        ClientRun& run = sample.Run();
+        const FloorLayerPicture& layer = run.view->textures.floor_layer;
+        const bool capture = run.flags.capture_mode;
+        run.flags.capture_mode = true;
+        EXPECT_FALSE(PrepareGameScreen(run));
+        EXPECT_EQ(run.loop.game_screen_steps, 0);
+        EXPECT_EQ(layer.texture, nullptr);
+        EXPECT_FALSE(run.frame_coverage);
+        run.flags.capture_mode = false;
+        const WindowStretchCache& stretch = run.window_stretch;
+        const std::size_t source_pixels = std::size_t{kLogicalWidth} * kLogicalHeight * (hd ? 4 : 1);
+        const std::size_t window_pixels = std::size_t{968} * 660;
+        for (int step = 0; step < 5; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step);
+            EXPECT_TRUE(PrepareGameScreen(run));
+            EXPECT_TRUE(layer.texture != nullptr && layer.scale == (hd ? 2 : 1) && !layer.drawn);
+            EXPECT_EQ(stretch.source.capacity() >= source_pixels && stretch.previous.capacity() >= source_pixels &&
+                          stretch.output.capacity() >= window_pixels,
+                      step >= 1);
+            EXPECT_EQ(run.frame_coverage.has_value(), step >= 2);
+            EXPECT_EQ(run.frame_hidden_area.has_value() && run.frame_band_parts.has_value(), hd && step >= 3);
+            EXPECT_EQ(run.frame_texture_x2 != nullptr, hd && step >= 4);
+        }
+        EXPECT_TRUE(stretch.source.empty());  // room only: what the buffers hold stays
+        EXPECT_FALSE(PrepareGameScreen(run));
+        EXPECT_EQ(run.loop.game_screen_steps, 5);
+        run.flags.capture_mode = capture;
+        EXPECT_TRUE(SamePixels(DrawLogical(sample), expected));
+        EXPECT_TRUE(SamePixels(DrawLogical(sample), expected_next));
+        EXPECT_EQ(layer.drawn, hd);
     }
-    EXPECT_TRUE(stretch.source.empty());  // room only: what the buffers hold stays
-    PrepareHdGameScreen(run);
-    EXPECT_EQ(run.loop.game_screen_steps, 4);
-    run.flags.capture_mode = capture;
-    EXPECT_TRUE(SamePixels(DrawLogical(sample), expected));
+}
+
+// Before the login pages' first frame the title page's pictures and the stretch's buffers are made; a capture run
+// makes nothing ahead.
+TEST_F(FrameRun, TheLoginPagesFirstFrameIsMadeReadyBeforeIt) {
+    SampleClientRun sample(968, 660, 0, false);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    const NamedImage& title = run.ui->image_cache.named_images.at("LOGIN_TITLE");
+    const std::size_t logical_pixels = std::size_t{kLogicalWidth} * kLogicalHeight;
+    run.flags.capture_mode = true;
+    PrepareLoginScreen(run);
+    EXPECT_EQ(title.texture, nullptr);
+    EXPECT_EQ(run.window_stretch.source.capacity(), 0u);
+    run.flags.capture_mode = false;
+    PrepareLoginScreen(run);
+    EXPECT_NE(title.texture, nullptr);
+    EXPECT_GE(run.window_stretch.source.capacity(), logical_pixels);
+    EXPECT_GE(run.window_stretch.output.capacity(), std::size_t{968} * 660);
 }
 
 // The HD pass draws the frame picture doubled at scale 1 in place of stretching it at scale 2: the same pixels.
