@@ -33,7 +33,6 @@
 #include "client/shell/frame/frame_timing.h"
 #include "client/shell/frame/hd_layer_rects.h"
 #include "client/shell/frame/window_sizing.h"
-#include "client/shell/frame/window_stretch.h"
 #include "client/shell/preview/preview_page_families.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/npc_dialog.h"
@@ -420,8 +419,12 @@ bool IsHdLayerInUse(const ClientRun& run) {
     return run.hd_detail_target != nullptr && run.graphics_profile == 1;
 }
 
+bool IsHdPresentationReady(const ClientRun& run) {
+    return IsHdLayerInUse(run) && run.view && IsHdAssetBankLoaded(*run.view);
+}
+
 bool IsHdPresentation(const ClientRun& run) {
-    return IsHdLayerInUse(run) && run.view && IsHdAssetBankLoaded(*run.view) && !run.input.login_active;
+    return IsHdPresentationReady(run) && !run.input.login_active;
 }
 
 SDL_Texture* CreateFrameTarget(SDL_Renderer* renderer, int width, int height, SDL_ScaleMode scale) {

@@ -53,8 +53,9 @@ LoginCharacterPose GetLoginCharacterPose(std::uint64_t tick, std::int32_t slot, 
 std::int32_t GetMantleStudyWalkFrame(std::uint64_t time_ms, bool walking, std::int32_t animation_frame);
 
 // The HD layer: the HD detail target exists and the graphics profile is HD. HD presentation: the HD layer with
-// the main HD character bank loaded, outside the login pages.
+// the main HD character bank loaded (the game screen will have it: IsHdPresentationReady), outside the login pages.
 bool IsHdLayerInUse(const ClientRun& run);
+bool IsHdPresentationReady(const ClientRun& run);
 bool IsHdPresentation(const ClientRun& run);
 
 // What drawing the frame picture keeps from its first use on, each made then: the picture's coverage

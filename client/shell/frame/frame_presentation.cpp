@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/data/hd/world_hd_assets.h"
 #include "client/render/characters/indexed_character.h"
 #include "client/render/text/hd_text_pass.h"
 #include "client/render/textures/doubled_pictures.h"
@@ -385,7 +384,7 @@ void ReserveWindowStretchOfRun(ClientRun& run, bool game_screen) {
     }
     const SDL_Rect whole = LetterboxPixels(box);
     StretchSizes sizes{kLogicalWidth, kLogicalHeight, whole.w, whole.h, 0, 0};
-    if (game_screen && IsHdLayerInUse(run) && run.view && IsHdAssetBankLoaded(*run.view)) {
+    if (game_screen && IsHdPresentationReady(run)) {
         sizes = {kLogicalWidth * 2, kLogicalHeight * 2, whole.w, whole.h, kLogicalWidth, kLogicalHeight};
     }
     ReserveWindowStretch(run.window_stretch, sizes);

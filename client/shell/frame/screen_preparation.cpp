@@ -1,6 +1,5 @@
 #include "client/shell/frame/screen_preparation.h"
 
-#include "client/data/hd/world_hd_assets.h"
 #include "client/render/world/floor_layer.h"
 #include "client/screens/login/login_screens.h"
 #include "client/shell/frame/frame_drawing.h"
@@ -9,11 +8,10 @@
 
 bool PrepareGameScreen(ClientRun& run) {
     if (run.flags.capture_mode || !run.view || !run.world) return false;
-    const bool hd_layer = IsHdLayerInUse(run);
-    const bool hd_presentation = hd_layer && IsHdAssetBankLoaded(*run.view);
+    const bool hd_presentation = IsHdPresentationReady(run);
     switch (run.loop.game_screen_steps) {
         case 0:
-            PrepareFloorLayer(*run.world, run.renderer, hd_layer ? 2 : 1);
+            PrepareFloorLayer(*run.world, run.renderer, IsHdLayerInUse(run) ? 2 : 1);
             break;
         case 1:
             ReserveWindowStretchOfRun(run, true);
