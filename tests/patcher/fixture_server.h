@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/spawn.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/temp_folder.h"
 
 class FixtureServer {
@@ -19,11 +20,12 @@ public:
     FixtureServer() {
         std::filesystem::create_directories(folder_ / "root");
         std::string error;
-        bool started = platform::StartProcess(
-            TAVRI_PYTHON3,
-            {TAVRI_SOURCE_DIR "/tests/patcher/https_fixture.py", "--root", (folder_ / "root").string(), "--certs",
-             (folder_ / "certs").string(), "--ready", (folder_ / "port").string(), "--log", (folder_ / "log").string()},
-            {}, &process_, &error);
+        bool started =
+            platform::StartProcess(TAVRI_PYTHON3,
+                                   {(CheckoutFolder() / "tests/patcher/https_fixture.py").string(), "--root",
+                                    (folder_ / "root").string(), "--certs", (folder_ / "certs").string(), "--ready",
+                                    (folder_ / "port").string(), "--log", (folder_ / "log").string()},
+                                   {}, &process_, &error);
         if (!started) return;
         for (int i = 0; i < 600 && !std::filesystem::exists(folder_ / "port"); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/fs.h"
+#include "tests/support/build_folders.h"
 #include "tools/datakit/png_writer.h"
 
 namespace fs = std::filesystem;
@@ -143,11 +144,11 @@ bool GoldenUpdateRequested() {
 }
 
 fs::path GoldenFolder() {
-    return fs::path(TAVRI_SOURCE_DIR) / "tests" / "golden";
+    return CheckoutFolder() / "tests" / "golden";
 }
 
 fs::path RenderOutputFolder() {
-    return fs::path(TAVRI_BINARY_DIR) / "tests" / "render-output";
+    return BuildFolder() / "tests" / "render-output";
 }
 
 void ExpectGoldenPicture(const ArgbImage& actual, std::string_view name) {

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 
 #include "platform/fs.h"
+#include "tests/support/build_folders.h"
 #endif
 
 struct ProgramRun {
@@ -180,16 +181,14 @@ inline ProgramRun RunProgram(const std::filesystem::path& program, const std::ve
 #endif
 }
 
-#ifdef TAVRI_BINARY_DIR
 // A program that the build made, by its name ("tavri-datakit"): in the build's bin folder, on Windows with ".exe".
 inline std::filesystem::path BuildProgram(const std::string& name) {
 #ifdef _WIN32
-    return std::filesystem::path(TAVRI_BINARY_DIR) / "bin" / (name + ".exe");
+    return BuildFolder() / "bin" / (name + ".exe");
 #else
-    return std::filesystem::path(TAVRI_BINARY_DIR) / "bin" / name;
+    return BuildFolder() / "bin" / name;
 #endif
 }
-#endif
 
 // Copies a program that the build made into `folder` and returns the copy. On Windows the libraries that the system
 // looks for beside the program (SDL2, SDL2_mixer, zlib) come along, as an install holds them: without one of them

@@ -1,9 +1,10 @@
 #include "tests/support/sample_install.h"
 
 #include "client/data/hd/world_hd_assets.h"
+#include "tests/support/build_folders.h"
 
 std::filesystem::path SampleInstallRoot() {
-    return std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data";
+    return BuildFolder() / "sample-data";
 }
 
 std::filesystem::path SampleDataFolder() {

@@ -21,11 +21,12 @@
 #include "client/ui/state/ui_state.h"
 #include "platform/fs.h"
 #include "tests/client/ui/ui_test_clock.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/render_kit.h"
 #include "tools/datakit/png_writer.h"
 
 inline std::filesystem::path UiSceneFolder() {
-    return std::filesystem::path(TAVRI_BINARY_DIR) / "ui-scenes";
+    return BuildFolder() / "ui-scenes";
 }
 
 // Writes a picture to ui-scenes/<name>.png and prints its path.

@@ -7,13 +7,14 @@
 
 #include "platform/process.h"
 #include "tests/client/startup/staged_install.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/test_server_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kWorldScript = fs::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
+const fs::path kWorldScript = CheckoutFolder() / "tools/test-server/world.script";
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;

@@ -7,13 +7,14 @@
 #include <thread>
 
 #include "tests/client/startup/staged_install.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/test_server_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kWorldScript = fs::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
+const fs::path kWorldScript = CheckoutFolder() / "tools/test-server/world.script";
 
 Arguments Probe(std::uint16_t port, const std::string& user = "ana") {
     return {"--network-probe", "--server", "127.0.0.1",  "--port",  std::to_string(port),

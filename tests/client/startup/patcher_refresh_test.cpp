@@ -8,13 +8,14 @@
 #include "platform/file_names.h"
 #include "platform/fs.h"
 #include "tests/client/startup/staged_install.h"
+#include "tests/support/build_folders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kPatcherName = std::string(platform::FileNameOf(platform::ProgramFile::Patcher));
-const fs::path kBuiltPatcher = fs::path(TAVRI_BINARY_DIR) / "bundled-patcher" / "Tavri Classic Patcher";
+const fs::path kBuiltPatcher = BuildFolder() / "bundled-patcher" / "Tavri Classic Patcher";
 constexpr const char* kValidated = "HD ASSET VALIDATION OK: ";
 
 bool SameBytes(const fs::path& a, const fs::path& b) {

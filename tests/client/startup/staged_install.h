@@ -12,11 +12,12 @@
 
 #include "platform/file_names.h"
 #include "platform/fs.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
-inline const std::filesystem::path kBuildBin = std::filesystem::path(TAVRI_BINARY_DIR) / "bin";
-inline const std::filesystem::path kSampleInstall = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data";
+inline const std::filesystem::path kBuildBin = BuildFolder() / "bin";
+inline const std::filesystem::path kSampleInstall = BuildFolder() / "sample-data";
 inline const std::filesystem::path kClientName = std::string(platform::FileNameOf(platform::ProgramFile::Client));
 
 class StagedInstall {

@@ -18,6 +18,7 @@
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "platform/fs.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/bitmap_font_writer.h"
@@ -143,7 +144,7 @@ TEST(InterfaceWriters, TeamPagesAreDistinctBmpPictures) {
 TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
     TempFolder temp;
     const fs::path program = BuildProgram("tavri-datakit");
-    const fs::path data = fs::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client";
+    const fs::path data = BuildFolder() / "sample-data" / "data" / "client";
     ProgramRun run =
         RunProgram(program, {"interface-assets", platform::PathText(data), platform::PathText(temp.path())});
     run.output = WithLfLineEnds(run.output);
@@ -181,7 +182,7 @@ TEST(InterfaceAssetsFrontEnd, LoadsTheSampleInstallAndWritesTheAtlasAndAPage) {
 TEST(DrawFontFrontEnd, DrawsTheSampleFontAsASheet) {
     TempFolder temp;
     const fs::path program = BuildProgram("tavri-datakit");
-    const fs::path xint = fs::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client" / "Xint.dat";
+    const fs::path xint = BuildFolder() / "sample-data" / "data" / "client" / "Xint.dat";
     const fs::path eft = temp / "KETUL00.EFT";
     const fs::path sheet = temp / "font.png";
     ASSERT_EQ(RunProgram(program, {"extract", platform::PathText(xint), "KETUL00.EFT", platform::PathText(eft)}).code,

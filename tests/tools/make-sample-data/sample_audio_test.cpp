@@ -6,11 +6,12 @@
 #include <filesystem>
 
 #include "client/data/audio/audio.h"
+#include "tests/support/build_folders.h"
 #include "tools/make-sample-data/sample_contents.h"
 
 namespace {
 
-const std::filesystem::path kDataFolder = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client";
+const std::filesystem::path kDataFolder = BuildFolder() / "sample-data" / "data" / "client";
 
 TEST(SampleAudio, EverySoundAndTrackPlays) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);

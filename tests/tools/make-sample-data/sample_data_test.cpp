@@ -16,6 +16,7 @@
 #include "client/data/sprites/sprite_set.h"
 #include "platform/fs.h"
 #include "platform/spawn.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/effect_archive_writer.h"
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSampleRoot = fs::path(TAVRI_BINARY_DIR) / "sample-data";
+const fs::path kSampleRoot = BuildFolder() / "sample-data";
 const fs::path kProgram = BuildProgram("make-sample-data");
 
 fs::path ArchivePath(SampleFolder folder, std::string_view archive) {

@@ -15,12 +15,13 @@
 #include "client/ui/overlays/speech_bubbles.h"
 #include "platform/process.h"
 #include "platform/spawn.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-const std::filesystem::path kSampleClientData = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data/data/client";
+const std::filesystem::path kSampleClientData = BuildFolder() / "sample-data/data/client";
 
 // What the records filling up to their bounds may add. The sanitizer's allocator gives every allocation red zones
 // and keeps freed blocks by size, so the same records take more room there.

@@ -13,6 +13,7 @@
 
 #include "client/data/maps/map_file.h"
 #include "platform/spawn.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -21,8 +22,8 @@
 namespace {
 
 const std::filesystem::path kDriver = BuildProgram("tavri-session-driver");
-const std::filesystem::path kWorldScript = std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/world.script";
-const std::filesystem::path kSampleClientData = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data/data/client";
+const std::filesystem::path kWorldScript = CheckoutFolder() / "tools/test-server/world.script";
+const std::filesystem::path kSampleClientData = BuildFolder() / "sample-data/data/client";
 
 using ServerProgram = TestServerProgram;
 
@@ -583,7 +584,7 @@ TEST(SessionDriver, ARunThatCannotFinishExitsWithOne) {
 
 TEST(SessionDriver, TheScenePictureShowsRainDarknessAndTheEffects) {
     TempFolder folder;
-    ServerProgram server(folder, std::filesystem::path(TAVRI_SOURCE_DIR) / "tools/test-server/overlays.script");
+    ServerProgram server(folder, CheckoutFolder() / "tools/test-server/overlays.script");
     const std::filesystem::path png = folder / "overlays.png";
     const ProgramRun run = Drive(server, folder / "maps",
                                  {"--steps", "0", "--data-root", Text(kSampleClientData), "--scene-png", Text(png)});

@@ -10,6 +10,7 @@
 
 #include "client/data/archives/dat_archive.h"
 #include "client/data/characters/mount_config.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/make-sample-data/sample_contents.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSampleRoot = fs::path(TAVRI_BINARY_DIR) / "sample-data";
+const fs::path kSampleRoot = BuildFolder() / "sample-data";
 
 // A private copy of the sample install made of links to the build's files; a test replaces the archives it
 // changes, which leaves the build's copy alone.

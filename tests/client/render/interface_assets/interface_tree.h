@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "../../../support/temp_folder.h"
+#include "tests/support/build_folders.h"
 #include "tools/datakit/archive_writer.h"
 
-inline const std::filesystem::path kSampleRoot = std::filesystem::path(TAVRI_BINARY_DIR) / "sample-data";
+inline const std::filesystem::path kSampleRoot = BuildFolder() / "sample-data";
 inline const std::filesystem::path kSampleDataFolder = kSampleRoot / "data" / "client";
 
 // The entries of an archive in their stored order, to be changed and written back.

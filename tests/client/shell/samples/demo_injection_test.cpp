@@ -16,6 +16,7 @@
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/session/dispatcher/dispatch_fixture.h"
+#include "tests/support/build_folders.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct LiveStores {
 
     LiveStores() {
         InitWorldView(view);
-        const fs::path data = fs::path(TAVRI_BINARY_DIR) / "sample-data" / "data" / "client";
+        const fs::path data = BuildFolder() / "sample-data" / "data" / "client";
         const bool loaded = LoadAssetCatalogue(view, data, data / "char.dat", {}, error);
         EXPECT_TRUE(loaded) << error;
         ConstructWorldState(world, view);

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "client/shell/startup/command_line.h"
+#include "tests/support/build_folders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceFolder = TAVRI_SOURCE_DIR;
+const fs::path kSourceFolder = CheckoutFolder();
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -17,6 +17,7 @@
 #include "platform/file_names.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -186,8 +187,7 @@ TEST_F(EmbeddedPatcher, AFailingStepOrAHeldPatcherKeepsTheOldOne) {
 
 TEST(BundledPatcher, TheBuildCarriesTheStrippedPatcher) {
     std::string built;
-    ASSERT_TRUE(
-        platform::ReadFileBytes(fs::path(TAVRI_BINARY_DIR) / "bundled-patcher" / "Tavri Classic Patcher", built));
+    ASSERT_TRUE(platform::ReadFileBytes(BuildFolder() / "bundled-patcher" / "Tavri Classic Patcher", built));
     EXPECT_EQ(BundledPatcherImage(), built);
     EXPECT_GE(built.size(), kMinPatcherImageBytes);
     EXPECT_LE(built.size(), kMaxPatcherImageBytes);
