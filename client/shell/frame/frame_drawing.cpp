@@ -345,7 +345,9 @@ void DrawInterfaceOverHdWorld(ClientRun& run) {
     DrawGameInterface(ui, renderer, *run.world);
     if (MarketShown(run)) DrawMarket(*run.market, renderer, ui);
     DrawCursorOfFrame(run);
-    if (run.flags.capture_mode) FlushQueuedUiText(ui, renderer, 1.0f, 0.0f, 0.0f);
+    // An HD capture page is saved from the window, where the window-resolution layer draws its texts; a copy in
+    // this picture would show beside them, measured at the window's scale but laid out at scale 1.
+    if (DrawsWindowLayerInLogical(run)) FlushQueuedUiText(ui, renderer, 1.0f, 0.0f, 0.0f);
     DrawServerTransferScreen(ui, renderer);
 }
 

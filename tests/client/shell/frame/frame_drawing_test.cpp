@@ -402,6 +402,40 @@ TEST_F(FrameRun, SlowBusyFrameWritesWhereItsTimeWent) {
     EXPECT_EQ(fields["actors"], "50/100");
 }
 
+// The interface texts go into the logical picture only where a capture saves that picture. An HD capture page is
+// saved from the window, whose own layer draws them at its resolution: its logical picture is the live frame's,
+// in either profile, also where the HD presentation draws the interface a second time.
+TEST_F(FrameRun, InterfaceTextsReachTheLogicalPictureOnlyWhenItIsSaved) {
+    constexpr SDL_Rect kChatLines{14, 380, 460, 90};
+    const struct {
+        const char* name;
+        bool hd_capture_page;
+        bool texts_in_logical;
+    } pages[] = {
+        {"ordinary capture page", false, true},
+        {"HD capture page", true, false},
+    };
+    for (const int profile : {0, 1}) {
+        SCOPED_TRACE(profile == 0 ? "classic" : "HD");
+        SampleClientRun sample(968, 660, profile, true);
+        ASSERT_TRUE(sample.ready) << sample.error;
+        MakeBusy(sample);
+        ClientRun& run = sample.Run();
+        ASSERT_EQ(IsHdPresentation(run), profile == 1);
+        const ArgbImage live = DrawLogical(sample);
+        for (const auto& page : pages) {
+            SCOPED_TRACE(page.name);
+            run.flags.capture_mode = true;
+            run.flags.hd_capture_page = page.hd_capture_page;
+            const ArgbImage picture = DrawLogical(sample);
+            EXPECT_EQ(DifferingPixels(live, picture, kChatLines) > 0, page.texts_in_logical);
+            if (!page.texts_in_logical) {
+                EXPECT_TRUE(SamePixels(picture, live));
+            }
+        }
+    }
+}
+
 // Whole frames in capture mode (the texts drawn into the logical picture at scale 1).
 TEST_F(FrameRun, GoldenFrames) {
     {
