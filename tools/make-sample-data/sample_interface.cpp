@@ -28,6 +28,9 @@ constexpr std::uint8_t kDarkGold = 36;
 constexpr std::uint8_t kDarkWood = 32;
 constexpr std::uint8_t kLightWood = 35;
 constexpr std::uint8_t kBlue = 25;
+constexpr std::uint8_t kPaper = 16;       // under the dark texts of the client's text pages
+constexpr std::uint8_t kLegendGrey = 11;  // under the legend lines, dark and light alike
+constexpr std::uint8_t kTroughEdge = 5;
 
 // The chat and notice logs colour their lines through the interface colour table (KETUL): whispers, shouts,
 // ordinary lines and the server's highlighted lines. They must read on the dark chat bands.
@@ -35,6 +38,9 @@ constexpr std::uint8_t kWhisperIndex = 1;
 constexpr std::uint8_t kShoutIndex = 12;
 constexpr std::uint8_t kNormalTextIndex = 128;
 constexpr std::uint8_t kHighlightTextIndex = 143;
+// The user list marks two names by colour (the sample's product name and "Z"); they must read in its dark columns.
+constexpr std::uint8_t kOwnNameIndex = 3;
+constexpr std::uint8_t kMarkedNameIndex = 6;
 
 std::uint32_t NameSeed(std::string_view name) {
     std::uint32_t hash = 2166136261u;
@@ -90,79 +96,105 @@ void DrawButtonFace(Canvas& c, int x, int y, int w, int h, std::string_view labe
     c.Text(label, x + w / 2 + p, y + (h - 12) / 2 + p, 9, kBlack, true, -1, StampFace::Bold);
 }
 
-// A labelled box of a frame picture: a field, a list or a place the client draws into. A label on the left
-// stands beside the box (form fields); otherwise it sits in the box's top-left corner, and so only on boxes whose
-// top-left corner the client leaves free: a box it writes a text, rows or an input into goes without.
+// What a box of a frame picture holds, and so how it is filled: the dark texts the client writes (paper for its
+// text pages, a pale field for its one-line fields), its light texts and rows (dark), the legend lines, whose
+// colours run from dark to light (a light grey under which both read: the light ones get a shadow), or a scroll
+// track, whose thumb the client draws between the arrows at its ends.
+enum class Fill { Dark, Paper, Field, Legend, Track };
+
+// Where a box's label stands: in its top-left corner (only on boxes whose corner the client leaves free), left of
+// it (form fields), or above it (boxes the client writes into from their top-left corner).
+enum class Label { Corner, Left, Above };
+
+// A box of a frame picture, drawn a few pixels outside the rectangle the client writes into, so that its texts
+// keep clear of the frame.
 struct Region {
     std::string_view set;
     int x, y, w, h;
-    std::string_view label;
-    bool label_left = false;
+    Fill fill = Fill::Dark;
+    std::string_view label = {};
+    Label place = Label::Corner;
 };
 
 // clang-format off
 constexpr Region kRegions[] = {
-    {"ITEMINV", 14, 20, 164, 12, "Halaman barang"},
-    {"SPELLINV", 14, 36, 164, 210, "Daftar sihir"},
+    {"ITEMINV", 14, 20, 164, 12, Fill::Dark, "Halaman barang"},
+    {"SPELLINV", 37, 45, 120, 187, Fill::Paper, "Daftar sihir", Label::Above},
     // The client writes the header texts flush right across the whole box: the labels stand beside the boxes,
-    // and the class and name boxes, with no room beside them, go without.
-    {"SELFLOOK", 59, 36, 115, 16, "Klan", true}, {"SELFLOOK", 59, 53, 115, 16, "Baris 2", true},
-    {"SELFLOOK", 59, 70, 115, 16, "Gelar", true}, {"SELFLOOK", 17, 89, 77, 16, "", true},
-    {"SELFLOOK", 96, 89, 78, 16, "", true}, {"SELFLOOK", 48, 108, 96, 82, ""},
-    {"SELFLOOK", 17, 190, 143, 68, ""}, {"SELFLOOK", 161, 190, 13, 68, ""},
-    {"SELFLOK2", 17, 36, 141, 92, ""}, {"SELFLOK2", 161, 36, 13, 95, ""},
-    {"SELFLOK2", 17, 140, 150, 108, "Nilai"},
-    {"SELFLOK3", 18, 38, 139, 202, ""}, {"SELFLOK3", 161, 37, 13, 203, ""},
-    {"PFLOOK", 69, 40, 54, 52, ""}, {"PFLOOK", 16, 143, 145, 99, ""},
+    // and the class and name boxes, with no room beside them, go without and share their middle line.
+    {"SELFLOOK", 56, 36, 121, 16, Fill::Field, "Klan", Label::Left},
+    {"SELFLOOK", 56, 53, 121, 16, Fill::Field, "Baris 2", Label::Left},
+    {"SELFLOOK", 56, 70, 121, 16, Fill::Field, "Gelar", Label::Left},
+    {"SELFLOOK", 14, 89, 82, 16, Fill::Field}, {"SELFLOOK", 95, 89, 82, 16, Fill::Field},
+    {"SELFLOOK", 48, 108, 96, 79}, {"SELFLOOK", 13, 187, 148, 67, Fill::Paper},
+    {"SELFLOOK", 161, 190, 13, 68, Fill::Track},
+    {"SELFLOK2", 13, 33, 148, 98, Fill::Paper}, {"SELFLOK2", 161, 36, 13, 95, Fill::Track},
+    {"SELFLOK2", 13, 140, 157, 111, Fill::Paper, "Nilai"},
+    {"SELFLOK3", 14, 34, 146, 210, Fill::Legend}, {"SELFLOK3", 161, 37, 13, 203, Fill::Track},
+    {"PFLOOK", 68, 39, 56, 54}, {"PFLOOK", 12, 140, 153, 105, Fill::Paper},
     // The labels keep clear of the numbers, which the client writes flush right up to x 191.
-    {"USERSTAT", 59, 0, 87, 15, ""}, {"USERSTAT", 60, 29, 32, 12, "VITA"}, {"USERSTAT", 60, 42, 32, 12, "MANA"},
-    {"USERSTAT", 60, 56, 32, 12, "EXP"}, {"USERSTAT", 60, 69, 32, 12, "GOLD"}, {"USERSTAT", 60, 82, 32, 12, "POS"},
-    {"DLGBBS01", 36, 40, 374, 260, "Daftar papan"},
-    {"DLGBBS02", 36, 72, 374, 230, "Daftar post"},
-    // The views and editors: boxes around the places the client writes the author, date, title and body.
-    {"DLGBBS03", 108, 70, 178, 20, ""}, {"DLGBBS03", 287, 70, 125, 20, ""}, {"DLGBBS03", 108, 92, 304, 20, ""},
-    {"DLGBBS03", 33, 112, 365, 185, ""},
-    // The editors' one-line fields: the frame just outside the rectangle the client writes the text in.
-    {"DLGBBS04", 131, 71, 280, 18, ""}, {"DLGBBS04", 31, 93, 358, 201, ""},
-    {"DLGBBS05", 36, 40, 374, 260, "Kotak T-Mail"},
-    {"DLGBBS06", 108, 80, 178, 20, ""}, {"DLGBBS06", 287, 80, 125, 20, ""}, {"DLGBBS06", 108, 100, 304, 20, ""},
-    {"DLGBBS06", 33, 124, 365, 174, ""},
-    {"DLGBBS07", 111, 70, 300, 18, ""}, {"DLGBBS07", 111, 91, 300, 18, ""}, {"DLGBBS07", 31, 115, 358, 175, ""},
-    {"USERLIST", 36, 102, 94, 180, ""}, {"USERLIST", 149, 102, 94, 180, ""},
-    {"USERLIST", 262, 102, 94, 180, ""}, {"USERLIST", 375, 102, 94, 180, ""},
-    {"USERLIST", 488, 102, 94, 180, ""},
-    {"USERLIST", 134, 102, 13, 184, ""}, {"USERLIST", 247, 102, 13, 184, ""}, {"USERLIST", 360, 102, 13, 184, ""},
-    {"USERLIST", 473, 102, 13, 184, ""}, {"USERLIST", 586, 102, 13, 184, ""},
-    {"USERLIST", 500, 34, 82, 20, "Urutan masuk"}, {"USERLIST", 500, 54, 82, 20, "Urutan nama"},
-    {"USERLIST", 190, 303, 73, 18, "Kerajaan <"}, {"USERLIST", 190, 324, 73, 18, "Kerajaan >"},
-    {"DLGMSG1", 16, 30, 60, 60, "Potret"}, {"DLGMSG1", 84, 24, 214, 160, ""},
-    // The menu's text and rows, and the question's text and pale answer field, framed where the client writes them.
-    {"DLGMSG3", 16, 30, 60, 60, "Potret"}, {"DLGMSG3", 82, 22, 248, 74, ""},
-    {"DLGMSG3", 32, 98, 294, 149, ""},
-    {"DLGMSG5", 16, 30, 60, 60, "Potret"}, {"DLGMSG5", 82, 34, 254, 74, ""},
-    {"DLGMSG5", 57, 137, 272, 19, "", true},
-    {"DLGMSG51", 82, 34, 254, 74, ""}, {"DLGMSG51", 57, 137, 272, 19, "", true},
-    {"DLGMERC1", 16, 30, 80, 80, "Potret"}, {"DLGMERC1", 113, 35, 166, 56, ""},
-    {"DLGMERC1", 20, 120, 274, 170, ""},
-    {"DLGMERC3", 16, 30, 50, 60, "Potret"}, {"DLGMERC3", 70, 35, 320, 56, ""},
-    {"DLGMERC3", 20, 104, 394, 166, ""},
-    {"MIXITEM", 113, 71, 204, 132, ""},
-    {"DLGEXC1", 50, 66, 186, 20, ""}, {"DLGEXC1", 270, 66, 186, 20, ""},
-    {"DLGEXC1", 40, 92, 200, 140, ""}, {"DLGEXC1", 266, 92, 200, 140, ""},
-    {"DLGEXC1", 40, 240, 200, 18, ""}, {"DLGEXC1", 266, 240, 200, 18, ""},
-    {"DLGEXC2", 36, 61, 201, 144, ""}, {"DLGEXC2", 238, 61, 13, 144, ""},
-    {"DLGEXC3", 38, 52, 210, 32, ""}, {"DLGEXC3", 55, 126, 181, 18, ""},
-    {"DLGLOGIN", 122, 65, 136, 18, "Nama", true}, {"DLGLOGIN", 122, 89, 136, 18, "Kata sandi", true},
-    {"DLGPASS", 122, 68, 150, 18, "Nama", true}, {"DLGPASS", 122, 90, 150, 18, "Sandi lama", true},
-    {"DLGPASS", 122, 112, 150, 18, "Sandi baru", true}, {"DLGPASS", 122, 134, 150, 18, "Ulangi", true},
-    {"DLGNEW02", 20, 40, 240, 120, "Karakter baru"},
-    {"DLGSTAFF", 20, 40, 260, 140, "Staf Tavri"},
-    {"DlgScntl", 88, 127, 230, 6, {}}, {"DlgScntl", 88, 190, 230, 6, {}},
-    {"DLGOPT", 119, 256, 170, 21, "MAKRO MANTRA"}, {"DLGOPT", 119, 277, 170, 21, "MAKRO KATA"},
-    {"DLGOPT", 119, 298, 170, 21, "DAFTAR TEMAN"}, {"DLGOPT", 119, 319, 170, 21, "PROFIL"},
-    {"PROFILE", 39, 73, 236, 100, ""},
+    {"USERSTAT", 55, 0, 93, 16}, {"USERSTAT", 60, 29, 32, 12, Fill::Dark, "VITA"},
+    {"USERSTAT", 60, 42, 32, 12, Fill::Dark, "MANA"}, {"USERSTAT", 60, 56, 32, 12, Fill::Dark, "EXP"},
+    {"USERSTAT", 60, 69, 32, 12, Fill::Dark, "GOLD"}, {"USERSTAT", 60, 82, 32, 12, Fill::Dark, "POS"},
+    // The boards: the lists with their scroll tracks, the board title, the views' author, date, title and body,
+    // the editors' fields.
+    {"DLGBBS01", 31, 68, 381, 231, Fill::Dark, "Daftar papan", Label::Above},
+    {"DLGBBS01", 395, 70, 16, 226, Fill::Track},
+    {"DLGBBS02", 128, 48, 286, 20}, {"DLGBBS02", 31, 68, 381, 231}, {"DLGBBS02", 395, 70, 16, 226, Fill::Track},
+    {"DLGBBS03", 128, 48, 286, 20}, {"DLGBBS03", 108, 70, 180, 20}, {"DLGBBS03", 287, 70, 125, 20},
+    {"DLGBBS03", 108, 92, 304, 19}, {"DLGBBS03", 33, 112, 379, 185}, {"DLGBBS03", 395, 114, 16, 182, Fill::Track},
+    {"DLGBBS04", 128, 48, 286, 20}, {"DLGBBS04", 128, 69, 286, 21}, {"DLGBBS04", 30, 92, 362, 202},
+    {"DLGBBS04", 395, 90, 16, 206, Fill::Track},
+    {"DLGBBS05", 31, 68, 381, 231, Fill::Dark, "Kotak T-Mail", Label::Above},
+    {"DLGBBS05", 395, 70, 16, 226, Fill::Track},
+    {"DLGBBS06", 108, 80, 180, 20}, {"DLGBBS06", 287, 80, 125, 20}, {"DLGBBS06", 108, 100, 304, 20},
+    {"DLGBBS06", 33, 124, 379, 174}, {"DLGBBS06", 395, 126, 16, 170, Fill::Track},
+    {"DLGBBS07", 108, 68, 306, 21}, {"DLGBBS07", 108, 89, 306, 21}, {"DLGBBS07", 30, 114, 362, 176},
+    {"DLGBBS07", 395, 114, 16, 182, Fill::Track},
+    {"USERLIST", 190, 303, 73, 18, Fill::Dark, "Kerajaan <"}, {"USERLIST", 190, 324, 73, 18, Fill::Dark, "Kerajaan >"},
+    // The NPC and merchant texts are dark brown: they stand on paper, the rows (light) in a dark box with the
+    // list's scroll track, the answer on a pale field.
+    {"DLGMSG1", 80, 33, 198, 118, Fill::Paper},
+    {"DLGMSG3", 80, 22, 252, 74, Fill::Paper}, {"DLGMSG3", 31, 95, 311, 153},
+    {"DLGMSG3", 325, 101, 15, 145, Fill::Track},
+    {"DLGMSG5", 80, 33, 258, 100, Fill::Paper}, {"DLGMSG5", 54, 134, 278, 22, Fill::Field},
+    {"DLGMSG51", 80, 33, 258, 100, Fill::Paper}, {"DLGMSG51", 54, 134, 278, 22, Fill::Field},
+    {"DLGMERC1", 109, 31, 174, 64, Fill::Paper}, {"DLGMERC1", 32, 138, 249, 152},
+    {"DLGMERC1", 265, 141, 13, 146, Fill::Track},
+    {"DLGMERC3", 66, 31, 328, 64, Fill::Paper}, {"DLGMERC3", 32, 136, 368, 128},
+    {"DLGMERC3", 384, 139, 13, 122, Fill::Track}, {"DLGMERC3", 48, 304, 334, 21, Fill::Paper},
+    {"MIXITEM", 109, 67, 212, 140},
+    {"DLGEXC1", 47, 64, 192, 22, Fill::Field}, {"DLGEXC1", 264, 64, 194, 22, Fill::Field},
+    {"DLGEXC1", 33, 89, 206, 141}, {"DLGEXC1", 252, 89, 206, 141},
+    {"DLGEXC1", 58, 235, 100, 19, Fill::Field}, {"DLGEXC1", 277, 235, 100, 19, Fill::Field},
+    {"DLGEXC2", 33, 58, 205, 150}, {"DLGEXC2", 238, 61, 13, 144, Fill::Track},
+    {"DLGEXC3", 34, 52, 218, 32, Fill::Paper}, {"DLGEXC3", 51, 124, 189, 22, Fill::Field},
+    {"DLGLOGIN", 122, 65, 136, 18, Fill::Field, "Nama", Label::Left},
+    {"DLGLOGIN", 122, 89, 136, 18, Fill::Field, "Kata sandi", Label::Left},
+    {"DLGPASS", 122, 68, 150, 18, Fill::Field, "Nama", Label::Left},
+    {"DLGPASS", 122, 90, 150, 18, Fill::Field, "Sandi lama", Label::Left},
+    {"DLGPASS", 122, 112, 150, 18, Fill::Field, "Sandi baru", Label::Left},
+    {"DLGPASS", 122, 134, 150, 18, Fill::Field, "Ulangi", Label::Left},
+    {"DLGNEW02", 20, 40, 240, 120, Fill::Dark, "Karakter baru"},
+    {"DLGSTAFF", 20, 40, 260, 140, Fill::Dark, "Staf Tavri"},
+    {"DlgScntl", 88, 127, 230, 6}, {"DlgScntl", 88, 190, 230, 6},
+    {"DLGOPT", 119, 256, 170, 21, Fill::Dark, "MAKRO MANTRA"}, {"DLGOPT", 119, 277, 170, 21, Fill::Dark, "MAKRO KATA"},
+    {"DLGOPT", 119, 298, 170, 21, Fill::Dark, "DAFTAR TEMAN"}, {"DLGOPT", 119, 319, 170, 21, Fill::Dark, "PROFIL"},
+    {"PROFILE", 36, 70, 242, 106},
 };
 // clang-format on
+
+struct Area {
+    int x, y, w, h;
+};
+
+// The dialogs that show an NPC's portrait, and the opening it shows through, which reaches further down in the
+// merchants' dialogs.
+constexpr std::string_view kNpcPortraitSets[] = {"DLGMSG1", "DLGMSG3", "DLGMSG5"};
+constexpr std::string_view kMerchantPortraitSets[] = {"DLGMERC1", "DLGMERC3"};
+constexpr Area kPortraitOpening[] = {{32, 29, 38, 7}, {25, 36, 52, 8}, {20, 44, 64, 42}, {25, 86, 52, 8}};
+constexpr Area kNpcPortraitFoot{32, 94, 38, 7};
+constexpr Area kMerchantPortraitFoot{32, 94, 38, 35};
 
 // Buttons that a frame picture shows at rest (the client draws only their pressed, disabled and focused looks
 // over them), at the places of the dialogs' button tables.
@@ -251,21 +283,86 @@ void DrawRing(Canvas& c, int x, int y, bool chosen) {
     if (chosen) c.Ellipse(x + 5, y + 5, 2, 2, kRed);
 }
 
+// A scroll track: the client draws only the thumb, so the arrows of its ends are the picture's.
+void DrawTrack(Canvas& c, const Region& r) {
+    c.Rect(r.x, r.y, r.w, r.h, kOutline);
+    c.Frame(r.x, r.y, r.w, r.h, kLightGrey);
+    const int centre = r.x + r.w / 2;
+    for (int k = 0; k < (r.w - 5) / 2; ++k) {
+        c.Rect(centre - k, r.y + 4 + k, 2 * k + 1, 1, kLightGrey);
+        c.Rect(centre - k, r.y + r.h - 5 - k, 2 * k + 1, 1, kLightGrey);
+    }
+}
+
+std::uint8_t FillColour(Fill fill, std::uint32_t ramp) {
+    switch (fill) {
+        case Fill::Paper:
+            return kPaper;
+        case Fill::Field:
+            return kPaleGold;
+        case Fill::Legend:
+            return kLegendGrey;
+        default:
+            return SampleRamp(ramp, 1);
+    }
+}
+
 void DrawBox(Canvas& c, const Region& r, std::uint32_t ramp) {
-    // Form fields are pale, as the client writes into them in dark brown.
-    c.Rect(r.x, r.y, r.w, r.h, r.label_left ? kPaleGold : SampleRamp(ramp, 1));
+    if (r.fill == Fill::Track) return DrawTrack(c, r);
+    c.Rect(r.x, r.y, r.w, r.h, FillColour(r.fill, ramp));
     c.Frame(r.x, r.y, r.w, r.h, kLightGrey);
     if (r.label.empty()) return;
-    if (r.label_left) {
-        c.Text(r.label, r.x - MeasureStampLine(r.label, 9, StampFace::Regular, true) - 6, r.y + 2, 9, kWhite, false,
-               kOutline);
-    } else if (r.h >= 12) {
-        c.Text(r.label, r.x + 3, r.y + (r.h >= 16 ? 2 : 0), 9, kLightGrey);
+    switch (r.place) {
+        case Label::Left:
+            c.Text(r.label, r.x - MeasureStampLine(r.label, 9, StampFace::Regular, true) - 6, r.y + 2, 9, kWhite, false,
+                   kOutline);
+            break;
+        case Label::Above:
+            c.Text(r.label, r.x, r.y - 12, 9, kWhite, false, kOutline);
+            break;
+        case Label::Corner:
+            if (r.h >= 12)
+                c.Text(r.label, r.x + 3, r.y + (r.h >= 16 ? 2 : 0), 9, r.fill == Fill::Dark ? kLightGrey : kDarkWood);
+            break;
+    }
+}
+
+// The portrait's opening, with a ring two pixels outside it; the texts' boxes, drawn after it, may cover its edge
+// where the client writes close to the portrait.
+void DrawPortraitWindow(Canvas& c, const Area& foot, std::uint32_t ramp) {
+    const auto each = [&](auto draw) {
+        for (const Area& part : kPortraitOpening) draw(part);
+        draw(foot);
+    };
+    each([&](const Area& a) { c.Rect(a.x - 2, a.y - 2, a.w + 4, a.h + 4, kLightGrey); });
+    each([&](const Area& a) { c.Rect(a.x - 1, a.y - 1, a.w + 2, a.h + 2, SampleRamp(ramp, 3)); });
+}
+
+// The user list: a box for each name column, its scroll track beside it (sharing a line with the next column's
+// box), and the two sort buttons with a pale square where the client puts its marker.
+void DrawUserListBoxes(Canvas& c, std::uint32_t ramp) {
+    for (int column = 0; column < 5; ++column) {
+        const int x = 36 + 113 * column;
+        DrawBox(c, {"USERLIST", x - 3, 99, 100, 186}, ramp);
+        DrawBox(c, {"USERLIST", x + 98, 102, 13, 184, Fill::Track}, ramp);
+    }
+    constexpr std::string_view kSortLabels[2] = {"Urut masuk", "Urut nama"};
+    constexpr int kMarkerY[2] = {42, 58};
+    for (int k = 0; k < 2; ++k) {
+        DrawBox(c, {"USERLIST", 500, 34 + 20 * k, 82, 20}, ramp);
+        c.Rect(507, kMarkerY[k] - 2, 8, 8, kPaleGold);
+        c.Text(kSortLabels[k], 519, kMarkerY[k] - 3, 9, kLightGrey);
     }
 }
 
 // Everything a picture of this set shows on top of its own drawing.
 void DrawSetDecorations(Canvas& c, std::string_view set, std::uint32_t ramp) {
+    for (const std::string_view name : kNpcPortraitSets) {
+        if (name == set) DrawPortraitWindow(c, kNpcPortraitFoot, ramp);
+    }
+    for (const std::string_view name : kMerchantPortraitSets) {
+        if (name == set) DrawPortraitWindow(c, kMerchantPortraitFoot, ramp);
+    }
     for (const Region& r : kRegions) {
         if (r.set == set) DrawBox(c, r, ramp);
     }
@@ -286,27 +383,32 @@ void DrawSetDecorations(Canvas& c, std::string_view set, std::uint32_t ramp) {
             c.Text(OptionRowLabel(row), 30, y, 9, kWhite, false, kOutline);
             DrawRing(c, 227, y, false), DrawRing(c, 283, y, false);
         }
+    } else if (set == "USERLIST") {
+        DrawUserListBoxes(c, ramp);
     } else if (set == "FRIEND") {  // the name and macro fields are pale: the client writes them in dark brown
         for (int k = 0; k < 20; ++k) {
-            DrawBox(c, {set, k < 10 ? 106 : 251, 92 + 21 * (k % 10), 84, 17, {}, true}, ramp);
-            c.Text(std::to_string(k + 1), (k < 10 ? 106 : 251) - 18, 94 + 21 * (k % 10), 9, kWhite, false, kOutline);
+            const int x = k < 10 ? 106 : 251, y = 21 * (k % 10);
+            DrawBox(c, {set, x - 4, y + 91, 92, 19, Fill::Field}, ramp);
+            c.Text(std::to_string(k + 1), x - 18, y + 94, 9, kWhite, false, kOutline);
         }
     } else if (set == "DLGMACRO") {
         for (int l = 0; l < 10; ++l) {
-            DrawBox(c, {set, 132, 92 + 21 * l, 162, 17, {}, true}, ramp);
+            DrawBox(c, {set, 128, 91 + 21 * l, 170, 19, Fill::Field}, ramp);
             c.Text("Alt+" + std::to_string((l + 1) % 10), 80, 94 + 21 * l, 9, kWhite, false, kOutline);
         }
     }
 }
 
-// A framed picture with a title that names the set: dialogs and panel pages. The status block goes without, as
-// the client fills every corner of it with numbers, bars and pictures.
+// A framed picture with a title that names the set: dialogs and panel pages. The status block goes without, and
+// with a frame of one pixel only, as the client fills it with numbers, bars and pictures up to its last column and
+// row but one.
 enum class Title { Band, Corner, Foot, None };
 
 void DrawFramedPicture(Canvas& c, const SampleInterfaceSet& set, std::uint32_t ramp, Title title) {
     const int w = c.width, h = c.height;
     for (int y = 0; y < h; ++y) c.Rect(0, y, w, 1, SampleRamp(ramp, y * 3 / std::max(h, 1)));
     c.Frame(0, 0, w, h, kGold);
+    if (title == Title::None) return;
     c.Frame(1, 1, w - 2, h - 2, kDarkWood);
     c.Frame(2, 2, w - 4, h - 4, kLightWood);
     const std::string name = std::string(set.epf) + " - " + std::string(set.caption);
@@ -362,9 +464,9 @@ std::uint8_t TotemColour(std::uint32_t totem) {
 }
 
 void DrawBars(Canvas& c, std::uint32_t frame) {
-    if (frame == 2) {
+    if (frame == 2) {  // the trough, drawn with the colour table, whose grey 6 is a name colour
         c.Rect(0, 0, c.width, c.height, kOutline);
-        c.Frame(0, 0, c.width, c.height, kDarkGrey);
+        c.Frame(0, 0, c.width, c.height, kTroughEdge);
         return;
     }
     const std::uint8_t ramp_base = frame == 0 ? 40 : 0;  // red, or the blue ramp below
@@ -412,11 +514,12 @@ void DrawParcel(Canvas& c, std::uint32_t frame) {
     c.Outline();
 }
 
+// A band under a chat line: one colour for each line class, and no figure, as the client writes its lines across
+// the whole band and stretches the band's middle.
 void DrawChatBand(Canvas& c, std::uint32_t frame) {
     const std::uint32_t ramp = frame == 0 ? RampOf("CHATBACK") : RampOf("CHATBACK") + 5 * frame;
     c.Rect(0, 0, c.width, c.height, frame == 0 ? std::uint8_t{3} : SampleRamp(ramp, 1));
     c.Rect(0, 0, c.width, 1, frame == 0 ? std::uint8_t{5} : SampleRamp(ramp, 3));
-    c.Text(std::to_string(frame), c.width - 10, 1, 8, kDarkGrey);
 }
 
 void DrawButtonFrame(Canvas& c, std::uint32_t frame) {
@@ -685,6 +788,8 @@ Palette MakeSampleInterfacePalette(std::string_view name) {
         palette.colors[kShoutIndex] = {255, 225, 90, 255};
         palette.colors[kNormalTextIndex] = {236, 236, 224, 255};
         palette.colors[kHighlightTextIndex] = {255, 196, 112, 255};
+        palette.colors[kOwnNameIndex] = {140, 220, 255, 255};
+        palette.colors[kMarkedNameIndex] = {170, 240, 150, 255};
     }
     return palette;
 }

@@ -19,7 +19,7 @@
 bool AddSampleInterfaceFiles(std::string_view archive, std::vector<DatArchiveFile>& files, std::string& error);
 
 // The palette written as "<name>.PAL". KETUL, the interface colour table, keeps the text colours of the chat
-// and notice logs at indices 1, 12, 128 and 143.
+// and notice logs at indices 1, 12, 128 and 143 and the user list's two marked names at 3 and 6.
 Palette MakeSampleInterfacePalette(std::string_view name);
 
 // Frame `frame` of the set, as its EPF stores it.
