@@ -167,6 +167,7 @@ constexpr Region kRegions[] = {
     {"DLGEXC1", 47, 64, 192, 22, Fill::Field}, {"DLGEXC1", 264, 64, 194, 22, Fill::Field},
     {"DLGEXC1", 33, 89, 206, 141}, {"DLGEXC1", 252, 89, 206, 141},
     {"DLGEXC1", 58, 235, 100, 19, Fill::Field}, {"DLGEXC1", 277, 235, 100, 19, Fill::Field},
+    {"DLGEXC1", 163, 253, 181, 19, Fill::Paper},  // the locked exchange's notice, centred under the gold
     {"DLGEXC2", 33, 58, 205, 150}, {"DLGEXC2", 238, 61, 13, 144, Fill::Track},
     {"DLGEXC3", 34, 52, 218, 32, Fill::Paper}, {"DLGEXC3", 51, 124, 189, 22, Fill::Field},
     {"DLGLOGIN", 122, 65, 136, 18, Fill::Field, "Nama", Label::Left},

@@ -96,6 +96,7 @@ TEST(SampleInterface, EveryTextTheClientWritesStandsInOneBoxThatReadsIt) {
         {"DLGEXC1", 50, 68, 186, 14, kFieldInk}, {"DLGEXC1", 267, 68, 188, 14, kFieldInk},
         {"DLGEXC1", 36, 92, 200, 135, kRowInk}, {"DLGEXC1", 255, 92, 200, 135, kRowInk},
         {"DLGEXC1", 62, 238, 90, 13, kFieldInk}, {"DLGEXC1", 281, 238, 90, 13, kFieldInk},
+        {"DLGEXC1", 188, 255, 130, 13, kFieldInk, 2, 1},
         {"DLGEXC2", 36, 61, 201, 144, kRowInk, 0}, {"DLGEXC3", 38, 55, 210, 26, kFieldInk},
         {"DLGEXC3", 55, 128, 181, 13, kFieldInk}, {"MIXITEM", 113, 71, 204, 132, kRowInk},
         {"DLGMACRO", 132, 94, 162, 13, kFieldInk}, {"DLGMACRO", 132, 283, 162, 13, kFieldInk},
