@@ -207,6 +207,7 @@ void SaveGraphicsProfile(ClientRun& run, std::int32_t choice) {
     run.graphics_profile = profile;
     run.login.graphics_choice = profile;
     if (run.view) SetHdProfileActive(*run.view, profile == 1);
+    if (run.graphics_settings_path.empty()) return;
     if (!WriteGraphicsProfileFile(run.graphics_settings_path, profile))
         run.login.message_text = kGraphicsNotSavedMessage;
 }

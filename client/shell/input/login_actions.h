@@ -49,7 +49,8 @@ void ReturnToLoginMenu(ClientRun& run);
 void DismissLoginMessage(ClientRun& run);
 
 // Keeps the graphics profile (1 HD, else Classic) in the options, the login pages and the world's drawing, and
-// writes it to graphics.ini; "Pilihan grafik belum dapat disimpan." in the message box when that fails.
+// writes it to the run's graphics.ini (a preview without one writes nothing); "Pilihan grafik belum dapat
+// disimpan." in the message box when that fails.
 void SaveGraphicsProfile(ClientRun& run, std::int32_t choice);
 
 // One event for the login pages at its logical point.

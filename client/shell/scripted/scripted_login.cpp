@@ -126,10 +126,13 @@ void CheckSoundControls(ClientRun& run) {
                             " country=" + std::to_string(login.nation) + " totem=" + std::to_string(login.totem));
 }
 
-// The profile in effect, and the settings file written with it.
+// The profile in effect, and the settings file written with it when the run names one: without one, a preview
+// leaves the player's file alone.
 bool ProfileChosen(const ClientRun& run, std::int32_t profile) {
+    if (run.graphics_profile != profile) return false;
+    if (run.graphics_settings_path.empty()) return true;
     std::error_code ec;
-    return run.graphics_profile == profile && std::filesystem::is_regular_file(run.graphics_settings_path, ec) &&
+    return std::filesystem::is_regular_file(run.graphics_settings_path, ec) &&
            ReadGraphicsProfile(run.graphics_settings_path) == (profile == 1);
 }
 

@@ -60,7 +60,7 @@ struct ClientRun {
 
     std::filesystem::path data_folder;
     std::filesystem::path hd_package_path;
-    std::filesystem::path graphics_settings_path;
+    std::filesystem::path graphics_settings_path;  // where the graphics choice is written; empty: nowhere
     std::filesystem::path character_data_path;
     std::filesystem::path map_file;
     std::filesystem::path maps_folder;

@@ -214,7 +214,10 @@ PhaseEnd ChooseDataAndProfile(ClientRun& run) {
     if (!options.hd_character_bank.empty() && !options.hd_look_registry.empty()) {
         return Fail(run, "Pilih satu paket contoh atau registry HD.");
     }
-    run.graphics_settings_path = GetGraphicsSettingsPath(options.graphics_settings_file);
+    // A preview's graphics choice lasts for its run; it is written only to a file named for the run.
+    if (flags.writes_player_settings || !options.graphics_settings_file.empty()) {
+        run.graphics_settings_path = GetGraphicsSettingsPath(options.graphics_settings_file);
+    }
     if (options.graphics_choice_preview && !run.hd_package_present &&
         !(flags.hd_preview_source && options.hd_preview)) {
         return Fail(run, "Preview Old / New memerlukan paket karakter New.");
@@ -386,7 +389,11 @@ PhaseEnd LoadSessionAndInterface(ClientRun& run) {
     const fs::path config = GetExecutableDir() / "config";
     run.custom_options_path = config / "custom_options.ini";
     ApplyCustomOptionsFile(run);
-    if (!options.self_test && !run.flags.capture_mode) LoadControlOptions(ui, config / kControlOptionsFileName);
+    if (!options.self_test && !run.flags.capture_mode) {
+        LoadControlOptions(
+            ui, config / kControlOptionsFileName,
+            run.flags.writes_player_settings ? ControlOptionsAccess::ReadWrite : ControlOptionsAccess::ReadOnly);
+    }
     run.map_change.maps_folder = run.maps_folder;
     run.map_change.current_map = kNoCurrentMap;
     LinkSessionInterface(session, &ui, run.map_change);

@@ -17,7 +17,11 @@ struct RunFlags {
     bool opens_startup_window = false;  // the loading window shows the start-up's progress
     bool loading_capture = false;       // --startup-check --ui-page loading-art --capture FILE
     bool offline_mode = false;          // --full-ui-demo, --self-test or --effect-demo: asset studies may run
-    bool login_screens_shown = false;   // set once the window opens, by LoginScreensShown
+    // Not with --full-ui-demo, --self-test or a capture: a preview may read the player's settings files (control
+    // options, custom options, window sizes, graphics choice) but whatever its page changes, it leaves them as they
+    // were. Only a graphics choice file that the command line names for the run is still written.
+    bool writes_player_settings = false;
+    bool login_screens_shown = false;  // set once the window opens, by LoginScreensShown
 };
 
 RunFlags ComputeRunFlags(const CommandLineOptions& options);

@@ -87,6 +87,7 @@ struct ControlOptions {
     std::string control_options_queued_text;                   // the text of the newest write queued for it
     std::shared_ptr<BackgroundWriter> control_options_writer;  // writes the files off the frame thread
     std::uint64_t control_options_write_ticket = 0;            // the newest write queued on it
+    bool control_options_read_only = false;                    // the files are read but never written
 
     MacroTexts macros_saved;
     MacroTexts word_macros_saved;

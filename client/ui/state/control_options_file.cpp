@@ -245,8 +245,10 @@ void ReadControlOptionsFile(UiState& ui, const fs::path& path) {
     }
 }
 
-void LoadControlOptions(UiState& ui, const fs::path& path) {
+void LoadControlOptions(UiState& ui, const fs::path& path, ControlOptionsAccess access) {
     ControlOptions& options = ui.control_options;
+    // Set before the read: a file in an older form would otherwise be rewritten at once.
+    options.control_options_read_only = access == ControlOptionsAccess::ReadOnly;
     options.custom_options_saved = options.custom_options;
     options.control_options_path = path;
     options.control_options_save_path = path;
@@ -306,7 +308,7 @@ namespace {
 // newest queued one, or when that write failed; 0 when nothing was ever queued or there is no file to write.
 std::uint64_t QueueSave(UiState& ui) {
     ControlOptions& options = ui.control_options;
-    if (options.control_options_save_path.empty()) return 0;
+    if (options.control_options_save_path.empty() || options.control_options_read_only) return 0;
     if (!options.control_options_writer) options.control_options_writer = std::make_shared<BackgroundWriter>();
     BackgroundWriter& writer = *options.control_options_writer;
     if (options.control_options_write_ticket != 0) {

@@ -32,9 +32,15 @@ bool ParseIntOptionLine(std::string_view line, std::string_view key, std::int32_
 // with a "whisper_" line is rewritten at once in canonical form.
 void ReadControlOptionsFile(UiState& ui, const std::filesystem::path& path);
 
+// Whether saving may write the files: an offline preview reads the player's files but must leave them as they
+// were, whatever its page changes.
+enum class ControlOptionsAccess { ReadWrite, ReadOnly };
+
 // Start-up, after `custom_options.ini`: makes `path` the base and the current file, reads it and keeps its values
-// as the defaults of every login name.
-void LoadControlOptions(UiState& ui, const std::filesystem::path& path);
+// as the defaults of every login name. ReadOnly holds for the rest of the run, logouts included: every save then
+// succeeds without touching the disk.
+void LoadControlOptions(UiState& ui, const std::filesystem::path& path,
+                        ControlOptionsAccess access = ControlOptionsAccess::ReadWrite);
 
 // Switches to the file of a login name (compared lower-cased): the previous login's file is saved first and the
 // friends, macros and word macros restart from the base file's, with Enter-to-talk on. The same name again reads
@@ -45,8 +51,9 @@ void LoadPlayerControlOptions(UiState& ui, std::string_view name);
 std::string ControlOptionsFolderName(std::string_view name);
 
 // Queues the write of the current file when its canonical text changed since the last queued write, or when that
-// write failed; returns at once. Nothing before `LoadControlOptions` (as in self-test and capture runs). Writes are
-// done in the order queued, so a login's file queued before the switch to the next login is written first.
+// write failed; returns at once. Nothing before `LoadControlOptions` (as in self-test and capture runs) and nothing
+// when the files are read-only. Writes are done in the order queued, so a login's file queued before the switch to
+// the next login is written first.
 void QueueControlOptionsSave(UiState& ui);
 
 // Queues as QueueControlOptionsSave does and waits until the file holds the current text. True when nothing had to

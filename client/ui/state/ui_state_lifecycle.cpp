@@ -29,6 +29,7 @@ void KeepStoredControlOptions(ControlOptions& from, ControlOptions& to) {
     to.control_options_queued_text = std::move(from.control_options_queued_text);
     to.control_options_writer = std::move(from.control_options_writer);
     to.control_options_write_ticket = from.control_options_write_ticket;
+    to.control_options_read_only = from.control_options_read_only;
     to.macros_saved = std::move(from.macros_saved);
     to.word_macros_saved = std::move(from.word_macros_saved);
     to.custom_options_saved = from.custom_options_saved;

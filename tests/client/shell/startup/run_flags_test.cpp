@@ -19,19 +19,22 @@ TEST(RunFlags, RunKindsDecideWindowsAndFiles) {
         bool reads_window_state;
         bool opens_startup_window;
         bool loading_capture;
+        bool writes_player_settings;
     } cases[] = {
-        {{}, true, true, true, false},
-        {{"--window-size", "800", "600"}, true, false, true, false},
-        {{"--startup-check"}, false, true, true, false},
-        {{"--startup-check", "--ui-page", "loading-art", "--capture", "a.bmp"}, false, true, true, true},
-        {{"--startup-check", "--ui-page", "loading-art"}, false, true, true, false},
-        {{"--ui-page", "loading-art", "--capture", "a.bmp"}, false, false, false, false},
-        {{"--capture", "a.bmp"}, false, false, false, false},
-        {{"--self-test"}, false, false, false, false},
-        {{"--network-probe"}, false, false, false, false},
-        {{"--full-ui-demo"}, false, false, true, false},
-        {{"--full-ui-demo", "--ui-page", "multiclient-timing"}, false, false, false, false},
-        {{"--packet-demo"}, true, true, true, false},
+        {{}, true, true, true, false, true},
+        {{"--window-size", "800", "600"}, true, false, true, false, true},
+        {{"--startup-check"}, false, true, true, false, true},
+        {{"--startup-check", "--ui-page", "loading-art", "--capture", "a.bmp"}, false, true, true, true, false},
+        {{"--startup-check", "--ui-page", "loading-art"}, false, true, true, false, true},
+        {{"--ui-page", "loading-art", "--capture", "a.bmp"}, false, false, false, false, false},
+        {{"--capture", "a.bmp"}, false, false, false, false, false},
+        {{"--self-test"}, false, false, false, false, false},
+        {{"--network-probe"}, false, false, false, false, true},
+        {{"--full-ui-demo"}, false, false, true, false, false},
+        {{"--full-ui-demo", "--ui-page", "character-names-hd"}, false, false, true, false, false},
+        {{"--full-ui-demo", "--ui-page", "multiclient-timing"}, false, false, false, false, false},
+        {{"--full-ui-demo", "--graphics-choice-preview"}, false, false, true, false, false},
+        {{"--packet-demo"}, true, true, true, false, true},
     };
     for (const Case& c : cases) {
         std::string words;
@@ -41,6 +44,7 @@ TEST(RunFlags, RunKindsDecideWindowsAndFiles) {
         EXPECT_EQ(flags.reads_window_state, c.reads_window_state) << words;
         EXPECT_EQ(flags.opens_startup_window, c.opens_startup_window) << words;
         EXPECT_EQ(flags.loading_capture, c.loading_capture) << words;
+        EXPECT_EQ(flags.writes_player_settings, c.writes_player_settings) << words;
     }
 }
 

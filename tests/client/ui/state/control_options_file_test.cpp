@@ -15,6 +15,7 @@
 #include "client/ui/panel/slot_keys.h"
 #include "client/ui/state/server_options.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "tests/support/temp_folder.h"
@@ -500,6 +501,38 @@ TEST(ControlOptionsSave, WaitingForQueuedWritesSeesThemLandAndQueuesNothing) {
     ui.control_options.friend_names[0] = "Belum";
     WaitForControlOptionsWrites(ui);
     EXPECT_EQ(TempFolder::Read(base), queued);
+}
+
+// An offline preview reads the player's files but never writes them: not an older form that would be rewritten,
+// not a changed setting, not the previous login's file at a switch, not after the reset of a logout.
+TEST(ControlOptionsSave, ReadOnlyFilesAreReadAndNeverWritten) {
+    TempFolder dir;
+    const std::string base_text = "whisper_1=\"ana\"\ncustom_option_3=1\nfriend_1=\"Base\"\n";
+    const std::string login_text = "custom_option_3=0\nfriend_1=\"Teman\"\nwhisper_last=budi\n";
+    const fs::path base = dir.Write("config/control_options.ini", base_text);
+    const fs::path login = dir.Write("config/players/616e61/control_options.ini", login_text);
+    UiState ui = FreshUi();
+    LoadControlOptions(ui, base, ControlOptionsAccess::ReadOnly);
+    EXPECT_EQ(ui.control_options.friend_names[0], "Base");
+    ui.control_options.custom_options[kShowTitles] = false;
+    ui.control_options.friend_names[1] = "Baru";
+    EXPECT_TRUE(SaveControlOptions(ui));
+
+    SetPlayerName(ui, "Ana");
+    EXPECT_EQ(ui.control_options.friend_names[0], "Teman");
+    EXPECT_FALSE(ui.control_options.custom_options[kShowTitles]);
+    ui.control_options.word_macros[0] = "Sampai jumpa";
+    QueueControlOptionsSave(ui);
+    SetPlayerName(ui, "Lain");
+    ResetAccountState(ui);
+    ui.control_options.friend_names[0] = "Lagi";
+    EXPECT_TRUE(SaveControlOptions(ui));
+    WaitForControlOptionsWrites(ui);
+
+    EXPECT_EQ(TempFolder::Read(base), base_text);
+    EXPECT_EQ(TempFolder::Read(login), login_text);
+    EXPECT_FALSE(fs::exists(dir / "config/players/6c61696e"));
+    EXPECT_FALSE(HasNewFile(dir / "config"));
 }
 
 TEST(ControlOptionsKeys, QuickSlotKeysAndTheirMacroLetters) {

@@ -427,6 +427,7 @@ std::vector<Member> Members() {
                [](UiState& u) { u.control_options.control_options_writer = std::make_shared<BackgroundWriter>(); },
                [](const UiState& u) { return u.control_options.control_options_writer == nullptr; }, true},
         KEEP(control_options.control_options_write_ticket, 7),
+        KEEP(control_options.control_options_read_only, true),
         Member{"control_options.macros_saved", [](UiState& u) { u.control_options.macros_saved[1] = "q"; },
                [](const UiState& u) { return u.control_options.macros_saved[1].empty(); }, true},
         Member{"control_options.word_macros_saved", [](UiState& u) { u.control_options.word_macros_saved[1] = "q"; },
