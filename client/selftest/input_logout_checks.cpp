@@ -116,8 +116,10 @@ struct SlotKeyCase {
 };
 
 constexpr std::uint16_t kNumLock = KMOD_NUM;
-constexpr std::uint16_t kCtrlShift = KMOD_LCTRL | KMOD_LSHIFT;
-constexpr std::uint16_t kAltShift = KMOD_LALT | KMOD_LSHIFT;
+// Both keys of each modifier held, as the masks of Shift, Ctrl and Alt alone are.
+constexpr std::uint16_t kCtrlShift = kModCtrl | kModShift;
+constexpr std::uint16_t kAltShift = kModAlt | kModShift;
+static_assert(kCtrlShift == 0x00C3 && kAltShift == 0x0303);
 
 const SlotKeyCase kSlotKeys[] = {
     {DigitKeyToQuickSlot, SDLK_1, 0, 1},
