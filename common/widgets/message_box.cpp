@@ -122,9 +122,15 @@ MessageAnswer AssumedAnswer(const MessageBoxRequest& request) {
 }
 
 MessageAnswer ShowMessageBox(const MessageBoxRequest& request) {
-    if (FixedAnswer() || !DisplayAvailable()) return AnswerOnStderr(request);
+    if (FixedAnswer()) return AnswerOnStderr(request);
+    // The box decides on the driver that its own start got: a display that answered an earlier look may be gone,
+    // and SDL then comes up off-screen, where a box would wait for a click nobody can make.
     std::string error;
     if (!StartVideo(error)) return AnswerOnStderr(request);
+    if (!VideoReachesScreen()) {
+        StopVideo();
+        return AnswerOnStderr(request);
+    }
 
     WidgetWindow box;
     Font font;

@@ -18,11 +18,15 @@ void StopVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool VideoReachesScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 bool DisplayAvailable() {
     std::string error;
     if (!StartVideo(error)) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    bool visible = driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    const bool visible = VideoReachesScreen();
     StopVideo();
     return visible;
 }

@@ -16,8 +16,13 @@ struct WidgetWindow {
 bool StartVideo(std::string& error);
 void StopVideo();
 
-// True when windows reach a screen: the video layer starts and its driver is neither "offscreen" nor "dummy".
-// Starts and stops the video layer itself when nobody else holds it.
+// True when the windows of the running video layer reach a screen: its driver is neither "offscreen" nor "dummy"
+// (SDL falls back to "offscreen" by itself when no display answers).
+bool VideoReachesScreen();
+
+// True when windows reach a screen: the video layer starts and VideoReachesScreen. Starts and stops the video layer
+// itself when nobody else holds it, so the answer holds only for that moment: a window opened after a later start
+// may find no screen, and its opener asks VideoReachesScreen of the layer it started instead.
 bool DisplayAvailable();
 
 // Opens a window of the given inner size, centred on the screen, with a renderer (SDL_RENDER_DRIVER is honoured;

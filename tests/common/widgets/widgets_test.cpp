@@ -107,8 +107,12 @@ TEST(Button, HitTestIncludesItsEdges) {
     EXPECT_FALSE(widgets::ButtonContains(button, 9, 30));
 }
 
-TEST(MessageBox, WithoutADisplayPrintsTheTextAndTakesTheDefaultOrTheFixedAnswer) {
-    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+// Both drivers that SDL draws on without a screen, the off-screen one being where it lands by itself when no display
+// answers.
+class MessageBoxWithoutADisplay : public testing::TestWithParam<const char*> {};
+
+TEST_P(MessageBoxWithoutADisplay, PrintsTheTextAndTakesTheDefaultOrTheFixedAnswer) {
+    ScopedEnv driver("SDL_VIDEODRIVER", GetParam());
     widgets::MessageBoxRequest question;
     question.caption = "Tavri Classic Patcher";
     question.text = "Jalankan client?";
@@ -144,5 +148,7 @@ TEST(MessageBox, WithoutADisplayPrintsTheTextAndTakesTheDefaultOrTheFixedAnswer)
     EXPECT_EQ(widgets::ShowMessageBox(notice), widgets::MessageAnswer::Ok);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tavri Classic Patcher: Selesai.\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, MessageBoxWithoutADisplay, testing::Values("dummy", "offscreen"));
 
 }  // namespace
