@@ -5,6 +5,11 @@ set(TAVRI_BUNDLED_PATCHER "${CMAKE_BINARY_DIR}/bundled-patcher/Tavri Classic Pat
 
 function(tavri_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang's -Wconversion also warns of every change of signedness, which g++'s does not for C++: the same set on
+    # both compilers, so that the sanitizer flavour (clang) builds whatever the release flavour (g++) builds.
+    target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+  endif()
   if(TAVRI_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -72,6 +77,8 @@ function(tavri_embed target symbol file)
     DEPENDS ${file} ${TAVRI_EMBED_TOOL} tavri_embed_file
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  # The bytes are one long string literal, which compilers read many times faster than a list of numbers.
+  set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-Wno-overlength-strings")
 endfunction()
 
 # tavri_test_suite(<name> [LIBS <targets...>])
@@ -88,6 +95,10 @@ function(tavri_test_suite name)
   endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The files are compiled in batches of eight: a batch parses GoogleTest and the standard library once and makes the
+  # code of their templates once, which is most of what a test file costs to compile. The names at file scope of
+  # the files of one suite (anonymous namespaces included) must therefore differ.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TAVRI_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavri_build_folders GTest::gtest GTest::gmock GTest::gtest_main)
   tavri_warnings(${name})
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -5,9 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
 #include "client/data/archives/data_folder.h"

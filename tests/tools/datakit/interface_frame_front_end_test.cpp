@@ -4,9 +4,6 @@
 #include <cstring>
 #include <filesystem>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
 #include "platform/fs.h"

@@ -6,9 +6,6 @@
 #include <filesystem>
 #include <random>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_WINDOWS_UTF8
 #include <stb/stb_image.h>
 
 #include "client/data/interface/bitmap_font.h"
