@@ -17,6 +17,7 @@
 #include "platform/spawn.h"
 #include "tests/support/build_folders.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -28,7 +29,7 @@ const std::filesystem::path kSampleClientData = BuildFolder() / "sample-data/dat
 // Once every record is full, a second round of the same floods may still see the tail of the first one (the
 // driver reads behind the server, more so under the sanitizer) and the allocator settling; a leak of the flood's
 // ids grows by far more than this.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVRI_ADDRESS_SANITIZER)
 constexpr std::uint64_t kAllowedGrowthKiB = 24 * 1024;
 constexpr std::uint64_t kAllowedSecondRoundKiB = 8 * 1024;
 #else

@@ -9,6 +9,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "dispatch_fixture.h"
+#include "tests/support/sanitizer.h"
 #include "tools/test-server/server_packets.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(Flood, EveryRecordStaysWithinItsBoundAndTheHeldMonsterKeepsItsBarAndBubble)
 
 // The sanitizer build runs a tenth of the repeats: a record that grows per packet still shows, and the suite stays
 // within its time on a busy machine.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVRI_ADDRESS_SANITIZER)
 constexpr int kRepeats = 100000;
 #else
 constexpr int kRepeats = 1000000;

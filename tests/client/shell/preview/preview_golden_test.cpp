@@ -24,6 +24,7 @@
 #include "tests/client/shell/preview/preview_page_names.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/sample_client_run.h"
+#include "tests/support/sanitizer.h"
 
 namespace fs = std::filesystem;
 
@@ -218,7 +219,7 @@ struct PreviewGolden : ::testing::Test {
 // The pages in shards, so that ctest draws them side by side. The sanitizer build, several times slower, draws
 // every fourth page of each shard.
 constexpr int kShards = 4;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVRI_ADDRESS_SANITIZER)
 constexpr int kSanitizerStride = 4;
 #else
 constexpr int kSanitizerStride = 1;
