@@ -12,6 +12,7 @@
 #include "client/data/characters/rider_outfits.h"
 #include "common/byte_order.h"
 #include "tests/client/data/characters/file_cases.h"
+#include "tests/client/data/text_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/armor_animation_writer.h"
@@ -27,10 +28,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Text(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 TEST(CharacterExtensions, DrawOrder) {
     const std::string invalid = "DRWORDER.TBL karakter tidak valid.";

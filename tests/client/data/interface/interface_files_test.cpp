@@ -9,6 +9,7 @@
 #include "client/data/interface/cursor_table.h"
 #include "client/data/interface/rgba_page.h"
 #include "client/data/interface/word_macro_file.h"
+#include "tests/client/data/text_bytes.h"
 
 namespace {
 
@@ -114,10 +115,6 @@ TEST(CursorTable, ReadsItsFieldsAndAppliesTheRules) {
 template <std::size_t N>
 std::string Literal(const char (&text)[N]) {
     return std::string(text, N - 1);
-}
-
-Bytes Text(const std::string& text) {
-    return Bytes(text.begin(), text.end());
 }
 
 TEST(WordMacroFile, TenTerminatedTextsAfterTheMarkerReplaceTheDefaults) {

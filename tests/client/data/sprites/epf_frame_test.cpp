@@ -34,7 +34,8 @@ Bytes Epf(std::uint16_t canvas_width, std::uint16_t canvas_height, const std::ve
     return out;
 }
 
-EpfFrameSpec Frame(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height, Bytes indices = {}) {
+EpfFrameSpec FrameSpec(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
+                       Bytes indices = {}) {
     if (indices.empty()) {
         for (int i = 0; i < width * height; ++i) indices.push_back(static_cast<std::uint8_t>(1 + i % 200));
     }
@@ -115,10 +116,10 @@ TEST(EpfFrame, PlacementOnTheCanvasOrAsTheFrame) {
         std::uint32_t first_x, first_y;  // where frame pixel (0, 0) lands
     };
     const std::vector<Case> cases = {
-        {"inside the canvas", Frame(3, 2, 4, 5), false, 10, 8, 0, 0, 3, 2},
-        {"cropped", Frame(3, 2, 4, 5), true, 4, 5, 3, 2, 0, 0},
-        {"one pixel past the right edge", Frame(7, 2, 4, 5), false, 4, 5, 7, 2, 0, 0},
-        {"negative left", Frame(-2, 1, 4, 5), false, 4, 5, -2, 1, 0, 0},
+        {"inside the canvas", FrameSpec(3, 2, 4, 5), false, 10, 8, 0, 0, 3, 2},
+        {"cropped", FrameSpec(3, 2, 4, 5), true, 4, 5, 3, 2, 0, 0},
+        {"one pixel past the right edge", FrameSpec(7, 2, 4, 5), false, 4, 5, 7, 2, 0, 0},
+        {"negative left", FrameSpec(-2, 1, 4, 5), false, 4, 5, -2, 1, 0, 0},
         {"whole canvas record", EpfFrameSpec{0, 0, 0, 0, Bytes(80, 9)}, false, 10, 8, 0, 0, 0, 0},
     };
     const Palette palette = TestPalette();
@@ -140,7 +141,7 @@ TEST(EpfFrame, PlacementOnTheCanvasOrAsTheFrame) {
 }
 
 TEST(EpfFrame, OversizedCanvasIsRefusedUnlessCropped) {
-    const Bytes epf = Epf(9000, 10, {Frame(0, 0, 2, 2)});
+    const Bytes epf = Epf(9000, 10, {FrameSpec(0, 0, 2, 2)});
     EXPECT_EQ(DecodeError(epf), "Dimensi kanvas EPF terlalu besar: 9000x10.");
     ArgbImage image;
     std::string error;
@@ -154,7 +155,7 @@ std::vector<std::uint32_t> Drawn(const Bytes& indices, std::uint8_t shift, const
     const Palette palette = TestPalette();
     ArgbImage image;
     std::string error;
-    EXPECT_TRUE(DecodeEpfFrame(Epf(0, 0, {Frame(0, 0, static_cast<std::int16_t>(indices.size()), 1, indices)}), 0,
+    EXPECT_TRUE(DecodeEpfFrame(Epf(0, 0, {FrameSpec(0, 0, static_cast<std::int16_t>(indices.size()), 1, indices)}), 0,
                                palette, image, error, shift, true, ranges, phase, extra_transparent));
     std::vector<std::uint32_t> out;
     for (std::uint32_t pixel : image.pixels) out.push_back(pixel == 0 ? 999u : (pixel >> 16) & 0xFF);  // red = index
@@ -184,7 +185,7 @@ TEST(EpfFrame, ShiftedOntoZeroDrawsColourZero) {
     ArgbImage image;
     std::string error;
     const Palette palette = TestPalette();
-    ASSERT_TRUE(DecodeEpfFrame(Epf(0, 0, {Frame(0, 0, 1, 1, {248})}), 0, palette, image, error, 8, true));
+    ASSERT_TRUE(DecodeEpfFrame(Epf(0, 0, {FrameSpec(0, 0, 1, 1, {248})}), 0, palette, image, error, 8, true));
     EXPECT_EQ(image.pixels[0], Argb(palette, 0));
     EXPECT_NE(image.pixels[0], 0u);
 }
@@ -192,15 +193,15 @@ TEST(EpfFrame, ShiftedOntoZeroDrawsColourZero) {
 TEST(EpfFrame, GrayscaleKeepsTheIndexInTheLowByte) {
     ArgbImage image;
     std::string error;
-    ASSERT_TRUE(DecodeEpfFrameGrayscale(Epf(10, 10, {Frame(2, 3, 3, 1, {0, 48, 255})}), 0, image, error));
+    ASSERT_TRUE(DecodeEpfFrameGrayscale(Epf(10, 10, {FrameSpec(2, 3, 3, 1, {0, 48, 255})}), 0, image, error));
     EXPECT_EQ(image.width, 3u);  // always cropped
     EXPECT_EQ(image.offset_x, 2);
     EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0, 0xFF303030u, 0xFFFFFFFFu}));
 }
 
 TEST(EpfFrame, ExtendedHeaderCountsFromThePixelData) {
-    std::vector<EpfFrameSpec> frames(kEpfExtendedMinFrames, Frame(0, 0, 1, 1, {3}));
-    frames.back() = Frame(-1, -1, 1, 1, {200});
+    std::vector<EpfFrameSpec> frames(kEpfExtendedMinFrames, FrameSpec(0, 0, 1, 1, {3}));
+    frames.back() = FrameSpec(-1, -1, 1, 1, {200});
     Bytes epf = Epf(0, 0, frames);
     EXPECT_EQ(GetEpfFrameCount(epf), kEpfExtendedMinFrames);
     ArgbImage image;
@@ -229,7 +230,7 @@ TEST(SpriteBank, BuildChecksTheFrameTable) {
     twelve.resize(12);
     EXPECT_FALSE(BuildSpriteBank(bank, twelve, {TestPalette()}, {}, error, {}));
     EXPECT_EQ(error, "Daftar frame EPF tidak valid.");
-    EXPECT_FALSE(BuildSpriteBank(bank, Epf(4, 4, {Frame(0, 0, 1, 1)}), {}, {}, error, {}));
+    EXPECT_FALSE(BuildSpriteBank(bank, Epf(4, 4, {FrameSpec(0, 0, 1, 1)}), {}, {}, error, {}));
     EXPECT_EQ(error, "Data EPF atau PAL kosong.");
     EXPECT_FALSE(BuildSpriteBank(bank, Bytes(11, 1), {TestPalette()}, {}, error, {}));
     EXPECT_EQ(error, "Data EPF atau PAL kosong.");
@@ -244,7 +245,7 @@ TEST(SpriteBank, DecodesWithItsPalettesAndRanges) {
     SpriteBank bank;
     std::string error;
     std::vector<PaletteCycleRanges> ranges = {{}, {{1, 4}, {5, 7}}, {}, {{1, 2}}};  // one list too many
-    ASSERT_TRUE(BuildSpriteBank(bank, Epf(0, 0, {Frame(0, 0, 1, 1, {1}), Frame(0, 0, 1, 1, {2})}),
+    ASSERT_TRUE(BuildSpriteBank(bank, Epf(0, 0, {FrameSpec(0, 0, 1, 1, {1}), FrameSpec(0, 0, 1, 1, {2})}),
                                 {TestPalette(0), TestPalette(1), TestPalette(2)}, {2, 1}, error, ranges));
     EXPECT_EQ(GetBankFrameCount(bank), 2u);
     EXPECT_EQ(GetBankPaletteCount(bank), 3u);
