@@ -5,11 +5,18 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "client/data/world/world_view.h"
 #include "client/render/textures/sprite_draw.h"
 #include "client/session/world/world_state.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/software_renderer.h"
+
+// The background the drawing tests clear to (a world's Clear() unless told otherwise), as given to SDL and as a
+// captured pixel.
+inline constexpr SDL_Color kWorldBackground{32, 32, 40, 255};
+inline constexpr std::uint32_t kWorldBackgroundArgb = 0xFF202028u;
 
 struct RenderWorld {
     SoftwareRenderer target;
@@ -26,7 +33,7 @@ struct RenderWorld {
 
     SDL_Renderer* Renderer() const { return target.renderer; }
 
-    void Clear(SDL_Color colour = {32, 32, 40, 255}) const {
+    void Clear(SDL_Color colour = kWorldBackground) const {
         SDL_SetRenderDrawColor(target.renderer, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderClear(target.renderer);
     }

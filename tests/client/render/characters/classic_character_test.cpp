@@ -19,18 +19,17 @@
 
 namespace {
 
-constexpr std::int32_t kX = 24;
-constexpr std::int32_t kY = 40;
+constexpr std::int32_t kCharacterX = 24;
+constexpr std::int32_t kCharacterY = 40;
 constexpr int kCells = 6;
 constexpr int kCell = 2;
 constexpr int kSide = kCells * kCell;
-constexpr std::uint32_t kBackground = 0xFF202028u;
-enum Cell { kBody, kHead, kShield, kWeapon, kMantle, kCrown };
+enum CrossCell { kBodyCell, kHeadCell, kShieldCell, kWeaponCell, kMantleCell, kCrownCell };
 constexpr char kLetters[] = "bhswmc";
 
 // Palettes that tell the banks apart; HD models have only palette 0, and use indices the body never does.
-constexpr std::uint32_t kHeadPalette = 1, kShieldPalette = 2, kSwordPalette = 3, kMotionPalette = 4, kBowPalette = 5,
-                        kClassicCrownPalette = 7;
+constexpr std::uint32_t kHeadBankPalette = 1, kShieldBankPalette = 2, kSwordBankPalette = 3, kMotionBankPalette = 4,
+                        kBowBankPalette = 5, kClassicCrownPalette = 7;
 constexpr std::uint8_t kMantleIndex = 210;  // + the mantle's number
 constexpr std::uint8_t kHdCrownIndex = 240;
 constexpr std::uint8_t kHdBodyIndex = 250;
@@ -86,7 +85,7 @@ std::uint8_t Channel(std::uint32_t colour, int shift) {
 // Whether `seen` is `colour` drawn at alpha 128 over the background (within the blender's rounding).
 bool HalfOver(std::uint32_t seen, std::uint32_t colour) {
     for (const int shift : {0, 8, 16}) {
-        const int expected = (Channel(colour, shift) + Channel(kBackground, shift)) / 2;
+        const int expected = (Channel(colour, shift) + Channel(kWorldBackgroundArgb, shift)) / 2;
         if (std::abs(Channel(seen, shift) - expected) > 2) return false;
     }
     return true;
@@ -112,22 +111,22 @@ struct ClassicKit : ::testing::Test {
         CharacterPartSlot& swords = GetCharacterPart(view, CharacterPart::Sword);
         CharacterPartSlot& bows = GetCharacterPart(view, CharacterPart::Bow);
         KitSprites motions;
-        motions.palettes = kMotionPalette + 1;
-        for (int f = 0; f < 20; ++f) motions.frames.push_back(Cross(kWeapon, std::uint8_t(100 + f)));
-        if (!MakeKitBank(Crosses(kBody, 3, 104, 1), body.bank, error) ||
-            !MakeKitBank(Crosses(kHead, 1, 104, kHeadPalette + 1), heads.bank, error) ||
-            !MakeKitBank(Crosses(kShield, 2, 12, kShieldPalette + 1), shields.bank, error) ||
-            !MakeKitBank(Crosses(kWeapon, 2, 12, kSwordPalette + 1), swords.bank, error) ||
-            !MakeKitBank(Crosses(kWeapon, 6, 12, kBowPalette + 1), bows.bank, error) ||
+        motions.palettes = kMotionBankPalette + 1;
+        for (int f = 0; f < 20; ++f) motions.frames.push_back(Cross(kWeaponCell, std::uint8_t(100 + f)));
+        if (!MakeKitBank(Crosses(kBodyCell, 3, 104, 1), body.bank, error) ||
+            !MakeKitBank(Crosses(kHeadCell, 1, 104, kHeadBankPalette + 1), heads.bank, error) ||
+            !MakeKitBank(Crosses(kShieldCell, 2, 12, kShieldBankPalette + 1), shields.bank, error) ||
+            !MakeKitBank(Crosses(kWeaponCell, 2, 12, kSwordBankPalette + 1), swords.bank, error) ||
+            !MakeKitBank(Crosses(kWeaponCell, 6, 12, kBowBankPalette + 1), bows.bank, error) ||
             !MakeKitBank(motions, view.weapon_motion_bank, error) ||
-            !MakeKitBank(Crosses(kHead, 1, 104, kClassicCrownPalette + 1), view.head_special_bank, error)) {
+            !MakeKitBank(Crosses(kHeadCell, 1, 104, kClassicCrownPalette + 1), view.head_special_bank, error)) {
             return false;
         }
         body.table = {{0, 104, 208}, {0, 0, 0}};
-        heads.table = {{0}, {kHeadPalette}};
-        shields.table = {{0, 12}, {kShieldPalette, kShieldPalette}};
-        swords.table = {{0, 12}, {kSwordPalette, kSwordPalette}};
-        bows.table = {{0, 12, 24, 36, 48, 60}, std::vector<std::uint64_t>(6, kBowPalette)};
+        heads.table = {{0}, {kHeadBankPalette}};
+        shields.table = {{0, 12}, {kShieldBankPalette, kShieldBankPalette}};
+        swords.table = {{0, 12}, {kSwordBankPalette, kSwordBankPalette}};
+        bows.table = {{0, 12, 24, 36, 48, 60}, std::vector<std::uint64_t>(6, kBowBankPalette)};
         view.head_special_table = {{0}, {kClassicCrownPalette}};
         view.bow_body_table = {{0}, {0}};
         view.armor_table.look_flags = {0, 0, 1};
@@ -140,7 +139,7 @@ struct ClassicKit : ::testing::Test {
         // Sword 1 swings frames 12 and 13 facing down; facing right its block is empty, facing left it has none.
         DnaDefinition sword_motion;
         sword_motion.frame_base = 10;
-        sword_motion.palette = kMotionPalette;
+        sword_motion.palette = kMotionBankPalette;
         sword_motion.blocks = {{{0, 100, 0}}, {}, {{2, 100, 0}, {3, 50, 0}}};
         return MakeKitDnaTable({DnaDefinition{}, sword_motion}, view.weapon_motion_table, error);
     }
@@ -153,21 +152,21 @@ struct ClassicKit : ::testing::Test {
         std::vector<HdLookRecord> looks;
         for (std::uint32_t m = 0; m < 4; ++m) {
             const std::string name = HdModelFileName(1, m);
-            if (!AddModel(name.c_str(), Cross(kMantle, std::uint8_t(kMantleIndex + m), 2), anchors[m], "bshw", mantles,
-                          error)) {
+            if (!AddModel(name.c_str(), Cross(kMantleCell, std::uint8_t(kMantleIndex + m), 2), anchors[m], "bshw",
+                          mantles, error)) {
                 return false;
             }
             looks.push_back({0, 1, 1, m, m});
         }
         std::vector<std::vector<HdFrame>> rows(58);
         rows[57].push_back(HdFrame{1, 0, 0, 57, 0, 4.0f, 0.0f, "bshw"});
-        if (!AddModel(HdModelFileName(1, 4).c_str(), Cross(kMantle, kMantleIndex + 4, 2), 4.0f, "bshw", mantles, error,
-                      rows, {Cross(kMantle, kMantleIndex + 5, 2)})) {
+        if (!AddModel(HdModelFileName(1, 4).c_str(), Cross(kMantleCell, kMantleIndex + 4, 2), 4.0f, "bshw", mantles,
+                      error, rows, {Cross(kMantleCell, kMantleIndex + 5, 2)})) {
             return false;
         }
         looks.push_back({0, 1, 1, 4, 4});
         mantles.push_back({"LOOKS.BIN", WriteHdLooks(looks)});
-        if (!AddModel("B00000.HDM", Cross(kCrown, kHdCrownIndex, 2), 0.0f, "bswh", crowns, error)) return false;
+        if (!AddModel("B00000.HDM", Cross(kCrownCell, kHdCrownIndex, 2), 0.0f, "bswh", crowns, error)) return false;
         crowns.push_back({"LOOKS.BIN", WriteHdLooks({{2, 0, 1, 0, 0}})});
         return LoadKitHdPackage(folder / "Mantle.dat", mantles, w.view.mantle_bank, error) &&
                LoadKitHdPackage(folder / "Crowns.dat", crowns, w.view.crown_bank, error);
@@ -176,7 +175,7 @@ struct ClassicKit : ::testing::Test {
     // A main HD package with a body model for armour look 1.
     bool LoadMainPackage(std::string& error) {
         std::vector<DatArchiveFile> files;
-        if (!AddModel("B00001.HDM", Cross(kBody, kHdBodyIndex, 2), 0.0f, "bhsw", files, error)) return false;
+        if (!AddModel("B00001.HDM", Cross(kBodyCell, kHdBodyIndex, 2), 0.0f, "bhsw", files, error)) return false;
         files.push_back({"LOOKS.BIN", WriteHdLooks({{0, 0, 1, 1, 1}})});
         return LoadKitHdPackage(folder / "HDCharacters.dat", files, w.view.hd_bank, error);
     }
@@ -189,8 +188,8 @@ struct ClassicKit : ::testing::Test {
         c.shield = 0;
         c.direction = direction;
         c.walk_step = step;
-        c.x = kX;
-        c.y = kY;
+        c.x = kCharacterX;
+        c.y = kCharacterY;
         return c;
     }
 
@@ -202,20 +201,20 @@ struct ClassicKit : ::testing::Test {
 
     // The pixel of grid cell (column, row) of the last drawing.
     std::uint32_t At(int column, int row, int dx = 0) const {
-        const std::size_t x = std::size_t(kX - kSide / 2 + column * kCell + dx);
-        const std::size_t y = std::size_t(kY - kSide + row * kCell);
+        const std::size_t x = std::size_t(kCharacterX - kSide / 2 + column * kCell + dx);
+        const std::size_t y = std::size_t(kCharacterY - kSide + row * kCell);
         return picture.pixels[y * picture.width + x];
     }
-    std::uint32_t Layer(Cell cell) const { return At(cell, cell); }
+    std::uint32_t Layer(CrossCell cell) const { return At(cell, cell); }
 
     // The layers drawn, bottom first: a layer lies above every other one whose meeting cell shows its colour.
     std::string Stack() const {
         std::vector<std::pair<int, char>> drawn;
         for (int k = 0; k < kCells; ++k) {
-            if (At(k, k) == kBackground) continue;
+            if (At(k, k) == kWorldBackgroundArgb) continue;
             int above = 0;
             for (int j = 0; j < kCells; ++j) {
-                if (j != k && At(j, j) != kBackground && At(k, j) == At(k, k)) ++above;
+                if (j != k && At(j, j) != kWorldBackgroundArgb && At(k, j) == At(k, k)) ++above;
             }
             drawn.emplace_back(above, kLetters[k]);
         }
@@ -245,15 +244,15 @@ TEST_F(ClassicKit, PosesFromStateWeaponFacingAndStep) {
         int body;                           // the body and head pose
         std::uint32_t shield, weapon_seen;  // colours, or the background
     };
-    const std::uint32_t none = kBackground;
+    const std::uint32_t none = kWorldBackgroundArgb;
     // clang-format off
     const Case cases[] = {
-        {"riding shows no equipment",             3, 0,         2, 1, 0, {},  87, none,                       none},
-        {"bow on an adapted body",                0, 20005,     1, 0, 0, {},  15, Colour(kShieldPalette, 3),  Colour(kBowPalette, 3)},
-        {"bow on a body BOWNAT leaves out",       0, 20005,     1, 0, 0, {0}, 55, Colour(kShieldPalette, 3),  Colour(kBowPalette, 3)},
-        {"bow on a look without a bow body",      0, 20005,     1, 0, 2, {},  55, Colour(kShieldPalette, 3),  Colour(kBowPalette, 3)},
-        {"unarmed, facing and step out of range", 0, kNoWeapon, 6, 5, 0, {},  8,  Colour(kShieldPalette, 8),  none},
-        {"sword walking",                         0, 1,         3, 1, 0, {},  22, Colour(kShieldPalette, 10), Colour(kSwordPalette, 10)},
+        {"riding shows no equipment",             3, 0,         2, 1, 0, {},  87, none,                           none},
+        {"bow on an adapted body",                0, 20005,     1, 0, 0, {},  15, Colour(kShieldBankPalette, 3),  Colour(kBowBankPalette, 3)},
+        {"bow on a body BOWNAT leaves out",       0, 20005,     1, 0, 0, {0}, 55, Colour(kShieldBankPalette, 3),  Colour(kBowBankPalette, 3)},
+        {"bow on a look without a bow body",      0, 20005,     1, 0, 2, {},  55, Colour(kShieldBankPalette, 3),  Colour(kBowBankPalette, 3)},
+        {"unarmed, facing and step out of range", 0, kNoWeapon, 6, 5, 0, {},  8,  Colour(kShieldBankPalette, 8),  none},
+        {"sword walking",                         0, 1,         3, 1, 0, {},  22, Colour(kShieldBankPalette, 10), Colour(kSwordBankPalette, 10)},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -262,10 +261,10 @@ TEST_F(ClassicKit, PosesFromStateWeaponFacingAndStep) {
         ClassicCharacter character = Character(c.weapon, c.direction, c.step, c.look);
         character.state = c.state;
         Draw(character);
-        EXPECT_EQ(Layer(kBody), Body(c.body));
-        EXPECT_EQ(Layer(kHead), Colour(kHeadPalette, c.body));
-        EXPECT_EQ(Layer(kShield), c.shield);
-        EXPECT_EQ(Layer(kWeapon), c.weapon_seen);
+        EXPECT_EQ(Layer(kBodyCell), Body(c.body));
+        EXPECT_EQ(Layer(kHeadCell), Colour(kHeadBankPalette, c.body));
+        EXPECT_EQ(Layer(kShieldCell), c.shield);
+        EXPECT_EQ(Layer(kWeaponCell), c.weapon_seen);
     }
 }
 
@@ -316,11 +315,11 @@ TEST_F(ClassicKit, MantlePreviewTakesOverTheMantleAndHoldsItStillWhenIdle) {
     character.mantle_colour = 3;
     ASSERT_TRUE(SetMantlePreview(w.view, 4));
     Draw(character);  // facing down, standing: the idle row's frame, undyed
-    EXPECT_EQ(Layer(kMantle), KitColour(0, kMantleIndex + 5));
+    EXPECT_EQ(Layer(kMantleCell), KitColour(0, kMantleIndex + 5));
     EXPECT_EQ(Stack(), "bshm");
     SetMantlePreviewIdle(w.view, true);
     Draw(character);
-    EXPECT_EQ(Layer(kMantle), KitColour(0, kMantleIndex + 4));
+    EXPECT_EQ(Layer(kMantleCell), KitColour(0, kMantleIndex + 4));
 }
 
 TEST_F(ClassicKit, HdDrawingIsOfferedFirstExceptRidingOrDuringAMantlePreview) {
@@ -345,7 +344,7 @@ TEST_F(ClassicKit, HdDrawingIsOfferedFirstExceptRidingOrDuringAMantlePreview) {
         ClassicCharacter character = Character(0, 2, 0, c.look);
         character.state = c.state;
         Draw(character);
-        EXPECT_EQ(Layer(kBody), c.body);
+        EXPECT_EQ(Layer(kBodyCell), c.body);
     }
 }
 
@@ -358,9 +357,9 @@ TEST_F(ClassicKit, HiddenStatesDrawEveryLayerAtHalfAlpha) {
         character.mantle = 1001;
         Draw(character);
         const std::uint32_t expected[] = {Body(18),
-                                          Colour(kHeadPalette, 18),
-                                          Colour(kShieldPalette, 6),
-                                          Colour(kSwordPalette, 6),
+                                          Colour(kHeadBankPalette, 18),
+                                          Colour(kShieldBankPalette, 6),
+                                          Colour(kSwordBankPalette, 6),
                                           KitColour(0, kMantleIndex + 1),
                                           KitColour(0, kHdCrownIndex)};
         for (int k = 0; k < kCells; ++k) {
@@ -378,10 +377,10 @@ TEST_F(ClassicKit, ClassicCrownReplacesTheHead) {
     ClassicCharacter character = Character(kNoWeapon, 1, 2);
     character.crown = 0;
     Draw(character);
-    EXPECT_EQ(Layer(kHead), Colour(kClassicCrownPalette, 5));
+    EXPECT_EQ(Layer(kHeadCell), Colour(kClassicCrownPalette, 5));
     character.crown = 1;  // no such crown: the plain head
     Draw(character);
-    EXPECT_EQ(Layer(kHead), Colour(kHeadPalette, 5));
+    EXPECT_EQ(Layer(kHeadCell), Colour(kHeadBankPalette, 5));
 }
 
 TEST_F(ClassicKit, StandingWeaponSwingsItsMotionWalkingShowsItsFrame) {
@@ -391,27 +390,27 @@ TEST_F(ClassicKit, StandingWeaponSwingsItsMotionWalkingShowsItsFrame) {
         std::uint32_t weapon;
     };
     const Case cases[] = {
-        {2, 0, 0, Colour(kMotionPalette, 12)},   {2, 0, 120, Colour(kMotionPalette, 13)},
-        {2, 0, 160, Colour(kMotionPalette, 12)},  // the block of 150 ms loops
-        {2, 1, 0, Colour(kSwordPalette, 7)},      // walking: the sword's own frame
-        {1, 0, 0, Colour(kSwordPalette, 3)},      // an empty block: no fall-back to the first
-        {3, 0, 0, Colour(kSwordPalette, 9)},      // no block at all
+        {2, 0, 0, Colour(kMotionBankPalette, 12)},   {2, 0, 120, Colour(kMotionBankPalette, 13)},
+        {2, 0, 160, Colour(kMotionBankPalette, 12)},  // the block of 150 ms loops
+        {2, 1, 0, Colour(kSwordBankPalette, 7)},      // walking: the sword's own frame
+        {1, 0, 0, Colour(kSwordBankPalette, 3)},      // an empty block: no fall-back to the first
+        {3, 0, 0, Colour(kSwordBankPalette, 9)},      // no block at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.direction << " " << c.step << " " << c.clock);
         w.world.clock_ms = c.clock;
         Draw(Character(1, c.direction, c.step));
-        EXPECT_EQ(Layer(kWeapon), c.weapon);
+        EXPECT_EQ(Layer(kWeaponCell), c.weapon);
     }
 }
 
 TEST_F(ClassicKit, CostumeHandsMoveTheWeapon) {
     // Look 1 holds every weapon at (-10, -15); walking down (equipment pose 7) the classic hand is (-12, -15).
     Draw(Character(0, 2, 1, 1));
-    EXPECT_EQ(At(kWeapon + 1, kBody), Colour(kSwordPalette, 7));
-    EXPECT_EQ(At(kWeapon, kBody), Body(19));
+    EXPECT_EQ(At(kWeaponCell + 1, kBodyCell), Colour(kSwordBankPalette, 7));
+    EXPECT_EQ(At(kWeaponCell, kBodyCell), Body(19));
     Draw(Character(0, 2, 1, 0));
-    EXPECT_EQ(At(kWeapon, kBody), Colour(kSwordPalette, 7));
+    EXPECT_EQ(At(kWeaponCell, kBodyCell), Colour(kSwordBankPalette, 7));
 }
 
 TEST(CostumeHandOffset, CostumePointLessTheClassicHand) {
@@ -467,7 +466,7 @@ TEST_F(ClassicKit, OwnCharacterIsDrawnFromTheLocalLook) {
     look.crown_look = 1000;
     look.mantle_look = 1003;
     w.Clear();
-    DrawOwnClassicCharacter(w.world, w.Renderer(), kX, kY, 1, 2);
+    DrawOwnClassicCharacter(w.world, w.Renderer(), kCharacterX, kCharacterY, 1, 2);
     const ArgbImage own = w.Capture();
 
     ClassicCharacter expected = Character(20005, 1, 2, 2);

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr SDL_Color kBackground{32, 32, 40, 255};
 constexpr int kColumn = 56;
 constexpr int kRow = 62;
 
@@ -29,7 +28,7 @@ TEST(ClassicSampleSheet, ClassicCharactersAndMountedRidersOfTheSampleInstall) {
     ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
     ASSERT_TRUE(LoadSampleMantlesAndCrowns(w.view, error)) << error;
     SetHdProfileActive(w.view, false);
-    w.Clear(kBackground);
+    w.Clear(kWorldBackground);
     w.world.clock_ms = 700;
 
     struct Row {
@@ -82,7 +81,7 @@ TEST(ClassicSampleSheet, ClassicCharactersAndMountedRidersOfTheSampleInstall) {
     const ArgbImage sheet = w.Capture();
     for (int r = 0; r < 7; ++r) {
         for (int i = 0; i < 12; ++i) {
-            EXPECT_GT(CountPixelsOtherThan(sheet, kBackground, ColumnX(i) - 24, 58 + kRow * r - 56, 48, 60), 150u)
+            EXPECT_GT(CountPixelsOtherThan(sheet, kWorldBackground, ColumnX(i) - 24, 58 + kRow * r - 56, 48, 60), 150u)
                 << r << " " << i;
         }
     }

@@ -69,8 +69,6 @@ struct CrownKit {
     }
 };
 
-constexpr std::uint32_t kBackground = 0xFF202028u;
-
 // Every crown frame n is a 4 x 2 bar of index 100 + n above the head; every head frame n holds a face marker (33)
 // and index 1 + n mod 47 beside it.
 KitSprites NumberedCrowns(std::uint32_t count) {
@@ -144,13 +142,13 @@ TEST(CrownHeads, OnlyTheFaceShowsThroughAnOrdinaryCrown) {
     };
     for (const Point& p : {
              Point{0, -30, KitColour(0, 33)},
-             Point{-1, -32, KitColour(0, 5)},  // the box's top-left corner
-             Point{1, -29, KitColour(0, 5)},   // its bottom-right corner
-             Point{1, -32, kBackground},       // a dyed index is never the face
-             Point{1, -31, kBackground},
-             Point{-2, -30, kBackground},  // left of the box
-             Point{2, -30, kBackground},   // right of it
-             Point{0, -28, kBackground},   // below it
+             Point{-1, -32, KitColour(0, 5)},      // the box's top-left corner
+             Point{1, -29, KitColour(0, 5)},       // its bottom-right corner
+             Point{1, -32, kWorldBackgroundArgb},  // a dyed index is never the face
+             Point{1, -31, kWorldBackgroundArgb},
+             Point{-2, -30, kWorldBackgroundArgb},  // left of the box
+             Point{2, -30, kWorldBackgroundArgb},   // right of it
+             Point{0, -28, kWorldBackgroundArgb},   // below it
              Point{-3, -38, KitColour(0, 90)},
          }) {
         EXPECT_EQ(kit.At(picture, p.x, p.y), p.colour) << p.x << ", " << p.y;
@@ -164,7 +162,7 @@ TEST(CrownHeads, OnlyTheFaceShowsThroughAnOrdinaryCrown) {
         kit.Draw(crown_only);
         picture = kit.w.Capture();
         int drawn = 0;
-        for (const std::uint32_t pixel : picture.pixels) drawn += pixel != kBackground;
+        for (const std::uint32_t pixel : picture.pixels) drawn += pixel != kWorldBackgroundArgb;
         EXPECT_EQ(drawn, 12) << face;
         EXPECT_EQ(crown_only.placement.top, -38) << face;
         EXPECT_EQ(crown_only.placement.height, face == 1 ? 9 : 28) << face;
@@ -195,7 +193,7 @@ TEST(CrownHeads, AnEmotionHeadKeepsWhatItShowsOutsideTheCentralArea) {
     const ArgbImage picture = kit.w.Capture();
     // Face 1's palette is 3; the emotion bank has two, so its last one.
     EXPECT_EQ(kit.At(picture, 0, -30), KitColour(1, 33));
-    EXPECT_EQ(kit.At(picture, 10, -40), kBackground);
+    EXPECT_EQ(kit.At(picture, 10, -40), kWorldBackgroundArgb);
     EXPECT_EQ(kit.At(picture, -18, -40), KitColour(1, 60));
     EXPECT_EQ(kit.At(picture, 0, -49), KitColour(1, 7));
     EXPECT_EQ(kit.At(picture, -3, -50), KitColour(0, 90));

@@ -7,9 +7,11 @@
 #include "client/render/world/preview_settings.h"
 #include "tests/client/render/characters/hd_character_kit.h"
 
+// Inside the kit's namespace rather than using it, so that its names stay out of the files compiled after this
+// one.
+namespace hd_kit {
 namespace {
 
-using namespace hd_kit;
 using HdHeads = HdCharacterKit;
 
 // Pixels of the head at scale 1: the face (or classic head), the hair, and the crowns above.
@@ -204,3 +206,4 @@ TEST_F(HdHeads, TheClassicHeadSitsOnTheBodysAnchorOrTheHeadRig) {
 }
 
 }  // namespace
+}  // namespace hd_kit

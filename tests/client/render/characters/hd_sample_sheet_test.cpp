@@ -10,16 +10,15 @@
 
 namespace {
 
-constexpr SDL_Color kBackground{32, 32, 40, 255};
-constexpr int kColumn = 29;
-constexpr int kRow = 94;
+constexpr int kColumnWidth = 29;
+constexpr int kRowHeight = 94;
 
 TEST(HdSampleSheet, SampleBodiesInEveryPreviewModeAndDirection) {
     RenderWorld w(704, 480);
     std::string error;
     ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
     ASSERT_TRUE(LoadSampleMantlesAndCrowns(w.view, error)) << error;
-    w.Clear(kBackground);
+    w.Clear(kWorldBackground);
 
     struct Body {
         std::int32_t look, face, crown, mantle;
@@ -37,8 +36,8 @@ TEST(HdSampleSheet, SampleBodiesInEveryPreviewModeAndDirection) {
                 const int column = mode * 4 + direction;
                 IndexedCharacter c = IndexedActionPreview(body.look, body.face, direction, mode, time, 0);
                 time += 37;  // every figure at another moment of its action
-                c.x = 12 + kColumn * column + kColumn / 2;
-                c.y = static_cast<std::int32_t>(row) * kRow + 88;
+                c.x = 12 + kColumnWidth * column + kColumnWidth / 2;
+                c.y = static_cast<std::int32_t>(row) * kRowHeight + 88;
                 c.crown = body.crown;
                 c.mantle = body.mantle;
                 if (body.armed) {
@@ -55,8 +54,8 @@ TEST(HdSampleSheet, SampleBodiesInEveryPreviewModeAndDirection) {
     const ArgbImage sheet = w.Capture();
     for (std::size_t row = 0; row < std::size(kBodies); ++row) {
         for (int column = 0; column < 24; ++column) {
-            EXPECT_GT(CountPixelsOtherThan(sheet, kBackground, 12 + kColumn * column, static_cast<int>(row) * kRow,
-                                           kColumn, kRow),
+            EXPECT_GT(CountPixelsOtherThan(sheet, kWorldBackground, 12 + kColumnWidth * column,
+                                           static_cast<int>(row) * kRowHeight, kColumnWidth, kRowHeight),
                       300u)
                 << kBodies[row].look << " " << column;
         }

@@ -8,9 +8,11 @@
 #include "client/render/characters/hd_layer_draw.h"
 #include "tests/client/render/characters/hd_character_kit.h"
 
+// Inside the kit's namespace rather than using it, so that its names stay out of the files compiled after this
+// one.
+namespace hd_kit {
 namespace {
 
-using namespace hd_kit;
 using IndexedCharacters = HdCharacterKit;
 
 TEST_F(IndexedCharacters, RefusesWithoutTheProfileThePackageOrABodyModel) {
@@ -253,3 +255,4 @@ TEST_F(IndexedCharacters, PreviewModesGolden) {
 }
 
 }  // namespace
+}  // namespace hd_kit

@@ -9,10 +9,9 @@
 
 namespace {
 
-constexpr std::int32_t kX = 32;
-constexpr std::int32_t kY = 40;
+constexpr std::int32_t kMountX = 32;
+constexpr std::int32_t kMountY = 40;
 constexpr std::uint32_t kPalette = 1;
-constexpr std::uint32_t kBackground = 0xFF202028u;
 
 struct MountKit : ::testing::Test {
     RenderWorld w{64, 64};
@@ -45,30 +44,30 @@ struct MountKit : ::testing::Test {
     PixelOffset Draw(std::uint16_t look, std::int32_t facing, bool moving, std::uint8_t dye = 0) {
         w.Clear();
         box = {};
-        return DrawMountSprite(context, look, dye, kX, kY, facing, moving);
+        return DrawMountSprite(context, look, dye, kMountX, kMountY, facing, moving);
     }
-    std::uint32_t At(int dy) const { return w.PixelAt(kX, kY + dy); }
+    std::uint32_t At(int dy) const { return w.PixelAt(kMountX, kMountY + dy); }
 };
 
 TEST_F(MountKit, BlocksTimesAndSeats) {
     w.world.clock_ms = 1000;
     // Look 0 has no seat entry: walking, it runs its 400 ms block in one 160 ms step: t = 40 x 400 / 160 = 100.
-    EXPECT_EQ(Draw(0, 2, true), (PixelOffset{kX, kY}));
+    EXPECT_EQ(Draw(0, 2, true), (PixelOffset{kMountX, kMountY}));
     EXPECT_EQ(At(-4), KitColour(kPalette, 83));
-    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kX - 4, kY - 20, 8, 20));
+    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kMountX - 4, kMountY - 20, 8, 20));
     Draw(0, 2, false);
     EXPECT_EQ(At(-4), KitColour(kPalette, 81));
     // Look 1 has a seat entry, so its walk keeps the clock (1000 mod 400 = 200) and its facing's seat.
-    EXPECT_EQ(Draw(1, 3, true), (PixelOffset{kX + 2, kY - 20}));
+    EXPECT_EQ(Draw(1, 3, true), (PixelOffset{kMountX + 2, kMountY - 20}));
     EXPECT_EQ(At(-4), KitColour(kPalette, 84));
-    EXPECT_EQ(Draw(1, 1, false), (PixelOffset{kX, kY - 18}));
+    EXPECT_EQ(Draw(1, 1, false), (PixelOffset{kMountX, kMountY - 18}));
     // A missing block falls back to block 0; a look without blocks or beyond the table draws nothing.
     Draw(3, 0, true);
     EXPECT_EQ(At(-4), KitColour(kPalette, 86));
     for (const std::uint16_t look : {std::uint16_t{2}, std::uint16_t{4}, std::uint16_t{0xFFFF}}) {
-        EXPECT_EQ(Draw(look, 3, false), (PixelOffset{kX, kY})) << look;
+        EXPECT_EQ(Draw(look, 3, false), (PixelOffset{kMountX, kMountY})) << look;
         EXPECT_EQ(box.w, 0) << look;
-        EXPECT_EQ(At(-4), kBackground) << look;
+        EXPECT_EQ(At(-4), kWorldBackgroundArgb) << look;
     }
 }
 
@@ -86,7 +85,7 @@ TEST_F(MountKit, ForegroundIsDrawnAgainOnlyInItsBandFacingUp) {
     Draw(1, 0, false);
     const std::uint32_t once = At(-18);
     EXPECT_EQ(At(-10), once);
-    DrawMountForeground(context, 1, 0, kX, kY, 0, false);
+    DrawMountForeground(context, 1, 0, kMountX, kMountY, 0, false);
     EXPECT_EQ(At(-18), once);
     EXPECT_NE(At(-10), once);
     EXPECT_EQ(SDL_RenderIsClipEnabled(w.Renderer()), SDL_FALSE);
@@ -95,7 +94,7 @@ TEST_F(MountKit, ForegroundIsDrawnAgainOnlyInItsBandFacingUp) {
     for (const auto& [look, facing] : {std::pair{1, 1}, std::pair{0, 0}}) {
         Draw(static_cast<std::uint16_t>(look), facing, false);
         const std::uint32_t before = At(-10);
-        DrawMountForeground(context, static_cast<std::uint16_t>(look), 0, kX, kY, facing, false);
+        DrawMountForeground(context, static_cast<std::uint16_t>(look), 0, kMountX, kMountY, facing, false);
         EXPECT_EQ(At(-10), before);
     }
 
@@ -103,7 +102,7 @@ TEST_F(MountKit, ForegroundIsDrawnAgainOnlyInItsBandFacingUp) {
     Draw(1, 0, false);
     const SDL_Rect clip{0, 0, 10, 10};
     SDL_RenderSetClipRect(w.Renderer(), &clip);
-    DrawMountForeground(context, 1, 0, kX, kY, 0, false);
+    DrawMountForeground(context, 1, 0, kMountX, kMountY, 0, false);
     EXPECT_EQ(At(-10), once);
     SDL_Rect now{};
     SDL_RenderGetClipRect(w.Renderer(), &now);

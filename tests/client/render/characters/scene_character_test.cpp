@@ -17,12 +17,11 @@
 
 namespace {
 
-constexpr std::int32_t kX = 32;
-constexpr std::int32_t kY = 56;
-constexpr std::uint32_t kBackground = 0xFF202028u;
+constexpr std::int32_t kAnchorX = 32;
+constexpr std::int32_t kAnchorY = 56;
 constexpr int kStripWidth = 280;
 enum Lane { kBody, kHead, kShield, kWeapon, kEffect };
-enum Palette : std::uint32_t {
+enum ScenePalette : std::uint32_t {
     kBodyPalette,
     kHeadPalette,
     kShieldPalette,
@@ -123,8 +122,8 @@ struct SceneKit : ::testing::Test {
 
     static SceneCharacter Character(std::int32_t facing = 2) {
         SceneCharacter c;
-        c.x = kX;
-        c.y = kY;
+        c.x = kAnchorX;
+        c.y = kAnchorY;
         c.facing = facing;
         return c;
     }
@@ -137,8 +136,8 @@ struct SceneKit : ::testing::Test {
     }
 
     std::uint32_t At(Lane column, int dy = -4) const {
-        const int x = kX - 10 + 4 * column + 1;
-        return picture.pixels[static_cast<std::size_t>((kY + dy) * picture.width + x)];
+        const int x = kAnchorX - 10 + 4 * column + 1;
+        return picture.pixels[static_cast<std::size_t>((kAnchorY + dy) * picture.width + x)];
     }
 
     ArgbImage picture;
@@ -148,17 +147,17 @@ TEST_F(SceneKit, HiddenCharactersAndTheirBoxes) {
     SceneCharacter c = Character();
     c.state = 2;
     Draw(c);
-    EXPECT_EQ(At(kBody), kBackground);
+    EXPECT_EQ(At(kBody), kWorldBackgroundArgb);
     EXPECT_EQ(box.w, 0);
 
     c.is_local = true;
     Draw(c);
     const std::uint32_t full = KitColour(kBodyPalette, 106);
     for (const int shift : {0, 8, 16}) {
-        const int expected = (((full >> shift) & 0xFF) + ((kBackground >> shift) & 0xFF)) / 2;
+        const int expected = (((full >> shift) & 0xFF) + ((kWorldBackgroundArgb >> shift) & 0xFF)) / 2;
         EXPECT_NEAR(static_cast<int>((At(kBody) >> shift) & 0xFF), expected, 2);
     }
-    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kX - 10, kY - 8, 8, 8));
+    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kAnchorX - 10, kAnchorY - 8, 8, 8));
 }
 
 TEST_F(SceneKit, SpiritIsTheGhostFrameOfTheClock) {
@@ -168,8 +167,9 @@ TEST_F(SceneKit, SpiritIsTheGhostFrameOfTheClock) {
     for (const auto& [clock, grey] : {std::pair{880u, 20u}, std::pair{990u, 40u}}) {
         w.world.clock_ms = clock;
         Draw(c);
-        EXPECT_EQ(picture.pixels[static_cast<std::size_t>((kY - 23) * kStripWidth + kX)] & 0xFF, grey) << clock;
-        EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kX - 17, kY - 46, 34, 46));
+        EXPECT_EQ(picture.pixels[static_cast<std::size_t>((kAnchorY - 23) * kStripWidth + kAnchorX)] & 0xFF, grey)
+            << clock;
+        EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kAnchorX - 17, kAnchorY - 46, 34, 46));
     }
 }
 
@@ -225,9 +225,9 @@ TEST_F(SceneKit, NativeBowPosesAndTheBowShot) {
     Draw(c);
     EXPECT_EQ(At(kBody), KitColour(kBowBodyPalette, 102));
     EXPECT_EQ(At(kHead), KitColour(kHeadPalette, 147));
-    EXPECT_EQ(At(kShield), kBackground);
+    EXPECT_EQ(At(kShield), kWorldBackgroundArgb);
     EXPECT_EQ(At(kWeapon, -10), KitColour(kBowPalette, 114));
-    EXPECT_EQ(At(kWeapon, -2), kBackground);
+    EXPECT_EQ(At(kWeapon, -2), kWorldBackgroundArgb);
 
     // An override hides the equipment, except the bow of a shot.
     c.pose_override = 40;
@@ -237,8 +237,8 @@ TEST_F(SceneKit, NativeBowPosesAndTheBowShot) {
     EXPECT_EQ(At(kShield), KitColour(kShieldPalette, 114));
     c.action = {};
     Draw(c);
-    EXPECT_EQ(At(kWeapon), kBackground);
-    EXPECT_EQ(At(kShield), kBackground);
+    EXPECT_EQ(At(kWeapon), kWorldBackgroundArgb);
+    EXPECT_EQ(At(kShield), kWorldBackgroundArgb);
 }
 
 TEST_F(SceneKit, CostumeFollowsItsBlockAndItsEffectStaysOutOfTheBox) {
@@ -249,7 +249,7 @@ TEST_F(SceneKit, CostumeFollowsItsBlockAndItsEffectStaysOutOfTheBox) {
     EXPECT_EQ(At(kBody), KitColour(kCostumePalette, kCostumeIndex));
     EXPECT_EQ(At(kHead), KitColour(kHeadPalette, kEmoteIndex + 5));
     EXPECT_EQ(At(kEffect), KitColour(kEffectPalette, 100));
-    EXPECT_EQ(std::tie(box.x, box.w), std::make_tuple(kX - 10, 8));
+    EXPECT_EQ(std::tie(box.x, box.w), std::make_tuple(kAnchorX - 10, 8));
     w.world.clock_ms = 150;
     Draw(c);
     EXPECT_EQ(At(kBody), KitColour(kCostumePalette, kCostumeIndex + 1));
@@ -260,7 +260,7 @@ TEST_F(SceneKit, CostumeFollowsItsBlockAndItsEffectStaysOutOfTheBox) {
     c.pose_override = 7;
     Draw(c);
     EXPECT_EQ(At(kBody), KitColour(kBodyPalette, 107));
-    EXPECT_EQ(At(kEffect), kBackground);
+    EXPECT_EQ(At(kEffect), kWorldBackgroundArgb);
 }
 
 struct PackageKit : SceneKit {
@@ -280,14 +280,14 @@ TEST_F(PackageKit, RegisteredPackageDrawsPlainLooksAtHalfSize) {
     SceneCharacter c = Character();
     Draw(c);
     // Body pose 6 (28 x 48 at (-14, -60)) and HEAD 6 (20 x 22 at (-10, -80)), both halved.
-    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kX - 7, kY - 40, 14, 34));
-    EXPECT_EQ(At(kBody), kBackground);  // no classic layer
-    EXPECT_NE(At(kHead, -10), kBackground);
+    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kAnchorX - 7, kAnchorY - 40, 14, 34));
+    EXPECT_EQ(At(kBody), kWorldBackgroundArgb);  // no classic layer
+    EXPECT_NE(At(kHead, -10), kWorldBackgroundArgb);
 
     c.pose_override = 104;  // no such frame: nothing at all
     Draw(c);
     EXPECT_EQ(box.w, 0);
-    EXPECT_EQ(At(kBody), kBackground);
+    EXPECT_EQ(At(kBody), kWorldBackgroundArgb);
 
     c = Character();
     c.armour_colour = 1;  // not plain: classic
@@ -360,7 +360,7 @@ TEST_F(PackageKit, StripOfSceneCharacters) {
         rider.x = seat.x;
         rider.y = seat.y;
         DrawCharacterSprite(strip_context, rider);
-        DrawMountForeground(strip_context, 0, 0, at(i, rider).x, kY, facing, false);
+        DrawMountForeground(strip_context, 0, 0, at(i, rider).x, kAnchorY, facing, false);
     }
     ExpectGoldenPicture(w.Capture(), "scene_characters");
 }

@@ -12,15 +12,20 @@
 
 namespace {
 
-constexpr std::int32_t kX = 40;
-constexpr std::int32_t kY = 48;
-constexpr std::uint32_t kBackground = 0xFF202028u;
-enum Palette : std::uint32_t { kBodyPalette, kHeadPalette, kCreaturePalette, kMountPalette, kPalettes };
+constexpr std::int32_t kPlayerX = 40;
+constexpr std::int32_t kPlayerY = 48;
+enum PlayerPalette : std::uint32_t {
+    kPlayerBodyPalette,
+    kPlayerHeadPalette,
+    kCreaturePalette,
+    kMountPalette,
+    kPlayerPalettes
+};
 enum Column { kBodyColumn = -10, kHeadColumn = -6, kCreatureColumn = 4 };
 
 KitSprites ColumnFrames(std::int16_t left, int count, std::uint8_t first) {
     KitSprites sprites;
-    sprites.palettes = kPalettes;
+    sprites.palettes = kPlayerPalettes;
     for (int i = 0; i < count; ++i)
         sprites.frames.push_back({left, -8, 4, 8, static_cast<std::uint8_t>(first + i), {}});
     return sprites;
@@ -55,13 +60,13 @@ struct PlayerKit : ::testing::Test {
         ASSERT_TRUE(MakeKitBank(ColumnFrames(kBodyColumn, 104, 100), body.bank, error)) << error;
         ASSERT_TRUE(MakeKitBank(ColumnFrames(kHeadColumn, 104, 100), heads.bank, error)) << error;
         ASSERT_TRUE(MakeKitBank(ColumnFrames(kCreatureColumn, 42, 20), view.creature_bank, error)) << error;
-        body.table = {{0}, {kBodyPalette}};
-        heads.table = {{0}, {kHeadPalette}};
+        body.table = {{0}, {kPlayerBodyPalette}};
+        heads.table = {{0}, {kPlayerHeadPalette}};
         ASSERT_TRUE(MakeKitDnaTable({Disguise(21), Disguise(20), Disguise(21, 19), DnaDefinition{}},
                                     view.creature_table, error))
             << error;
         KitSprites mounts;
-        mounts.palettes = kPalettes;
+        mounts.palettes = kPlayerPalettes;
         mounts.frames.push_back({-24, -40, 48, 40, 70, {}});
         ASSERT_TRUE(MakeKitBank(mounts, view.mount_bank, error)) << error;
         DnaDefinition mount;
@@ -70,8 +75,8 @@ struct PlayerKit : ::testing::Test {
         ASSERT_TRUE(MakeKitDnaTable({mount}, view.mount_table, error)) << error;
         view.mount_seats[0] = {PixelOffset{0, -10}, {0, -10}, {0, -10}, {0, -10}};
         context.characters.sprites = w.Context(&box);
-        context.local_x = kX;
-        context.local_y = kY;
+        context.local_x = kPlayerX;
+        context.local_y = kPlayerY;
     }
 
     void DrawLocal() {
@@ -84,11 +89,11 @@ struct PlayerKit : ::testing::Test {
     void DrawOther(const CharacterEntity& c, std::int32_t facing, bool moving = false, std::uint64_t elapsed = 0) {
         w.Clear();
         box = {};
-        DrawOtherCharacter(context, c, kX, kY, facing, 0, moving, elapsed);
+        DrawOtherCharacter(context, c, kPlayerX, kPlayerY, facing, 0, moving, elapsed);
         picture = w.Capture();
     }
 
-    std::uint32_t At(int column, int dy = -4) const { return At(kX + column + 1, kY + dy, 0); }
+    std::uint32_t At(int column, int dy = -4) const { return At(kPlayerX + column + 1, kPlayerY + dy, 0); }
     std::uint32_t At(int x, int y, int) const {
         return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
     }
@@ -107,16 +112,16 @@ TEST_F(PlayerKit, DisguisedLocalWalkerIsTimedByItsStep) {
     // Standing: block 1 + facing on the clock.
     DrawLocal();
     EXPECT_EQ(At(kCreatureColumn), CreatureFrame(2 * 2));
-    EXPECT_EQ(At(kBodyColumn), kBackground);
+    EXPECT_EQ(At(kBodyColumn), kWorldBackgroundArgb);
     EXPECT_EQ(context.characters.mantle_look, -1);
-    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kX + 4, kY - 8, 4, 8));
+    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kPlayerX + 4, kPlayerY - 8, 4, 8));
 
     // Walking 150 ms into its step: block 5 + facing at its second step.
     local.step_running = true;
     local.step_progress = static_cast<float>(150.5 / static_cast<double>(GetLocalStepMs(w.world)));
     DrawLocal();
     EXPECT_EQ(At(kCreatureColumn), CreatureFrame(2 * 6 + 1));
-    EXPECT_EQ(At(kBodyColumn), kBackground);
+    EXPECT_EQ(At(kBodyColumn), kWorldBackgroundArgb);
 }
 
 TEST_F(PlayerKit, DisguiseActionBlocksByBlockCount) {
@@ -143,7 +148,7 @@ TEST_F(PlayerKit, DisguiseActionBlocksByBlockCount) {
         c.action.code = k.type;
         DrawOther(c, 2);
         EXPECT_EQ(At(kCreatureColumn), CreatureFrame(k.frame)) << k.look << " " << int(k.type);
-        EXPECT_EQ(At(kBodyColumn), kBackground);
+        EXPECT_EQ(At(kBodyColumn), kWorldBackgroundArgb);
     }
     // Once the action is over, the standing block on the clock; a look without blocks draws nothing.
     w.world.clock_ms = 1200;
@@ -153,7 +158,7 @@ TEST_F(PlayerKit, DisguiseActionBlocksByBlockCount) {
     EXPECT_EQ(At(kCreatureColumn), CreatureFrame(2 * 3));
     c.appearance.disguise_look = 3;
     DrawOther(c, 2);
-    EXPECT_EQ(At(kCreatureColumn), kBackground);
+    EXPECT_EQ(At(kCreatureColumn), kWorldBackgroundArgb);
     EXPECT_EQ(box.w, 0);
 }
 
@@ -166,9 +171,9 @@ TEST_F(PlayerKit, ExtensionRiderSitsBetweenTwoMountCopiesFacingDown) {
     // The rider's head sits at the seat, 10 px up: over the mount facing left, under its second copy facing down.
     DrawOther(c, 3);
     EXPECT_NE(At(kHeadColumn, -14), mount);
-    EXPECT_NE(At(kHeadColumn, -14), kBackground);
+    EXPECT_NE(At(kHeadColumn, -14), kWorldBackgroundArgb);
     EXPECT_EQ(At(8, -4), mount);
-    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kX - 12, kY - 20, 24, 20));
+    EXPECT_EQ(std::tie(box.x, box.y, box.w, box.h), std::make_tuple(kPlayerX - 12, kPlayerY - 20, 24, 20));
     DrawOther(c, 2);
     EXPECT_EQ(At(kHeadColumn, -14), mount);
     // Facing up: the rider shows, unless the mount is the foreground pony, whose band (from y - 16) covers it.
@@ -188,14 +193,14 @@ TEST_F(PlayerKit, RidingWithoutTheExtensionIsTheClassicHorse) {
     for (const bool hd : {false, true}) {
         w.view.hd_profile_active = hd;
         DrawLocal();
-        EXPECT_NE(At(kBodyColumn), kBackground) << hd;
-        EXPECT_EQ(At(8, -4), kBackground) << hd;
+        EXPECT_NE(At(kBodyColumn), kWorldBackgroundArgb) << hd;
+        EXPECT_EQ(At(8, -4), kWorldBackgroundArgb) << hd;
     }
     // A plain local player takes the preview's pose override.
     local.appearance.state = 0;
     w.view.local_pose_override = 7;
     DrawLocal();
-    EXPECT_EQ(At(kBodyColumn), KitColour(kBodyPalette, 107));
+    EXPECT_EQ(At(kBodyColumn), KitColour(kPlayerBodyPalette, 107));
 }
 
 TEST(InterpolateCreatureCell, BetweenCellsForOneStep) {

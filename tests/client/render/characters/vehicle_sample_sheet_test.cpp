@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr FigureSheetGrid kGrid{40, 70, 76, 84, 8};
-constexpr int kColumns = kGrid.columns;
+constexpr FigureSheetGrid kVehicleGrid{40, 70, 76, 84, 8};
+constexpr int kVehicleColumns = kVehicleGrid.columns;
 
 TEST_F(FigureSheet, VehiclesAndDisguisesOfTheSampleInstall) {
-    ASSERT_NO_FATAL_FAILURE(Open(kGrid.X(kColumns) - 30, kGrid.Y(3) + 60, 1250));
+    ASSERT_NO_FATAL_FAILURE(Open(kVehicleGrid.X(kVehicleColumns) - 30, kVehicleGrid.Y(3) + 60, 1250));
     RenderWorld& w = Sheet();
     ASSERT_TRUE(IsUfoMountLook(w.view, kSampleUfoLook));
     ASSERT_TRUE(IsBajajMountLook(w.view, kSampleBajajLook));
@@ -28,9 +28,9 @@ TEST_F(FigureSheet, VehiclesAndDisguisesOfTheSampleInstall) {
 
     const std::uint16_t vehicles[] = {kSampleUfoLook, kSampleBajajLook, kSampleSkateLook};
     for (int r = 0; r < 3; ++r) {
-        for (int i = 0; i < kColumns; ++i) {
+        for (int i = 0; i < kVehicleColumns; ++i) {
             CharacterEntity c = ConstructCharacterEntity();
-            c.id = static_cast<std::uint32_t>(100 + r * kColumns + i);
+            c.id = static_cast<std::uint32_t>(100 + r * kVehicleColumns + i);
             c.appearance.armour = i % 4;
             c.appearance.face = i;
             c.appearance.state = 3;
@@ -41,13 +41,13 @@ TEST_F(FigureSheet, VehiclesAndDisguisesOfTheSampleInstall) {
             c.appearance.weapon_number = 2;
             c.appearance.shield = 1;
             box = {};
-            DrawOtherCharacter(context, c, kGrid.X(i), kGrid.Y(r), i % 4, i % 3, i >= 4, 100);
+            DrawOtherCharacter(context, c, kVehicleGrid.X(i), kVehicleGrid.Y(r), i % 4, i % 3, i >= 4, 100);
             boxes.push_back(box);
         }
     }
 
     // Row 3: disguises standing and walking, a seated extension rider, the classic horse.
-    for (int i = 0; i < kColumns; ++i) {
+    for (int i = 0; i < kVehicleColumns; ++i) {
         CharacterEntity c = ConstructCharacterEntity();
         c.id = static_cast<std::uint32_t>(200 + i);
         c.appearance.armour = i % 4;
@@ -62,16 +62,16 @@ TEST_F(FigureSheet, VehiclesAndDisguisesOfTheSampleInstall) {
             c.appearance.state = 3;
         }
         box = {};
-        DrawOtherCharacter(context, c, kGrid.X(i), kGrid.Y(3), i % 4, i % 3, i >= 3 && i < 6, 40 * i);
+        DrawOtherCharacter(context, c, kVehicleGrid.X(i), kVehicleGrid.Y(3), i % 4, i % 3, i >= 3 && i < 6, 40 * i);
         boxes.push_back(box);
     }
 
     for (std::size_t k = 0; k < boxes.size(); ++k) EXPECT_GT(boxes[k].w * boxes[k].h, 0) << k;
     // The sample's creature frames hang below their point.
     ExpectFiguresAndWrite(
-        kGrid, 4,
+        kVehicleGrid, 4,
         [](int r, int i) {
-            return SDL_Rect{kGrid.X(i) - 36, kGrid.Y(r) - 70, 72, r == 3 ? 130 : 80};
+            return SDL_Rect{kVehicleGrid.X(i) - 36, kVehicleGrid.Y(r) - 70, 72, r == 3 ? 130 : 80};
         },
         "vehicle_sample_sheet");
 }

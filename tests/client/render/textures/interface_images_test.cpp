@@ -16,8 +16,8 @@ namespace {
 constexpr std::uint32_t kMagenta = 0xFFFF00FFu;  // the background: where a texture is transparent
 
 // Index 50 white and 51 black in palette 0 of the kit's banks, for the button recolouring.
-constexpr std::uint8_t kWhite = 50;
-constexpr std::uint8_t kBlack = 51;
+constexpr std::uint8_t kWhiteIndex = 50;
+constexpr std::uint8_t kBlackIndex = 51;
 
 // A 6 x 6 opaque square with a 2 x 2 hole at (2, 2).
 KitFrame SquareWithHole() {
@@ -51,10 +51,10 @@ struct InterfaceImagesFixture : ::testing::Test {
         AddSet("ICON", symbols);
 
         KitSprites buttons;
-        buttons.frames = {{0, 0, 3, 1, 0, {kWhite, kBlack, 0}}};
+        buttons.frames = {{0, 0, 3, 1, 0, {kWhiteIndex, kBlackIndex, 0}}};
         Palette& palette = AddSet("BUTT001", buttons).palettes[0];
-        palette.colors[kWhite] = {255, 255, 255, 255};
-        palette.colors[kBlack] = {0, 0, 0, 255};
+        palette.colors[kWhiteIndex] = {255, 255, 255, 255};
+        palette.colors[kBlackIndex] = {0, 0, 0, 255};
 
         KitSprites dialog;
         dialog.frames = {SquareWithHole()};

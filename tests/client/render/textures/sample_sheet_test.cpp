@@ -10,11 +10,10 @@
 
 namespace {
 
-constexpr SDL_Color kBackground{32, 32, 40, 255};
-
 // Pixels of the band (rows top..top+height) that differ from the background.
 std::uint64_t Drawn(const ArgbImage& sheet, std::uint32_t top, std::uint32_t height) {
-    const std::uint32_t background = 0xFF000000u | kBackground.r << 16 | kBackground.g << 8 | kBackground.b;
+    const std::uint32_t background =
+        0xFF000000u | kWorldBackground.r << 16 | kWorldBackground.g << 8 | kWorldBackground.b;
     std::uint64_t count = 0;
     for (std::uint32_t y = top; y < top + height; ++y) {
         for (std::uint32_t x = 0; x < sheet.width; ++x)
@@ -27,7 +26,7 @@ TEST(SampleSheet, TilesItemsCreaturesAndMountsOfTheSampleInstall) {
     RenderWorld w(704, 480);
     std::string error;
     ASSERT_TRUE(LoadSampleInstall(w.view, error)) << error;
-    w.Clear(kBackground);
+    w.Clear(kWorldBackground);
     SDL_Renderer* renderer = w.Renderer();
 
     // Floor and object tiles, base and extension, at the clock of a moment with cycled water.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint8_t kCycleFirst = 200;
+constexpr std::uint8_t kSpriteCycleFirst = 200;
 
 // Frame i: a 6 x 4 rectangle at (i, -i), flat index 60 + i; frame 3 lies in palette 1's cycle.
 KitSprites SmallFrames(std::uint32_t count) {
@@ -20,9 +20,9 @@ KitSprites SmallFrames(std::uint32_t count) {
                                   static_cast<std::uint8_t>(60 + i),
                                   {}});
     }
-    sprites.frames[3].index = kCycleFirst;
+    sprites.frames[3].index = kSpriteCycleFirst;
     sprites.palettes = 2;
-    sprites.ranges = {{}, {{kCycleFirst, kCycleFirst + 2}}};
+    sprites.ranges = {{}, {{kSpriteCycleFirst, kSpriteCycleFirst + 2}}};
     return sprites;
 }
 
@@ -62,7 +62,7 @@ TEST(SpriteTextures, FramesAreKeyedByFramePhaseShiftAndPalette) {
     w.world.clock_ms = 1000;
     SDL_Texture* phase2 = GetSpriteFrameTexture(w.world, w.Renderer(), bank, cache, 3, 1, 0, key);
     EXPECT_EQ(key, MakeSpriteFrameKey(3, 2, 0, 1));
-    EXPECT_EQ(colour_of(phase2), KitColour(1, kCycleFirst + 2));
+    EXPECT_EQ(colour_of(phase2), KitColour(1, kSpriteCycleFirst + 2));
     w.world.clock_ms = 1500;  // phase 0 again
     EXPECT_NE(GetSpriteFrameTexture(w.world, w.Renderer(), bank, cache, 3, 1, 0, key), phase2);
     EXPECT_EQ(cache.textures.size(), 5u);

@@ -23,18 +23,11 @@
 
 namespace {
 
-constexpr std::uint32_t kWolf = 0x40000001;
 constexpr std::uint32_t kBoar = 0x40000002;
-constexpr std::uint32_t kPlayer = 0x00002001;
 constexpr std::uint64_t kStart = 50000;
-constexpr SDL_Color kBackground{32, 32, 40, 255};
 
 constexpr std::uint32_t kMiss = 0xFFFFDCBEu, kGreen = 0xFF60FF50u, kRed = 0xFF4040FFu, kGold = 0xFF30E0FFu,
                         kWhite = 0xFFFFFFFFu;
-
-std::uint32_t Opaque(std::uint32_t colour) {  // from red-low to the picture's ARGB
-    return 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-}
 
 struct DamageNumbers : OverlaySceneKit {
     UiState ui;
@@ -69,7 +62,7 @@ struct DamageNumbers : OverlaySceneKit {
         return std::find(picture.pixels.begin(), picture.pixels.end(), argb) != picture.pixels.end();
     }
 
-    std::uint64_t Drawn() const { return CountPixelsOtherThan(w.Capture(), kBackground, 0, 0, 704, 480); }
+    std::uint64_t Drawn() const { return CountPixelsOtherThan(w.Capture(), kWorldBackground, 0, 0, 704, 480); }
 };
 
 TEST_F(DamageNumbers, AThirdHitLeavesTwoAndTheOlderShrinksRisesAndFadesWithinItsCut) {
@@ -184,8 +177,8 @@ TEST_F(DamageNumbers, DigitsComeFromTheAtlasAndMissFromTheBitmapFontEachOutlined
     AddDamageNumber(ui, kBoar, 0, 1);
     Draw();
     EXPECT_FALSE(SDL_RenderIsClipEnabled(renderer));
-    EXPECT_TRUE(HasPixel(Opaque(kGold)));
-    EXPECT_TRUE(HasPixel(Opaque(kMiss)));
+    EXPECT_TRUE(HasPixel(OpaqueRedLow(kGold)));
+    EXPECT_TRUE(HasPixel(OpaqueRedLow(kMiss)));
     EXPECT_TRUE(HasPixel(0xFF000000u)) << "the outline";
     EXPECT_NE(ui.damage_font.texture, nullptr);
 
@@ -194,8 +187,8 @@ TEST_F(DamageNumbers, DigitsComeFromTheAtlasAndMissFromTheBitmapFontEachOutlined
     ui.damage_font = DamageFontAtlas{};
     w.Clear();
     Draw();
-    EXPECT_FALSE(HasPixel(Opaque(kGold)));
-    EXPECT_TRUE(HasPixel(Opaque(kMiss)));
+    EXPECT_FALSE(HasPixel(OpaqueRedLow(kGold)));
+    EXPECT_TRUE(HasPixel(OpaqueRedLow(kMiss)));
     EXPECT_EQ(ui.damage_font.texture, nullptr);
 }
 

@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWolf = 0x40000001;
-enum Index : std::uint8_t {
+enum EffectIndex : std::uint8_t {
     kSceneLane = 150,    // frame 0: 20 x 20 around the anchor
     kOverlayLane = 160,  // frame 1: 4 x 4 around the anchor
     kStepA = 170,        // frames 2..4: 6 x 6 around the anchor

@@ -20,12 +20,12 @@
 namespace {
 
 constexpr SDL_Color kCleared{8, 10, 14, 255};
-constexpr std::int32_t kWidth = 40;
-constexpr std::int32_t kHeight = 30;
+constexpr std::int32_t kMapWidth = 40;
+constexpr std::int32_t kMapHeight = 30;
 constexpr std::uint16_t kNoFrame = 999;      // a tile number no bank has: the cleared colour shows
 constexpr std::uint16_t kWideTile = 500;     // a 48-pixel extension tile in stripes, halved at the classic scale
 constexpr std::uint16_t kCyclingTile = 501;  // an extension tile whose palette cycles every 500 ms
-constexpr std::uint8_t kCycleFirst = 200;
+constexpr std::uint8_t kFloorCycleFirst = 200;
 
 // Four flat base tiles, the fifth with a transparent hole.
 KitSprites BaseTiles(std::uint8_t first_index) {
@@ -47,15 +47,15 @@ struct FloorLayerKit : ::testing::Test {
     void SetUp() override {
         std::string error;
         WorldView& view = w.view;
-        ASSERT_TRUE(ResizeMapGrid(view.map_grid, kWidth, kHeight, error)) << error;
+        ASSERT_TRUE(ResizeMapGrid(view.map_grid, kMapWidth, kMapHeight, error)) << error;
         ASSERT_TRUE(MakeKitBank(BaseTiles(48), view.tile_bank, error)) << error;
         KitSprites extension = KitTiles(2, 48);
         extension.frames[0].indices.resize(48 * 48);
         for (std::size_t i = 0; i < 48 * 48; ++i)
             extension.frames[0].indices[i] = static_cast<std::uint8_t>(70 + i % 4);
-        extension.frames[1] = {0, 0, 48, 48, kCycleFirst, {}};
+        extension.frames[1] = {0, 0, 48, 48, kFloorCycleFirst, {}};
         extension.palettes = 1;
-        extension.ranges = {{{kCycleFirst, kCycleFirst + 3}}};
+        extension.ranges = {{{kFloorCycleFirst, kFloorCycleFirst + 3}}};
         extension.frame_palettes = {0, 0};
         ASSERT_TRUE(MakeKitBank(extension, view.extension_tile_bank, error)) << error;
         view.map_extension_index.tiles = {{kWideTile, 0}, {kCyclingTile, 1}};
@@ -192,7 +192,7 @@ TEST_F(FloorLayerKit, ChangesUnderTheLayerDrawItAgain) {
         FillMap(1);
         SetLocalPosition(w.world, 6, 4);
         ASSERT_TRUE(SameAsTiles("a small map"));
-        ASSERT_TRUE(ResizeMapGrid(w.view.map_grid, kWidth, kHeight, error)) << error;
+        ASSERT_TRUE(ResizeMapGrid(w.view.map_grid, kMapWidth, kMapHeight, error)) << error;
         FillMap(3);
         SetLocalPosition(w.world, 20, 15);
         ASSERT_TRUE(SameAsTiles("a large map again"));

@@ -12,18 +12,17 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/view_geometry.h"
+#include "tests/client/render/world/overlay_scene_kit.h"
 #include "tests/support/render_kit.h"
 
 namespace {
 
-constexpr std::uint32_t kOwn = 8192;
-constexpr std::uint32_t kBackground = 0xFF202028u;
-enum Index : std::uint8_t {
+enum SceneIndex : std::uint8_t {
     kFloor = 48,       // and 49: a checkerboard
     kObjectTile = 60,  // object tile frame f is index 60 + f
     kCreature = 80,    // creature frame r (row r of look 0) is index 80 + r
-    kBody = 100,
-    kHead = 101,
+    kBodyIndex = 100,
+    kHeadIndex = 101,
     kItem = 110,
     kDeadSign = 120,
 };
@@ -56,7 +55,8 @@ struct MapSceneKit : ::testing::Test {
         }
         ASSERT_TRUE(MakeKitBank(KitTiles(2), view.tile_bank, error)) << error;
         KitSprites objects = KitTiles(5);
-        for (std::size_t f = 0; f < objects.frames.size(); ++f) objects.frames[f].index = static_cast<std::uint8_t>(kObjectTile + f);
+        for (std::size_t f = 0; f < objects.frames.size(); ++f)
+            objects.frames[f].index = static_cast<std::uint8_t>(kObjectTile + f);
         ASSERT_TRUE(MakeKitBank(objects, view.object_tile_bank, error)) << error;
         view.static_objects.objects = {{0, {1, 0, 2}}, {0, {4, 4, 4, 4, 4, 4}}};
 
@@ -73,8 +73,10 @@ struct MapSceneKit : ::testing::Test {
 
         CharacterPartSlot& body = GetCharacterPart(view, CharacterPart::Body);
         CharacterPartSlot& heads = GetCharacterPart(view, CharacterPart::Head);
-        ASSERT_TRUE(MakeKitBank(Frames(std::vector<KitFrame>(104, {-5, -22, 10, 20, kBody, {}})), body.bank, error));
-        ASSERT_TRUE(MakeKitBank(Frames(std::vector<KitFrame>(104, {-4, -28, 8, 7, kHead, {}})), heads.bank, error));
+        ASSERT_TRUE(
+            MakeKitBank(Frames(std::vector<KitFrame>(104, {-5, -22, 10, 20, kBodyIndex, {}})), body.bank, error));
+        ASSERT_TRUE(
+            MakeKitBank(Frames(std::vector<KitFrame>(104, {-4, -28, 8, 7, kHeadIndex, {}})), heads.bank, error));
         body.table = {{0}, {0}};
         heads.table = {{0}, {0}};
 
@@ -160,8 +162,8 @@ TEST_F(MapSceneKit, FloorObjectsAndEntitiesInDepthOrder) {
     ExpectGoldenPicture(Crop(picture, kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight), "map_scene");
 
     // Nothing outside the view; the clip is off afterwards.
-    EXPECT_EQ(At(5, 5), kBackground);
-    EXPECT_EQ(At(kMapViewX + kMapViewWidth, 100), kBackground);
+    EXPECT_EQ(At(5, 5), kWorldBackgroundArgb);
+    EXPECT_EQ(At(kMapViewX + kMapViewWidth, 100), kWorldBackgroundArgb);
     EXPECT_FALSE(SDL_RenderIsClipEnabled(w.Renderer()));
 
     // The gap column: base and top tiles, the floor between them.
@@ -239,40 +241,40 @@ TEST_F(MapSceneKit, BoxesAgreeWithThePicture) {
     Draw();
 
     SDL_Rect box;
-    ASSERT_TRUE(GetEntityHitBox(w.world, 0x40000010, kOwn, box));
+    ASSERT_TRUE(GetEntityHitBox(w.world, 0x40000010, kOverlayOwnId, box));
     EXPECT_LT(box.x, kMapViewX);
     EXPECT_GT(box.x + box.w, kMapViewX);
-    EXPECT_TRUE(IsTargetOnScreen(w.world, 0x40000010, kOwn));
+    EXPECT_TRUE(IsTargetOnScreen(w.world, 0x40000010, kOverlayOwnId));
     SDL_Point label;
-    ASSERT_TRUE(GetEntityLabelPoint(w.world, 0x40000010, kOwn, label));
+    ASSERT_TRUE(GetEntityLabelPoint(w.world, 0x40000010, kOverlayOwnId, label));
     const SDL_Point position = GetEntityScreenPosition(w.world, 0x40000010);
     EXPECT_EQ(label.x, position.x);
     EXPECT_EQ(label.y, position.y - 62);
-    EXPECT_EQ(PickEntityAt(w.world, position.x, position.y, kOwn), 0x40000010u);
+    EXPECT_EQ(PickEntityAt(w.world, position.x, position.y, kOverlayOwnId), 0x40000010u);
 
     for (std::uint32_t id : {0x40000011u, 0x40000012u}) {
-        EXPECT_FALSE(GetEntityHitBox(w.world, id, kOwn, box)) << id;
-        EXPECT_FALSE(GetEntityLabelPoint(w.world, id, kOwn, label)) << id;
+        EXPECT_FALSE(GetEntityHitBox(w.world, id, kOverlayOwnId, box)) << id;
+        EXPECT_FALSE(GetEntityLabelPoint(w.world, id, kOverlayOwnId, label)) << id;
     }
     const SDL_Point undrawn = GetEntityScreenPosition(w.world, 0x40000011);
-    EXPECT_EQ(PickEntityAt(w.world, undrawn.x, undrawn.y, kOwn), 0u);
+    EXPECT_EQ(PickEntityAt(w.world, undrawn.x, undrawn.y, kOverlayOwnId), 0u);
 
     // The walker's box follows it between its cells; the item under a creature picks the creature.
     const SDL_Point walker = Anchor(9.5f, 13);
-    EXPECT_EQ(PickEntityAt(w.world, walker.x, walker.y, kOwn), 0x40000002u);
+    EXPECT_EQ(PickEntityAt(w.world, walker.x, walker.y, kOverlayOwnId), 0x40000002u);
     const SDL_Point a = Anchor(8, 12);
-    EXPECT_EQ(PickEntityAt(w.world, a.x - 4, a.y + 4, kOwn), 0u);
-    EXPECT_EQ(PickEntityAt(w.world, a.x, a.y, kOwn), 0x40000001u);
+    EXPECT_EQ(PickEntityAt(w.world, a.x - 4, a.y + 4, kOverlayOwnId), 0u);
+    EXPECT_EQ(PickEntityAt(w.world, a.x, a.y, kOverlayOwnId), 0x40000001u);
 
     // The local player and the drawn ids of this scene only.
     const SDL_Point p = Anchor(12, 9);
-    EXPECT_EQ(PickEntityAt(w.world, p.x, p.y - 10, kOwn), kOwn);
+    EXPECT_EQ(PickEntityAt(w.world, p.x, p.y - 10, kOverlayOwnId), kOverlayOwnId);
     EXPECT_EQ(w.world.drawn_entity_ids.size(), 7u);
 
     // The next scene without the walker leaves it no box.
     RemoveEntity(w.world, 0x40000002);
     Draw();
-    EXPECT_FALSE(GetEntityHitBox(w.world, 0x40000002, kOwn, box));
+    EXPECT_FALSE(GetEntityHitBox(w.world, 0x40000002, kOverlayOwnId, box));
     EXPECT_EQ(w.world.drawn_entity_ids.size(), 6u);
 }
 
@@ -355,7 +357,7 @@ TEST_F(MapSceneKit, NothingWithoutARendererOrAMapAndEmptyCallbacksAreSkipped) {
     w.Clear();
     DrawMapScene(w.world, w.Renderer(), {}, record);
     EXPECT_TRUE(overlay_ids.empty());
-    EXPECT_EQ(w.PixelAt(100, 100), kBackground);
+    EXPECT_EQ(w.PixelAt(100, 100), kWorldBackgroundArgb);
 }
 
 }  // namespace

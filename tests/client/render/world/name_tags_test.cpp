@@ -24,16 +24,9 @@
 
 namespace {
 
-constexpr std::uint32_t kOwn = kOverlayOwnId;
 constexpr std::uint32_t kNear = 0x2001;        // one cell left of the own character
 constexpr std::uint32_t kFar = 0x2002;         // two cells right
 constexpr std::uint32_t kSpring = 0xC0000020;  // an NPC character
-constexpr std::uint32_t kGuard = 0xC0000010;   // an NPC creature
-constexpr std::uint32_t kWolf = 0x40000001;    // a creature outside the NPC range
-
-std::uint32_t Argb(std::uint32_t colour) {  // from red-low to the picture's ARGB
-    return 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-}
 
 // A bitmap font with glyph 31 alone: a 7 x 7 diamond in the middle of a 15-pixel advance.
 std::vector<std::uint8_t> MarkerFont() {
@@ -54,7 +47,7 @@ struct NameTags : OverlaySceneKit {
         OverlaySceneKit::SetUp();
         ui.glyph_cache.bitmap_font_file = MarkerFont();
         ui.player_name = "Tavri";
-        Place(kOwn, 12, 9);
+        Place(kOverlayOwnId, 12, 9);
         Player(kNear, 11, 9, "Budi", 1);
         Player(kFar, 14, 9, "Sari", 3);
         CharacterEntity& spring = AddCharacter(kSpring, 12, 12);
@@ -73,7 +66,7 @@ struct NameTags : OverlaySceneKit {
     // Gives an entity the 12 x 24 box a scene would leave over its cell.
     void Place(std::uint32_t id, std::int32_t x, std::int32_t y) {
         const SDL_Point at = Anchor(static_cast<float>(x), static_cast<float>(y));
-        if (id == kOwn) {
+        if (id == kOverlayOwnId) {
             w.world.local_hit_box = ScreenRect{at.x - 6, at.y - 20, 12, 24};
         } else {
             SetBox(id, at.x - 6, at.y - 20, 12, 24);
@@ -94,7 +87,7 @@ struct NameTags : OverlaySceneKit {
         ui.control_options.custom_options[kShowNpcNames] = npc_names;
     }
     void Draw(float scale = 1.0f, float offset_x = 0.0f, float offset_y = 0.0f) {
-        DrawNameTags(ui, w.Renderer(), w.world, kOwn, scale, offset_x, offset_y);
+        DrawNameTags(ui, w.Renderer(), w.world, kOverlayOwnId, scale, offset_x, offset_y);
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -111,7 +104,8 @@ struct NameTags : OverlaySceneKit {
     }
     std::uint64_t Pixels(std::uint32_t colour) const {
         const ArgbImage picture = w.Capture();
-        return static_cast<std::uint64_t>(std::count(picture.pixels.begin(), picture.pixels.end(), Argb(colour)));
+        return static_cast<std::uint64_t>(
+            std::count(picture.pixels.begin(), picture.pixels.end(), OpaqueRedLow(colour)));
     }
     SDL_Point NameZone(std::uint32_t id) const {  // a point where the name stands, outside the box
         const SDL_Point at = GetEntityScreenPosition(w.world, id);
@@ -139,7 +133,7 @@ TEST_F(NameTags, WhichNamesShowFollowsTheOptionsThePointerAndTheOpenWindows) {
         {"npc names off", true, true, false, {-1, -1}, DialogKind::None, false, {"Tavri", "Budi", "Sari"}},
         {"in the box", false, true, false, {near_box.x, near_box.y - 4}, DialogKind::None, false, {"Budi"}},
         {"in the name zone", false, true, false, NameZone(kNear), DialogKind::None, false, {"Budi"}},
-        {"the own name zone", false, true, false, NameZone(kOwn), DialogKind::None, false, {"Tavri"}},
+        {"the own name zone", false, true, false, NameZone(kOverlayOwnId), DialogKind::None, false, {"Tavri"}},
         {"beside the zone",
          false,
          true,
@@ -192,7 +186,7 @@ TEST_F(NameTags, TagsStandAboveTheSeatAndBesideTheOwnCharacterFivePixelsHigher) 
     EXPECT_EQ(Tag(kFar).y, far_at.y - 62);
     EXPECT_EQ(near_at.y, far_at.y);
     EXPECT_EQ(Tag(kNear).width, MeasureGdiText(ui, "Budi"));
-    EXPECT_EQ(Tag(kOwn).colour, kPlainNameColour);
+    EXPECT_EQ(Tag(kOverlayOwnId).colour, kPlainNameColour);
     EXPECT_EQ(Tag(kNear).colour, NameTagColour(1));
     EXPECT_EQ(Tag(kSpring).colour, kNpcNameColour);
     EXPECT_EQ(Tag(kGuard).colour, kNpcNameColour);
@@ -226,7 +220,7 @@ TEST_F(NameTags, TagsAreKeptInsideTheViewAndLeftOutUnderABubble) {
     SetLocalPosition(w.world, 0, 9);
     w.Clear();
     Draw();
-    const SDL_Point own = GetEntityScreenPosition(w.world, kOwn);
+    const SDL_Point own = GetEntityScreenPosition(w.world, kOverlayOwnId);
     ASSERT_LT(own.x - width / 2, 16);
     auto [first, last] = drawn_from(0, 200);
     EXPECT_GE(first, 16);
@@ -237,12 +231,12 @@ TEST_F(NameTags, TagsAreKeptInsideTheViewAndLeftOutUnderABubble) {
     w.Clear();
     Draw();
     std::tie(first, last) = drawn_from(300, 704);
-    ASSERT_GT(GetEntityScreenPosition(w.world, kOwn).x + width / 2, 484);
+    ASSERT_GT(GetEntityScreenPosition(w.world, kOverlayOwnId).x + width / 2, 484);
     EXPECT_LT(last, 484);
     EXPECT_GE(last, 480);
 
     // A bubble meeting the box (left - 2, y - 2, width + 5, 15) by one pixel hides the name.
-    const NameTag tag = Tag(kOwn);
+    const NameTag tag = Tag(kOverlayOwnId);
     const std::int32_t left = 484 - tag.width;
     ui.bubble_layout = {SDL_Rect{left - 2 + tag.width + 4, tag.y - 2 + 14, 40, 30}};
     w.Clear();
@@ -280,7 +274,7 @@ TEST_F(NameTags, NamesAndMarkersStayOffTheFramesTopBand) {
         } else {  // at the window's size, last: the textures belong to the renderer they were made for
             ReleaseUiTextures(ui);
             SoftwareRenderer window(1408, 960);
-            DrawNameTags(ui, window.renderer, w.world, kOwn, c.scale, c.offset_x, c.offset_y);
+            DrawNameTags(ui, window.renderer, w.world, kOverlayOwnId, c.scale, c.offset_x, c.offset_y);
             picture = CapturePicture(window);
             ReleaseUiTextures(ui);
         }
@@ -290,7 +284,7 @@ TEST_F(NameTags, NamesAndMarkersStayOffTheFramesTopBand) {
                 std::size_t{picture.width} * static_cast<std::size_t>(70 * c.scale + c.offset_y);
             const auto end =
                 in_band ? picture.pixels.begin() + static_cast<std::ptrdiff_t>(band_end) : picture.pixels.end();
-            return std::count(picture.pixels.begin(), end, Argb(colour));
+            return std::count(picture.pixels.begin(), end, OpaqueRedLow(colour));
         };
         if (c.names) {
             ASSERT_GE(Tag(kGuard).y, 14);
@@ -331,25 +325,25 @@ TEST_F(NameTags, GroupMarkersShowForKindsOneToThreeWhileNamesAreOffAndTheEntityI
         ui.pointer_x = c.pointer.x;
         ui.pointer_y = c.pointer.y;
         w.Clear();
-        DrawGroupMarker(ui, w.Renderer(), w.world, kOwn, kNear, c.kind, c.state, 1.0f, 0.0f, 0.0f);
+        DrawGroupMarker(ui, w.Renderer(), w.world, kOverlayOwnId, kNear, c.kind, c.state, 1.0f, 0.0f, 0.0f);
         EXPECT_EQ(Pixels(NameTagColour(1)), c.pixels);
     }
     // Centred on the anchor: x - 15 / 2, 62 px up; the diamond's top row is row 4 of the cell.
     ui.pointer_x = ui.pointer_y = -1;
     w.Clear();
-    DrawGroupMarker(ui, w.Renderer(), w.world, kOwn, kNear, 1, 0, 1.0f, 0.0f, 0.0f);
+    DrawGroupMarker(ui, w.Renderer(), w.world, kOverlayOwnId, kNear, 1, 0, 1.0f, 0.0f, 0.0f);
     const SDL_Point at = GetEntityScreenPosition(w.world, kNear);
-    EXPECT_EQ(w.PixelAt(at.x - 7 + 4 + 3, at.y - 62 + 4), Argb(NameTagColour(1)));
+    EXPECT_EQ(w.PixelAt(at.x - 7 + 4 + 3, at.y - 62 + 4), OpaqueRedLow(NameTagColour(1)));
 }
 
 TEST_F(NameTags, TheOwnMarkerKindIsTwoWhileTheOwnNameIsInTheGroupList) {
     Options(true, true, false);
     w.world.local.appearance.name_colour = 1;
     Draw();
-    EXPECT_EQ(Tag(kOwn).colour, NameTagColour(1));
+    EXPECT_EQ(Tag(kOverlayOwnId).colour, NameTagColour(1));
     ui.status_text = "Kelompok\n* TAVRI (ketua)\nBudi\n";
     Draw();
-    EXPECT_EQ(Tag(kOwn).colour, NameTagColour(2));
+    EXPECT_EQ(Tag(kOverlayOwnId).colour, NameTagColour(2));
 }
 
 // ---- The outlined text ----
@@ -481,13 +475,13 @@ TEST_F(TagSheet, NamesInTheirColoursAtScaleOneAndTwo) {
     Options(true, true, true);
     Stripes(w.Renderer(), 1.0f, 0.0f, 0.0f);
     Draw();
-    const SDL_Point own = GetEntityScreenPosition(w.world, kOwn);
+    const SDL_Point own = GetEntityScreenPosition(w.world, kOverlayOwnId);
     ExpectGoldenPicture(CropPicture(w.Capture(), own.x - 110, own.y - 150, 220, 150), "name_tags_scale1");
 
     ReleaseUiTextures(ui);  // the textures belong to the renderer they were made for
     SoftwareRenderer large(1408, 960);
     Stripes(large.renderer, 2.0f, 6.0f, 4.0f);
-    DrawNameTags(ui, large.renderer, w.world, kOwn, 2.0f, 6.0f, 4.0f);
+    DrawNameTags(ui, large.renderer, w.world, kOverlayOwnId, 2.0f, 6.0f, 4.0f);
     EXPECT_EQ(ui.glyph_cache.rendered_texts.count("14:Kuning"), 1u);
     ExpectGoldenPicture(CropPicture(CapturePicture(large), 2 * (own.x - 110) + 6, 2 * (own.y - 150) + 4, 440, 300),
                         "name_tags_scale2");
@@ -498,7 +492,7 @@ TEST_F(TagSheet, TheThreeGroupMarkers) {
     Options(false, true, false);
     Stripes(w.Renderer(), 1.0f, 0.0f, 0.0f);
     Draw();
-    const SDL_Point own = GetEntityScreenPosition(w.world, kOwn);
+    const SDL_Point own = GetEntityScreenPosition(w.world, kOverlayOwnId);
     ExpectGoldenPicture(CropPicture(w.Capture(), own.x - 60, own.y - 130, 120, 136), "group_markers");
 }
 

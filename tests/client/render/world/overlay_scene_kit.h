@@ -20,6 +20,19 @@ inline constexpr std::uint32_t kOverlayOwnId = 8192;
 inline constexpr std::uint8_t kOverlayCreatureIndex = 80;
 inline constexpr std::uint32_t kOverlayBackground = 0xFF202028u;
 
+// Entities the tests add: a creature outside the NPC range, an NPC, and another player.
+inline constexpr std::uint32_t kWolf = 0x40000001;
+inline constexpr std::uint32_t kGuard = 0xC0000010;
+inline constexpr std::uint32_t kPlayer = 0x00002001;
+
+// A colour as an opaque pixel of a captured picture; the second from the red-low form (0x00BBGGRR).
+inline std::uint32_t Opaque(SDL_Color colour) {
+    return 0xFF000000u | std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | colour.b;
+}
+inline std::uint32_t OpaqueRedLow(std::uint32_t colour) {
+    return 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
 struct OverlaySceneKit : ::testing::Test {
     RenderWorld w{704, 480};
 

@@ -12,11 +12,10 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/view_geometry.h"
+#include "tests/client/render/world/overlay_scene_kit.h"
 #include "tests/support/render_kit.h"
 
 namespace {
-
-constexpr std::uint32_t kOwn = 8192;
 
 struct TargetWorld {
     WorldView view;
@@ -64,7 +63,7 @@ struct TargetWorld {
         AddCharacter(12601, 1, 32);
     }
 
-    std::uint32_t Arrow(std::uint32_t current, std::int32_t dx, std::int32_t dy, std::uint32_t own = kOwn) {
+    std::uint32_t Arrow(std::uint32_t current, std::int32_t dx, std::int32_t dy, std::uint32_t own = kOverlayOwnId) {
         return CycleTargetByArrow(world, current, own, dx, dy);
     }
 };
@@ -74,12 +73,12 @@ TEST(TargetCycling, ArrowKeysWalkTheTargetsInReadingOrderOfTheirCells) {
     t.AddArrowCrowd();
 
     // The first press takes the nearest other target; 12545 and 12546 are both one cell away.
-    EXPECT_EQ(t.Arrow(kOwn, 1, 0), 12545u);
+    EXPECT_EQ(t.Arrow(kOverlayOwnId, 1, 0), 12545u);
     EXPECT_EQ(t.world.last_arrow_target, 12545u);
-    EXPECT_EQ(t.Arrow(12545, 1, 0), kOwn);
+    EXPECT_EQ(t.Arrow(12545, 1, 0), kOverlayOwnId);
 
-    const std::vector<std::uint32_t> forwards = {12546, 12549, 12551, 12552, 12548, 12547, 12550, 12545, kOwn};
-    std::uint32_t current = kOwn;
+    const std::vector<std::uint32_t> forwards = {12546, 12549, 12551, 12552, 12548, 12547, 12550, 12545, kOverlayOwnId};
+    std::uint32_t current = kOverlayOwnId;
     for (std::size_t i = 0; i < forwards.size(); ++i) {
         current = t.Arrow(current, i % 2 == 0 ? 1 : 0, i % 2 == 0 ? 0 : 1);  // right and down alike
         EXPECT_EQ(current, forwards[i]) << "forward press " << i;
@@ -107,8 +106,8 @@ TEST(TargetCycling, ArrowKeysAfterRemovalsSharedCellsAndWithoutOthers) {
     EXPECT_EQ(t.Arrow(12553, 0, -1), 12546u);
 
     TargetWorld alone;
-    EXPECT_EQ(alone.Arrow(kOwn, 1, 0), kOwn);
-    EXPECT_EQ(alone.Arrow(kOwn, 0, -1), kOwn);
+    EXPECT_EQ(alone.Arrow(kOverlayOwnId, 1, 0), kOverlayOwnId);
+    EXPECT_EQ(alone.Arrow(kOverlayOwnId, 0, -1), kOverlayOwnId);
     EXPECT_EQ(alone.Arrow(0, -1, 0, 0), 0u);
     EXPECT_EQ(alone.world.last_arrow_target, 0u);
 }
@@ -121,14 +120,14 @@ TEST(TargetCycling, TabStartsWithTheOwnCharacterAndSkipsWhatCannotBeTargeted) {
     t.AddCharacter(9004, 1, 1);       // off screen
     t.AddCreature(0x40000001, 34, 34);
 
-    EXPECT_EQ(CycleTarget(t.world, kOwn, kOwn, 1), 9001u);
-    EXPECT_EQ(CycleTarget(t.world, kOwn, kOwn, -1), 0x40000001u);
-    EXPECT_EQ(CycleTarget(t.world, 9001, kOwn, -1), kOwn);
-    EXPECT_EQ(CycleTarget(t.world, 0x40000001, kOwn, 1), kOwn);
-    EXPECT_EQ(CycleTarget(t.world, 9001, kOwn, 1), 9003u);
-    EXPECT_EQ(CycleTarget(t.world, 9002, kOwn, 1), kOwn);  // not a candidate: the first one
-    EXPECT_TRUE(IsLivingEntity(t.world, 9003, kOwn));
-    EXPECT_FALSE(IsLivingEntity(t.world, 9002, kOwn));
+    EXPECT_EQ(CycleTarget(t.world, kOverlayOwnId, kOverlayOwnId, 1), 9001u);
+    EXPECT_EQ(CycleTarget(t.world, kOverlayOwnId, kOverlayOwnId, -1), 0x40000001u);
+    EXPECT_EQ(CycleTarget(t.world, 9001, kOverlayOwnId, -1), kOverlayOwnId);
+    EXPECT_EQ(CycleTarget(t.world, 0x40000001, kOverlayOwnId, 1), kOverlayOwnId);
+    EXPECT_EQ(CycleTarget(t.world, 9001, kOverlayOwnId, 1), 9003u);
+    EXPECT_EQ(CycleTarget(t.world, 9002, kOverlayOwnId, 1), kOverlayOwnId);  // not a candidate: the first one
+    EXPECT_TRUE(IsLivingEntity(t.world, 9003, kOverlayOwnId));
+    EXPECT_FALSE(IsLivingEntity(t.world, 9002, kOverlayOwnId));
 
     TargetWorld empty;
     EXPECT_EQ(CycleTarget(empty.world, 0, 0, 1), 0u);
@@ -145,11 +144,14 @@ TEST(Picking, TheEntityDrawnLastWinsAndAnyEntityWinsOverTheLocalPlayer) {
         std::uint32_t picked;
     };
     const Case cases[] = {
-        {15, 15, kOwn, 1},    {25, 25, kOwn, 2},  // both boxes: 2 was drawn later
-        {29, 29, kOwn, 2},                        // 2 over the local player
-        {45, 45, kOwn, kOwn}, {45, 45, 0, 0},     // only the local player; unknown own id
-        {40, 40, kOwn, kOwn},                     // right and bottom edges belong to the next pixel
-        {9, 15, kOwn, 0},     {2, 2, kOwn, 0},
+        {15, 15, kOverlayOwnId, 1},
+        {25, 25, kOverlayOwnId, 2},  // both boxes: 2 was drawn later
+        {29, 29, kOverlayOwnId, 2},  // 2 over the local player
+        {45, 45, kOverlayOwnId, kOverlayOwnId},
+        {45, 45, 0, 0},                          // only the local player; unknown own id
+        {40, 40, kOverlayOwnId, kOverlayOwnId},  // right and bottom edges belong to the next pixel
+        {9, 15, kOverlayOwnId, 0},
+        {2, 2, kOverlayOwnId, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(PickEntityAt(t.world, c.x, c.y, c.own), c.picked) << c.x << "," << c.y;
 }
@@ -165,16 +167,16 @@ TEST(SceneGeometry, LabelsNeedABoxAndRideOnTheSeatOrTheUfo) {
     t.view.mount_seats[5] = {PixelOffset{1, -4}, {2, -6}, {3, -8}, {4, -10}};
 
     SDL_Point point{7, 7};
-    EXPECT_FALSE(GetEntityLabelPoint(t.world, 9001, kOwn, point));
+    EXPECT_FALSE(GetEntityLabelPoint(t.world, 9001, kOverlayOwnId, point));
     EXPECT_EQ(point.x, 0);
     t.world.entity_hit_boxes[9001] = {100, 100, 10, 10};
-    ASSERT_TRUE(GetEntityLabelPoint(t.world, 9001, kOwn, point));
+    ASSERT_TRUE(GetEntityLabelPoint(t.world, 9001, kOverlayOwnId, point));
     const SDL_Point position = GetEntityScreenPosition(t.world, 9001);
     EXPECT_EQ(point.x, position.x + 2);
     EXPECT_EQ(point.y, position.y - 6 - 62);
 
     rider.appearance.mount_active = false;  // the classic horse has no seat offset
-    EXPECT_EQ(GetMountSeatOffset(t.world, 9001, kOwn).y, 0);
+    EXPECT_EQ(GetMountSeatOffset(t.world, 9001, kOverlayOwnId).y, 0);
 
     t.view.ufo.configured = true;
     t.view.ufo.look = 9;
@@ -184,11 +186,11 @@ TEST(SceneGeometry, LabelsNeedABoxAndRideOnTheSeatOrTheUfo) {
     t.world.local.appearance.disguise_look = 9;
     for (std::uint64_t clock : {0u, 600u, 1800u}) {
         t.world.clock_ms = clock;
-        const SDL_Point seat = GetMountSeatOffset(t.world, kOwn, kOwn);
+        const SDL_Point seat = GetMountSeatOffset(t.world, kOverlayOwnId, kOverlayOwnId);
         EXPECT_EQ(seat.x, 0);
         EXPECT_EQ(seat.y, GetUfoBobOffset(t.world)) << clock;
     }
-    EXPECT_EQ(GetMountSeatOffset(t.world, 424242, kOwn).y, 0);  // nobody
+    EXPECT_EQ(GetMountSeatOffset(t.world, 424242, kOverlayOwnId).y, 0);  // nobody
 }
 
 TEST(SceneGeometry, UnknownIdsStandWhereTheLocalPlayerStands) {
@@ -198,10 +200,10 @@ TEST(SceneGeometry, UnknownIdsStandWhereTheLocalPlayerStands) {
     EXPECT_EQ(local.x, x);
     EXPECT_EQ(local.y, y);
     SDL_Rect box{1, 1, 1, 1};
-    EXPECT_FALSE(GetEntityHitBox(t.world, 0xDEADBEEF, kOwn, box));
+    EXPECT_FALSE(GetEntityHitBox(t.world, 0xDEADBEEF, kOverlayOwnId, box));
     EXPECT_EQ(box.w, 0);
-    EXPECT_EQ(PickEntityAt(t.world, x, y, kOwn), 0u);
-    EXPECT_FALSE(IsTargetOnScreen(t.world, 0xDEADBEEF, kOwn));
+    EXPECT_EQ(PickEntityAt(t.world, x, y, kOverlayOwnId), 0u);
+    EXPECT_FALSE(IsTargetOnScreen(t.world, 0xDEADBEEF, kOverlayOwnId));
 }
 
 }  // namespace

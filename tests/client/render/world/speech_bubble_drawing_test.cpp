@@ -20,14 +20,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWolf = 0x40000001;
-constexpr std::uint32_t kGuard = 0xC0000010;
-constexpr std::uint32_t kPlayer = 0x00002001;
 constexpr std::int32_t kGlyph = 6;  // every character of the test font
-
-std::uint32_t Opaque(SDL_Color colour) {
-    return 0xFF000000u | std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | colour.b;
-}
 
 bool Meets(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_HasIntersection(&a, &b) == SDL_TRUE;

@@ -12,12 +12,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWolf = 0x40000001;
 constexpr std::uint32_t kRider = 0x00002001;
-
-std::uint32_t Opaque(SDL_Color colour) {
-    return 0xFF000000u | std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | colour.b;
-}
 
 bool SameClip(SDL_Renderer* renderer, const SDL_Rect& expected) {
     SDL_Rect clip{};
