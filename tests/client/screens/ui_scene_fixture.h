@@ -78,6 +78,17 @@ inline std::uint32_t PixelOf(const ArgbImage& picture, int x, int y) {
     return picture.pixels[static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)];
 }
 
+// The part of a captured picture inside `area`.
+inline ArgbImage Crop(const ArgbImage& picture, const SDL_Rect& area) {
+    ArgbImage part;
+    part.width = static_cast<std::uint32_t>(area.w);
+    part.height = static_cast<std::uint32_t>(area.h);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) part.pixels.push_back(PixelOf(picture, x, y));
+    }
+    return part;
+}
+
 inline constexpr std::uint32_t Argb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
 }

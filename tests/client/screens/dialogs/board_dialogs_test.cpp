@@ -10,26 +10,20 @@
 #include "client/ui/dialogs/post_view.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/text_input.h"
+#include "tests/client/screens/dialogs/dialog_clicks.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/board_packets.h"
 
 namespace {
 
-UiState Open(DialogKind kind) {
-    UiState ui;
-    ui.dialog_kind = kind;
-    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
-    return ui;
-}
-
 // A screen point from a dialog-relative one.
-SDL_Point At(const UiState& ui, std::int32_t dx, std::int32_t dy) {
+SDL_Point DialogPoint(const UiState& ui, std::int32_t dx, std::int32_t dy) {
     const SDL_Rect dialog = GetDialogRect(ui);
     return {dialog.x + dx, dialog.y + dy};
 }
 
-bool Click(UiState& ui, std::int32_t dx, std::int32_t dy) {
-    const SDL_Point p = At(ui, dx, dy);
+bool ClickBoard(UiState& ui, std::int32_t dx, std::int32_t dy) {
+    const SDL_Point p = DialogPoint(ui, dx, dy);
     return ClickBoardDialog(ui, p.x, p.y);
 }
 
@@ -43,25 +37,25 @@ TEST(ClickBoardDialog, RowsAndArrowStripsOfTheLists) {
     UiState ui = Open(DialogKind::BoardList);
     ApplyBoardPacket(ui, BoardListPacket({{7, "Pembaharuan"}, {8, "Acara"}}));
     ui.board_selected_row = 1;
-    EXPECT_TRUE(Click(ui, 40, 74));
+    EXPECT_TRUE(ClickBoard(ui, 40, 74));
     EXPECT_EQ(ui.board_selected_row, 0u);
-    EXPECT_TRUE(Click(ui, 40, 74 + 14));
+    EXPECT_TRUE(ClickBoard(ui, 40, 74 + 14));
     EXPECT_EQ(ui.board_selected_row, 1u);
-    EXPECT_FALSE(Click(ui, 40, 74 + 28));  // no third row
-    EXPECT_FALSE(Click(ui, 20, 74));       // left of the rows
+    EXPECT_FALSE(ClickBoard(ui, 40, 74 + 28));  // no third row
+    EXPECT_FALSE(ClickBoard(ui, 20, 74));       // left of the rows
 
     ui.board_rows = CountdownRows(60, 40);
-    EXPECT_TRUE(Click(ui, 412, 290));  // the bottom of the strip, right of the bar: one row down
+    EXPECT_TRUE(ClickBoard(ui, 412, 290));  // the bottom of the strip, right of the bar: one row down
     EXPECT_EQ(ui.board_list_top, 1u);
-    EXPECT_TRUE(Click(ui, 412, 200));  // the middle of the strip takes the press and does nothing
+    EXPECT_TRUE(ClickBoard(ui, 412, 200));  // the middle of the strip takes the press and does nothing
     EXPECT_EQ(ui.board_list_top, 1u);
-    EXPECT_TRUE(Click(ui, 40, 74));
+    EXPECT_TRUE(ClickBoard(ui, 40, 74));
     EXPECT_EQ(ui.board_selected_row, 1u);  // the row shown first
-    EXPECT_TRUE(Click(ui, 405, 67));       // the strip above the bar: one row up
+    EXPECT_TRUE(ClickBoard(ui, 405, 67));  // the strip above the bar: one row up
     EXPECT_EQ(ui.board_list_top, 0u);
 
     ui.delete_confirm_open = true;
-    EXPECT_FALSE(Click(ui, 40, 74));
+    EXPECT_FALSE(ClickBoard(ui, 40, 74));
 }
 
 TEST(ClickBoardScrollBar, ArrowsStepAndTheThumbDragReachesBothEnds) {
@@ -115,8 +109,8 @@ TEST(ClickBoardScrollBar, TheBottomArrowAsksForTheNextPageAtTheEnd) {
 TEST(PostViewSelection, AOneLineMailIsCopiedWhole) {
     UiState ui = Open(DialogKind::MailView);
     ApplyBoardPacket(ui, BoardPostPacket(true, 3, 4, "Tetua", "Undangan", "Datanglah besok pagi."));
-    const SDL_Point from = At(ui, 37, 128);
-    const SDL_Point to = At(ui, 394, 128);
+    const SDL_Point from = DialogPoint(ui, 37, 128);
+    const SDL_Point to = DialogPoint(ui, 394, 128);
     EXPECT_TRUE(ClickPostViewText(ui, from.x, from.y));
     DragPostViewSelection(ui, to.x, to.y);
     ui.post_selection_dragging = false;  // the release
@@ -128,14 +122,14 @@ TEST(PostViewSelection, DraggingPastTheEdgesScrollsAndIndexesLandOnCharacters) {
     UiState ui = Open(DialogKind::PostView);
     ui.post_text = Lines(40);
     ui.post_top_line = 10;
-    const SDL_Point start = At(ui, 40, 120);
+    const SDL_Point start = DialogPoint(ui, 40, 120);
     ASSERT_TRUE(ClickPostViewText(ui, start.x, start.y));
     EXPECT_EQ(ui.post_selection_start, GetPostViewText(ui).find("Baris 10"));
-    const SDL_Point above = At(ui, 40, 100);
+    const SDL_Point above = DialogPoint(ui, 40, 100);
     DragPostViewSelection(ui, above.x, above.y);
     EXPECT_EQ(ui.post_top_line, 9u);
     EXPECT_EQ(ui.post_selection_end, GetPostViewText(ui).find("Baris 9\n"));
-    const SDL_Point below = At(ui, 40, 320);
+    const SDL_Point below = DialogPoint(ui, 40, 320);
     DragPostViewSelection(ui, below.x, below.y);
     DragPostViewSelection(ui, below.x, below.y);
     EXPECT_EQ(ui.post_top_line, 11u);
@@ -144,7 +138,7 @@ TEST(PostViewSelection, DraggingPastTheEdgesScrollsAndIndexesLandOnCharacters) {
     // Multi-byte characters measure 1 pixel a byte: a point between the two bytes of "é" gives its start.
     ui.post_text = "a\xC3\xA9z";
     ui.post_top_line = 0;
-    const SDL_Point inside = At(ui, 37 + 8, 120);
+    const SDL_Point inside = DialogPoint(ui, 37 + 8, 120);
     EXPECT_EQ(PostViewIndexAt(ui, inside.x, inside.y), 1u);
     ui.post_text.clear();
     EXPECT_EQ(PostViewIndexAt(ui, inside.x, inside.y), 0u);

@@ -18,22 +18,17 @@
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "client/ui/text/text_input.h"
+#include "tests/client/screens/dialogs/dialog_scene.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 #include "tests/support/board_packets.h"
 
 namespace {
 
-ArgbImage Draw(UiScene& s, const char* name) {
-    s.Clear();
-    DrawActiveDialog(s.ui, s.Renderer(), s.World());
-    return s.Save(name);
-}
-
 TEST(BoardScenes, TheBoardListAndAPostListWithMarks) {
     UiScene s;
     OpenBoardList(s.ui);
     ApplyBoardPacket(s.ui, BoardListPacket({{7, "Pembaharuan"}, {8, "Acara"}}));
-    const ArgbImage boards = Draw(s, "board_list");
+    const ArgbImage boards = DrawDialog(s, "board_list");
     const SDL_Rect dialog = GetDialogRect(s.ui);
     EXPECT_EQ(PixelOf(boards, dialog.x + 37, dialog.y + 71), Argb(238, 223, 140));  // the selected row's bar
 
@@ -41,12 +36,12 @@ TEST(BoardScenes, TheBoardListAndAPostListWithMarks) {
     ApplyBoardPacket(s.ui, BoardPagePacket(7, 3, CountdownRows(60, 20, 10), "Pembaharuan"));
     s.ui.board_selected_row = 2;
     s.ui.board_list_top = 1;
-    const ArgbImage posts = Draw(s, "board_post_list_marks");
+    const ArgbImage posts = DrawDialog(s, "board_post_list_marks");
     const BoardScrollBar bar = GetBoardScrollBar(s.ui, kBoardBarList);
     EXPECT_GT(bar.maximum, 0u);
     EXPECT_EQ(PixelOf(posts, dialog.x + 37, dialog.y + 71 + 14), Argb(238, 223, 140));  // row 2 is the second shown
     s.ui.board_rows.resize(3);                                                          // everything fits: no thumb
-    const ArgbImage short_list = Draw(s, "board_post_list_short");
+    const ArgbImage short_list = DrawDialog(s, "board_post_list_short");
     EXPECT_NE(PixelOf(posts, bar.thumb.x, bar.thumb.y), PixelOf(short_list, bar.thumb.x, bar.thumb.y));
 }
 
@@ -62,11 +57,11 @@ TEST(BoardScenes, APostViewWithASelection) {
     s.ui.post_selection_start = text.find("datang");
     s.ui.post_selection_end = text.find("Paragraf 2");
     s.ui.post_top_line = 1000;  // drawing keeps it within the text
-    const ArgbImage view = Draw(s, "board_post_view_selection");
+    const ArgbImage view = DrawDialog(s, "board_post_view_selection");
     EXPECT_EQ(s.ui.post_top_line, GetPostViewMaxTopLine(s.ui));
     EXPECT_GT(WrapPostViewText(s.ui).size(), 13u);
     s.ui.post_top_line = 0;
-    const ArgbImage top = Draw(s, "board_post_view_top");
+    const ArgbImage top = DrawDialog(s, "board_post_view_top");
     const SDL_Rect dialog = GetDialogRect(s.ui);
     // The selection's dark fill starts on the first line after "Selamat ".
     const std::int32_t x = dialog.x + 37 + MeasureBitmapText(s.ui, "Selamat ") + 1;
@@ -79,10 +74,10 @@ TEST(BoardScenes, TheMailboxWithAnUnreadMailAndTheDeleteConfirmation) {
     OpenMailList(s.ui);
     ApplyBoardPacket(s.ui, BoardPagePacket(0, 3, CountdownRows(5, 5, 5, 143), "T-Mail"));
     s.ui.board_selected_row = 3;
-    Draw(s, "board_mailbox");
+    DrawDialog(s, "board_mailbox");
     RunDialogCommand(s.ui, DialogCommand::Delete);
     ASSERT_TRUE(s.ui.delete_confirm_open);
-    const ArgbImage confirm = Draw(s, "board_mailbox_delete_confirmation");
+    const ArgbImage confirm = DrawDialog(s, "board_mailbox_delete_confirmation");
     const SDL_Rect box = GetDialogOverlayBox(s.ui);
     EXPECT_EQ(PixelOf(confirm, box.x + 25 - 3, box.y + 52 - 3), Argb(58, 61, 67));  // Delete focused
 }
@@ -103,7 +98,7 @@ TEST(BoardScenes, TheMailEditorWithASelectionOverTwoBodyLines) {
     EndInputDragSelection(s.ui);
     const std::string selected = GetSelectedInputText(s.ui);
     EXPECT_NE(selected.find('\n'), std::string::npos);
-    const ArgbImage editor = Draw(s, "board_mail_editor_selection");
+    const ArgbImage editor = DrawDialog(s, "board_mail_editor_selection");
     // The selection's fill shows on the first two lines and not on the third.
     const auto filled = [&](std::int32_t line) {
         int count = 0;
@@ -134,7 +129,7 @@ TEST(BoardScenes, ThePostEditorWithAScrolledBody) {
     }
     HandleTypedText(s.ui, text.c_str());
     ASSERT_EQ(s.ui.editor_edit_text, text);
-    Draw(s, "board_post_editor_end");
+    DrawDialog(s, "board_post_editor_end");
     EXPECT_GT(s.ui.editor_body_top_line, 0u);  // the caret at the end was scrolled into view
     const std::uint64_t last_top = s.ui.editor_body_top_line;
     EXPECT_EQ(last_top, GetPostEditorBodyMaxTopLine(s.ui));
@@ -156,14 +151,14 @@ TEST(BoardScenes, ThePostEditorWithAScrolledBody) {
     ASSERT_TRUE(ClickBoardScrollBar(s.ui, dialog.x + 402, dialog.y + 200));
     DragBoardScrollBar(s.ui, dialog.y + 90);
     s.ui.text_view_drag = 0;
-    const ArgbImage top = Draw(s, "board_post_editor_scrolled_top");
+    const ArgbImage top = DrawDialog(s, "board_post_editor_scrolled_top");
     EXPECT_EQ(s.ui.editor_body_top_line, 0u);
     EXPECT_EQ(s.ui.input_caret, text.size());
     EXPECT_EQ(s.ui.editor_edit_text, text);
 
     ASSERT_TRUE(ClickBoardScrollBar(s.ui, dialog.x + 402, dialog.y + 200));
     DragBoardScrollBar(s.ui, dialog.y + 400);
-    const ArgbImage bottom = Draw(s, "board_post_editor_scrolled_bottom");
+    const ArgbImage bottom = DrawDialog(s, "board_post_editor_scrolled_bottom");
     EXPECT_EQ(s.ui.editor_body_top_line, last_top);
     const BoardScrollBar bar = GetBoardScrollBar(s.ui, kBoardBarBody);
     EXPECT_EQ(bar.thumb.y + bar.thumb.h, bar.bar.y + bar.bar.h - kBoardBarArrow);

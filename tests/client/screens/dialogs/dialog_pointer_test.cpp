@@ -9,25 +9,12 @@
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "tests/client/screens/dialogs/dialog_clicks.h"
 #include "tests/support/bitmap_font_file.h"
 
 namespace {
 
 using C = DialogCommand;
-
-UiState Open(DialogKind kind) {
-    UiState ui;
-    ui.dialog_kind = kind;
-    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
-    return ui;
-}
-
-// A click at a point of the dialog: the press, then the release at the same point; the command the release ran.
-C Click(UiState& ui, std::int32_t dx, std::int32_t dy) {
-    const SDL_Rect dialog = GetDialogRect(ui);
-    PressDialogButton(ui, dialog.x + dx, dialog.y + dy);
-    return ReleaseDialogButton(ui, dialog.x + dx, dialog.y + dy);
-}
 
 TEST(DialogButtons, AReleaseRunsOnlyTheButtonThatWasPressed) {
     UiState ui = Open(DialogKind::BoardList);  // Open (149, 317), Close (226, 317)

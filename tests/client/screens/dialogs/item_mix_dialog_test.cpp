@@ -14,14 +14,16 @@
 #include "client/ui/dialogs/item_mix_dialog.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/text_input.h"
+#include "tests/client/screens/dialogs/dialog_clicks.h"
+#include "tests/client/screens/dialogs/dialog_scene.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 
 namespace {
 
 using C = DialogCommand;
 
-void Stock(UiState& ui, std::uint8_t slot, std::uint16_t icon, std::uint32_t amount, const std::string& name,
-           const std::string& detail = "") {
+void StockIngredient(UiState& ui, std::uint8_t slot, std::uint16_t icon, std::uint32_t amount, const std::string& name,
+                     const std::string& detail = "") {
     InventorySlot& item = ui.inventory[slot - 1];
     item.used = true;
     item.icon = icon;
@@ -30,15 +32,9 @@ void Stock(UiState& ui, std::uint8_t slot, std::uint16_t icon, std::uint32_t amo
     item.detail = detail;
 }
 
-C Click(UiState& ui, std::int32_t dx, std::int32_t dy) {
-    const SDL_Rect dialog = GetDialogRect(ui);
-    PressDialogButton(ui, dialog.x + dx, dialog.y + dy);
-    return ReleaseDialogButton(ui, dialog.x + dx, dialog.y + dy);
-}
-
 TEST(ItemMixPointer, TheWholeMixWithTheMouse) {
     UiState ui;
-    Stock(ui, 1, 101, 5, "Ramuan Merah");
+    StockIngredient(ui, 1, 101, 5, "Ramuan Merah");
     OpenItemMixDialog(ui);
     ui.editor_button_focus = -1;
     EXPECT_EQ(PressFocusedDialogButton(ui), C::Add);  // Enter without a focused button adds
@@ -68,7 +64,7 @@ TEST(ItemMixPointer, TheWholeMixWithTheMouse) {
 
 TEST(ItemMixPointer, ThePickerArrowsAndEmptyRows) {
     UiState ui;
-    for (std::uint8_t slot = 1; slot <= 8; ++slot) Stock(ui, slot, 101, 1, "Bahan");
+    for (std::uint8_t slot = 1; slot <= 8; ++slot) StockIngredient(ui, slot, 101, 1, "Bahan");
     OpenItemMixDialog(ui);
     AddMixItem(ui, 1);
     RunDialogCommand(ui, C::Add);
@@ -85,32 +81,26 @@ TEST(ItemMixPointer, ThePickerArrowsAndEmptyRows) {
     EXPECT_FALSE(ClickMixList(ui, picker.x + 120, picker.y + 80));  // not the list's kind
 }
 
-ArgbImage Draw(UiScene& s, const char* name) {
-    s.Clear();
-    DrawActiveDialog(s.ui, s.Renderer(), s.World());
-    return s.Save(name);
-}
-
 TEST(ItemMixScenes, TheWindowWithThreeIngredientsAndTheAmountOverThePicker) {
     UiScene s;
-    Stock(s.ui, 1, 101, 10, "Ramuan Merah", "Ramuan Merah Besar");
-    Stock(s.ui, 2, 102, 1, "Pedang Kayu");
-    Stock(s.ui, 9, 109, 40, "Anak Panah");
-    Stock(s.ui, 14, 114, 5, "Ramuan Biru");
+    StockIngredient(s.ui, 1, 101, 10, "Ramuan Merah", "Ramuan Merah Besar");
+    StockIngredient(s.ui, 2, 102, 1, "Pedang Kayu");
+    StockIngredient(s.ui, 9, 109, 40, "Anak Panah");
+    StockIngredient(s.ui, 14, 114, 5, "Ramuan Biru");
     OpenItemMixDialog(s.ui);
     ASSERT_TRUE(AddMixItem(s.ui, 1));
     ASSERT_TRUE(AddMixItem(s.ui, 2));
     ASSERT_TRUE(AddMixItem(s.ui, 9));
     s.ui.mix_items[2].amount = 12;
     ASSERT_TRUE(SelectMixListRow(s.ui, 1));
-    const ArgbImage window = Draw(s, "item_mix_window");
+    const ArgbImage window = DrawDialog(s, "item_mix_window");
     const SDL_Rect dialog = GetDialogRect(s.ui);
     EXPECT_EQ(PixelOf(window, dialog.x + 300, dialog.y + 71 + 13 + 1), Argb(255, 236, 145));  // row 1's bar
 
     RunDialogCommand(s.ui, C::Add);
     ASSERT_TRUE(PickMixItem(s.ui, 14));
     HandleTypedText(s.ui, "3");
-    const ArgbImage amount = Draw(s, "item_mix_amount_over_picker");
+    const ArgbImage amount = DrawDialog(s, "item_mix_amount_over_picker");
     EXPECT_NE(PixelOf(amount, kMixPickerBehind.x + 100, kMixPickerBehind.y + 20), Argb(32, 32, 40));
     EXPECT_NE(PixelOf(amount, kMixWindowBehind.x + 20, kMixWindowBehind.y + 20), Argb(32, 32, 40));
 }

@@ -7,16 +7,11 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/npc_dialog.h"
+#include "tests/client/screens/dialogs/dialog_scene.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 #include "tests/support/npc_packets.h"
 
 namespace {
-
-ArgbImage DrawScene(UiScene& s, const char* name) {
-    s.Clear();
-    DrawActiveDialog(s.ui, s.Renderer(), s.World());
-    return s.Save(name);
-}
 
 TEST(NpcDialogScenes, MenuWithASelectedRowAndAPagedText) {
     UiScene s;
@@ -28,7 +23,7 @@ TEST(NpcDialogScenes, MenuWithASelectedRowAndAPagedText) {
     MoveListSelection(s.ui, 1);
     MoveListSelection(s.ui, 1);
     const SDL_Rect dialog = GetDialogRect(s.ui);
-    const ArgbImage menu = DrawScene(s, "npc_menu");
+    const ArgbImage menu = DrawDialog(s, "npc_menu");
     EXPECT_EQ(PixelOf(menu, dialog.x + 200, dialog.y + 100 + 14 - 1), Argb(238, 224, 137));  // the second row
     EXPECT_NE(PixelOf(menu, dialog.x + 200, dialog.y + 100 - 1), Argb(238, 224, 137));
 
@@ -37,7 +32,7 @@ TEST(NpcDialogScenes, MenuWithASelectedRowAndAPagedText) {
         NpcPagePacket("Dahulu kala Padang Uji hanyalah rawa yang luas.\nPara petani pertama datang dari utara membawa "
                       "benih padi dan membangun gerbang ini.",
                       1, 1)));
-    const ArgbImage page = DrawScene(s, "npc_text");
+    const ArgbImage page = DrawDialog(s, "npc_text");
     EXPECT_NE(PixelOf(page, GetDialogRect(s.ui).x + 150, GetDialogRect(s.ui).y + 120), Argb(32, 32, 40));
 }
 
@@ -51,7 +46,7 @@ TEST(NpcDialogScenes, QuestionWithASelectionInItsAnswer) {
     s.ui.input_cursor = 4;
     s.ui.input_caret = 4;
     const SDL_Rect dialog = GetDialogRect(s.ui);
-    const ArgbImage picture = DrawScene(s, "npc_input");
+    const ArgbImage picture = DrawDialog(s, "npc_input");
     EXPECT_EQ(PixelOf(picture, dialog.x + 58 + 1, dialog.y + 138 + 15), Argb(120, 157, 203));
     EXPECT_NE(PixelOf(picture, dialog.x + 58 + 100, dialog.y + 138 + 15), Argb(120, 157, 203));
     EXPECT_EQ(s.ui.npc_input_scroll, 0);
@@ -60,7 +55,7 @@ TEST(NpcDialogScenes, QuestionWithASelectionInItsAnswer) {
     s.ui.npc_input = std::string(80, 'm');
     s.ui.input_caret = 80;
     s.ui.input_anchor = s.ui.input_cursor = 80;
-    DrawScene(s, "npc_input_scrolled");
+    DrawDialog(s, "npc_input_scrolled");
     EXPECT_GT(s.ui.npc_input_scroll, 0);
 }
 
@@ -71,7 +66,7 @@ TEST(NpcDialogScenes, BuyListWithIconsAndASellList) {
     ASSERT_TRUE(ApplyNpcDialogPacket(s.ui, 0x2F, NpcBuyPacket("Barang bagus, harga pas. Pilih yang kamu suka.", rows)));
     for (int i = 0; i < 3; ++i) MoveListSelection(s.ui, 1);
     const SDL_Rect dialog = GetDialogRect(s.ui);
-    const ArgbImage buy = DrawScene(s, "npc_buy");
+    const ArgbImage buy = DrawDialog(s, "npc_buy");
     EXPECT_EQ(PixelOf(buy, dialog.x + 35 + 200, dialog.y + 139 + 48 + 1), Argb(238, 223, 140));
     EXPECT_EQ(GetSelectedMerchantItemDetail(s.ui), "Barang nomor 2 dari gudang penjaga.");
 
@@ -80,7 +75,7 @@ TEST(NpcDialogScenes, BuyListWithIconsAndASellList) {
     ASSERT_TRUE(ApplyNpcDialogPacket(s.ui, 0x2F, NpcSellPacket("Mau jual apa?", {1, 4, 9}, true)));
     MoveListSelection(s.ui, -1);
     const SDL_Rect sell_dialog = GetDialogRect(s.ui);
-    const ArgbImage sell = DrawScene(s, "npc_sell");
+    const ArgbImage sell = DrawDialog(s, "npc_sell");
     EXPECT_EQ(PixelOf(sell, sell_dialog.x + 35 + 150, sell_dialog.y + 141 + 48 + 1), Argb(238, 223, 140));
     EXPECT_EQ(s.ui.npc_menu_rows[2], "Slot 9");
 }

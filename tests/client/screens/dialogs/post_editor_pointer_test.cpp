@@ -31,7 +31,7 @@ UiState WriteFrom(DialogKind kind) {
 }
 
 // A press at a dialog-relative point, and a motion with the button held.
-bool Press(UiState& ui, std::int32_t dx, std::int32_t dy) {
+bool PressText(UiState& ui, std::int32_t dx, std::int32_t dy) {
     const SDL_Rect dialog = GetDialogRect(ui);
     return ClickInputText(ui, dialog.x + dx, dialog.y + dy);
 }
@@ -45,7 +45,7 @@ TEST(PostEditorPointer, TheMailFlowWithAClickOnTheTitle) {
     UiState ui = WriteFrom(DialogKind::MailList);
     HandleTypedText(ui, "Penerima");
     CyclePostEditorFocus(ui, false);
-    EXPECT_TRUE(Press(ui, 130, 96));
+    EXPECT_TRUE(PressText(ui, 130, 96));
     EXPECT_EQ(ui.editor_focus_field, kEditorTitleField);
     HandleTypedText(ui, "Judul");
     EXPECT_FALSE(InsertPostBodyNewline(ui));
@@ -97,7 +97,7 @@ TEST(PostEditorPointer, APressFocusesTheFieldUnderItAndPlacesTheCaret) {
         CyclePostEditorFocus(ui, false);  // from Send on to Cancel
         ASSERT_EQ(ui.editor_button_focus, 1);
         const std::uint64_t caret = ui.input_caret;
-        EXPECT_EQ(Press(ui, c.dx, c.dy), c.field != 0);
+        EXPECT_EQ(PressText(ui, c.dx, c.dy), c.field != 0);
         if (c.field == 0) {
             EXPECT_EQ(ui.editor_button_focus, 1);  // nothing changed
             EXPECT_EQ(ui.editor_focus_field, kEditorBodyField);
@@ -138,7 +138,7 @@ TEST(PostEditorPointer, DraggingPastAFieldScrollsItWithinItsText) {
     for (int i = 0; i < 40; ++i) text += "baris " + std::to_string(i) + "\n";
     text.pop_back();
     HandleTypedText(ui, text.c_str());
-    ASSERT_TRUE(Press(ui, 34, 100));
+    ASSERT_TRUE(PressText(ui, 34, 100));
     Drag(ui, 40, 80);  // above the body: already at the top
     EXPECT_EQ(ui.editor_body_top_line, 0u);
     for (int i = 0; i < 30; ++i) Drag(ui, 400, 320);
@@ -152,7 +152,7 @@ TEST(PostEditorPointer, DraggingPastAFieldScrollsItWithinItsText) {
     // The title: 52 bytes of 8 pixels in a field of 278.
     UiState title = WriteFrom(DialogKind::PostList);
     HandleTypedText(title, std::string(60, 'w').c_str());
-    ASSERT_TRUE(Press(title, 140, 75));
+    ASSERT_TRUE(PressText(title, 140, 75));
     std::int32_t last = 0;
     for (int i = 0; i < 10; ++i) {
         Drag(title, 420, 75);

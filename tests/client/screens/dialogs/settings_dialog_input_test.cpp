@@ -18,7 +18,7 @@
 namespace {
 
 // A press at a point relative to the active dialog.
-bool Press(UiState& ui, int dx, int dy) {
+bool PressSettings(UiState& ui, int dx, int dy) {
     const SDL_Rect rect = GetDialogRect(ui);
     return ClickSettingsDialog(ui, rect.x + dx, rect.y + dy);
 }
@@ -44,7 +44,7 @@ TEST(ClickSettingsDialog, AdditionalOptionsRowsSetOnOffOrToggle) {
         SCOPED_TRACE(std::to_string(step.dx) + "," + std::to_string(step.dy));
         ui.control_options.custom_options_changed = false;
         const CustomOptionFlags before = flags;
-        ASSERT_TRUE(Press(ui, step.dx, step.dy));
+        ASSERT_TRUE(PressSettings(ui, step.dx, step.dy));
         EXPECT_EQ(flags[step.option], step.value);
         for (std::size_t i = 0; i < kCustomOptionCount; ++i) {
             if (i != step.option) {
@@ -57,7 +57,7 @@ TEST(ClickSettingsDialog, AdditionalOptionsRowsSetOnOffOrToggle) {
     EXPECT_EQ(flags[kShowCharacterNames], start[kShowCharacterNames]);
 
     // Fast move is the server's: any press on its row also asks option 9.
-    ASSERT_TRUE(Press(ui, 245, 75));
+    ASSERT_TRUE(PressSettings(ui, 245, 75));
     EXPECT_TRUE(flags[kFastMove]);
     EXPECT_EQ(ui.control_options.pending_option_request, 9);
 }
@@ -72,30 +72,30 @@ TEST(ClickSettingsDialog, OptionRowsSendTheirCodesAndTheAlreadySetHalfChangesNot
     for (std::size_t row = 0; row < kOptionRowCount; ++row) {
         SCOPED_TRACE(row);
         options.pending_option_request = 77;
-        ASSERT_TRUE(Press(ui, 240, 78 + 14 * static_cast<int>(row) + 5));
+        ASSERT_TRUE(PressSettings(ui, 240, 78 + 14 * static_cast<int>(row) + 5));
         EXPECT_TRUE(options.option_rows[row]);
         EXPECT_EQ(options.pending_option_request, codes[row]);
         options.pending_option_request = 0;
         options.sound_settings_changed = false;
-        ASSERT_TRUE(Press(ui, 240, 78 + 14 * static_cast<int>(row)));  // on again: taken, nothing changes
+        ASSERT_TRUE(PressSettings(ui, 240, 78 + 14 * static_cast<int>(row)));  // on again: taken, nothing changes
         EXPECT_EQ(options.pending_option_request, 0);
         EXPECT_FALSE(options.sound_settings_changed);
     }
     // Row 0 (music) and row 1 (sound effects) reach the sound settings.
-    ASSERT_TRUE(Press(ui, 290, 80));
+    ASSERT_TRUE(PressSettings(ui, 290, 80));
     EXPECT_EQ(options.audio_music_quality, 0);
     EXPECT_TRUE(options.audio_effects);  // follows row 1, which is on
     EXPECT_TRUE(options.sound_settings_changed);
-    ASSERT_TRUE(Press(ui, 290, 94));
+    ASSERT_TRUE(PressSettings(ui, 290, 94));
     EXPECT_FALSE(options.audio_effects);
-    ASSERT_TRUE(Press(ui, 240, 80));
+    ASSERT_TRUE(PressSettings(ui, 240, 80));
     EXPECT_EQ(options.audio_music_quality, 2);
     EXPECT_FALSE(options.audio_effects);
 
     // Double click: (240, 178) on, (290, 178) off.
-    ASSERT_TRUE(Press(ui, 290, 178));
+    ASSERT_TRUE(PressSettings(ui, 290, 178));
     EXPECT_FALSE(options.option_rows[kDoubleClickRow]);
-    ASSERT_TRUE(Press(ui, 240, 178));
+    ASSERT_TRUE(PressSettings(ui, 240, 178));
     EXPECT_TRUE(options.option_rows[kDoubleClickRow]);
 }
 
@@ -106,7 +106,7 @@ TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileWithTheClick) {
     LoadControlOptions(ui, file);
     ASSERT_TRUE(ui.control_options.option_rows[kEnterToTalkRow]);
     OpenOptionsDialog(ui);
-    ASSERT_TRUE(Press(ui, 290, 219));
+    ASSERT_TRUE(PressSettings(ui, 290, 219));
     ASSERT_NE(ui.control_options.control_options_writer, nullptr);  // queued on the writer thread
     WaitForBackgroundWrites(*ui.control_options.control_options_writer);
     std::string text;
@@ -118,7 +118,7 @@ TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileWithTheClick) {
     LoadControlOptions(reread, file);
     EXPECT_FALSE(reread.control_options.option_rows[kEnterToTalkRow]);
 
-    ASSERT_TRUE(Press(ui, 240, 219));
+    ASSERT_TRUE(PressSettings(ui, 240, 219));
     WaitForBackgroundWrites(*ui.control_options.control_options_writer);
     ASSERT_TRUE(platform::ReadFileBytes(file, text));
     EXPECT_NE(text.find("enter_to_talk=1\n"), std::string::npos) << text;
@@ -139,7 +139,7 @@ TEST(ClickSettingsDialog, OptionLinksReplaceThePageWithTheFieldFocused) {
         ui.settings_focus = 6;
         ui.control_options.friend_focus = 6;
         ui.profile_edit_text = "kept";
-        ASSERT_TRUE(Press(ui, 150, c.dy));
+        ASSERT_TRUE(PressSettings(ui, 150, c.dy));
         EXPECT_EQ(ui.dialog_kind, c.kind);
         EXPECT_EQ(ui.dialog_x, -1);
         EXPECT_EQ(ui.editor_button_focus, -1);
@@ -160,20 +160,20 @@ TEST(ClickSettingsDialog, SoundDialogAreasInOrder) {
     options.sound_settings_changed = false;
     options.pending_option_request = 0;
 
-    ASSERT_TRUE(Press(ui, 250, 100));
+    ASSERT_TRUE(PressSettings(ui, 250, 100));
     EXPECT_FALSE(options.audio_effects);
     EXPECT_FALSE(options.option_rows[1]);
     EXPECT_EQ(options.pending_option_request, kSoundEffectsServerOption);
     options.pending_option_request = 0;
-    ASSERT_TRUE(Press(ui, 120, 100));  // back to the server's value: nothing to ask
+    ASSERT_TRUE(PressSettings(ui, 120, 100));  // back to the server's value: nothing to ask
     EXPECT_TRUE(options.audio_effects);
     EXPECT_EQ(options.pending_option_request, 0);
-    ASSERT_TRUE(Press(ui, 250, 100));
+    ASSERT_TRUE(PressSettings(ui, 250, 100));
 
-    ASSERT_TRUE(Press(ui, 120, 160));
+    ASSERT_TRUE(PressSettings(ui, 120, 160));
     EXPECT_EQ(options.audio_music_quality, 0);
     EXPECT_FALSE(options.option_rows[0]);
-    ASSERT_TRUE(Press(ui, 100, 330));  // restart 1
+    ASSERT_TRUE(PressSettings(ui, 100, 330));  // restart 1
     SoundSettingsChange change;
     ASSERT_TRUE(TakeSoundSettingsChange(ui, change));
     EXPECT_FALSE(change.effects);
@@ -181,25 +181,25 @@ TEST(ClickSettingsDialog, SoundDialogAreasInOrder) {
     EXPECT_EQ(change.restart, 1);
     EXPECT_EQ(options.sound_restart, 0);
 
-    ASSERT_TRUE(Press(ui, 200, 160));
+    ASSERT_TRUE(PressSettings(ui, 200, 160));
     EXPECT_EQ(options.audio_music_quality, 1);
     EXPECT_TRUE(options.option_rows[0]);
-    ASSERT_TRUE(Press(ui, 224, 160));
+    ASSERT_TRUE(PressSettings(ui, 224, 160));
     EXPECT_EQ(options.audio_music_quality, 2);
     ASSERT_TRUE(TakeSoundSettingsChange(ui, change));
 
     // Source and mode are stored without a change flag.
-    ASSERT_TRUE(Press(ui, 100, 220));
+    ASSERT_TRUE(PressSettings(ui, 100, 220));
     EXPECT_EQ(options.audio_source, 1);
-    ASSERT_TRUE(Press(ui, 195, 300));
+    ASSERT_TRUE(PressSettings(ui, 195, 300));
     EXPECT_EQ(options.audio_mode, 3);
-    ASSERT_TRUE(Press(ui, 100, 280));
+    ASSERT_TRUE(PressSettings(ui, 100, 280));
     EXPECT_EQ(options.audio_mode, 0);
     EXPECT_FALSE(options.sound_settings_changed);
 
     // The restart row between its buttons, and places outside every area.
     for (const auto& [dx, dy] : {std::pair{166, 320}, {90, 320}, {50, 50}, {320, 100}, {-5, 130}, {400, 400}}) {
-        EXPECT_FALSE(Press(ui, dx, dy)) << dx << "," << dy;
+        EXPECT_FALSE(PressSettings(ui, dx, dy)) << dx << "," << dy;
     }
     EXPECT_FALSE(options.sound_settings_changed);
     EXPECT_EQ(options.sound_restart, 0);
@@ -210,11 +210,11 @@ TEST(VolumeSlider, PressAndDragClampTo0Through128) {
     OpenSoundDialog(ui);
     ControlOptions& options = ui.control_options;
     for (const auto& [dx, volume] : {std::pair{94, 0}, {202, 63}, {311, 128}}) {
-        ASSERT_TRUE(Press(ui, dx, 130));
+        ASSERT_TRUE(PressSettings(ui, dx, 130));
         EXPECT_EQ(options.audio_effects_volume, volume);
         EXPECT_EQ(options.volume_slider_drag, 1u);
     }
-    ASSERT_TRUE(Press(ui, 202, 190));
+    ASSERT_TRUE(PressSettings(ui, 202, 190));
     EXPECT_EQ(options.volume_slider_drag, 2u);
     EXPECT_EQ(options.audio_music_volume, 63);
     EXPECT_EQ(options.audio_effects_volume, 128);
@@ -241,25 +241,25 @@ TEST(ClickSettingsDialog, FieldsTakeTheFocusWithinTheirRows) {
     UiState ui;
     OpenFriendListDialog(ui);
     ui.editor_button_focus = 0;
-    ASSERT_TRUE(Press(ui, 100, 91 + 21 * 3));
+    ASSERT_TRUE(PressSettings(ui, 100, 91 + 21 * 3));
     EXPECT_EQ(ui.control_options.friend_focus, 3u);
     EXPECT_EQ(ui.editor_button_focus, -1);
-    ASSERT_TRUE(Press(ui, 342, 298));  // the right column's last row
+    ASSERT_TRUE(PressSettings(ui, 342, 298));  // the right column's last row
     EXPECT_EQ(ui.control_options.friend_focus, 19u);
-    EXPECT_FALSE(Press(ui, 210, 100));  // between the columns
-    EXPECT_FALSE(Press(ui, 100, 299));
+    EXPECT_FALSE(PressSettings(ui, 210, 100));  // between the columns
+    EXPECT_FALSE(PressSettings(ui, 100, 299));
     EXPECT_EQ(ui.control_options.friend_focus, 19u);
 
     OpenMacroDialog(ui, false);
-    ASSERT_TRUE(Press(ui, 200, 302));
+    ASSERT_TRUE(PressSettings(ui, 200, 302));
     EXPECT_EQ(ui.settings_focus, 9u);
-    EXPECT_FALSE(Press(ui, 117, 100));
+    EXPECT_FALSE(PressSettings(ui, 117, 100));
 
     ui.dialog_kind = DialogKind::ProfileText;
     ui.editor_button_focus = 1;
-    EXPECT_FALSE(Press(ui, 35, 177));
+    EXPECT_FALSE(PressSettings(ui, 35, 177));
     EXPECT_EQ(ui.editor_button_focus, 1);
-    ASSERT_TRUE(Press(ui, 35, 70));
+    ASSERT_TRUE(PressSettings(ui, 35, 70));
     EXPECT_EQ(ui.editor_button_focus, -1);
 }
 

@@ -11,16 +11,6 @@
 
 namespace {
 
-ArgbImage Crop(const ArgbImage& picture, const SDL_Rect& area) {
-    ArgbImage part;
-    part.width = static_cast<std::uint32_t>(area.w);
-    part.height = static_cast<std::uint32_t>(area.h);
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        for (int x = area.x; x < area.x + area.w; ++x) part.pixels.push_back(PixelOf(picture, x, y));
-    }
-    return part;
-}
-
 ArgbImage DrawScene(UiScene& s) {
     s.Clear();
     DrawActiveDialog(s.ui, s.Renderer(), s.World());

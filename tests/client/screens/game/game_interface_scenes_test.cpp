@@ -23,16 +23,6 @@ namespace {
 constexpr std::uint32_t kPromptColour = 0xFF081018u;
 constexpr std::uint32_t kSelectedColour = 0xFFF5F5F5u;
 
-ArgbImage Crop(const ArgbImage& picture, const SDL_Rect& rect) {
-    ArgbImage out;
-    out.width = static_cast<std::uint32_t>(rect.w);
-    out.height = static_cast<std::uint32_t>(rect.h);
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        for (int x = rect.x; x < rect.x + rect.w; ++x) out.pixels.push_back(PixelOf(picture, x, y));
-    }
-    return out;
-}
-
 void FillSampleGameScreen(UiState& ui, UiTestClock& clock) {
     ui.player_name = "Ananda Pratama Wijayakusuma";  // cut to 86 pixels
     ui.level = 42;

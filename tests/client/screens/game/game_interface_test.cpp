@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr SDL_Color kBackground{32, 32, 40, 255};
-constexpr std::uint32_t kBackgroundArgb = 0xFF202028u;
-
 struct Frame {
     SoftwareRenderer target{704, 480};
     RenderWorld world{8, 8};
@@ -37,7 +34,8 @@ struct Frame {
     Frame& operator=(const Frame&) = delete;
 
     void Clear() const {
-        SDL_SetRenderDrawColor(target.renderer, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+        SDL_SetRenderDrawColor(target.renderer, kWorldBackground.r, kWorldBackground.g, kWorldBackground.b,
+                               kWorldBackground.a);
         SDL_RenderClear(target.renderer);
     }
     ArgbImage Draw() {
@@ -94,12 +92,12 @@ TEST(GameInterface, DigitFontCellsEndAtTheRightEdge) {
     f.ui.player_y = 345;
     const ArgbImage picture = f.Draw();
     // "0012  0345" in style 2 ending at 689: ten cells from 599.
-    EXPECT_EQ(PixelOf(picture, 599, 456), kBackgroundArgb);  // clear index
+    EXPECT_EQ(PixelOf(picture, 599, 456), kWorldBackgroundArgb);  // clear index
     EXPECT_EQ(PixelOf(picture, 600, 456), cell_colour(20));
     EXPECT_EQ(PixelOf(picture, 626, 466), cell_colour(22));  // the "2" in the fourth cell
-    for (int x = 635; x < 653; ++x) EXPECT_EQ(PixelOf(picture, x, 460), kBackgroundArgb) << x;  // two blanks
+    for (int x = 635; x < 653; ++x) EXPECT_EQ(PixelOf(picture, x, 460), kWorldBackgroundArgb) << x;  // two blanks
     EXPECT_EQ(PixelOf(picture, 688, 466), cell_colour(25));
-    EXPECT_EQ(PixelOf(picture, 689, 466), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 689, 466), kWorldBackgroundArgb);
     // Level 99 in style 2 at y 376, attribute 2 (174) in style 1 ending at 598.
     EXPECT_EQ(PixelOf(picture, 688, 376 + 10), cell_colour(29));
     EXPECT_EQ(PixelOf(picture, 597, 391 + 10), cell_colour(14));
@@ -125,9 +123,9 @@ TEST(GameInterface, ParcelAndMailSitInTheirBoxes) {
         std::uint32_t at_49, at_59, at_60, at_69;
     } cases[] = {
         {0x11, parcel, parcel, mail, mail},  // parcel 49..59, mail 60..69 at y 376
-        {0x10, mail, mail, kBackgroundArgb, kBackgroundArgb},
-        {0x01, parcel, parcel, kBackgroundArgb, kBackgroundArgb},
-        {0x80, kBackgroundArgb, kBackgroundArgb, kBackgroundArgb, kBackgroundArgb},
+        {0x10, mail, mail, kWorldBackgroundArgb, kWorldBackgroundArgb},
+        {0x01, parcel, parcel, kWorldBackgroundArgb, kWorldBackgroundArgb},
+        {0x80, kWorldBackgroundArgb, kWorldBackgroundArgb, kWorldBackgroundArgb, kWorldBackgroundArgb},
     };
     for (const Case& c : cases) {
         f.ui.mail_flags = c.flags;
@@ -136,7 +134,7 @@ TEST(GameInterface, ParcelAndMailSitInTheirBoxes) {
         EXPECT_EQ(PixelOf(picture, 58, 376), c.at_59) << int{c.flags};
         EXPECT_EQ(PixelOf(picture, 60, 376), c.at_60) << int{c.flags};
         EXPECT_EQ(PixelOf(picture, 69, 376), c.at_69) << int{c.flags};
-        EXPECT_EQ(PixelOf(picture, 49, 375), kBackgroundArgb);
+        EXPECT_EQ(PixelOf(picture, 49, 375), kWorldBackgroundArgb);
     }
 }
 
@@ -148,14 +146,14 @@ TEST(GameInterface, CountdownGlyphsCentredInTheirCells) {
     const std::size_t expected[] = {0, 1, 10, 0, 0, 10, 0, 0};  // 01:00:00
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(PixelOf(picture, 140 + 35 * k, 30), Flat(expected[k])) << k;
-        EXPECT_EQ(PixelOf(picture, 139 + 35 * k, 30), kBackgroundArgb) << k;
-        EXPECT_EQ(PixelOf(picture, 140 + 35 * k, 29), kBackgroundArgb) << k;
+        EXPECT_EQ(PixelOf(picture, 139 + 35 * k, 30), kWorldBackgroundArgb) << k;
+        EXPECT_EQ(PixelOf(picture, 140 + 35 * k, 29), kWorldBackgroundArgb) << k;
     }
     ApplyClientTimerPacket(f.ui, 2, 30);
     f.clock.now += 30000;
     picture = f.Draw();
     EXPECT_FALSE(f.ui.timer_active);
-    EXPECT_EQ(PixelOf(picture, 140, 30), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 140, 30), kWorldBackgroundArgb);
 }
 
 TEST(GameInterface, NoticeThumbFollowsTheScroll) {
@@ -188,13 +186,13 @@ TEST(GameInterface, RefreshVeilGreysTheMapViewUntilItsEndTick) {
     ArgbImage picture = f.Draw();
     // (118, 118, 118) at 112/255 over (32, 32, 40).
     const std::uint32_t veiled = PixelOf(picture, 100, 100);
-    EXPECT_NE(veiled, kBackgroundArgb);
+    EXPECT_NE(veiled, kWorldBackgroundArgb);
     EXPECT_NEAR(static_cast<int>(veiled >> 16 & 0xFF), 32 + (118 - 32) * 112 / 255, 1);
-    EXPECT_EQ(PixelOf(picture, 13, 100), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 13, 100), kWorldBackgroundArgb);
     EXPECT_TRUE(f.ui.veil_active);
     f.clock.now += 1;  // the end tick itself
     picture = f.Draw();
-    EXPECT_EQ(PixelOf(picture, 100, 100), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 100, 100), kWorldBackgroundArgb);
     EXPECT_FALSE(f.ui.veil_active);
     EXPECT_EQ(f.ui.veil_end, 0u);
     EXPECT_EQ(f.ui.veil_start, 0u);
@@ -215,8 +213,8 @@ TEST(GameInterface, ItemTooltipBoxAndOccluder) {
     EXPECT_EQ(PixelOf(picture, 408, 16), Argb(3, 7, 66));
     EXPECT_EQ(PixelOf(picture, 409, 17), Argb(74, 94, 224));
     EXPECT_EQ(PixelOf(picture, 571, 39), Argb(3, 7, 66));
-    EXPECT_EQ(PixelOf(picture, 572, 39), kBackgroundArgb);
-    EXPECT_EQ(PixelOf(picture, 407, 30), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 572, 39), kWorldBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 407, 30), kWorldBackgroundArgb);
 }
 
 TEST(GameInterface, CursorFrameAndPlace) {
@@ -227,15 +225,15 @@ TEST(GameInterface, CursorFrameAndPlace) {
     ArgbImage picture = CapturePicture(f.target);
     EXPECT_EQ(PixelOf(picture, 96, 50), Flat(2));
     EXPECT_EQ(PixelOf(picture, 119, 73), Flat(2));
-    EXPECT_EQ(PixelOf(picture, 95, 50), kBackgroundArgb);
-    EXPECT_EQ(PixelOf(picture, 120, 50), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 95, 50), kWorldBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 120, 50), kWorldBackgroundArgb);
 
     f.Clear();
     DrawCursorScaled(f.ui, f.target.renderer, 100, 50, 950, 2.0f, 10.0f, 0.0f);
     picture = CapturePicture(f.target);
     EXPECT_EQ(PixelOf(picture, 202, 100), Flat(0));
     EXPECT_EQ(PixelOf(picture, 249, 147), Flat(0));
-    EXPECT_EQ(PixelOf(picture, 250, 147), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 250, 147), kWorldBackgroundArgb);
 }
 
 TEST(ChatArea, BandsFollowTheVisibleEntriesAndStretchInThreePieces) {
@@ -268,7 +266,7 @@ TEST(ChatArea, BandsFollowTheVisibleEntriesAndStretchInThreePieces) {
             EXPECT_EQ(PixelOf(picture, 485, y), band(b, 3));
         }
         EXPECT_EQ(PixelOf(picture, 250, 390 + 65 + 1), Argb(3, 4, 5));  // the dark command line over row 6
-        EXPECT_EQ(PixelOf(picture, 486, 400), kBackgroundArgb);
+        EXPECT_EQ(PixelOf(picture, 486, 400), kWorldBackgroundArgb);
     }
 
     // Three entries: rows 3 to 5 get band 0; an open prompt makes the white field with its rim and border.
@@ -291,7 +289,7 @@ TEST(TransferScreen, BlackWithTheAnimationFrameOfItsTime) {
     InstallFlatSet(f.ui, "TRANSSVR", 34, 144, 144);
     f.Clear();
     DrawServerTransferScreen(f.ui, f.target.renderer);  // never started
-    EXPECT_EQ(PixelOf(CapturePicture(f.target), 300, 200), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(CapturePicture(f.target), 300, 200), kWorldBackgroundArgb);
 
     StartServerTransfer(f.ui);
     SDL_Rect clip{0, 0, 10, 10};
@@ -311,7 +309,7 @@ TEST(TransferScreen, BlackWithTheAnimationFrameOfItsTime) {
     f.clock.now = start + 10000;
     f.Clear();
     DrawServerTransferScreen(f.ui, f.target.renderer);
-    EXPECT_EQ(PixelOf(CapturePicture(f.target), 300, 200), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(CapturePicture(f.target), 300, 200), kWorldBackgroundArgb);
 }
 
 }  // namespace

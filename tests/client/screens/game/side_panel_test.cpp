@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr SDL_Color kBackground{32, 32, 40, 255};
-constexpr std::uint32_t kBackgroundArgb = 0xFF202028u;
 constexpr std::uint32_t kBlackArgb = 0xFF000000u;
 
 // '#' paints a 6 x 8 block from its cell's corner and advances 8; every other byte paints and measures nothing.
@@ -66,7 +64,8 @@ struct Panel {
     Panel& operator=(const Panel&) = delete;
 
     void Clear() const {
-        SDL_SetRenderDrawColor(target.renderer, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+        SDL_SetRenderDrawColor(target.renderer, kWorldBackground.r, kWorldBackground.g, kWorldBackground.b,
+                               kWorldBackground.a);
         SDL_RenderClear(target.renderer);
     }
     ArgbImage Draw() {
@@ -108,7 +107,7 @@ TEST(SidePanel, PageButtonsShowTheFramesOfTheirState) {
     p.ui.side_panel_mode = SidePanelMode::Items;
     p.ui.item_icon_view = true;
     EXPECT_EQ(PixelOf(p.Draw(), 609, 276), Flat(14));
-    EXPECT_EQ(PixelOf(p.Draw(), 600, 276), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(p.Draw(), 600, 276), kWorldBackgroundArgb);
 }
 
 TEST(SidePanel, TextBoxTopLinesAreClampedToTheirLinesAndStoredBack) {
@@ -126,7 +125,7 @@ TEST(SidePanel, TextBoxTopLinesAreClampedToTheirLinesAndStoredBack) {
     p.ui.equipment_text_top_line = 0;
     p.ui.equipment_text_drag = true;
     picture = p.Draw();
-    EXPECT_EQ(PixelOf(picture, 516, 205), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 516, 205), kWorldBackgroundArgb);
     EXPECT_EQ(PixelOf(picture, 516, 205 + 36), kBlackArgb);
     EXPECT_EQ(PixelOf(picture, 660, 218), Flat(9));
 
@@ -138,14 +137,14 @@ TEST(SidePanel, TextBoxTopLinesAreClampedToTheirLinesAndStoredBack) {
     picture = p.Draw();
     EXPECT_EQ(p.ui.status_text_top_line, 0u);
     EXPECT_EQ(PixelOf(picture, 516, 51), kBlackArgb);
-    EXPECT_EQ(PixelOf(picture, 660, 64), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 660, 64), kWorldBackgroundArgb);
     // Ten lines: the heading, lines 1 to 6 at the top position, and the thumb; line 7 is not shown.
     p.ui.status_text = "#\n#\nb\nc\nd\ne\n#\n#\ni\nj";
     picture = p.Draw();
     EXPECT_EQ(PixelOf(picture, 516, 51), kBlackArgb);
     EXPECT_EQ(PixelOf(picture, 516, 64), kBlackArgb);           // line 1
     EXPECT_EQ(PixelOf(picture, 516, 64 + 5 * 13), kBlackArgb);  // line 6
-    EXPECT_EQ(PixelOf(picture, 516, 64 + 2 * 13), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 516, 64 + 2 * 13), kWorldBackgroundArgb);
     EXPECT_EQ(PixelOf(picture, 660, 64), Flat(8));
     p.ui.status_text_top_line = 99;
     p.Draw();
@@ -184,8 +183,8 @@ TEST(SidePanel, TheOwnEquipmentsPageShowsTheRunningDurationsUntilTheyEnd) {
     picture = p.Draw();
     EXPECT_TRUE(p.ui.spell_durations.empty());
     EXPECT_EQ(p.ui.own_equipment_text, "");
-    EXPECT_EQ(PixelOf(picture, 516, 205), kBackgroundArgb);
-    EXPECT_EQ(PixelOf(picture, 660, 218), kBackgroundArgb);  // no text box, no thumb
+    EXPECT_EQ(PixelOf(picture, 516, 205), kWorldBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 660, 218), kWorldBackgroundArgb);  // no text box, no thumb
 }
 
 // Slots 3, 5, 7, ... 41 used (20 slots), each showing the icon of its own number, on the second item page.
@@ -209,15 +208,15 @@ TEST(SidePanel, ASecondItemPageShowsTheSixteenthToTwentiethUsedSlotsWithTheirOwn
     for (int k = 0; k < 5; ++k) {
         // An 8 x 8 icon at half size: 4 x 4 at (498 + 35 + 5, 14 + 49 + 13k + 4).
         EXPECT_EQ(PixelOf(picture, 538, 67 + 13 * k), IconColour(33 + 2 * k)) << k;
-        EXPECT_EQ(PixelOf(picture, 537, 67 + 13 * k), kBackgroundArgb) << k;
+        EXPECT_EQ(PixelOf(picture, 537, 67 + 13 * k), kWorldBackgroundArgb) << k;
     }
-    EXPECT_EQ(PixelOf(picture, 538, 67 + 13 * 5), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 538, 67 + 13 * 5), kWorldBackgroundArgb);
 
     // The grid view: 15 cells of 3 columns, the first cell's 8 x 8 icon centred on (544, 80).
     p.ui.item_icon_view = true;
     picture = p.Draw();
     EXPECT_EQ(PixelOf(picture, 540, 76), IconColour(33));
-    EXPECT_EQ(PixelOf(picture, 539, 76), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 539, 76), kWorldBackgroundArgb);
     EXPECT_EQ(PixelOf(picture, 540 + 45, 76), IconColour(35));
     EXPECT_EQ(PixelOf(picture, 540, 76 + 41), IconColour(39));
 
@@ -230,8 +229,8 @@ TEST(SidePanel, ASecondItemPageShowsTheSixteenthToTwentiethUsedSlotsWithTheirOwn
     picture = letters.Draw();
     const std::uint32_t letter = Argb(110, 120, 255);
     EXPECT_EQ(PixelOf(picture, 548, 62 + 13), letter);
-    EXPECT_EQ(PixelOf(picture, 548, 62), kBackgroundArgb);
-    EXPECT_EQ(PixelOf(picture, 548, 62 + 26), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 548, 62), kWorldBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 548, 62 + 26), kWorldBackgroundArgb);
 }
 
 TEST(SidePanel, EquipmentLooksNameTheirIconsFromTheTopQuarterOfTheLookRange) {
@@ -244,15 +243,15 @@ TEST(SidePanel, EquipmentLooksNameTheirIconsFromTheTopQuarterOfTheLookRange) {
     // Entry 0: 10 x 6 centred on (594, 134).
     EXPECT_EQ(PixelOf(picture, 589, 131), IconColour(0x48B));
     EXPECT_EQ(PixelOf(picture, 598, 136), IconColour(0x48B));
-    EXPECT_EQ(PixelOf(picture, 588, 131), kBackgroundArgb);
-    EXPECT_EQ(PixelOf(picture, 599, 136), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 588, 131), kWorldBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 599, 136), kWorldBackgroundArgb);
     // Entries 3 and 4: 2 x 2, centred horizontally on x 532, their tops at 130 and 163.
     EXPECT_EQ(PixelOf(picture, 531, 130), IconColour(1));
-    EXPECT_EQ(PixelOf(picture, 531, 129), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 531, 129), kWorldBackgroundArgb);
     EXPECT_EQ(PixelOf(picture, 532, 164), IconColour(2));
     // Entry 1 (look 0: icon 0x4000) and entry 2 (none: icon 0x3FFF) lie beyond the bank: nothing at (620, 190).
-    EXPECT_EQ(PixelOf(picture, 620, 190), kBackgroundArgb);
-    EXPECT_EQ(PixelOf(picture, 569, 190), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 620, 190), kWorldBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 569, 190), kWorldBackgroundArgb);
 
     // The icon texture is back to linear scaling after its nearest-pixel copy.
     IconPlacement placement;
@@ -264,7 +263,7 @@ TEST(SidePanel, EquipmentLooksNameTheirIconsFromTheTopQuarterOfTheLookRange) {
 
     // While the HD presentation draws the icons the logical frame leaves them out.
     p.ui.side_panel_icons_hd = true;
-    EXPECT_EQ(PixelOf(p.Draw(), 589, 131), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(p.Draw(), 589, 131), kWorldBackgroundArgb);
 }
 
 TEST(SidePanelHd, TheGateMovesTheIconsIntoTheLogicalFrameWhenAnythingCanCoverThePanel) {
@@ -303,11 +302,11 @@ TEST(SidePanelHd, TheGateMovesTheIconsIntoTheLogicalFrameWhenAnythingCanCoverThe
         DrawSidePanelIconsHd(p.ui, p.target.renderer, 2.0f, 0.0f, 40.0f);
         const ArgbImage picture = CapturePicture(p.target);
         // The logical cell (526, 62, 36, 36), or the same cell at scale 2 and offset (0, 40): (1052, 164, 72, 72).
-        EXPECT_EQ(PixelOf(picture, 526, 62), c.hd ? kBackgroundArgb : IconColour(1)) << c.what;
-        EXPECT_EQ(PixelOf(picture, 1052, 164), c.hd ? IconColour(1) : kBackgroundArgb) << c.what;
-        EXPECT_EQ(PixelOf(picture, 1123, 235), c.hd ? IconColour(1) : kBackgroundArgb) << c.what;
-        EXPECT_EQ(PixelOf(picture, 1124, 235), kBackgroundArgb) << c.what;
-        EXPECT_EQ(PixelOf(picture, 1051, 164), kBackgroundArgb) << c.what;
+        EXPECT_EQ(PixelOf(picture, 526, 62), c.hd ? kWorldBackgroundArgb : IconColour(1)) << c.what;
+        EXPECT_EQ(PixelOf(picture, 1052, 164), c.hd ? IconColour(1) : kWorldBackgroundArgb) << c.what;
+        EXPECT_EQ(PixelOf(picture, 1123, 235), c.hd ? IconColour(1) : kWorldBackgroundArgb) << c.what;
+        EXPECT_EQ(PixelOf(picture, 1124, 235), kWorldBackgroundArgb) << c.what;
+        EXPECT_EQ(PixelOf(picture, 1051, 164), kWorldBackgroundArgb) << c.what;
     }
 }
 
@@ -340,20 +339,20 @@ TEST(SidePanelHd, LegendSymbolsAreDrawnAtWindowScaleOnlyWhileTheirFlagIsSet) {
     p.Clear();
     DrawLegendSymbolsHd(p.ui, p.target.renderer, 2.0f, 0.0f, 0.0f);
     // The logical symbol sits centred in (516, 52, 16, 12): at (521, 56); at scale 2 from (1042, 112).
-    EXPECT_EQ(PixelOf(CapturePicture(p.target), 1042, 112), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(CapturePicture(p.target), 1042, 112), kWorldBackgroundArgb);
     p.ui.legend_symbols_hd = true;
     DrawLegendSymbolsHd(p.ui, p.target.renderer, 2.0f, 0.0f, 0.0f);
     ArgbImage picture = CapturePicture(p.target);
     EXPECT_EQ(PixelOf(picture, 1042, 112), KitColour(0, 70));
     EXPECT_EQ(PixelOf(picture, 1053, 119), KitColour(0, 70));
-    EXPECT_EQ(PixelOf(picture, 1041, 112), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 1041, 112), kWorldBackgroundArgb);
 
     // The logical frame draws the same symbol at its own size.
     picture = p.Draw();
     EXPECT_EQ(PixelOf(picture, 521, 56), KitColour(0, 70));
     EXPECT_EQ(PixelOf(picture, 526, 59), KitColour(0, 70));
-    EXPECT_EQ(PixelOf(picture, 520, 56), kBackgroundArgb);
-    EXPECT_EQ(PixelOf(picture, 527, 59), kBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 520, 56), kWorldBackgroundArgb);
+    EXPECT_EQ(PixelOf(picture, 527, 59), kWorldBackgroundArgb);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ SDL_Event Text(const char* text) {
     return event;
 }
 
-SDL_Event Button(Uint32 type, Uint8 button = SDL_BUTTON_LEFT) {
+SDL_Event ButtonEvent(Uint32 type, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event event{};
     event.type = type;
     event.button.button = button;
@@ -53,7 +53,7 @@ struct LoginInput : ::testing::Test {
     LoginOutcome Send(const SDL_Event& event, SDL_Point point = {0, 0}) {
         return HandleLoginScreenEvent(login, drag, *ui, event, point);
     }
-    LoginOutcome Press(std::int32_t x, std::int32_t y) { return Send(Button(SDL_MOUSEBUTTONDOWN), {x, y}); }
+    LoginOutcome Press(std::int32_t x, std::int32_t y) { return Send(ButtonEvent(SDL_MOUSEBUTTONDOWN), {x, y}); }
     LoginOutcome Type(const char* text) { return Send(Text(text)); }
 };
 
@@ -243,7 +243,7 @@ TEST_F(LoginInput, EachPageHitsItsRegionsWithBothEndsInside) {
     EXPECT_FALSE(SDL_IsTextInputActive());
     // Other buttons are not presses.
     Show(kLoginPageMenu);
-    EXPECT_EQ(Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), {560, 300}).request, LoginRequest::None);
+    EXPECT_EQ(Send(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), {560, 300}).request, LoginRequest::None);
     // Nothing while no page shows.
     Show(kLoginPageNone);
     EXPECT_EQ(Send(Key(SDLK_ESCAPE)).request, LoginRequest::None);
@@ -373,7 +373,7 @@ TEST_F(LoginInput, TheMessageBoxTakesEveryPressAndIsDraggedOnlyWithinTheScreen) 
     Send(Motion(), {300, 200});
     EXPECT_EQ(login.message_x, 290);
     EXPECT_EQ(login.message_y, 179);
-    Send(Button(SDL_MOUSEBUTTONUP), {300, 200});
+    Send(ButtonEvent(SDL_MOUSEBUTTONUP), {300, 200});
     EXPECT_FALSE(drag.active);
     Send(Motion(), {0, 0});
     EXPECT_EQ(login.message_x, 290);

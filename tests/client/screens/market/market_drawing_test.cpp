@@ -8,13 +8,14 @@
 #include "client/screens/market/market_drawing.h"
 #include "common/utf8.h"
 #include "tests/client/render/text_engine_fixture.h"
+#include "tests/client/screens/ui_scene_fixture.h"
 #include "tests/support/render_kit.h"
 
 namespace {
 
 constexpr SDL_Color kBackground{0, 0, 0, 255};
 
-std::uint32_t Argb(std::uint32_t market_colour) {
+std::uint32_t OpaqueRedLow(std::uint32_t market_colour) {
     return 0xFF000000u | (market_colour & 0xFF) << 16 | (market_colour & 0xFF00) | (market_colour >> 16 & 0xFF);
 }
 
@@ -26,10 +27,6 @@ struct Target {
     }
     ArgbImage Capture() const { return CapturePicture(target); }
 };
-
-std::uint32_t At(const ArgbImage& picture, int x, int y) {
-    return picture.pixels[static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)];
-}
 
 TEST(FormatThousands, GroupsOfThreeFromTheRight) {
     const struct {
@@ -100,23 +97,23 @@ TEST(LiveMarketButton, RowsAreInsetToRoundTheCorners) {
     const SDL_Rect rect{100, 100, 60, 22};
     DrawLiveMarketButton(panel, engine.ui, t.target.renderer, rect, "", false, 7, MarketColour(229, 190, 109));
     const ArgbImage picture = t.Capture();
-    const std::uint32_t edge = Argb(MarketColour(65, 90, 120));
+    const std::uint32_t edge = OpaqueRedLow(MarketColour(65, 90, 120));
     for (std::int32_t row = 0; row < 22; ++row) {
         const std::int32_t inset = expected[row];
         const std::int32_t y = rect.y + row;
-        EXPECT_EQ(At(picture, rect.x + inset, y), edge) << row;
-        EXPECT_EQ(At(picture, rect.x + rect.w - 1 - inset, y), edge) << row;
+        EXPECT_EQ(PixelOf(picture, rect.x + inset, y), edge) << row;
+        EXPECT_EQ(PixelOf(picture, rect.x + rect.w - 1 - inset, y), edge) << row;
         if (inset > 0) {
-            EXPECT_NE(At(picture, rect.x + inset - 1, y), edge) << row;
-            EXPECT_NE(At(picture, rect.x + rect.w - inset, y), edge) << row;
+            EXPECT_NE(PixelOf(picture, rect.x + inset - 1, y), edge) << row;
+            EXPECT_NE(PixelOf(picture, rect.x + rect.w - inset, y), edge) << row;
         }
     }
     // The shadow shows two rows below the bottom edge, within the last row's inset.
-    EXPECT_EQ(At(picture, rect.x + 10, rect.y + 23), Argb(MarketColour(3, 8, 15)));
-    EXPECT_EQ(At(picture, rect.x + 10, rect.y + 24), 0xFF000000u);
+    EXPECT_EQ(PixelOf(picture, rect.x + 10, rect.y + 23), OpaqueRedLow(MarketColour(3, 8, 15)));
+    EXPECT_EQ(PixelOf(picture, rect.x + 10, rect.y + 24), 0xFF000000u);
     // Row 1 carries the inner light, row 20 the dark line.
-    EXPECT_EQ(At(picture, rect.x + 10, rect.y + 1), Argb(MarketColour(112, 141, 174)));
-    EXPECT_EQ(At(picture, rect.x + 10, rect.y + 20), Argb(MarketColour(7, 15, 27)));
+    EXPECT_EQ(PixelOf(picture, rect.x + 10, rect.y + 1), OpaqueRedLow(MarketColour(112, 141, 174)));
+    EXPECT_EQ(PixelOf(picture, rect.x + 10, rect.y + 20), OpaqueRedLow(MarketColour(7, 15, 27)));
 }
 
 TEST(LiveMarketButton, LooksFollowTheMouseAndTheHeldButton) {
@@ -147,9 +144,9 @@ TEST(LiveMarketButton, LooksFollowTheMouseAndTheHeldButton) {
         panel.buttonHeld = c.held;
         DrawLiveMarketButton(panel, engine.ui, t.target.renderer, rect, "Beli", c.selected, 7, accent);
         const ArgbImage picture = t.Capture();
-        EXPECT_EQ(At(picture, 130, 100), Argb(c.edge)) << c.look;
-        EXPECT_EQ(At(picture, 100, 110), Argb(c.edge)) << c.look;
-        EXPECT_EQ(At(picture, 130, 102), Argb(c.body)) << c.look;
+        EXPECT_EQ(PixelOf(picture, 130, 100), OpaqueRedLow(c.edge)) << c.look;
+        EXPECT_EQ(PixelOf(picture, 100, 110), OpaqueRedLow(c.edge)) << c.look;
+        EXPECT_EQ(PixelOf(picture, 130, 102), OpaqueRedLow(c.body)) << c.look;
         ASSERT_EQ(engine.ui.glyph_cache.queued_texts.size(), 1u);
         EXPECT_EQ(engine.ui.glyph_cache.queued_texts[0].y, c.label_y) << c.look;
         EXPECT_EQ(engine.ui.glyph_cache.queued_texts[0].colour, c.selected ? accent : MarketColour(216, 220, 218))
@@ -174,21 +171,21 @@ TEST(CurrencyIcon, GoldCoinAndCashDiamondPixelByPixel) {
                 std::uint32_t want = 0xFF000000u;
                 switch (map[y][x]) {
                     case 'o':
-                        want = Argb(outer);
+                        want = OpaqueRedLow(outer);
                         break;
                     case 'U':
-                        want = Argb(upper);
+                        want = OpaqueRedLow(upper);
                         break;
                     case 'L':
-                        want = Argb(lower);
+                        want = OpaqueRedLow(lower);
                         break;
                     case 'H':
-                        want = Argb(light);
+                        want = OpaqueRedLow(light);
                         break;
                     default:
                         break;
                 }
-                EXPECT_EQ(At(picture, left + static_cast<int>(x), 10 + static_cast<int>(y)), want)
+                EXPECT_EQ(PixelOf(picture, left + static_cast<int>(x), 10 + static_cast<int>(y)), want)
                     << (left == 10 ? "gold" : "cash") << " at " << x << "," << y;
             }
         }
@@ -197,8 +194,8 @@ TEST(CurrencyIcon, GoldCoinAndCashDiamondPixelByPixel) {
           MarketColour(255, 239, 174));
     check(cash, 30, 0, MarketColour(145, 224, 242), MarketColour(58, 146, 185), MarketColour(225, 252, 255));
     // Nothing beside either mark.
-    EXPECT_EQ(At(picture, 18, 13), 0xFF000000u);
-    EXPECT_EQ(At(picture, 39, 14), 0xFF000000u);
+    EXPECT_EQ(PixelOf(picture, 18, 13), 0xFF000000u);
+    EXPECT_EQ(PixelOf(picture, 39, 14), 0xFF000000u);
 }
 
 TEST(FillVerticalGradient, RunsFromTheTopColourToTheBottomColour) {
@@ -208,13 +205,13 @@ TEST(FillVerticalGradient, RunsFromTheTopColourToTheBottomColour) {
     FillVerticalGradient(t.target.renderer, {10, 10, 20, 10}, top, bottom);
     FillVerticalGradient(t.target.renderer, {40, 10, 20, 1}, top, bottom);  // one row: the top colour
     const ArgbImage picture = t.Capture();
-    EXPECT_EQ(At(picture, 10, 10), Argb(top));
-    EXPECT_EQ(At(picture, 29, 19), Argb(bottom));
+    EXPECT_EQ(PixelOf(picture, 10, 10), OpaqueRedLow(top));
+    EXPECT_EQ(PixelOf(picture, 29, 19), OpaqueRedLow(bottom));
     // Row 1 of 9 steps: 100 - 52 / 9, 133 - 55 / 9, 168 - 57 / 9 in integer division.
-    EXPECT_EQ(At(picture, 15, 11), Argb(MarketColour(95, 127, 162)));
-    EXPECT_EQ(At(picture, 15, 20), 0xFF000000u);
-    EXPECT_EQ(At(picture, 45, 10), Argb(top));
-    EXPECT_EQ(At(picture, 45, 11), 0xFF000000u);
+    EXPECT_EQ(PixelOf(picture, 15, 11), OpaqueRedLow(MarketColour(95, 127, 162)));
+    EXPECT_EQ(PixelOf(picture, 15, 20), 0xFF000000u);
+    EXPECT_EQ(PixelOf(picture, 45, 10), OpaqueRedLow(top));
+    EXPECT_EQ(PixelOf(picture, 45, 11), 0xFF000000u);
 }
 
 TEST(MarketInputBox, FocusedBoxShowsTheAccentAndTheCaret) {
@@ -226,10 +223,10 @@ TEST(MarketInputBox, FocusedBoxShowsTheAccentAndTheCaret) {
     DrawMarketInputBox(panel, engine.ui, t.target.renderer, {135, 155, 64, 24}, "12", true, accent);
     DrawMarketInputBox(panel, engine.ui, t.target.renderer, {235, 155, 64, 24}, "12", false, accent);
     const ArgbImage picture = t.Capture();
-    EXPECT_EQ(At(picture, 135, 165), Argb(accent));
-    EXPECT_EQ(At(picture, 235, 165), Argb(MarketColour(48, 68, 92)));
-    EXPECT_EQ(At(picture, 150, 156), Argb(MarketColour(3, 8, 16)));
-    EXPECT_EQ(At(picture, 150, 177), Argb(MarketColour(70, 91, 116)));
+    EXPECT_EQ(PixelOf(picture, 135, 165), OpaqueRedLow(accent));
+    EXPECT_EQ(PixelOf(picture, 235, 165), OpaqueRedLow(MarketColour(48, 68, 92)));
+    EXPECT_EQ(PixelOf(picture, 150, 156), OpaqueRedLow(MarketColour(3, 8, 16)));
+    EXPECT_EQ(PixelOf(picture, 150, 177), OpaqueRedLow(MarketColour(70, 91, 116)));
     const std::vector<QueuedUiText>& texts = engine.ui.glyph_cache.queued_texts;
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "12|");

@@ -71,6 +71,9 @@ inline SDL_Event ShiftO() {
     return KeyDown(SDLK_o, KMOD_LSHIFT);
 }
 
+// The server's clock in the replies the tests make.
+inline constexpr std::uint64_t kServerTime = 1792920000;
+
 // Places on the screen the scripts press.
 struct At {
     std::int32_t x;

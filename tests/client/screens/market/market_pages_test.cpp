@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::uint64_t kServerTime = 1792920000;
 constexpr SDL_Rect kWindowRect{24, 42, 452, 314};
 
 bool operator==(const SDL_Rect& a, const SDL_Rect& b) {

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::uint64_t kServerTime = 1792920000;
-
 struct MarketPictures {
     MarketWindow window;
     RenderWorld scene{704, 480};
