@@ -21,15 +21,15 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 // Opcode, sequence and payload of a built frame; an empty frame gives an empty optional-like record.
-struct Decoded {
+struct DecodedFrame {
     bool present = false;
     std::uint8_t opcode = 0;
     std::uint8_t sequence = 0;
     Bytes payload;
 };
 
-Decoded Decode(const PacketFrame& frame) {
-    Decoded decoded;
+DecodedFrame DecodeFrame(const PacketFrame& frame) {
+    DecodedFrame decoded;
     if (frame.empty()) return decoded;
     Packet packet;
     std::string error;
@@ -56,21 +56,21 @@ TEST(SocialRequests, SpellCommandsTypedIntoTheChatAreNormalised) {
 }
 
 TEST(SocialRequests, ChatLineCarriesModeNormalisedTextAndSequence) {
-    const Decoded spell = Decode(BuildChatRequest("/spell 5", 0, 0));
+    const DecodedFrame spell = DecodeFrame(BuildChatRequest("/spell 5", 0, 0));
     ASSERT_TRUE(spell.present);
     EXPECT_EQ(spell.opcode, 0x0E);
     EXPECT_EQ(spell.payload, Concat({{0, 10}, Text("/spell 5 0"), {0}}));
 
-    const Decoded shout = Decode(BuildChatRequest("halo", 1, 7));
+    const DecodedFrame shout = DecodeFrame(BuildChatRequest("halo", 1, 7));
     EXPECT_EQ(shout.sequence, 7);
     EXPECT_EQ(shout.payload, Concat({{1, 4}, Text("halo"), {0}}));
 
-    EXPECT_FALSE(Decode(BuildChatRequest("", 0, 0)).present);
-    EXPECT_TRUE(Decode(BuildChatRequest(std::string(100, 'a'), 0, 0)).present);
-    EXPECT_FALSE(Decode(BuildChatRequest(std::string(101, 'a'), 0, 0)).present);
+    EXPECT_FALSE(DecodeFrame(BuildChatRequest("", 0, 0)).present);
+    EXPECT_TRUE(DecodeFrame(BuildChatRequest(std::string(100, 'a'), 0, 0)).present);
+    EXPECT_FALSE(DecodeFrame(BuildChatRequest(std::string(101, 'a'), 0, 0)).present);
     // The builder measures what it sends, the sender what was typed.
     const std::string padded_spell = "/spell" + std::string(101, ' ') + "5";
-    EXPECT_EQ(Decode(BuildChatRequest(padded_spell, 0, 0)).payload[1], 10);
+    EXPECT_EQ(DecodeFrame(BuildChatRequest(padded_spell, 0, 0)).payload[1], 10);
     Wire wire;
     EXPECT_FALSE(SendChat(*wire.connection, padded_spell, 0));
     EXPECT_TRUE(wire.Take().empty());
@@ -98,39 +98,40 @@ TEST(SocialRequests, BuildersGiveTheirTablesBytes) {
         {"F4 menu", BuildF4MenuRequest(), 0x1B, {7}},
     };
     for (const Case& c : cases) {
-        const Decoded decoded = Decode(c.frame);
+        const DecodedFrame decoded = DecodeFrame(c.frame);
         EXPECT_TRUE(decoded.present) << c.name;
         EXPECT_EQ(decoded.opcode, c.opcode) << c.name;
         EXPECT_EQ(decoded.payload, c.payload) << c.name;
     }
-    EXPECT_FALSE(Decode(BuildEmoteRequest(16)).present);
-    EXPECT_FALSE(Decode(BuildEmoteRequest(-1)).present);
-    EXPECT_FALSE(Decode(BuildGroupInviteRequest("")).present);
-    EXPECT_FALSE(Decode(BuildGroupInviteRequest(std::string(256, 'g'))).present);
+    EXPECT_FALSE(DecodeFrame(BuildEmoteRequest(16)).present);
+    EXPECT_FALSE(DecodeFrame(BuildEmoteRequest(-1)).present);
+    EXPECT_FALSE(DecodeFrame(BuildGroupInviteRequest("")).present);
+    EXPECT_FALSE(DecodeFrame(BuildGroupInviteRequest(std::string(256, 'g'))).present);
 }
 
 TEST(SocialRequests, CutsNeverSplitACharacter) {
     // "é" is two bytes.
     std::string name;
     for (int i = 0; i < 9; ++i) name += "\xC3\xA9";
-    const Decoded ignore = Decode(BuildIgnoreListRequest(true, "a" + name));  // 16 bytes end inside the eighth
+    const DecodedFrame ignore =
+        DecodeFrame(BuildIgnoreListRequest(true, "a" + name));  // 16 bytes end inside the eighth
     EXPECT_EQ(ignore.payload[1], 15);
-    const Decoded profile = Decode(BuildProfileRequest(std::string(253, 'a') + "\xC3\xA9"));
+    const DecodedFrame profile = DecodeFrame(BuildProfileRequest(std::string(253, 'a') + "\xC3\xA9"));
     EXPECT_EQ(profile.payload[2], 253);
     std::array<std::string, kFriendRequestCount> friends{};
     friends[0] = name;  // 15 bytes end inside the eighth
-    const Decoded list = Decode(BuildFriendListRequest(friends));
+    const DecodedFrame list = DecodeFrame(BuildFriendListRequest(friends));
     EXPECT_EQ(list.payload.size(), 1u + 14u + 1u);
 }
 
 TEST(SocialRequests, FriendListSendsOnlyFilledNames) {
     std::array<std::string, kFriendRequestCount> names{};
-    EXPECT_TRUE(Decode(BuildFriendListRequest(names)).payload.empty());
-    EXPECT_TRUE(Decode(BuildFriendListRequest(names)).present);
+    EXPECT_TRUE(DecodeFrame(BuildFriendListRequest(names)).payload.empty());
+    EXPECT_TRUE(DecodeFrame(BuildFriendListRequest(names)).present);
     names[2] = "abc";
-    EXPECT_EQ(Decode(BuildFriendListRequest(names)).payload, Concat({{0x0C}, Text("abc"), {0x00}}));
+    EXPECT_EQ(DecodeFrame(BuildFriendListRequest(names)).payload, Concat({{0x0C}, Text("abc"), {0x00}}));
     names[0] = "0123456789abcdefg";
-    EXPECT_EQ(Decode(BuildFriendListRequest(names)).payload,
+    EXPECT_EQ(DecodeFrame(BuildFriendListRequest(names)).payload,
               Concat({{0x0C}, Text("0123456789abcde"), {0x00, 0x0C}, Text("abc"), {0x00}}));
 }
 

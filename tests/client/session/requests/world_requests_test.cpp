@@ -8,7 +8,7 @@
 
 namespace {
 
-Packet Decode(const PacketFrame& frame) {
+Packet ParseFrame(const PacketFrame& frame) {
     Packet packet;
     std::string error;
     EXPECT_TRUE(ParsePacketFrame(frame, packet, error)) << error;
@@ -58,12 +58,12 @@ TEST(WorldRequests, EveryBuilderGivesItsBytes) {
     for (const Case& c : cases) {
         ASSERT_FALSE(c.frame.empty()) << c.name;
         EXPECT_EQ(c.frame[4], 0) << c.name;  // sequence byte
-        const Packet packet = Decode(c.frame);
+        const Packet packet = ParseFrame(c.frame);
         EXPECT_EQ(packet.opcode, c.opcode) << c.name;
         EXPECT_EQ(packet.payload, c.payload) << c.name;
     }
 
-    const Packet long_text = Decode(BuildCastSpellRequest(1, 1, 0, std::string(100, 'q'), 0, 0));
+    const Packet long_text = ParseFrame(BuildCastSpellRequest(1, 1, 0, std::string(100, 'q'), 0, 0));
     EXPECT_EQ(long_text.payload.size(), 1u + 63 + 1);
     EXPECT_EQ(long_text.payload.back(), 0);
     EXPECT_TRUE(BuildCastSpellRequest(0, 1, 0, "", 0, 0).empty());
