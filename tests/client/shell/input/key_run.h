@@ -21,8 +21,6 @@ constexpr std::uint16_t kShift = KMOD_LSHIFT;
 constexpr std::uint16_t kCtrl = KMOD_LCTRL;
 constexpr std::uint16_t kAlt = KMOD_LALT;
 
-constexpr std::uint32_t kOwn = 8192;
-
 // A client run on the game screen: the own character at (32, 32) of a 64 by 64 map, a character beside it and an
 // NPC creature below it; items in slots a (1), b (2) and Z (52); a clock the test moves.
 struct KeyRun : ::testing::Test {

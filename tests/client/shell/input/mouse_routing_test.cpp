@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr std::uint32_t kOwn = 8192;
 constexpr SDL_Rect kWolfBox{200, 150, 40, 60};
 
 // A game screen with items in slots 1, 2 and 52, the own character at (32, 32) of a 64 by 64 map, a character

@@ -367,8 +367,6 @@ TEST(RequestSenders, ItemUseSendsForAHeldItemAndTellsWhenItCannot) {
     }
 }
 
-constexpr std::uint32_t kOwn = 8192;
-
 // The own character at (32, 32) of a 64 by 64 map, a character beside it and an NPC creature below it.
 struct TargetRun {
     WorldView view;

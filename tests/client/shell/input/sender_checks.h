@@ -2,8 +2,10 @@
 // decoded as the server reads it, and a connection in each state a sender must tell apart.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/data/maps/map_grid.h"
 #include "client/session/connection/packet_frame.h"
@@ -17,6 +19,13 @@ inline std::string Notices(const UiState& ui) {
     std::string all;
     for (const std::string& line : ui.notice_log) all += (all.empty() ? "" : " ") + line;
     return all;
+}
+
+// The opcodes of the packets sent, in order.
+inline std::vector<std::uint8_t> Opcodes(const std::vector<RecordedPacket>& packets) {
+    std::vector<std::uint8_t> opcodes;
+    for (const RecordedPacket& packet : packets) opcodes.push_back(packet.opcode);
+    return opcodes;
 }
 
 inline RecordedPacket Decode(const PacketFrame& frame) {
@@ -36,6 +45,9 @@ inline std::unique_ptr<Wire> MakeWire(Link link) {
     if (link == Link::SendFails) wire->FillClientPipe();
     return wire;
 }
+
+// The own character's id.
+inline constexpr std::uint32_t kOwn = 8192;
 
 // The targets the targeting tests aim at: a player beside the own character and a wolf two cells below it.
 inline constexpr std::uint32_t kFriend = 12545;

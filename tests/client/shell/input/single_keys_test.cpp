@@ -30,12 +30,6 @@ const RecordedPacket kGroupToggle{0x1B, {2}};
 const RecordedPacket kShoutToggle{0x1B, {3}};
 const RecordedPacket kExchangeToggle{0x1B, {8}};
 
-std::vector<std::uint8_t> Opcodes(const std::vector<RecordedPacket>& packets) {
-    std::vector<std::uint8_t> opcodes;
-    for (const RecordedPacket& packet : packets) opcodes.push_back(packet.opcode);
-    return opcodes;
-}
-
 TEST_F(KeyRun, EachCommandKeySendsItsRequestOrSaysWhyNot) {
     const struct {
         Keys key;

@@ -11,18 +11,13 @@
 #include "client/session/walking/remote_movement.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/session/world_fixture.h"
+#include "tests/client/shell/input/sender_checks.h"
 
 namespace {
 
 void FinishStep(TestWorld& t) {
     AdvanceWorld(t.world, static_cast<float>(GetLocalStepMs(t.world)) / 1000.0f);
     ASSERT_FALSE(IsLocalStepRunning(t.world));
-}
-
-std::vector<std::uint8_t> Opcodes(const std::vector<RecordedPacket>& packets) {
-    std::vector<std::uint8_t> opcodes;
-    for (const RecordedPacket& packet : packets) opcodes.push_back(packet.opcode);
-    return opcodes;
 }
 
 TEST(WalkInput, TheTurnGoesOutFirstAndTheNinthUnconfirmedStepWaits) {

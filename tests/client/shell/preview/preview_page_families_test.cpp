@@ -17,12 +17,12 @@
 
 namespace {
 
-struct PageRun : TestSession {
+struct PageSession : TestSession {
     UiState ui;
     EffectPlayer effects;
     CommandLineOptions options;
 
-    PageRun() {
+    PageSession() {
         InitUiState(ui);
         InitEffectPlayer(effects);
         SetSessionUi(session, &ui);
@@ -181,7 +181,7 @@ TEST(PreviewPageFamilies, EveryPageOfTheFamiliesSetsUp) {
         "maildeleteconfirm",
     };
     for (const char* name : pages) {
-        PageRun t;
+        PageSession t;
         EXPECT_TRUE(t.SetUp(name)) << name << ": " << t.error;
         EXPECT_TRUE(t.error.empty()) << name << ": " << t.error;
     }
@@ -189,14 +189,14 @@ TEST(PreviewPageFamilies, EveryPageOfTheFamiliesSetsUp) {
 
 TEST(PreviewPageFamilies, NumbersAndLettersInNamesChooseSlotsIconsAndTotems) {
     {
-        PageRun t;
+        PageSession t;
         ASSERT_TRUE(t.SetUp("item-icons-65535"));
         EXPECT_EQ(t.ui.inventory[0].name, "Icon 65509");
         EXPECT_EQ(t.ui.inventory[25].name, "Icon 65534");
         EXPECT_FALSE(t.ui.inventory[26].used);
     }
     {
-        PageRun t;
+        PageSession t;
         ASSERT_TRUE(t.SetUp("item-icons-0"));
         EXPECT_EQ(t.ui.inventory[0].icon, 0);
         EXPECT_EQ(t.ui.inventory[25].icon, 25);
@@ -206,27 +206,27 @@ TEST(PreviewPageFamilies, NumbersAndLettersInNamesChooseSlotsIconsAndTotems) {
         std::uint8_t totem;
     } totems[] = {{"totem-9", 4}, {"totem-x", 0}, {"totem-2", 2}, {"totem-258", 2}};
     for (const auto& c : totems) {
-        PageRun t;
+        PageSession t;
         ASSERT_TRUE(t.SetUp(c.page));
         EXPECT_EQ(GetTotem(t.ui), c.totem) << c.page;
         EXPECT_EQ(GetNation(t.ui), 2) << c.page;
     }
     {
-        PageRun t;
+        PageSession t;
         ASSERT_TRUE(t.SetUp("spellprefix-Z"));
         EXPECT_EQ(t.ui.spells[51].kind, 1);
         EXPECT_EQ(t.ui.spells[51].name, "Prefix regression");
         EXPECT_EQ(t.ui.spells[51].prompt, "Spell Z?");
-        PageRun other;
+        PageSession other;
         ASSERT_TRUE(other.SetUp("spellprefix-1"));
         for (const SpellSlot& slot : other.ui.spells) EXPECT_FALSE(slot.used);
     }
     {
-        PageRun t;
+        PageSession t;
         ASSERT_TRUE(t.SetUp("command-preview-w"));
         EXPECT_TRUE(t.ui.item_prompt_open);
         EXPECT_EQ(t.ui.item_prompt_template, "Kenakan senjata apa? [%s -?] ");
-        PageRun use;
+        PageSession use;
         ASSERT_TRUE(use.SetUp("command-preview-q"));
         EXPECT_EQ(use.ui.item_prompt_template, GetItemCommandPrompt(0x1C, false));
     }
@@ -248,7 +248,7 @@ TEST(PreviewPageFamilies, TheBankListComputesItsRowsAndTitle) {
         {"bank-preview-250", "Bank Classic - total 250\nDaftar 1-250", 250, "Bank Item 1", 0},
     };
     for (const auto& c : cases) {
-        PageRun t;
+        PageSession t;
         ASSERT_TRUE(t.SetUp(c.page));
         EXPECT_EQ(t.ui.npc_dialog_text, c.title) << c.page;
         ASSERT_EQ(t.ui.merchant_rows.size(), c.rows) << c.page;
@@ -263,45 +263,45 @@ TEST(PreviewPageFamilies, DialogPagesFillTheirListsAndInputs) {
         std::size_t rows;
     } lists[] = {{"scriptmenu", 14}, {"salon-new", 7}, {"scriptbuy", 12}, {"scriptsell", 14}};
     for (const auto& c : lists) {
-        PageRun t;
+        PageSession t;
         ASSERT_TRUE(t.SetUp(c.page));
         EXPECT_EQ(t.ui.npc_menu_rows.size(), c.rows) << c.page;
     }
-    PageRun users;
+    PageSession users;
     ASSERT_TRUE(users.SetUp("userlistdemo"));
     ASSERT_EQ(users.ui.user_list.size(), 58u);
     EXPECT_EQ(users.ui.user_list.front().name, "Tavri");
     EXPECT_EQ(users.ui.user_list[54].name, "Z");
 
-    PageRun exchange;
+    PageSession exchange;
     ASSERT_TRUE(exchange.SetUp("exchangeamount"));
     EXPECT_EQ(exchange.ui.exchange_amount_slot, 1);
     EXPECT_EQ(exchange.ui.exchange_amount_text, "10");
 
-    PageRun map;
+    PageSession map;
     ASSERT_TRUE(map.SetUp("worldmap"));
     EXPECT_EQ(map.ui.world_map_destinations.size(), 7u);
 }
 
 TEST(PreviewPageFamilies, BoardAndMailPagesKeepTheirListsNoticesAndSelections) {
-    PageRun boards;
+    PageSession boards;
     ASSERT_TRUE(boards.SetUp("bulletindemo"));
     EXPECT_EQ(boards.ui.board_rows.size(), 17u);
     EXPECT_EQ(boards.ui.board_selected_row, 2u);
 
-    PageRun deleted;
+    PageSession deleted;
     ASSERT_TRUE(deleted.SetUp("maildeleted"));
     EXPECT_EQ(deleted.ui.board_rows.size(), 16u);
     EXPECT_EQ(deleted.ui.board_notice_text, "The message has been deleted.");
 
-    PageRun read;
+    PageSession read;
     ASSERT_TRUE(read.SetUp("mailread-selection"));
     EXPECT_EQ(read.ui.post_author, "Admin");
     EXPECT_NE(read.ui.post_selection_start, read.ui.post_selection_end);
 }
 
 TEST(PreviewPageFamilies, EditorPagesOpenTheEditorWithTheirTextsAndSelection) {
-    PageRun mail;
+    PageSession mail;
     ASSERT_TRUE(mail.SetUp("mailcompose-selection"));
     EXPECT_EQ(mail.ui.dialog_kind, DialogKind::MailEditor);
     EXPECT_EQ(mail.ui.editor_recipient, "Sari");
@@ -310,13 +310,13 @@ TEST(PreviewPageFamilies, EditorPagesOpenTheEditorWithTheirTextsAndSelection) {
     EXPECT_EQ(mail.ui.editor_edit_text, "Baris pertama\nBaris kedua untuk uji seleksi teks.");
     EXPECT_NE(mail.ui.input_caret, mail.ui.input_anchor);
 
-    PageRun board;
+    PageSession board;
     ASSERT_TRUE(board.SetUp("boardcompose-newline"));
     EXPECT_EQ(board.ui.dialog_kind, DialogKind::PostEditor);
     EXPECT_EQ(board.ui.editor_title, "Judul pengumuman");
     EXPECT_EQ(board.ui.editor_edit_text, "Baris pertama");
 
-    PageRun plain;
+    PageSession plain;
     ASSERT_TRUE(plain.SetUp("boardcompose"));
     EXPECT_EQ(plain.ui.editor_focus_field, kEditorTitleField);
     EXPECT_EQ(plain.ui.editor_edit_text, "Judul pengumuman");
@@ -324,7 +324,7 @@ TEST(PreviewPageFamilies, EditorPagesOpenTheEditorWithTheirTextsAndSelection) {
 
 TEST(PreviewPageFamilies, WorldMapMoveWaitsItsFourHundredMilliseconds) {
     const auto timed = [](const char* name) {
-        PageRun t;
+        PageSession t;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(t.SetUp(name));
         return std::chrono::steady_clock::now() - start;
@@ -334,25 +334,25 @@ TEST(PreviewPageFamilies, WorldMapMoveWaitsItsFourHundredMilliseconds) {
 }
 
 TEST(PreviewPageFamilies, ChatInputsKeepTheirLimitsCaretAndSelection) {
-    PageRun limit;
+    PageSession limit;
     ASSERT_TRUE(limit.SetUp("chat-limit"));
     EXPECT_LE(limit.ui.chat_input.size(), 100u);
     EXPECT_EQ(limit.ui.chat_input.substr(0, 2), "Aa");
 
-    PageRun caret;
+    PageSession caret;
     ASSERT_TRUE(caret.SetUp("chatcaret"));
     EXPECT_EQ(caret.ui.chat_input, "Rasakan Pukulanku");
     EXPECT_EQ(caret.ui.input_caret, caret.ui.chat_input.size() - 9);
     EXPECT_EQ(caret.ui.input_anchor, caret.ui.input_caret);
 
-    PageRun selection;
+    PageSession selection;
     ASSERT_TRUE(selection.SetUp("chatselection"));
     EXPECT_EQ(selection.ui.input_anchor, selection.ui.chat_input.size());
     EXPECT_EQ(selection.ui.input_caret, selection.ui.chat_input.size() - 7);
 }
 
 TEST(PreviewPageFamilies, NamePagesPlaceMembersAndNameNpcsWithoutMarkingOptionsChanged) {
-    PageRun t;
+    PageSession t;
     ASSERT_TRUE(t.SetUp("npc-live-name"));
     const CharacterEntity* member = FindCharacter(t.world, 4352);
     ASSERT_NE(member, nullptr);
@@ -370,7 +370,7 @@ TEST(PreviewPageFamilies, NamePagesPlaceMembersAndNameNpcsWithoutMarkingOptionsC
     CustomOptionFlags changed{};
     EXPECT_FALSE(TakeChangedCustomOptions(t.ui, changed));
 
-    PageRun markers;
+    PageSession markers;
     ASSERT_TRUE(markers.SetUp("group-markers-hover-other-hd"));
     EXPECT_FALSE(IsCustomOptionOn(markers.ui, 2));
     EXPECT_EQ(GetOwnCharacterId(markers.session), 8192u);
