@@ -207,6 +207,13 @@ inline std::filesystem::path CopyBuildProgram(const std::filesystem::path& progr
     return copy;
 }
 
+// How many times `part` occurs in `text` (occurrences may overlap).
+inline std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 // Output with the CR LF line ends of a Windows program as plain LF, so that one expected text serves both systems.
 inline std::string WithLfLineEnds(std::string text) {
     std::size_t kept = 0;

@@ -11,8 +11,12 @@
 #include <thread>
 
 #include "platform/spawn.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
+
+// The script of the world the demo plays.
+inline const std::filesystem::path kWorldScript = CheckoutFolder() / "tools/test-server/world.script";
 
 struct TestServerProgram {
     platform::StartedProcess process;

@@ -18,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kWorldScript = CheckoutFolder() / "tools/test-server/world.script";
-
-std::size_t CountOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 struct Picture {
     int width = 0;
     int height = 0;

@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kWorldScript = CheckoutFolder() / "tools/test-server/world.script";
-
-std::size_t CountOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 // The one trace file of the run, named with the client's process id.
 std::string ReadTrace(const fs::path& folder) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {

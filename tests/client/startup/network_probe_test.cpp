@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kWorldScript = CheckoutFolder() / "tools/test-server/world.script";
-
 Arguments Probe(std::uint16_t port, const std::string& user = "ana") {
     return {"--network-probe", "--server", "127.0.0.1",  "--port",  std::to_string(port),
             "--username",      user,       "--password", "rahasia1"};

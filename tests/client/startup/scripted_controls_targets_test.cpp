@@ -12,7 +12,7 @@
 
 namespace {
 
-struct PageCase {
+struct TargetPage {
     std::string_view group;
     const char* page;
     const char* options;
@@ -21,7 +21,7 @@ struct PageCase {
 };
 
 // Target n is 0x3100 + n, the own character 0x2000.
-const PageCase kPages[] = {
+const TargetPage kTargetPages[] = {
     // Nine Right presses: the nearest target first, then once round all eight and back to it.
     {"cycle", "controls-row-wrap", "", {"CONTROLS OK: controls-row-wrap casts=1 slot=1 target=3101 "}, 0},
     {"cycle", "controls-left-row", "", {"CONTROLS OK: controls-left-row casts=1 slot=1 target=3103 "}, 0},
@@ -122,16 +122,10 @@ const PageCase kPages[] = {
      0},
 };
 
-std::size_t CountOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 void RunGroup(std::string_view group) {
     StagedInstall install;
     const std::string settings = platform::PathText(install.Scratch("graphics.ini"));
-    for (const PageCase& c : kPages) {
+    for (const TargetPage& c : kTargetPages) {
         if (c.group != group) continue;
         const std::string bmp = platform::PathText(install.Scratch(std::string(c.page) + ".bmp"));
         const ProgramRun run = install.Run(

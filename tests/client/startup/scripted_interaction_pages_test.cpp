@@ -12,14 +12,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct PageCase {
+struct InteractionPage {
     const char* page;
     const char* line;  // the whole result line
     int code;
 };
 
 // The lines of the output that start with the family's text.
-std::vector<std::string> ResultLines(const std::string& output) {
+std::vector<std::string> InteractionLines(const std::string& output) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < output.size()) {
@@ -32,15 +32,15 @@ std::vector<std::string> ResultLines(const std::string& output) {
     return lines;
 }
 
-void ExpectPages(const std::vector<PageCase>& cases) {
+void ExpectPages(const std::vector<InteractionPage>& cases) {
     StagedInstall install;
     const fs::path graphics = install.TempRoot() / "graphics.ini";
-    for (const PageCase& c : cases) {
+    for (const InteractionPage& c : cases) {
         const fs::path bmp = install.Scratch(std::string(c.page) + ".bmp");
         const ProgramRun run = install.Run({"--full-ui-demo", "--ui-page", c.page, "--graphics-settings-file",
                                             platform::PathText(graphics), "--capture", platform::PathText(bmp)});
         EXPECT_EQ(run.code, c.code) << c.page << "\n" << run.output;
-        EXPECT_EQ(ResultLines(run.output), std::vector<std::string>{c.line}) << c.page << "\n" << run.output;
+        EXPECT_EQ(InteractionLines(run.output), std::vector<std::string>{c.line}) << c.page << "\n" << run.output;
         EXPECT_TRUE(fs::exists(bmp)) << c.page;
     }
 }

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The lines a check prints: "... OK", "... OK: ...", "... FAILED..."; the capture's own line is not one of them.
-std::vector<std::string> ResultLines(const std::string& output) {
+std::vector<std::string> CheckLines(const std::string& output) {
     std::vector<std::string> lines;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);) {
@@ -60,16 +60,16 @@ double MeanBrightness(const fs::path& bmp, const SDL_Rect& area) {
     return count == 0 ? -1.0 : sum / (3.0 * static_cast<double>(count));
 }
 
-struct PageCase {
+struct MarketPage {
     const char* page;
     bool capture;
     const char* options = "";
 };
 
-void ExpectQuietRuns(const StagedInstall& install, const std::vector<PageCase>& cases) {
+void ExpectQuietRuns(const StagedInstall& install, const std::vector<MarketPage>& cases) {
     const Arguments settings = {"--graphics-settings-file", platform::PathText(install.TempRoot() / "graphics.ini")};
     const std::vector<EnvChange> environment = {{"LOCALAPPDATA", platform::PathText(install.TempRoot())}};
-    for (const PageCase& c : cases) {
+    for (const MarketPage& c : cases) {
         SCOPED_TRACE(c.page);
         const fs::path bmp = install.Scratch(std::string(c.page) + ".bmp");
         // Without a capture the first frame is the last through the start-up check.
@@ -78,7 +78,7 @@ void ExpectQuietRuns(const StagedInstall& install, const std::vector<PageCase>& 
         const ProgramRun run = install.Run(
             ArgumentList({{"--full-ui-demo", "--ui-page", c.page}, Words(c.options), settings, end}), environment);
         EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_EQ(ResultLines(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_EQ(CheckLines(run.output), std::vector<std::string>{}) << run.output;
         if (c.capture) {
             EXPECT_TRUE(Contains(run.output, "CAPTURE OK: " + platform::PathText(bmp) + "\n")) << run.output;
         }

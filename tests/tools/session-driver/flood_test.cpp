@@ -17,12 +17,11 @@
 #include "platform/spawn.h"
 #include "tests/support/build_folders.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sample_install.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-const std::filesystem::path kSampleClientData = BuildFolder() / "sample-data/data/client";
 
 // What the records filling up to their bounds may add. The sanitizer's allocator gives every allocation red zones
 // and keeps freed blocks by size, so the same records take more room there.
@@ -59,12 +58,6 @@ after_login = flood 0x0D 4000000000 1250
 after_login = flood 0x07 4000000000 1250
 after_login = flood 0x29 4000000000 1250
 )";
-std::size_t CountOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 std::uint64_t HeldValue(const std::string& output, const std::string& name) {
     const std::size_t at = output.find(" " + name + "=", output.find("[Driver] held:"));
     return at == std::string::npos ? ~std::uint64_t{0} : std::stoull(output.substr(at + name.size() + 2));
@@ -92,7 +85,7 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
                                                 "--user",       "ana",
                                                 "--password",   "rahasia1",
                                                 "--maps",       platform::PathText(folder / "maps"),
-                                                "--effects",    platform::PathText(kSampleClientData),
+                                                "--effects",    platform::PathText(SampleDataFolder()),
                                                 "--stay-ms",    "10500",
                                                 "--steps",      "0",
                                                 "--timeout-ms", "30000"};

@@ -16,14 +16,13 @@
 #include "tests/support/build_folders.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/sample_install.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_server_program.h"
 
 namespace {
 
 const std::filesystem::path kDriver = BuildProgram("tavri-session-driver");
-const std::filesystem::path kWorldScript = CheckoutFolder() / "tools/test-server/world.script";
-const std::filesystem::path kSampleClientData = BuildFolder() / "sample-data/data/client";
 
 using ServerProgram = TestServerProgram;
 
@@ -213,7 +212,7 @@ TEST(SessionDriver, TheSceneShowsTheWorldOfTheScriptDrawnFromTheSampleData) {
     const std::filesystem::path png = folder / "scene.png";
     const ProgramRun run = Drive(
         server, folder / "maps",
-        {"--steps", "2", "--say", "Halo dari demo", "--data-root", Text(kSampleClientData), "--scene-png", Text(png)});
+        {"--steps", "2", "--say", "Halo dari demo", "--data-root", Text(SampleDataFolder()), "--scene-png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     // The three creatures and the sample player, each with a box, and the own character.
     EXPECT_TRUE(Contains(run.output,
@@ -275,7 +274,7 @@ TEST(SessionDriver, TheSceneNamesTheCreaturesInGreenAndTheOwnCharacter) {
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "names.png";
     const ProgramRun run = Drive(server, folder / "maps",
-                                 {"--steps", "0", "--data-root", Text(kSampleClientData), "--scene-png", Text(png)});
+                                 {"--steps", "0", "--data-root", Text(SampleDataFolder()), "--scene-png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     ArgbImage picture;
     std::string error;
@@ -322,7 +321,7 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     const std::filesystem::path png = folder / "hud.png";
     // The scene picture drawn first releases the interface's textures and fonts with its renderer.
     const ProgramRun run = Drive(server, folder / "maps",
-                                 {"--steps", "1", "--do", "status", "--data-root", Text(kSampleClientData),
+                                 {"--steps", "1", "--do", "status", "--data-root", Text(SampleDataFolder()),
                                   "--scene-png", Text(folder / "scene.png"), "--png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "[Driver] png: the game screen's interface written to " + Text(png)))
@@ -344,11 +343,11 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     // A data folder whose world assets load but which has no interface archive: the driver does not start.
     const std::filesystem::path root = folder / "data";
     std::filesystem::create_directories(root / "client");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSampleClientData.parent_path())) {
-        const std::filesystem::path inside = std::filesystem::relative(entry.path(), kSampleClientData.parent_path());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SampleDataFolder().parent_path())) {
+        const std::filesystem::path inside = std::filesystem::relative(entry.path(), SampleDataFolder().parent_path());
         if (entry.is_directory()) {
             std::filesystem::create_directories(root / inside);
-        } else if (entry.path() != kSampleClientData / "Xint.dat") {
+        } else if (entry.path() != SampleDataFolder() / "Xint.dat") {
             LinkOrCopyFile(entry.path(), root / inside);
         }
     }
@@ -362,7 +361,7 @@ TEST(SessionDriver, TheGameScreensInterfaceIsDrawnIntoAPng) {
     EXPECT_FALSE(std::filesystem::exists(folder / "none.png"));
 
     const ProgramRun unwritable = Drive(server, folder / "maps",
-                                        {"--steps", "0", "--data-root", Text(kSampleClientData), "--png",
+                                        {"--steps", "0", "--data-root", Text(SampleDataFolder()), "--png",
                                          Text(folder / "no" / "such" / "folder" / "hud.png")});
     EXPECT_EQ(unwritable.code, 1) << unwritable.output;
     EXPECT_TRUE(Contains(unwritable.output, "[Driver] GAGAL: png: PNG tidak tertulis: ")) << unwritable.output;
@@ -388,7 +387,7 @@ TEST(SessionDriver, TheSidePanelPageNamedIsDrawnForTheOwnCharacterOrTheShownProf
         std::vector<std::string> arguments = {"--steps", "0", "--do", "status"};
         if (c.profile) arguments.insert(arguments.end(), {"--do", "profile"});
         arguments.insert(arguments.end(),
-                         {"--data-root", Text(kSampleClientData), "--page", c.page, "--png", Text(png)});
+                         {"--data-root", Text(SampleDataFolder()), "--page", c.page, "--png", Text(png)});
         const ProgramRun run = Drive(server, folder / "maps", arguments);
         ASSERT_EQ(run.code, 0) << run.output;
         EXPECT_TRUE(Contains(run.output, c.said)) << run.output;
@@ -417,7 +416,7 @@ TEST(SessionDriver, AMailWrittenToOneselfComesBackInTheMailbox) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const ProgramRun run =
-        Drive(server, folder / "maps", {"--steps", "0", "--do", "mail-send", "--data-root", Text(kSampleClientData)});
+        Drive(server, folder / "maps", {"--steps", "0", "--do", "mail-send", "--data-root", Text(SampleDataFolder())});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] mail-send: sent \"Catatan untuk diri sendiri\" to \"ana\", 53 bytes\n",
@@ -436,9 +435,9 @@ TEST(SessionDriver, BoardsArePagedToTheEndAndAMailIsReadAndDeleted) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);
     const std::filesystem::path png = folder / "mail.png";
-    const ProgramRun run = Drive(
-        server, folder / "maps",
-        {"--steps", "0", "--do", "boards", "--do", "mail", "--data-root", Text(kSampleClientData), "--png", Text(png)});
+    const ProgramRun run = Drive(server, folder / "maps",
+                                 {"--steps", "0", "--do", "boards", "--do", "mail", "--data-root",
+                                  Text(SampleDataFolder()), "--png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] boards: board list of 2 boards\n",
@@ -482,7 +481,7 @@ TEST(SessionDriver, TheGuardsMenuLeadsToItsBuyListAndARowIsBought) {
     const std::filesystem::path png = folder / "npc.png";
     const ProgramRun run =
         Drive(server, folder / "maps",
-              {"--steps", "0", "--do", "npc", "--data-root", Text(kSampleClientData), "--png", Text(png)});
+              {"--steps", "0", "--do", "npc", "--data-root", Text(SampleDataFolder()), "--png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] npc: chose \"Beli\"\n",
@@ -516,7 +515,7 @@ TEST(SessionDriver, AnExchangeWithTheSamplePlayerAndAnItemMix) {
     const std::filesystem::path png = folder / "mix.png";
     const ProgramRun run = Drive(server, folder / "maps",
                                  {"--steps", "0", "--do", "exchange", "--do", "mix", "--data-root",
-                                  Text(kSampleClientData), "--png", Text(png)});
+                                  Text(SampleDataFolder()), "--png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     for (const char* line : {
              "[Driver] exchange: started with 4099 \"Sari\"\n",
@@ -587,7 +586,7 @@ TEST(SessionDriver, TheScenePictureShowsRainDarknessAndTheEffects) {
     ServerProgram server(folder, CheckoutFolder() / "tools/test-server/overlays.script");
     const std::filesystem::path png = folder / "overlays.png";
     const ProgramRun run = Drive(server, folder / "maps",
-                                 {"--steps", "0", "--data-root", Text(kSampleClientData), "--scene-png", Text(png)});
+                                 {"--steps", "0", "--data-root", Text(SampleDataFolder()), "--scene-png", Text(png)});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "effects=2")) << run.output;
 
