@@ -10,6 +10,7 @@
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "platform/fs.h"
+#include "tests/client/ui/same_rect.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -21,10 +22,6 @@ UiState Open(DialogKind kind) {
     UiState ui;
     ui.dialog_kind = kind;
     return ui;
-}
-
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 TEST(GetDialogRect, SizesAndDefaultPlaces) {

@@ -27,7 +27,7 @@ Triples Listed(const Entries& entries) {
     return triples;
 }
 
-void Stock(UiState& ui, std::uint8_t slot, std::uint32_t amount, std::uint8_t flag = 0) {
+void StockIngredient(UiState& ui, std::uint8_t slot, std::uint32_t amount, std::uint8_t flag = 0) {
     InventorySlot& item = ui.inventory[slot - 1];
     item.used = true;
     item.amount = amount;
@@ -70,7 +70,7 @@ TEST(ItemMix, OpeningShowsTheItemsPageAndAnEmptyList) {
 
 TEST(ItemMix, AStackIsPickedWithItsAmountAndHandedOver) {
     UiState ui = Mixing();
-    Stock(ui, 1, 5, 1);
+    StockIngredient(ui, 1, 5, 1);
     EXPECT_EQ(PressFocusedDialogButton(ui), C::Add);  // focus 0: Add opens the picker
     ASSERT_EQ(ui.dialog_kind, DialogKind::MixItemPicker);
     EXPECT_EQ(ui.mix_picker_row, 1);  // the first pickable slot
@@ -101,7 +101,7 @@ TEST(ItemMix, EscapeOrCancelClosesTheAmountInput) {
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "escape" : "cancel");
         UiState ui = Mixing();
-        Stock(ui, 4, 9);
+        StockIngredient(ui, 4, 9);
         ASSERT_TRUE(PickMixItem(ui, 4));
         HandleTypedText(ui, "4");
         if (escape) {
@@ -121,8 +121,8 @@ TEST(ItemMix, EscapeOrCancelClosesTheAmountInput) {
 
 TEST(ItemMix, PicksAmountsAndTheLimits) {
     UiState ui = Mixing();
-    Stock(ui, 2, 9);
-    Stock(ui, 3, 1, 7);
+    StockIngredient(ui, 2, 9);
+    StockIngredient(ui, 3, 1, 7);
     ASSERT_TRUE(PickMixItem(ui, 2));
     ui.mix_amount_text = "0";
     EXPECT_FALSE(CommitMixAmount(ui));  // zero is refused and the input stays
@@ -148,13 +148,13 @@ TEST(ItemMix, PicksAmountsAndTheLimits) {
     EXPECT_EQ(Listed(ui.mix_items), (Triples{{2, 4, 0}, {3, 1, 7}}));
 
     UiState closed;
-    Stock(closed, 2, 9);
+    StockIngredient(closed, 2, 9);
     EXPECT_FALSE(PickMixItem(closed, 2));  // only while the window is open
 }
 
 TEST(ItemMix, AnEleventhIngredientIsRefused) {
     UiState ui = Mixing();
-    for (std::uint8_t slot = 1; slot <= 11; ++slot) Stock(ui, slot, slot == 11 ? 5 : 1);
+    for (std::uint8_t slot = 1; slot <= 11; ++slot) StockIngredient(ui, slot, slot == 11 ? 5 : 1);
     for (std::uint8_t slot = 1; slot <= 10; ++slot) ASSERT_TRUE(AddMixItem(ui, slot));
     EXPECT_FALSE(AddMixItem(ui, 11));
     ASSERT_TRUE(PickMixItem(ui, 11));  // a stack opens its input...
@@ -169,7 +169,7 @@ TEST(ItemMix, AnEleventhIngredientIsRefused) {
 TEST(ItemMix, RemoveKeepsASelectionOnTheList) {
     UiState ui = Mixing();
     for (std::uint8_t slot = 1; slot <= 3; ++slot) {
-        Stock(ui, slot, 1);
+        StockIngredient(ui, slot, 1);
         AddMixItem(ui, slot);
     }
     ASSERT_TRUE(SelectMixListRow(ui, 2));
@@ -193,7 +193,7 @@ TEST(ItemMix, RemoveKeepsASelectionOnTheList) {
 
 TEST(ItemMix, ThePickerOffersOnlyUnlistedSlots) {
     UiState ui = Mixing();
-    for (const int slot : {1, 3, 5, 7, 9, 11, 13, 40}) Stock(ui, static_cast<std::uint8_t>(slot), 1);
+    for (const int slot : {1, 3, 5, 7, 9, 11, 13, 40}) StockIngredient(ui, static_cast<std::uint8_t>(slot), 1);
     AddMixItem(ui, 3);
     RunDialogCommand(ui, C::Add);
     ASSERT_EQ(ui.dialog_kind, DialogKind::MixItemPicker);

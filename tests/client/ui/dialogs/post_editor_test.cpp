@@ -278,7 +278,7 @@ TEST(PostEditor, CancelGoesBackToTheListWithoutTheWorkingText) {
     }
 }
 
-std::vector<std::string> Lines(const UiState& ui, const std::string& text, bool wrap) {
+std::vector<std::string> WrappedLines(const UiState& ui, const std::string& text, bool wrap) {
     std::vector<std::string> lines;
     for (const EditorLine& line : WrapEditorText(ui, text, kEditorBodyWidth, wrap)) {
         lines.push_back(text.substr(line.start, line.end - line.start));
@@ -304,7 +304,7 @@ TEST(EditorText, LinesEndAtLineFeedsAndBeforeTheCharacterThatOverflows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Lines(ui, c.text, c.wrap), c.lines);
+        EXPECT_EQ(WrappedLines(ui, c.text, c.wrap), c.lines);
     }
 }
 

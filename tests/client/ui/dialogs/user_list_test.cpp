@@ -13,15 +13,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Row {
+struct UserRow {
     std::uint8_t path, nation;
     std::string name;
     std::uint8_t star = 0, icon = 0, colour = 0;
 };
 
-Bytes UserListPayload(std::uint16_t total, const std::vector<Row>& rows) {
+Bytes UserListPayload(std::uint16_t total, const std::vector<UserRow>& rows) {
     Bytes bytes{static_cast<std::uint8_t>(total >> 8), static_cast<std::uint8_t>(total), 0, 7, 0};
-    for (const Row& row : rows) {
+    for (const UserRow& row : rows) {
         bytes.push_back(static_cast<std::uint8_t>(row.nation << 4 | row.path));
         bytes.push_back(static_cast<std::uint8_t>(row.star << 4 | row.icon));
         bytes.push_back(row.colour);
@@ -40,7 +40,8 @@ std::vector<std::string> Names(const UiState& ui, std::size_t column) {
 TEST(UserListPacket, ReadsEntriesUpToTheTotalAndStopsAtACutName) {
     UiState ui;
     ui.user_list_column_top = {3, 3, 3, 3, 3};
-    ApplyUserListPacket(ui, UserListPayload(3, {{1, 2, "Sari", 5, 3, 0x8F}, {7, 1, "Budi"}, {4, 2, "Dewi"}, {1, 2, "X"}}));
+    ApplyUserListPacket(ui,
+                        UserListPayload(3, {{1, 2, "Sari", 5, 3, 0x8F}, {7, 1, "Budi"}, {4, 2, "Dewi"}, {1, 2, "X"}}));
     ASSERT_EQ(ui.user_list.size(), 3u);  // the fourth lies beyond the total
     EXPECT_EQ(ui.user_list_total, 3);
     EXPECT_EQ(ui.user_list_second_count, 7);
@@ -71,15 +72,15 @@ TEST(UserListPacket, ReadsEntriesUpToTheTotalAndStopsAtACutName) {
 }
 
 TEST(UserListFilters, TheOwnNationElseTheMostCommonElseTheLowest) {
-    const std::vector<Row> rows = {{1, 3, "Ana"}, {1, 1, "Bima"}, {2, 3, "Citra"}, {2, 1, "Dedi"}, {3, 2, "Eko"}};
+    const std::vector<UserRow> rows = {{1, 3, "Ana"}, {1, 1, "Bima"}, {2, 3, "Citra"}, {2, 1, "Dedi"}, {3, 2, "Eko"}};
     struct Case {
         std::string own;
-        std::vector<Row> rows;
+        std::vector<UserRow> rows;
         std::uint8_t nation;
     } cases[] = {
-        {"Eko", rows, 2},                                      // the own name's nation
-        {"Tavri", rows, 1},                                    // 1 and 3 have two each: the lowest
-        {"Tavri", {{1, 3, "A"}, {1, 3, "B"}, {1, 1, "C"}}, 3}, // the most entries
+        {"Eko", rows, 2},                                       // the own name's nation
+        {"Tavri", rows, 1},                                     // 1 and 3 have two each: the lowest
+        {"Tavri", {{1, 3, "A"}, {1, 3, "B"}, {1, 1, "C"}}, 3},  // the most entries
     };
     for (const Case& c : cases) {
         UiState ui;
@@ -116,15 +117,18 @@ TEST(UserListColumns, FollowTheListTheFilterAndTheOrder) {
     EXPECT_EQ(Names(ui, 0).front(), "budi");
 
     // A new packet replaces the columns, even one with as many entries as before.
-    ApplyUserListPacket(ui, UserListPayload(8, {{2, 2, "a"}, {2, 2, "b"}, {2, 2, "c"}, {2, 2, "d"},
-                                                {2, 2, "e"}, {2, 2, "f"}, {2, 2, "g"}, {2, 2, "h"}}));
+    ApplyUserListPacket(
+        ui,
+        UserListPayload(
+            8,
+            {{2, 2, "a"}, {2, 2, "b"}, {2, 2, "c"}, {2, 2, "d"}, {2, 2, "e"}, {2, 2, "f"}, {2, 2, "g"}, {2, 2, "h"}}));
     EXPECT_TRUE(Names(ui, 0).empty());
     EXPECT_EQ(Names(ui, 1).size(), 8u);
 }
 
 TEST(UserListColumns, ScrollWithinTheirRowsAndOpeningKeepsThem) {
     UiState ui;
-    std::vector<Row> rows;
+    std::vector<UserRow> rows;
     for (int i = 0; i < 20; ++i) rows.push_back({1, 2, "n" + std::to_string(i)});
     ApplyUserListPacket(ui, UserListPayload(20, rows));
     EXPECT_EQ(GetUserListColumnScrollMax(ui, 0), 5u);

@@ -10,14 +10,11 @@
 
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_state.h"
+#include "tests/client/ui/same_rect.h"
 #include "tests/client/ui/ui_test_clock.h"
 #include "tests/support/bitmap_font_file.h"
 
 namespace {
-
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
 
 TEST(StatusBarCrop, ShowsTheRightHandShareOfThePictureSqueezedIntoTheTrough) {
     struct Case {
@@ -26,10 +23,13 @@ TEST(StatusBarCrop, ShowsTheRightHandShareOfThePictureSqueezedIntoTheTrough) {
         SDL_Rect source;
         SDL_Rect destination;
     } cases[] = {
-        {0.5, true, {50, 0, 50, 11}, {647, 404, 42, 11}}, {0.004, false, {}, {}},  // 0.4 of a picture pixel rounds to
-                                                                                   // none
+        {0.5, true, {50, 0, 50, 11}, {647, 404, 42, 11}},
+        {0.004, false, {}, {}},                            // 0.4 of a picture pixel rounds to
+                                                           // none
         {0.006, true, {99, 0, 1, 11}, {688, 404, 1, 11}},  // 0.6 and 0.504 both round to one pixel
-        {1.7, true, {0, 0, 100, 11}, {605, 404, 84, 11}}, {-3.0, false, {}, {}},  {std::nan(""), false, {}, {}},
+        {1.7, true, {0, 0, 100, 11}, {605, 404, 84, 11}},
+        {-3.0, false, {}, {}},
+        {std::nan(""), false, {}, {}},
     };
     for (const Case& c : cases) {
         StatusBarCrop crop;

@@ -124,7 +124,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot Take(const UiState& ui) {
+Snapshot SnapshotOf(const UiState& ui) {
     return {ui.profile_name,         ui.profile_title,      ui.profile_clan,       ui.own_clan,
             ui.status_text,          ui.own_equipment_text, ui.profile_text,       ui.profile_player_id,
             ui.requested_profile_id, ui.profile_is_other,   ui.profile_can_invite, ui.side_panel_mode,
@@ -263,7 +263,7 @@ TEST(PlayerProfile, ARefusedPayloadChangesNothing) {
     ASSERT_TRUE(ApplyPlayerProfilePacket(ui, Profile{}.Build()));
     ui.side_panel_mode = SidePanelMode::Items;
     ui.requested_profile_id = 5;
-    const Snapshot before = Take(ui);
+    const Snapshot before = SnapshotOf(ui);
 
     struct Case {
         const char* why;
@@ -278,7 +278,7 @@ TEST(PlayerProfile, ARefusedPayloadChangesNothing) {
         profile.texts[4] = "Orang Lain";
         profile.tail = c.tail;
         EXPECT_FALSE(ApplyPlayerProfilePacket(ui, profile.Build())) << c.why;
-        EXPECT_EQ(Take(ui), before) << c.why;
+        EXPECT_EQ(SnapshotOf(ui), before) << c.why;
     }
     Profile three;
     three.tail = {3, 1, 0x7F};
@@ -289,7 +289,7 @@ TEST(PlayerProfile, ARefusedPayloadChangesNothing) {
     for (std::size_t size = 0; size < whole.size(); ++size) {
         EXPECT_FALSE(ApplyPlayerProfilePacket(ui, std::span(whole).first(size))) << size;
     }
-    EXPECT_EQ(Take(ui), before);
+    EXPECT_EQ(SnapshotOf(ui), before);
 }
 
 TEST(PlayerProfile, TheLegendLinesAreRebuiltOnlyForLegendsThatDiffer) {
@@ -385,7 +385,7 @@ TEST(OwnStatus, EveryCutPayloadIsRefusedWithNothingChanged) {
     ASSERT_TRUE(ApplyOwnStatusPacket(ui, OwnStatus{}.Build()));
     ui.side_panel_mode = SidePanelMode::Items;
     ui.own_equipment_text = "Kuat: 30 detik";
-    const Snapshot before = Take(ui);
+    const Snapshot before = SnapshotOf(ui);
     OwnStatus other;
     other.texts[0] = "Clan Lain";
     other.values[0] = 5;
@@ -393,7 +393,7 @@ TEST(OwnStatus, EveryCutPayloadIsRefusedWithNothingChanged) {
     for (std::size_t size = 0; size < whole.size(); ++size) {
         EXPECT_FALSE(ApplyOwnStatusPacket(ui, std::span(whole).first(size))) << size;
     }
-    EXPECT_EQ(Take(ui), before);
+    EXPECT_EQ(SnapshotOf(ui), before);
 }
 
 TEST(CharacterPages, TheOwnAndTheOtherPlayersPagesFollowEachOther) {

@@ -451,6 +451,10 @@ std::vector<Member> Members() {
     };
 }
 
+#undef RESET
+#undef RESET_LIST
+#undef KEEP
+
 TEST(ResetAccountState, ResetsTheLoginAndKeepsWhatLivesForTheRun) {
     const std::vector<Member> members = Members();
     UiState ui;

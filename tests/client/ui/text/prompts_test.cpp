@@ -10,12 +10,9 @@
 #include "client/ui/text/text_input.h"
 #include "client/ui/text/whisper_partners.h"
 #include "client/ui/text/whisper_prompt.h"
+#include "tests/client/ui/text/measure_nothing.h"
 
 namespace {
-
-void MeasureNothing(UiState& ui) {
-    ui.text_measurer = [](UiState&, std::string_view, std::int32_t, bool) { return 0; };
-}
 
 TEST(Prompts, SlotSwapParses) {
     struct Case {

@@ -16,6 +16,7 @@
 #include "client/ui/text/item_prompts.h"
 #include "client/ui/text/prompts.h"
 #include "client/ui/text/whisper_prompt.h"
+#include "tests/client/ui/text/measure_nothing.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ const std::string kCjk1 = "\xE4\xB8\xAD";  // three bytes each
 const std::string kCjk2 = "\xE6\x96\x87";
 
 // Line widths out of the way, for the tests about bytes.
-void MeasureNothing(UiState& ui) {
-    ui.text_measurer = [](UiState&, std::string_view, std::int32_t, bool) { return 0; };
-}
-
 void OpenSpellAnswer(UiState& ui) {
     ui.spells[0].used = true;
     ui.spells[0].kind = 1;
