@@ -11,6 +11,7 @@
 #include "platform/fs.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/datakit/datakit_program.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/epf_writer.h"
 #include "tools/datakit/palette_writer.h"
@@ -18,8 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kProgram = BuildProgram("tavri-datakit");
 
 // Runs the program from `working_folder`, with LF line ends on both systems.
 ProgramRun RunIn(const fs::path& working_folder, const fs::path& program, const std::vector<std::string>& arguments) {
@@ -72,7 +71,8 @@ std::vector<std::uint32_t> LoadPng(const fs::path& path, int& width, int& height
 TEST(FrontEnd, DecodesASpriteToAPngThatShowsWhatWasEncoded) {
     TempFolder temp;
     WriteSpriteArchive(temp / "demo.dat");
-    const ProgramRun run = RunIn(temp.path(), kProgram, {"decode", "demo.dat", "demo.epf", "DEMO.PAL", "0", "out.png"});
+    const ProgramRun run =
+        RunIn(temp.path(), kDatakitProgram, {"decode", "demo.dat", "demo.epf", "DEMO.PAL", "0", "out.png"});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output, "48x32 at (0, 0), 1 frames, 1 palettes\n");
     int width = 0, height = 0;
@@ -90,7 +90,7 @@ TEST(FrontEnd, DecodesASpriteToAPngThatShowsWhatWasEncoded) {
     }
 
     // A colour variant moves the border to index 56; cropping keeps only the frame.
-    ASSERT_EQ(RunIn(temp.path(), kProgram,
+    ASSERT_EQ(RunIn(temp.path(), kDatakitProgram,
                     {"decode", "demo.dat", "DEMO.EPF", "DEMO.PAL", "0", "green.png", "--shift", "8", "--crop"})
                   .code,
               0);
@@ -100,7 +100,7 @@ TEST(FrontEnd, DecodesASpriteToAPngThatShowsWhatWasEncoded) {
     EXPECT_EQ(green.at(0), 0x00C800FFu);
 
     const ProgramRun missing =
-        RunIn(temp.path(), kProgram, {"decode", "demo.dat", "DEMO.EPF", "DEMO.PAL", "1", "x.png"});
+        RunIn(temp.path(), kDatakitProgram, {"decode", "demo.dat", "DEMO.EPF", "DEMO.PAL", "1", "x.png"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.output, "Indeks frame EPF di luar batas.\n");
     EXPECT_FALSE(fs::exists(temp / "x.png"));
@@ -110,16 +110,16 @@ TEST(FrontEnd, ListsPacksAndExtracts) {
     TempFolder temp;
     temp.Write("Hello.TXT", "hello archive");
     temp.Write("two.bin", std::string("\0\1\2", 3));
-    ASSERT_EQ(RunIn(temp.path(), kProgram, {"pack", "out.dat", "Hello.TXT", "two.bin"}).code, 0);
-    const ProgramRun list = RunIn(temp.path(), kProgram, {"list", "out.dat"});
+    ASSERT_EQ(RunIn(temp.path(), kDatakitProgram, {"pack", "out.dat", "Hello.TXT", "two.bin"}).code, 0);
+    const ProgramRun list = RunIn(temp.path(), kDatakitProgram, {"list", "out.dat"});
     ASSERT_EQ(list.code, 0) << list.output;
     EXPECT_EQ(list.output, "Hello.TXT             55         13\ntwo.bin               68          3\n2 entries\n");
-    ASSERT_EQ(RunIn(temp.path(), kProgram, {"extract", "out.dat", "hello.txt", "copy"}).code, 0);
+    ASSERT_EQ(RunIn(temp.path(), kDatakitProgram, {"extract", "out.dat", "hello.txt", "copy"}).code, 0);
     EXPECT_EQ(TempFolder::Read(temp / "copy"), "hello archive");
-    const ProgramRun absent = RunIn(temp.path(), kProgram, {"extract", "out.dat", "nope.txt", "copy"});
+    const ProgramRun absent = RunIn(temp.path(), kDatakitProgram, {"extract", "out.dat", "nope.txt", "copy"});
     EXPECT_EQ(absent.code, 1);
     EXPECT_EQ(absent.output, "File tidak ditemukan di out.dat: nope.txt\n");
-    EXPECT_EQ(RunIn(temp.path(), kProgram, {"frobnicate"}).code, 2);
+    EXPECT_EQ(RunIn(temp.path(), kDatakitProgram, {"frobnicate"}).code, 2);
 }
 
 // Paths beyond ASCII reach the program whole (on Windows the C runtime would hand them over in the ANSI code page).
@@ -129,9 +129,9 @@ TEST(FrontEnd, TakesPathsBeyondAscii) {
     fs::create_directory(temp.path() / platform::PathFromText(folder));
     temp.Write("input.txt", "beyond ascii");
     const std::string archive = platform::PathText(temp.path() / platform::PathFromText(folder) / "out.dat");
-    ASSERT_EQ(RunIn(temp.path(), kProgram, {"pack", archive, "input.txt"}).code, 0);
+    ASSERT_EQ(RunIn(temp.path(), kDatakitProgram, {"pack", archive, "input.txt"}).code, 0);
     const std::string copy = platform::PathText(temp.path() / platform::PathFromText(folder) / "copy");
-    const ProgramRun extract = RunIn(temp.path(), kProgram, {"extract", archive, "input.txt", copy});
+    const ProgramRun extract = RunIn(temp.path(), kDatakitProgram, {"extract", archive, "input.txt", copy});
     ASSERT_EQ(extract.code, 0) << extract.output;
     EXPECT_EQ(TempFolder::Read(platform::PathFromText(copy)), "beyond ascii");
 }
@@ -142,7 +142,7 @@ TEST(FrontEnd, FindsTheDataFolderBesideTheProgramFromAnotherFolder) {
     const fs::path data = program_folder / "data" / "client";
     fs::create_directories(data);
     fs::create_directories(temp / "elsewhere");
-    const fs::path program = CopyBuildProgram(kProgram, program_folder);
+    const fs::path program = CopyBuildProgram(kDatakitProgram, program_folder);
     for (const char* name : kRequiredArchives) {
         std::string error;
         ASSERT_TRUE(SaveDatArchive(data / name, {{"A.BIN", {1}}, {"B.BIN", {2}}}, error)) << error;

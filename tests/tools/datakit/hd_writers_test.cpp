@@ -14,6 +14,7 @@
 #include "platform/fs.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/datakit/datakit_program.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/epf_writer.h"
 #include "tools/datakit/hd_commands.h"
@@ -199,10 +200,8 @@ TEST(HdSample, ModelsShowTheirFourDirections) {
     }
 }
 
-const fs::path kProgram = BuildProgram("tavri-datakit");
-
 ProgramRun RunDatakit(const fs::path& folder, const std::vector<std::string>& arguments) {
-    return RunProgram(kProgram, arguments, folder);
+    return RunProgram(kDatakitProgram, arguments, folder);
 }
 
 TEST(HdFrontEnd, SampleCheckAndDecode) {
