@@ -12,8 +12,10 @@
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
-using namespace payload_fixture;
 
+// Inside the fixture's namespace rather than using it, so that its names stay out of the files compiled after this
+// one.
+namespace payload_fixture {
 namespace {
 
 unsigned ModeOf(const fs::path& path) {
@@ -28,9 +30,12 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& p = it->path();
         std::string key = fs::relative(p, root).string();
-        if (it->is_symlink()) out[key] = "link:" + fs::read_symlink(p).string();
-        else if (it->is_directory()) out[key] = "dir";
-        else out[key] = TempFolder::Read(p);
+        if (it->is_symlink())
+            out[key] = "link:" + fs::read_symlink(p).string();
+        else if (it->is_directory())
+            out[key] = "dir";
+        else
+            out[key] = TempFolder::Read(p);
     }
     return out;
 }
@@ -50,17 +55,20 @@ struct Extraction {
 
 Extraction Extract(const fs::path& installer, const fs::path& target) {
     Extraction run;
-    run.ok = ExtractPayload(installer, target, [&](unsigned p) { run.progress.push_back(p); }, run.error);
+    run.ok = ExtractPayload(
+        installer, target, [&](unsigned p) { run.progress.push_back(p); }, run.error);
     return run;
 }
 
 TEST(ExtractPayload, WritesEveryRecordWithItsFoldersModesAndLastDuplicate) {
     TempFolder dir;
-    const std::string elf = "\x7f" "ELF binary bytes";
+    const std::string elf =
+        "\x7f"
+        "ELF binary bytes";
     std::string body = Index(8) + Record("Tavri Classic", elf) + Record("Tavri Classic Patcher", "#!/bin/sh\n") +
-                       Record("data\\client/Xint.dat", "archive") + Record("./cfg/./a.txt", "a") +
-                       Record("empty", "") + Record("dup", "first") + Record("dup", "second") +
-                       Record("libextra.so", elf) + "ignored bytes after the last record";
+                       Record("data\\client/Xint.dat", "archive") + Record("./cfg/./a.txt", "a") + Record("empty", "") +
+                       Record("dup", "first") + Record("dup", "second") + Record("libextra.so", elf) +
+                       "ignored bytes after the last record";
     fs::path installer = dir.Write("setup", Installer(body));
     fs::path target = dir / "target";
     fs::create_directory(target);
@@ -258,3 +266,4 @@ TEST(PerMille, NeverOverflows) {
 }
 
 }  // namespace
+}  // namespace payload_fixture

@@ -13,8 +13,10 @@
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
-using namespace payload_fixture;
 
+// Inside the fixture's namespace rather than using it, so that its names stay out of the files compiled after this
+// one.
+namespace payload_fixture {
 namespace {
 
 #ifdef _WIN32
@@ -76,3 +78,4 @@ TEST(StorableNames, ThePayloadReaderRefusesWhatThisSystemCannotKeep) {
 }
 
 }  // namespace
+}  // namespace payload_fixture
