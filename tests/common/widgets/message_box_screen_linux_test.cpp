@@ -1,7 +1,8 @@
 // A message box on an X display that goes away: the box must decide on the video driver that its own start got.
-// The display stands in front of a private Xvfb and lets programs through until the first one leaves; after that it
-// hangs up on everyone, as a screen that answered one look and not the next. SDL then comes up on its off-screen
-// driver, where a box would wait for a click nobody can make.
+// The display stands in front of a private Xvfb and answers as many connections as one start of the video layer
+// makes, then refuses every later one, as a screen that answered one look and not the next. SDL then comes up on its
+// off-screen driver, where a box would wait for a click nobody can make. The display counts connections instead of
+// watching programs leave: whether a closed connection is seen before the next one arrives depends on the load.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -17,12 +18,14 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/widgets/message_box.h"
+#include "common/widgets/widget_window.h"
 
 namespace {
 
@@ -58,7 +61,9 @@ std::string ReadAll(int fd, std::chrono::milliseconds wait) {
     return text;
 }
 
-// An X server of the test's own; Xvfb picks a free display number and tells it through a pipe.
+// An X server of the test's own; Xvfb picks a free display number and tells it through a pipe. It never resets:
+// an X server resets when its last client leaves and then hangs up on a program still in the middle of connecting,
+// and the test's own looks for the box come and go while the box connects.
 struct PrivateX {
     pid_t pid = -1;
     int number = -1;
@@ -74,7 +79,7 @@ struct PrivateX {
             ::dup2(null, 2);
             const std::string fd = std::to_string(pipe_fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+                     "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(pipe_fds[1]);
@@ -116,9 +121,10 @@ int ConnectTo(int number) {
     return fd;
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
+// Without MSG_NOSIGNAL a program that leaves while its replies are passed on would end the test with SIGPIPE.
+bool SendAll(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
+        const ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL);
         if (n <= 0) return false;
         bytes += n;
         size -= static_cast<std::size_t>(n);
@@ -126,11 +132,14 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
-// A display in front of the private X server: it passes every program through until the first one leaves, then
-// hangs up on every new one.
+constexpr int kAnswerEveryone = -1;
+
+// A display in front of the private X server that answers the first `answered` connections and refuses every later
+// one at once. The refusal comes from the kernel when a program connects: it keeps no race with the display's own
+// thread, and the display number stays taken, so no other copy of the test can take it over.
 class DisplayThatGoesAway {
 public:
-    explicit DisplayThatGoesAway(int server) : server_(server) {
+    DisplayThatGoesAway(int server, int answered) : server_(server), answered_limit_(answered) {
         for (int candidate = 500; candidate < 1000 && listener_ < 0; ++candidate) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const auto [address, size] = AbstractDisplayAddress(candidate);
@@ -142,6 +151,7 @@ public:
             }
         }
         if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+        if (listener_ >= 0 && answered_limit_ == 0) Refuse();
     }
     ~DisplayThatGoesAway() {
         if (thread_.joinable()) {
@@ -154,19 +164,15 @@ public:
         }
     }
 
+    // Programs may connect before this: they wait in the listener's queue. Start it after forking a program, so that
+    // the program is forked from a process with one thread.
     void Start() {
         thread_ = std::thread([this] { Run(); });
     }
 
-    // A program that comes and leaves at once; returns once the display has seen it leave.
-    bool Visit() const {
-        const int fd = ConnectTo(number);
-        if (fd < 0) return false;
-        ::close(fd);
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
-        while (!gone_ && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return gone_;
-    }
+    // The connections answered so far; a program that ended has been answered on all it made, since a program that
+    // connects to an X server waits for the server's first reply.
+    int Answered() const { return answered_; }
 
     std::string Display() const { return ":" + std::to_string(number); }
 
@@ -175,7 +181,7 @@ public:
 private:
     void Run() {
         while (true) {
-            std::vector<pollfd> polled = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            std::vector<pollfd> polled = {{wake_[0], POLLIN, 0}, {refusing_ ? -1 : listener_, POLLIN, 0}};
             for (const auto& [client, upstream] : pairs_) {
                 polled.push_back({client, POLLIN, 0});
                 polled.push_back({upstream, POLLIN, 0});
@@ -189,7 +195,6 @@ private:
                 if (!open) {
                     ::close(client), ::close(upstream);
                     client = upstream = -1;
-                    gone_ = true;
                 }
             }
             std::erase_if(pairs_, [](const std::pair<int, int>& pair) { return pair.first < 0; });
@@ -199,12 +204,20 @@ private:
     void Accept() {
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) return;
-        const int upstream = gone_ ? -1 : ConnectTo(server_);
+        const int upstream = ConnectTo(server_);
         if (upstream < 0) {
             ::close(client);
             return;
         }
         pairs_.emplace_back(client, upstream);
+        // Refused before this connection gets its first reply, so before its program can connect again.
+        if (++answered_ == answered_limit_) Refuse();
+    }
+
+    // A listener shut for reading refuses every new connection; it is no longer polled, as it reads as ready.
+    void Refuse() {
+        ::shutdown(listener_, SHUT_RD);
+        refusing_ = true;
     }
 
     // Passes what `from` has to `to`; false once either side is gone.
@@ -212,16 +225,91 @@ private:
         if (polled.revents == 0) return true;
         std::array<char, 65536> buffer{};
         const ssize_t n = ::read(from, buffer.data(), buffer.size());
-        return n > 0 && WriteAll(to, buffer.data(), static_cast<std::size_t>(n));
+        return n > 0 && SendAll(to, buffer.data(), static_cast<std::size_t>(n));
     }
 
     int server_;
+    int answered_limit_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> gone_ = false;
+    bool refusing_ = false;
+    std::atomic<int> answered_ = 0;
     std::vector<std::pair<int, int>> pairs_;
     std::thread thread_;
 };
+
+// A program of the test's own, forked to run `body` on `display`; its error stream comes back through `errors`.
+struct Child {
+    pid_t pid = -1;
+    int errors = -1;
+};
+
+Child StartChild(const std::string& display, const std::function<int()>& body) {
+    int errors[2];
+    if (::pipe2(errors, O_CLOEXEC) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(errors[1], 2);
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "TAVRI_ASSUME_ANSWER"}) ::unsetenv(name);
+        ::_exit(body());
+    }
+    ::close(errors[1]);
+    if (pid < 0) {
+        ::close(errors[0]);
+        return {};
+    }
+    return {pid, errors[0]};
+}
+
+struct ChildEnd {
+    bool ended = false;  // the child returned from its body within the time given, with exit code 0
+    std::string errors;  // what it printed on the error stream
+};
+
+// Waits up to `limit` for `child`, calling `meanwhile` about every 100 ms; kills it when it has not ended by then.
+ChildEnd FinishChild(const Child& child, std::chrono::seconds limit, const std::function<void()>& meanwhile) {
+    ChildEnd end;
+    const Clock::time_point deadline = Clock::now() + limit;
+    bool reaped = false;
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
+            end.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            reaped = true;
+            break;
+        }
+        meanwhile();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!reaped) {
+        ::kill(child.pid, SIGKILL);
+        ::waitpid(child.pid, nullptr, 0);
+    }
+    end.errors = ReadAll(child.errors, std::chrono::milliseconds(100));
+    ::close(child.errors);
+    return end;
+}
+
+// How many connections one start of the video layer makes on a display: SDL's X11 driver keeps more than one, and
+// the number differs between SDL releases. -1 when that start did not reach the private X server.
+int ConnectionsOfOneVideoStart(const PrivateX& screen, std::string& errors) {
+    DisplayThatGoesAway display(screen.number, kAnswerEveryone);
+    if (display.number < 0) return -1;
+    const Child child = StartChild(display.Display(), [] {
+        std::string error;
+        if (!widgets::StartVideo(error)) return 2;
+        const bool reached = widgets::VideoReachesScreen();
+        widgets::StopVideo();
+        return reached ? 0 : 1;
+    });
+    if (child.pid < 0) return -1;
+    display.Start();
+    const ChildEnd end = FinishChild(child, std::chrono::seconds(20), [] {});
+    errors = end.errors;
+    return end.ended ? display.Answered() : -1;
+}
 
 struct BoxRun {
     bool seen = false;   // the box came up on the X server, where the test answered it with Enter
@@ -231,49 +319,29 @@ struct BoxRun {
 
 // Shows the uninstaller's last box in a child process on `display`; answers it with Enter once it shows on the
 // private X server, and kills the child when it neither shows nor returns within 20 seconds.
-BoxRun ShowBoxOn(const std::string& display, const PrivateX& screen) {
-    int errors[2];
-    if (::pipe(errors) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(errors[0]);
-        ::dup2(errors[1], 2);
-        ::setenv("DISPLAY", display.c_str(), 1);
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
-        for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "TAVRI_ASSUME_ANSWER"}) ::unsetenv(name);
+BoxRun ShowBoxOn(DisplayThatGoesAway& display, const PrivateX& screen) {
+    const Child child = StartChild(display.Display(), [] {
         widgets::MessageBoxRequest request;
         request.caption = kCaption;
         request.text = kText;
         widgets::ShowMessageBox(request);
-        ::_exit(0);
-    }
-    ::close(errors[1]);
+        return 0;
+    });
+    if (child.pid < 0) return {};
+    display.Start();
     BoxRun run;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            run.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            break;
-        }
-        if (!run.seen) {
-            std::string window = Shell("DISPLAY=" + screen.Display() + " xdotool search --onlyvisible --name '^" +
-                                       kCaption + "$' 2>/dev/null | head -n 1");
-            if (!window.empty()) {
-                window.pop_back();  // the line feed
-                run.seen = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                Shell("DISPLAY=" + screen.Display() + " xdotool key --window " + window + " Return");
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!run.ended) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
-    run.errors = ReadAll(errors[0], std::chrono::milliseconds(100));
-    ::close(errors[0]);
+    const ChildEnd end = FinishChild(child, std::chrono::seconds(20), [&] {
+        if (run.seen) return;
+        std::string window = Shell("DISPLAY=" + screen.Display() + " xdotool search --onlyvisible --name '^" +
+                                   kCaption + "$' 2>/dev/null | head -n 1");
+        if (window.empty()) return;
+        window.pop_back();  // the line feed
+        run.seen = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shell("DISPLAY=" + screen.Display() + " xdotool key --window " + window + " Return");
+    });
+    run.ended = end.ended;
+    run.errors = end.errors;
     return run;
 }
 
@@ -281,21 +349,20 @@ TEST(MessageBoxScreen, ABoxWhoseOwnStartFindsNoScreenAnswersOnTheErrorStream) {
     if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     const PrivateX screen;
     ASSERT_GE(screen.number, 0) << "Xvfb did not start";
+    std::string errors;
+    const int one_look = ConnectionsOfOneVideoStart(screen, errors);
+    ASSERT_GT(one_look, 0) << "the video layer did not reach the private X server\n" << errors;
 
     struct Case {
         const char* name;
-        bool visited_before;  // someone looked at the display and left before the box starts
+        int answered;  // connections the display answers before it goes away
         bool seen;
     };
-    for (const Case& c : {Case{"the display is there when the box starts", false, true},
-                          Case{"the display is gone when the box starts", true, false}}) {
-        DisplayThatGoesAway display(screen.number);
+    for (const Case& c : {Case{"the display is there for one look when the box starts", one_look, true},
+                          Case{"the display is gone when the box starts", 0, false}}) {
+        DisplayThatGoesAway display(screen.number, c.answered);
         ASSERT_GE(display.number, 0);
-        display.Start();
-        if (c.visited_before) {
-            ASSERT_TRUE(display.Visit());
-        }
-        const BoxRun run = ShowBoxOn(display.Display(), screen);
+        const BoxRun run = ShowBoxOn(display, screen);
         EXPECT_TRUE(run.ended) << c.name << ": the box waited where nobody could see it";
         EXPECT_EQ(run.seen, c.seen) << c.name;
         // SDL's other drivers may say why they were passed over; the box's own text comes only without a screen.
