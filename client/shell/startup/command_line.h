@@ -88,6 +88,9 @@ struct CommandLineOptions {
     int window_width = 968;
     int window_height = 660;
     bool window_size_given = false;
+
+    // Whole-record comparison, for the checks that one reading of the command line equals another.
+    bool operator==(const CommandLineOptions&) const = default;
 };
 
 // Never fails and never prints: out-of-range values are clamped, unknown words skipped, and an invalid
