@@ -101,5 +101,13 @@ function(tavri_test_suite name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${TAVRI_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavri_build_folders GTest::gtest GTest::gmock GTest::gtest_main)
   tavri_warnings(${name})
+  # A suite's own code is compiled to build quickly; the libraries it tests keep their flavour's optimisation. Under
+  # the sanitizers that is -O0 without the fuzzers' coverage (which only the libraries and the fuzz targets need): a
+  # third of the compile time of -O1. Elsewhere -O1: two thirds of -O2's.
+  if(TAVRI_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0 $<$<BOOL:${TAVRI_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
+  else()
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+  endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

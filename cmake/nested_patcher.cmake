@@ -5,7 +5,9 @@
 #         -P nested_patcher.cmake
 if(NOT EXISTS "${BINARY}/CMakeCache.txt")
   execute_process(
+    # The release optimisation without debug information: the bundled copy is stripped anyway.
     COMMAND ${CMAKE_COMMAND} -S "${SOURCE}" -B "${BINARY}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
             -DCMAKE_C_COMPILER=${COMPILER_C} -DCMAKE_CXX_COMPILER=${COMPILER_CXX} -DTAVRI_BUILD_TESTS=OFF
             -DTAVRI_BUILD_BENCH=OFF -DTAVRI_WERROR=${WERROR} "-DTAVRI_UPDATE_HOST=${UPDATE_HOST}"
     OUTPUT_QUIET RESULT_VARIABLE result)
