@@ -93,12 +93,40 @@ function(tavri_test_suite name)
   else()
     list(FILTER sources EXCLUDE REGEX "_windows_test\\.cpp$")
   endif()
-  add_executable(${name} ${sources})
+  if(TAVRI_UNITY_TESTS)
+    # The files are compiled in batches of eight: a batch parses GoogleTest and the standard library once and makes
+    # the code of their templates once, which is most of what a test file costs to compile. The names at file scope
+    # of the files of one suite (anonymous namespaces included) must therefore differ. A batch includes its files by
+    # their path in the checkout (found through the checkout on the include path), not by an absolute path as CMake's
+    # own unity build does, so that the compiler cache serves a clone in another folder.
+    set(batches)
+    list(LENGTH sources count)
+    set(first 0)
+    set(batch 0)
+    while(first LESS count)
+      set(content "/* The test files of one batch of ${name}, written by tavri_test_suite. */\n")
+      math(EXPR last "${first} + 7")
+      if(last GREATER_EQUAL count)
+        math(EXPR last "${count} - 1")
+      endif()
+      foreach(index RANGE ${first} ${last})
+        list(GET sources ${index} source)
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+        string(APPEND content "#include \"${relative}\"\n")
+      endforeach()
+      set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
+      list(APPEND batches ${batch_file})
+      math(EXPR first "${last} + 1")
+      math(EXPR batch "${batch} + 1")
+    endwhile()
+    set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+    add_executable(${name} ${batches} ${sources})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  else()
+    add_executable(${name} ${sources})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # The files are compiled in batches of eight: a batch parses GoogleTest and the standard library once and makes the
-  # code of their templates once, which is most of what a test file costs to compile. The names at file scope of
-  # the files of one suite (anonymous namespaces included) must therefore differ.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TAVRI_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavri_build_folders GTest::gtest GTest::gmock GTest::gtest_main)
   tavri_warnings(${name})
   # A suite's own code is compiled to build quickly; the libraries it tests keep their flavour's optimisation. Under
