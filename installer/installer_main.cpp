@@ -61,9 +61,9 @@ int InstallTest(const std::string& argument) {
     if (!fs::is_directory(target, ec)) return 3;
     std::string error;
     if (!ExtractPayload(platform::ExecutablePath(), target, {}, error)) return 3;
-    for (std::string_view name : {platform::FileNameOf(platform::ProgramFile::Client),
-                                  platform::FileNameOf(platform::ProgramFile::Patcher), kPackageFileName,
-                                  platform::FileNameOf(platform::ProgramFile::Uninstaller)}) {
+    for (std::string_view name :
+         {platform::FileNameOf(platform::ProgramFile::Client), platform::FileNameOf(platform::ProgramFile::Patcher),
+          kPackageFileName, platform::FileNameOf(platform::ProgramFile::Uninstaller)}) {
         if (!FileExists(target / name)) return 3;
     }
     for (std::string_view name : {"config", "README.txt", "install.log"}) {
@@ -76,8 +76,7 @@ int InstallTest(const std::string& argument) {
 
 // The window's video layer. The two picture checks are for build machines without a screen, so they fall back
 // to drawing off-screen when no display can be reached.
-bool StartWindowVideo(bool allow_offscreen) {
-    std::string error;
+bool StartWindowVideo(bool allow_offscreen, std::string& error) {
     if (widgets::StartVideo(error)) return true;
     if (!allow_offscreen) return false;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -86,12 +85,23 @@ bool StartWindowVideo(bool allow_offscreen) {
 
 int WindowModes(const std::string& preview_file, bool smoke_test) {
     const bool test_mode = !preview_file.empty() || smoke_test;
-    if (!StartWindowVideo(test_mode)) return 1;
+    std::string error;
+    if (!StartWindowVideo(test_mode, error)) {
+        std::fprintf(stderr, "ERROR: %s\n", error.c_str());
+        return 1;
+    }
+    // The player's window must be seen: where SDL fell back to drawing off-screen by itself, say so and end
+    // instead of waiting for clicks nobody can make.
+    if (!test_mode && widgets::VideoFellBackOffScreen()) {
+        std::fprintf(stderr, "ERROR: Jendela installer gagal dibuka: %s\n", widgets::NoScreenText().c_str());
+        widgets::StopVideo();
+        return 1;
+    }
     int result = 0;
     {
         InstallerWindow w;
-        std::string error;
         if (!CreateInstallerWindow(w, test_mode, error)) {
+            std::fprintf(stderr, "ERROR: %s\n", error.c_str());
             widgets::StopVideo();
             return 1;
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 #include "common/settings_text.h"
@@ -23,12 +22,6 @@ constexpr int kMaxTextWidth = 420;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 10;
 constexpr int kButtonStrip = 44;
-
-std::optional<std::string> FixedAnswer() {
-    auto value = platform::GetEnvironment("TAVRI_ASSUME_ANSWER");
-    if (!value || value->empty()) return std::nullopt;
-    return LowerAscii(*value);
-}
 
 MessageAnswer AnswerOnStderr(const MessageBoxRequest& request) {
     MessageAnswer answer = AssumedAnswer(request);
@@ -113,16 +106,31 @@ std::string_view AnswerCaption(MessageAnswer answer) {
     return {};
 }
 
+FixedAnswer FixedAnswerFromEnvironment() {
+    const auto value = platform::GetEnvironment("TAVRI_ASSUME_ANSWER");
+    if (!value) return FixedAnswer::Unset;
+    const std::string answer = LowerAscii(*value);
+    if (answer == "yes") return FixedAnswer::Yes;
+    if (answer == "no") return FixedAnswer::No;
+    return FixedAnswer::BoxDefault;
+}
+
 MessageAnswer AssumedAnswer(const MessageBoxRequest& request) {
     if (request.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-    auto fixed = FixedAnswer();
-    if (fixed == "yes") return MessageAnswer::Yes;
-    if (fixed == "no") return MessageAnswer::No;
+    switch (FixedAnswerFromEnvironment()) {
+        case FixedAnswer::Yes:
+            return MessageAnswer::Yes;
+        case FixedAnswer::No:
+            return MessageAnswer::No;
+        case FixedAnswer::Unset:
+        case FixedAnswer::BoxDefault:
+            break;
+    }
     return DefaultAnswer(request);
 }
 
 MessageAnswer ShowMessageBox(const MessageBoxRequest& request) {
-    if (FixedAnswer()) return AnswerOnStderr(request);
+    if (FixedAnswerFromEnvironment() != FixedAnswer::Unset) return AnswerOnStderr(request);
     // The box decides on the driver that its own start got: a display that answered an earlier look may be gone,
     // and SDL then comes up off-screen, where a box would wait for a click nobody can make.
     std::string error;

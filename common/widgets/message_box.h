@@ -29,8 +29,13 @@ struct MessageBoxRequest {
 // Shows the box and waits for the answer.
 MessageAnswer ShowMessageBox(const MessageBoxRequest& request);
 
-// The answer a box takes without a screen: TAVRI_ASSUME_ANSWER ("yes" or "no", any letter case) for a Yes/No
-// box when set, else its default.
+// TAVRI_ASSUME_ANSWER, the answer that tests and scripts give to every box, as all three programs read it. Unset, a
+// box shows where a screen can show it. Set, no box shows: "yes" or "no" (any letter case) answers a Yes/No
+// question, and any other value, the empty one included, takes the box's default.
+enum class FixedAnswer { Unset, Yes, No, BoxDefault };
+FixedAnswer FixedAnswerFromEnvironment();
+
+// The answer a box takes without a screen: the fixed Yes or No for a Yes/No box, else its default.
 MessageAnswer AssumedAnswer(const MessageBoxRequest& request);
 
 // Captions of the buttons.

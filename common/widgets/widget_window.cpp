@@ -1,6 +1,7 @@
 #include "common/widgets/widget_window.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace widgets {
 
@@ -23,12 +24,28 @@ bool VideoReachesScreen() {
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
-bool DisplayAvailable() {
-    std::string error;
-    if (!StartVideo(error)) return false;
-    const bool visible = VideoReachesScreen();
-    StopVideo();
-    return visible;
+bool VideoFellBackOffScreen() {
+    if (VideoReachesScreen()) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver == nullptr || asked == nullptr) return true;
+    // SDL takes a comma-separated list of names in any letter case and only ever starts one of them.
+    const std::string_view list = asked;
+    const std::size_t length = std::strlen(driver);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string_view::npos) end = list.size();
+        if (end - start == length && SDL_strncasecmp(list.data() + start, driver, length) == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string NoScreenText() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::string("tidak ada layar (SDL memakai driver video \"") + (driver ? driver : "?") +
+           "\" karena tidak ada display; atur DISPLAY, atau SDL_VIDEODRIVER=offscreen untuk berjalan tanpa layar)";
 }
 
 bool OpenWidgetWindow(const std::string& title, int width, int height, Uint32 extra_flags, WidgetWindow& out,

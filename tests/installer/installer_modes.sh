@@ -92,4 +92,19 @@ expect_rc 4 ./Setup --uninstall-test "$work/M/Moved"
 expect_rc 0 ./Setup --uninstall-test "$work/T/Tavri Classic"
 [[ ! -e "T/Tavri Classic" ]] || fail "--uninstall-test left the folder"
 
+echo "== no screen and no driver named: the set-up window says so and ends, a box answers on the error stream"
+# A cleared environment: SDL falls back to drawing off-screen by itself, where the window would wait unseen.
+cleared() {
+  env -i PATH=/usr/bin:/bin HOME="$HOME" TMPDIR="$TMPDIR" ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+    ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} timeout 60 "$@"
+}
+expect_rc 1 cleared ./Setup
+[[ $(grep -c "^ERROR: " "$work/stderr") == 1 ]] &&
+  grep -qF 'ERROR: Jendela installer gagal dibuka: tidak ada layar (SDL memakai driver video "offscreen"' "$work/stderr" ||
+  fail "no one line on the missing screen: $(cat "$work/stderr")"
+expect_rc 0 ./Setup --install-test N
+expect_rc 0 cleared "N/Tavri Classic/Uninstall Tavri Classic"   # "Tidak" by default
+grep -qx -- "-> Tidak" "$work/stderr" || fail "the uninstaller's question did not answer on the error stream"
+[[ -f "N/Tavri Classic/Tavri.tca" ]] || fail "an unanswered question removed the game"
+
 echo "all installer modes passed"

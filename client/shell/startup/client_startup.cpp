@@ -112,7 +112,7 @@ PhaseEnd OpenLoadingWindow(ClientRun& run) {
     const WindowSize size = run.remembered_size_loaded
                                 ? run.remembered_size
                                 : SnapWindowSize(run.options.window_width, run.options.window_height);
-    if (!OpenStartupWindow(run.startup, size.width, size.height, run.error)) {
+    if (!OpenStartupWindow(run.startup, size.width, size.height, run.error, run.flags.needs_screen)) {
         return Fail(run, "Jendela startup gagal: " + run.error);
     }
     return {};

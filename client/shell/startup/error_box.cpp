@@ -5,14 +5,20 @@
 #include <cstdio>
 #include <string>
 
+#include "common/widgets/message_box.h"
 #include "common/widgets/widget_window.h"
-#include "platform/process.h"
 
 void ShowErrorBox(std::string_view text, bool capture_mode) {
     std::fprintf(stderr, "ERROR: %.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
-    if (capture_mode || platform::GetEnvironment("TAVRI_ASSUME_ANSWER").has_value()) return;
-    if (!widgets::DisplayAvailable()) return;
-    const std::string message(text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kClientTitle, message.c_str(), nullptr);
+    if (capture_mode || widgets::FixedAnswerFromEnvironment() != widgets::FixedAnswer::Unset) return;
+    // The box decides on the driver that its own start of the video layer got, and shows while it holds it: a display
+    // that answered an earlier look may be gone, and SDL then comes up off-screen.
+    std::string error;
+    if (!widgets::StartVideo(error)) return;
+    if (widgets::VideoReachesScreen()) {
+        const std::string message(text);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kClientTitle, message.c_str(), nullptr);
+    }
+    widgets::StopVideo();
 }

@@ -17,6 +17,10 @@ struct RunFlags {
     bool opens_startup_window = false;  // the loading window shows the start-up's progress
     bool loading_capture = false;       // --startup-check --ui-page loading-art --capture FILE
     bool offline_mode = false;          // --full-ui-demo, --self-test or --effect-demo: asset studies may run
+    // The window waits for a person: a player's run or a preview without a capture (not the self-test, the network
+    // probe, the start-up check or the multi-client page, which end by themselves). Such a run ends at once where
+    // SDL fell back to drawing off-screen by itself.
+    bool needs_screen = false;
     // Not with --full-ui-demo, --self-test or a capture: a preview may read the player's settings files (control
     // options, custom options, window sizes, graphics choice) but whatever its page changes, it leaves them as they
     // were. Only a graphics choice file that the command line names for the run is still written.

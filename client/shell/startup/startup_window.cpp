@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/shell/frame/window_sizing.h"
+#include "common/widgets/widget_window.h"
 #include "platform/process.h"
 #include "platform/resource.h"
 
@@ -65,12 +66,16 @@ StartupWindow::~StartupWindow() {
     CloseStartupWindow(*this);
 }
 
-bool OpenStartupWindow(StartupWindow& startup, int width, int height, std::string& error) {
+bool OpenStartupWindow(StartupWindow& startup, int width, int height, std::string& error, bool needs_screen) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
     }
     startup.sdl_started = true;
+    if (needs_screen && widgets::VideoFellBackOffScreen()) {
+        error = widgets::NoScreenText();
+        return false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // The software renderer's frames go to the window as they are; otherwise SDL would first start an OpenGL
     // renderer to carry them, which costs about half a second before the first picture.

@@ -317,10 +317,12 @@ struct BoxRun {
     std::string errors;  // what it printed on the error stream
 };
 
-// Shows the uninstaller's last box in a child process on `display`; answers it with Enter once it shows on the
-// private X server, and kills the child when it neither shows nor returns within 20 seconds.
-BoxRun ShowBoxOn(DisplayThatGoesAway& display, const PrivateX& screen) {
-    const Child child = StartChild(display.Display(), [] {
+// Shows the uninstaller's last box in a child process on `display`, with TAVRI_ASSUME_ANSWER set to `fixed` (unset
+// for none); answers it with Enter once it shows on the private X server, and kills the child when it neither shows
+// nor returns within 20 seconds.
+BoxRun ShowBoxOn(DisplayThatGoesAway& display, const PrivateX& screen, const char* fixed) {
+    const Child child = StartChild(display.Display(), [fixed] {
+        if (fixed) ::setenv("TAVRI_ASSUME_ANSWER", fixed, 1);
         widgets::MessageBoxRequest request;
         request.caption = kCaption;
         request.text = kText;
@@ -345,7 +347,7 @@ BoxRun ShowBoxOn(DisplayThatGoesAway& display, const PrivateX& screen) {
     return run;
 }
 
-TEST(MessageBoxScreen, ABoxWhoseOwnStartFindsNoScreenAnswersOnTheErrorStream) {
+TEST(MessageBoxScreen, ABoxAnswersOnTheErrorStreamWhenItsOwnStartFindsNoScreenOrTheAnswerIsFixed) {
     if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     const PrivateX screen;
     ASSERT_GE(screen.number, 0) << "Xvfb did not start";
@@ -355,14 +357,16 @@ TEST(MessageBoxScreen, ABoxWhoseOwnStartFindsNoScreenAnswersOnTheErrorStream) {
 
     struct Case {
         const char* name;
-        int answered;  // connections the display answers before it goes away
+        int answered;       // connections the display answers before it goes away
+        const char* fixed;  // TAVRI_ASSUME_ANSWER, unset for none
         bool seen;
     };
-    for (const Case& c : {Case{"the display is there for one look when the box starts", one_look, true},
-                          Case{"the display is gone when the box starts", 0, false}}) {
+    for (const Case& c : {Case{"the display is there for one look when the box starts", one_look, nullptr, true},
+                          Case{"the display is gone when the box starts", 0, nullptr, false},
+                          Case{"the display is there and the answer is set to nothing", one_look, "", false}}) {
         DisplayThatGoesAway display(screen.number, c.answered);
         ASSERT_GE(display.number, 0);
-        const BoxRun run = ShowBoxOn(display, screen);
+        const BoxRun run = ShowBoxOn(display, screen, c.fixed);
         EXPECT_TRUE(run.ended) << c.name << ": the box waited where nobody could see it";
         EXPECT_EQ(run.seen, c.seen) << c.name;
         // SDL's other drivers may say why they were passed over; the box's own text comes only without a screen.

@@ -7,6 +7,7 @@
 #include "common/widgets/message_box.h"
 #include "common/widgets/progress_bar.h"
 #include "common/widgets/widget_font.h"
+#include "common/widgets/widget_window.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -150,5 +151,56 @@ TEST_P(MessageBoxWithoutADisplay, PrintsTheTextAndTakesTheDefaultOrTheFixedAnswe
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, MessageBoxWithoutADisplay, testing::Values("dummy", "offscreen"));
+
+// Every program reads the fixed answer the same way: set at all, even to nothing, it keeps every box from showing.
+TEST(FixedAnswer, SetToAnythingKeepsBoxesAwayAndOnlyYesOrNoOverrideTheDefault) {
+    struct Case {
+        const char* value;
+        widgets::FixedAnswer expected;
+    };
+    const Case cases[] = {
+        {nullptr, widgets::FixedAnswer::Unset},  {"", widgets::FixedAnswer::BoxDefault},
+        {"yes", widgets::FixedAnswer::Yes},      {"YeS", widgets::FixedAnswer::Yes},
+        {"no", widgets::FixedAnswer::No},        {"NO", widgets::FixedAnswer::No},
+        {"y", widgets::FixedAnswer::BoxDefault}, {" yes", widgets::FixedAnswer::BoxDefault},
+        {"0", widgets::FixedAnswer::BoxDefault},
+    };
+    widgets::MessageBoxRequest question;
+    question.buttons = widgets::MessageButtons::YesNo;
+    question.default_answer = widgets::MessageAnswer::No;
+    for (const Case& c : cases) {
+        ScopedEnv answer("TAVRI_ASSUME_ANSWER", c.value);
+        const std::string shown = c.value ? "\"" + std::string(c.value) + "\"" : "(unset)";
+        EXPECT_EQ(widgets::FixedAnswerFromEnvironment(), c.expected) << shown;
+        EXPECT_EQ(widgets::AssumedAnswer(question),
+                  c.expected == widgets::FixedAnswer::Yes ? widgets::MessageAnswer::Yes : widgets::MessageAnswer::No)
+            << shown;
+    }
+}
+
+#ifndef _WIN32
+// SDL lands on its off-screen driver by itself when no display answers; a driver named in SDL_VIDEODRIVER (a list
+// in any letter case) is drawn on on purpose. (On Windows SDL's own driver always answers.)
+TEST(VideoLayer, FallingBackOffScreenIsToldApartFromAskingForIt) {
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    struct Case {
+        const char* named;
+        bool fell_back;
+    };
+    for (const Case& c :
+         {Case{nullptr, true}, Case{"dummy", false}, Case{"OffScreen", false}, Case{"x11,offscreen", false}}) {
+        ScopedEnv driver("SDL_VIDEODRIVER", c.named);
+        std::string error;
+        ASSERT_TRUE(widgets::StartVideo(error)) << error;
+        EXPECT_FALSE(widgets::VideoReachesScreen());
+        EXPECT_EQ(widgets::VideoFellBackOffScreen(), c.fell_back) << (c.named ? c.named : "(none named)");
+        if (c.fell_back) {
+            EXPECT_NE(widgets::NoScreenText().find("\"offscreen\""), std::string::npos);
+        }
+        widgets::StopVideo();
+    }
+}
+#endif
 
 }  // namespace
