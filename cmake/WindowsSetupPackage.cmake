@@ -1,5 +1,6 @@
 # Writes the Windows installer that a player runs: the plain installer with the client, the patcher, the runtime
-# DLLs and the sample install's data appended (run at build time by the Windows build, see TavriWindowsPrograms.cmake).
+# DLLs and the sample install's package appended (run at build time by the Windows build, see
+# TavriWindowsPrograms.cmake).
 # Inputs: WINE_RUN and WINE_PREFIX (scripts/wine-run and the build's Wine prefix), MAKE_INSTALLER, BIN (the
 # build's bin folder), SAMPLE (the sample install), OUTPUT.
 get_filename_component(stage ${OUTPUT} DIRECTORY)
@@ -10,12 +11,8 @@ set(adds)
 foreach(dll SDL2.dll SDL2_mixer.dll TavriZ.dll)
   list(APPEND adds --add "${dll}=${BIN}/${dll}")
 endforeach()
-# The game's data only: the settings (config/) and the map cache (maps/) belong to the player's install and are
-# never shipped.
-file(GLOB_RECURSE sample_files RELATIVE ${SAMPLE} ${SAMPLE}/data/*)
-foreach(name IN LISTS sample_files)
-  list(APPEND adds --add "${name}=${SAMPLE}/${name}")
-endforeach()
+# The game's data and default settings travel inside Tavri.tca alone, as on Linux: the client unpacks the package
+# at every start, so a loose copy of the data folder would never be read, and the patcher could not keep it current.
 execute_process(
   COMMAND ${WINE_RUN} ${WINE_PREFIX} ${MAKE_INSTALLER} --installer "${BIN}/Tavri Classic Setup.exe" --output ${OUTPUT}
           --client "${BIN}/Tavri Classic.exe" --patcher "${BIN}/Tavri Classic Patcher.exe"
