@@ -202,9 +202,85 @@ void DrawShield(Canvas& canvas, const Figure& f) {
     canvas.Rect(x + 6, -72, x + 10, -60, kSteel);
 }
 
-EpfFrameSpec DrawFrame(HdSampleShape shape, const Figure& f) {
+// A cape from the shoulders (y -76) to its hem, in the variant's colour: seen from the back its outside with two
+// folds, from the front its darker lining flaring beside the figure, from a side trailing behind the back. Blown
+// aside, the hem moves 4 pixels (6 behind a figure seen from the side). The trim along the hem is in the cycling
+// colours, so that it runs where the palette animates; without, it is a band of the opposite hue.
+struct MantleLook {
+    int band = 0;
+    int hem = -8;   // the lowest row but one
+    int style = 0;  // 0 straight hem, 1 pointed, 2 notched
+};
+
+MantleLook MantleLookOf(std::uint32_t variant) {
+    return {static_cast<int>(variant % kBandCount), -8 - 10 * static_cast<int>((variant / kBandCount) % 3),
+            static_cast<int>((variant / (3 * kBandCount)) % 3)};
+}
+
+constexpr int kMantleTop = -76;
+
+// How far the hem drops below its line at `offset` pixels from the cape's middle (or its trailing edge).
+int HemDrop(int style, int offset) {
+    if (style == 1) return std::max(0, 8 - std::abs(offset) / 3);
+    if (style == 2) return (std::abs(offset) / 6) % 2 == 0 ? 4 : 0;
+    return 0;
+}
+
+void DrawMantle(Canvas& canvas, int direction, bool blown, std::uint32_t variant, bool cycling) {
+    const MantleLook look = MantleLookOf(variant);
+    const bool side = direction == 1 || direction == 3;
+    const int back = direction == 1 ? -1 : 1;  // the side a cape seen from the side trails to
+    const int height = look.hem - kMantleTop;
+    auto trim = [&](int x) {
+        return cycling ? static_cast<std::uint8_t>(kCycleFirst + ((x + 64) / 2) % 8) : Band(look.band + 13, 6);
+    };
+    // Row by row: the cape's two ends, where the blown hem has moved them.
+    auto ends = [&](int y) {
+        const int depth = y - kMantleTop;
+        const int shift = blown ? (side ? 6 : 4) * depth / height : 0;
+        if (side) {  // from the shoulder (x 2 .. -12 facing right) back to (-4 .. -30) at the hem
+            const int near = 2 - 6 * depth / height;
+            const int far = -12 - 18 * depth / height - shift;
+            return std::array<int, 2>{-back * far, -back * near};
+        }
+        const int half = 16 + 16 * depth / height;
+        return std::array<int, 2>{-half + shift, half + shift};
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const int grow = pass == 0 ? 2 : 0;  // a dark edge first, then the cloth
+        for (int y = kMantleTop - grow; y <= look.hem + 8 + grow; ++y) {
+            const std::array<int, 2> e = ends(std::min(y, look.hem));
+            const int left = std::min(e[0], e[1]) - grow, right = std::max(e[0], e[1]) + grow;
+            // The hem drops from the middle of a cape seen from the back or the front, from the trailing end of
+            // one seen from the side.
+            const int middle = side ? (back > 0 ? std::max(e[0], e[1]) : std::min(e[0], e[1])) : (e[0] + e[1]) / 2;
+            for (int x = left; x <= right; ++x) {
+                const int bottom = look.hem + HemDrop(look.style, x - middle);
+                if (y > bottom + grow) continue;
+                std::uint8_t colour = kDark;
+                if (pass == 1) {
+                    const int inside = std::min(x - left, right - x);
+                    if (y > bottom - 4) {
+                        colour = trim(x);
+                    } else if (y < kMantleTop + 6) {
+                        colour = Band(look.band, 2);  // the collar
+                    } else if (direction == 2) {
+                        colour = inside < 3 ? Band(look.band, 4) : Band(look.band, 1);  // the lining
+                    } else if (std::abs(x - (left + right) / 2) % 12 < 2 && !side) {
+                        colour = Band(look.band, 3);  // a fold
+                    } else {
+                        colour = Band(look.band, inside < 3 ? 6 : 4);
+                    }
+                }
+                canvas.Set(x, y, colour);
+            }
+        }
+    }
+}
+
+EpfFrameSpec DrawFrame(const HdSampleModelOptions& options, const Figure& f) {
     Canvas canvas;
-    switch (shape) {
+    switch (options.shape) {
         case HdSampleShape::Body:
             DrawBody(canvas, f, false);
             break;
@@ -225,6 +301,9 @@ EpfFrameSpec DrawFrame(HdSampleShape shape, const Figure& f) {
             break;
         case HdSampleShape::Shield:
             DrawShield(canvas, f);
+            break;
+        case HdSampleShape::Mantle:
+            DrawMantle(canvas, f.direction, f.step != 0, f.variant, options.cycling_palette);
             break;
     }
     return canvas.Crop();
@@ -275,9 +354,15 @@ bool IsIdleRow(std::size_t row) {
     return row >= 55 && row <= 62;
 }
 
+// A mantle's layer order per facing is the classic figure's (the sample's draw order table), and its anchor the
+// place in it the mantle goes before: the head facing up, so that the cape covers the back; the body otherwise.
+constexpr std::array<const char*, 4> kMantleOrders = {"wsbh", "sbhw", "bhsw", "wbhs"};
+constexpr std::array<float, 4> kMantleAnchors = {3.0f, 1.0f, 0.0f, 1.0f};
+
 HdFrame FrameOf(const HdSampleModelOptions& options, std::uint32_t frame, int direction, std::uint8_t group,
                 std::uint8_t step) {
     const Figure figure{direction, 0, options.variant};
+    const auto d = static_cast<std::size_t>(direction);
     HdFrame out;
     out.frame = frame;
     out.flag_a = options.shape == HdSampleShape::Costume ? 2 : 0;
@@ -286,7 +371,12 @@ HdFrame FrameOf(const HdSampleModelOptions& options, std::uint32_t frame, int di
     out.spare = step;
     out.x = static_cast<float>(figure.HeadX()) / 2.0f;
     out.y = static_cast<float>(figure.HeadTop()) / 2.0f;
-    out.layer_order = kLayerOrders[static_cast<std::size_t>(direction)];
+    out.layer_order = kLayerOrders[d];
+    if (options.shape == HdSampleShape::Mantle) {
+        out.flag_b = 0;
+        out.x = kMantleAnchors[d];
+        out.layer_order = kMantleOrders[d];
+    }
     return out;
 }
 
@@ -295,11 +385,12 @@ HdFrame FrameOf(const HdSampleModelOptions& options, std::uint32_t frame, int di
 bool MakeSampleHdModelFile(const HdSampleModelOptions& options, HdModelFile& model, std::string& error) {
     model = HdModelFile{};
     const bool figure = IsFigure(options.shape);
-    const int steps = figure ? 3 : 1;
+    const bool mantle = options.shape == HdSampleShape::Mantle;
+    const int steps = figure ? 3 : mantle ? 2 : 1;
     std::vector<EpfFrameSpec> frames;
     for (int direction = 0; direction < 4; ++direction) {
         for (int step = 0; step < steps; ++step) {
-            frames.push_back(DrawFrame(options.shape, Figure{direction, step, options.variant}));
+            frames.push_back(DrawFrame(options, Figure{direction, step, options.variant}));
         }
     }
     std::vector<PaletteCycleRanges> ranges;
@@ -314,18 +405,19 @@ bool MakeSampleHdModelFile(const HdSampleModelOptions& options, HdModelFile& mod
     const std::uint32_t parts = equipment ? kHdSmallPartCount : kHdLargePartCount;
     for (std::uint32_t p = 0; p < parts; ++p) {
         const PartPose pose = PoseOf(p, equipment);
-        const int step = figure ? pose.step : 0;
+        const int step = figure ? pose.step : mantle && pose.step != 0 ? 1 : 0;
         model.part_frames.push_back(FrameOf(options, static_cast<std::uint32_t>(pose.direction * steps + step),
                                             pose.direction, static_cast<std::uint8_t>(55 + pose.direction),
                                             static_cast<std::uint8_t>(step)));
     }
-    // Action rows walk a figure's legs; the idle rows stand.
+    // Action rows walk a figure's legs; the idle rows stand, and a mantle's idle rows sway.
     constexpr std::array<int, 4> kWalk = {0, 1, 0, 2};
     for (std::size_t row = 0; row < kHdPoseRowCount; ++row) {
+        if (mantle && !IsIdleRow(row)) continue;
         const int direction = RowDirection(row);
         const std::size_t count = figure ? kWalk.size() : 2;
         for (std::size_t step = 0; step < count; ++step) {
-            const int drawn = figure && !IsIdleRow(row) ? kWalk[step] : 0;
+            const int drawn = mantle ? static_cast<int>(step) : figure && !IsIdleRow(row) ? kWalk[step] : 0;
             model.pose_rows[row].push_back(FrameOf(options, static_cast<std::uint32_t>(direction * steps + drawn),
                                                    direction, static_cast<std::uint8_t>(row),
                                                    static_cast<std::uint8_t>(step)));

@@ -11,7 +11,7 @@
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/hd_model_writer.h"
 
-enum class HdSampleShape { Body, Costume, Face, Expression, Hair, Weapon, Shield };
+enum class HdSampleShape { Body, Costume, Face, Expression, Hair, Weapon, Shield, Mantle };
 
 struct HdSampleModelOptions {
     HdSampleShape shape = HdSampleShape::Body;
@@ -24,6 +24,10 @@ struct HdSampleModelOptions {
 // pose does (parts 0, 3, 6 and 9 stand facing up, right, down and left) and naming the standing row of its
 // facing. The rows face as their actions do; the idle rows stand, the others walk. The frames' x and y mark the
 // top of the head at drawing scale.
+// A mantle is a cape hung from the shoulders, 8 frames (4 directions, hanging still and blown aside): the parts of
+// a walking step and the second step of each idle row show it blown, every other row is empty (the part stands
+// in). Its frames carry the layer order of the classic figure's facing and, as x, the mantle's anchor in it: over
+// the back facing up, behind the body otherwise. Variants differ in colour, length and hem; 234 look different.
 bool MakeSampleHdModelFile(const HdSampleModelOptions& options, HdModelFile& model, std::string& error);
 bool MakeSampleHdModel(const HdSampleModelOptions& options, std::vector<std::uint8_t>& bytes, std::string& error);
 

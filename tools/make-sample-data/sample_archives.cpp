@@ -397,7 +397,7 @@ bool AddExtensionTables(std::vector<DatArchiveFile>& files, std::string& error) 
     return AddMounts(files, error) && AddRiderIndex(files, error);
 }
 
-// Mantles and crowns: every look of the package's slot names one of a few drawn models.
+// Mantles and crowns: every look of the package's slot names one of its drawn models, in turn.
 bool MakeLookPackage(const SampleHdPackage& package, std::uint8_t slot, int letter, HdSampleShape shape,
                      std::vector<DatArchiveFile>& files, std::string& error) {
     std::vector<HdLookRecord> looks;
@@ -462,7 +462,7 @@ bool BuildHdPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>&
                                DrawSampleHdMountFrame, files, error);
     }
     if (package.archive == kSampleHeadStudyArchive) return MakeHeadStudyPackage(package, files, error);
-    if (package.archive == "Mantle.dat") return MakeLookPackage(package, 0, 1, HdSampleShape::Costume, files, error);
+    if (package.archive == "Mantle.dat") return MakeLookPackage(package, 0, 1, HdSampleShape::Mantle, files, error);
     return MakeLookPackage(package, 2, 4, HdSampleShape::Hair, files, error);
 }
 

@@ -169,9 +169,11 @@ inline constexpr SampleMap kSampleMaps[] = {
 };
 
 // HD packages beside the data folder: the main HD characters, the mantles (looks 1000 to 1162), the crowns
-// (looks 1000 to 1515) and the head study that the new-character page previews when --head-study names it. Mantles
-// and crowns share a few drawn models between their looks; the head study has six looks in each of its four
-// categories (faces, hairs, crowns and expression faces), each drawn by a model of its own.
+// (looks 1000 to 1515) and the head study that the new-character page previews when --head-study names it. Every
+// mantle look has a model of its own, so that the package is also the one the mantle study (--mantle-preview)
+// takes, which counts exactly 163; the crowns share a few drawn models between their looks; the head study has
+// six looks in each of its four categories (faces, hairs, crowns and expression faces), each drawn by a model of
+// its own.
 struct SampleHdPackage {
     std::string_view archive;
     std::uint32_t body_looks;  // HDCharacters.dat: slot 0 bodies
@@ -185,7 +187,7 @@ inline constexpr HdSampleBodyAlias kSampleHdBodyAliases[] = {{50, 4}, {350, 7}};
 
 inline constexpr SampleHdPackage kSampleHdPackages[] = {
     {"HDCharacters.dat", 30, 0, 0, kSampleHdBodyAliases},
-    {"Mantle.dat", 0, 163, 12},
+    {"Mantle.dat", 0, 163, 163},
     {"OriginCrownStudy.dat", 0, 516, 16},
     {"HeadStudy.dat", 0, 24, 24},
 };

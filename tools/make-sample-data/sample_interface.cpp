@@ -161,7 +161,7 @@ constexpr Region kRegions[] = {
     {"DLGMSG51", 80, 33, 258, 100, Fill::Paper}, {"DLGMSG51", 54, 134, 278, 22, Fill::Field},
     {"DLGMERC1", 109, 31, 174, 64, Fill::Paper}, {"DLGMERC1", 32, 138, 249, 152},
     {"DLGMERC1", 265, 141, 13, 146, Fill::Track},
-    {"DLGMERC3", 66, 31, 328, 64, Fill::Paper}, {"DLGMERC3", 32, 136, 368, 128},
+    {"DLGMERC3", 67, 31, 327, 64, Fill::Paper}, {"DLGMERC3", 32, 136, 368, 128},
     {"DLGMERC3", 384, 139, 13, 122, Fill::Track}, {"DLGMERC3", 48, 304, 334, 21, Fill::Paper},
     {"MIXITEM", 109, 67, 212, 140},
     {"DLGEXC1", 47, 64, 192, 22, Fill::Field}, {"DLGEXC1", 264, 64, 194, 22, Fill::Field},
@@ -189,13 +189,29 @@ struct Area {
     int x, y, w, h;
 };
 
-// The dialogs that show an NPC's portrait, and the opening it shows through, which reaches further down in the
+// The window the client draws an NPC's portrait through (centred on x 52), which reaches further down in the
 // merchants' dialogs.
-constexpr std::string_view kNpcPortraitSets[] = {"DLGMSG1", "DLGMSG3", "DLGMSG5"};
-constexpr std::string_view kMerchantPortraitSets[] = {"DLGMERC1", "DLGMERC3"};
 constexpr Area kPortraitOpening[] = {{32, 29, 38, 7}, {25, 36, 52, 8}, {20, 44, 64, 42}, {25, 86, 52, 8}};
 constexpr Area kNpcPortraitFoot{32, 94, 38, 7};
 constexpr Area kMerchantPortraitFoot{32, 94, 38, 35};
+constexpr int kPortraitCentreX = 52;
+
+// The dialogs that show a portrait. The client writes some texts into its window: the NPC texts from x 84 (the
+// window's end), the buy list's from x 70 and the menu's rows from y 98. There the painted opening ends early (at
+// `right`, and as far in on the left so that it stays centred on the portrait, and at `bottom`), so that its ring
+// and a pixel of the dialog stand between it and the text's box; the creatures the dialogs show, at most 23
+// pixels wide, still fit it.
+struct PortraitFrame {
+    std::string_view set;
+    Area foot;
+    int right = 84;
+    int bottom = 129;
+};
+
+constexpr PortraitFrame kPortraitFrames[] = {
+    {"DLGMSG1", kNpcPortraitFoot, 77},   {"DLGMSG3", kNpcPortraitFoot, 77, 92},   {"DLGMSG5", kNpcPortraitFoot, 77},
+    {"DLGMERC1", kMerchantPortraitFoot}, {"DLGMERC3", kMerchantPortraitFoot, 64},
+};
 
 // Buttons that a frame picture shows at rest (the client draws only their pressed, disabled and focused looks
 // over them), at the places of the dialogs' button tables.
@@ -328,15 +344,26 @@ void DrawBox(Canvas& c, const Region& r, std::uint32_t ramp) {
     }
 }
 
-// The portrait's opening, with a ring two pixels outside it; the texts' boxes, drawn after it, may cover its edge
-// where the client writes close to the portrait.
-void DrawPortraitWindow(Canvas& c, const Area& foot, std::uint32_t ramp) {
+// The portrait's opening, one pixel wider than the window's parts that lie inside the frame's limits, with a ring
+// one pixel further out.
+void DrawPortraitWindow(Canvas& c, const PortraitFrame& frame, std::uint32_t ramp) {
     const auto each = [&](auto draw) {
         for (const Area& part : kPortraitOpening) draw(part);
-        draw(foot);
+        draw(frame.foot);
     };
-    each([&](const Area& a) { c.Rect(a.x - 2, a.y - 2, a.w + 4, a.h + 4, kLightGrey); });
-    each([&](const Area& a) { c.Rect(a.x - 1, a.y - 1, a.w + 2, a.h + 2, SampleRamp(ramp, 3)); });
+    const int left = 2 * kPortraitCentreX - frame.right;
+    const auto inside = [&](const Area& a) {
+        const int x = std::max(a.x, left);
+        return Area{x, a.y, std::min(a.x + a.w, frame.right) - x, std::min(a.y + a.h, frame.bottom) - a.y};
+    };
+    each([&](const Area& part) {
+        const Area a = inside(part);
+        if (a.w > 0 && a.h > 0) c.Rect(a.x - 2, a.y - 2, a.w + 4, a.h + 4, kLightGrey);
+    });
+    each([&](const Area& part) {
+        const Area a = inside(part);
+        if (a.w > 0 && a.h > 0) c.Rect(a.x - 1, a.y - 1, a.w + 2, a.h + 2, SampleRamp(ramp, 3));
+    });
 }
 
 // The user list: a box for each name column, its scroll track beside it (sharing a line with the next column's
@@ -358,11 +385,8 @@ void DrawUserListBoxes(Canvas& c, std::uint32_t ramp) {
 
 // Everything a picture of this set shows on top of its own drawing.
 void DrawSetDecorations(Canvas& c, std::string_view set, std::uint32_t ramp) {
-    for (const std::string_view name : kNpcPortraitSets) {
-        if (name == set) DrawPortraitWindow(c, kNpcPortraitFoot, ramp);
-    }
-    for (const std::string_view name : kMerchantPortraitSets) {
-        if (name == set) DrawPortraitWindow(c, kMerchantPortraitFoot, ramp);
+    for (const PortraitFrame& frame : kPortraitFrames) {
+        if (frame.set == set) DrawPortraitWindow(c, frame, ramp);
     }
     for (const Region& r : kRegions) {
         if (r.set == set) DrawBox(c, r, ramp);

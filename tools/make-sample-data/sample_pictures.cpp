@@ -247,34 +247,76 @@ void DrawWeapon(Canvas& c, SamplePicture kind, std::uint32_t look, std::uint32_t
     c.Outline();
 }
 
+// A face seen from the front, centred on x: two eyes (white with a dark pupil at the inner lower corner, 3 pixels
+// from a size of 12 on, else 2) `spread` pixels to each side of the middle, on the row `eyes`, and a smile
+// 2 `smile` + 3 pixels wide on the row `mouth` (none for a negative `smile`), so that a creature facing the viewer
+// reads as a face at the game's scale, as an NPC's portrait.
+void DrawCreatureFace(Canvas& c, int x, int eyes, int spread, int mouth, int smile, bool large) {
+    const int e = large ? 3 : 2;
+    for (const int side : {-1, 1}) {
+        const int centre = x + side * spread;
+        c.Rect(large ? centre - 1 : (side < 0 ? centre - 1 : centre), eyes, e, e, kWhite);
+        if (large) {
+            c.Rect(side < 0 ? centre : centre - 1, eyes + 1, 2, 2, kEye);
+        } else {
+            c.Set(centre, eyes + 1, kEye);
+        }
+    }
+    if (smile < 0) return;
+    c.Rect(x - smile, mouth, 2 * smile + 1, 1, kEye);
+    c.Set(x - smile - 1, mouth - 1, kEye), c.Set(x + smile + 1, mouth - 1, kEye);
+}
+
+// Creatures stand on their feet at (32, 58). Facing the viewer (the picture an NPC dialog shows) none is wider
+// than 23 pixels with its outline, so that it fits the portrait window of every dialog beside the texts; the big
+// ones grow upwards instead. Look 0, the creature the sample's NPC dialogs show, is the largest, with room for a
+// face: the sizes run 20, 8, 9 ... 19 and round again.
+constexpr int kCreatureHalfWidth = 10;
+
 void DrawCreature(Canvas& c, std::uint32_t look, std::uint32_t pose) {
-    const int size = 8 + static_cast<int>(look % 13);
+    const int size = 8 + static_cast<int>((look + 12) % 13);
+    const int wide = std::min(size, kCreatureHalfWidth);
     const int cx = kBeastFootX, base = kBeastFootY;
     const int bob = pose % 2 ? -2 : 0;
     const std::uint32_t ramp = Hash(look) % kSampleRampCount;
     const int shape = static_cast<int>(look % 4);
+    const int facing = static_cast<int>((pose / 5) % 4);
+    const bool large = size >= 12;
     if (shape == 0) {  // slime
-        c.Ellipse(cx, base - size / 2 + bob, size, size / 2 + 2, SampleRamp(ramp, 4));
+        const int cy = base - size / 2 + bob, ry = size / 2 + 2;
+        c.Ellipse(cx, cy, wide, ry, SampleRamp(ramp, 4));
+        if (facing == 2)
+            DrawCreatureFace(c, cx, cy - ry / 3 - 1, std::max(3, wide / 2 - 1), cy + ry / 3, wide / 4, large);
     } else if (shape == 1) {  // beetle on six legs
         for (int k = -1; k <= 1; ++k)
-            c.Line(cx + k * size / 2, base - size / 2, cx + k * size / 2 + (pose % 2 ? 2 : -2), base, kDarkGrey);
-        c.Ellipse(cx, base - size / 2 - 2 + bob, size, size / 2, SampleRamp(ramp, 3));
+            c.Line(cx + k * wide / 2, base - size / 2, cx + k * wide / 2 + (pose % 2 ? 2 : -2), base, kDarkGrey);
+        const int cy = base - size / 2 - 2 + bob, ry = size / 2;
+        c.Ellipse(cx, cy, wide, ry, SampleRamp(ramp, 3));
+        if (facing == 2)
+            DrawCreatureFace(c, cx, cy - ry / 3 - 1, std::max(3, wide / 2 - 1), cy + ry / 3, wide / 4, large);
     } else if (shape == 2) {  // standing brute
-        c.Rect(cx - size / 2, base - 2 * size + bob, size, 2 * size - 4, SampleRamp(ramp, 4));
-        c.Rect(cx - size / 2 - 3, base - 2 * size + 4 + bob, 3, size, SampleRamp(ramp, 2));
-        c.Rect(cx + size / 2, base - 2 * size + 4 + bob, 3, size, SampleRamp(ramp, 2));
-        c.Rect(cx - size / 2, base - 4, 4, 4, SampleRamp(ramp, 1)),
-            c.Rect(cx + size / 2 - 4, base - 4, 4, 4, SampleRamp(ramp, 1));
-    } else {  // bird
-        c.Ellipse(cx, base - size - 6 + bob, size / 2 + 2, size / 2, SampleRamp(ramp, 5));
+        const int w = std::min(size, 2 * (kCreatureHalfWidth - 3)), top = base - 2 * size + bob;
+        c.Rect(cx - w / 2, top, w, 2 * size - 4, SampleRamp(ramp, 4));
+        c.Rect(cx - w / 2 - 3, top + 4, 3, size, SampleRamp(ramp, 2));
+        c.Rect(cx + w / 2, top + 4, 3, size, SampleRamp(ramp, 2));
+        c.Rect(cx - w / 2, base - 4, 4, 4, SampleRamp(ramp, 1)),
+            c.Rect(cx + w / 2 - 4, base - 4, 4, 4, SampleRamp(ramp, 1));
+        if (facing == 2) DrawCreatureFace(c, cx, top + 3, std::max(2, w / 4), top + 8 + (large ? 1 : 0), 1, large);
+    } else {  // bird: long wings rise rather than spread
+        const int cy = base - size - 6 + bob, rx = std::min(size / 2 + 2, kCreatureHalfWidth), ry = size / 2;
+        c.Ellipse(cx, cy, rx, ry, SampleRamp(ramp, 5));
         const int wing = pose % 2 ? -6 : 2;
-        c.Line(cx - size / 2, base - size - 6, cx - size - 4, base - size - 6 + wing, SampleRamp(ramp, 3), 2);
-        c.Line(cx + size / 2, base - size - 6, cx + size + 4, base - size - 6 + wing, SampleRamp(ramp, 3), 2);
+        const int reach = std::min(size + 4, kCreatureHalfWidth - 1), rise = size + 4 - reach;
+        c.Line(cx - size / 2, base - size - 6, cx - reach, base - size - 6 + wing - rise, SampleRamp(ramp, 3), 2);
+        c.Line(cx + size / 2, base - size - 6, cx + reach, base - size - 6 + wing - rise, SampleRamp(ramp, 3), 2);
+        if (facing == 2) {
+            DrawCreatureFace(c, cx, cy - 2, std::max(2, rx / 2), 0, -1, large);
+            c.Rect(cx - 1, cy + 1, 3, 1, kGold), c.Set(cx, cy + 2, kGold);  // a beak for a mouth
+        }
     }
-    const int facing = static_cast<int>((pose / 5) % 4);
     const bool attacking = pose % 5 >= 3;
-    if (facing != 0) {
-        const int eye_x = cx + (facing == 1 ? size / 3 : facing == 3 ? -size / 3 : 0);
+    if (facing == 1 || facing == 3) {
+        const int eye_x = cx + (facing == 1 ? size / 3 : -size / 3);
         c.Set(eye_x - 2, base - size + bob, kWhite), c.Set(eye_x + 2, base - size + bob, kWhite);
     }
     if (attacking) c.Line(cx, base - size, cx + (facing == 3 ? -size : size), base - size - 4, kRed, 2);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "client/data/archives/dat_archive.h"
@@ -236,30 +237,38 @@ TEST(ClientStartup, ImportedEffectsAreVerifiedFrameByFrame) {
     EXPECT_TRUE(install.TempEmpty());
 }
 
-TEST(ClientStartup, TheMantleStudyNeedsAllItsModels) {
+TEST(ClientStartup, TheMantleStudyTakesTheSampleMantlesAndNoOtherCountOfModels) {
     StagedInstall install;
-    std::vector<HdLookRecord> looks;
-    std::vector<DatArchiveFile> files;
-    std::string error;
-    for (std::uint32_t model = 0; model < 163; ++model) {
-        looks.push_back({0, 1, 1, model, model});
-        std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(MakeSampleHdModel({HdSampleShape::Costume, model, model % 4 == 3}, bytes, error)) << error;
-        files.push_back({HdModelFileName(1, model), std::move(bytes)});
-    }
-    files.push_back({"LOOKS.BIN", WriteHdLooks(looks)});
-    ASSERT_TRUE(SaveDatArchive(install.Scratch("Mantles.dat"), files, error)) << error;
-
-    ProgramRun run = install.Run(
-        {"--startup-check", "--full-ui-demo", "--mantle-preview", platform::PathText(install.Scratch("Mantles.dat"))});
-    EXPECT_TRUE(Contains(run.output, "MANTLE PREVIEW OK: models=163 frames=1956 cycles=")) << run.output;
+    // The sample's own package: a model of its own for each of the 163 mantle looks.
+    ProgramRun run = install.Run({"--startup-check", "--full-ui-demo", "--mantle-preview",
+                                  platform::PathText(install.Root() / "data/Mantle.dat")});
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "MANTLE PREVIEW OK: models=163 frames=")) << run.output;
     EXPECT_TRUE(Contains(run.output, " offline only.\n")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "ERROR")) << run.output;
 
-    // The sample's mantles share twelve drawn models between their looks.
-    run = install.Run({"--startup-check", "--full-ui-demo", "--mantle-preview",
-                       platform::PathText(install.Root() / "data/Mantle.dat")});
-    EXPECT_EQ(run.code, 1) << run.output;
-    EXPECT_TRUE(Contains(run.output, "ERROR: Mantle model verification failed.\n")) << run.output;
+    // One model fewer (the last look shares the first one's) or one more (on a look of its own) is refused.
+    for (const std::uint32_t models : {162u, 164u}) {
+        SCOPED_TRACE(models);
+        std::vector<HdLookRecord> looks;
+        std::vector<DatArchiveFile> files;
+        std::string error;
+        for (std::uint32_t look = 0; look < std::max(models, 163u); ++look) {
+            looks.push_back({0, 1, 1, look, look % models});
+        }
+        for (std::uint32_t model = 0; model < models; ++model) {
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(MakeSampleHdModel({HdSampleShape::Face, model, false}, bytes, error)) << error;
+            files.push_back({HdModelFileName(1, model), std::move(bytes)});
+        }
+        files.push_back({"LOOKS.BIN", WriteHdLooks(looks)});
+        const fs::path package = install.Scratch("Mantles" + std::to_string(models) + ".dat");
+        ASSERT_TRUE(SaveDatArchive(package, files, error)) << error;
+        run = install.Run({"--startup-check", "--full-ui-demo", "--mantle-preview", platform::PathText(package)});
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_TRUE(Contains(run.output, "ERROR: Mantle model verification failed.\n")) << run.output;
+        EXPECT_FALSE(Contains(run.output, "MANTLE PREVIEW OK")) << run.output;
+    }
     EXPECT_TRUE(install.TempEmpty());
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include <stb/stb_image.h>
 
@@ -197,6 +198,43 @@ TEST(HdSample, ModelsShowTheirFourDirections) {
         ASSERT_TRUE(DecodeBankFrame(model.sprites, model.part_frames[3 * d].frame, 0, 0, 0, picture, error, true));
         EXPECT_GT(picture.height, 100u);
         EXPECT_EQ(picture.offset_y + static_cast<std::int32_t>(picture.height), 0);  // standing on the origin
+    }
+}
+
+// A mantle goes over the back of a figure facing up and behind its body otherwise; it sways in the standing rows
+// and in a walking step, and the 163 mantle looks of the sample each look different.
+TEST(HdSample, MantlesHangFromTheShouldersSwayAndDiffer) {
+    std::string error;
+    std::set<Bytes> pictures;
+    for (std::uint32_t variant = 0; variant < 163; ++variant) {
+        HdModelFile file;
+        ASSERT_TRUE(MakeSampleHdModelFile({HdSampleShape::Mantle, variant, variant % 4 == 3}, file, error)) << error;
+        pictures.insert(file.epf);
+    }
+    EXPECT_EQ(pictures.size(), 163u);
+
+    Bytes bytes;
+    ASSERT_TRUE(MakeSampleHdModel({HdSampleShape::Mantle, 0, false}, bytes, error)) << error;
+    HdModel model;
+    ASSERT_TRUE(ParseHdm2Model(bytes, model, error)) << error;
+    ASSERT_EQ(model.part_frames.size(), kHdLargePartCount);
+    for (std::size_t d = 0; d < 4; ++d) {
+        SCOPED_TRACE(d);
+        const HdFrame& standing = model.part_frames[3 * d];
+        const HdFrame& stepping = model.part_frames[3 * d + 1];
+        ASSERT_GE(standing.x, 0.0f);
+        ASSERT_LT(standing.x, 4.0f);
+        EXPECT_EQ(standing.layer_order[static_cast<std::size_t>(standing.x)], d == 0 ? 'h' : 'b');
+        EXPECT_NE(stepping.frame, standing.frame);
+        const std::vector<HdFrame>& idle = model.pose_rows[55 + d];
+        ASSERT_EQ(idle.size(), 2u);
+        EXPECT_EQ(idle[0].frame, standing.frame);
+        EXPECT_EQ(idle[1].frame, stepping.frame);
+        EXPECT_EQ(idle[1].spare, 1);
+        ArgbImage picture;
+        ASSERT_TRUE(DecodeBankFrame(model.sprites, standing.frame, 0, 0, 0, picture, error, true));
+        EXPECT_LT(picture.offset_y, -70);                                              // from the shoulders
+        EXPECT_GT(picture.offset_y + static_cast<std::int32_t>(picture.height), -12);  // down to the ankles
     }
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "client/data/hd/hd_character_bank.h"
 #include "client/data/hd/world_hd_assets.h"
 #include "client/render/textures/argb_texture.h"
 #include "client/render/world/preview_settings.h"
@@ -336,7 +337,7 @@ TEST(FramePicture, CoverageHoldsEveryPixelThatIsNotClear) {
               "1,1 2x2;0,3 1x2;4,3 2x2;1,5 2x1;");
 }
 
-TEST_F(FrameRun, MantleStudyShowsThreeRowsOfFourCharacters) {
+TEST_F(FrameRun, MantleStudyShowsThreeRowsOfFourCharactersInTheSampleMantles) {
     SampleClientRun sample(968, 660, 0, false);
     ASSERT_TRUE(sample.ready) << sample.error;
     ClientRun& run = sample.Run();
@@ -349,10 +350,15 @@ TEST_F(FrameRun, MantleStudyShowsThreeRowsOfFourCharacters) {
     const SDL_Color study{24, 36, 35, 255};
     WriteSheetPicture(picture, "frame_mantle_study");
     EXPECT_EQ(CountPixelsOtherThan(picture, study, 32, 32, 448, 20), 0u);
+    // The same characters without the mantle package: every one of them wore a mantle of some size.
+    ClearHdCharacterBank(run.view->mantle_bank);
+    const ArgbImage bare = DrawLogical(sample);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {
             SCOPED_TRACE(testing::Message() << "mantle " << row << " direction " << column);
-            EXPECT_GT(CountPixelsOtherThan(picture, study, 108 * column + 64, 108 * row + 72, 48, 60), 100u);
+            const SDL_Rect cell{108 * column + 64, 108 * row + 72, 48, 60};
+            EXPECT_GT(CountPixelsOtherThan(bare, study, cell.x, cell.y, cell.w, cell.h), 100u);
+            EXPECT_GT(DifferingPixels(picture, bare, cell), 100u);
         }
     }
     EXPECT_EQ(run.view->mantle_preview, -1);
