@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::fputs(
             "usage: tavri-session-driver --server HOST --port N --user NAME --password TEXT --maps FOLDER "
             "[--steps N] [--say TEXT] [--timeout-ms N] [--effects FOLDER] [--stay-ms N] [--do STEP]... "
-            "[--data-root DIR] [--scene-png FILE] [--png FILE]\n",
+            "[--data-root DIR] [--scene-png FILE] [--png FILE] [--page NAME]\n",
             stderr);
         return 2;
     }
