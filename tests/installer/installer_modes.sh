@@ -2,6 +2,7 @@
 # The installer's modes as a build pipeline and a player run them, without a screen.
 # usage: installer_modes.sh <plain installer> <make-installer>
 set -euo pipefail
+no_screen=$(cd "$(dirname "$0")/../support" && pwd)/no-screen
 source "$(dirname "$0")/e2e_common.sh" "$1" "$2"
 export TAVRI_ASSUME_ANSWER=yes
 # The off-screen driver loads EGL, whose leaks would fail the sanitizer run; the dummy driver draws the same.
@@ -93,11 +94,8 @@ expect_rc 0 ./Setup --uninstall-test "$work/T/Tavri Classic"
 [[ ! -e "T/Tavri Classic" ]] || fail "--uninstall-test left the folder"
 
 echo "== no screen and no driver named: the set-up window says so and ends, a box answers on the error stream"
-# A cleared environment: SDL falls back to drawing off-screen by itself, where the window would wait unseen.
-cleared() {
-  env -i PATH=/usr/bin:/bin HOME="$HOME" TMPDIR="$TMPDIR" ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
-    ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} timeout 60 "$@"
-}
+# SDL falls back to drawing off-screen by itself there, where the window would wait unseen.
+cleared() { "$no_screen" "$@"; }
 expect_rc 1 cleared ./Setup
 [[ $(grep -c "^ERROR: " "$work/stderr") == 1 ]] &&
   grep -qF 'ERROR: Jendela installer gagal dibuka: tidak ada layar (SDL memakai driver video "offscreen"' "$work/stderr" ||

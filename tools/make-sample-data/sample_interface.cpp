@@ -5,6 +5,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "client/data/interface/cursor_table.h"
 #include "client/data/interface/interface_sets.h"
@@ -356,14 +357,13 @@ void DrawPortraitWindow(Canvas& c, const PortraitFrame& frame, std::uint32_t ram
         const int x = std::max(a.x, left);
         return Area{x, a.y, std::min(a.x + a.w, frame.right) - x, std::min(a.y + a.h, frame.bottom) - a.y};
     };
-    each([&](const Area& part) {
-        const Area a = inside(part);
-        if (a.w > 0 && a.h > 0) c.Rect(a.x - 2, a.y - 2, a.w + 4, a.h + 4, kLightGrey);
-    });
-    each([&](const Area& part) {
-        const Area a = inside(part);
-        if (a.w > 0 && a.h > 0) c.Rect(a.x - 1, a.y - 1, a.w + 2, a.h + 2, SampleRamp(ramp, 3));
-    });
+    // The ring first, then the opening over it.
+    for (const auto& [grow, colour] : {std::pair{2, kLightGrey}, std::pair{1, SampleRamp(ramp, 3)}}) {
+        each([&](const Area& part) {
+            const Area a = inside(part);
+            if (a.w > 0 && a.h > 0) c.Rect(a.x - grow, a.y - grow, a.w + 2 * grow, a.h + 2 * grow, colour);
+        });
+    }
 }
 
 // The user list: a box for each name column, its scroll track beside it (sharing a line with the next column's

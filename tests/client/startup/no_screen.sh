@@ -13,12 +13,11 @@ mkdir -p "$work/home" "$work/tmp"
 cp -al "$sample" "$work/install"
 cp "$client" "$work/install/"
 program=$work/install/$(basename "$client")
-# A cleared environment: no display, no driver named; the sanitizers' settings pass through.
+no_screen=$(cd "$(dirname "$0")/../../support" && pwd)/no-screen
 run_cleared() {
   local code=0
-  (cd "$work/install" && env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" \
-      ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} \
-      timeout 60 "$program" "$@") >"$work/out" 2>"$work/err" || code=$?
+  (cd "$work/install" && HOME="$work/home" TMPDIR="$work/tmp" "$no_screen" "$program" "$@") \
+    >"$work/out" 2>"$work/err" || code=$?
   echo "$code"
 }
 for arguments in "" "--full-ui-demo --ui-page items"; do
