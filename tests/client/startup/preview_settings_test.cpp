@@ -76,6 +76,9 @@ TEST_P(PreviewRun, LeavesThePlayersSettingsFilesAsTheyWere) {
             install.Run(ArgumentList({Words(c.options), {"--capture", platform::PathText(install.Scratch("a.bmp"))}}));
         EXPECT_EQ(run.code, 0) << run.output;
     } else {
+#ifdef _WIN32
+        GTEST_SKIP() << "the run in a window is ended by SIGTERM, which Windows has not";
+#else
         // The page's options reach the save within a frame; SIGTERM is the quit event, and shutdown saves again.
         run = install.RunScript("\"$CLIENT\" " + std::string(c.options) +
                                 " >out 2>&1 &\n"
@@ -89,6 +92,7 @@ TEST_P(PreviewRun, LeavesThePlayersSettingsFilesAsTheyWere) {
                                 "cat out\n");
         EXPECT_TRUE(Contains(run.output, "[Render] backend=")) << run.output;
         EXPECT_TRUE(Contains(run.output, "exit=0\n")) << run.output;
+#endif
     }
     EXPECT_TRUE(Contains(run.output, c.result)) << run.output;
 
