@@ -358,7 +358,9 @@ void DrawPortraitWindow(Canvas& c, const PortraitFrame& frame, std::uint32_t ram
         return Area{x, a.y, std::min(a.x + a.w, frame.right) - x, std::min(a.y + a.h, frame.bottom) - a.y};
     };
     // The ring first, then the opening over it.
-    for (const auto& [grow, colour] : {std::pair{2, kLightGrey}, std::pair{1, SampleRamp(ramp, 3)}}) {
+    for (const auto& ring : {std::pair{2, kLightGrey}, std::pair{1, SampleRamp(ramp, 3)}}) {
+        const int grow = ring.first;
+        const auto colour = ring.second;
         each([&](const Area& part) {
             const Area a = inside(part);
             if (a.w > 0 && a.h > 0) c.Rect(a.x - grow, a.y - grow, a.w + 2 * grow, a.h + 2 * grow, colour);
