@@ -282,16 +282,14 @@ void DrawCreature(Canvas& c, std::uint32_t look, std::uint32_t pose) {
     const int shape = static_cast<int>(look % 4);
     const int facing = static_cast<int>((pose / 5) % 4);
     const bool large = size >= 12;
-    if (shape == 0) {  // slime
-        const int cy = base - size / 2 + bob, ry = size / 2 + 2;
-        c.Ellipse(cx, cy, wide, ry, SampleRamp(ramp, 4));
-        if (facing == 2)
-            DrawCreatureFace(c, cx, cy - ry / 3 - 1, std::max(3, wide / 2 - 1), cy + ry / 3, wide / 4, large);
-    } else if (shape == 1) {  // beetle on six legs
-        for (int k = -1; k <= 1; ++k)
-            c.Line(cx + k * wide / 2, base - size / 2, cx + k * wide / 2 + (pose % 2 ? 2 : -2), base, kDarkGrey);
-        const int cy = base - size / 2 - 2 + bob, ry = size / 2;
-        c.Ellipse(cx, cy, wide, ry, SampleRamp(ramp, 3));
+    if (shape <= 1) {  // a slime, or a beetle on six legs
+        const bool beetle = shape == 1;
+        if (beetle) {
+            for (int k = -1; k <= 1; ++k)
+                c.Line(cx + k * wide / 2, base - size / 2, cx + k * wide / 2 + (pose % 2 ? 2 : -2), base, kDarkGrey);
+        }
+        const int cy = base - size / 2 + bob - (beetle ? 2 : 0), ry = size / 2 + (beetle ? 0 : 2);
+        c.Ellipse(cx, cy, wide, ry, SampleRamp(ramp, beetle ? 3 : 4));
         if (facing == 2)
             DrawCreatureFace(c, cx, cy - ry / 3 - 1, std::max(3, wide / 2 - 1), cy + ry / 3, wide / 4, large);
     } else if (shape == 2) {  // standing brute

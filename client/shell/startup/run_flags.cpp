@@ -32,8 +32,7 @@ RunFlags ComputeRunFlags(const CommandLineOptions& options) {
                                  (!flags.capture_mode || options.startup_check);
     flags.loading_capture = options.startup_check && page == "loading-art" && flags.capture_mode;
     flags.offline_mode = options.full_ui_demo || options.self_test || options.effect_demo;
-    flags.needs_screen = !options.self_test && !options.network_probe && !options.startup_check &&
-                         !flags.capture_mode && !flags.multiclient_page;
+    flags.needs_screen = flags.opens_startup_window && !options.startup_check;
     flags.writes_player_settings = !options.full_ui_demo && !options.self_test && !flags.capture_mode;
     return flags;
 }

@@ -18,8 +18,8 @@ struct RunFlags {
     bool loading_capture = false;       // --startup-check --ui-page loading-art --capture FILE
     bool offline_mode = false;          // --full-ui-demo, --self-test or --effect-demo: asset studies may run
     // The window waits for a person: a player's run or a preview without a capture (not the self-test, the network
-    // probe, the start-up check or the multi-client page, which end by themselves). Such a run ends at once where
-    // SDL fell back to drawing off-screen by itself.
+    // probe, the start-up check or the multi-client page, which end by themselves). Such a run always opens the
+    // start-up window first, which ends it at once where SDL fell back to drawing off-screen by itself.
     bool needs_screen = false;
     // Not with --full-ui-demo, --self-test or a capture: a preview may read the player's settings files (control
     // options, custom options, window sizes, graphics choice) but whatever its page changes, it leaves them as they

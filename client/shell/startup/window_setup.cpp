@@ -17,7 +17,6 @@
 #include "client/shell/startup/error_box.h"
 #include "client/shell/startup/run_preparation.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "common/widgets/widget_window.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
 
@@ -58,9 +57,6 @@ PhaseEnd OpenGameWindow(ClientRun& run) {
         run.sdl_owned = true;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
             return Fail(run, "SDL_Init gagal: " + SdlError());
-        }
-        if (run.flags.needs_screen && widgets::VideoFellBackOffScreen()) {
-            return Fail(run, "Jendela SDL2 gagal dibuat: " + widgets::NoScreenText());
         }
     }
     SetGameScreenModes(run);
