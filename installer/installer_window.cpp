@@ -147,7 +147,7 @@ void RequestClose(InstallerWindow& w) {
 
 void FocusFolderField(InstallerWindow& w) {
     w.folder_field.focused = true;
-    w.folder_field.cursor = w.folder_field.text.size();
+    w.folder_field.cursor = w.folder_field.anchor = w.folder_field.text.size();
     w.browse_button.focused = w.install_button.focused = w.cancel_button.focused = false;
 }
 

@@ -23,6 +23,8 @@ inline constexpr Color kButtonHoverColor{229, 241, 251};
 inline constexpr Color kButtonPressedColor{204, 228, 247};
 inline constexpr Color kButtonBorderColor{173, 173, 173};
 inline constexpr Color kFocusBorderColor{0, 120, 215};
+inline constexpr Color kSelectionColor{0, 120, 215};
+inline constexpr Color kSelectedTextColor{255, 255, 255};
 
 // Pixel height of the kit's ordinary text.
 inline constexpr int kTextPixelHeight = 13;
