@@ -9,12 +9,19 @@ mkdir -p "$HOME/Desktop"
 start_setup_window
 xwd -silent -id "$wid" | convert xwd:- "$shots/installer-start.png"
 
-# Type the folder: click into the field, clear it, type a path with a blank.
+# Type the folder: click into the field, select its whole text, type a path with a blank over it (and mend its
+# last letter). The selection shows as the kit's blue band behind the text.
 xdotool mousemove --window "$wid" 340 369 click 1
 sleep 0.2
-xdotool key End
-xdotool key --repeat 120 --delay 2 BackSpace
-xdotool type --delay 5 "$work/My Games"
+xdotool key ctrl+a
+sleep 0.5
+xwd -silent -id "$wid" | convert xwd:- "$shots/installer-folder-selected.png"
+band=$(convert "$shots/installer-folder-selected.png" -crop 584x30+50+354 +repage -fill white -opaque "#0078D7" \
+  -fill black +opaque white -format '%[fx:mean>0.2]' info:)
+[[ $band == 1 ]] || fail "Ctrl+A showed no selection in the folder field"
+xdotool type --delay 5 "$work/My Gamez"
+xdotool key BackSpace
+xdotool type "s"
 sleep 0.3
 xdotool mousemove --window "$wid" 579 508 click 1
 
