@@ -114,6 +114,22 @@ TEST_F(UpdateRun, SecondHolderOfTheFolderIsRefused) {
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
 }
 
+TEST_F(UpdateRun, ALockThatCannotBeMadeOffersTheInstalledClient) {
+    // A dangling link where the lock file belongs: the lock cannot be made, and no other patcher holds it.
+    std::filesystem::create_symlink(folder_ / "gone", folder_ / ".patcher.lock");
+    for (const char* answer : {"no", "yes"}) {
+        ScopedEnv choice("TAVRI_ASSUME_ANSWER", answer);
+        EXPECT_EQ(Run(), std::string(answer) == "no" ? kExitFetchFailed : kExitOk) << answer;
+        EXPECT_EQ(stderr_.find("sedang berjalan"), std::string::npos) << stderr_;
+        EXPECT_NE(stderr_.find("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang."
+                               "\n\nJalankan client yang sudah terpasang?"),
+                  std::string::npos)
+            << stderr_;
+    }
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
+}
+
 TEST(UpdateRunParts, DownloadAddressesVersionLinesAndFreeSpace) {
     std::string digest(64, 'A');
     EXPECT_EQ(BuildDownloadUrl("https://h/f", digest, 1), "https://h/f?tvhash=" + digest + "&attempt=1");
