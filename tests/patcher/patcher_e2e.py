@@ -298,8 +298,8 @@ class PatcherRuns(unittest.TestCase):
 
         code, err = self.run_patcher("--manifest", self.publish([self.entry(PACKAGE, size=2 ** 53 - 1)]))
         self.assertEqual(code, 12, err)
-        self.assertIn("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.",
-                      err)
+        self.assertIn("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.\n"
+                      "Pembaruan membutuhkan 8589934608 MB ruang kosong.", err)
         self.assertEqual(self.server.take_requests(), ["/manifest.json"] * 2)
 
     def mount_tmpfs(self, size):
