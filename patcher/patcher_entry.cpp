@@ -26,15 +26,18 @@ namespace {
 
 constexpr const char* kUpdateBase = "https://" TAVRI_UPDATE_HOST "/internal-patch-test/";
 
-// A windowless mode's only output: why it did not give 0, on the error stream.
-void PrintReason(const std::string& source, const std::string& reason, const std::string& detail) {
+// A windowless mode's only output: why it did not give 0, one line on the error stream, with the detail in brackets
+// unless the reason already says it ("HTTP 404").
+int Rejected(const std::string& source, const std::string& reason, const std::string& detail, int code) {
+    const bool said = detail.empty() || reason.find(detail) != std::string::npos;
     std::fprintf(stderr, "[Patcher] %s: %s%s\n", source.c_str(), reason.c_str(),
-                 detail.empty() ? "" : (" (" + detail + ")").c_str());
+                 said ? "" : (" (" + detail + ")").c_str());
+    return code;
 }
 
-int Rejected(const std::string& source, const std::string& reason, const std::string& detail, int code) {
-    PrintReason(source, reason, detail);
-    return code;
+// Why a file could not be opened for reading; the file layer refuses anything but a regular file with EINVAL.
+std::string OpenFailureText() {
+    return errno == EINVAL ? "not a regular file" : std::strerror(errno);
 }
 
 // Spaces in a file name become %20 in an address; the allow-list's names hold no other special character.
@@ -124,7 +127,7 @@ int ValidateManifestFile(const fs::path& path) {
     const std::string source = platform::PathText(path);
     std::uint64_t size = 0;
     const int fd = platform::OpenForReading(path, &size);
-    if (fd < 0) return Rejected(source, "File manifest tidak dapat dibaca.", std::strerror(errno), kExitFetchFailed);
+    if (fd < 0) return Rejected(source, "File manifest tidak dapat dibaca.", OpenFailureText(), kExitFetchFailed);
     platform::CloseQuietly(fd);
     if (size == 0) return Rejected(source, "File manifest kosong.", "", kExitFetchFailed);
     if (size > kMaxManifestBytes) return Rejected(source, "Manifest terlalu besar.", "", kExitFetchFailed);
