@@ -1,6 +1,8 @@
 #include "patcher/patcher_entry.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -14,12 +16,29 @@
 #ifndef TAVRI_UPDATE_HOST
 #define TAVRI_UPDATE_HOST "updates.tavri-classic.invalid"
 #endif
+#ifndef TAVRI_UPDATE_MANIFEST_PATH
+#define TAVRI_UPDATE_MANIFEST_PATH "/internal-patch-test/manifest.json"
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kUpdateBase = "https://" TAVRI_UPDATE_HOST "/internal-patch-test/";
+
+// A windowless mode's only output: why it did not give 0, one line on the error stream, with the detail in brackets
+// unless the reason already says it ("HTTP 404").
+int Rejected(const std::string& source, const std::string& reason, const std::string& detail, int code) {
+    const bool said = detail.empty() || reason.find(detail) != std::string::npos;
+    std::fprintf(stderr, "[Patcher] %s: %s%s\n", source.c_str(), reason.c_str(),
+                 said ? "" : (" (" + detail + ")").c_str());
+    return code;
+}
+
+// Why a file could not be opened for reading; the file layer refuses anything but a regular file with EINVAL.
+std::string OpenFailureText() {
+    return errno == EINVAL ? "not a regular file" : std::strerror(errno);
+}
 
 // Spaces in a file name become %20 in an address; the allow-list's names hold no other special character.
 std::string PathSegment(const std::string& name) {
@@ -58,7 +77,7 @@ bool SelfTestFileChecks(const fs::path& scratch) {
 }  // namespace
 
 std::string BuiltInManifestUrl() {
-    return std::string(kUpdateBase) + "manifest.json";
+    return "https://" TAVRI_UPDATE_HOST TAVRI_UPDATE_MANIFEST_PATH;
 }
 
 PatcherCommand ParsePatcherCommandLine(const std::vector<std::string>& arguments) {
@@ -91,20 +110,38 @@ PatcherCommand ParsePatcherCommandLine(const std::vector<std::string>& arguments
 int ValidateManifestUrl(const std::string& url) {
     std::string body;
     std::string error;
-    if (!FetchManifestText(url, body, error, false)) return kExitFetchFailed;
+    std::string detail;
+    if (!FetchManifestText(url, body, error, &detail)) {
+        // An answer without a body leaves the fetch's text empty.
+        return Rejected(url, error.empty() ? "Server patch mengirim manifest kosong." : error, detail,
+                        kExitFetchFailed);
+    }
     UpdateManifest manifest;
-    return ParseUpdateManifest(body, manifest, error) ? kExitOk : kExitManifestInvalid;
+    if (!ParseUpdateManifest(body, manifest, error, &detail)) {
+        return Rejected(url, error, detail, kExitManifestInvalid);
+    }
+    return kExitOk;
 }
 
 int ValidateManifestFile(const fs::path& path) {
-    std::error_code ec;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size == 0 || size > kMaxManifestBytes) return kExitFetchFailed;
+    const std::string source = platform::PathText(path);
+    std::uint64_t size = 0;
+    const int fd = platform::OpenForReading(path, &size);
+    if (fd < 0) return Rejected(source, "File manifest tidak dapat dibaca.", OpenFailureText(), kExitFetchFailed);
+    platform::CloseQuietly(fd);
+    if (size == 0) return Rejected(source, "File manifest kosong.", "", kExitFetchFailed);
+    if (size > kMaxManifestBytes) return Rejected(source, "Manifest terlalu besar.", "", kExitFetchFailed);
     std::string text;
-    if (!platform::ReadFileBytes(path, text, kMaxManifestBytes)) return kExitFetchFailed;
+    if (!platform::ReadFileBytes(path, text, kMaxManifestBytes)) {
+        return Rejected(source, "File manifest tidak dapat dibaca.", "", kExitFetchFailed);
+    }
     UpdateManifest manifest;
     std::string error;
-    return ParseUpdateManifest(text, manifest, error) ? kExitOk : kExitManifestInvalid;
+    std::string detail;
+    if (!ParseUpdateManifest(text, manifest, error, &detail)) {
+        return Rejected(source, error, detail, kExitManifestInvalid);
+    }
+    return kExitOk;
 }
 
 int RunPatcherSelfTest() {
@@ -120,7 +157,8 @@ int RunPatcherSelfTest() {
         return kExitSelfTestFailed;
     }
     std::string own_digest;
-    if (!ComputeFileSha256(platform::ExecutablePath(), own_digest) || own_digest.size() != 64) return kExitSelfTestFailed;
+    if (!ComputeFileSha256(platform::ExecutablePath(), own_digest) || own_digest.size() != 64)
+        return kExitSelfTestFailed;
 
     std::error_code ec;
     fs::path temp_folder = fs::temp_directory_path(ec);

@@ -16,6 +16,14 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 1048576;
 
+// ENOSPC, and EDQUOT where the system has it: the disk or the user's share of it is full.
+bool IsNoSpaceError(int code) {
+#ifdef EDQUOT
+    if (code == EDQUOT) return true;
+#endif
+    return code == ENOSPC;
+}
+
 // Removes a file that must not stay; a missing file is fine, any other failure ends the run as an internal error.
 void RemoveOrThrow(const std::filesystem::path& path) {
     if (!platform::RemoveFile(path)) {
@@ -37,6 +45,7 @@ std::string HttpFailureText(const platform::HttpResult& result) {
             return "Server patch menolak permintaan. HTTP " + std::to_string(result.status) + ".";
         case platform::HttpFailure::None:
         case platform::HttpFailure::NoResponse:
+        case platform::HttpFailure::Stalled:
         case platform::HttpFailure::Aborted:
             break;
     }
@@ -44,28 +53,26 @@ std::string HttpFailureText(const platform::HttpResult& result) {
 }
 
 bool PatcherHttpGet(const std::string& url, const std::function<bool(const char*, std::size_t)>& on_body,
-                    bool& answered, std::string& error, bool report) {
+                    platform::HttpResult& result, std::string& error, std::string* detail) {
     platform::HttpRequest request;
     request.url = url;
     request.user_agent = kPatcherUserAgent;
     request.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
     request.on_body = on_body;
     request.on_wait = PumpPatcherWindow;
-    platform::HttpResult result;
-    bool ok = platform::HttpGet(request, result);
-    answered = result.status == 200;
-    if (ok) return true;
-    if (!answered) {
+    if (platform::HttpGet(request, result)) return true;
+    if (detail) *detail = result.detail;
+    if (result.status != 200) {
         error = HttpFailureText(result);
-        if (report) std::fprintf(stderr, "[Patcher] %s: %s\n", url.c_str(), result.detail.c_str());
+        if (!detail) std::fprintf(stderr, "[Patcher] %s: %s\n", url.c_str(), result.detail.c_str());
     }
     return false;
 }
 
-bool FetchManifestText(const std::string& url, std::string& body, std::string& error, bool report) {
+bool FetchManifestText(const std::string& url, std::string& body, std::string& error, std::string* detail) {
     std::string received;
     bool too_large = false;
-    bool answered = false;
+    platform::HttpResult result;
     bool ok = PatcherHttpGet(
         url,
         [&](const char* data, std::size_t size) {
@@ -76,12 +83,12 @@ bool FetchManifestText(const std::string& url, std::string& body, std::string& e
             received.append(data, size);
             return true;
         },
-        answered, error, report);
+        result, error, detail);
     if (too_large) {
         error = "Manifest terlalu besar.";
         return false;
     }
-    if (!ok && !answered) return false;
+    if (!ok && result.status != 200) return false;
     if (received.empty()) return false;
     body = std::move(received);
     return true;
@@ -95,14 +102,20 @@ int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int ind
 }
 
 bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,
-                        std::string& error) {
+                        std::string& error, bool* disk_full) {
     const std::string status = "Mengunduh " + entry.name + "...";
     bool executable = entry.file_name == platform::FileNameOf(platform::ProgramFile::Client);
     int fd = -1;
     bool create_failed = false;
     bool write_failed = false;
+    bool no_space = false;
     bool too_long = false;
     std::uint64_t received = 0;
+    // A full disk shows at any step that puts bytes on it: making the file, writing, flushing, even closing.
+    auto note_failure = [&] {
+        write_failed = true;
+        no_space = no_space || IsNoSpaceError(errno);
+    };
 
     auto on_body = [&](const char* data, std::size_t size) {
         if (fd < 0) {
@@ -111,6 +124,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
             fd = platform::CreateNewFile(temp_path, executable ? platform::kExecutableMode : 0644);
             if (fd < 0) {
                 create_failed = true;
+                no_space = IsNoSpaceError(errno);
                 return false;
             }
         }
@@ -119,7 +133,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
             return false;
         }
         if (!platform::WriteAll(fd, data, size)) {
-            write_failed = true;
+            note_failure();
             return false;
         }
         received += size;
@@ -127,18 +141,28 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
         return true;
     };
 
-    bool answered = false;
-    bool ok = PatcherHttpGet(entry.url, on_body, answered, error);
+    platform::HttpResult result;
+    bool ok = PatcherHttpGet(entry.url, on_body, result, error);
     if (fd >= 0) {
-        bool flushed = write_failed || platform::SyncDescriptor(fd);
-        bool closed = platform::CloseDescriptor(fd);
-        if (!flushed || !closed) write_failed = true;
+        if (!write_failed && !platform::SyncDescriptor(fd)) note_failure();
+        if (!platform::CloseDescriptor(fd)) note_failure();
+    }
+    if (disk_full) *disk_full = no_space;
+    if (no_space) {
+        error = "Disk penuh saat mengunduh " + entry.name + ".";
+        if (!create_failed) RemoveOrThrow(temp_path);
+        return false;
     }
     if (create_failed) {
         error = "Tidak dapat membuat file update sementara.";
         return false;
     }
-    if (!ok && !answered) return false;
+    if (!ok && result.status != 200) return false;
+    if (!write_failed && !too_long && result.failure == platform::HttpFailure::Stalled) {
+        error = "Unduhan terhenti atau terlalu lambat: " + entry.name;
+        RemoveOrThrow(temp_path);
+        return false;
+    }
     if (!ok || write_failed || too_long || received != entry.size) {
         error = "Ukuran file update tidak cocok: " + entry.name;
         RemoveOrThrow(temp_path);
@@ -161,6 +185,8 @@ bool ComputeFileSha256(const std::filesystem::path& path, std::string& digest) {
         }
         if (n == 0) break;
         sha.Update(buffer.get(), static_cast<std::size_t>(n));
+        // A large package takes seconds to read; the window keeps answering meanwhile.
+        PumpPatcherWindow();
     }
     platform::CloseQuietly(fd);
     digest = UppercaseHash(platform::DigestToHex(sha.Finish()));

@@ -85,65 +85,62 @@ std::size_t FindHttpsPrefix(std::string_view url) {
     return url.size() > 8 - 1 && url.substr(0, 8) == "https://" ? 0 : std::string_view::npos;
 }
 
-bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::string& error) {
+bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::string& error, std::string* detail) {
+    auto fail = [&](const char* fixed, std::string why = {}) {
+        error = fixed;
+        if (detail) *detail = std::move(why);
+        return false;
+    };
     if (text.size() > 2 && HasUtf8Bom(text)) text.remove_prefix(3);
     // Strict UTF-8 first, and no NUL byte, which a reader of C strings would take for the end of the text.
-    if (text.empty() || text.find('\0') != std::string_view::npos || !IsValidUtf8(text)) {
-        error = kFormatError;
-        return false;
-    }
+    if (text.empty() || text.find('\0') != std::string_view::npos || !IsValidUtf8(text)) return fail(kFormatError);
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = kFormatError;
-        return false;
-    }
+    if (document.is_discarded() || !document.is_object()) return fail(kFormatError);
 
     UpdateManifest result;
-    if (!TryGetJsonString(document, "version", result.release_version)) {
-        error = "Manifest tidak memuat versi.";
-        return false;
-    }
+    if (!TryGetJsonString(document, "version", result.release_version)) return fail("Manifest tidak memuat versi.");
     double client_version = 0;
     auto client = document.find("clientVersion");
     if (client == document.end() || !IntegralNumberIn(*client, 1, 65535, client_version)) {
-        error = "Versi client pada manifest tidak sah.";
-        return false;
+        return fail("Versi client pada manifest tidak sah.", "clientVersion: a whole number from 1 to 65535");
     }
     result.client_version = static_cast<int>(client_version);
 
     auto files = document.find("files");
-    if (files == document.end() || !files->is_array()) {
-        error = "Manifest tidak memuat daftar file update.";
-        return false;
-    }
+    if (files == document.end() || !files->is_array()) return fail("Manifest tidak memuat daftar file update.");
     if (files->empty() || files->size() > kMaxManifestFiles) {
-        error = "Daftar file update kosong atau tidak sah.";
-        return false;
+        return fail("Daftar file update kosong atau tidak sah.", "files: one to five entries");
     }
+    std::size_t index = 0;
     for (const nlohmann::json& element : *files) {
-        if (!element.is_object()) {
-            error = "Data file pada manifest tidak sah.";
-            return false;
-        }
+        const std::string at = "files[" + std::to_string(index++) + "]: ";
+        if (!element.is_object()) return fail("Data file pada manifest tidak sah.", at + "not an object");
         UpdateFileEntry entry;
         std::string digest;
         auto size = element.find("size");
         if (!TryGetJsonString(element, "name", entry.name) || !TryGetJsonString(element, "url", entry.url) ||
             !TryGetJsonString(element, "sha256", digest) || size == element.end() || !size->is_number()) {
-            error = "Data file pada manifest tidak lengkap.";
-            return false;
+            return fail("Data file pada manifest tidak lengkap.",
+                        at + "name, url and sha256 are texts that are not empty, size is a number");
         }
         double size_value = 0;
         entry.file_name = CanonicalUpdateFileName(entry.name);
-        if (!IntegralNumberIn(*size, 1, static_cast<double>(kMaxUpdateFileSize), size_value) || digest.size() != 64 ||
-            !IsHexDigits(digest) || entry.file_name.empty() || FindHttpsPrefix(entry.url) != 0 ||
-            entry.url.find('\0') != std::string::npos) {
-            error = "Manifest memuat file, ukuran, checksum, atau URL yang tidak sah.";
-            return false;
+        std::string why;
+        if (entry.file_name.empty()) {
+            why = "a name this patcher does not update; it takes ";
+            for (const std::string& allowed : UpdatableFileNames()) {
+                why += allowed + (&allowed == &UpdatableFileNames().back() ? "" : ", ");
+            }
+        } else if (!IntegralNumberIn(*size, 1, static_cast<double>(kMaxUpdateFileSize), size_value)) {
+            why = "size is a whole number from 1 to " + std::to_string(kMaxUpdateFileSize);
+        } else if (digest.size() != 64 || !IsHexDigits(digest)) {
+            why = "sha256 is 64 hexadecimal digits";
+        } else if (FindHttpsPrefix(entry.url) != 0 || entry.url.find('\0') != std::string::npos) {
+            why = "url begins with https://";
         }
+        if (!why.empty()) return fail("Manifest memuat file, ukuran, checksum, atau URL yang tidak sah.", at + why);
         if (ContainsFileNameIgnoringCase(result.files, entry.name)) {
-            error = "Manifest memuat nama file yang sama lebih dari sekali.";
-            return false;
+            return fail("Manifest memuat nama file yang sama lebih dari sekali.", at + "the name of an earlier entry");
         }
         entry.size = static_cast<std::uint64_t>(size_value);
         entry.sha256 = UppercaseHash(digest);
@@ -151,5 +148,6 @@ bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::s
     }
     manifest = std::move(result);
     error.clear();
+    if (detail) detail->clear();
     return true;
 }

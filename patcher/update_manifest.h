@@ -34,8 +34,10 @@ inline constexpr std::uint64_t kMaxUpdateFileSize = 9007199254740991ull;  // 2^5
 const std::array<std::string, 5>& UpdatableFileNames();
 
 // Fills `manifest` from the document and empties `error`; on failure `error` holds the fixed text of the first
-// violation and `manifest` is left as it was.
-bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::string& error);
+// violation and `manifest` is left as it was. `detail` (when given) then says, for the packager, which entry broke
+// which rule ("files[1]: ..."), or is emptied where the fixed text says it all.
+bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::string& error,
+                         std::string* detail = nullptr);
 
 // True when the object has the key with a string value, which is copied out; the result is whether it is not empty.
 bool TryGetJsonString(const nlohmann::json& object, const char* key, std::string& out);

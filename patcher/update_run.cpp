@@ -35,6 +35,31 @@ bool FileIsPresent(const fs::path& path) {
     throw fs::filesystem_error("cannot look up", path, std::error_code(errno, std::generic_category()));
 }
 
+// The fetch failure's question, also asked when the folder cannot be written: "Ya" starts the installed client
+// (nothing with --check-only) and gives 0, unless it does not start; "Tidak" gives 2.
+int OfferInstalledClient(const std::string& reason, const fs::path& folder, bool start_client) {
+    MessageAnswer answer = ShowPatcherBox(MessageIcon::Warning, MessageButtons::YesNo,
+                                          reason + "\n\nJalankan client yang sudah terpasang?");
+    if (answer != MessageAnswer::Yes) return kExitFetchFailed;
+    if (!start_client) return kExitOk;
+    return StartClient(folder) ? kExitOk : kExitFetchFailed;
+}
+
+constexpr const char* kFolderNotWritable = "Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.";
+
+// Whether a new file can be made in the folder; false only when the system says the folder may not be written
+// (permissions, a read-only mount), not for other failures.
+bool FolderRefusesNewFiles(const fs::path& folder) {
+    fs::path probe;
+    const int fd = platform::MakePrivateTempFile(folder, ".patcher-probe-", probe);
+    if (fd >= 0) {
+        platform::CloseQuietly(fd);
+        platform::RemoveFile(probe);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
 // Makes the .update folder; a link in its place is removed first so that nothing is written through it.
 bool MakeUpdateFolder(const fs::path& folder) {
     if (platform::LookAtEntry(folder).kind == platform::EntryKind::Link) platform::RemoveFile(folder);
@@ -100,10 +125,18 @@ bool VerifyUpdateFile(const fs::path& path, const UpdateFileEntry& entry, std::s
     return digest == entry.sha256;
 }
 
-bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads) {
+std::uint64_t FreeSpaceNeeded(const std::vector<UpdateFileEntry>& downloads) {
     std::uint64_t needed = kFreeSpaceReserve;
     for (const UpdateFileEntry& entry : downloads) needed += entry.size;  // at most 5 x (2^53 - 1): no overflow
-    return available >= needed;
+    return needed;
+}
+
+bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads) {
+    return available >= FreeSpaceNeeded(downloads);
+}
+
+std::string MegabytesText(std::uint64_t bytes) {
+    return std::to_string(bytes / 1048576 + (bytes % 1048576 != 0 ? 1 : 0)) + " MB";
 }
 
 void WriteFailureReport(const fs::path& folder, const UpdateFileEntry& entry, const UpdateManifest& manifest,
@@ -122,8 +155,14 @@ void WriteFailureReport(const fs::path& folder, const UpdateFileEntry& entry, co
 int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool start_client) {
     platform::FolderLock lock;
     std::string lock_error;
-    if (platform::LockFolder(folder, kPatcherLockName, lock, &lock_error) != platform::FolderLockResult::Acquired) {
+    const platform::FolderLockResult locked = platform::LockFolder(folder, kPatcherLockName, lock, &lock_error);
+    if (locked != platform::FolderLockResult::Acquired) {
         std::fprintf(stderr, "[Patcher] %s\n", lock_error.c_str());
+        // Only another patcher holding the lock means a run is under way; a lock that cannot be made at all (a
+        // folder this user may not write, a read-only mount, a dangling link) must not keep the game from starting.
+        if (locked == platform::FolderLockResult::Failed) {
+            return OfferInstalledClient(kFolderNotWritable, folder, start_client);
+        }
         ShowPatcherBox(MessageIcon::Information, MessageButtons::Ok,
                        "Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai.");
         return kExitAlreadyRunning;
@@ -132,13 +171,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     SetPatcherStatus("Memeriksa pembaruan Tavri Classic...", 0);
     std::string error;
     std::string body;
-    if (!FetchManifestText(manifest_url, body, error)) {
-        MessageAnswer answer = ShowPatcherBox(MessageIcon::Warning, MessageButtons::YesNo,
-                                              error + "\n\nJalankan client yang sudah terpasang?");
-        if (answer != MessageAnswer::Yes) return kExitFetchFailed;
-        if (!start_client) return kExitOk;
-        return StartClient(folder) ? kExitOk : kExitFetchFailed;
-    }
+    if (!FetchManifestText(manifest_url, body, error)) return OfferInstalledClient(error, folder, start_client);
 
     UpdateManifest manifest;
     if (!ParseUpdateManifest(body, manifest, error)) return ErrorBox(error, kExitManifestInvalid);
@@ -165,26 +198,43 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
 
     fs::path update_folder = folder / kUpdateFolderName;
     if (!MakeUpdateFolder(update_folder)) {
+        // A lock file left by an earlier run can be taken in a folder that cannot be written: the same question.
+        if (FolderRefusesNewFiles(folder)) return OfferInstalledClient(kFolderNotWritable, folder, start_client);
         return ErrorBox("Folder sementara update tidak dapat dibuat.", kExitNoUpdateFolder);
     }
+    const std::string space_needed =
+        "\nPembaruan membutuhkan " + MegabytesText(FreeSpaceNeeded(downloads)) + " ruang kosong.";
     std::error_code space_error;
     fs::space_info space = fs::space(update_folder, space_error);
     if (space_error || !EnoughFreeSpace(space.available, downloads)) {
-        return ErrorBox("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.",
-                        kExitNoSpace);
+        return ErrorBox(
+            "Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali." + space_needed,
+            kExitNoSpace);
     }
 
     const int count = static_cast<int>(downloads.size());
+    auto download_path = [&](const UpdateFileEntry& entry) {
+        return update_folder / platform::PathFromText(entry.file_name + ".download");
+    };
     for (int i = 0; i < count; ++i) {
         const UpdateFileEntry& entry = downloads[static_cast<std::size_t>(i)];
-        fs::path temp = update_folder / platform::PathFromText(entry.file_name + ".download");
+        fs::path temp = download_path(entry);
         std::string received;
         bool verified = false;
-        for (int attempt = 1; attempt <= 2 && !verified; ++attempt) {
+        bool disk_full = false;
+        for (int attempt = 1; attempt <= 2 && !verified && !disk_full; ++attempt) {
             received.clear();
             UpdateFileEntry request = entry;
             request.url = BuildDownloadUrl(entry.url, entry.sha256, attempt);
-            verified = DownloadUpdateFile(request, temp, i, count, error) && VerifyUpdateFile(temp, entry, received);
+            verified = DownloadUpdateFile(request, temp, i, count, error, &disk_full) &&
+                       VerifyUpdateFile(temp, entry, received);
+        }
+        if (disk_full) {
+            // Not the server's fault: no report for the admin. The files already verified go too, which gives the
+            // full disk its space back; the next run fetches them again in any case.
+            for (int j = 0; j <= i; ++j) platform::RemoveFile(download_path(downloads[static_cast<std::size_t>(j)]));
+            platform::RemoveEmptyFolder(update_folder);
+            return ErrorBox(error + space_needed + " Kosongkan ruang lalu coba kembali.", kExitNoSpace);
         }
         if (!verified) {
             WriteFailureReport(folder, entry, manifest, received, error);
@@ -197,7 +247,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     }
 
     for (const UpdateFileEntry& entry : downloads) {
-        fs::path temp = update_folder / platform::PathFromText(entry.file_name + ".download");
+        fs::path temp = download_path(entry);
         // rename replaces a link at the target itself and never writes through it.
         if (!platform::RenameFile(temp, folder / platform::PathFromText(entry.file_name))) {
             std::fprintf(stderr, "[Patcher] cannot replace %s: %s\n", entry.file_name.c_str(), std::strerror(errno));

@@ -54,8 +54,12 @@ std::string BuildDownloadUrl(const std::string& url, const std::string& digest, 
 // digest could be computed.
 bool VerifyUpdateFile(const std::filesystem::path& path, const UpdateFileEntry& entry, std::string& received);
 
-// True when `available` bytes hold the downloads plus the 16 MiB reserve.
+// The downloads' sizes plus the 16 MiB reserve, and whether `available` bytes hold them.
+std::uint64_t FreeSpaceNeeded(const std::vector<UpdateFileEntry>& downloads);
 bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads);
+
+// A size for the player: whole megabytes of 2^20 bytes, rounded up so that freeing that much is always enough.
+std::string MegabytesText(std::uint64_t bytes);
 
 // Writes patcher-last-error.txt (six labelled lines joined by CR LF); its own failures are not reported.
 void WriteFailureReport(const std::filesystem::path& folder, const UpdateFileEntry& entry,

@@ -1,6 +1,7 @@
 // The file layer's test seam, the same on every system.
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 
 #include "platform/fs.h"
@@ -11,6 +12,7 @@ namespace {
 struct FaultSlot {
     bool armed = false;
     int skip = 0;
+    int error = EIO;
 };
 std::mutex g_fault_mutex;
 std::array<FaultSlot, 4> g_faults;
@@ -18,9 +20,9 @@ std::atomic<bool> g_any_fault{false};
 
 }  // namespace
 
-void InjectFileFault(FileFault fault, int skip) {
+void InjectFileFault(FileFault fault, int skip, int error) {
     std::lock_guard lock(g_fault_mutex);
-    g_faults[static_cast<std::size_t>(fault)] = {true, skip};
+    g_faults[static_cast<std::size_t>(fault)] = {true, skip, error};
     g_any_fault = true;
 }
 
@@ -40,6 +42,7 @@ bool ShouldFailFileOperation(FileFault fault) {
         return false;
     }
     slot.armed = false;
+    errno = slot.error;
     return true;
 }
 

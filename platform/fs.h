@@ -2,6 +2,7 @@
 // private temporary files and folders, and the atomic replace that every rewritten file goes through.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -94,11 +95,13 @@ std::filesystem::path MakePrivateTempFolder(std::string_view prefix, const std::
 int MakePrivateTempFile(const std::filesystem::path& folder, std::string_view prefix, std::filesystem::path& path);
 
 // Test seam: makes a chosen file operation of this layer fail. `skip` successful calls of that operation
-// pass first; the next one fails once with EIO. Used by tests only; thread-safe.
+// pass first; the next one fails once with `error` (EIO unless told otherwise, ENOSPC for a full disk, say). Used
+// by tests only; thread-safe.
 enum class FileFault { Write, Fsync, Rename, Close };
-void InjectFileFault(FileFault fault, int skip = 0);
+void InjectFileFault(FileFault fault, int skip = 0, int error = EIO);
 void ClearFileFaults();
-// True (and consumes the fault) when the next call of `fault` should fail. Backends call it.
+// True (and consumes the fault, leaving its error in errno) when the next call of `fault` should fail. Backends
+// call it.
 bool ShouldFailFileOperation(FileFault fault);
 
 // The system's folder for temporary files: $TMPDIR when set and not empty, else /tmp (Windows: the user's

@@ -1,5 +1,6 @@
 // HTTPS GET of the patcher: certificate and host checks always on, https only (redirects too), a time-out for
-// each phase of a request instead of one limit for the whole transfer, and the body streamed to the caller.
+// each phase of a request and a least pace for its body instead of one limit for the whole transfer, and the body
+// streamed to the caller.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,8 @@ enum class HttpFailure {
     BadUrl,       // not an absolute https address
     Unavailable,  // the HTTP layer cannot start
     Connect,      // the host cannot be resolved or reached
-    NoResponse,   // TLS, sending, receiving or a time-out
+    NoResponse,   // TLS, sending, receiving, or the answer broke off
+    Stalled,      // nothing came for the idle time, or the body came slower than its least pace
     Status,       // an answer other than 200 (the status is in HttpResult)
     Aborted,      // the body receiver stopped the transfer
 };
@@ -27,6 +29,11 @@ struct HttpRequest {
     std::vector<std::string> headers;          // "Name: value"
     std::uint64_t connect_timeout_ms = 20000;  // name resolution and connection together
     std::uint64_t idle_timeout_ms = 30000;     // longest wait for the answer or for the next bytes of it
+    // Least pace of the body once it has begun: each window of this length must bring at least this many bytes
+    // a second on average, so that a server that sends a byte now and then cannot keep a transfer going for ever.
+    // 0 in either turns the check off.
+    std::uint64_t pace_window_ms = 60000;
+    std::uint64_t least_bytes_per_second = 1024;
     // Receives the body of a 200 answer in pieces as they arrive; false stops the transfer.
     std::function<bool(const char* data, std::size_t size)> on_body;
     // Called while the transfer waits (several times a second), so that a window can stay responsive.
@@ -38,6 +45,18 @@ struct HttpResult {
     int status = 0;      // status of the last answer; 0 when none arrived
     std::string detail;  // the HTTP layer's own description of a failure, for logs
 };
+
+// Where a body's pace is measured from; both backends keep one per transfer.
+struct BodyPace {
+    bool started = false;
+    std::uint64_t window_start_ms = 0;
+    std::uint64_t window_start_bytes = 0;
+};
+
+// Called with the monotonic time and the body bytes so far whenever they may have changed: false once a whole
+// pace window has passed with fewer bytes than the request's least pace asks for. The first window begins with
+// the first byte of the body (waiting for the answer is the idle limit's part).
+bool BodyKeepsPace(const HttpRequest& request, BodyPace& pace, std::uint64_t now_ms, std::uint64_t body_bytes);
 
 // True when the text is an absolute address with the https scheme and a host.
 bool IsHttpsUrl(std::string_view url);

@@ -105,7 +105,6 @@ int CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigne
 
 bool RenameIn(const FolderHandle& folder, const std::string& from, const std::string& to) {
     if (ShouldFailFileOperation(FileFault::Rename)) {
-        errno = EIO;
         return false;
     }
     return ::renameat(Fd(folder), from.c_str(), Fd(folder), to.c_str()) == 0;

@@ -48,7 +48,6 @@ std::string PerUserDataRoot() {
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
     if (ShouldFailFileOperation(FileFault::Write)) {
-        errno = EIO;
         return false;
     }
     const char* p = static_cast<const char*>(data);
@@ -66,7 +65,6 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 
 bool SyncDescriptor(int fd) {
     if (ShouldFailFileOperation(FileFault::Fsync)) {
-        errno = EIO;
         return false;
     }
     return ::fsync(fd) == 0;
@@ -74,8 +72,9 @@ bool SyncDescriptor(int fd) {
 
 bool CloseDescriptor(int fd) {
     if (ShouldFailFileOperation(FileFault::Close)) {
+        const int error = errno;
         ::close(fd);
-        errno = EIO;
+        errno = error;
         return false;
     }
     return ::close(fd) == 0;
@@ -87,7 +86,6 @@ void CloseQuietly(int fd) {
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (ShouldFailFileOperation(FileFault::Rename)) {
-        errno = EIO;
         return false;
     }
     return ::rename(from.c_str(), to.c_str()) == 0;

@@ -14,14 +14,19 @@ void StartCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Longest wait for the network between two turns of the caller's on_wait and of the limits.
+constexpr int kWaitTickMs = 100;
+
 struct Transfer {
     const HttpRequest* request = nullptr;
     CURL* curl = nullptr;
     bool status_refused = false;
     bool body_refused = false;
     bool idle_expired = false;
+    bool too_slow = false;
     curl_off_t last_progress = -1;
     std::uint64_t last_progress_ms = 0;
+    BodyPace pace;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -40,21 +45,60 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-// libcurl calls this while it waits as well as when bytes move, which gives the idle time-out and the window
-// its turns without a thread.
-int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
-    auto* transfer = static_cast<Transfer*>(user);
-    std::uint64_t now = MonotonicMs();
-    curl_off_t progress = received + sent;
-    if (progress != transfer->last_progress) {
-        transfer->last_progress = progress;
-        transfer->last_progress_ms = now;
-    } else if (now - transfer->last_progress_ms > transfer->request->idle_timeout_ms) {
-        transfer->idle_expired = true;
-        return 1;
+// The idle time-out and the body's pace, looked at between the turns of the transfer. False ends it.
+bool KeepsGoing(Transfer& transfer) {
+    const std::uint64_t now = MonotonicMs();
+    curl_off_t received = 0;
+    curl_easy_getinfo(transfer.curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    if (received != transfer.last_progress) {
+        transfer.last_progress = received;
+        transfer.last_progress_ms = now;
+    } else if (now - transfer.last_progress_ms > transfer.request->idle_timeout_ms) {
+        transfer.idle_expired = true;
+        return false;
     }
-    if (transfer->request->on_wait) transfer->request->on_wait();
-    return 0;
+    if (!BodyKeepsPace(*transfer.request, transfer.pace, now, static_cast<std::uint64_t>(received))) {
+        transfer.too_slow = true;
+        return false;
+    }
+    return true;
+}
+
+// Runs the transfer on this thread through libcurl's multi interface: its wait returns at least every tick, so the
+// window (on_wait) and the limits get their turns several times a second even while nothing arrives, where
+// curl_easy_perform would call back only about once a second.
+CURLcode Perform(Transfer& transfer) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    if (curl_multi_add_handle(multi, transfer.curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_OUT_OF_MEMORY;
+    }
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            for (CURLMsg* message = curl_multi_info_read(multi, &left); message;
+                 message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE) code = message->data.result;
+            }
+            break;
+        }
+        if (!KeepsGoing(transfer)) break;
+        if (transfer.request->on_wait) transfer.request->on_wait();
+        if (curl_multi_poll(multi, nullptr, 0, kWaitTickMs, nullptr) != CURLM_OK) {
+            code = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, transfer.curl);
+    curl_multi_cleanup(multi);
+    return code;
 }
 
 bool Fail(HttpResult& result, HttpFailure failure, std::string detail) {
@@ -116,12 +160,9 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = Perform(transfer);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t connect_time = 0;
@@ -137,7 +178,8 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
     }
     if (transfer.status_refused) return Fail(result, HttpFailure::Status, "HTTP " + std::to_string(status));
     if (transfer.body_refused) return Fail(result, HttpFailure::Aborted, "stopped by the receiver");
-    if (transfer.idle_expired) return Fail(result, HttpFailure::NoResponse, "no data for too long");
+    if (transfer.idle_expired) return Fail(result, HttpFailure::Stalled, "no data for too long");
+    if (transfer.too_slow) return Fail(result, HttpFailure::Stalled, "the body came too slowly");
     // A redirect to another scheme is not followed: the redirecting answer is what the server said.
     if (code == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400) {
         return Fail(result, HttpFailure::Status, "redirect to a scheme other than https refused");

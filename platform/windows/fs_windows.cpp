@@ -204,7 +204,6 @@ bool SeekFileStream(std::FILE* file, std::uint64_t offset) {
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
     if (ShouldFailFileOperation(FileFault::Write)) {
-        errno = EIO;
         return false;
     }
     HANDLE file = win32::HandleOf(fd);
@@ -224,7 +223,6 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 
 bool SyncDescriptor(int fd) {
     if (ShouldFailFileOperation(FileFault::Fsync)) {
-        errno = EIO;
         return false;
     }
     if (::FlushFileBuffers(win32::HandleOf(fd))) return true;
@@ -234,8 +232,9 @@ bool SyncDescriptor(int fd) {
 
 bool CloseDescriptor(int fd) {
     if (ShouldFailFileOperation(FileFault::Close)) {
+        const int error = errno;
         ::_close(fd);
-        errno = EIO;
+        errno = error;
         return false;
     }
     return ::_close(fd) == 0;
@@ -248,7 +247,6 @@ void CloseQuietly(int fd) {
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (ShouldFailFileOperation(FileFault::Rename)) {
         ::SetLastError(ERROR_WRITE_FAULT);
-        errno = EIO;
         return false;
     }
     // Write-through: the call returns once the new name is on the disk, which stands in for a flush of the folder.

@@ -4,11 +4,13 @@
 // After windows.h:
 #include <winhttp.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+#include "platform/process.h"
 #include "platform/windows/win32_text.h"
 
 namespace platform {
@@ -73,7 +75,7 @@ struct Transfer {
     std::condition_variable changed;
     std::deque<std::string> chunks;
     bool finished = false;
-    bool stop = false;          // the receiver refused the body
+    bool stop = false;            // the receiver refused the body
     HINTERNET request = nullptr;  // closed by whichever side ends the transfer first
     // Outcome, written by the worker before `finished`.
     HttpFailure failure = HttpFailure::None;
@@ -132,7 +134,9 @@ void RunTransfer(Transfer& t, const HttpRequest& request, const UrlParts& parts)
                                  code == ERROR_WINHTTP_TIMEOUT;
             finish(connect ? HttpFailure::Connect : HttpFailure::NoResponse, WinHttpErrorText(code));
         } else if (!::WinHttpReceiveResponse(handle, nullptr)) {
-            finish(HttpFailure::NoResponse, WinHttpErrorText(::GetLastError()));
+            const DWORD code = ::GetLastError();
+            finish(code == ERROR_WINHTTP_TIMEOUT ? HttpFailure::Stalled : HttpFailure::NoResponse,
+                   WinHttpErrorText(code));
         } else {
             answered = true;
         }
@@ -150,11 +154,24 @@ void RunTransfer(Transfer& t, const HttpRequest& request, const UrlParts& parts)
             finish(HttpFailure::Status, "HTTP " + std::to_string(status));
         } else {
             for (;;) {
-                std::string chunk(kChunkBytes, '\0');
+                // Asking what has arrived first hands over each piece as soon as it is there, so that the caller
+                // sees the body's real pace; a read of a whole chunk could wait for the chunk to fill.
+                DWORD available = 0;
                 DWORD read = 0;
-                if (!::WinHttpReadData(handle, chunk.data(), kChunkBytes, &read)) {
+                std::string chunk;
+                bool ok = ::WinHttpQueryDataAvailable(handle, &available) != FALSE;
+                if (ok) {
+                    const DWORD wanted = available == 0 ? kChunkBytes : std::min(available, kChunkBytes);
+                    chunk.assign(wanted, '\0');
+                    ok = ::WinHttpReadData(handle, chunk.data(), wanted, &read) != FALSE;
+                }
+                if (!ok) {
+                    const DWORD code = ::GetLastError();
                     std::lock_guard lock(t.mutex);
-                    if (!t.stop) finish(HttpFailure::NoResponse, WinHttpErrorText(::GetLastError()));
+                    if (!t.stop) {
+                        finish(code == ERROR_WINHTTP_TIMEOUT ? HttpFailure::Stalled : HttpFailure::NoResponse,
+                               WinHttpErrorText(code));
+                    }
                     break;
                 }
                 if (read == 0) break;
@@ -199,32 +216,43 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
     Transfer transfer;
     std::thread worker(RunTransfer, std::ref(transfer), std::cref(request), std::cref(parts));
     bool refused = false;
+    bool too_slow = false;
+    std::uint64_t body_bytes = 0;
+    BodyPace pace;
     std::unique_lock lock(transfer.mutex);
+    // Ends the transfer from this side; closing the request also ends a read that still waits for the server.
+    auto stop = [&] {
+        transfer.stop = true;
+        transfer.chunks.clear();
+        if (transfer.request) ::WinHttpCloseHandle(transfer.request);
+        transfer.request = nullptr;
+        transfer.changed.notify_all();
+    };
     for (;;) {
         if (!transfer.chunks.empty()) {
             std::string chunk = std::move(transfer.chunks.front());
             transfer.chunks.pop_front();
             transfer.changed.notify_all();
             lock.unlock();
+            body_bytes += chunk.size();
             const bool accepted = !request.on_body || request.on_body(chunk.data(), chunk.size());
             lock.lock();
             if (!accepted) {
                 refused = true;
-                transfer.stop = true;
-                transfer.chunks.clear();
-                // Closing the request ends a read that is still waiting for the server.
-                if (transfer.request) ::WinHttpCloseHandle(transfer.request);
-                transfer.request = nullptr;
-                transfer.changed.notify_all();
+                stop();
             }
-            continue;
+        } else {
+            if (transfer.finished) break;
+            transfer.changed.wait_for(lock, std::chrono::milliseconds(kWaitTickMs));
+            if (transfer.chunks.empty() && !transfer.finished && request.on_wait) {
+                lock.unlock();
+                request.on_wait();
+                lock.lock();
+            }
         }
-        if (transfer.finished) break;
-        transfer.changed.wait_for(lock, std::chrono::milliseconds(kWaitTickMs));
-        if (transfer.chunks.empty() && !transfer.finished && request.on_wait) {
-            lock.unlock();
-            request.on_wait();
-            lock.lock();
+        if (!refused && !too_slow && !BodyKeepsPace(request, pace, MonotonicMs(), body_bytes)) {
+            too_slow = true;
+            stop();
         }
     }
     lock.unlock();
@@ -232,6 +260,7 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
 
     result.status = transfer.status;
     if (refused) return Fail(result, HttpFailure::Aborted, "stopped by the receiver");
+    if (too_slow) return Fail(result, HttpFailure::Stalled, "the body came too slowly");
     if (transfer.failure != HttpFailure::None) return Fail(result, transfer.failure, transfer.detail);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "patcher/update_download.h"
 #include "platform/crypto.h"
 #include "tests/patcher/fixture_server.h"
@@ -66,15 +68,86 @@ TEST_F(Download, NoBytesForLongerThanTheIdleTimeEndsTheTransfer) {
     request.on_wait = [&] { ++waits; };
     platform::HttpResult result;
     EXPECT_FALSE(platform::HttpGet(request, result));
-    EXPECT_EQ(result.failure, platform::HttpFailure::NoResponse) << result.detail;
+    EXPECT_EQ(result.failure, platform::HttpFailure::Stalled) << result.detail;
     EXPECT_GT(waits, 0);
 
-    // The same trickle with the ordinary idle time arrives whole: there is no limit on the whole transfer.
+    // The same trickle with the ordinary idle time and pace arrives whole: there is no limit on the whole transfer.
     request.idle_timeout_ms = 30000;
     std::size_t received = 0;
     request.on_body = [&](const char*, std::size_t size) { return (received += size) > 0; };
     EXPECT_TRUE(platform::HttpGet(request, result)) << result.detail;
     EXPECT_EQ(received, 20000u);
+}
+
+// The monotonic clock a hundred times faster than the real one: a byte the fixture drips every 100 ms then comes
+// every 10 s of the transfer's time, often enough for the idle limit and far too seldom for a download.
+class FastClock {
+public:
+    FastClock() {
+        platform::SetMonotonicClockForTest([start = std::chrono::steady_clock::now()] {
+            auto elapsed = std::chrono::steady_clock::now() - start;
+            return 1000 + 100 * static_cast<std::uint64_t>(
+                                    std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        });
+    }
+    ~FastClock() { platform::SetMonotonicClockForTest({}); }
+    FastClock(const FastClock&) = delete;
+    FastClock& operator=(const FastClock&) = delete;
+};
+
+TEST_F(Download, ABodyThatHardlyMovesEndsAsAFailedDownload) {
+    std::string bytes(300, 'd');  // 30 s to drip whole
+    server_->Publish("Tavri.tca", bytes);
+    FastClock clock;
+
+    platform::HttpRequest request;
+    request.url = server_->Url("/drip/Tavri.tca");
+    std::size_t received = 0;
+    request.on_body = [&](const char*, std::size_t size) { return (received += size) > 0; };
+    platform::HttpResult result;
+    EXPECT_FALSE(platform::HttpGet(request, result));
+    EXPECT_EQ(result.failure, platform::HttpFailure::Stalled) << result.detail;
+    EXPECT_EQ(result.status, 200);
+    EXPECT_GT(received, 0u);
+    EXPECT_LT(received, bytes.size());
+
+    // In the patcher: a failed download of its own words, and nothing left behind.
+    std::filesystem::path temp = folder_ / "Tavri.tca.download";
+    std::string error;
+    bool disk_full = true;
+    EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/drip/Tavri.tca"), bytes), temp, 0, 1, error, &disk_full));
+    EXPECT_EQ(error, "Unduhan terhenti atau terlalu lambat: Tavri.tca");
+    EXPECT_FALSE(disk_full);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+TEST(BodyPace, EachWindowMustBringTheLeastPace) {
+    platform::HttpRequest request;
+    request.pace_window_ms = 1000;
+    request.least_bytes_per_second = 100;
+    struct Step {
+        std::uint64_t now_ms;
+        std::uint64_t bytes;
+        bool keeps;
+    };
+    // The first byte at 5000 opens the first window; each later window is measured from where the last one ended.
+    const Step steps[] = {
+        {0, 0, true},      {4000, 0, true},   {5000, 1, true},   {5999, 1, true},     {6000, 101, true},
+        {7000, 201, true}, {9000, 401, true}, {9500, 402, true}, {10000, 499, false},
+    };
+    platform::BodyPace pace;
+    for (const Step& step : steps) {
+        EXPECT_EQ(platform::BodyKeepsPace(request, pace, step.now_ms, step.bytes), step.keeps) << step.now_ms;
+    }
+    // A window looked at late asks for bytes in proportion: 3 s at 100 B/s is 300 bytes, the first piece counted.
+    for (std::uint64_t bytes : {299, 300}) {
+        pace = {};
+        EXPECT_TRUE(platform::BodyKeepsPace(request, pace, 0, 10));
+        EXPECT_EQ(platform::BodyKeepsPace(request, pace, 3000, bytes), bytes == 300) << bytes;
+    }
+    // Turned off, nothing is too slow.
+    request.least_bytes_per_second = 0;
+    EXPECT_TRUE(platform::BodyKeepsPace(request, pace, 1000000, 300));
 }
 
 TEST_F(Download, UntrustedCertificateIsRefused) {

@@ -8,6 +8,7 @@ Files are served from a root folder. The first path segment picks how they are s
   /flaky/...          truncated when the query says attempt=1, whole otherwise
   /404/...            "404 Not Found"
   /trickle/...        the body in small pieces with pauses (TRICKLE_BYTES every TRICKLE_PAUSE seconds)
+  /drip/...           one byte of the body every DRIP_PAUSE seconds: never idle, yet hardly moving
   /redirect-http/...  302 to the same file over plain http
   /redirect-https/... 302 to the same file under /ok/ on this server
 Any other first segment serves the path from the root as it is (the manifest).
@@ -28,6 +29,7 @@ import urllib.parse
 
 TRICKLE_BYTES = 2048
 TRICKLE_PAUSE = 0.05
+DRIP_PAUSE = 0.1
 
 
 def run_openssl(*args, cwd):
@@ -70,7 +72,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         parsed = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(parsed.query)
         parts = urllib.parse.unquote(parsed.path).lstrip("/").split("/", 1)
-        modes = ("ok", "truncate", "extra", "flaky", "404", "trickle", "redirect-http", "redirect-https")
+        modes = ("ok", "truncate", "extra", "flaky", "404", "trickle", "drip", "redirect-http", "redirect-https")
         mode, rest = (parts[0], parts[1]) if len(parts) == 2 and parts[0] in modes else ("ok", "/".join(parts))
         if mode == "flaky":
             mode = "truncate" if query.get("attempt") == ["1"] else "ok"
@@ -104,6 +106,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(body[i:i + TRICKLE_BYTES])
                     self.wfile.flush()
                     time.sleep(TRICKLE_PAUSE)
+            elif mode == "drip":
+                for i in range(len(body)):
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(DRIP_PAUSE)
             else:
                 self.wfile.write(body)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):

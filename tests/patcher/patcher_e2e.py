@@ -96,10 +96,16 @@ class PatcherRuns(unittest.TestCase):
         self.last_stdout = done.stdout
         return done.returncode, done.stderr
 
-    def run_windowless(self, *args, trust="ca"):
-        """A windowless mode reports nothing but its exit code: both streams stay empty."""
+    def run_windowless(self, *args, trust="ca", reason=None):
+        """A windowless mode prints nothing on success; a failure's reason goes to the error stream as one line."""
         code, err = self.run_patcher(*args, trust=trust)
-        self.assertEqual((err, self.last_stdout), ("", ""), args)
+        self.assertEqual(self.last_stdout, "", args)
+        if reason is None:
+            self.assertEqual(err, "", args)
+        else:
+            self.assertEqual(err.count("\n"), 1, err)
+            self.assertTrue(err.startswith("[Patcher] " + args[-1] + ": "), err)
+            self.assertIn(reason, err)
         return code
 
     def client_started(self, timeout=5.0):
@@ -292,9 +298,91 @@ class PatcherRuns(unittest.TestCase):
 
         code, err = self.run_patcher("--manifest", self.publish([self.entry(PACKAGE, size=2 ** 53 - 1)]))
         self.assertEqual(code, 12, err)
-        self.assertIn("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.",
-                      err)
+        self.assertIn("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.\n"
+                      "Pembaruan membutuhkan 8589934608 MB ruang kosong.", err)
         self.assertEqual(self.server.take_requests(), ["/manifest.json"] * 2)
+
+    def mount_tmpfs(self, size):
+        """A small tmpfs of this test's own under the work folder; the test is skipped where nothing may mount."""
+        point = tempfile.mkdtemp(prefix="mount-", dir=self.work)
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%s,mode=0755" % size, "tavri-test", point],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            self.skipTest("no tmpfs can be mounted here: " + done.stderr.strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", point], capture_output=True)
+        return point
+
+    def move_install(self, folder):
+        """The install of setUp, copied to `folder`, becomes the one the test runs."""
+        for name in os.listdir(self.folder):
+            shutil.copy2(os.path.join(self.folder, name), os.path.join(folder, name))
+        self.folder = folder
+
+    def test_a_lock_that_cannot_be_made_offers_the_installed_client(self):
+        # A dangling link where the lock file belongs; no other patcher holds anything.
+        os.symlink(os.path.join(self.work, "nowhere"), os.path.join(self.folder, ".patcher.lock"))
+        url = self.publish([self.entry(PACKAGE)])
+        question = ("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n\n"
+                    "Jalankan client yang sudah terpasang?\n-> ")
+        for answer, expected, started in [("no", 2, False), ("yes", 0, True)]:
+            with self.subTest(answer=answer):
+                code, err = self.run_patcher("--manifest", url, answer=answer)
+                self.assertEqual(code, expected, err)
+                self.assertIn(question + ("Ya" if answer == "yes" else "Tidak"), err)
+                self.assertNotIn("sedang berjalan", err)
+                self.assertEqual(self.client_started(timeout=2 if started else 0.2) is not None, started)
+        self.assertEqual(self.server.take_requests(), [])
+        self.assertEqual(self.read(PACKAGE), b"old package")
+
+    def test_a_read_only_install_folder_offers_the_installed_client(self):
+        point = self.mount_tmpfs("64m")
+        self.move_install(point)
+        marker = os.path.join(self.work, "read-only-client-started")
+        self.write(CLIENT, b"#!/bin/sh\necho started > '%s'\n" % marker.encode(), executable=True)
+        url = self.publish([self.entry(PACKAGE)])
+        # First without a lock file (it cannot be made), then with one left by an earlier run (the lock is taken,
+        # the update's folder cannot be made).
+        for lock_file in (False, True):
+            with self.subTest(lock_file=lock_file):
+                if lock_file:
+                    subprocess.run(["mount", "-o", "remount,rw", point], check=True)
+                    self.write(".patcher.lock", b"")
+                subprocess.run(["mount", "-o", "remount,ro", point], check=True)
+                if os.path.exists(marker):
+                    os.remove(marker)
+                code, err = self.run_patcher("--manifest", url, answer="yes")
+                self.assertEqual(code, 0, err)
+                self.assertIn("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.", err)
+                deadline = time.time() + 5
+                while time.time() < deadline and not os.path.exists(marker):
+                    time.sleep(0.05)
+                self.assertTrue(os.path.exists(marker))
+                self.assertEqual(self.read(PACKAGE), b"old package")
+
+    def test_a_disk_that_fills_during_a_download_says_so(self):
+        point = self.mount_tmpfs("64m")
+        self.move_install(point)
+        # The free-space check passes; then, while the package trickles in, something else fills the disk.
+        package = os.urandom(1048576)
+        with open(os.path.join(self.root, "big.tca"), "wb") as f:
+            f.write(package)
+        entry = {"name": PACKAGE, "url": self.base + "/trickle/big.tca", "size": len(package),
+                 "sha256": hashlib.sha256(package).hexdigest()}
+        run = self.run_patcher("--check-only", "--manifest", self.publish([entry]), wait=False)
+        deadline = time.time() + 20
+        while time.time() < deadline and not any("tvhash" in r for r in self.server.requests):
+            time.sleep(0.05)
+        subprocess.run(["dd", "if=/dev/zero", "of=" + os.path.join(point, "filler"), "bs=65536"],
+                       capture_output=True)
+        _, err = run.communicate(timeout=120)
+        self.assertEqual(run.returncode, 12, err)
+        needed = -(-(len(package) + 16 * 1048576) // 1048576)
+        self.assertIn("Disk penuh saat mengunduh Tavri.tca.\nPembaruan membutuhkan %d MB ruang kosong. "
+                      "Kosongkan ruang lalu coba kembali." % needed, err)
+        self.assertNotIn("patcher-last-error.txt", err)
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "patcher-last-error.txt")))
+        self.assertEqual(self.read(PACKAGE), b"old package")
+        self.assert_no_leftovers()
 
     def test_invalid_manifest_shows_the_reader_text(self):
         url = self.publish([self.entry(PACKAGE)], version="")
@@ -346,15 +434,28 @@ class PatcherRuns(unittest.TestCase):
     def test_windowless_modes(self):
         valid = self.publish([self.entry(PACKAGE)])
         invalid = self.publish([self.entry(PACKAGE)] * 2, name="twice.json")
+        windows_names = self.publish([self.entry(PACKAGE), self.entry(PACKAGE, doc_name="SDL2.dll")],
+                                     name="windows.json")
         self.assertEqual(self.run_windowless("--validate-manifest-url", valid), 0)
-        self.assertEqual(self.run_windowless("--validate-manifest-url", invalid), 3)
-        self.assertEqual(self.run_windowless("--validate-manifest-url", self.base + "/404/manifest.json"), 2)
-        self.assertEqual(self.run_windowless("--validate-manifest-url", valid, trust="other_ca"), 2)
-        self.assertEqual(self.run_windowless("--validate-manifest-url", valid.replace("https://", "http://")), 2)
-        self.assertEqual(self.run_windowless("--validate-manifest-url", "https://127.0.0.1:1/manifest.json"), 2)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", invalid,
+                                             reason="Manifest memuat nama file yang sama lebih dari sekali."), 3)
+        # The other system's names: the reason says which entry and the names this patcher takes.
+        self.assertEqual(self.run_windowless("--validate-manifest-url", windows_names,
+                                             reason="Manifest memuat file, ukuran, checksum, atau URL yang tidak sah. "
+                                             "(files[1]: a name this patcher does not update; it takes Tavri Classic, "
+                                             "Tavri.tca, libSDL2-2.0.so.0, libSDL2_mixer-2.0.so.0, libz.so.1)"), 3)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", self.base + "/404/manifest.json",
+                                             reason="Server patch menolak permintaan. HTTP 404."), 2)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", valid, trust="other_ca",
+                                             reason="Server patch tidak memberikan respons. ("), 2)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", valid.replace("https://", "http://"),
+                                             reason="URL update wajib memakai HTTPS."), 2)
+        self.assertEqual(self.run_windowless("--validate-manifest-url", "https://127.0.0.1:1/manifest.json",
+                                             reason="Tidak dapat terhubung ke server patch. ("), 2)
         self.assertEqual(self.run_windowless("--self-test"), 0)
         self.assertEqual(self.run_windowless("--self-test", "--anything"), 0)
-        self.assertEqual(self.server.take_requests(), ["/manifest.json", "/twice.json", "/404/manifest.json"])
+        self.assertEqual(self.server.take_requests(),
+                         ["/manifest.json", "/twice.json", "/windows.json", "/404/manifest.json"])
 
         document = json.dumps({"version": "1", "clientVersion": 1e3, "files": [self.entry(PACKAGE)]}).encode()
         limit = 2097152
@@ -363,10 +464,13 @@ class PatcherRuns(unittest.TestCase):
         for name, data in files.items():
             with open(os.path.join(self.work, name + ".json"), "wb") as f:
                 f.write(data)
-        for name, expected in [("empty", 2), ("over", 2), ("exact", 0), ("invalid", 3), ("missing", 2)]:
+        cases = [("empty", 2, "File manifest kosong."), ("over", 2, "Manifest terlalu besar."), ("exact", 0, None),
+                 ("invalid", 3, "Manifest tidak memuat versi."),
+                 ("missing", 2, "File manifest tidak dapat dibaca. (No such file or directory)")]
+        for name, expected, reason in cases:
             with self.subTest(file=name):
-                self.assertEqual(self.run_windowless("--validate-manifest", os.path.join(self.work, name + ".json")),
-                                 expected)
+                self.assertEqual(self.run_windowless("--validate-manifest", os.path.join(self.work, name + ".json"),
+                                                     reason=reason), expected)
 
         # A third argument turns a validation option into an ordinary update run with the built-in address,
         # whose host is under the reserved .invalid domain.

@@ -114,6 +114,54 @@ TEST_F(UpdateRun, SecondHolderOfTheFolderIsRefused) {
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
 }
 
+TEST_F(UpdateRun, ALockThatCannotBeMadeOffersTheInstalledClient) {
+    // A dangling link where the lock file belongs: the lock cannot be made, and no other patcher holds it.
+    std::filesystem::create_symlink(folder_ / "gone", folder_ / ".patcher.lock");
+    for (const char* answer : {"no", "yes"}) {
+        ScopedEnv choice("TAVRI_ASSUME_ANSWER", answer);
+        EXPECT_EQ(Run(), std::string(answer) == "no" ? kExitFetchFailed : kExitOk) << answer;
+        EXPECT_EQ(stderr_.find("sedang berjalan"), std::string::npos) << stderr_;
+        EXPECT_NE(stderr_.find("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang."
+                               "\n\nJalankan client yang sudah terpasang?"),
+                  std::string::npos)
+            << stderr_;
+    }
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
+}
+
+TEST_F(UpdateRun, ADiskThatFillsDuringADownloadSaysHowMuchTheUpdateNeeds) {
+    // 16 MiB + 70017 bytes of downloads.
+    const std::string full_text = "Pembaruan membutuhkan 17 MB ruang kosong. Kosongkan ruang lalu coba kembali.";
+    struct Case {
+        platform::FileFault fault;
+        int skip;  // calls of that operation that pass first
+        int error;
+        std::string file;
+    };
+    // The client's body is one write; the package's first write, the package's flush (the client's passes), and a
+    // quota at the close of the first file.
+    const Case cases[] = {
+        {platform::FileFault::Write, 0, ENOSPC, "Tavri Classic"},
+        {platform::FileFault::Write, 1, ENOSPC, "Tavri.tca"},
+        {platform::FileFault::Fsync, 1, ENOSPC, "Tavri.tca"},
+        {platform::FileFault::Close, 0, EDQUOT, "Tavri Classic"},
+    };
+    for (const Case& c : cases) {
+        platform::InjectFileFault(c.fault, c.skip, c.error);
+        EXPECT_EQ(Run(), kExitNoSpace) << c.file << stderr_;
+        EXPECT_NE(stderr_.find("Disk penuh saat mengunduh " + c.file + ".\n" + full_text), std::string::npos)
+            << stderr_;
+        EXPECT_EQ(stderr_.find("patcher-last-error.txt"), std::string::npos) << stderr_;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "patcher-last-error.txt"));
+        // Nothing was replaced, and the downloads gave their space back.
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), "old client");
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << c.file;
+        platform::ClearFileFaults();
+    }
+}
+
 TEST(UpdateRunParts, DownloadAddressesVersionLinesAndFreeSpace) {
     std::string digest(64, 'A');
     EXPECT_EQ(BuildDownloadUrl("https://h/f", digest, 1), "https://h/f?tvhash=" + digest + "&attempt=1");
@@ -132,8 +180,16 @@ TEST(UpdateRunParts, DownloadAddressesVersionLinesAndFreeSpace) {
     downloads[0].size = 10;
     downloads[1].size = kMaxUpdateFileSize;
     std::uint64_t needed = kFreeSpaceReserve + 10 + kMaxUpdateFileSize;
+    EXPECT_EQ(FreeSpaceNeeded(downloads), needed);
     EXPECT_TRUE(EnoughFreeSpace(needed, downloads));
     EXPECT_FALSE(EnoughFreeSpace(needed - 1, downloads));
+    // Rounded up, so that freeing what the text says is always enough.
+    for (auto [bytes, text] : {std::pair<std::uint64_t, const char*>{1, "1 MB"},
+                               {1048576, "1 MB"},
+                               {1048577, "2 MB"},
+                               {needed, "8589934609 MB"}}) {
+        EXPECT_EQ(MegabytesText(bytes), text) << bytes;
+    }
 }
 
 TEST(PatcherEntry, CommandLineModes) {
@@ -165,6 +221,7 @@ TEST(PatcherEntry, CommandLineModes) {
         EXPECT_EQ(validation ? command.argument : command.manifest_url, c.url) << what;
         EXPECT_EQ(command.start_client, c.start_client) << what;
     }
+    EXPECT_EQ(built_in, TAVRI_EXPECTED_MANIFEST_URL);
     EXPECT_EQ(built_in.rfind("https://", 0), 0u);
     EXPECT_NE(built_in.find(".invalid/internal-patch-test/manifest.json"), std::string::npos);
 }
