@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "installer/install_folder.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/fs.h"
@@ -82,6 +83,30 @@ platform::UninstallRecord MakeUninstallRecord(const std::string& install_folder)
     return record;
 }
 
+bool IsForeignFolder(const std::string& install_folder) {
+    const fs::path folder = platform::PathFromText(install_folder);
+    // A missing folder, or something else than a folder, is for the install itself to make or refuse.
+    if (platform::LookAtEntry(folder).kind != platform::EntryKind::Folder) return false;
+    std::error_code ec;
+    if (fs::is_empty(folder, ec) && !ec) return false;
+    for (const std::string& name : RequiredRuntimeFiles()) {
+        if (IsRegularFile(folder / name)) return false;
+    }
+    platform::UninstallRecord record;
+    return !(platform::ReadUninstallRecord(record) && SameFolder(record.install_location, install_folder));
+}
+
+widgets::MessageBoxRequest ForeignFolderQuestion(const std::string& install_folder) {
+    widgets::MessageBoxRequest question;
+    question.caption = "Tavri Classic Installer";
+    question.text = "Folder tujuan sudah berisi file lain:\n\n" + install_folder +
+                    "\n\nFile tersebut ikut terhapus bila Tavri Classic di-uninstall. Tetap pasang di folder ini?";
+    question.icon = widgets::MessageIcon::Warning;
+    question.buttons = widgets::MessageButtons::YesNo;
+    question.default_answer = widgets::MessageAnswer::No;
+    return question;
+}
+
 bool WriteUninstallEntry(const std::string& install_folder, std::string* error) {
     return platform::WriteUninstallRecord(MakeUninstallRecord(install_folder), error);
 }
@@ -99,6 +124,9 @@ bool CreateGameShortcut(const fs::path& link, const fs::path& install_folder, st
 bool RunInstall(const fs::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
                 std::string& error) {
     fs::path folder = platform::PathFromText(choice.install_folder);
+    // A damaged installer is refused before anything is made, the folder included.
+    CheckedPayload payload;
+    if (!CheckPayload(installer, folder, payload, error)) return false;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder)) {
@@ -106,7 +134,7 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
                 (ec ? ec.message() : std::string(std::strerror(ENOTDIR)));
         return false;
     }
-    if (!ExtractPayload(installer, folder, progress, error)) return false;
+    if (!WritePayloadFiles(payload, progress, error)) return false;
     for (const std::string& name : RequiredRuntimeFiles()) {
         if (!IsRegularFile(folder / name)) {
             error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap.";

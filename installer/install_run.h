@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/widgets/message_box.h"
 #include "installer/payload.h"
 #include "platform/uninstall_record.h"
 
@@ -34,13 +35,22 @@ bool WriteUninstallEntry(const std::string& install_folder, std::string* error =
 bool CreateGameShortcut(const std::filesystem::path& link, const std::filesystem::path& install_folder,
                         std::string* error = nullptr);
 
+// True when installing into the folder needs the user's consent first: it exists and holds something, yet no
+// uninstall record names it and none of the runtime files is in it. An empty folder and an earlier install are
+// installed into without a question. Uninstalling removes the folder with everything in it, the user's files too.
+bool IsForeignFolder(const std::string& install_folder);
+
+// The question before installing into such a folder, naming it; "Tidak" is the default.
+widgets::MessageBoxRequest ForeignFolderQuestion(const std::string& install_folder);
+
 struct InstallChoice {
     std::string install_folder;  // already normalised
     bool desktop_shortcut = true;
     bool menu_shortcut = true;
 };
 
-// The whole install run; false with the error text that the window shows. Shortcut failures do not fail it.
+// The whole install run; false with the error text that the window shows. The payload is checked before anything
+// is written; shortcut failures do not fail it.
 bool RunInstall(const std::filesystem::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
                 std::string& error);
 

@@ -52,25 +52,44 @@ bool FileExists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// The test mode's failure: its reason on the error stream, and exit code 3.
+int InstallTestFailure(const std::string& reason) {
+    std::fprintf(stderr, "ERROR: %s\n", reason.c_str());
+    return 3;
+}
+
 int InstallTest(const std::string& argument) {
     std::error_code ec;
     // The test shortcut names its target by an absolute path, as every launcher must.
-    fs::path absolute = fs::absolute(argument, ec);
-    fs::path target = NormalizeInstallFolder(ec ? argument : absolute.string());
-    fs::create_directories(target, ec);
-    if (!fs::is_directory(target, ec)) return 3;
+    fs::path absolute = fs::absolute(platform::PathFromText(argument), ec);
+    const std::string folder = NormalizeInstallFolder(ec ? argument : platform::PathText(absolute));
+    const fs::path target = platform::PathFromText(folder);
     std::string error;
-    if (!ExtractPayload(platform::ExecutablePath(), target, {}, error)) return 3;
+    CheckedPayload payload;
+    if (!CheckPayload(platform::ExecutablePath(), target, payload, error)) return InstallTestFailure(error);
+    if (IsForeignFolder(folder) &&
+        widgets::ShowMessageBox(ForeignFolderQuestion(folder)) != widgets::MessageAnswer::Yes) {
+        return InstallTestFailure("Instalasi dibatalkan: folder tujuan sudah berisi file lain.");
+    }
+    fs::create_directories(target, ec);
+    if (!fs::is_directory(target, ec)) return InstallTestFailure("Folder instalasi tidak dapat dibuat:\n" + folder);
+    if (!WritePayloadFiles(payload, {}, error)) return InstallTestFailure(error);
     for (std::string_view name :
          {platform::FileNameOf(platform::ProgramFile::Client), platform::FileNameOf(platform::ProgramFile::Patcher),
           kPackageFileName, platform::FileNameOf(platform::ProgramFile::Uninstaller)}) {
-        if (!FileExists(target / name)) return 3;
+        if (!FileExists(target / name)) {
+            return InstallTestFailure("Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " +
+                                      std::string(name));
+        }
     }
     for (std::string_view name : {"config", "README.txt", "install.log"}) {
-        if (FileExists(target / name)) return 3;
+        if (FileExists(target / name))
+            return InstallTestFailure("Payload tidak boleh memuat " + std::string(name) + ".");
     }
     fs::path link = target / platform::ShortcutFileName("Tavri Classic test");
-    if (!CreateGameShortcut(link, target) || !FileExists(link)) return 3;
+    if (!CreateGameShortcut(link, target, &error) || !FileExists(link)) {
+        return InstallTestFailure("Shortcut uji tidak dapat dibuat: " + error);
+    }
     return 0;
 }
 
@@ -129,9 +148,9 @@ int Dispatch(const std::vector<std::string>& args) {
         return RemoveInstallFolder(args[2], error) ? 0 : 4;
     }
     const fs::path self = platform::ExecutablePath();
-    if (first == "--uninstall" ||
-        EqualsIgnoringAsciiCase(self.filename().string(), platform::FileNameOf(platform::ProgramFile::Uninstaller))) {
-        return UninstallRequest(self.parent_path().string());
+    if (first == "--uninstall" || EqualsIgnoringAsciiCase(platform::PathText(self.filename()),
+                                                          platform::FileNameOf(platform::ProgramFile::Uninstaller))) {
+        return UninstallRequest(platform::PathText(self.parent_path()));
     }
     if (first == "--install-test" && count >= 3) return InstallTest(args[2]);
     std::string preview;

@@ -109,16 +109,21 @@ void Present(InstallerWindow& w) {
     SDL_RenderPresent(w.window.renderer);
 }
 
+// A box above the window, which keeps drawing itself while the box waits.
+widgets::MessageAnswer ShowOwnedBox(InstallerWindow& w, widgets::MessageBoxRequest request) {
+    request.owner = w.open ? w.window.window : nullptr;
+    request.other_events = [&w](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && w.open) Present(w);
+    };
+    return widgets::ShowMessageBox(request);
+}
+
 void ShowBox(InstallerWindow& w, const std::string& caption, const std::string& text, widgets::MessageIcon icon) {
     widgets::MessageBoxRequest request;
     request.caption = caption;
     request.text = text;
     request.icon = icon;
-    request.owner = w.open ? w.window.window : nullptr;
-    request.other_events = [&w](const SDL_Event& event) {
-        if (event.type == SDL_WINDOWEVENT && w.open) Present(w);
-    };
-    widgets::ShowMessageBox(request);
+    ShowOwnedBox(w, std::move(request));
 }
 
 // What the player typed, as a folder: "~" stands for the home folder and a relative path is taken from the
@@ -356,6 +361,10 @@ void StartInstall(InstallerWindow& w) {
     }
     w.install_folder = NormalizeInstallFolder(ExpandFolderText(w.folder_field.text));
     widgets::SetTextFieldText(w.folder_field, w.install_folder);
+    if (IsForeignFolder(w.install_folder) &&
+        ShowOwnedBox(w, ForeignFolderQuestion(w.install_folder)) != widgets::MessageAnswer::Yes) {
+        return;
+    }
     w.create_desktop_shortcut = w.desktop_box.checked;
     w.create_menu_shortcut = w.menu_box.checked;
     w.run_after_install = w.run_after_box.checked;

@@ -1,5 +1,6 @@
 #include "installer/payload.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -58,10 +59,7 @@ std::vector<std::string> SplitName(std::string_view name, bool& leaf_ok) {
 }
 
 bool IsExecutableName(std::string_view leaf) {
-    for (platform::ProgramFile file :
-         {platform::ProgramFile::Client, platform::ProgramFile::Patcher, platform::ProgramFile::Uninstaller,
-          platform::ProgramFile::Installer, platform::ProgramFile::Sdl2, platform::ProgramFile::Sdl2Mixer,
-          platform::ProgramFile::Zlib}) {
+    for (platform::ProgramFile file : platform::kProgramFiles) {
         if (leaf == platform::FileNameOf(file)) return true;
     }
     return false;
@@ -146,6 +144,85 @@ bool OpenFolderChain(const platform::FolderHandle& root, const std::vector<std::
     return true;
 }
 
+// Reads the whole payload once and compares its SHA-256 with the footer's. A payload without a digest (made before
+// installers carried one) passes unchecked, as it always did.
+bool CheckPayloadDigest(int fd, const InstallerPayload& payload, std::string& error) {
+    if (!payload.footer.has_digest) return true;
+    platform::Sha256 sha;
+    std::vector<char> buffer(kPayloadCopyChunk);
+    const std::uint64_t size = payload.footer.payload_size;
+    for (std::uint64_t done = 0; done < size;) {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kPayloadCopyChunk, size - done));
+        if (!platform::ReadAt(fd, payload.footer.payload_offset + done, buffer.data(), chunk)) {
+            error = FormatSystemError("Membaca installer");
+            return false;
+        }
+        sha.Update(buffer.data(), chunk);
+        done += chunk;
+    }
+    if (sha.Finish() != payload.footer.digest) {
+        error = "Payload installer rusak: SHA-256 tidak cocok. Unduh ulang installer.";
+        return false;
+    }
+    return true;
+}
+
+// Reads every record's lengths and name and checks them, so that a payload broken anywhere is refused before
+// its first file is written.
+bool ListPayloadFiles(int fd, const InstallerPayload& payload, const fs::path& install_folder,
+                      std::vector<PayloadFile>& files, std::string& error) {
+    const std::uint64_t end = payload.footer.payload_offset + payload.footer.payload_size;
+    std::uint64_t pos = payload.footer.payload_offset + kPayloadIndexSize;
+    for (std::uint32_t i = 0; i < payload.index.record_count; ++i) {
+        PayloadRecord record;
+        std::uint8_t header[kPayloadRecordHeaderSize];
+        if (end - pos < kPayloadRecordHeaderSize || !platform::ReadAt(fd, pos, header, sizeof header)) {
+            error = "Record payload installer rusak.";
+            return false;
+        }
+        record.name_length = ReadLe16(header);
+        record.data_length = ReadLe64(header + 2);
+        if (record.name_length == 0 || record.name_length > kPayloadMaxNameLength ||
+            record.data_length > kPayloadMaxDataLength) {
+            error = "Record payload installer rusak.";
+            return false;
+        }
+        pos += kPayloadRecordHeaderSize;
+        record.name.resize(record.name_length);
+        if (end - pos < record.name_length || !platform::ReadAt(fd, pos, record.name.data(), record.name_length)) {
+            error = "Nama file payload terpotong.";
+            return false;
+        }
+        pos += record.name_length;
+        if (!IsValidUtf8(record.name) || !IsSafeRelativePath(record.name)) {
+            error = "Payload memuat path yang tidak aman.";
+            return false;
+        }
+
+        PayloadFile file;
+        bool leaf_ok = false;
+        file.folders = SplitName(record.name, leaf_ok);
+        file.destination = install_folder;
+        for (const std::string& e : file.folders) file.destination /= platform::PathFromText(e);
+        // A name this system cannot keep as spelled (a device name or a trailing dot on Windows) is no file.
+        if (!leaf_ok || !IsStorablePath(record.name)) {
+            error = "File tujuan tidak dapat dibuat:\n" + platform::PathText(file.destination);
+            return false;
+        }
+        file.leaf = file.folders.back();
+        file.folders.pop_back();
+        if (end - pos < record.data_length) {
+            error = "Gagal menulis file:\n" + platform::PathText(file.destination);
+            return false;
+        }
+        file.data_offset = pos;
+        file.data_length = record.data_length;
+        pos += record.data_length;
+        files.push_back(std::move(file));
+    }
+    return true;
+}
+
 }  // namespace
 
 unsigned PerMille(std::uint64_t done, std::uint64_t total) {
@@ -164,16 +241,23 @@ bool ReadPayloadHeader(int fd, InstallerPayload& payload, std::string& error) {
     payload.file_size = file_size;
     std::uint8_t footer[kPayloadFooterSize];
     const std::uint64_t footer_at = payload.file_size - kPayloadFooterSize;
-    if (!platform::ReadAt(fd, footer_at, footer, sizeof footer) ||
-        std::memcmp(footer, kPayloadFooterMagic.data(), kPayloadFooterMagic.size()) != 0) {
+    if (!platform::ReadAt(fd, footer_at, footer, sizeof footer)) {
         error = "Footer payload installer tidak valid.";
         return false;
     }
+    const bool plain = std::memcmp(footer, kPayloadFooterMagic.data(), kPayloadFooterMagic.size()) == 0;
+    const bool digest = std::memcmp(footer, kPayloadDigestFooterMagic.data(), kPayloadDigestFooterMagic.size()) == 0;
     payload.footer.payload_offset = ReadLe64(footer + 8);
     payload.footer.payload_size = ReadLe64(footer + 16);
-    // offset + size + 24 == file size, checked so that no sum can wrap.
-    if (payload.footer.payload_offset > footer_at ||
-        payload.footer.payload_size != footer_at - payload.footer.payload_offset) {
+    payload.footer.has_digest = digest;
+    // The payload ends where its digest starts, or at the footer; offset + size must reach exactly there, checked
+    // so that no sum can wrap.
+    const std::uint64_t payload_end =
+        digest && footer_at >= kPayloadDigestSize ? footer_at - kPayloadDigestSize : footer_at;
+    if ((!plain && !digest) || (digest && footer_at < kPayloadDigestSize) ||
+        payload.footer.payload_offset > payload_end ||
+        payload.footer.payload_size != payload_end - payload.footer.payload_offset ||
+        (digest && !platform::ReadAt(fd, payload_end, payload.footer.digest.data(), payload.footer.digest.size()))) {
         error = "Footer payload installer tidak valid.";
         return false;
     }
@@ -194,79 +278,62 @@ bool ReadPayloadHeader(int fd, InstallerPayload& payload, std::string& error) {
     return true;
 }
 
-bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, const ExtractProgress& progress,
-                    std::string& error) {
+CheckedPayload::~CheckedPayload() {
+    if (fd >= 0) platform::CloseQuietly(fd);
+}
+
+bool CheckPayload(const fs::path& installer, const fs::path& install_folder, CheckedPayload& checked,
+                  std::string& error) {
     Descriptor in(platform::OpenForReading(installer));
     if (in.get() < 0) {
         error = FormatSystemError("Membuka installer");
         return false;
     }
-    Extraction x;
-    x.installer_fd = in.get();
-    x.progress = &progress;
-    if (!ReadPayloadHeader(in.get(), x.payload, error)) return false;
+    InstallerPayload payload;
+    std::vector<PayloadFile> files;
+    if (!ReadPayloadHeader(in.get(), payload, error)) return false;
     platform::AdviseSequentialRead(in.get());
-
-    platform::FolderHandle root;
-    if (!platform::OpenFolder(install_folder, root)) {
-        error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(install_folder);
+    if (!CheckPayloadDigest(in.get(), payload, error) ||
+        !ListPayloadFiles(in.get(), payload, install_folder, files, error)) {
         return false;
     }
-    if (progress) progress(0);
+    if (checked.fd >= 0) platform::CloseQuietly(checked.fd);
+    checked.fd = in.release();
+    checked.payload = payload;
+    checked.install_folder = install_folder;
+    checked.files = std::move(files);
+    return true;
+}
+
+bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& progress, std::string& error) {
+    platform::FolderHandle root;
+    if (!platform::OpenFolder(checked.install_folder, root)) {
+        error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(checked.install_folder);
+        return false;
+    }
+    Extraction x;
+    x.installer_fd = checked.fd;
+    x.payload = checked.payload;
+    x.progress = &progress;
     x.buffer.resize(kPayloadCopyChunk);
-
-    const std::uint64_t end = x.payload.footer.payload_offset + x.payload.footer.payload_size;
-    std::uint64_t pos = x.payload.footer.payload_offset + kPayloadIndexSize;
-    for (std::uint32_t i = 0; i < x.payload.index.record_count; ++i) {
-        PayloadRecord record;
-        std::uint8_t header[kPayloadRecordHeaderSize];
-        if (end - pos < kPayloadRecordHeaderSize || !platform::ReadAt(in.get(), pos, header, sizeof header)) {
-            error = "Record payload installer rusak.";
-            return false;
-        }
-        record.name_length = ReadLe16(header);
-        record.data_length = ReadLe64(header + 2);
-        if (record.name_length == 0 || record.name_length > kPayloadMaxNameLength ||
-            record.data_length > kPayloadMaxDataLength) {
-            error = "Record payload installer rusak.";
-            return false;
-        }
-        pos += kPayloadRecordHeaderSize;
-        record.name.resize(record.name_length);
-        if (end - pos < record.name_length || !platform::ReadAt(in.get(), pos, record.name.data(), record.name_length)) {
-            error = "Nama file payload terpotong.";
-            return false;
-        }
-        pos += record.name_length;
-        if (!IsValidUtf8(record.name) || !IsSafeRelativePath(record.name)) {
-            error = "Payload memuat path yang tidak aman.";
-            return false;
-        }
-
-        bool leaf_ok = false;
-        std::vector<std::string> elements = SplitName(record.name, leaf_ok);
-        fs::path destination = install_folder;
-        for (const std::string& e : elements) destination /= platform::PathFromText(e);
-        // A name this system cannot keep as spelled (a device name or a trailing dot on Windows) is no file.
-        if (!leaf_ok || !IsStorablePath(record.name)) {
-            error = "File tujuan tidak dapat dibuat:\n" + platform::PathText(destination);
-            return false;
-        }
-        std::string leaf = elements.back();
-        elements.pop_back();
+    if (progress) progress(0);
+    for (const PayloadFile& file : checked.files) {
         platform::FolderHandle folder;
-        if (!OpenFolderChain(root, elements, folder)) {
-            error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(destination.parent_path());
+        if (!OpenFolderChain(root, file.folders, folder)) {
+            error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(file.destination.parent_path());
             return false;
         }
-        // A record whose data runs past the payload is refused before anything of it is written.
-        if (end - pos < record.data_length) {
-            error = "Gagal menulis file:\n" + platform::PathText(destination);
+        if (!WriteRecordFile(x, folder, file.leaf, file.data_offset, file.data_length,
+                             platform::PathText(file.destination), error)) {
             return false;
         }
-        if (!WriteRecordFile(x, folder, leaf, pos, record.data_length, platform::PathText(destination), error)) return false;
-        pos += record.data_length;
     }
     if (progress) progress(1000);
     return true;
+}
+
+bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, const ExtractProgress& progress,
+                    std::string& error) {
+    CheckedPayload checked;
+    return CheckPayload(installer, install_folder, checked, error) && WritePayloadFiles(checked, progress, error);
 }

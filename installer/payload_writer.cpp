@@ -8,6 +8,7 @@
 #include "common/safe_path.h"
 #include "common/utf8.h"
 #include "installer/payload.h"
+#include "platform/crypto.h"
 #include "platform/fs.h"
 
 namespace fs = std::filesystem;
@@ -17,8 +18,10 @@ namespace {
 struct Output {
     int fd = -1;
     std::uint64_t written = 0;
+    platform::Sha256* digest = nullptr;  // takes every byte while the payload is written
     bool Write(const void* data, std::size_t size) {
         if (!platform::WriteAll(fd, data, size)) return false;
+        if (digest) digest->Update(data, size);
         written += size;
         return true;
     }
@@ -94,6 +97,8 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
         ok = false;
     }
     const std::uint64_t payload_offset = out.written;
+    platform::Sha256 digest;
+    out.digest = &digest;
     if (ok) {
         std::vector<std::uint8_t> index(kPayloadIndexMagic.begin(), kPayloadIndexMagic.end());
         AppendLe32(index, kPayloadFormatVersion);
@@ -119,9 +124,14 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
         if (!ok) error = "cannot write the payload record " + entry.name;
     }
     if (ok) {
-        std::vector<std::uint8_t> footer(kPayloadFooterMagic.begin(), kPayloadFooterMagic.end());
+        // The payload's SHA-256, then the footer that announces it.
+        out.digest = nullptr;
+        const std::uint64_t payload_size = out.written - payload_offset;
+        const platform::Sha256Digest sum = digest.Finish();
+        std::vector<std::uint8_t> footer(sum.begin(), sum.end());
+        footer.insert(footer.end(), kPayloadDigestFooterMagic.begin(), kPayloadDigestFooterMagic.end());
         AppendLe64(footer, payload_offset);
-        AppendLe64(footer, out.written - payload_offset);
+        AppendLe64(footer, payload_size);
         ok = out.Write(footer.data(), footer.size());
         if (!ok) error = "cannot write the payload footer";
     }

@@ -11,7 +11,7 @@ struct PayloadEntry {
     std::string bytes;
 };
 
-// Writes `stub` followed by the payload of `entries` to `output` (mode 0755), through a temporary file that
-// replaces `output` only when complete. Every name must pass the payload's own rules.
+// Writes `stub` followed by the payload of `entries`, its SHA-256 and the footer to `output` (mode 0755), through a
+// temporary file that replaces `output` only when complete. Every name must pass the payload's own rules.
 bool WriteInstaller(const std::filesystem::path& stub, const std::vector<PayloadEntry>& entries,
                     const std::filesystem::path& output, std::string& error);

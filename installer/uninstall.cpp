@@ -117,6 +117,16 @@ void RemoveOwnWorkerCopy(std::uint32_t first_process_id) {
     platform::RemoveEmptyFolder(folder);  // only when empty
 }
 
+// A launcher of the install in `install_folder`: it starts a program in that folder, from that folder (or from
+// none named).
+bool IsLauncherOf(const fs::path& link, const std::string& install_folder) {
+    platform::Shortcut shortcut;
+    if (!platform::ReadShortcut(link, shortcut)) return false;
+    const std::string working = platform::PathText(shortcut.working_folder);
+    return SameFolder(platform::PathText(shortcut.target.parent_path()), install_folder) &&
+           (working.empty() || SameFolder(working, install_folder));
+}
+
 }  // namespace
 
 bool RemoveInstallFolder(const std::string& folder, std::string& error) {
@@ -202,12 +212,17 @@ bool LaunchUninstallWorker(const std::string& install_folder, std::string& error
 int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id,
                        const UninstallReport& report) {
     if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, kFirstProcessWaitMs);
+    // The launchers and the record may by now belong to a later install into another folder: those stay.
     for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
         fs::path folder = platform::ShellFolderPath(where);
-        if (!folder.empty())
-            platform::RemoveFile(folder / platform::PathFromText(platform::ShortcutFileName(kProductName)));
+        if (folder.empty()) continue;
+        const fs::path link = folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
+        if (IsLauncherOf(link, install_folder)) platform::RemoveFile(link);
     }
-    platform::DeleteUninstallRecord();
+    platform::UninstallRecord record;
+    if (platform::ReadUninstallRecord(record) && SameFolder(record.install_location, install_folder)) {
+        platform::DeleteUninstallRecord();
+    }
     std::string error;
     bool ok = RemoveInstallFolder(install_folder, error);
     if (report) report(ok, ok ? "Tavri Classic berhasil dihapus dari komputer." : error);

@@ -24,8 +24,9 @@ bool LaunchUninstallWorker(const std::string& install_folder, std::string& error
 // Shows a result: (success, text).
 using UninstallReport = std::function<void(bool, const std::string&)>;
 
-// The worker: waits up to 15 s for the first process, removes the shortcuts, the uninstall record and the
-// folder, reports, then removes its own copy. 0 on success, 4 on failure.
+// The worker: waits up to 15 s for the first process, removes the shortcuts and the uninstall record that name
+// `install_folder` (those of a later install into another folder stay), then the folder, reports, and removes its
+// own copy. 0 on success, 4 on failure.
 int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id,
                        const UninstallReport& report);
 

@@ -32,6 +32,11 @@ struct Shortcut {
 // when a path or text holds a control character, which the file format cannot carry.
 bool CreateShortcut(const std::filesystem::path& link, const Shortcut& shortcut, std::string* error = nullptr);
 
+// Reads back the program a launcher starts (without its arguments) and the folder it starts in (empty when it
+// names none). False when the file is missing or is no launcher this system can read. The uninstaller uses it
+// to tell its own launchers from those of another install.
+bool ReadShortcut(const std::filesystem::path& link, Shortcut& shortcut, std::string* error = nullptr);
+
 // One argument in double quotes, with the four characters that stay special inside them (" ` $ \) escaped by a
 // backslash: the form that launchers and command shells both read back as exactly these bytes.
 std::string QuoteCommandArgument(std::string_view argument);

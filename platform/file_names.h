@@ -17,11 +17,24 @@ enum class ProgramFile {
     Zlib,         // the compression library bound at run time
 };
 
+// The systems the programs are built for.
+enum class TargetSystem { Linux, Windows };
+
+inline constexpr ProgramFile kProgramFiles[] = {ProgramFile::Client,    ProgramFile::Patcher, ProgramFile::Uninstaller,
+                                                ProgramFile::Installer, ProgramFile::Sdl2,    ProgramFile::Sdl2Mixer,
+                                                ProgramFile::Zlib};
+
 // Name of the file on this system ("Tavri Classic", "libz.so.1", ...).
 std::string_view FileNameOf(ProgramFile file);
 
+// Name of the file on the given system, whichever system runs this (make-installer builds installers for both).
+std::string_view FileNameOn(TargetSystem system, ProgramFile file);
+
 // Name the file has on Windows ("Tavri Classic.exe", "TavriZ.dll", ...), for texts that quote it.
 std::string_view WindowsFileNameOf(ProgramFile file);
+
+// The system whose executables begin with these bytes: "MZ" Windows, ELF Linux; false for anything else.
+bool ExecutableSystemOf(const void* data, std::size_t size, TargetSystem& system);
 
 // True when the bytes start like an executable image of this system (ELF here, "MZ" on Windows).
 bool HasExecutableSignature(const void* data, std::size_t size);

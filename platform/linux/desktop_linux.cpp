@@ -67,9 +67,14 @@ fs::path ReadUserDir(const fs::path& home, std::string_view key) {
             }
         }
         if (!closed) return;
-        if (value == "$HOME") found = home;
-        else if (value.rfind("$HOME/", 0) == 0) found = home / value.substr(6);
-        else if (!value.empty() && value[0] == '/') found = value;
+        if (value == "$HOME") {
+            found = home;
+        } else if (value.rfind("$HOME/", 0) == 0) {
+            // Joined as text: a path joined to "/x" would start again at the root.
+            found = home.string() + value.substr(5);
+        } else if (!value.empty() && value[0] == '/') {
+            found = value;
+        }
     });
     return found;
 }
@@ -79,6 +84,14 @@ bool HasControlCharacter(std::string_view text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
     }
     return false;
+}
+
+// A path in its lexically normal form without a trailing separator (the root stays "/"), so that "$HOME",
+// "$HOME/" and "$HOME/./" compare equal.
+fs::path FolderForm(const fs::path& path) {
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
 }
 
 // The desktop-entry escapes of a string value: a backslash doubles, a leading blank becomes \s.
@@ -91,6 +104,69 @@ std::string EscapeDesktopValue(std::string_view value) {
         else out.push_back(c);
     }
     return out;
+}
+
+// A string value as the desktop reads it: \s, \n, \t, \r and \\ stand for their characters; any other backslash
+// stays.
+std::string UnescapeDesktopValue(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out.push_back(value[i]);
+            continue;
+        }
+        const char next = value[++i];
+        switch (next) {
+            case 's':
+                out.push_back(' ');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            default:
+                out.push_back('\\');
+                out.push_back(next);
+        }
+    }
+    return out;
+}
+
+// The program of an Exec value (its first word): a quoted word loses its quotes and the backslashes before the
+// characters they escape, an unquoted one ends at the first blank; "%%" stands for "%". Empty for an open quote.
+std::string ExecProgram(std::string_view exec) {
+    std::size_t i = exec.find_first_not_of(" \t");
+    if (i == std::string_view::npos) return {};
+    std::string word;
+    if (exec[i] == '"') {
+        bool closed = false;
+        for (++i; i < exec.size() && !closed; ++i) {
+            if (exec[i] == '\\' && i + 1 < exec.size()) {
+                word.push_back(exec[++i]);
+            } else if (exec[i] == '"') {
+                closed = true;
+            } else {
+                word.push_back(exec[i]);
+            }
+        }
+        if (!closed) return {};
+    } else {
+        for (; i < exec.size() && exec[i] != ' ' && exec[i] != '\t'; ++i) word.push_back(exec[i]);
+    }
+    std::string program;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        program.push_back(word[k]);
+        if (word[k] == '%' && k + 1 < word.size() && word[k + 1] == '%') ++k;
+    }
+    return program;
 }
 
 fs::path FindInPath(std::string_view program) {
@@ -118,8 +194,9 @@ fs::path ShellFolderPath(ShellFolder folder) {
             if (home.empty()) return {};
             fs::path desktop = ReadUserDir(home, "XDG_DESKTOP_DIR");
             if (desktop.empty()) return home / "Desktop";
-            // xdg-user-dirs turns a folder off by pointing it at the home folder.
-            if (desktop.lexically_normal() == home.lexically_normal()) return {};
+            // xdg-user-dirs turns a folder off by pointing it at the home folder (and writes that as "$HOME/").
+            desktop = FolderForm(desktop);
+            if (desktop == FolderForm(home)) return {};
             return desktop;
         }
         case ShellFolder::ApplicationsMenu: {
@@ -175,6 +252,49 @@ bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string*
     AtomicWriteOptions options;
     options.mode = 0755;
     return WriteFileAtomic(link, text, error, options);
+}
+
+bool ReadShortcut(const fs::path& link, Shortcut& shortcut, std::string* error) {
+    std::string text;
+    if (!ReadFileBytes(link, text, 64 * 1024)) {
+        SetError(error, "cannot read the launcher " + link.string());
+        return false;
+    }
+    // Only the main group counts, and in it only the untranslated keys, each at its first appearance.
+    bool in_entry = false;
+    bool have_exec = false;
+    std::string exec;
+    std::string path;
+    bool have_path = false;
+    ForEachLine(text, [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.front() == '[') {
+            in_entry = line == "[Desktop Entry]";
+            return;
+        }
+        const std::size_t equals = line.find('=');
+        if (!in_entry || equals == std::string_view::npos) return;
+        std::string_view key = line.substr(0, equals);
+        while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+        std::string_view value = line.substr(equals + 1);
+        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        if (key == "Exec" && !have_exec) {
+            have_exec = true;
+            exec = UnescapeDesktopValue(value);
+        } else if (key == "Path" && !have_path) {
+            have_path = true;
+            path = UnescapeDesktopValue(value);
+        }
+    });
+    const std::string program = have_exec ? ExecProgram(exec) : std::string();
+    if (program.empty()) {
+        SetError(error, "no program to start in the launcher " + link.string());
+        return false;
+    }
+    shortcut = {};
+    shortcut.target = program;
+    shortcut.working_folder = path;
+    return true;
 }
 
 bool IsFolderChooserAvailable() { return !FindInPath("zenity").empty(); }

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -180,6 +181,40 @@ bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string*
         SetError(error, "cannot replace " + PathText(link) + ": " + win32::ErrorText(::GetLastError()));
         return false;
     }
+    return true;
+}
+
+bool ReadShortcut(const fs::path& link, Shortcut& shortcut, std::string* error) {
+    ComScope com;
+    if (!com.Usable()) {
+        SetError(error, "COM cannot start");
+        return false;
+    }
+    ComPtr<IShellLinkW> shell_link;
+    HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    reinterpret_cast<void**>(&shell_link));
+    ComPtr<IPersistFile> file;
+    if (SUCCEEDED(hr)) hr = shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(hr)) hr = file->Load(link.c_str(), STGM_READ);
+    if (FAILED(hr)) {
+        SetError(error, "cannot read " + PathText(link) + ": " + win32::ErrorText(static_cast<DWORD>(hr)));
+        return false;
+    }
+    // The path as the link stores it: no search for a moved target, no short names.
+    // Both buffers hold the longest path there is; each text ends at its first zero.
+    std::wstring target(32768, L'\0');
+    hr = shell_link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH);
+    target.resize(hr == S_OK ? std::min(target.find(L'\0'), target.size()) : 0);
+    std::wstring folder(32768, L'\0');
+    hr = shell_link->GetWorkingDirectory(folder.data(), static_cast<int>(folder.size()));
+    folder.resize(SUCCEEDED(hr) ? std::min(folder.find(L'\0'), folder.size()) : 0);
+    if (target.empty()) {
+        SetError(error, "no program to start in the shortcut " + PathText(link));
+        return false;
+    }
+    shortcut = {};
+    shortcut.target = target;
+    shortcut.working_folder = folder;
     return true;
 }
 

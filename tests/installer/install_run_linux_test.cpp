@@ -137,6 +137,27 @@ TEST(RunInstall, InstallingAgainOverwritesPayloadFilesAndKeepsOthers) {
     EXPECT_EQ(record.display_version, "1.1.0");
 }
 
+// A damaged installer makes nothing at all: no folder, no record, no launcher.
+TEST(RunInstall, ADamagedInstallerMakesNothing) {
+    UserFolders user;
+    const fs::path installer = user.root / "setup";
+    std::string error;
+    ASSERT_TRUE(WriteInstaller("/bin/true", ReleaseEntries(), installer, error)) << error;
+    std::string bytes = TempFolder::Read(installer);
+    const std::size_t at = bytes.find(std::string(5000, 'p')) + 2500;
+    bytes[at] = static_cast<char>(bytes[at] ^ 1);
+    user.root.Write("setup", bytes);
+    const std::string folder = (user.root / "Games" / "Tavri Classic").string();
+    Install run;
+    run.ok = RunInstall(installer, {folder, true, true}, {}, run.error);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error, "Payload installer rusak: SHA-256 tidak cocok. Unduh ulang installer.");
+    EXPECT_FALSE(fs::exists(user.root / "Games"));
+    EXPECT_FALSE(fs::exists(user.Record()));
+    EXPECT_FALSE(fs::exists(user.Desktop()));
+    EXPECT_FALSE(fs::exists(user.Menu()));
+}
+
 TEST(RunInstall, AFolderThatCannotBeMadeNamesTheReason) {
     UserFolders user;
     user.root.Write("blocker", "a file where a folder should be");
@@ -178,12 +199,37 @@ TEST(UninstallRecord, LivesInTheUsersSettingsFolder) {
 TEST(DesktopFolders, FollowTheUsersDirectoryNames) {
     UserFolders user;
     EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::Desktop), user.Desktop());
-    user.root.Write("home/.config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
-    EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::Desktop), user.home / "Schreibtisch");
-    user.root.Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME\"\n");
-    EXPECT_TRUE(platform::ShellFolderPath(platform::ShellFolder::Desktop).empty());  // turned off
-    user.root.Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"/srv/desk\"\n");
-    EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::Desktop), "/srv/desk");
+    const std::string home = user.home.string();
+    struct Case {
+        std::string dirs;  // user-dirs.dirs
+        fs::path desktop;  // empty: no desktop folder
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", user.home / "Schreibtisch"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch/\"\n", user.home / "Schreibtisch"},
+        {"XDG_DESKTOP_DIR=\"/srv/desk\"\n", "/srv/desk"},
+        // Turned off: the home folder, in each way of writing it.
+        {"XDG_DESKTOP_DIR=\"$HOME\"\n", {}},
+        {"XDG_DESKTOP_DIR=\"$HOME/\"\n", {}},
+        {"XDG_DESKTOP_DIR=\"$HOME/./\"\n", {}},
+        {"XDG_DESKTOP_DIR=\"$HOME//\"\n", {}},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop/..\"\n", {}},
+        {"XDG_DESKTOP_DIR=\"" + home + "/\"\n", {}},
+    };
+    for (const Case& c : cases) {
+        user.root.Write("home/.config/user-dirs.dirs", c.dirs);
+        EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::Desktop), c.desktop) << c.dirs;
+    }
+    {
+        ScopedEnv slash_home("HOME", (home + "/").c_str());
+        user.root.Write("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME\"\n");
+        EXPECT_TRUE(platform::ShellFolderPath(platform::ShellFolder::Desktop).empty());
+    }
+    // The file is read from $XDG_CONFIG_HOME when that is set.
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", (user.root / "cfg").c_str());
+        user.root.Write("cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+        EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::Desktop), user.home / "Bureau");
+    }
     EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu), user.Menu());
     ScopedEnv data("XDG_DATA_HOME", (user.root / "data").c_str());
     EXPECT_EQ(platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu), user.root / "data/applications");
@@ -214,6 +260,10 @@ TEST(DesktopLauncher, QuotesAwkwardPathsSoTheDesktopReadsThemBack) {
         ASSERT_TRUE(platform::CreateShortcut(launcher, shortcut));
         std::string report;
         EXPECT_TRUE(DesktopFileValid(launcher, &report)) << c.path << "\n" << report;
+        platform::Shortcut read;
+        ASSERT_TRUE(platform::ReadShortcut(launcher, read)) << c.path;
+        EXPECT_EQ(read.target, shortcut.target);
+        EXPECT_EQ(read.working_folder, shortcut.working_folder);
     }
     platform::Shortcut broken;
     broken.target = "/g/line\nExec=evil";
@@ -221,6 +271,88 @@ TEST(DesktopLauncher, QuotesAwkwardPathsSoTheDesktopReadsThemBack) {
     TempFolder dir;
     EXPECT_FALSE(platform::CreateShortcut(dir / "x.desktop", broken));
     EXPECT_FALSE(fs::exists(dir / "x.desktop"));
+}
+
+}  // namespace
+
+namespace {
+
+// Launchers that the uninstaller reads back, also ones a user or another program wrote.
+TEST(DesktopLauncher, ReadsBackTheProgramItStartsAndItsFolder) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+        std::string target;
+        std::string folder;
+    } cases[] = {
+        {"as written here", "[Desktop Entry]\nType=Application\nExec=\"/g/T C/p\"\nPath=/g/T C\n", true, "/g/T C/p",
+         "/g/T C"},
+        {"unquoted, with arguments and field codes", "[Desktop Entry]\nExec=/g/p --x %u\n", true, "/g/p", ""},
+        {"escapes of the file and of the command", "[Desktop Entry]\nExec=\"/g/a\\\\\\\\b/100%%/p\"\nPath=\\s/g\n",
+         true, "/g/a\\b/100%/p", " /g"},
+        {"other groups and translated keys",
+         "[Desktop Action x]\nExec=/other\n[Desktop Entry]\nExec[de]=/de\nExec=/g/p\n", true, "/g/p", ""},
+        {"no entry group", "Exec=/g/p\n", false, "", ""},
+        {"no Exec", "[Desktop Entry]\nPath=/g\n", false, "", ""},
+        {"an open quote", "[Desktop Entry]\nExec=\"/g/p\n", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const fs::path launcher = dir.Write("x.desktop", c.text);
+        platform::Shortcut shortcut;
+        EXPECT_EQ(platform::ReadShortcut(launcher, shortcut), c.read) << c.what;
+        if (!c.read) continue;
+        EXPECT_EQ(shortcut.target.string(), c.target) << c.what;
+        EXPECT_EQ(shortcut.working_folder.string(), c.folder) << c.what;
+    }
+    TempFolder dir;
+    platform::Shortcut shortcut;
+    EXPECT_FALSE(platform::ReadShortcut(dir / "missing.desktop", shortcut));
+}
+
+// Installing into a folder that holds something else is asked first; an empty folder or an earlier install is not.
+TEST(ForeignFolder, IsOneThatHoldsFilesOfNoEarlierInstall) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // below the folder; a name ending in "/" is a folder
+        bool recorded;                   // the uninstall record names the folder
+        bool foreign;
+    } cases[] = {
+        {"missing", {}, false, false},
+        {"empty", {""}, false, false},
+        {"the user's files", {"Foto Liburan/a.jpg"}, false, true},
+        {"only an empty folder", {"maps/"}, false, true},
+        {"the user's files and the record", {"Foto Liburan/a.jpg"}, true, false},
+        {"the client", {"Foto Liburan/a.jpg", "Tavri Classic"}, false, false},
+        {"the patcher", {"Tavri Classic Patcher"}, false, false},
+        {"the package", {"Tavri.tca"}, false, false},
+        {"the version", {"Tavri.version"}, false, false},
+        {"the uninstaller", {"Uninstall Tavri Classic"}, false, false},
+        {"a folder named like the client", {"Tavri Classic/"}, false, true},
+    };
+    for (const Case& c : cases) {
+        UserFolders user;
+        const fs::path folder = user.root / "Games" / "Tavri Classic";
+        for (const std::string& file : c.files) {
+            if (file.empty() || file.back() == '/')
+                fs::create_directories(folder / file);
+            else
+                user.root.Write("Games/Tavri Classic/" + file, "x");
+        }
+        ASSERT_TRUE(WriteUninstallEntry((c.recorded ? folder : user.root / "Other" / "Tavri Classic").string()));
+        EXPECT_EQ(IsForeignFolder(folder.string()), c.foreign) << c.what;
+        if (!c.foreign) continue;
+        widgets::MessageBoxRequest question = ForeignFolderQuestion(folder.string());
+        EXPECT_NE(question.text.find(folder.string()), std::string::npos) << question.text;
+        EXPECT_EQ(question.buttons, widgets::MessageButtons::YesNo);
+        EXPECT_EQ(question.default_answer, widgets::MessageAnswer::No);
+    }
+    // The record compares folders in their normal form.
+    UserFolders user;
+    user.root.Write("Games/Tavri Classic/notes.txt", "x");
+    ASSERT_TRUE(WriteUninstallEntry((user.root / "Games" / "." / "Tavri Classic/").string()));
+    EXPECT_FALSE(IsForeignFolder((user.root / "Games" / "Tavri Classic").string()));
 }
 
 }  // namespace

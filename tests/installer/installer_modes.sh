@@ -7,6 +7,8 @@ source "$(dirname "$0")/e2e_common.sh" "$1" "$2"
 export TAVRI_ASSUME_ANSWER=yes
 # The off-screen driver loads EGL, whose leaks would fail the sanitizer run; the dummy driver draws the same.
 export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
+# says <text>: the error stream of the last expect_rc holds the text.
+says() { grep -qF -- "$1" "$work/stderr" || fail "no \"$1\" in: $(cat "$work/stderr")"; }
 
 echo "== --install-test extracts byte-identical files, executables 0755, only the test launcher"
 expect_rc 0 ./Setup --install-test T
@@ -29,8 +31,48 @@ validate_launcher "$dest/Tavri Classic test.desktop"
 expect_rc 0 ./Setup --install-test "T/tavri classic"   # already the game's folder: no second level
 [[ -f "T/tavri classic/Tavri Classic" ]] || fail "a folder named tavri classic got another level"
 
+echo "== a damaged payload is refused before anything is written, and the test mode says why"
+python3 - <<'PY'
+import struct
+setup = open('Setup', 'rb').read()
+payload = struct.unpack('<Q', setup[-16:-8])[0]
+for name, source in (('client', 'client'), ('package', 'pkg'), ('version', 'ver')):
+    data = open(source, 'rb').read()
+    at = setup.index(data, payload) + len(data) // 2
+    damaged = bytearray(setup)
+    damaged[at] ^= 0x20
+    open('damaged-' + name, 'wb').write(damaged)
+PY
+chmod +x damaged-*
+for d in damaged-*; do
+  expect_rc 3 "./$d" --install-test D
+  says "ERROR: Payload installer rusak: SHA-256 tidak cocok. Unduh ulang installer."
+  [[ ! -e D ]] || fail "$d made $(find D)"
+done
+
+echo "== a folder with the user's own files: asked first, No by default"
+mine="$work/F/Tavri Classic"
+mkdir -p "$mine/Foto Liburan"
+echo photo > "$mine/Foto Liburan/pantai.jpg"
+for answer in no ""; do
+  TAVRI_ASSUME_ANSWER=$answer expect_rc 3 ./Setup --install-test F
+  says "$mine"
+  says "Tetap pasang di folder ini?"
+  says "ERROR: "
+  [[ $(find F -type f) == "F/Tavri Classic/Foto Liburan/pantai.jpg" ]] ||
+    fail "a declined install wrote: $(find F -type f)"
+done
+expect_rc 0 ./Setup --install-test F   # yes
+[[ -f "$mine/Tavri.tca" && $(cat "$mine/Foto Liburan/pantai.jpg") == photo ]] || fail "the answer yes did not install"
+TAVRI_ASSUME_ANSWER=no expect_rc 0 ./Setup --install-test F   # an earlier install is not asked about
+! grep -qF "Tetap pasang" "$work/stderr" || fail "an earlier install was asked about"
+mkdir -p "E/Tavri Classic"
+TAVRI_ASSUME_ANSWER=no expect_rc 0 ./Setup --install-test E   # nor an empty folder
+
 echo "== the plain installer: no payload"
 expect_rc 3 "$setup_plain" --install-test P
+says "ERROR: Footer payload installer tidak valid."
+[[ ! -e P ]] || fail "the plain installer made its target"
 expect_rc 0 "$setup_plain" --ui-smoke-test
 expect_rc 0 "$setup_plain" "--folder=/games/--ui-smoke-test/x"
 expect_rc 2 env HOME= "$setup_plain" --ui-smoke-test   # no default folder
@@ -51,15 +93,19 @@ open('hostile-wrap', 'wb').write(stub + b'TVCEND01' + struct.pack('<QQ', 2**64 -
 PY
 chmod +x hostile*
 before=$(find "$work" -path "$work/H" -prune -o -print | sort | md5sum)
-for h in hostile*; do expect_rc 3 "./$h" --install-test H; done
+for h in hostile*; do
+  expect_rc 3 "./$h" --install-test H
+  says "ERROR: "
+done
 after=$(find "$work" -path "$work/H" -prune -o -print | sort | md5sum)
 [[ $before == "$after" ]] || fail "a hostile payload wrote outside its target"
-[[ -z $(find H -type f) ]] || fail "a hostile payload wrote inside its target"
+[[ ! -e H ]] || fail "a hostile payload made its target: $(find H)"
 
 echo "== a linked subfolder in the target is refused"
 mkdir -p outside "L/Tavri Classic"
 ln -s "$work/outside" "L/Tavri Classic/data"
 expect_rc 3 ./Setup --install-test L
+says "ERROR: Folder tujuan tidak dapat dibuat:"
 [[ -z $(ls outside) ]] || fail "extraction wrote through a link"
 
 echo "== uninstall: declined, then confirmed; the worker removes only the folder"
@@ -104,5 +150,47 @@ expect_rc 0 ./Setup --install-test N
 expect_rc 0 cleared "N/Tavri Classic/Uninstall Tavri Classic"   # "Tidak" by default
 grep -qx -- "-> Tidak" "$work/stderr" || fail "the uninstaller's question did not answer on the error stream"
 [[ -f "N/Tavri Classic/Tavri.tca" ]] || fail "an unanswered question removed the game"
+
+echo "== make-installer names the files by the installer's system and refuses the other system's programs"
+printf 'MZ stand-in for a Windows installer' > setup.exe
+printf 'MZ stand-in for a Windows program' > program.exe
+"$make_installer" --installer setup.exe --output Setup.exe --client program.exe --patcher program.exe \
+  --package pkg --version-file ver --add SDL2.dll=program.exe --add "data/client/Xint.dat=pkg" >"$work/stdout"
+grep -qx "make-installer: Setup.exe with 8 files for Windows" "$work/stdout" ||
+  fail "make-installer said: $(cat "$work/stdout")"
+names=$(python3 - Setup.exe <<'PY'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+offset = struct.unpack('<Q', d[-16:-8])[0]
+count = struct.unpack('<I', d[offset + 12:offset + 16])[0]
+at = offset + 16
+for _ in range(count):
+    name_length, data_length = struct.unpack('<HQ', d[at:at + 10])
+    print(d[at + 10:at + 10 + name_length].decode())
+    at += 10 + name_length + data_length
+PY
+)
+want=("Tavri Classic.exe" "Tavri Classic Patcher.exe" Tavri.tca Tavri.version "Uninstall Tavri Classic.exe"
+      "Tavri Classic.png" SDL2.dll data/client/Xint.dat)
+[[ $names == "$(printf '%s\n' "${want[@]}")" ]] || fail "a Windows installer's payload names: $names"
+# <installer>|<client>|<added file>: each mixes the two systems, or gives no program at all.
+while IFS='|' read -r installer client add; do
+  set +e
+  "$make_installer" --installer "$installer" --output Mixed --client "$client" --patcher patcher --package pkg \
+    --version-file ver ${add:+--add "$add"} >/dev/null 2>"$work/stderr"
+  rc=$?
+  set -e
+  [[ $rc == 1 ]] || fail "make-installer took $installer, $client, $add (exit code $rc)"
+  says "make-installer: "
+  [[ ! -e Mixed ]] || fail "make-installer wrote a mixed installer"
+done <<CASES
+setup.exe|client|
+setup.exe|program.exe|libz.so.1=client
+setup.exe|program.exe|libSDL2-2.0.so.0=pkg
+$setup_plain|program.exe|
+$setup_plain|client|SDL2.dll=program.exe
+$setup_plain|client|sdl2_mixer.DLL=pkg
+ver|client|
+CASES
 
 echo "all installer modes passed"

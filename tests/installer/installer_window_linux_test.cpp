@@ -137,6 +137,29 @@ TEST_F(WindowTest, AFailedInstallCanBeTriedAgain) {
     EXPECT_FALSE(fs::exists(user.root / "Tavri Classic" / "patcher-started"));
 }
 
+// A folder with the user's own files: "Tidak" (the default) keeps it as it was, "Ya" installs beside them.
+TEST_F(WindowTest, AFolderWithOtherFilesIsInstalledIntoOnlyWhenTheAnswerIsYes) {
+    std::string error;
+    ASSERT_TRUE(WriteInstaller("/bin/true", ReleaseEntries(), user.root / "setup", error)) << error;
+    w.installer_path = user.root / "setup";
+    const fs::path folder = user.root / "Games" / "Tavri Classic";
+    user.root.Write("Games/Tavri Classic/Foto Liburan/pantai.jpg", "photo");
+    for (const char* given : {"no", ""}) {
+        ScopedEnv declined("TAVRI_ASSUME_ANSWER", given);
+        widgets::SetTextFieldText(w.folder_field, (user.root / "Games").string());
+        StartInstall(w);
+        EXPECT_FALSE(w.busy) << given;
+        EXPECT_FALSE(w.install_thread.joinable()) << given;
+        EXPECT_TRUE(w.install_button.enabled && w.folder_field.enabled) << given;
+        EXPECT_EQ(w.install_button.text, "Instal");
+        EXPECT_FALSE(fs::exists(folder / "Tavri.tca")) << given;
+        EXPECT_FALSE(fs::exists(user.Record())) << given;
+    }
+    ASSERT_TRUE(InstallTo((user.root / "Games").string())) << w.error_text;
+    EXPECT_TRUE(fs::exists(folder / "Tavri.tca"));
+    EXPECT_EQ(TempFolder::Read(folder / "Foto Liburan" / "pantai.jpg"), "photo");
+}
+
 TEST_F(WindowTest, AnEmptyFolderFieldStartsNothing) {
     widgets::SetTextFieldText(w.folder_field, "");
     StartInstall(w);

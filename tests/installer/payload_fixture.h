@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/byte_order.h"
+#include "platform/crypto.h"
 
 namespace payload_fixture {
 
@@ -34,5 +35,11 @@ inline const std::string kStub = "\x7f" "ELF stand-in for the plain installer pr
 
 // The stub, the payload body and a footer that matches them.
 inline std::string Installer(const std::string& body) { return kStub + body + Footer(kStub.size(), body.size()); }
+
+// The same with the body's SHA-256 between the body and a footer that announces it.
+inline std::string DigestInstaller(const std::string& body) {
+    const platform::Sha256Digest digest = platform::Sha256Of(body.data(), body.size());
+    return kStub + body + std::string(digest.begin(), digest.end()) + Footer(kStub.size(), body.size(), "TVCEND02");
+}
 
 }  // namespace payload_fixture

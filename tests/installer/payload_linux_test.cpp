@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "installer/payload_writer.h"
 #include "platform/fs.h"
 #include "tests/installer/payload_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -127,6 +128,14 @@ TEST(ExtractPayload, RefusesDamagedAndHostileInstallers) {
         {"footer offset wraps", kStub + valid_body + Footer(~std::uint64_t{0} - 5, valid_body.size() + 30),
          footer_error},
         {"footer size wraps", kStub + valid_body + Footer(kStub.size(), ~std::uint64_t{0}), footer_error},
+        {"unknown footer", kStub + valid_body + Footer(kStub.size(), valid_body.size(), "TVCEND03"), footer_error},
+        {"digest footer counts its digest as payload",
+         kStub + valid_body + std::string(32, 'd') + Footer(kStub.size(), valid_body.size() + 32, "TVCEND02"),
+         footer_error},
+        {"digest footer without room for its digest", std::string(20, 'd') + Footer(0, 0, "TVCEND02"), footer_error},
+        {"digest footer offset wraps",
+         kStub + valid_body + std::string(32, 'd') + Footer(~std::uint64_t{0} - 40, valid_body.size() + 70, "TVCEND02"),
+         footer_error},
         {"index magic", Installer(Index(1, 1, "TVCPAY02") + Record("a", "x")), index_error},
         {"format version 2", Installer(Index(1, 2) + Record("a", "x")), index_error},
         {"no records", Installer(Index(0)), index_error},
@@ -154,23 +163,65 @@ TEST(ExtractPayload, RefusesDamagedAndHostileInstallers) {
         Extraction run = Extract(installer, dir / "target");
         EXPECT_FALSE(run.ok) << c.what;
         EXPECT_EQ(run.error, c.error) << c.what;
-        auto after = Snapshot(dir.path());
-        // Only the count case gets as far as writing its one good record, inside the target.
-        if (std::string(c.what) == "count past the records") after.erase("target/a");
-        EXPECT_EQ(after, before) << c.what;
+        EXPECT_EQ(Snapshot(dir.path()), before) << c.what;
     }
 }
 
-TEST(ExtractPayload, DataPastThePayloadFailsWithoutAPartialFileAndKeepsEarlierFiles) {
+// Every record is looked at before the first file is written, so a broken last record leaves the folder as it was.
+TEST(ExtractPayload, DataPastThePayloadFailsBeforeAnyFileIsWritten) {
     TempFolder dir;
     fs::create_directory(dir / "target");
     std::string body = Index(2) + Record("first", "one") + RecordHeader(3, 100) + "big" + "only part of it";
     Extraction run = Extract(dir.Write("setup", Installer(body)), dir / "target");
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.error, "Gagal menulis file:\n" + (dir / "target" / "big").string());
-    EXPECT_EQ(TempFolder::Read(dir / "target" / "first"), "one");
-    EXPECT_FALSE(fs::exists(dir / "target" / "big"));
-    EXPECT_FALSE(HasTemporaries(dir / "target"));
+    EXPECT_TRUE(fs::is_empty(dir / "target"));
+}
+
+// An installer as make-installer writes it, with one byte changed as a damaged download changes it: refused before
+// anything is written, whichever part of the payload the byte is in.
+TEST(ExtractPayload, RefusesADamagedPayloadBeforeWritingAnything) {
+    TempFolder dir;
+    const std::string client = std::string(1, '\x7f') + "ELF client " + std::string(200, 'c');
+    const std::string package = std::string(3000, 'p') + "end of the package";
+    const std::vector<PayloadEntry> entries = {
+        {"Tavri Classic", {}, client},
+        {"Tavri.tca", {}, package},
+        {"Tavri.version", {}, "1.0.0\n"},
+    };
+    std::string error;
+    const fs::path whole = dir / "whole";
+    ASSERT_TRUE(WriteInstaller(dir.Write("stub", kStub), entries, whole, error)) << error;
+    const std::string bytes = TempFolder::Read(whole);
+    fs::create_directory(dir / "good");
+    Extraction good = Extract(whole, dir / "good");
+    ASSERT_TRUE(good.ok) << good.error;
+    EXPECT_EQ(TempFolder::Read(dir / "good" / "Tavri.tca"), package);
+
+    const std::size_t payload = kStub.size();
+    struct Case {
+        const char* what;
+        std::size_t at;
+    } cases[] = {
+        {"inside the client", bytes.find(client, payload) + 100},
+        {"inside the package", bytes.find(package, payload) + 2999},
+        {"inside the version file", bytes.find("1.0.0\n", payload) + 2},
+        {"inside a name", bytes.find("Tavri.tca", payload) + 6},
+        {"the index's record count", payload + 12},
+        {"the stored digest", bytes.size() - kPayloadFooterSize - 1},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = bytes;
+        damaged[c.at] = static_cast<char>(damaged[c.at] ^ 0x20);
+        const fs::path installer = dir.Write("damaged", damaged);
+        fs::create_directory(dir / "target");
+        Extraction run = Extract(installer, dir / "target");
+        EXPECT_FALSE(run.ok) << c.what;
+        EXPECT_EQ(run.error, "Payload installer rusak: SHA-256 tidak cocok. Unduh ulang installer.") << c.what;
+        EXPECT_TRUE(fs::is_empty(dir / "target")) << c.what;
+        EXPECT_TRUE(run.progress.empty()) << c.what;
+        fs::remove_all(dir / "target");
+    }
 }
 
 TEST(ExtractPayload, NeverWritesThroughALink) {

@@ -9,7 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
+
 #include "installer/install_run.h"
+#include "platform/desktop.h"
 #include "platform/uninstall_record.h"
 #include "tests/installer/user_folders.h"
 
@@ -141,15 +145,25 @@ TEST(RemoveInstallFolder, GivesUpAfterTheAttemptsAndRemovesWhatItCan) {
     EXPECT_FALSE(fs::exists(dir / "Tavri Classic" / "other.bin"));
 }
 
-TEST(RunUninstallWorker, RemovesLaunchersRecordAndFolder) {
-    UserFolders user;
-    const fs::path folder = user.root / "Tavri Classic";
-    user.root.Write("Tavri Classic/Tavri Classic", "client");
+// What an install leaves for the user: a client in the folder, the record and both launchers naming it.
+void Register(const UserFolders& user, const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "Tavri Classic") << "client";
     ASSERT_TRUE(WriteUninstallEntry(folder.string()));
     fs::create_directories(user.Desktop());
     fs::create_directories(user.Menu());
     ASSERT_TRUE(CreateGameShortcut(user.Desktop() / "Tavri Classic.desktop", folder));
     ASSERT_TRUE(CreateGameShortcut(user.Menu() / "Tavri Classic.desktop", folder));
+}
+
+int Uninstall(const fs::path& folder) {
+    return RunUninstallWorker(folder.string(), 0, [](bool, const std::string&) {});
+}
+
+TEST(RunUninstallWorker, RemovesLaunchersRecordAndFolder) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    Register(user, folder);
 
     std::vector<std::pair<bool, std::string>> reports;
     int code = RunUninstallWorker(folder.string(), 0, [&](bool ok, const std::string& text) {
@@ -176,6 +190,70 @@ TEST(RunUninstallWorker, AFolderWithAnotherNameStaysButTheRestGoes) {
     EXPECT_EQ(text, "Uninstaller menolak folder yang bukan Tavri Classic:\n" + folder.string());
     EXPECT_TRUE(fs::exists(folder / "Tavri Classic"));
     EXPECT_FALSE(fs::exists(user.Record()));
+}
+
+// Install into A, then into B, then remove A: the launchers and the record now belong to B and stay.
+TEST(RunUninstallWorker, LeavesTheEntriesOfAnotherInstall) {
+    UserFolders user;
+    const fs::path a = user.root / "A" / "Tavri Classic";
+    const fs::path b = user.root / "B" / "Tavri Classic";
+    Register(user, a);
+    Register(user, b);
+    EXPECT_EQ(Uninstall(a), 0);
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_TRUE(fs::exists(b / "Tavri Classic"));
+    platform::UninstallRecord record;
+    ASSERT_TRUE(platform::ReadUninstallRecord(record));
+    EXPECT_EQ(record.install_location, b.string());
+    for (const fs::path& launcher : {user.Desktop() / "Tavri Classic.desktop", user.Menu() / "Tavri Classic.desktop"}) {
+        platform::Shortcut shortcut;
+        ASSERT_TRUE(platform::ReadShortcut(launcher, shortcut)) << launcher;
+        EXPECT_EQ(shortcut.target, b / "Tavri Classic Patcher");
+    }
+}
+
+// A launcher or a record goes only when it names the folder being removed; anything else (another folder, a
+// launcher half pointing elsewhere, a file that is no launcher) stays.
+TEST(RunUninstallWorker, RemovesOnlyTheLauncherAndRecordOfItsOwnFolder) {
+    const auto launcher = [](const std::string& exec, const std::string& path) {
+        return "[Desktop Entry]\nType=Application\nName=Tavri Classic\nExec=" + exec + "\nPath=" + path + "\n";
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& a, const std::string& b)> launcher;
+        std::function<std::string(const std::string& a, const std::string& b)> record_folder;
+        bool removed;
+    } cases[] = {
+        {"its own", [&](auto a, auto) { return launcher("\"" + a + "/Tavri Classic Patcher\"", a); },
+         [](auto a, auto) { return a; }, true},
+        {"its own, spelled another way",
+         [&](auto a, auto) { return launcher("\"" + a + "/maps/../Tavri Classic Patcher\" --x", a + "/"); },
+         [](auto a, auto) { return a + "/./"; }, true},
+        {"another folder", [&](auto, auto b) { return launcher("\"" + b + "/Tavri Classic Patcher\"", b); },
+         [](auto, auto b) { return b; }, false},
+        {"started from it in another folder",
+         [&](auto a, auto b) { return launcher("\"" + a + "/Tavri Classic Patcher\"", b); },
+         [](auto a, auto) { return a + "/Tavri Classic"; }, false},
+        {"a folder of the same name", [&](auto a, auto) { return launcher("\"" + a + "\"", a); },
+         [](auto a, auto) { return fs::path(a).parent_path().string(); }, false},
+        {"no launcher", [](auto a, auto) { return "Exec=\"" + a + "/Tavri Classic Patcher\"\n"; },
+         [](auto, auto) { return std::string(); }, false},
+    };
+    for (const Case& c : cases) {
+        UserFolders user;
+        const std::string a = (user.root / "A" / "Tavri Classic").string();
+        const std::string b = (user.root / "B" / "Tavri Classic").string();
+        user.root.Write("A/Tavri Classic/Tavri Classic", "client");
+        const fs::path desktop = user.root.Write("home/Desktop/Tavri Classic.desktop", c.launcher(a, b));
+        const fs::path menu = user.root.Write("home/.local/share/applications/Tavri Classic.desktop", c.launcher(a, b));
+        platform::UninstallRecord record = MakeUninstallRecord(c.record_folder(a, b));
+        ASSERT_TRUE(platform::WriteUninstallRecord(record)) << c.what;
+        EXPECT_EQ(Uninstall(a), 0) << c.what;
+        EXPECT_FALSE(fs::exists(a)) << c.what;
+        EXPECT_EQ(!fs::exists(desktop), c.removed) << c.what;
+        EXPECT_EQ(!fs::exists(menu), c.removed) << c.what;
+        EXPECT_EQ(!fs::exists(user.Record()), c.removed) << c.what;
+    }
 }
 
 TEST(ParseProcessId, ReadsLeadingDigitsOnly) {

@@ -6,11 +6,15 @@
 //
 // The payload holds the client, the patcher, the asset package, the version file, a copy of the plain installer
 // as the uninstaller, the launcher icon (our own title picture unless --icon names another) and every --add file.
+// The programs are named as the plain installer's system names them (a Windows "MZ" installer gets
+// "Tavri Classic.exe" and so on, whichever system this runs on), and a program of the other system is refused:
+// its installer would install files that system cannot start.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/settings_text.h"
 #include "common/title_picture.h"
 #include "installer/install_run.h"
 #include "installer/payload_writer.h"
@@ -29,6 +33,51 @@ int Usage() {
         "                      --package <Tavri.tca> --version-file <file> [--icon <png>] [--add <name>=<file>]...\n",
         stderr);
     return 2;
+}
+
+const char* SystemName(platform::TargetSystem system) {
+    return system == platform::TargetSystem::Windows ? "Windows" : "Linux";
+}
+
+// Up to four first bytes of a file; empty when it cannot be read (the payload writer then says so).
+std::string FileHead(const std::filesystem::path& file) {
+    std::string head(4, '\0');
+    const int fd = platform::OpenForReading(file);
+    if (fd < 0) return {};
+    std::size_t size = 0;
+    while (size < head.size()) {
+        const std::int64_t n = platform::ReadSome(fd, head.data() + size, head.size() - size);
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    platform::CloseQuietly(fd);
+    head.resize(size);
+    return head;
+}
+
+// The reason a payload file does not fit an installer for `system`: a program of the other system, or a name
+// that only the other system's programs and libraries have. Empty when it fits.
+std::string Mismatch(const PayloadEntry& entry, platform::TargetSystem system) {
+    bool program = false;
+    std::string_view leaf = entry.name;
+    if (const std::size_t slash = leaf.find_last_of("/\\"); slash != std::string_view::npos)
+        leaf.remove_prefix(slash + 1);
+    const platform::TargetSystem other =
+        system == platform::TargetSystem::Windows ? platform::TargetSystem::Linux : platform::TargetSystem::Windows;
+    for (platform::ProgramFile file : platform::kProgramFiles) {
+        if (EqualsIgnoringAsciiCase(leaf, platform::FileNameOn(other, file))) {
+            return entry.name + " is a " + SystemName(other) + " file name, but the installer is for " +
+                   SystemName(system);
+        }
+        if (EqualsIgnoringAsciiCase(leaf, platform::FileNameOn(system, file))) program = true;
+    }
+    platform::TargetSystem found{};
+    const std::string head = program && !entry.source.empty() ? FileHead(entry.source) : std::string();
+    if (platform::ExecutableSystemOf(head.data(), head.size(), found) && found != system) {
+        return platform::PathText(entry.source) + " is a " + SystemName(found) + " program, but the installer is for " +
+               SystemName(system);
+    }
+    return {};
 }
 
 }  // namespace
@@ -69,13 +118,28 @@ int main(int argc, char** argv) {
         return Usage();
     }
 
+    const std::string head = FileHead(installer);
+    platform::TargetSystem system{};
+    if (!platform::ExecutableSystemOf(head.data(), head.size(), system)) {
+        std::fprintf(stderr, "make-installer: %s is neither a Windows (MZ) nor a Linux (ELF) program\n",
+                     platform::PathText(installer).c_str());
+        return 1;
+    }
+    using platform::FileNameOn;
+    using platform::ProgramFile;
     std::vector<PayloadEntry> entries = {
-        {std::string(platform::FileNameOf(platform::ProgramFile::Client)), client, {}},
-        {std::string(platform::FileNameOf(platform::ProgramFile::Patcher)), patcher, {}},
+        {std::string(FileNameOn(system, ProgramFile::Client)), client, {}},
+        {std::string(FileNameOn(system, ProgramFile::Patcher)), patcher, {}},
         {std::string(kPackageFileName), package, {}},
         {std::string(kVersionFileName), version, {}},
-        {std::string(platform::FileNameOf(platform::ProgramFile::Uninstaller)), installer, {}},
+        {std::string(FileNameOn(system, ProgramFile::Uninstaller)), installer, {}},
     };
+    for (const PayloadEntry& entry : entries) {
+        if (const std::string reason = Mismatch(entry, system); !reason.empty()) {
+            std::fprintf(stderr, "make-installer: %s\n", reason.c_str());
+            return 1;
+        }
+    }
     PayloadEntry icon_entry{std::string(kIconFileName), icon, {}};
     if (icon.empty()) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kIconSize) * kIconSize * 4);
@@ -87,6 +151,12 @@ int main(int argc, char** argv) {
         }
     }
     entries.push_back(std::move(icon_entry));
+    for (const PayloadEntry& entry : extra) {
+        if (const std::string reason = Mismatch(entry, system); !reason.empty()) {
+            std::fprintf(stderr, "make-installer: %s\n", reason.c_str());
+            return 1;
+        }
+    }
     entries.insert(entries.end(), extra.begin(), extra.end());
 
     std::string error;
@@ -94,6 +164,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-installer: %s\n", error.c_str());
         return 1;
     }
-    std::printf("make-installer: %s with %zu files\n", platform::PathText(output).c_str(), entries.size());
+    std::printf("make-installer: %s with %zu files for %s\n", platform::PathText(output).c_str(), entries.size(),
+                SystemName(system));
     return 0;
 }
