@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/terminal_text.h"
 #include "common/utf8.h"
 #include "patcher/patcher_window.h"
 #include "patcher/update_download.h"
@@ -120,7 +121,8 @@ int RunPatcherSelfTest() {
         return kExitSelfTestFailed;
     }
     std::string own_digest;
-    if (!ComputeFileSha256(platform::ExecutablePath(), own_digest) || own_digest.size() != 64) return kExitSelfTestFailed;
+    if (!ComputeFileSha256(platform::ExecutablePath(), own_digest) || own_digest.size() != 64)
+        return kExitSelfTestFailed;
 
     std::error_code ec;
     fs::path temp_folder = fs::temp_directory_path(ec);
@@ -166,7 +168,7 @@ int PatcherMain(int argc, char** argv) {
     }
     std::string error;
     if (!OpenPatcherWindow(error)) {
-        std::fprintf(stderr, "[Patcher] window cannot be opened: %s\n", error.c_str());
+        PrintTerminalLine(stderr, "[Patcher] window cannot be opened: " + error);
         return kExitWindowFailed;
     }
     int code = RunGuarded([&] { return RunUpdate(GetOwnFolder(), command.manifest_url, command.start_client); });

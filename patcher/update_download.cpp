@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "platform/crypto.h"
 #include "platform/file_names.h"
@@ -57,7 +58,7 @@ bool PatcherHttpGet(const std::string& url, const std::function<bool(const char*
     if (ok) return true;
     if (!answered) {
         error = HttpFailureText(result);
-        if (report) std::fprintf(stderr, "[Patcher] %s: %s\n", url.c_str(), result.detail.c_str());
+        if (report) PrintTerminalLine(stderr, "[Patcher] " + url + ": " + result.detail);
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "patcher/update_download.h"
 #include "platform/file_names.h"
@@ -70,7 +71,7 @@ bool WriteLocalVersion(const fs::path& folder, const std::string& version) {
     platform::RemoveDeadRunTemporaries(folder / kVersionFileName);
     std::string error;
     if (platform::WriteFileAtomic(folder / kVersionFileName, version, &error)) return true;
-    std::fprintf(stderr, "[Patcher] %s\n", error.c_str());
+    PrintTerminalLine(stderr, "[Patcher] " + error);
     return false;
 }
 
@@ -79,7 +80,7 @@ bool StartClient(const fs::path& folder) {
     platform::StartedProcess process;
     fs::path client = folder / std::string(platform::FileNameOf(platform::ProgramFile::Client));
     if (platform::StartProcess(client, {}, folder, &process, &error)) return true;
-    std::fprintf(stderr, "[Patcher] %s\n", error.c_str());
+    PrintTerminalLine(stderr, "[Patcher] " + error);
     return false;
 }
 
@@ -123,7 +124,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     platform::FolderLock lock;
     std::string lock_error;
     if (platform::LockFolder(folder, kPatcherLockName, lock, &lock_error) != platform::FolderLockResult::Acquired) {
-        std::fprintf(stderr, "[Patcher] %s\n", lock_error.c_str());
+        PrintTerminalLine(stderr, "[Patcher] " + lock_error);
         ShowPatcherBox(MessageIcon::Information, MessageButtons::Ok,
                        "Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai.");
         return kExitAlreadyRunning;
@@ -200,7 +201,8 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         fs::path temp = update_folder / platform::PathFromText(entry.file_name + ".download");
         // rename replaces a link at the target itself and never writes through it.
         if (!platform::RenameFile(temp, folder / platform::PathFromText(entry.file_name))) {
-            std::fprintf(stderr, "[Patcher] cannot replace %s: %s\n", entry.file_name.c_str(), std::strerror(errno));
+            const std::string reason = std::strerror(errno);
+            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + reason);
             platform::SyncFolder(folder);
             return ErrorBox("File tidak dapat diganti: " + entry.name, kExitReplaceFailed);
         }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/terminal_text.h"
 #include "common/title_picture.h"
 #include "installer/install_run.h"
 #include "installer/payload_writer.h"
@@ -91,9 +92,10 @@ int main(int argc, char** argv) {
 
     std::string error;
     if (!WriteInstaller(installer, entries, output, error)) {
-        std::fprintf(stderr, "make-installer: %s\n", error.c_str());
+        PrintTerminalLine(stderr, "make-installer: " + error);
         return 1;
     }
-    std::printf("make-installer: %s with %zu files\n", platform::PathText(output).c_str(), entries.size());
+    std::printf("make-installer: %s with %zu files\n", TerminalText(platform::PathText(output)).c_str(),
+                entries.size());
     return 0;
 }
