@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/terminal_text.h"
 #include "common/widgets/message_box.h"
 #include "common/widgets/widget_window.h"
 #include "installer/install_folder.h"
@@ -54,7 +55,7 @@ bool FileExists(const fs::path& path) {
 
 // The test mode's failure: its reason on the error stream, and exit code 3.
 int InstallTestFailure(const std::string& reason) {
-    std::fprintf(stderr, "ERROR: %s\n", reason.c_str());
+    std::fprintf(stderr, "ERROR: %s\n", TerminalText(reason, LineFeeds::Kept).c_str());
     return 3;
 }
 
@@ -106,7 +107,7 @@ int WindowModes(const std::string& preview_file, bool smoke_test) {
     const bool test_mode = !preview_file.empty() || smoke_test;
     std::string error;
     if (!StartWindowVideo(test_mode, error)) {
-        std::fprintf(stderr, "ERROR: %s\n", error.c_str());
+        std::fprintf(stderr, "ERROR: %s\n", TerminalText(error, LineFeeds::Kept).c_str());
         return 1;
     }
     // The player's window must be seen: where SDL fell back to drawing off-screen by itself, say so and end
@@ -120,7 +121,7 @@ int WindowModes(const std::string& preview_file, bool smoke_test) {
     {
         InstallerWindow w;
         if (!CreateInstallerWindow(w, test_mode, error)) {
-            std::fprintf(stderr, "ERROR: %s\n", error.c_str());
+            std::fprintf(stderr, "ERROR: %s\n", TerminalText(error, LineFeeds::Kept).c_str());
             widgets::StopVideo();
             return 1;
         }
@@ -179,7 +180,7 @@ int InstallerMain(int argc, char** argv) {
         return Dispatch(args);
     } catch (const std::exception& e) {
         // No mode may end without its exit code: an escaped failure is that mode's ordinary failure.
-        std::fprintf(stderr, "ERROR: %s\n", e.what());
+        std::fprintf(stderr, "ERROR: %s\n", TerminalText(e.what(), LineFeeds::Kept).c_str());
         return FailureCode(args);
     }
 }

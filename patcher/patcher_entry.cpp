@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/terminal_text.h"
 #include "common/utf8.h"
 #include "patcher/patcher_window.h"
 #include "patcher/update_download.h"
@@ -30,8 +31,7 @@ constexpr const char* kUpdateBase = "https://" TAVRI_UPDATE_HOST "/internal-patc
 // unless the reason already says it ("HTTP 404").
 int Rejected(const std::string& source, const std::string& reason, const std::string& detail, int code) {
     const bool said = detail.empty() || reason.find(detail) != std::string::npos;
-    std::fprintf(stderr, "[Patcher] %s: %s%s\n", source.c_str(), reason.c_str(),
-                 said ? "" : (" (" + detail + ")").c_str());
+    PrintTerminalLine(stderr, "[Patcher] " + source + ": " + reason + (said ? "" : " (" + detail + ")"));
     return code;
 }
 
@@ -204,7 +204,7 @@ int PatcherMain(int argc, char** argv) {
     }
     std::string error;
     if (!OpenPatcherWindow(error)) {
-        std::fprintf(stderr, "[Patcher] window cannot be opened: %s\n", error.c_str());
+        PrintTerminalLine(stderr, "[Patcher] window cannot be opened: " + error);
         return kExitWindowFailed;
     }
     int code = RunGuarded([&] { return RunUpdate(GetOwnFolder(), command.manifest_url, command.start_client); });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "platform/crypto.h"
 #include "platform/file_names.h"
@@ -64,7 +65,7 @@ bool PatcherHttpGet(const std::string& url, const std::function<bool(const char*
     if (detail) *detail = result.detail;
     if (result.status != 200) {
         error = HttpFailureText(result);
-        if (!detail) std::fprintf(stderr, "[Patcher] %s: %s\n", url.c_str(), result.detail.c_str());
+        if (!detail) PrintTerminalLine(stderr, "[Patcher] " + url + ": " + result.detail);
     }
     return false;
 }

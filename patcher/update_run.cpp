@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "patcher/update_download.h"
 #include "platform/file_names.h"
@@ -95,7 +96,7 @@ bool WriteLocalVersion(const fs::path& folder, const std::string& version) {
     platform::RemoveDeadRunTemporaries(folder / kVersionFileName);
     std::string error;
     if (platform::WriteFileAtomic(folder / kVersionFileName, version, &error)) return true;
-    std::fprintf(stderr, "[Patcher] %s\n", error.c_str());
+    PrintTerminalLine(stderr, "[Patcher] " + error);
     return false;
 }
 
@@ -104,7 +105,7 @@ bool StartClient(const fs::path& folder) {
     platform::StartedProcess process;
     fs::path client = folder / std::string(platform::FileNameOf(platform::ProgramFile::Client));
     if (platform::StartProcess(client, {}, folder, &process, &error)) return true;
-    std::fprintf(stderr, "[Patcher] %s\n", error.c_str());
+    PrintTerminalLine(stderr, "[Patcher] " + error);
     return false;
 }
 
@@ -157,7 +158,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     std::string lock_error;
     const platform::FolderLockResult locked = platform::LockFolder(folder, kPatcherLockName, lock, &lock_error);
     if (locked != platform::FolderLockResult::Acquired) {
-        std::fprintf(stderr, "[Patcher] %s\n", lock_error.c_str());
+        PrintTerminalLine(stderr, "[Patcher] " + lock_error);
         // Only another patcher holding the lock means a run is under way; a lock that cannot be made at all (a
         // folder this user may not write, a read-only mount, a dangling link) must not keep the game from starting.
         if (locked == platform::FolderLockResult::Failed) {
@@ -250,7 +251,8 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         fs::path temp = download_path(entry);
         // rename replaces a link at the target itself and never writes through it.
         if (!platform::RenameFile(temp, folder / platform::PathFromText(entry.file_name))) {
-            std::fprintf(stderr, "[Patcher] cannot replace %s: %s\n", entry.file_name.c_str(), std::strerror(errno));
+            const std::string reason = std::strerror(errno);
+            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + reason);
             platform::SyncFolder(folder);
             return ErrorBox("File tidak dapat diganti: " + entry.name, kExitReplaceFailed);
         }

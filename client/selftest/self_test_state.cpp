@@ -7,6 +7,7 @@
 
 #include "client/render/textures/ui_textures.h"
 #include "client/ui/state/ui_state_lifecycle.h"
+#include "common/terminal_text.h"
 #include "platform/fs.h"
 #include "platform/remove_tree.h"
 
@@ -71,13 +72,13 @@ void ReleaseSelfTestState(SelfTestContext& context, SelfTestState& state, bool p
 }
 
 void ReportSelfTestOk(std::string_view text) {
-    std::fprintf(stdout, "SELF-TEST OK: %.*s\n", static_cast<int>(text.size()), text.data());
+    PrintTerminalLine(stdout, std::string("SELF-TEST OK: ").append(text));
     std::fflush(stdout);
 }
 
 bool ReportSelfTestFailure(std::string_view text) {
     std::fflush(stdout);
-    std::fprintf(stderr, "SELF-TEST FAILED: %.*s\n", static_cast<int>(text.size()), text.data());
+    PrintTerminalLine(stderr, std::string("SELF-TEST FAILED: ").append(text));
     std::fflush(stderr);
     return false;
 }

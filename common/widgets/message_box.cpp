@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/settings_text.h"
+#include "common/terminal_text.h"
 #include "common/widgets/button.h"
 #include "common/widgets/widget_draw.h"
 #include "common/widgets/widget_font.h"
@@ -25,7 +26,8 @@ constexpr int kButtonStrip = 44;
 
 MessageAnswer AnswerOnStderr(const MessageBoxRequest& request) {
     MessageAnswer answer = AssumedAnswer(request);
-    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+    // The text names files and carries the answers of servers; its own line breaks stay.
+    std::fprintf(stderr, "%s\n", TerminalText(request.caption + ": " + request.text, LineFeeds::Kept).c_str());
     if (request.buttons == MessageButtons::YesNo) {
         std::fprintf(stderr, "-> %s\n", std::string(AnswerCaption(answer)).c_str());
     }

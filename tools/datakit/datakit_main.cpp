@@ -35,6 +35,7 @@
 #include "client/data/sprites/sprite_set.h"
 #include "client/render/textures/interface_assets.h"
 #include "client/render/textures/ui_textures.h"
+#include "common/terminal_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/datakit/archive_writer.h"
@@ -72,7 +73,7 @@ std::filesystem::path Path(const std::string& text) {
 }
 
 int Fail(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    PrintTerminalLine(stderr, text);
     return 1;
 }
 
@@ -92,7 +93,7 @@ int List(const std::vector<std::string>& args) {
         return a->offset != b->offset ? a->offset < b->offset : a->name < b->name;
     });
     for (const DatEntry* entry : entries)
-        std::printf("%-13s %10u %10u\n", entry->name.c_str(), entry->offset, entry->size);
+        std::printf("%-13s %10u %10u\n", TerminalText(entry->name).c_str(), entry->offset, entry->size);
     std::printf("%zu entries\n", entries.size());
     return 0;
 }
@@ -165,7 +166,7 @@ int CheckDataFolder(const std::vector<std::string>& args) {
         return Usage();
     }
     const std::filesystem::path folder = FindClientDataFolder(data_root);
-    std::printf("data folder: %s\n", platform::PathText(folder).c_str());
+    PrintTerminalLine(stdout, "data folder: " + platform::PathText(folder));
     std::vector<RequiredArchiveRecord> records;
     std::string error;
     const bool ok = OpenRequiredArchives(folder, records, error);
@@ -272,7 +273,7 @@ int InterfaceAssets(const std::vector<std::string>& args) {
     for (const DamageGlyph& glyph : ui.damage_font.glyphs) baked += glyph.has_pixels ? 1 : 0;
     std::printf("damage atlas: %dx%d, %zu glyphs with pixels\n", ui.damage_font.width, ui.damage_font.height, baked);
     for (std::size_t i = 0; i < ui.control_options.word_macros.size(); ++i) {
-        std::printf("word macro %zu: %s\n", i + 1, ui.control_options.word_macros[i].c_str());
+        std::printf("word macro %zu: %s\n", i + 1, TerminalText(ui.control_options.word_macros[i]).c_str());
     }
     if (!loaded) {
         DestroyUiState(ui);

@@ -8,6 +8,7 @@
 #include "client/data/hd/hd_character_bank.h"
 #include "client/data/hd/hd_model.h"
 #include "client/data/hd/hd_rgba_package.h"
+#include "common/terminal_text.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/hd_sample.h"
 #include "tools/datakit/png_writer.h"
@@ -124,8 +125,8 @@ bool DecodeModelFrames(const std::filesystem::path& path, const std::string& nam
     const std::vector<std::uint8_t> bytes = ReadDatEntry(archive, name, error);
     HdModel model;
     if (bytes.empty() || !ParseHdm2Model(bytes, model, error)) return false;
-    std::printf("%s: %llu frames, %zu parts, palette cycle %llu\n", name.c_str(), Ull(model.sprites.frame_count),
-                model.part_frames.size(), Ull(GetPaletteCyclePeriod(model.sprites, 0)));
+    std::printf("%s: %llu frames, %zu parts, palette cycle %llu\n", TerminalText(name).c_str(),
+                Ull(model.sprites.frame_count), model.part_frames.size(), Ull(GetPaletteCyclePeriod(model.sprites, 0)));
     if (ComputeHdHeadAnchors(model)) {
         for (std::size_t d = 0; d < 4; ++d) {
             std::printf("head anchor %zu: (%g, %g)\n", d, static_cast<double>(model.head_anchors[d].x),

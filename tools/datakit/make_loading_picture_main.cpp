@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/data/sprites/argb_image.h"
+#include "common/terminal_text.h"
 #include "common/title_picture.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path path = platform::PathFromText(argv[1]);
     std::string error;
     if (!SaveBmp24(path, picture, error)) {
-        std::fprintf(stderr, "%s: %s\n", platform::PathText(path).c_str(), error.c_str());
+        PrintTerminalLine(stderr, platform::PathText(path) + ": " + error);
         return 1;
     }
     return 0;

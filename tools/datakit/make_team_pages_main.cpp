@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/terminal_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/datakit/bmp_writer.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path path = folder / ("team_page_" + std::to_string(page) + ".bmp");
         std::string error;
         if (!SaveBmp24(path, DrawTeamPage(page), error)) {
-            std::fprintf(stderr, "%s: %s\n", platform::PathText(path).c_str(), error.c_str());
+            PrintTerminalLine(stderr, platform::PathText(path) + ": " + error);
             return 1;
         }
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/settings_text.h"
+#include "common/terminal_text.h"
 #include "common/title_picture.h"
 #include "installer/install_run.h"
 #include "installer/payload_writer.h"
@@ -121,8 +122,8 @@ int main(int argc, char** argv) {
     const std::string head = FileHead(installer);
     platform::TargetSystem system{};
     if (!platform::ExecutableSystemOf(head.data(), head.size(), system)) {
-        std::fprintf(stderr, "make-installer: %s is neither a Windows (MZ) nor a Linux (ELF) program\n",
-                     platform::PathText(installer).c_str());
+        PrintTerminalLine(stderr, "make-installer: " + platform::PathText(installer) +
+                                      " is neither a Windows (MZ) nor a Linux (ELF) program");
         return 1;
     }
     using platform::FileNameOn;
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     };
     for (const PayloadEntry& entry : entries) {
         if (const std::string reason = Mismatch(entry, system); !reason.empty()) {
-            std::fprintf(stderr, "make-installer: %s\n", reason.c_str());
+            PrintTerminalLine(stderr, "make-installer: " + reason);
             return 1;
         }
     }
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
     entries.push_back(std::move(icon_entry));
     for (const PayloadEntry& entry : extra) {
         if (const std::string reason = Mismatch(entry, system); !reason.empty()) {
-            std::fprintf(stderr, "make-installer: %s\n", reason.c_str());
+            PrintTerminalLine(stderr, "make-installer: " + reason);
             return 1;
         }
     }
@@ -161,10 +162,10 @@ int main(int argc, char** argv) {
 
     std::string error;
     if (!WriteInstaller(installer, entries, output, error)) {
-        std::fprintf(stderr, "make-installer: %s\n", error.c_str());
+        PrintTerminalLine(stderr, "make-installer: " + error);
         return 1;
     }
-    std::printf("make-installer: %s with %zu files for %s\n", platform::PathText(output).c_str(), entries.size(),
-                SystemName(system));
+    std::printf("make-installer: %s with %zu files for %s\n", TerminalText(platform::PathText(output)).c_str(),
+                entries.size(), SystemName(system));
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/terminal_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/make-sample-data/sample_data.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     std::vector<SampleFile> written;
     std::string error;
     if (!MakeSampleData(platform::PathFromText(argv[2]), written, error)) {
-        std::fprintf(stderr, "make-sample-data: %s\n", error.c_str());
+        PrintTerminalLine(stderr, std::string("make-sample-data: ") + error);
         return 1;
     }
     std::uint64_t total = 0;
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         }
         total += file.size;
     }
-    std::printf("%zu files, %llu bytes in %s\n", written.size(), static_cast<unsigned long long>(total), argv[2]);
+    std::printf("%zu files, %llu bytes in %s\n", written.size(), static_cast<unsigned long long>(total),
+                TerminalText(argv[2]).c_str());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/terminal_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/pack-assets/asset_package_writer.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
             if (!ParseInt(argv[++i], options.level) || options.level < 0 || options.level > 9) return Usage();
         } else if (arg == "--key-file" && has_value) {
             if (!ReadAssetKeyFile(platform::PathFromText(argv[++i]), options.key, error)) {
-                std::fprintf(stderr, "%s\n", error.c_str());
+                PrintTerminalLine(stderr, error);
                 return 1;
             }
         } else if (arg.starts_with("--")) {
@@ -63,11 +64,11 @@ int main(int argc, char** argv) {
     AssetPackSummary summary;
     if (!PackAssetFolder(platform::PathFromText(positional[0]), platform::PathFromText(positional[1]), options, error,
                          &summary)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintTerminalLine(stderr, error);
         return 1;
     }
-    std::printf("%s: version %u, %u files (%u compressed), %llu bytes of content, %llu bytes\n", positional[1].c_str(),
-                options.version, summary.files, summary.compressed,
+    std::printf("%s: version %u, %u files (%u compressed), %llu bytes of content, %llu bytes\n",
+                TerminalText(positional[1]).c_str(), options.version, summary.files, summary.compressed,
                 static_cast<unsigned long long>(summary.content_bytes),
                 static_cast<unsigned long long>(summary.package_bytes));
     return 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/terminal_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/test-server/test_server.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     TestServerScript script;
     std::string error;
     if (!script_path.empty() && !LoadTestServerScript(platform::PathFromText(script_path), script, error)) {
-        std::fprintf(stderr, "[TestServer] script %s: %s\n", script_path.c_str(), error.c_str());
+        PrintTerminalLine(stderr, "[TestServer] script " + script_path + ": " + error);
         return 1;
     }
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     if (!log_file.empty()) {
         log_stream.open(log_file, std::ios::binary | std::ios::trunc);
         if (!log_stream) {
-            std::fprintf(stderr, "[TestServer] cannot write the log %s\n", log_file.c_str());
+            PrintTerminalLine(stderr, "[TestServer] cannot write the log " + log_file);
             return 1;
         }
         server.log = [&log_stream](const std::string& line) { log_stream << line << '\n' << std::flush; };
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         };
     }
     if (!StartTestServer(server, script, login_port, map_port, error)) {
-        std::fprintf(stderr, "[TestServer] cannot listen: %s\n", error.c_str());
+        PrintTerminalLine(stderr, "[TestServer] cannot listen: " + error);
         return 1;
     }
     std::signal(SIGINT, OnSignal);
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
         const std::string ports =
             "login=" + std::to_string(server.login_port) + "\nmap=" + std::to_string(server.map_port) + "\n";
         if (!platform::WriteFileAtomic(ready_file, ports, &error)) {
-            std::fprintf(stderr, "[TestServer] cannot write %s: %s\n", ready_file.c_str(), error.c_str());
+            PrintTerminalLine(stderr, "[TestServer] cannot write " + ready_file + ": " + error);
             return 1;
         }
     }

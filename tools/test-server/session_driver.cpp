@@ -71,6 +71,7 @@
 #include "client/ui/text/prompts.h"
 #include "client/ui/text/text_input.h"
 #include "client/ui/text/whisper_prompt.h"
+#include "common/terminal_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/datakit/png_writer.h"
@@ -157,7 +158,7 @@ struct DriverSession {
 };
 
 int Fail(std::FILE* err, const std::string& text) {
-    std::fprintf(err, "[Driver] GAGAL: %s\n", text.c_str());
+    std::fprintf(err, "[Driver] GAGAL: %s\n", TerminalText(text).c_str());
     return 1;
 }
 
@@ -212,20 +213,22 @@ void PrintSummary(const DriverSession& driver, std::FILE* out) {
     const WorldState& world = driver.world;
     const MapGrid& grid = driver.view.map_grid;
     std::fprintf(out, "[Driver] map %d \"%s\" %dx%d, cells %llu/%zu, cache %s\n", driver.session.map_id,
-                 driver.ui.map_name.c_str(), grid.width, grid.height,
+                 TerminalText(driver.ui.map_name).c_str(), grid.width, grid.height,
                  static_cast<unsigned long long>(grid.received_count), grid.cells.size(),
                  world.map_cache_written ? "written" : "not written");
     std::fprintf(out, "[Driver] own character id=%u at %d,%d facing %d\n", driver.session.own_id, world.local.x,
                  world.local.y, world.local.facing);
     for (const CreatureEntity& creature : GetCreatures(world)) {
         std::fprintf(out, "[Driver] creature id=0x%08X look=%u at %d,%d name=\"%s\"\n", creature.id, creature.look,
-                     creature.x, creature.y, creature.name.c_str());
+                     creature.x, creature.y, TerminalText(creature.name).c_str());
     }
     for (const CharacterEntity& character : GetCharacters(world)) {
         std::fprintf(out, "[Driver] character id=0x%08X at %d,%d name=\"%s\"\n", character.id, character.x, character.y,
-                     character.name.c_str());
+                     TerminalText(character.name).c_str());
     }
-    for (const ChatLogEntry& line : driver.ui.chat_log) std::fprintf(out, "[Driver] chat: %s\n", line.text.c_str());
+    for (const ChatLogEntry& line : driver.ui.chat_log) {
+        std::fprintf(out, "[Driver] chat: %s\n", TerminalText(line.text).c_str());
+    }
     static constexpr const char* kNames[kSessionCounterCount] = {
         "packets", "failed",  "entities", "walks", "removals", "directions", "actions", "positions",
         "health",  "effects", "sounds",   "music", "maps",     "regions",    "cells",   "refresh-ends"};
@@ -263,13 +266,15 @@ bool RunStatusStep(DriverSession& driver, const SessionDriverOptions& options, s
         const InventorySlot& item = ui.inventory[i];
         if (!item.used) continue;
         std::fprintf(out, "[Driver] status: item %s \"%s\" x%u\n",
-                     FormatItemSlotLabel(static_cast<std::uint8_t>(i + 1)).c_str(), item.name.c_str(), item.amount);
+                     FormatItemSlotLabel(static_cast<std::uint8_t>(i + 1)).c_str(), TerminalText(item.name).c_str(),
+                     item.amount);
     }
     for (std::size_t i = 0; i < ui.spells.size(); ++i) {
         const SpellSlot& spell = ui.spells[i];
         if (!spell.used) continue;
         std::fprintf(out, "[Driver] status: spell %s \"%s\" kind %u\n",
-                     FormatItemSlotLabel(static_cast<std::uint8_t>(i + 1)).c_str(), spell.name.c_str(), spell.kind);
+                     FormatItemSlotLabel(static_cast<std::uint8_t>(i + 1)).c_str(), TerminalText(spell.name).c_str(),
+                     spell.kind);
     }
     std::fprintf(out, "[Driver] status: vita %llu/%llu magic %llu/%llu level %u gold %llu\n",
                  static_cast<unsigned long long>(ui.vita), static_cast<unsigned long long>(ui.vita_max),
@@ -277,12 +282,12 @@ bool RunStatusStep(DriverSession& driver, const SessionDriverOptions& options, s
                  static_cast<unsigned long long>(ui.gold));
     const std::vector<std::string_view> lines = SplitStatusTextLines(ui);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::fprintf(out, "[Driver] status: line %zu: %.*s\n", i + 1, static_cast<int>(lines[i].size()),
-                     lines[i].data());
+        std::fprintf(out, "[Driver] status: line %zu: %s\n", i + 1, TerminalText(lines[i]).c_str());
     }
     std::fprintf(out, "[Driver] status: %s %s in the group list; invite %s, exchange %s, mail %s, parcel %s\n",
-                 ui.player_name.c_str(), IsSelfInGroupList(ui) ? "found" : "not found", OnOff(ui.own_can_invite),
-                 OnOff(ui.own_can_exchange), OnOff(HasUnreadMail(ui)), OnOff(HasParcelWaiting(ui)));
+                 TerminalText(ui.player_name).c_str(), IsSelfInGroupList(ui) ? "found" : "not found",
+                 OnOff(ui.own_can_invite), OnOff(ui.own_can_exchange), OnOff(HasUnreadMail(ui)),
+                 OnOff(HasParcelWaiting(ui)));
     return true;
 }
 
@@ -299,15 +304,16 @@ bool RunProfileStep(DriverSession& driver, const SessionDriverOptions& options, 
         failure = "profile: profil " + std::to_string(kSamplePlayerId) + " tidak datang";
         return false;
     }
-    std::fprintf(
-        out, "[Driver] profile: id=%u name=\"%s\" title=\"%s\" clan=\"%s\" class=\"%s\" invite %s, exchange %s\n",
-        GetProfilePlayerId(ui), GetProfileName(ui).c_str(), GetProfileTitle(ui).c_str(), GetProfileClan(ui).c_str(),
-        GetProfileClass(ui).c_str(), OnOff(CanInviteToGroup(ui)), OnOff(CanStartExchange(ui)));
+    std::fprintf(out,
+                 "[Driver] profile: id=%u name=\"%s\" title=\"%s\" clan=\"%s\" class=\"%s\" invite %s, exchange %s\n",
+                 GetProfilePlayerId(ui), TerminalText(GetProfileName(ui)).c_str(),
+                 TerminalText(GetProfileTitle(ui)).c_str(), TerminalText(GetProfileClan(ui)).c_str(),
+                 TerminalText(GetProfileClass(ui)).c_str(), OnOff(CanInviteToGroup(ui)), OnOff(CanStartExchange(ui)));
     for (const std::string& line : BuildEquipmentTextLines(ui)) {
-        std::fprintf(out, "[Driver] profile: equipment \"%s\"\n", line.c_str());
+        std::fprintf(out, "[Driver] profile: equipment \"%s\"\n", TerminalText(line).c_str());
     }
     for (const LegendEntry& legend : ui.profile_legends) {
-        std::fprintf(out, "[Driver] profile: legend 0x%02X \"%s\"\n", legend.symbol, legend.text.c_str());
+        std::fprintf(out, "[Driver] profile: legend 0x%02X \"%s\"\n", legend.symbol, TerminalText(legend.text).c_str());
     }
     const std::uint64_t statuses = driver.received[0x39];
     if (!SendStatusRequest(*driver.connection)) {
@@ -336,8 +342,8 @@ bool AwaitMarket(DriverSession& driver, const SessionDriverOptions& options, con
 
 void PrintMarketRow(std::FILE* out, const char* what, const MarketListing& row, std::uint64_t server_time) {
     std::fprintf(out, "[Driver] market: %s %llu \"%s\" x%u gold %u cash %u seller \"%s\"", what,
-                 static_cast<unsigned long long>(row.listingId), row.itemName.c_str(), row.quantity, row.goldPrice,
-                 row.cashPrice, row.seller.c_str());
+                 static_cast<unsigned long long>(row.listingId), TerminalText(row.itemName).c_str(), row.quantity,
+                 row.goldPrice, row.cashPrice, TerminalText(row.seller).c_str());
     if (row.expiresAt > server_time) {
         const std::uint64_t left = row.expiresAt - server_time;
         std::fprintf(out, " ends in %lluh %llum", static_cast<unsigned long long>(left / 3600),
@@ -371,8 +377,8 @@ bool RunMarketStep(DriverSession& driver, const SessionDriverOptions& options, s
     std::string_view detail = market.detailCache[market.pendingDetailKey];
     for (std::size_t line = 1;; ++line) {
         const std::size_t end = std::min(detail.find('\n'), detail.size());
-        std::fprintf(out, "[Driver] market: detail %s line %zu: \"%.*s\"\n", market.pendingDetailKey.c_str(), line,
-                     static_cast<int>(end), detail.data());
+        std::fprintf(out, "[Driver] market: detail %s line %zu: \"%s\"\n",
+                     TerminalText(market.pendingDetailKey).c_str(), line, TerminalText(detail.substr(0, end)).c_str());
         if (end == detail.size()) break;
         detail.remove_prefix(end + 1);
     }
@@ -383,13 +389,14 @@ bool RunMarketStep(DriverSession& driver, const SessionDriverOptions& options, s
         return false;
     }
     std::fprintf(out, "[Driver] market: bought 1 \"%s\" with %s: %s; the list came back with %zu listings\n",
-                 first.itemName.c_str(), cash ? "cash" : "gold", market.statusText.c_str(), market.rows.size());
+                 TerminalText(first.itemName).c_str(), cash ? "cash" : "gold", TerminalText(market.statusText).c_str(),
+                 market.rows.size());
 
     market.tab = 1;
     if (!RefreshMarketTab(market) || !AwaitMarket(driver, options, "barang jual", failure)) return false;
     for (const MarketListing& item : market.sellableItems) {
-        std::fprintf(out, "[Driver] market: sellable item %u \"%s\" x%u\n", item.itemId, item.itemName.c_str(),
-                     item.quantity);
+        std::fprintf(out, "[Driver] market: sellable item %u \"%s\" x%u\n", item.itemId,
+                     TerminalText(item.itemName).c_str(), item.quantity);
     }
     return true;
 }
@@ -464,7 +471,8 @@ bool RunWhisperStep(DriverSession& driver, const SessionDriverOptions& options, 
         failure = "whisper: jawaban " + target + " tidak datang";
         return false;
     }
-    std::fprintf(out, "[Driver] whisper: chat \"%s\" and \"%s\"\n", answer.c_str(), receipt.c_str());
+    std::fprintf(out, "[Driver] whisper: chat \"%s\" and \"%s\"\n", TerminalText(answer).c_str(),
+                 TerminalText(receipt).c_str());
     BeginWhisperPrompt(ui);
     const std::string offered = ui.whisper_input;
     CancelPromptOrDialog(ui);
@@ -472,7 +480,7 @@ bool RunWhisperStep(DriverSession& driver, const SessionDriverOptions& options, 
         failure = "whisper: prompt berikutnya menawarkan \"" + offered + "\"";
         return false;
     }
-    std::fprintf(out, "[Driver] whisper: the next prompt offers \"%s\"\n", offered.c_str());
+    std::fprintf(out, "[Driver] whisper: the next prompt offers \"%s\"\n", TerminalText(offered).c_str());
     return true;
 }
 
@@ -563,16 +571,16 @@ bool RunBoardCommand(DriverSession& driver, const SessionDriverOptions& options,
 void PrintBoardRows(const UiState& ui, std::FILE* out, const char* step) {
     for (const BoardRow& row : ui.board_rows) {
         std::fprintf(out, "[Driver] %s: row %u mark %u %u/%u \"%s\" \"%s\"\n", step, row.id, row.mark, row.month,
-                     row.day, row.author.c_str(), row.title.c_str());
+                     row.day, TerminalText(row.author).c_str(), TerminalText(row.title).c_str());
     }
 }
 
 void PrintPostView(UiState& ui, std::FILE* out, const char* step) {
     std::fprintf(out, "[Driver] %s: kind %u post %u \"%s\" by \"%s\" on %u/%u, %zu lines\n", step,
-                 static_cast<unsigned>(ui.dialog_kind), ui.board_post_id, ui.post_title.c_str(), ui.post_author.c_str(),
-                 ui.post_number_a, ui.post_number_b, WrapPostViewText(ui).size());
+                 static_cast<unsigned>(ui.dialog_kind), ui.board_post_id, TerminalText(ui.post_title).c_str(),
+                 TerminalText(ui.post_author).c_str(), ui.post_number_a, ui.post_number_b, WrapPostViewText(ui).size());
     for (const std::string& line : WrapPostViewText(ui)) {
-        std::fprintf(out, "[Driver] %s: | %s\n", step, line.c_str());
+        std::fprintf(out, "[Driver] %s: | %s\n", step, TerminalText(line).c_str());
     }
 }
 
@@ -614,7 +622,7 @@ bool RunBoardsStep(DriverSession& driver, const SessionDriverOptions& options, s
         return false;
     }
     std::fprintf(out, "[Driver] boards: board %u \"%s\" opened with %zu rows, rights %u\n", ui.board_id,
-                 ui.board_title.c_str(), ui.board_rows.size(), ui.board_list_flag);
+                 TerminalText(ui.board_title).c_str(), ui.board_rows.size(), ui.board_list_flag);
 
     // Down, one row per frame, until the end of the list; every next page goes out as the frame loop sends it.
     int pages_asked = 0;
@@ -774,7 +782,7 @@ bool RunMailSendStep(DriverSession& driver, const SessionDriverOptions& options,
     const auto row =
         std::find_if(ui.board_rows.begin(), ui.board_rows.end(), [&](const BoardRow& r) { return r.title == title; });
     std::fprintf(out, "[Driver] mail-send: the mailbox lists mail %u \"%s\" from \"%s\", mark %u\n", row->id,
-                 row->title.c_str(), row->author.c_str(), row->mark);
+                 TerminalText(row->title).c_str(), TerminalText(row->author).c_str(), row->mark);
     const std::uint16_t id = row->id;
     ui.board_selected_row = static_cast<std::uint64_t>(row - ui.board_rows.begin());
     if (!RunBoardCommand(
@@ -834,7 +842,7 @@ bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options,
         return false;
     }
     std::fprintf(out, "[Driver] exchange: started with %u \"%s\"\n", ui.exchange_partner_id,
-                 ui.exchange_partner_name.c_str());
+                 TerminalText(ui.exchange_partner_name).c_str());
 
     RunDialogCommand(ui, DialogCommand::Add);
     for (std::uint64_t row = 0; row < kPickerRows && HighlightExchangePickerRow(ui, row); ++row) {
@@ -854,7 +862,7 @@ bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options,
         return false;
     }
     std::fprintf(out, "[Driver] exchange: offered 5 of slot %s; the window shows \"%s\"\n",
-                 FormatItemSlotLabel(slot).c_str(), ui.exchange_own_items.back().name.c_str());
+                 FormatItemSlotLabel(slot).c_str(), TerminalText(ui.exchange_own_items.back().name).c_str());
 
     OpenExchangeGoldInput(ui);
     HandleTypedText(ui, "500");
@@ -872,11 +880,11 @@ bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options,
             "akhir transaksi", failure)) {
         return false;
     }
-    std::fprintf(out, "[Driver] exchange: ended with the pop-up \"%s\"\n", ui.popup_text.c_str());
+    std::fprintf(out, "[Driver] exchange: ended with the pop-up \"%s\"\n", TerminalText(ui.popup_text).c_str());
     // The completion's notice wraps over two lines of the notice log at most.
     for (std::size_t i = ui.notice_log.size() - std::min<std::size_t>(ui.notice_log.size(), 2);
          i < ui.notice_log.size(); ++i) {
-        std::fprintf(out, "[Driver] exchange: notice \"%s\"\n", ui.notice_log[i].c_str());
+        std::fprintf(out, "[Driver] exchange: notice \"%s\"\n", TerminalText(ui.notice_log[i]).c_str());
     }
     return true;
 }
@@ -884,7 +892,7 @@ bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options,
 void PrintInventorySlot(const UiState& ui, std::FILE* out, std::uint8_t slot) {
     const InventorySlot& item = ui.inventory[slot - 1];
     std::fprintf(out, "[Driver] mix: slot %s %s\n", FormatItemSlotLabel(slot).c_str(),
-                 item.used ? ("\"" + item.name + "\" x" + std::to_string(item.amount)).c_str() : "empty");
+                 item.used ? TerminalText("\"" + item.name + "\" x" + std::to_string(item.amount)).c_str() : "empty");
 }
 
 // The item mix as a player works it: the window, a stack picked with an amount, a single item picked, Mix; the
@@ -927,7 +935,8 @@ bool RunMixStep(DriverSession& driver, const SessionDriverOptions& options, std:
     }
     PrintInventorySlot(ui, out, stack);
     PrintInventorySlot(ui, out, single);
-    std::fprintf(out, "[Driver] mix: notice \"%s\"\n", ui.notice_log.empty() ? "" : ui.notice_log.back().c_str());
+    std::fprintf(out, "[Driver] mix: notice \"%s\"\n",
+                 TerminalText(ui.notice_log.empty() ? "" : ui.notice_log.back()).c_str());
     return true;
 }
 
@@ -990,7 +999,7 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
     std::fprintf(
         out, "[Driver] scene: %zu entities drawn, own character %s, %zu creatures and %zu characters held; %s\n",
         world.drawn_entity_ids.size(), world.local_hit_box.w > 0 && world.local_hit_box.h > 0 ? "drawn" : "not drawn",
-        GetCreatureCount(world), GetCharacterCount(world), file.string().c_str());
+        GetCreatureCount(world), GetCharacterCount(world), TerminalText(file.string()).c_str());
     for (std::uint32_t id : world.drawn_entity_ids) {
         const ScreenRect& box = world.entity_hit_boxes.at(id);
         std::fprintf(out, "[Driver] scene: id=0x%08X box %d,%d %dx%d\n", id, box.x, box.y, box.w, box.h);
@@ -1004,7 +1013,7 @@ bool WriteScenePicture(DriverSession& driver, const std::filesystem::path& file,
     for (std::size_t index = 0; index < tags.count; ++index) {
         const NameTag& tag = tags.tags[index];
         std::fprintf(out, "[Driver] scene: name id=0x%08X '%s' at %d,%d width %d colour %08X\n", tag.entity_id,
-                     tag.name.c_str(), tag.x, tag.y, tag.width, tag.colour);
+                     TerminalText(tag.name).c_str(), tag.x, tag.y, tag.width, tag.colour);
     }
     return true;
 }
@@ -1035,7 +1044,8 @@ bool RunUserListStep(DriverSession& driver, const SessionDriverOptions& options,
         for (std::size_t i = 0; i < std::min<std::size_t>(entries.size(), 3); ++i) {
             first += (i == 0 ? "" : ", ") + entries[i]->name;
         }
-        std::fprintf(out, "[Driver] userlist: column %zu: %zu names (%s)\n", column + 1, entries.size(), first.c_str());
+        std::fprintf(out, "[Driver] userlist: column %zu: %zu names (%s)\n", column + 1, entries.size(),
+                     TerminalText(first).c_str());
     }
     return true;
 }
@@ -1051,8 +1061,9 @@ bool RunWorldMapStep(DriverSession& driver, const SessionDriverOptions& options,
         failure = "worldmap: peta dunia tidak terbuka";
         return false;
     }
-    std::fprintf(out, "[Driver] worldmap: \"%s\" %dx%d with %zu destinations\n", ui.world_map_name.c_str(),
-                 ui.world_map_width, ui.world_map_height, ui.world_map_destinations.size());
+    std::fprintf(out, "[Driver] worldmap: \"%s\" %dx%d with %zu destinations\n",
+                 TerminalText(ui.world_map_name).c_str(), ui.world_map_width, ui.world_map_height,
+                 ui.world_map_destinations.size());
     std::uint16_t map = 0;
     std::uint16_t x = 0;
     std::uint16_t y = 0;
@@ -1066,8 +1077,8 @@ bool RunWorldMapStep(DriverSession& driver, const SessionDriverOptions& options,
         failure = "worldmap: pilihan 0x3F tidak terkirim";
         return false;
     }
-    std::fprintf(out, "[Driver] worldmap: chose destination 1 \"%s\": map %u cell %u,%u; dialog %s\n", name.c_str(),
-                 map, x, y, GetDialogKind(ui) == DialogKind::None ? "closed" : "open");
+    std::fprintf(out, "[Driver] worldmap: chose destination 1 \"%s\": map %u cell %u,%u; dialog %s\n",
+                 TerminalText(name).c_str(), map, x, y, GetDialogKind(ui) == DialogKind::None ? "closed" : "open");
     const MapGrid& grid = driver.view.map_grid;
     if (!driver.RunUntil(options.timeout_ms, [&] {
             return static_cast<std::uint16_t>(driver.session.map_id) == map && !grid.cells.empty() &&
@@ -1077,8 +1088,9 @@ bool RunWorldMapStep(DriverSession& driver, const SessionDriverOptions& options,
                   std::to_string(y);
         return false;
     }
-    std::fprintf(out, "[Driver] worldmap: now on map %u \"%s\" %dx%d at %d,%d\n", map, driver.ui.map_name.c_str(),
-                 grid.width, grid.height, driver.world.local.x, driver.world.local.y);
+    std::fprintf(out, "[Driver] worldmap: now on map %u \"%s\" %dx%d at %d,%d\n", map,
+                 TerminalText(driver.ui.map_name).c_str(), grid.width, grid.height, driver.world.local.x,
+                 driver.world.local.y);
     return true;
 }
 
@@ -1111,15 +1123,15 @@ bool RunNpcStep(DriverSession& driver, const SessionDriverOptions& options, std:
         failure = "npc: menu penjaga tidak datang";
         return false;
     }
-    std::fprintf(out, "[Driver] npc: menu of 0x%08X \"%s\" with %zu options\n", ui.npc_id, ui.npc_dialog_text.c_str(),
-                 ui.npc_menu_rows.size());
+    std::fprintf(out, "[Driver] npc: menu of 0x%08X \"%s\" with %zu options\n", ui.npc_id,
+                 TerminalText(ui.npc_dialog_text).c_str(), ui.npc_menu_rows.size());
     MoveListSelection(ui, 1);
     const std::string chosen = ui.npc_selected_row == 0 && !ui.npc_menu_rows.empty() ? ui.npc_menu_rows[0] : "";
     if (chosen != "Beli" || !ConfirmNpcMenuSelection(ui)) {
         failure = "npc: \"Beli\" tidak terpilih";
         return false;
     }
-    std::fprintf(out, "[Driver] npc: chose \"%s\"\n", chosen.c_str());
+    std::fprintf(out, "[Driver] npc: chose \"%s\"\n", TerminalText(chosen).c_str());
     if (!SendNpcDialogReply(driver, out, "npc", failure)) return false;
     if (!driver.RunUntil(options.timeout_ms, [&] { return GetDialogKind(ui) == DialogKind::MerchantBuy; })) {
         failure = "npc: daftar beli tidak datang";
@@ -1129,8 +1141,8 @@ bool RunNpcStep(DriverSession& driver, const SessionDriverOptions& options, std:
     const MerchantRow& row = ui.merchant_rows.at(static_cast<std::size_t>(ui.npc_selected_row));
     std::fprintf(out, "[Driver] npc: buy list of %zu rows, portrait %s; row %lld \"%s\" price %u: %s\n",
                  ui.merchant_rows.size(), ui.npc_portrait_is_character ? "character" : "sprite",
-                 static_cast<long long>(ui.npc_selected_row), row.name.c_str(), row.price,
-                 GetSelectedMerchantItemDetail(ui).c_str());
+                 static_cast<long long>(ui.npc_selected_row), TerminalText(row.name).c_str(), row.price,
+                 TerminalText(GetSelectedMerchantItemDetail(ui)).c_str());
     return true;
 }
 
@@ -1146,7 +1158,7 @@ bool RunNpcBuyStep(DriverSession& driver, const SessionDriverOptions&, std::FILE
         failure = "npc-buy: baris tidak terbuka";
         return false;
     }
-    std::fprintf(out, "[Driver] npc-buy: opened \"%s\"\n", name.c_str());
+    std::fprintf(out, "[Driver] npc-buy: opened \"%s\"\n", TerminalText(name).c_str());
     return SendNpcDialogReply(driver, out, "npc-buy", failure);
 }
 
@@ -1214,7 +1226,7 @@ void ShowDriverPage(DriverSession& driver, const std::string& name, std::FILE* o
         ui.profile_is_other ? "profile " + std::to_string(GetProfilePlayerId(ui)) : std::string("own character");
     std::fprintf(out, "[Driver] page: %s of %s\n", name.c_str(), whose.c_str());
     for (const SpellDuration& duration : ui.spell_durations) {
-        std::fprintf(out, "[Driver] page: spell \"%s\" running\n", duration.name.c_str());
+        std::fprintf(out, "[Driver] page: spell \"%s\" running\n", TerminalText(duration.name).c_str());
     }
 }
 
@@ -1258,7 +1270,7 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
         if (TakeLoginResult(*driver->connection, code, message) && code != 0) return Fail(err, "log in: " + message);
         return Fail(err, "map dan dunia tidak lengkap: " + GetConnectionStatusText(*driver->connection));
     }
-    std::fprintf(out, "[Driver] logged in as %s; map and world received\n", options.user.c_str());
+    std::fprintf(out, "[Driver] logged in as %s; map and world received\n", TerminalText(options.user).c_str());
     std::fflush(out);  // progress is read while the driver runs
     if (options.stay_ms > 0) {
         driver->RunUntil(options.stay_ms, [] { return false; });
@@ -1285,7 +1297,7 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
     if (!driver->RunUntil(options.timeout_ms, [&] { return HasOwnSpeech(*driver, options.say); })) {
         return Fail(err, "obrolan tidak kembali sebagai percakapan");
     }
-    std::fprintf(out, "[Driver] said \"%s\"; it came back as speech\n", options.say.c_str());
+    std::fprintf(out, "[Driver] said \"%s\"; it came back as speech\n", TerminalText(options.say).c_str());
 
     for (const std::string& name : options.steps_after) {
         std::string failure;
@@ -1304,7 +1316,7 @@ int RunSessionDriver(const SessionDriverOptions& options, std::FILE* out, std::F
             return Fail(err, "png: " + error);
         }
         std::fprintf(out, "[Driver] png: the game screen's interface written to %s\n",
-                     platform::PathText(options.png).c_str());
+                     TerminalText(platform::PathText(options.png)).c_str());
     }
 
     PrintSummary(*driver, out);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/terminal_text.h"
 #include "platform/process.h"
 #include "tools/test-server/session_driver.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     SessionDriverOptions options;
     std::string error;
     if (!ParseSessionDriverOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "tavri-session-driver: %s\n", error.c_str());
+        PrintTerminalLine(stderr, "tavri-session-driver: " + error);
         std::fputs(
             "usage: tavri-session-driver --server HOST --port N --user NAME --password TEXT --maps FOLDER "
             "[--steps N] [--say TEXT] [--timeout-ms N] [--effects FOLDER] [--stay-ms N] [--do STEP]... "

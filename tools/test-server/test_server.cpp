@@ -8,6 +8,7 @@
 #include "client/session/connection/protocol_constants.h"
 #include "client/session/walking/directions.h"
 #include "common/byte_order.h"
+#include "common/terminal_text.h"
 #include "platform/process.h"
 #include "tools/test-server/character_packets.h"
 #include "tools/test-server/frame_log.h"
@@ -23,8 +24,9 @@ constexpr std::size_t kClientHelloSize = 10;
 constexpr std::uint8_t kWhisperMessage = 0;
 constexpr std::uint8_t kNoticeMessage = 3;
 
+// Lines carry what clients sent (user names, chat, profile texts): one line each, whatever they hold.
 void Log(TestServer& server, const std::string& line) {
-    if (server.log) server.log(line);
+    if (server.log) server.log(TerminalText(line));
 }
 
 std::string Tag(const TestServerClient& client) {

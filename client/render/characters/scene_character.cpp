@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "client/data/hd/world_hd_assets.h"
@@ -18,6 +18,7 @@
 #include "client/render/characters/mounted_rider.h"
 #include "client/render/textures/hd_frame_textures.h"
 #include "common/nearest.h"
+#include "common/terminal_text.h"
 
 namespace {
 
@@ -220,7 +221,8 @@ HdRgbaPackage* FindRegisteredPackage(WorldView& view, const SceneCharacter& c) {
         std::string error;
         if (!LoadHdRgbaPackage(entry.package_path, entry.package, error)) {
             entry.failed = true;
-            std::cerr << "HD package failed; using Classic: " << entry.package_path.string() << ": " << error << '\n';
+            PrintTerminalLine(stderr,
+                              "HD package failed; using Classic: " + entry.package_path.string() + ": " + error);
             return nullptr;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "common/terminal_text.h"
 
 void LinkSessionInterface(ProtocolSession& session, UiState* ui, MapChangeContext& map_change) {
     if (ui != nullptr) SetWorldView(*ui, session.world->view);
@@ -22,6 +23,6 @@ PacketCallback MakePacketDispatch(ProtocolSession& session, std::FILE* err) {
     return [&session, err](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
         std::string error;
         if (ApplyServerPacket(session, opcode, payload, error) || error.empty()) return;
-        std::fprintf(err, "%s\n", FormatPacketFailure(opcode, error).c_str());
+        PrintTerminalLine(err, FormatPacketFailure(opcode, error));
     };
 }

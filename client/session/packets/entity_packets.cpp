@@ -18,6 +18,7 @@
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
+#include "common/terminal_text.h"
 
 namespace {
 
@@ -407,7 +408,7 @@ bool ApplyActionPacket(ProtocolSession& session, std::span<const std::uint8_t> p
         if (PlaySoundEffect(*session.audio, sound, audio_error)) {
             CountSession(session, SessionCounter::Sounds);
         } else {
-            std::fprintf(stderr, "[Audio expression] %s\n", audio_error.c_str());
+            PrintTerminalLine(stderr, "[Audio expression] " + audio_error);
         }
     }
     CountSession(session, SessionCounter::Actions);

@@ -11,6 +11,7 @@
 #include "client/session/world/world_state.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/ui_state.h"
+#include "common/terminal_text.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ bool ChangeMap(MapChangeContext& context, std::uint16_t map_number, std::uint16_
     if (file_ignored) {
         line += " [abaikan file " + std::to_string(file_width) + "x" + std::to_string(file_height) + "]";
     }
-    line += "\n";
-    std::fputs(line.c_str(), stdout);
+    PrintTerminalLine(stdout, line);
     std::fflush(stdout);
     return true;
 }

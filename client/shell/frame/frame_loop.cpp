@@ -30,6 +30,7 @@
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
+#include "common/terminal_text.h"
 #include "platform/process.h"
 
 namespace {
@@ -60,7 +61,7 @@ void EnterGame(ClientRun& run) {
     run.login.request_pending = false;
     StartServerTransfer(*run.ui);
     if (!PlaySoundEffect(*run.audio, kEnterGameSound, run.error)) {
-        std::fprintf(stderr, "[Audio entry] %s\n", run.error.c_str());
+        PrintTerminalLine(stderr, "[Audio entry] " + run.error);
     }
     run.error.clear();
     SDL_StopTextInput();
@@ -89,7 +90,7 @@ void ServiceConnection(ClientRun& run) {
     const std::string& status = GetConnectionStatusText(connection);
     if (status != run.loop.last_status_text) {
         run.loop.last_status_text = status;
-        std::printf("[Network] %s\n", status.c_str());
+        PrintTerminalLine(stdout, "[Network] " + status);
         std::fflush(stdout);
         if (!(input.login_active && run.login.request_pending)) AppendNoticeText(*run.ui, "[Network] " + status);
     }

@@ -10,6 +10,7 @@
 #include "client/shell/startup/client_run.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state_lifecycle.h"
+#include "common/terminal_text.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ void ClearGameInput(GameInputState& input) {
 void RestartLoginMusic(AudioManager& audio) {
     StopAllAudio(audio);
     std::string error;
-    if (!PlayMusic(audio, kLoginMusicId, error))
-        std::fprintf(stderr, "%s%s\n", kLoginMusicRestoreFailedPrefix, error.c_str());
+    if (!PlayMusic(audio, kLoginMusicId, error)) PrintTerminalLine(stderr, kLoginMusicRestoreFailedPrefix + error);
 }
 
 // The login pages from their start values on the menu. The graphics choice keeps what the run offers and what is

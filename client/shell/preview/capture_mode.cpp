@@ -18,6 +18,7 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "common/terminal_text.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ constexpr int kPresentationWidth = kLogicalWidth * 2;
 constexpr int kPresentationHeight = kLogicalHeight * 2;
 
 void PrintLine(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
+    PrintTerminalLine(stdout, line);
     std::fflush(stdout);
 }
 
 void PrintFailure(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stderr);
+    PrintTerminalLine(stderr, line);
     std::fflush(stderr);
 }
 

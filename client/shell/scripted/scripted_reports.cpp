@@ -4,9 +4,10 @@
 
 #include "client/shell/startup/client_run.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "common/terminal_text.h"
 
 void PrintScriptedLine(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
+    PrintTerminalLine(stdout, line);
     std::fflush(stdout);
 }
 

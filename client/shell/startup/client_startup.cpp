@@ -38,6 +38,7 @@
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/ui_state_lifecycle.h"
+#include "common/terminal_text.h"
 #include "platform/crash.h"
 #include "platform/power.h"
 #include "platform/secure_memory.h"
@@ -66,7 +67,7 @@ PhaseEnd Fail(const ClientRun& run, const std::string& text) {
 // A failure that the self-test reports as its own failed line instead of a box.
 PhaseEnd Report(const ClientRun& run, const std::string& text) {
     if (!run.options.self_test) return Fail(run, text);
-    std::fprintf(stderr, "SELF-TEST FAILED: %s\n", text.c_str());
+    PrintTerminalLine(stderr, "SELF-TEST FAILED: " + text);
     return 1;
 }
 
@@ -79,7 +80,7 @@ void ClearServerFields(CommandLineOptions& options) {
 }
 
 void PrintLine(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
+    PrintTerminalLine(stdout, line);
     std::fflush(stdout);
 }
 
@@ -128,7 +129,7 @@ PhaseEnd CaptureLoadingPicture(ClientRun& run) {
     int height = 0;
     SDL_GetRendererOutputSize(run.startup.renderer, &width, &height);
     if (!SaveRendererBmp(run.startup.renderer, run.options.capture, run.error, width, height)) {
-        std::fprintf(stderr, "LOADING CAPTURE FAILED: %s\n", run.error.c_str());
+        PrintTerminalLine(stderr, "LOADING CAPTURE FAILED: " + run.error);
         return 1;
     }
     PrintLine("LOADING CAPTURE OK: " + run.options.capture.string());
@@ -250,7 +251,7 @@ PhaseEnd RefreshPatcher(ClientRun& run) {
         return {};
     }
     if (!WriteEmbeddedPatcher(GetExecutableDir(), run.error)) {
-        std::fprintf(stderr, "[Patcher] %s\n", run.error.c_str());
+        PrintTerminalLine(stderr, "[Patcher] " + run.error);
     }
     return {};
 }
@@ -410,7 +411,7 @@ PhaseEnd LoadSessionAndInterface(ClientRun& run) {
         std::uint64_t imported = 0;
         std::uint64_t decoded = 0;
         if (!VerifyImportedEffects(effects, imported, decoded, run.error)) {
-            std::fprintf(stderr, "EFFECT IMPORT FAILED: %s\n", run.error.c_str());
+            PrintTerminalLine(stderr, "EFFECT IMPORT FAILED: " + run.error);
             return 1;
         }
         PrintLine("EFFECT IMPORT OK: newEffects=" + std::to_string(imported) +

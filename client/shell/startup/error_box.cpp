@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "common/terminal_text.h"
 #include "common/widgets/message_box.h"
 #include "common/widgets/widget_window.h"
 
 void ShowErrorBox(std::string_view text, bool capture_mode) {
-    std::fprintf(stderr, "ERROR: %.*s\n", static_cast<int>(text.size()), text.data());
+    PrintTerminalLine(stderr, std::string("ERROR: ").append(text));
     std::fflush(stderr);
     if (capture_mode || widgets::FixedAnswerFromEnvironment() != widgets::FixedAnswer::Unset) return;
     // The box decides on the driver that its own start of the video layer got, and shows while it holds it: a display

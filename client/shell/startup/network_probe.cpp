@@ -10,6 +10,7 @@
 #include "client/session/connection/session_wiring.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "common/terminal_text.h"
 #include "platform/process.h"
 
 namespace {
@@ -26,12 +27,14 @@ bool WorldReached(const ProtocolSession& session) {
 void PrintReport(const ServerConnection& connection, const ProtocolSession& session) {
     const WorldState& world = *session.world;
     std::printf("NETWORK-PROBE OK: %s map=%d position=%d,%d regions=%llu cells=%llu characters=%zu fastMove=%s\n",
-                GetConnectionStatusText(connection).c_str(), session.map_id, world.local.x, world.local.y,
+                TerminalText(GetConnectionStatusText(connection)).c_str(), session.map_id, world.local.x, world.local.y,
                 static_cast<unsigned long long>(Count(session, SessionCounter::Regions)),
                 static_cast<unsigned long long>(Count(session, SessionCounter::Cells)), GetCharacters(world).size(),
                 IsStepTrackingOff(world) ? "on" : "off");
     for (const CreatureEntity& creature : GetCreatures(world)) {
-        if (!creature.name.empty()) std::printf("NPC-METADATA: id=%x name=%s\n", creature.id, creature.name.c_str());
+        if (!creature.name.empty()) {
+            std::printf("NPC-METADATA: id=%x name=%s\n", creature.id, TerminalText(creature.name).c_str());
+        }
     }
 }
 
@@ -51,7 +54,7 @@ int RunNetworkProbe(const CommandLineOptions& options, ProtocolSession& session)
     std::string error;
     if (!StartLogin(*connection, options.server, static_cast<std::uint16_t>(std::clamp(options.port, 1, 65535)),
                     options.username, options.password, error)) {
-        std::fprintf(stderr, "NETWORK-PROBE FAILED: %s\n", error.c_str());
+        PrintTerminalLine(stderr, "NETWORK-PROBE FAILED: " + error);
         return 1;
     }
     const std::uint64_t start = platform::MonotonicMs();
@@ -64,7 +67,7 @@ int RunNetworkProbe(const CommandLineOptions& options, ProtocolSession& session)
         PrintReport(*connection, session);
     } else {
         std::fprintf(stderr, "NETWORK-PROBE FAILED: %s map=%llu position=%llu regions=%llu\n",
-                     GetConnectionStatusText(*connection).c_str(),
+                     TerminalText(GetConnectionStatusText(*connection)).c_str(),
                      static_cast<unsigned long long>(Count(session, SessionCounter::Maps)),
                      static_cast<unsigned long long>(Count(session, SessionCounter::Positions)),
                      static_cast<unsigned long long>(Count(session, SessionCounter::Regions)));

@@ -17,6 +17,7 @@
 #include "client/shell/startup/error_box.h"
 #include "client/shell/startup/run_preparation.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "common/terminal_text.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
 
@@ -44,7 +45,7 @@ std::string SdlError() {
 }
 
 void PrintLine(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
+    PrintTerminalLine(stdout, line);
     std::fflush(stdout);
 }
 
@@ -144,9 +145,9 @@ void StartEffectsFocusAndSound(ClientRun& run) {
     run.focus_probe = FocusProbe{run.window, &*run.audio};
     TrackWindowFocus(run.focus_probe);
     if (!InitAudio(*run.audio, run.error)) {
-        std::fprintf(stderr, "[Audio] SDL_mixer tidak tersedia: %s\n", run.error.c_str());
+        PrintTerminalLine(stderr, "[Audio] SDL_mixer tidak tersedia: " + run.error);
     } else if (!PlayMusic(*run.audio, kLoginMusicId, run.error)) {
-        std::fprintf(stderr, "[Audio] Musik login 00000999.mp3 gagal: %s\n", run.error.c_str());
+        PrintTerminalLine(stderr, "[Audio] Musik login 00000999.mp3 gagal: " + run.error);
     }
     run.error.clear();
 }

@@ -44,6 +44,28 @@ TEST(NetworkProbe, ReportsTheWorldAndEveryNamedCreature) {
     EXPECT_TRUE(Contains(text, "friend_1=\"Budi\"\n")) << text;
 }
 
+TEST(NetworkProbe, PrintsServerTextsWithControlsAndBrokenBytesEscaped) {
+    // A map title that would turn the player's terminal red and hide its rest behind a NUL, and a creature name
+    // with a C1 control introducer and a byte that is no UTF-8.
+    constexpr char kTitle[] = "Padang\x1b[31mMerah\0Uji";
+    TempFolder log;
+    TempFolder scripts;
+    const fs::path script = scripts.Write(
+        "hostile", "[map]\ntitle = " + std::string(kTitle, sizeof kTitle - 1) +
+                       "\nafter_login = map_info\nafter_login = position\nafter_login = creatures\n"
+                       "after_login = raw 87 01 0001 c0000011 13 5365726967616c61 c29b 33316d4d65726168 ff\n");
+    TestServerProgram server(log, script);
+    StagedInstall install;
+    std::string errors;
+    const ProgramRun run = install.Run(Probe(server.login_port), {}, errors);
+    ASSERT_EQ(run.code, 0) << run.output << errors;
+    EXPECT_TRUE(Contains(run.output, "[Map] 1 Padang\\x1b[31mMerah\\x00Uji 20x18 -> ")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "NPC-METADATA: id=c0000011 name=Serigala\\xc2\\x9b31mMerah\\xff\n")) << run.output;
+    for (const char raw : {'\x1b', '\0', '\x9b', '\xff'}) {
+        EXPECT_EQ((run.output + errors).find(raw), std::string::npos) << static_cast<int>(raw) << run.output << errors;
+    }
+}
+
 TEST(NetworkProbe, FailsWithoutAServerAndWhenNothingListens) {
     // No package, no server.ini anywhere: the probe has no server and connects to nothing.
     StagedInstall install(false);

@@ -378,6 +378,14 @@ TEST(TestServerPackets, RegionsAreCutToTheMapAndTheCellLimit) {
     EXPECT_EQ(TestMapCell(map, 5, 5)[1], 0);
 }
 
+TEST(TestServerLog, KeepsWhatAClientSentOnOneLineWithoutTerminalControls) {
+    Loopback loopback("[map]\nafter_login = map_info\n");
+    ASSERT_TRUE(loopback.LogIn("a\x1b[2J\nb"));
+    const std::string log = loopback.Log();
+    EXPECT_NE(log.find("[map] map login of a\\x1b[2J\\x0ab\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+}
+
 TEST(TestServerLog, MasksSecretsOnlyWhereTheyAre) {
     const Bytes login = {3, 'a', 'n', 'a', 3, 'a', 'b', 'c', 0};
     EXPECT_EQ(DescribeFrame("[login]", "recv", LoggedFrameKind::LoginServerPacket, 0x03, login),
