@@ -120,6 +120,7 @@ struct ClientRun {
     bool hd_package_present = false;
     int graphics_profile = 0;  // 0 classic, 1 HD
     WindowSize game_window_size = kDefaultWindowSize;
+    std::vector<WindowSize> replaced_window_sizes;  // said to be too large for the system, each once
 
     ClientRun() = default;
     ~ClientRun();

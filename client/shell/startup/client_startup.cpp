@@ -105,13 +105,17 @@ void LoadWindowSizes(ClientRun& run) {
     run.game_size_loaded = LoadWindowState(run.window_state_path, run.game_size, "game_");
 }
 
-// Phase 3: the start-up window.
+// Phase 3: the start-up window, at a size this system takes.
 PhaseEnd OpenLoadingWindow(ClientRun& run) {
     if (!run.flags.opens_startup_window) return {};
     LoadWindowIni(run.options);
-    const WindowSize size = run.remembered_size_loaded
-                                ? run.remembered_size
-                                : SnapWindowSize(run.options.window_width, run.options.window_height);
+    if (!StartStartupVideo(run.startup, run.error, run.flags.needs_screen)) {
+        return Fail(run, "Jendela startup gagal: " + run.error);
+    }
+    WindowSize size = run.remembered_size_loaded ? run.remembered_size
+                                                 : SnapWindowSize(run.options.window_width, run.options.window_height);
+    size = FitWindowToSystem(run, size);
+    if (run.remembered_size_loaded) run.remembered_size = size;
     if (!OpenStartupWindow(run.startup, size.width, size.height, run.error, run.flags.needs_screen)) {
         return Fail(run, "Jendela startup gagal: " + run.error);
     }
