@@ -245,17 +245,30 @@ PhaseEnd ChooseDataAndProfile(ClientRun& run) {
     return {};
 }
 
+void ReportPatcherFailure(const std::string& error) {
+    std::fprintf(stderr, "[Patcher] %s\n", error.c_str());
+    std::fflush(stderr);
+}
+
 // Phase 8: an ordinary start from the asset package refreshes the patcher beside the client; a failure only
-// says so and is tried again at the next start.
+// says so and is tried again at the next start. A patcher in use (the one that started this client, still ending)
+// is tried again meanwhile, off the frames, before the failure is said.
 PhaseEnd RefreshPatcher(ClientRun& run) {
     const CommandLineOptions& options = run.options;
     if (!run.asset_package_in_use || options.self_test || options.full_ui_demo || options.startup_check ||
         options.network_probe || run.flags.capture_mode) {
         return {};
     }
-    if (!WriteEmbeddedPatcher(GetExecutableDir(), run.error)) {
-        std::fprintf(stderr, "[Patcher] %s\n", run.error.c_str());
+    bool in_use = false;
+    if (WriteEmbeddedPatcher(GetExecutableDir(), run.error, &in_use)) return {};
+    if (!in_use) {
+        ReportPatcherFailure(run.error);
+        return {};
     }
+    StartPatcherRetry(run.patcher_retry, BundledPatcherImage(), GetExecutableDir(),
+                      [](bool written, const std::string& error) {
+                          if (!written) ReportPatcherFailure(error);
+                      });
     return {};
 }
 
