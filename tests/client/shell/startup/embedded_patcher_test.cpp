@@ -253,6 +253,7 @@ TEST_F(EmbeddedPatcher, APatcherInUseIsTriedAgainUntilItGivesWay) {
 
 TEST_F(EmbeddedPatcher, RetriesGiveUpWithTheFailureOfTheStart) {
     const std::string old_patcher = Image(80000, 'o');
+    const std::string image = Image(70000);  // outlives the retries
     dir_.Write(kDestination, old_patcher);
     platform::FileHold holder;
     ASSERT_TRUE(platform::HoldFile(Destination(), holder));
@@ -261,14 +262,14 @@ TEST_F(EmbeddedPatcher, RetriesGiveUpWithTheFailureOfTheStart) {
         // Still in use after the last attempt.
         RetryOutcome outcome;
         PatcherRetry retry;
-        StartPatcherRetry(retry, Image(70000), dir_.path(), outcome.Done(), {3, std::chrono::milliseconds(1)});
+        StartPatcherRetry(retry, image, dir_.path(), outcome.Done(), {3, std::chrono::milliseconds(1)});
         EXPECT_EQ(outcome.Wait(), std::make_pair(false, locked));
     }
     {
         // The program ends first: the retries stop without waiting out their interval.
         RetryOutcome outcome;
         PatcherRetry retry;
-        StartPatcherRetry(retry, Image(70000), dir_.path(), outcome.Done(), {3, std::chrono::hours(1)});
+        StartPatcherRetry(retry, image, dir_.path(), outcome.Done(), {3, std::chrono::hours(1)});
         StopPatcherRetry(retry);
         EXPECT_EQ(outcome.Wait(), std::make_pair(false, locked));
     }
@@ -278,7 +279,7 @@ TEST_F(EmbeddedPatcher, RetriesGiveUpWithTheFailureOfTheStart) {
         RetryOutcome outcome;
         PatcherRetry retry;
         platform::InjectFileFault(platform::FileFault::Write);
-        StartPatcherRetry(retry, Image(70000), dir_.path(), outcome.Done(), {1000, std::chrono::milliseconds(1)});
+        StartPatcherRetry(retry, image, dir_.path(), outcome.Done(), {1000, std::chrono::milliseconds(1)});
         EXPECT_EQ(outcome.Wait(), std::make_pair(false, locked));
     }
     EXPECT_EQ(TempFolder::Read(Destination()), old_patcher);
