@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "common/byte_order.h"
 #include "common/settings_text.h"
 #include "common/utf8.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -40,6 +45,51 @@ TEST(SettingsText, LeadingInt32) {
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
+}
+
+TEST(SettingsText, ReadsOnlyARegularFileWithinItsLimit) {
+    TempFolder dir;
+    dir.Write("settings.ini", "width=968\n");
+    std::filesystem::create_directory(dir / "folder.ini");
+#ifndef _WIN32
+    // Opened for reading the usual way, a FIFO would hold the reader until some writer came.
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+#endif
+    using R = SettingsFileRead;
+    const struct {
+        const char* name;
+        std::uint64_t limit;
+        SettingsFileLimit over;
+        R result;
+        const char* text;
+    } cases[] = {
+        {"settings.ini", 10, SettingsFileLimit::Refuse, R::Read, "width=968\n"},
+        {"settings.ini", 9, SettingsFileLimit::Refuse, R::TooLarge, ""},
+        {"settings.ini", 5, SettingsFileLimit::Cut, R::Read, "width"},
+        {"missing.ini", 10, SettingsFileLimit::Refuse, R::Missing, ""},
+        {"settings.ini/below", 10, SettingsFileLimit::Refuse, R::Missing, ""},
+#ifndef _WIN32  // Windows cannot open a folder as a file at all
+        {"folder.ini", 10, SettingsFileLimit::Refuse, R::NotRegular, ""},
+        {"fifo.ini", 10, SettingsFileLimit::Refuse, R::NotRegular, ""},
+#endif
+    };
+    for (const auto& c : cases) {
+        std::string text = "left over";
+        EXPECT_EQ(ReadSettingsFile(dir / c.name, text, c.limit, c.over), c.result) << c.name << " " << c.limit;
+        EXPECT_EQ(text, c.text) << c.name << " " << c.limit;
+    }
+}
+
+TEST(SettingsText, ARefusedFileIsSaidOnceAndAMissingOneNever) {
+    TempFolder dir;
+    const std::filesystem::path large = dir.Write("large.ini", std::string(20, 'x'));
+    testing::internal::CaptureStderr();
+    std::string text;
+    EXPECT_FALSE(ReadSettingsText(dir / "missing.ini", text));
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(ReadSettingsText(large, text, 10));
+    EXPECT_TRUE(ReadSettingsText(large, text, 20));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[Settings] " + platform::PathText(large) + ": lebih dari 10 byte; dianggap tidak ada.\n");
 }
 
 TEST(Utf8, ValidityAndBoundaries) {

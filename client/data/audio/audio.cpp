@@ -76,6 +76,8 @@ void InitAudioManager(AudioManager& audio) {
     audio.music_loaded = false;
     audio.current_music_id = 0;
     audio.music_starts = 0;
+    audio.music_requests = 0;
+    audio.requested_music_id = 0;
     audio.effects_on = true;
     audio.music_quality = 2;
     audio.effects_volume = 64;
@@ -168,6 +170,8 @@ bool PlayItemSound(AudioManager& audio, std::string& error, bool guard) {
 }
 
 bool PlayMusic(AudioManager& audio, std::uint32_t music_id, std::string& error) {
+    ++audio.music_requests;
+    audio.requested_music_id = music_id;
     if (!audio.mixer_open) {
         error = kMixerClosedText;
         return false;
@@ -288,6 +292,15 @@ std::uint32_t GetLastSoundId(const AudioManager& audio) {
 }
 std::uint32_t GetMusicStartCount(const AudioManager& audio) {
     return audio.music_starts;
+}
+std::uint32_t GetMusicRequestCount(const AudioManager& audio) {
+    return audio.music_requests;
+}
+std::uint32_t GetRequestedMusicId(const AudioManager& audio) {
+    return audio.requested_music_id;
+}
+bool IsMixerOpen(const AudioManager& audio) {
+    return audio.mixer_open;
 }
 bool IsMusicPlaying(const AudioManager& audio) {
     return audio.mixer_open && Mix_PlayingMusic() != 0;

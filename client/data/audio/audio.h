@@ -42,6 +42,9 @@ struct AudioManager {
     bool music_loaded = false;  // current_music belongs to current_music_id
     std::uint32_t current_music_id = 0;
     std::uint32_t music_starts = 0;
+    // Every track asked for, played or not (no sound device, a closed mixer): what a check can see anywhere.
+    std::uint32_t music_requests = 0;
+    std::uint32_t requested_music_id = 0;
 
     bool effects_on = true;
     std::int32_t music_quality = 2;  // 0 turns music off; 1 and 2 play alike
@@ -75,8 +78,9 @@ bool PlaySoundEffect(AudioManager& audio, std::uint32_t sound_id, std::string& e
 // Sound 408; with `guard`, a second call within 150 ms of the last one that played is skipped.
 bool PlayItemSound(AudioManager& audio, std::string& error, bool guard);
 
-// Loads "%08u.mp3" and loops it. The track that is already loaded and playing (or held while muted) goes on
-// undisturbed. Track 999 alone falls back to DozurezUza.dat when Mus000.dat lacks it.
+// Loads "%08u.mp3" and loops it; counted as asked for first, whatever follows. The track that is already loaded and
+// playing (or held while muted) goes on undisturbed. Track 999 alone falls back to DozurezUza.dat when Mus000.dat lacks
+// it.
 bool PlayMusic(AudioManager& audio, std::uint32_t music_id, std::string& error);
 
 void ToggleAudioMute(AudioManager& audio);
@@ -97,6 +101,11 @@ std::uint32_t GetActionSoundId(std::uint32_t action_code);
 
 std::uint32_t GetLastSoundId(const AudioManager& audio);
 std::uint32_t GetMusicStartCount(const AudioManager& audio);
+// How many tracks were asked for so far, and the last one (0 before any), whether or not they play.
+std::uint32_t GetMusicRequestCount(const AudioManager& audio);
+std::uint32_t GetRequestedMusicId(const AudioManager& audio);
+// Whether the mixer is open, so that sounds and music can be heard at all.
+bool IsMixerOpen(const AudioManager& audio);
 bool IsMusicPlaying(const AudioManager& audio);
 bool IsAudioMuted(const AudioManager& audio);
 std::int32_t GetMixChannelCount(const AudioManager& audio);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +24,33 @@ WindowSize Size43(long long k) {
 }
 
 }  // namespace
+
+WindowSize LargestWindowSize() {
+    WindowSize largest{kMaxWindowSide, kMaxWindowSide};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") {
+        return largest;
+    }
+    // The window opens on the first display but may be moved to any other, so the largest of them counts.
+    WindowSize screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        screens.width = std::max(screens.width, bounds.w);
+        screens.height = std::max(screens.height, bounds.h);
+    }
+    if (screens.width > 0 && screens.height > 0) {
+        largest = {std::min(largest.width, screens.width), std::min(largest.height, screens.height)};
+    }
+    return largest;
+}
+
+WindowSize FitWindowSize(WindowSize wanted, WindowSize fallback, WindowSize largest) {
+    const auto fits = [&](WindowSize size) { return size.width <= largest.width && size.height <= largest.height; };
+    if (fits(wanted)) return wanted;
+    if (fits(fallback)) return fallback;
+    return FitWindowToBounds(largest.width, largest.height);
+}
 
 WindowSize SnapWindowSize(int width, int height) {
     double by_height = std::max(height, kLogicalHeight) / 15.0;

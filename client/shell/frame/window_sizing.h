@@ -25,6 +25,17 @@ struct Letterbox {
     float scaled_height = 0.0f;
 };
 
+// SDL refuses to make a window with a longer side.
+inline constexpr int kMaxWindowSide = 16384;
+
+// The largest window this system takes: SDL's limit, and within it the largest display's bounds where SDL draws on
+// a screen (the off-screen and dummy drivers have none). Asks SDL, whose video must be running.
+WindowSize LargestWindowSize();
+
+// `wanted` when it fits inside `largest`; else `fallback` when that fits, else the largest size of the game's grid
+// that does.
+WindowSize FitWindowSize(WindowSize wanted, WindowSize fallback, WindowSize largest);
+
 WindowSize SnapWindowSize(int width, int height);
 WindowSize SnapWindowWidth(int width);
 WindowSize SnapWindowHeight(int height);

@@ -20,11 +20,11 @@ struct HeldKey {
 
 struct GameInputState {
     bool running = true;
-    bool login_active = false;        // the pre-game pages show instead of the game screen
-    bool capture_mode = false;        // a --capture path was given
-    bool hd_prototype_mode = false;   // an HD character bank or look registry is previewed
-    bool click_sound_played = false;  // the interface click sounded for the event in hand
-    std::uint32_t click_sound_count = 0;
+    bool login_active = false;            // the pre-game pages show instead of the game screen
+    bool capture_mode = false;            // a --capture path was given
+    bool hd_prototype_mode = false;       // an HD character bank or look registry is previewed
+    bool click_sound_played = false;      // the interface click sounded for the event in hand
+    std::uint32_t click_sound_count = 0;  // interface clicks asked for, sounded or not (no sound device)
     bool fullscreen = false;
     bool cursor_inside = false;  // the system cursor is hidden and the interface draws its own
     bool performance_diagnostics = false;

@@ -93,11 +93,11 @@ bool StartFormRequest(ClientRun& run, const std::string& host, std::uint16_t por
 void PlayUiClickSound(GameInputState& input, AudioManager& audio) {
     if (input.click_sound_played) return;
     input.click_sound_played = true;
+    ++input.click_sound_count;
     std::string error;
     if (!PlaySoundEffect(audio, kUiClickSoundId, error)) return;
     audio.item_sound_played = true;
     audio.last_item_sound_ms = SDL_GetTicks64();
-    ++input.click_sound_count;
 }
 
 void ActivateLoginMenuEntry(ClientRun& run) {

@@ -26,8 +26,9 @@ inline constexpr const char* kNewAccountPasswordMessage =
     "Kata sandi tidak valid. Harus antara 3-8 karakter dan mengandung minimal satu huruf dan satu angka.";
 inline constexpr const char* kGraphicsNotSavedMessage = "Pilihan grafik belum dapat disimpan.";
 
-// Sound 408, at most once per event: nothing when it already sounded for the event in hand. When it played, the
-// audio's item-sound marks are set as the item sound sets them and the click is counted. A failure is silent.
+// Sound 408, at most once per event: nothing when it already sounded for the event in hand. The click is counted
+// as asked for, played or not; when it played, the audio's item-sound marks are set as the item sound sets them.
+// A failure is silent.
 void PlayUiClickSound(GameInputState& input, AudioManager& audio);
 
 // The highlighted menu entry, after the click: 0 new character, 1 login (or the game screen offline with

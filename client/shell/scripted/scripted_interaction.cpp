@@ -61,7 +61,7 @@ void SetUpEmptyWhisper(UiState& ui, bool with_recipient) {
 
 bool IsBackOnLoginMenu(const ClientRun& run) {
     return run.input.login_active && run.login.page == kLoginPageMenu && run.login.menu_entry == 1 &&
-           !IsReconnectPromptOpen(*run.ui) && IsMusicPlaying(*run.audio);
+           !IsReconnectPromptOpen(*run.ui) && LoginMusicAskedAnew(run);
 }
 
 bool WhisperPromptClosed(const UiState& ui) {
@@ -161,9 +161,11 @@ void SetUpInteractionPage(ClientRun& run) {
         PushSyntheticKeyPress(SDLK_RETURN);
         PushSyntheticText(kWhisperReplyText);
     } else if (page == "interaction-toolbar-x") {
+        NoteMusicBeforeLogout(run);
         PushManualClick(run.renderer, 475, 380, kPixelCentre, 0);
         PushSyntheticKey(SDL_KEYDOWN, SDLK_y, KMOD_NONE, 0);
     } else if (page == "interaction-reconnect") {
+        NoteMusicBeforeLogout(run);
         OpenReconnectPrompt(ui);
         PushManualClick(run.renderer, 307, 257, kPixelCentre, 0);
     }

@@ -237,7 +237,7 @@ bool TakesLogoutPage(std::string_view page) {
 }
 
 void QueueLogoutPageEvents(ClientRun& run) {
-    run.scripted.music_starts = run.audio ? GetMusicStartCount(*run.audio) : 0;
+    NoteMusicBeforeLogout(run);
     if (run.options.ui_page == "logout-login") {
         PushSyntheticKeyWithMods(SDLK_x, kAlt);
     } else {
@@ -248,7 +248,6 @@ void QueueLogoutPageEvents(ClientRun& run) {
 
 // Back on the login screens, with the login music started anew by the logout.
 void CheckLogoutPage(ClientRun& run) {
-    const bool passed = run.input.login_active && run.audio && IsMusicPlaying(*run.audio) &&
-                        GetMusicStartCount(*run.audio) > run.scripted.music_starts;
+    const bool passed = run.input.login_active && LoginMusicAskedAnew(run);
     ReportScriptedCheck(run, passed, passed ? "LOGOUT MUSIC OK" : "LOGOUT MUSIC FAILED");
 }

@@ -7,5 +7,7 @@
 struct ScriptedPageState {
     bool check_failed = false;  // any set-up step or check may set it; the exit code follows it
     bool first_frame_done = false;
-    std::uint32_t music_starts = 0;  // the music's start count when the logout pages queued their keys
+    // The music's start and request counts when a page queued the keys that return to the login screens.
+    std::uint32_t music_starts = 0;
+    std::uint32_t music_requests = 0;
 };

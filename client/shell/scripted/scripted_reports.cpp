@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "client/data/audio/audio.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/terminal_text.h"
@@ -25,6 +26,20 @@ std::string FormatControlsLine(const ClientRun& run, bool passed) {
            " items=" + std::to_string(c.item_uses) + " refresh=" + std::to_string(c.refresh_requests) +
            " ui-clicks=" + std::to_string(run.input.click_sound_count) +
            " group-offset=" + std::to_string(run.ui ? GetStatusTextScrollRow(*run.ui) : 0);
+}
+
+void NoteMusicBeforeLogout(ClientRun& run) {
+    run.scripted.music_starts = run.audio ? GetMusicStartCount(*run.audio) : 0;
+    run.scripted.music_requests = run.audio ? GetMusicRequestCount(*run.audio) : 0;
+}
+
+bool LoginMusicAskedAnew(const ClientRun& run) {
+    if (!run.audio) return false;
+    const AudioManager& audio = *run.audio;
+    const bool asked =
+        GetMusicRequestCount(audio) > run.scripted.music_requests && GetRequestedMusicId(audio) == kLoginMusicId;
+    return asked &&
+           (!IsMixerOpen(audio) || (IsMusicPlaying(audio) && GetMusicStartCount(audio) > run.scripted.music_starts));
 }
 
 void ReportControlsCheck(ClientRun& run, bool passed) {

@@ -19,5 +19,12 @@ void ReportScriptedCheck(ClientRun& run, bool passed, const std::string& line);
 // ... " group-offset=" (the first visible row of the status text).
 std::string FormatControlsLine(const ClientRun& run, bool passed);
 
+// Notes how much music was started and asked for, before a page queues the keys that return to the login screens.
+void NoteMusicBeforeLogout(ClientRun& run);
+
+// The login music asked for anew since NoteMusicBeforeLogout; where a sound device plays, also started anew and
+// playing. The verdict never hangs on whether the machine has a sound card.
+bool LoginMusicAskedAnew(const ClientRun& run);
+
 // The controls pages' verdict: the page passes when `passed` holds and no set-up step failed; the common line.
 void ReportControlsCheck(ClientRun& run, bool passed);

@@ -1,6 +1,5 @@
 #include "client/shell/settings/custom_options.h"
 
-#include <fstream>
 #include <string>
 
 #include "common/settings_text.h"
@@ -26,10 +25,9 @@ constexpr Key kKeys[] = {
 
 CustomOptions LoadCustomOptions(const std::filesystem::path& path) {
     CustomOptions options;
-    std::ifstream in(path);
-    if (!in) return options;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string file;
+    if (!ReadSettingsText(path, file)) return options;
+    for (std::string_view line : SplitLines(file)) {
         std::string_view text = CutComment(line);
         if (text.empty()) continue;
         std::size_t eq = text.find('=');

@@ -1,14 +1,14 @@
 #include "client/shell/settings/renderer_settings.h"
 
-#include <fstream>
-
 #include "client/shell/settings/window_settings.h"
 #include "common/settings_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-bool IsPreferenceBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsPreferenceBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 bool IsAcceptedDriver(const std::string& value) {
     return value == "auto" || value == "software" || value == "direct3d11" || value == "direct3d" || value == "opengl";
 }
@@ -21,12 +21,8 @@ std::string TrimPreferenceValue(std::string_view text) {
 }
 
 std::string ReadRendererDriverPreference(const fs::path& path) {
-    if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text(kRendererIniMaxBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string text;
+    if (path.empty() || !ReadSettingsText(path, text, kRendererIniMaxBytes, SettingsFileLimit::Cut)) return {};
     for (std::string_view line : SplitLines(text)) {
         std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
@@ -53,14 +49,15 @@ fs::path GetUserRendererSettingsPath() {
     return dir.empty() ? fs::path() : dir / "renderer.ini";
 }
 
-fs::path GetPortableRendererSettingsPath() { return GetExecutableDir() / "config" / "renderer.ini"; }
+fs::path GetPortableRendererSettingsPath() {
+    return GetExecutableDir() / "config" / "renderer.ini";
+}
 
 bool ReadGraphicsProfile(const fs::path& path) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string text;
+    if (!ReadSettingsText(path, text)) return false;
+    for (std::string_view line : SplitLines(text)) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line == "profile=hd") return true;
         if (line == "profile=classic") return false;
     }

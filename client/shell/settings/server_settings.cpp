@@ -1,8 +1,5 @@
 #include "client/shell/settings/server_settings.h"
 
-#include <fstream>
-#include <system_error>
-
 #include "client/shell/settings/window_settings.h"
 #include "common/settings_text.h"
 #include "platform/fs.h"
@@ -14,8 +11,12 @@ namespace {
 
 constexpr const char* kInvalidText = "Konfigurasi server.ini tidak valid. Periksa IP/domain dan port (1-65535).";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAlnum(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool NormalizeIpv4(std::string& host) {
     if (host.back() == '.') return false;
@@ -137,26 +138,30 @@ bool ParseServerIni(const std::string& text, ServerSettings& settings, std::stri
 }
 
 int LoadServerIni(const fs::path& path, ServerSettings& settings, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(path, ec) && !ec) return 0;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kServerIniMaxBytes) {
-        error = "server.ini tidak dapat dibaca atau lebih dari 8 KiB.";
-        return 2;
-    }
     std::string text;
-    if (!platform::ReadFileBytes(path, text, kServerIniMaxBytes)) {
-        error = "server.ini tidak dapat dibaca.";
-        return 2;
+    switch (const SettingsFileRead result = ReadSettingsFile(path, text, kServerIniMaxBytes)) {
+        case SettingsFileRead::Read:
+            break;
+        case SettingsFileRead::Missing:
+            return 0;
+        // Not a file that could hold settings (a FIFO, a device, a folder): as if there were none.
+        case SettingsFileRead::NotRegular:
+            ReportRefusedSettingsFile(path, result, kServerIniMaxBytes);
+            return 0;
+        case SettingsFileRead::TooLarge:
+            error = "server.ini tidak dapat dibaca atau lebih dari 8 KiB.";
+            return 2;
+        case SettingsFileRead::Unreadable:
+            error = "server.ini tidak dapat dibaca.";
+            return 2;
     }
     return ParseServerIni(text, settings, error) ? 1 : 2;
 }
 
 bool ApplyServerIniOverrides(const fs::path& path, CommandLineOptions& options) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string file;
+    if (!ReadSettingsText(path, file)) return false;
+    for (std::string_view line : SplitLines(file)) {
         std::string_view text = CutComment(line);
         if (text.empty()) continue;
         std::size_t eq = text.find('=');

@@ -1,6 +1,5 @@
 #include "client/shell/settings/window_settings.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "common/settings_text.h"
@@ -25,8 +24,10 @@ fs::path GetPerUserClientDir() {
 
 fs::path ConfigCandidate(int index, const std::string& file_name) {
     switch (index) {
-        case 0: return GetExecutableDir() / "config" / file_name;
-        case 1: return GetExecutableDir().parent_path().parent_path().parent_path() / "config" / file_name;
+        case 0:
+            return GetExecutableDir() / "config" / file_name;
+        case 1:
+            return GetExecutableDir().parent_path().parent_path().parent_path() / "config" / file_name;
         default: {
             std::error_code ec;
             return fs::current_path(ec) / "config" / file_name;
@@ -35,14 +36,13 @@ fs::path ConfigCandidate(int index, const std::string& file_name) {
 }
 
 bool ReadWindowSizeFile(const fs::path& path, int& width, int& height, const std::string& prefix) {
-    std::ifstream in(path);
-    if (!in) return false;
+    std::string file;
+    if (!ReadSettingsText(path, file)) return false;
     int w = width;
     int h = height;
     const std::string width_key = prefix + "width";
     const std::string height_key = prefix + "height";
-    std::string line;
-    while (std::getline(in, line)) {
+    for (std::string_view line : SplitLines(file)) {
         std::string_view text = CutComment(line);
         if (text.empty()) continue;
         std::size_t eq = text.find('=');

@@ -50,6 +50,8 @@ int FinishClientRun(ClientRun& run) {
 }
 
 void ReleaseClientRun(ClientRun& run) {
+    // The patcher is not waited for: a refresh still trying gives up now, until the next start.
+    StopPatcherRetry(run.patcher_retry);
     // A running reload's worker reads from the data folder, which may go below: letting go of it waits for the worker.
     run.asset_reload.reset();
     ReleaseGraphics(run);

@@ -35,6 +35,7 @@
 #include "client/shell/scripted/scripted_page_state.h"
 #include "client/shell/settings/renderer_settings.h"
 #include "client/shell/startup/command_line.h"
+#include "client/shell/startup/embedded_patcher.h"
 #include "client/shell/startup/run_flags.h"
 #include "client/shell/startup/self_test_context.h"
 #include "client/shell/startup/startup_window.h"
@@ -57,6 +58,7 @@ struct ClientRun {
 
     ExtractedAssets assets;  // the unpacked asset package
     std::filesystem::path package_path;
+    PatcherRetry patcher_retry;  // a patcher refresh that found the patcher in use, tried again meanwhile
 
     std::filesystem::path data_folder;
     std::filesystem::path hd_package_path;
@@ -120,6 +122,7 @@ struct ClientRun {
     bool hd_package_present = false;
     int graphics_profile = 0;  // 0 classic, 1 HD
     WindowSize game_window_size = kDefaultWindowSize;
+    std::vector<WindowSize> replaced_window_sizes;  // said to be too large for the system, each once
 
     ClientRun() = default;
     ~ClientRun();

@@ -106,13 +106,17 @@ void LoadWindowSizes(ClientRun& run) {
     run.game_size_loaded = LoadWindowState(run.window_state_path, run.game_size, "game_");
 }
 
-// Phase 3: the start-up window.
+// Phase 3: the start-up window, at a size this system takes.
 PhaseEnd OpenLoadingWindow(ClientRun& run) {
     if (!run.flags.opens_startup_window) return {};
     LoadWindowIni(run.options);
-    const WindowSize size = run.remembered_size_loaded
-                                ? run.remembered_size
-                                : SnapWindowSize(run.options.window_width, run.options.window_height);
+    if (!StartStartupVideo(run.startup, run.error, run.flags.needs_screen)) {
+        return Fail(run, "Jendela startup gagal: " + run.error);
+    }
+    WindowSize size = run.remembered_size_loaded ? run.remembered_size
+                                                 : SnapWindowSize(run.options.window_width, run.options.window_height);
+    size = FitWindowToSystem(run, size);
+    if (run.remembered_size_loaded) run.remembered_size = size;
     if (!OpenStartupWindow(run.startup, size.width, size.height, run.error, run.flags.needs_screen)) {
         return Fail(run, "Jendela startup gagal: " + run.error);
     }
@@ -242,17 +246,30 @@ PhaseEnd ChooseDataAndProfile(ClientRun& run) {
     return {};
 }
 
+void ReportPatcherFailure(const std::string& error) {
+    PrintTerminalLine(stderr, "[Patcher] " + error);
+    std::fflush(stderr);
+}
+
 // Phase 8: an ordinary start from the asset package refreshes the patcher beside the client; a failure only
-// says so and is tried again at the next start.
+// says so and is tried again at the next start. A patcher in use (the one that started this client, still ending)
+// is tried again meanwhile, off the frames, before the failure is said.
 PhaseEnd RefreshPatcher(ClientRun& run) {
     const CommandLineOptions& options = run.options;
     if (!run.asset_package_in_use || options.self_test || options.full_ui_demo || options.startup_check ||
         options.network_probe || run.flags.capture_mode) {
         return {};
     }
-    if (!WriteEmbeddedPatcher(GetExecutableDir(), run.error)) {
-        PrintTerminalLine(stderr, "[Patcher] " + run.error);
+    bool in_use = false;
+    if (WriteEmbeddedPatcher(GetExecutableDir(), run.error, &in_use)) return {};
+    if (!in_use) {
+        ReportPatcherFailure(run.error);
+        return {};
     }
+    StartPatcherRetry(run.patcher_retry, BundledPatcherImage(), GetExecutableDir(),
+                      [](bool written, const std::string& error) {
+                          if (!written) ReportPatcherFailure(error);
+                      });
     return {};
 }
 

@@ -45,12 +45,13 @@ std::string_view BundledPatcherImage() {
     return bundled_patcher_resource().Bytes();
 }
 
-bool WriteEmbeddedPatcher(const fs::path& folder, std::string& error) {
-    return WritePatcherImage(BundledPatcherImage(), folder, error);
+bool WriteEmbeddedPatcher(const fs::path& folder, std::string& error, bool* in_use) {
+    return WritePatcherImage(BundledPatcherImage(), folder, error, in_use);
 }
 
-bool WritePatcherImage(std::string_view image, const fs::path& folder, std::string& error) {
+bool WritePatcherImage(std::string_view image, const fs::path& folder, std::string& error, bool* in_use) {
     error.clear();
+    if (in_use) *in_use = false;
     if (!IsBelievableImage(image)) {
         error = kInvalidResource;
         return false;
@@ -72,5 +73,42 @@ bool WritePatcherImage(std::string_view image, const fs::path& folder, std::stri
     platform::AtomicWriteStep step = platform::AtomicWriteStep::None;
     if (platform::WriteFileAtomic(destination, image, nullptr, options, &step)) return true;
     error = step == platform::AtomicWriteStep::Create ? kCannotCreate : kLockedOrNotWritable;
+    // The new bytes were written and flushed; only the old file would not give way. Held: someone holds it (on
+    // Windows also a sharing violation); Replace: on Windows, the running patcher's own file.
+    if (in_use) *in_use = step == platform::AtomicWriteStep::Held || step == platform::AtomicWriteStep::Replace;
     return false;
+}
+
+PatcherRetry::~PatcherRetry() {
+    StopPatcherRetry(*this);
+}
+
+void StartPatcherRetry(PatcherRetry& retry, std::string_view image, const fs::path& folder, PatcherRetryDone done,
+                       PatcherRetryPlan plan) {
+    StopPatcherRetry(retry);
+    retry.stopping = false;
+    retry.worker = std::thread([&retry, image, folder, done = std::move(done), plan] {
+        std::string error = kLockedOrNotWritable;
+        bool written = false;
+        for (int attempt = 0; attempt < plan.attempts; ++attempt) {
+            {
+                std::unique_lock<std::mutex> lock(retry.mutex);
+                if (retry.wake.wait_for(lock, plan.interval, [&retry] { return retry.stopping; })) break;
+            }
+            bool in_use = false;
+            written = WritePatcherImage(image, folder, error, &in_use);
+            if (written || !in_use) break;
+        }
+        if (done) done(written, error);
+    });
+}
+
+void StopPatcherRetry(PatcherRetry& retry) {
+    if (!retry.worker.joinable()) return;
+    {
+        const std::lock_guard<std::mutex> lock(retry.mutex);
+        retry.stopping = true;
+    }
+    retry.wake.notify_all();
+    retry.worker.join();
 }

@@ -66,7 +66,8 @@ StartupWindow::~StartupWindow() {
     CloseStartupWindow(*this);
 }
 
-bool OpenStartupWindow(StartupWindow& startup, int width, int height, std::string& error, bool needs_screen) {
+bool StartStartupVideo(StartupWindow& startup, std::string& error, bool needs_screen) {
+    if (startup.sdl_started) return true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -76,6 +77,11 @@ bool OpenStartupWindow(StartupWindow& startup, int width, int height, std::strin
         error = widgets::NoScreenText();
         return false;
     }
+    return true;
+}
+
+bool OpenStartupWindow(StartupWindow& startup, int width, int height, std::string& error, bool needs_screen) {
+    if (!startup.sdl_started && !StartStartupVideo(startup, error, needs_screen)) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // The software renderer's frames go to the window as they are; otherwise SDL would first start an OpenGL
     // renderer to carry them, which costs about half a second before the first picture.

@@ -44,10 +44,14 @@ struct StartupWindow {
     StartupWindow& operator=(const StartupWindow&) = delete;
 };
 
-// Starts SDL (video and events), opens the window at the given size with a software renderer, loads the embedded
-// picture and shows the first stage at 0 per cent. False with SDL's error text; what was made stays in the record
-// for CloseStartupWindow. With `needs_screen`, a video layer that fell back to drawing off-screen by itself is such a
-// failure too, before any window opens.
+// Starts SDL (video and events) once for the record. False with SDL's error text; with `needs_screen`, a video
+// layer that fell back to drawing off-screen by itself is such a failure too.
+bool StartStartupVideo(StartupWindow& startup, std::string& error, bool needs_screen = false);
+
+// Starts SDL (video and events) unless StartStartupVideo did, opens the window at the given size with a software
+// renderer, loads the embedded picture and shows the first stage at 0 per cent. False with SDL's error text; what was
+// made stays in the record for CloseStartupWindow. With `needs_screen`, a video layer that fell back to drawing
+// off-screen by itself is such a failure too, before any window opens.
 bool OpenStartupWindow(StartupWindow& startup, int width, int height, std::string& error, bool needs_screen = false);
 
 // False once the player closed the window (and on every later call). Without a window it does nothing and answers

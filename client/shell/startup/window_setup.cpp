@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "client/data/hd/world_hd_assets.h"
 #include "client/data/sprites/running_effects.h"
@@ -49,7 +50,7 @@ void PrintLine(const std::string& line) {
     std::fflush(stdout);
 }
 
-// Phase 16: SDL and the game window.
+// Phase 16: SDL and the game window, at sizes this system takes.
 PhaseEnd OpenGameWindow(ClientRun& run) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (run.startup.sdl_started) {
@@ -62,6 +63,8 @@ PhaseEnd OpenGameWindow(ClientRun& run) {
     }
     SetGameScreenModes(run);
     if (!ShowStartupProgress(run.startup, kStageReady, 100)) return 0;
+    run.game_window_size = FitWindowToSystem(run, run.game_window_size);
+    if (run.remembered_size_loaded) run.remembered_size = FitWindowToSystem(run, run.remembered_size);
 
     if (run.startup.window != nullptr) {
         run.window = run.startup.window;
@@ -188,6 +191,24 @@ PhaseEnd PrepareFrameLoop(ClientRun& run) {
 }
 
 }  // namespace
+
+WindowSize FitWindowToSystem(ClientRun& run, WindowSize wanted) {
+    const WindowSize largest = LargestWindowSize();
+    const WindowSize fitted = FitWindowSize(wanted, kDefaultWindowSize, largest);
+    if (fitted == wanted) return wanted;
+    std::vector<WindowSize>& replaced = run.replaced_window_sizes;
+    if (std::find(replaced.begin(), replaced.end(), wanted) == replaced.end()) {
+        replaced.push_back(wanted);
+        const auto text = [](WindowSize size) {
+            return std::to_string(size.width) + "x" + std::to_string(size.height);
+        };
+        std::fprintf(stderr,
+                     "[Startup] Ukuran jendela %s melebihi yang diterima sistem (paling besar %s); memakai %s.\n",
+                     text(wanted).c_str(), text(largest).c_str(), text(fitted).c_str());
+        std::fflush(stderr);
+    }
+    return fitted;
+}
 
 std::optional<int> SetUpGameWindow(ClientRun& run) {
     if (const PhaseEnd end = OpenGameWindow(run)) return end;

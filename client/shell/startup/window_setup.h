@@ -6,7 +6,14 @@
 
 #include <optional>
 
+#include "client/shell/frame/window_sizing.h"
+
 struct ClientRun;
+
+// `wanted` when this system takes a window of that size (LargestWindowSize: SDL's video must be running), else the
+// default size, or a smaller one where even that is too large. A replaced size is said in one "[Startup] " line,
+// once however often the start meets it.
+WindowSize FitWindowToSystem(ClientRun& run, WindowSize wanted);
 
 // No value: the frame loop may run. Otherwise the run ends with that exit code: 0 when the player closed the
 // start-up window, 1 after a failure (its text shown with ShowErrorBox). What was made stays in the run for its

@@ -222,7 +222,7 @@ void ReadControlOptionsFile(UiState& ui, const fs::path& path) {
     // A write of this file may still be queued: the file is read as it stands once every write is done.
     if (options.control_options_writer) WaitForBackgroundWrites(*options.control_options_writer);
     std::string text;
-    if (!platform::ReadFileBytes(path, text, kFileSizeLimit)) text.clear();
+    ReadSettingsText(path, text, kFileSizeLimit);
     bool rewrite = false;
     for (std::string_view line : SplitLines(text)) {
         if (line.ends_with('\r')) line.remove_suffix(1);

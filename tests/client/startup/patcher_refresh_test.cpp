@@ -79,6 +79,35 @@ TEST(PatcherRefresh, WhatCannotBeWrittenIsReportedAndTheStartGoesOn) {
     EXPECT_TRUE(SameBytes(patcher, kBuiltPatcher));
 }
 
+#ifndef _WIN32
+TEST(PatcherRefresh, APatcherStillEndingIsReplacedWhileThePlayerPlays) {
+    // The menu entry's patcher started this client and is still ending, holding its file at the client's start; it
+    // lets go once the game window is up, and the carried patcher lands meanwhile, without a word.
+    StagedInstall install;
+    install.Replace(kPatcherName, "old patcher");
+    const ProgramRun run = install.RunScript("patcher='" + (install.Root() / kPatcherName).string() + "' built='" +
+                                             kBuiltPatcher.string() + "'\n" +
+                                             R"(exec 9<"$patcher"
+flock -s 9
+"$CLIENT" >out 2>&1 9<&- &
+client=$!
+for _ in $(seq 1 1200); do grep -q '^\[Render\] backend=' out && break; sleep 0.05; done
+exec 9<&-
+for _ in $(seq 1 400); do cmp -s "$patcher" "$built" && break; sleep 0.05; done
+kill -TERM "$client"
+wait "$client"
+echo "exit=$?"
+cat out
+cmp -s "$patcher" "$built" && echo "patcher replaced"
+)");
+    EXPECT_TRUE(Contains(run.output, "[Render] backend=")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "exit=0\n")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "[Patcher] ")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "patcher replaced\n")) << run.output;
+    EXPECT_TRUE(install.TempEmpty());
+}
+#endif
+
 TEST(PatcherRefresh, RunsThatAreNoPlayersStartNeverWriteIt) {
     StagedInstall install;
     const std::string capture = platform::PathText(install.Scratch("capture.bmp"));

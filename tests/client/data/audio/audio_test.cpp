@@ -106,6 +106,10 @@ TEST(AudioRules, PlayingBeforeTheMixerOpensFails) {
     error.clear();
     EXPECT_FALSE(PlayMusic(audio, 999, error));
     EXPECT_EQ(error, "Audio SDL_mixer belum diinisialisasi.");
+    // Asked for all the same, as on a machine without a sound device.
+    EXPECT_EQ(GetMusicRequestCount(audio), 1u);
+    EXPECT_EQ(GetRequestedMusicId(audio), 999u);
+    EXPECT_EQ(GetMusicStartCount(audio), 0u);
     error.clear();
     EXPECT_FALSE(PlayItemSound(audio, error, true));
     EXPECT_EQ(error, "Audio SDL_mixer belum diinisialisasi.");
@@ -213,6 +217,7 @@ TEST_F(AudioTest, TheSameTrackIsNotRestartedButIsReloadedAfterStopAll) {
     const double position = Mix_GetMusicPosition(music);
     ASSERT_TRUE(PlayMusic(audio, 1000, error)) << error;
     EXPECT_EQ(GetMusicStartCount(audio), 1u);
+    EXPECT_EQ(GetMusicRequestCount(audio), 2u);
     EXPECT_EQ(audio.current_music, music);
     EXPECT_GE(Mix_GetMusicPosition(music), position);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 TEST(WindowSizing, SnapsToTheGameAndLoginGrids) {
@@ -31,6 +33,32 @@ TEST(WindowSizing, SnapsToTheGameAndLoginGrids) {
         EXPECT_EQ(c.got.width, c.expected.width) << c.name;
         EXPECT_EQ(c.got.height, c.expected.height) << c.name;
     }
+}
+
+TEST(WindowSizing, ASizeTheSystemCannotTakeFallsBack) {
+    constexpr WindowSize kDefault{968, 660};
+    struct Case {
+        const char* name;
+        WindowSize wanted;
+        WindowSize largest;
+        WindowSize expected;
+    } cases[] = {
+        {"fits", {1408, 960}, {kMaxWindowSide, kMaxWindowSide}, {1408, 960}},
+        {"exactly the limit", {16384, 16384}, {kMaxWindowSide, kMaxWindowSide}, {16384, 16384}},
+        {"too wide for SDL", {16390, 480}, {kMaxWindowSide, kMaxWindowSide}, kDefault},
+        {"too tall for the screen", {1474, 1005}, {1920, 1000}, kDefault},
+        {"the default too large as well", {1408, 960}, {800, 600}, {792, 540}},
+        {"a screen smaller than the smallest size", {1408, 960}, {640, 400}, {704, 480}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitWindowSize(c.wanted, kDefault, c.largest), c.expected) << c.name;
+}
+
+TEST(WindowSizing, WithoutAScreenOnlySdlsLimitBoundsAWindow) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string_view(driver) != "offscreen") GTEST_SKIP() << "needs the offscreen driver";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_EQ(LargestWindowSize(), (WindowSize{kMaxWindowSide, kMaxWindowSide}));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(Letterbox, ScalesAndCentres) {

@@ -262,17 +262,19 @@ TEST_F(LoginRun, DismissingTheMessageGoesBackToTheMenuOnlyWhenItSaysSo) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
-TEST_F(LoginRun, TheClickSoundsOncePerEventAndCountsOnlyWhenItPlayed) {
+TEST_F(LoginRun, TheClickSoundsOncePerEventAndCountsWhetherItPlayedOrNot) {
     GameInputState& input = run->input;
-    PlayUiClickSound(input, *run->audio);  // the mixer is closed: nothing plays
+    PlayUiClickSound(input, *run->audio);  // the mixer is closed, as without a sound device: nothing plays
+    PlayUiClickSound(input, *run->audio);
     EXPECT_TRUE(input.click_sound_played);
-    EXPECT_EQ(input.click_sound_count, 0u);
+    EXPECT_EQ(input.click_sound_count, 1u);
+    EXPECT_FALSE(run->audio->item_sound_played);
 
     QuietMixer();
     input.click_sound_played = false;
     PlayUiClickSound(input, *run->audio);
     PlayUiClickSound(input, *run->audio);
-    EXPECT_EQ(input.click_sound_count, 1u);
+    EXPECT_EQ(input.click_sound_count, 2u);
     EXPECT_EQ(run->audio->last_sound_id, kUiClickSoundId);
     EXPECT_TRUE(run->audio->item_sound_played);
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -136,8 +140,15 @@ TEST(ServerIniStrict, FileResults) {
     EXPECT_EQ(LoadServerIni(dir.Write("bad.ini", "host=a.com\n"), s, error), 2);
     EXPECT_EQ(error, kInvalid);
 
+    // What is no regular file holds no settings: it counts as missing, never as a file that stops the start.
+    error = "untouched";
     fs::create_directory(dir / "folder.ini");
-    EXPECT_EQ(LoadServerIni(dir / "folder.ini", s, error), 2);
+    EXPECT_EQ(LoadServerIni(dir / "folder.ini", s, error), 0);
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    EXPECT_EQ(LoadServerIni(dir / "fifo.ini", s, error), 0);
+#endif
+    EXPECT_EQ(error, "untouched");
 }
 
 TEST(ServerIniLenient, AppliesWhatItUnderstands) {

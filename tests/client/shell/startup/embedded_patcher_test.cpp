@@ -10,9 +10,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <utility>
 
 #include "platform/file_names.h"
 #include "platform/fs.h"
@@ -161,10 +165,16 @@ TEST_F(EmbeddedPatcher, ATakenTemporaryNameFailsThisStartOnly) {
 
 TEST_F(EmbeddedPatcher, AFailingStepOrAHeldPatcherKeepsTheOldOne) {
     const std::string old_patcher = Image(80000, 'o');
-    // No fault: someone holds the patcher (a shared hold, as a running copy's reader would).
-    const std::optional<platform::FileFault> cases[] = {platform::FileFault::Write, platform::FileFault::Fsync,
-                                                        platform::FileFault::Rename, std::nullopt};
-    for (const std::optional<platform::FileFault>& fault : cases) {
+    // No fault: someone holds the patcher (a shared hold, as a running copy's reader would). A patcher that would
+    // not give way to the new file is in use (Windows refuses to replace a running program).
+    const struct {
+        std::optional<platform::FileFault> fault;
+        bool in_use;
+    } cases[] = {{platform::FileFault::Write, false},
+                 {platform::FileFault::Fsync, false},
+                 {platform::FileFault::Rename, true},
+                 {std::nullopt, true}};
+    for (const auto& [fault, in_use] : cases) {
         const std::string name = fault ? std::to_string(static_cast<int>(*fault)) : "held";
         dir_.Write(kDestination, old_patcher);
         platform::FileHold holder;
@@ -174,7 +184,9 @@ TEST_F(EmbeddedPatcher, AFailingStepOrAHeldPatcherKeepsTheOldOne) {
             ASSERT_TRUE(platform::HoldFile(Destination(), holder));
         }
         std::string error;
-        EXPECT_FALSE(WritePatcherImage(Image(70000), dir_.path(), error)) << name;
+        bool found_in_use = !in_use;
+        EXPECT_FALSE(WritePatcherImage(Image(70000), dir_.path(), error, &found_in_use)) << name;
+        EXPECT_EQ(found_in_use, in_use) << name;
         EXPECT_EQ(error, "Patcher is locked or not writable; retry next launch.") << name;
         EXPECT_EQ(TempFolder::Read(Destination()), old_patcher) << name;
         EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{kDestination})) << name;
@@ -183,6 +195,95 @@ TEST_F(EmbeddedPatcher, AFailingStepOrAHeldPatcherKeepsTheOldOne) {
     }
     std::string error;
     EXPECT_TRUE(WritePatcherImage(Image(70000), dir_.path(), error)) << error;
+}
+
+// What the retries' end reported, waited for.
+struct RetryOutcome {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<std::pair<bool, std::string>> result;
+
+    PatcherRetryDone Done() {
+        return [this](bool written, const std::string& error) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            result.emplace(written, error);
+            ended.notify_all();
+        };
+    }
+    std::pair<bool, std::string> Wait() {
+        std::unique_lock<std::mutex> lock(mutex);
+        ended.wait(lock, [this] { return result.has_value(); });
+        return *result;
+    }
+};
+
+TEST_F(EmbeddedPatcher, APatcherInUseIsTriedAgainUntilItGivesWay) {
+    const std::string image = Image(70000);
+    // Held by a reader, as a running copy's would be; or refused once by the replace, as Windows refuses to replace
+    // the patcher that is still ending.
+    for (const bool held : {true, false}) {
+        dir_.Write(kDestination, Image(80000, 'o'));
+        platform::FileHold holder;
+        if (held) {
+            ASSERT_TRUE(platform::HoldFile(Destination(), holder));
+        } else {
+            platform::InjectFileFault(platform::FileFault::Rename);
+        }
+        std::string error;
+        bool in_use = false;
+        ASSERT_FALSE(WritePatcherImage(image, dir_.path(), error, &in_use));
+        ASSERT_TRUE(in_use);
+        if (!held) platform::InjectFileFault(platform::FileFault::Rename);  // the first retry's too
+
+        RetryOutcome outcome;
+        PatcherRetry retry;
+        StartPatcherRetry(retry, image, dir_.path(), outcome.Done(), {1000, std::chrono::milliseconds(2)});
+        // A few tries meet the patcher still in use; then it gives way.
+        if (held) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            platform::ReleaseFileHold(holder);
+        }
+        EXPECT_EQ(outcome.Wait(), std::make_pair(true, std::string())) << held;
+        StopPatcherRetry(retry);
+        EXPECT_EQ(TempFolder::Read(Destination()), image) << held;
+        EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{kDestination})) << held;
+        platform::ClearFileFaults();
+    }
+}
+
+TEST_F(EmbeddedPatcher, RetriesGiveUpWithTheFailureOfTheStart) {
+    const std::string old_patcher = Image(80000, 'o');
+    const std::string image = Image(70000);  // outlives the retries
+    dir_.Write(kDestination, old_patcher);
+    platform::FileHold holder;
+    ASSERT_TRUE(platform::HoldFile(Destination(), holder));
+    const std::string locked = "Patcher is locked or not writable; retry next launch.";
+    {
+        // Still in use after the last attempt.
+        RetryOutcome outcome;
+        PatcherRetry retry;
+        StartPatcherRetry(retry, image, dir_.path(), outcome.Done(), {3, std::chrono::milliseconds(1)});
+        EXPECT_EQ(outcome.Wait(), std::make_pair(false, locked));
+    }
+    {
+        // The program ends first: the retries stop without waiting out their interval.
+        RetryOutcome outcome;
+        PatcherRetry retry;
+        StartPatcherRetry(retry, image, dir_.path(), outcome.Done(), {3, std::chrono::hours(1)});
+        StopPatcherRetry(retry);
+        EXPECT_EQ(outcome.Wait(), std::make_pair(false, locked));
+    }
+    platform::ReleaseFileHold(holder);
+    {
+        // A failure other than the patcher in use ends them at once.
+        RetryOutcome outcome;
+        PatcherRetry retry;
+        platform::InjectFileFault(platform::FileFault::Write);
+        StartPatcherRetry(retry, image, dir_.path(), outcome.Done(), {1000, std::chrono::milliseconds(1)});
+        EXPECT_EQ(outcome.Wait(), std::make_pair(false, locked));
+    }
+    EXPECT_EQ(TempFolder::Read(Destination()), old_patcher);
+    EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{kDestination}));
 }
 
 TEST(BundledPatcher, TheBuildCarriesTheStrippedPatcher) {
