@@ -1,11 +1,17 @@
 #include "client/data/maps/map_cache_writer.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "client/data/maps/map_file.h"
+#include "platform/fs.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 MapGrid CopyGrid(const MapGrid& grid) {
     MapGrid copy;
@@ -17,13 +23,63 @@ MapGrid CopyGrid(const MapGrid& grid) {
     return copy;
 }
 
+// Exactly the names MapCacheFileName gives.
+bool IsCacheFileName(const std::string& name) {
+    if (name.size() != 13 || !name.starts_with("TCM") || !name.ends_with(".tcm")) return false;
+    return std::all_of(name.begin() + 3, name.begin() + 9, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct CacheFile {
+    fs::path path;
+    std::uint64_t size = 0;
+    fs::file_time_type written;
+};
+
 }  // namespace
 
 std::uint64_t QueueMapCacheSave(MapCacheWriter& writer, const MapGrid& grid, const std::filesystem::path& path) {
     // Held by a shared pointer because the job must be copyable; the grid moves in once.
     auto copy = std::make_shared<MapGrid>(CopyGrid(grid));
-    return QueueBackgroundWrite(writer, [copy, path] {
+    return QueueBackgroundWrite(writer, path.string(), [copy, path, limits = writer.folder_limits] {
         std::string error;
-        return SaveMapCache(*copy, path, error);
+        if (!SaveMapCache(*copy, path, error)) return false;
+        TrimMapCacheFolder(path.parent_path(), path, limits);
+        return true;
     });
+}
+
+std::size_t TrimMapCacheFolder(const std::filesystem::path& folder, const std::filesystem::path& keep,
+                               const MapCacheFolderLimits& limits) {
+    std::vector<CacheFile> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!IsCacheFileName(path.filename().string()) || path.filename() == keep.filename()) continue;
+        std::error_code file_ec;
+        if (!fs::is_regular_file(it->symlink_status(file_ec)) || file_ec) continue;
+        CacheFile file{path, fs::file_size(path, file_ec), fs::last_write_time(path, file_ec)};
+        if (!file_ec) files.push_back(std::move(file));
+    }
+    // Newest first; the name decides between files of the same time, so that the choice does not depend on the
+    // order the folder lists them in.
+    std::sort(files.begin(), files.end(), [](const CacheFile& a, const CacheFile& b) {
+        return a.written != b.written ? a.written > b.written : a.path.filename() < b.path.filename();
+    });
+
+    std::error_code keep_ec;
+    std::size_t count = 1;
+    std::uint64_t bytes = fs::file_size(keep, keep_ec);
+    if (keep_ec) bytes = 0;
+    std::size_t removed = 0;
+    bool full = false;  // from the first file that does not fit on, every older one goes
+    for (const CacheFile& file : files) {
+        full = full || count >= limits.files || bytes + file.size > limits.bytes;
+        if (!full) {
+            ++count;
+            bytes += file.size;
+        } else if (platform::RemoveFile(file.path)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
