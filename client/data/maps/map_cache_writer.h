@@ -2,10 +2,10 @@
 // a 500 x 500 map, far longer than a frame, so the client hands a copy of the finished grid to a background writer
 // of its own, which writes the file exactly as SaveMapCache does.
 //
-// A server decides how many maps there are, so both what waits and what stays on disk are bounded: each waiting
-// save holds a copy of its grid (about 1.75 MB for 500 x 500 cells), so only a few wait, one per map; and after
-// each save the cache files of the folder are kept within a count and a total size, the least recently written
-// dropped first.
+// A server decides how many maps there are and what they hold, so both what waits and what stays on disk are
+// bounded: a waiting save holds a copy of its grid (about 1.75 MB for 500 x 500 cells) and a map of noise takes
+// seconds to compress, so one save at most waits behind the running one; and after each save the cache files of
+// the folder are kept within a count and a total size, the least recently written dropped first.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +15,13 @@
 #include "client/data/archives/background_writer.h"
 #include "client/data/maps/map_grid.h"
 
-// A player changes maps every few seconds at most and a save takes well under a second: more than this never
-// waits in a real game. Stopping waits for these and the running save, about a second of work at the most.
-inline constexpr std::size_t kMapCacheSavesWaiting = 4;
+// A player stays on a map for far longer than its save takes (about 0.2 s for a real 500 x 500 map), so a newer map
+// that finds another save waiting means a server that sends maps faster than any game: the older one is dropped.
+// Stopping waits for the waiting save and the running one.
+inline constexpr std::size_t kMapCacheSavesWaiting = 1;
 
 // The cache files a folder keeps: far more maps, and far more bytes, than a real game's whole world has (its
-// largest map, 500 x 500 cells, caches to well under 1.5 MB, most maps to a few kilobytes).
+// largest map, 500 x 500 cells, caches to 1.5 MB at the very most, most maps to a few kilobytes).
 struct MapCacheFolderLimits {
     std::size_t files = 8192;
     std::uint64_t bytes = std::uint64_t{512} << 20;
