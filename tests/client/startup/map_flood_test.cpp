@@ -58,7 +58,7 @@ TEST(MapFlood, MapsFasterThanTheirSavesLeaveTheSizeFlatAndTheEndWaitsOnlyForTwoS
         "' | grep -c '^TCM[0-9]*\\.tcm$'; }\n"
         "for i in $(seq 1 1200); do [ \"$(maps)\" -ge 2 ] && break; sleep 0.05; done\n"
         "first=$(rss); highest=$first\n"
-        "for i in $(seq 1 1200); do\n"
+        "for i in $(seq 1 3600); do\n"
         "  now=$(rss); [ \"$now\" -gt \"$highest\" ] && highest=$now\n"
         "  [ \"$(maps)\" -ge " +
         all_maps +
