@@ -53,7 +53,8 @@ BackgroundWriter::~BackgroundWriter() {
     StopBackgroundWriter(*this);
 }
 
-std::uint64_t QueueBackgroundWrite(BackgroundWriter& writer, const std::string& file, std::function<bool()> write) {
+std::uint64_t QueueBackgroundWrite(BackgroundWriter& writer, const std::filesystem::path& file,
+                                   std::function<bool()> write) {
     // The dropped job is destroyed outside the lock: what it holds can be large.
     BackgroundWriteJob dropped;
     std::uint64_t ticket = 0;

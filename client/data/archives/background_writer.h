@@ -12,10 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <set>
-#include <string>
 #include <thread>
 
 enum class BackgroundWriteState { Pending, Written, Failed };
@@ -25,7 +25,7 @@ inline constexpr std::size_t kDefaultWaitingWrites = 16;
 
 struct BackgroundWriteJob {
     std::uint64_t ticket = 0;
-    std::string file;             // a newer job for the same file replaces this one while it waits
+    std::filesystem::path file;   // a newer job for the same file replaces this one while it waits
     std::function<bool()> write;  // true when the file was written
 };
 
@@ -50,7 +50,8 @@ struct BackgroundWriter {
 
 // Queues `write` of `file` to run on the worker; returns at once with the job's ticket (never 0). When a job for
 // the same file still waits, `write` replaces its write and its ticket is returned.
-std::uint64_t QueueBackgroundWrite(BackgroundWriter& writer, const std::string& file, std::function<bool()> write);
+std::uint64_t QueueBackgroundWrite(BackgroundWriter& writer, const std::filesystem::path& file,
+                                   std::function<bool()> write);
 
 // What became of a queued job. A failure is remembered for the latest jobs only; the caller asks about its own
 // latest job before it queues the next.

@@ -23,10 +23,19 @@ MapGrid CopyGrid(const MapGrid& grid) {
     return copy;
 }
 
-// Exactly the names MapCacheFileName gives.
-bool IsCacheFileName(const std::string& name) {
-    if (name.size() != 13 || !name.starts_with("TCM") || !name.ends_with(".tcm")) return false;
-    return std::all_of(name.begin() + 3, name.begin() + 9, [](char c) { return c >= '0' && c <= '9'; });
+// Exactly the names MapCacheFileName gives, read in the system's own characters so that no other name (one the
+// code page cannot hold, say) needs converting.
+bool IsCacheFileName(const fs::path& name) {
+    static constexpr char kPattern[] = "TCM######.tcm";
+    const fs::path::string_type& text = name.native();
+    if (text.size() != sizeof kPattern - 1) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = text[i];
+        const bool fits =
+            kPattern[i] == '#' ? c >= '0' && c <= '9' : c == static_cast<fs::path::value_type>(kPattern[i]);
+        if (!fits) return false;
+    }
+    return true;
 }
 
 struct CacheFile {
@@ -40,7 +49,7 @@ struct CacheFile {
 std::uint64_t QueueMapCacheSave(MapCacheWriter& writer, const MapGrid& grid, const std::filesystem::path& path) {
     // Held by a shared pointer because the job must be copyable; the grid moves in once.
     auto copy = std::make_shared<MapGrid>(CopyGrid(grid));
-    return QueueBackgroundWrite(writer, path.string(), [copy, path, limits = writer.folder_limits] {
+    return QueueBackgroundWrite(writer, path, [copy, path, limits = writer.folder_limits] {
         std::string error;
         if (!SaveMapCache(*copy, path, error)) return false;
         TrimMapCacheFolder(path.parent_path(), path, limits);
@@ -54,7 +63,7 @@ std::size_t TrimMapCacheFolder(const std::filesystem::path& folder, const std::f
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        if (!IsCacheFileName(path.filename().string()) || path.filename() == keep.filename()) continue;
+        if (!IsCacheFileName(path.filename()) || path.filename() == keep.filename()) continue;
         std::error_code file_ec;
         if (!fs::is_regular_file(it->symlink_status(file_ec)) || file_ec) continue;
         CacheFile file{path, fs::file_size(path, file_ec), fs::last_write_time(path, file_ec)};
