@@ -64,10 +64,14 @@ std::size_t TrimMapCacheFolder(const std::filesystem::path& folder, const std::f
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
         if (!IsCacheFileName(path.filename()) || path.filename() == keep.filename()) continue;
-        std::error_code file_ec;
-        if (!fs::is_regular_file(it->symlink_status(file_ec)) || file_ec) continue;
-        CacheFile file{path, fs::file_size(path, file_ec), fs::last_write_time(path, file_ec)};
-        if (!file_ec) files.push_back(std::move(file));
+        std::error_code status_ec;
+        std::error_code size_ec;
+        std::error_code time_ec;
+        if (!fs::is_regular_file(it->symlink_status(status_ec)) || status_ec) continue;
+        const std::uint64_t size = fs::file_size(path, size_ec);
+        const fs::file_time_type written = fs::last_write_time(path, time_ec);
+        // A file that cannot be looked at is left alone rather than judged by a size or a time it does not have.
+        if (!size_ec && !time_ec) files.push_back({path, size, written});
     }
     // Newest first; the name decides between files of the same time, so that the choice does not depend on the
     // order the folder lists them in.
