@@ -3,17 +3,28 @@
 // naming one id a million times. Reported per run: the mean time per packet, its 99th and 99.9th percentiles and
 // the slowest packet, the resident size before and after, and how many records the session holds at the end. A
 // frame passes every 1000 packets, so that the world clock moves and effects age as they would between frames.
+//
+// BM_MapFlood sends new 500 x 500 maps of noise, each completed by its 810 region packets, to a session whose map
+// cache is written by the client's writer: the resident size after the flood, the saves that were made, and how
+// long the end of the run then waits for the writer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "bench/support/quiet_stream.h"
 #include "bench/support/wired_session.h"
+#include "client/data/maps/map_cache_writer.h"
 #include "client/data/sprites/running_effects.h"
 #include "client/session/connection/payload_io.h"
+#include "client/session/world/map_change.h"
 #include "client/ui/overlays/speech_bubbles.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 #include "tools/test-server/server_packets.h"
 
@@ -115,5 +126,52 @@ BENCHMARK(BM_Flood)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Argument: how many maps the server sends.
+void BM_MapFlood(benchmark::State& state) {
+    const auto maps = static_cast<std::uint32_t>(state.range(0));
+    const std::filesystem::path folder = platform::MakePrivateTempFolder("tavri-bench-");
+    for (auto _ : state) {
+        std::atomic<int> saves{0};
+        WiredSession flood;
+        MapCacheWriter writer;
+        writer.before_save = [&saves] { ++saves; };
+        flood.world.map_cache_writer = &writer;
+        MapChangeContext context{&flood.world, &flood.ui, folder / "maps"};
+        SetMapLoaderCallback(flood.session, MakeMapLoader(context));
+        TestMapInfo map;
+        map.width = 500;
+        map.height = 500;
+        map.title = "Banjir";
+
+        const std::uint64_t before = platform::ResidentSizeKiB();
+        double total_ns = 0.0;
+        std::uint64_t packets = 0;
+        std::string error;
+        QuietStream quiet(STDOUT_FILENO);  // each map's "[Map]" line
+        for (std::uint32_t n = 0; n < maps; ++n) {
+            for (const ServerPacket& packet : BuildMapFloodPackets(map, n)) {
+                const auto start = std::chrono::steady_clock::now();
+                ApplyServerPacket(flood.session, packet.opcode, packet.payload, error);
+                total_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+                ++packets;
+            }
+        }
+        const std::uint64_t after = platform::ResidentSizeKiB();
+        const auto stop_start = std::chrono::steady_clock::now();
+        StopBackgroundWriter(writer);
+        const double stop_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stop_start).count();
+        state.SetIterationTime(total_ns / 1e9);
+        state.counters["ns/packet"] = total_ns / static_cast<double>(packets);
+        state.counters["rss_before_KiB"] = static_cast<double>(before);
+        state.counters["rss_after_KiB"] = static_cast<double>(after);
+        state.counters["saves"] = saves.load();
+        state.counters["stop_ms"] = stop_ms;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_MapFlood)->ArgName("maps")->Arg(40)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -75,6 +75,13 @@ int ViewOffset(int cell, int side, int span) {
     return std::clamp(offset, 0, span - 1);
 }
 
+// The n-th map of a map flood: the map's size and title under a number of its own.
+TestMapInfo FloodMap(const TestMapInfo& map, std::uint32_t n) {
+    TestMapInfo flooded = map;
+    flooded.id = static_cast<std::int16_t>(static_cast<std::uint16_t>(map.id + 1 + static_cast<int>(n % 65535)));
+    return flooded;
+}
+
 // Every packet a script can name. Later work adds its own entries here (the own character, creatures, speech).
 const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
     static const std::map<std::string, NamedPacketBuilder> table = {
@@ -426,7 +433,36 @@ std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t l
 }
 
 bool IsFloodOpcode(std::uint8_t opcode) {
-    return opcode == 0x07 || opcode == 0x0D || opcode == 0x13 || opcode == 0x29 || opcode == 0x33;
+    return opcode == 0x07 || opcode == 0x0D || opcode == 0x13 || opcode == 0x15 || opcode == 0x29 || opcode == 0x33;
+}
+
+std::vector<ServerPacket> BuildMapFloodPackets(const TestMapInfo& map, std::uint32_t n) {
+    const TestMapInfo flooded = FloodMap(map, n);
+    std::vector<ServerPacket> packets = {{0x15, BuildMapInfoPayload(flooded)}};
+    // Cells of noise over 0 and 1, which are the slowest for the cache's compression (seconds for a large map).
+    std::uint32_t noise = 0x9E3779B9u ^ n;
+    // The client's own region size, 19 x 17 cells, row by row.
+    for (int y = 0; y < map.height; y += 17) {
+        for (int x = 0; x < map.width; x += 19) {
+            const int width = std::min(19, map.width - x);
+            const int height = std::min(17, map.height - y);
+            ServerPacket region{0x06, {}};
+            AppendU16BE(region.payload, static_cast<std::uint16_t>(x));
+            AppendU16BE(region.payload, static_cast<std::uint16_t>(y));
+            region.payload.push_back(static_cast<std::uint8_t>(width));
+            region.payload.push_back(static_cast<std::uint8_t>(height));
+            for (int cell = 0; cell < width * height; ++cell) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                for (int field = 0; field < 3; ++field) {
+                    AppendU16BE(region.payload, static_cast<std::uint16_t>((noise >> (field * 8)) & 1));
+                }
+            }
+            packets.push_back(std::move(region));
+        }
+    }
+    return packets;
 }
 
 ServerPacket BuildFloodPacket(const TestMapInfo& map, std::uint8_t opcode, std::uint32_t n) {
@@ -447,6 +483,9 @@ ServerPacket BuildFloodPacket(const TestMapInfo& map, std::uint8_t opcode, std::
             payload.push_back(0);
             AppendU32BE(payload, player_id);
             AppendShortString(payload, "Banjir " + std::to_string(n) + ": halo");
+            break;
+        case 0x15:
+            payload = BuildMapInfoPayload(FloodMap(map, n));
             break;
         case 0x13:
             AppendU32BE(payload, creature_id);
@@ -487,7 +526,7 @@ bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std:
     if (args.size() < 2 || args.size() > 3 || !number(args[0], 0, 255, opcode) ||
         !IsFloodOpcode(static_cast<std::uint8_t>(opcode)) || !number(args[1], 1, 0xFFFFFFFFu, flood.count) ||
         (args.size() == 3 && !number(args[2], 1, 3600000, flood.limit_ms))) {
-        error = "flood takes an opcode (0x07, 0x0D, 0x13, 0x29 or 0x33), a count and at most a time in ms";
+        error = "flood takes an opcode (0x07, 0x0D, 0x13, 0x15, 0x29 or 0x33), a count and at most a time in ms";
         return false;
     }
     flood.opcode = static_cast<std::uint8_t>(opcode);

@@ -99,10 +99,15 @@ struct FloodStep {
 };
 
 // The opcodes a flood can send: 0x07 a creature, 0x0D a line said, 0x13 a health report with a damage amount,
-// 0x29 a looping effect (record 0) for 600 s on a cell, 0x33 a player character.
+// 0x15 a map (see BuildMapFloodPackets), 0x29 a looping effect (record 0) for 600 s on a cell, 0x33 a player
+// character.
 bool IsFloodOpcode(std::uint8_t opcode);
-// The n-th packet of a flood of that opcode (one IsFloodOpcode accepts).
+// The n-th packet of a flood of that opcode (one IsFloodOpcode accepts); of a map flood, the map's info only.
 ServerPacket BuildFloodPacket(const TestMapInfo& map, std::uint8_t opcode, std::uint32_t n);
+// The n-th map of a map flood: the info of a map of `map`'s size and title whose number no map of the flood named
+// before (nor `map` itself, for the first 65,535), then, unasked, the region packets that fill all of its cells
+// with noise that is as slow to compress as cells get.
+std::vector<ServerPacket> BuildMapFloodPackets(const TestMapInfo& map, std::uint32_t n);
 // The arguments of a "flood" step; false with an error when they do not make one.
 bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std::string& error);
 

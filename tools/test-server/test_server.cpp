@@ -216,11 +216,17 @@ bool SendFloodBatch(TestServer& server, TestServerClient& client, const ScriptSt
         Log(server, std::string("[map] flood ") + opcode + ": up to " + std::to_string(flood.count) + " packets");
     }
     std::vector<std::uint8_t> bytes;
-    for (std::uint64_t i = 0; i < kFloodBatch && client.flood_sent < flood.count; ++i, ++client.flood_sent) {
-        const ServerPacket packet =
-            BuildFloodPacket(server.script.map, flood.opcode, static_cast<std::uint32_t>(client.flood_sent));
-        const PacketFrame frame = BuildPacketFrame(packet.opcode, packet.payload, 0);
-        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    // A map with its regions is up to 1.5 MB: one goes per round.
+    const std::uint64_t batch = flood.opcode == 0x15 ? 1 : kFloodBatch;
+    for (std::uint64_t i = 0; i < batch && client.flood_sent < flood.count; ++i, ++client.flood_sent) {
+        const auto n = static_cast<std::uint32_t>(client.flood_sent);
+        const std::vector<ServerPacket> packets =
+            flood.opcode == 0x15 ? BuildMapFloodPackets(server.script.map, n)
+                                 : std::vector<ServerPacket>{BuildFloodPacket(server.script.map, flood.opcode, n)};
+        for (const ServerPacket& packet : packets) {
+            const PacketFrame frame = BuildPacketFrame(packet.opcode, packet.payload, 0);
+            bytes.insert(bytes.end(), frame.begin(), frame.end());
+        }
     }
     if (!SendBytes(server, client, bytes)) return true;
     const std::uint64_t elapsed = platform::MonotonicMs() - client.flood_start_ms;

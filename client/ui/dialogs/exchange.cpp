@@ -93,7 +93,8 @@ bool ApplyItem(UiState& ui, PayloadReader& reader) {
         return false;
     }
     if (icon >= kIconBase && icon != kNoIcon) icon = static_cast<std::uint16_t>(icon - kIconBase);
-    (side == 0 ? ui.exchange_own_items : ui.exchange_partner_items).push_back({icon, colour, std::move(name)});
+    std::vector<ExchangeItem>& items = side == 0 ? ui.exchange_own_items : ui.exchange_partner_items;
+    if (items.size() < kExchangeItemLimit) items.push_back({icon, colour, std::move(name)});
     ShowDialogKind(ui, DialogKind::Exchange, kFocusOk);
     return true;
 }

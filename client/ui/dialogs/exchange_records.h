@@ -2,6 +2,7 @@
 // without including exchange.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,10 @@ inline constexpr std::uint8_t kExchangeActionOfferPart = 2;
 inline constexpr std::uint8_t kExchangeActionOfferGold = 3;
 inline constexpr std::uint8_t kExchangeActionCancel = 4;
 inline constexpr std::uint8_t kExchangeActionOk = 5;
+
+// The items a side of the exchange holds: the window shows six, and a real exchange offers no more than that; a
+// server that sends more fills a side only up to this bound.
+inline constexpr std::size_t kExchangeItemLimit = 64;
 
 struct ExchangeItem {
     std::uint16_t icon = 0;  // 0xFFFF draws no icon

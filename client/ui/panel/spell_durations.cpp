@@ -25,6 +25,7 @@ bool ApplyDurationPacket(UiState& ui, std::span<const std::uint8_t> payload) {
     if (found != durations.end()) {
         found->end_tick = end;
     } else {
+        if (durations.size() >= kSpellDurationLimit) durations.erase(durations.begin());
         durations.push_back(SpellDuration{name, end});
     }
     return true;

@@ -2,8 +2,13 @@
 // without including spell_durations.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// Far more timed spells than a character ever runs at once; the oldest goes when a new one finds the list full, so
+// that a server's endless new names grow nothing.
+inline constexpr std::size_t kSpellDurationLimit = 64;
 
 // Names are unique in the list; a renewed spell keeps its place.
 struct SpellDuration {

@@ -326,8 +326,8 @@ std::uint64_t QueueSave(UiState& ui) {
     std::string text = SerializeControlOptions(ui);
     if (text == options.control_options_queued_text) return options.control_options_write_ticket;
 
-    options.control_options_write_ticket =
-        QueueBackgroundWrite(writer, [path = options.control_options_save_path, text] {
+    options.control_options_write_ticket = QueueBackgroundWrite(
+        writer, options.control_options_save_path, [path = options.control_options_save_path, text] {
             if (!platform::CreateFolders(path.parent_path())) return false;
             platform::AtomicWriteOptions write;
             write.temp_suffix = ".new." + std::to_string(platform::ProcessId());

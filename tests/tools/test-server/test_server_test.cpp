@@ -196,6 +196,39 @@ TEST(TestServerLoopback, ScriptedPacketsFollowTheMapLogin) {
     EXPECT_EQ(loopback.server.counters.regions_sent, 0);
 }
 
+// A map flood: each map is a number not sent before, and its regions, unasked, cover every one of its cells.
+TEST(TestServerLoopback, AMapFloodSendsNewMapsWithEveryCell) {
+    Loopback loopback("[map]\nmap_id = 7\nwidth = 40\nheight = 30\nregions = ignore\nafter_login = flood 0x15 3\n");
+    std::string error;
+    ASSERT_TRUE(StartLogin(*loopback.client, "127.0.0.1", loopback.server.login_port, "ana", "rahasia1", error));
+    ASSERT_TRUE(loopback.RunUntil([&] {
+        return loopback.CountPackets(0x15) == 3 && loopback.CountPackets(0x06) == 18;
+    })) << loopback.Log();
+    std::vector<std::uint16_t> numbers;
+    std::vector<std::uint8_t> covered(40 * 30, 0);
+    for (const RecordedPacket& packet : loopback.packets) {
+        if (packet.opcode == 0x15) {
+            numbers.push_back(ReadU16BE(packet.payload, 0));
+            EXPECT_EQ(ReadU16BE(packet.payload, 2), 40);
+        } else if (packet.opcode == 0x06) {
+            const int x = ReadU16BE(packet.payload, 0);
+            const int y = ReadU16BE(packet.payload, 2);
+            for (int row = y; row < y + packet.payload[5]; ++row) {
+                for (int column = x; column < x + packet.payload[4]; ++column)
+                    ++covered[std::size_t(row * 40 + column)];
+            }
+            EXPECT_EQ(packet.payload.size(), 6u + packet.payload[4] * packet.payload[5] * 6u);
+        }
+    }
+    EXPECT_EQ(numbers, (std::vector<std::uint16_t>{8, 9, 10}));
+    EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](std::uint8_t n) { return n == 3; }));
+    EXPECT_EQ(
+        std::count_if(loopback.log.begin(), loopback.log.end(),
+                      [](const std::string& line) { return line.starts_with("[map] flood 0x15: 3 packets in "); }),
+        1)
+        << loopback.Log();
+}
+
 TEST(TestServerLoopback, AnswersTheStatusRequestAClickOnTheSamplePlayerAndAnItemDetailRequest) {
     Loopback loopback("[map]\nafter_login = map_info\nafter_login = sample_player\n");
     ASSERT_TRUE(loopback.LogIn("ana"));

@@ -1,13 +1,17 @@
 // The client writes the map cache on a worker thread: the region that completes a 500 x 500 map returns before the
 // save is done, the file then holds exactly what the save on the frame thread writes, and a save that failed is
-// tried again with the next region.
+// tried again with the next region. A server that completes map after map faster than the worker saves them leaves
+// only a bounded number of saves waiting, the newest ones, one per map.
 #include "client/data/maps/map_cache_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <future>
 
 #include "client/data/maps/map_file.h"
+#include "client/session/world/map_change.h"
 #include "client/session/world/world_map.h"
 #include "tests/client/session/world_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -91,6 +95,92 @@ TEST(MapCacheWriter, AFailedSaveIsTriedAgainWithTheNextRegion) {
     ASSERT_TRUE(LoadMapFile(cached, map.world.map_cache_path, error)) << error;
     EXPECT_EQ(cached.width, kSide);
     EXPECT_EQ(GetMapGridCell(cached, 499, 499)->object, 3);
+}
+
+// A writer held inside its first save, behind a world whose maps the test server's way completes: the map's
+// info, then one region with every cell.
+struct HeldCacheWorld {
+    TempFolder folder;
+    TestWorld map;
+    MapCacheWriter writer;
+    MapChangeContext context{&map.world, nullptr, folder / "maps"};
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::atomic<int> saves{0};
+    bool released = false;
+    std::string error;
+
+    HeldCacheWorld() {
+        writer.before_save = [this, go = release.get_future().share()] {
+            if (saves++ == 0) {
+                entered.set_value();
+                go.wait();
+            }
+        };
+        map.world.map_cache_writer = &writer;
+        SendMap(100, 1);
+        entered.get_future().wait();
+    }
+
+    // A map of 17 x 19 cells, 323 in one region, all of one tile.
+    void SendMap(std::uint16_t number, std::uint16_t tile) {
+        ASSERT_TRUE(ChangeMap(context, number, 17, 19, "Banjir", error)) << error;
+        Bytes cells;
+        for (int cell = 0; cell < 17 * 19; ++cell) cells = Join({cells, U16(tile), U16(0), U16(0)});
+        ASSERT_TRUE(ApplyMapRegion(map.world, 0, 0, 17, 19, cells, error)) << error;
+        ASSERT_TRUE(map.world.map_cache_written);
+    }
+
+    // A test that ends early lets the worker go all the same.
+    ~HeldCacheWorld() {
+        if (!released) ReleaseAndStop();
+    }
+
+    void ReleaseAndStop() {
+        released = true;
+        release.set_value();
+        StopBackgroundWriter(writer);
+    }
+
+    std::uint16_t CachedTile(std::uint16_t number) {
+        MapGrid cached;
+        if (!LoadMapFile(cached, folder / "maps" / MapCacheFileName(number), error)) return 0;
+        return GetMapGridCell(cached, 16, 18)->tile;
+    }
+};
+
+TEST(MapCacheWriter, MapsCompletedFasterThanTheyAreSavedLeaveOnlyTheNewestSavesWaiting) {
+    HeldCacheWorld held;
+    std::size_t most_waiting = 0;
+    for (std::uint16_t number = 1; number <= 40; ++number) {
+        held.SendMap(number, 2);
+        std::lock_guard lock(held.writer.mutex);
+        most_waiting = std::max(most_waiting, held.writer.jobs.size());
+    }
+    EXPECT_EQ(most_waiting, kMapCacheSavesWaiting);
+    const std::uint64_t newest = held.map.world.map_cache_ticket;
+
+    held.ReleaseAndStop();
+    EXPECT_EQ(held.saves, static_cast<int>(kMapCacheSavesWaiting) + 1);
+    EXPECT_EQ(GetBackgroundWriteState(held.writer, newest), BackgroundWriteState::Written);
+    EXPECT_EQ(held.CachedTile(40), 2) << held.error;
+    EXPECT_FALSE(std::filesystem::exists(held.folder / "maps" / MapCacheFileName(1)));
+}
+
+// The server sends the same map's info again and again: its cells count as unconfirmed until they come again, and
+// each time they complete the map its save is queued anew.
+TEST(MapCacheWriter, AMapCompletedAgainWhileItsSaveWaitsIsSavedOnceWithItsNewestCells) {
+    HeldCacheWorld held;
+    std::uint64_t ticket = 0;
+    for (std::uint16_t tile = 2; tile <= 4; ++tile) {
+        held.SendMap(5, tile);
+        if (ticket == 0) ticket = held.map.world.map_cache_ticket;
+        EXPECT_EQ(held.map.world.map_cache_ticket, ticket);
+    }
+
+    held.ReleaseAndStop();
+    EXPECT_EQ(held.saves, 2);
+    EXPECT_EQ(held.CachedTile(5), 4) << held.error;
 }
 
 }  // namespace

@@ -128,6 +128,21 @@ TEST(ExchangePacket, ItemsAndMoneyGoToTheirSide) {
     EXPECT_EQ(ui.exchange_partner_gold, 4294967295u);
 }
 
+// A server that sends item after item: each side fills up to its bound, keeping the first items, which the window
+// shows.
+TEST(ExchangePacket, EndlessItemsFillASideOnlyUpToItsBound) {
+    UiState ui = Trading();
+    for (int n = 0; n < 1000; ++n) {
+        ASSERT_TRUE(ApplyExchangePacket(ui, ItemPacket(static_cast<std::uint8_t>(n % 2), 7, 0, std::to_string(n))));
+    }
+    for (const std::vector<ExchangeItem>* side : {&ui.exchange_own_items, &ui.exchange_partner_items}) {
+        ASSERT_EQ(side->size(), kExchangeItemLimit);
+        EXPECT_EQ(side->back().name, std::to_string(2 * kExchangeItemLimit - (side == &ui.exchange_own_items ? 2 : 1)));
+    }
+    EXPECT_EQ(ui.exchange_own_items.front().name, "0");
+    EXPECT_EQ(ui.exchange_partner_items.front().name, "1");
+}
+
 TEST(ExchangePacket, AShortOrUnknownPacketChangesNothing) {
     const Bytes whole_start = StartPacket("Sari");
     const Bytes whole_item = ItemPacket(0, 5, 0, "Kapak");
@@ -328,8 +343,9 @@ TEST(CommitExchangeAmount, ItemAmountsMoneyAndTheLimits) {
 
 TEST(ExchangePicker, KeysGoRoundTheUsedSlotsAndTheTopFollows) {
     UiState ui = Trading();
-    for (const int slot : {4, 6, 8, 10, 12, 30}) Stock(ui, static_cast<std::uint8_t>(slot), 1);  // eight used slots: 1 2 4 6 8 10 12 30
-    EXPECT_FALSE(CycleExchangeItemPicker(ui, 1));                         // the window, not the picker
+    for (const int slot : {4, 6, 8, 10, 12, 30})
+        Stock(ui, static_cast<std::uint8_t>(slot), 1);  // eight used slots: 1 2 4 6 8 10 12 30
+    EXPECT_FALSE(CycleExchangeItemPicker(ui, 1));       // the window, not the picker
     RunDialogCommand(ui, C::Add);
     ASSERT_TRUE(CycleExchangeItemPicker(ui, -1));  // from none: the last
     EXPECT_EQ(ui.exchange_picker_row, 30);

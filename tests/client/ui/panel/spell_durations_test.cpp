@@ -57,6 +57,20 @@ TEST(SpellDurations, RenewInPlaceEndAndExpire) {
     EXPECT_EQ(Names(ui), (std::vector<std::string>{"Shield", "Huge"}));
 }
 
+// A server that names spell after spell: the list keeps the newest within its bound, and renewing one in a full
+// list drops nothing.
+TEST(SpellDurations, EndlessNewNamesKeepTheNewestWithinTheBound) {
+    UiTestClock clock;
+    UiState ui;
+    for (int n = 0; n < 1000; ++n) ASSERT_TRUE(ApplyDurationPacket(ui, Duration("Banjir " + std::to_string(n), 600)));
+    ASSERT_EQ(ui.spell_durations.size(), kSpellDurationLimit);
+    EXPECT_EQ(ui.spell_durations.front().name, "Banjir " + std::to_string(1000 - kSpellDurationLimit));
+    EXPECT_EQ(ui.spell_durations.back().name, "Banjir 999");
+    ASSERT_TRUE(ApplyDurationPacket(ui, Duration("Banjir 999", 30)));
+    EXPECT_EQ(ui.spell_durations.size(), kSpellDurationLimit);
+    EXPECT_EQ(ui.spell_durations.front().name, "Banjir " + std::to_string(1000 - kSpellDurationLimit));
+}
+
 TEST(SpellDurations, ShortPayloadsChangeNothing) {
     UiTestClock clock;
     UiState ui;
