@@ -22,6 +22,7 @@ execute_process(
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make-installer failed (${code})")
 endif()
-# Wine writes the file for its own user alone; the installer is for everyone to run.
+# make-installer writes the file with a private security descriptor, which Wine turns into mode 0750 here; the
+# installer is for everyone to run.
 file(CHMOD ${OUTPUT} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                                 WORLD_EXECUTE)
