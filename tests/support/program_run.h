@@ -9,6 +9,7 @@
 
 #include "platform/file_names.h"
 #include "platform/spawn.h"
+#include "tests/support/build_folders.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,7 +22,6 @@
 #include <sys/wait.h>
 
 #include "platform/fs.h"
-#include "tests/support/build_folders.h"
 #endif
 
 struct ProgramRun {

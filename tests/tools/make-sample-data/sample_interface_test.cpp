@@ -246,7 +246,7 @@ TEST(SampleInterface, PortraitOpeningsHoldEveryCreatureAndStandClearOfTheTexts) 
         for (const TextPlace& place : kTextPlaces) {
             if (std::string_view(place.epf) != epf) continue;
             const std::vector<bool> box = Patch(frame, place.x, place.y);
-            int near = 0;
+            int close_points = 0;  // not "near", which windows.h takes for itself
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < frame.width; ++x) {
                     if (!in_opening(x, y)) continue;
@@ -255,7 +255,7 @@ TEST(SampleInterface, PortraitOpeningsHoldEveryCreatureAndStandClearOfTheTexts) 
                             const int bx = x + dx, by = y + dy;
                             const bool boxed = bx >= 0 && by >= 0 && bx < frame.width && by < height &&
                                                box[static_cast<std::size_t>(by * frame.width + bx)];
-                            if (boxed && near++ == 0) {
+                            if (boxed && close_points++ == 0) {
                                 ADD_FAILURE() << "the box of the text at (" << place.x << ", " << place.y
                                               << ") comes within 3 pixels of the opening at (" << x << ", " << y << ")";
                             }
