@@ -1,15 +1,15 @@
-// Frames of the game screen while a hostile map server floods notices (message packet 0x0A, type 3), each 255
-// distinct narrow characters without a space, so that every notice wraps into several lines and no measured width
-// repeats. A frame here is what the frame loop does for it: the receive pass over a socketpair whose other end the
-// benchmark plays, the frame drawn (the notice log with its newest lines among it) and presented, on the software
-// renderer with the sample install at 968x660, and the Tahoma text engine.
+// Frames of the game screen while a hostile map server floods notices (message packet 0x0A, type 3) of 255 bytes
+// without a space, in narrow ASCII or in three-byte characters, each text new, so that every notice wraps into
+// several lines and no measured width repeats. A frame here is what the frame loop does for it: the receive pass over
+// a socketpair whose other end the benchmark plays, the frame drawn (the notice log with its newest lines among it)
+// and presented, on the software renderer with the sample install at 968x660, and the Tahoma text engine.
 //
 // Three loads: none (the same frames, quiet), the flood at 250 KB/s (what reaches a frame at 60 frames a second),
-// and a server that keeps the pipe full, so that every receive pass finds more than it may take. A chat flood of
-// the same bytes (type 1 goes to the chat log without wrapping) stands beside them. The baseline is one blended
-// full-target copy in the same run. Counters, in ms per frame: `frame_ms` (receive pass, drawing and
-// presentation), `receive_ms` (the receive pass alone) and `worst_ms` (the slowest frame); `notices/frame` counts
-// the packets handled per frame.
+// and a server that keeps the pipe full, so that every receive pass finds more than it may take. Chat floods of the
+// same bytes (type 1 goes to the chat log without wrapping), and of broad letters, stand beside them. The baseline is
+// one blended full-target copy in the same run. Counters, in ms per frame: `frame_ms` (receive pass, drawing and
+// presentation), `receive_ms` (the receive pass alone) and `worst_ms` (the slowest frame); `notices/frame` counts the
+// packets handled per frame; `rss_before_KiB` and `rss_after_KiB` the resident size around the timed frames.
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 
@@ -25,6 +25,7 @@
 #include "client/shell/frame/frame_presentation.h"
 #include "client/shell/frame/frame_timing.h"
 #include "platform/net.h"
+#include "platform/process.h"
 #include "tests/support/sample_client_run.h"
 
 namespace {
@@ -36,14 +37,16 @@ constexpr std::uint16_t kNoticeType = 3;
 constexpr std::uint16_t kShoutType = 1;
 constexpr int kPipeBytes = 4 << 20;
 
-// The characters of a flood: narrow ASCII ones, or three-byte ones of the Thai block (narrow letters and marks
-// that take no room) and of the punctuation block, whose glyphs lie beyond the small code points.
-enum class Script { Ascii, Wide };
+// The characters of a flood: narrow ASCII ones, broad ASCII ones (the widest lines a chat line can make), or
+// three-byte ones of the Thai block (narrow letters and marks that take no room) and of the punctuation block, whose
+// glyphs lie beyond the small code points.
+enum class Script { Ascii, Broad, Wide };
 
 // Message packet 0x0A of a type: 255 bytes of characters picked by the packet's number, so that no two packets (and
 // no two lines) share a text.
 PacketFrame MessageFrame(std::uint16_t type, std::uint32_t number, Script script) {
     static constexpr char kNarrow[] = "il.,:;!|'jtfI";
+    static constexpr char kBroad[] = "WM@%mw";
     std::vector<std::uint8_t> payload = {static_cast<std::uint8_t>(type & 0xFF), static_cast<std::uint8_t>(type >> 8),
                                          static_cast<std::uint8_t>(kTextBytes)};
     std::uint32_t state = number * 2654435761u + 1;
@@ -51,6 +54,10 @@ PacketFrame MessageFrame(std::uint16_t type, std::uint32_t number, Script script
         state = state * 1664525u + 1013904223u;
         if (script == Script::Ascii) {
             payload.push_back(static_cast<std::uint8_t>(kNarrow[(state >> 24) % (sizeof kNarrow - 1)]));
+            continue;
+        }
+        if (script == Script::Broad) {
+            payload.push_back(static_cast<std::uint8_t>(kBroad[(state >> 24) % (sizeof kBroad - 1)]));
             continue;
         }
         const std::uint32_t pick = state >> 24;
@@ -155,6 +162,7 @@ void RunFlood(benchmark::State& state, std::uint16_t type, Load load, Script scr
         flood.Frame(ignored, ignored, ignored);
     }
     const std::uint64_t packets_before = flood.packets;
+    const std::uint64_t resident_before = platform::ResidentSizeKiB();
     double receive = 0.0;
     double whole = 0.0;
     double worst = 0.0;
@@ -168,6 +176,8 @@ void RunFlood(benchmark::State& state, std::uint16_t type, Load load, Script scr
     state.counters["receive_ms"] = receive / frames;
     state.counters["worst_ms"] = worst;
     state.counters["notices/frame"] = static_cast<double>(flood.packets - packets_before) / frames;
+    state.counters["rss_before_KiB"] = static_cast<double>(resident_before);
+    state.counters["rss_after_KiB"] = static_cast<double>(platform::ResidentSizeKiB());
 }
 
 BENCHMARK(BM_Baseline_FullTargetCopy);
@@ -206,5 +216,12 @@ void BM_ChatFloodFullPipe(benchmark::State& state) {
     RunFlood(state, kShoutType, Load::FullPipe);
 }
 BENCHMARK(BM_ChatFloodFullPipe)->Unit(benchmark::kMillisecond);
+
+// Every new chat line drawn is a new text mask as wide as the line: the resident size shows what the text cache's
+// masks come to.
+void BM_BroadChatFlood250KBps(benchmark::State& state) {
+    RunFlood(state, kShoutType, Load::Rate, Script::Broad);
+}
+BENCHMARK(BM_BroadChatFlood250KBps)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 }  // namespace
