@@ -1,7 +1,7 @@
 // The legend lines of the Legends page for 100 legend entries, measured with the Tahoma engine: rebuilt (new
 // legends, widths cached by the engine) and cached (nothing changed, which the drawing asks every frame), against
-// walking the cached lines once. "measures/call" counts the text measurements a call makes; a cached call makes
-// none.
+// walking the cached lines once. "measures/call" counts the text measurements and fittings a call makes; a cached
+// call makes none.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,6 +24,12 @@ struct LegendPage {
         ui.text_measurer = [this, engine](UiState& state, std::string_view text, std::int32_t size, bool regular) {
             ++measures;
             return engine(state, text, size, regular);
+        };
+        const UiTextFitter fitter = ui.text_fitter;
+        ui.text_fitter = [this, fitter](UiState& state, std::string_view text, std::int32_t size, bool regular,
+                                        std::int32_t max_width) {
+            ++measures;
+            return fitter(state, text, size, regular, max_width);
         };
         for (int i = 0; i < kLegendEntries; ++i) {
             ui.own_legends.push_back(LegendEntry{static_cast<std::uint8_t>(i % 8), 3,

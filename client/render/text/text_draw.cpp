@@ -45,6 +45,12 @@ const RenderedText* RenderText(UiState& ui, SDL_Renderer* renderer, const std::s
                                           static_cast<std::int32_t>(mask.height), font->ascent});
 }
 
+std::uint64_t TextureBytes(const RenderedText& rendered) {
+    const std::uint64_t one = std::uint64_t{4} * static_cast<std::uint64_t>(std::max(rendered.width, 0)) *
+                              static_cast<std::uint64_t>(std::max(rendered.height, 0));
+    return rendered.outline_texture != nullptr ? 2 * one : one;
+}
+
 int ClampToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
@@ -71,8 +77,12 @@ void DestroyRenderedText(RenderedText& rendered) {
 
 const RenderedText* StoreRenderedText(GlyphFontCache& cache, const std::string& key, const RenderedText& rendered) {
     auto& texts = cache.rendered_texts;
-    if (texts.size() >= kRenderedTextCacheLimit) {
+    std::uint64_t bytes = 0;
+    for (const auto& [stored_key, stored] : texts) bytes += TextureBytes(stored);
+    const std::uint64_t added = TextureBytes(rendered);
+    while (!texts.empty() && (texts.size() >= kRenderedTextCacheLimit || bytes + added > kRenderedTextCacheBytes)) {
         const auto evicted = PickEvictedEntry(texts);
+        bytes -= std::min(bytes, TextureBytes(evicted->second));
         DestroyRenderedText(evicted->second);
         texts.erase(evicted);
     }

@@ -59,8 +59,9 @@ void DrawRenderedText(SDL_Renderer* renderer, const RenderedText& rendered, cons
 // cannot be that large.
 std::int32_t LargestTextureSide(SDL_Renderer* renderer);
 
-// Stores a rendered text under its key, giving up one entry for it when the cache is full; the stored record
-// stays valid until the next text is stored.
+// Stores a rendered text under its key, giving up entries for it while the cache holds kRenderedTextCacheLimit texts
+// or the new one would take their textures past kRenderedTextCacheBytes (a text larger than that alone is kept
+// alone); the stored record stays valid until the next text is stored.
 const RenderedText* StoreRenderedText(GlyphFontCache& cache, const std::string& key, const RenderedText& rendered);
 
 // Destroys both textures of a rendered text and forgets them.

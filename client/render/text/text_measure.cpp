@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -89,25 +90,35 @@ std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixe
     return width;
 }
 
+std::size_t FitUiTextBytes(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular,
+                           std::int32_t max_width) {
+    if (max_width < 0) return 0;
+    const float scale = ui.glyph_cache.ui_scale;
+    const FontHandle font = GetTahomaFont(ui, ScaledTextSize(pixel_size, scale), regular);
+    // A character alone decodes to the code points it adds to the whole text's: it ends where the next byte that is
+    // not a continuation byte begins, and no well-formed sequence reaches over such a byte.
+    std::int64_t extent = 0;
+    std::size_t fitting = 0;
+    while (fitting < text.size()) {
+        const std::size_t next = Utf8NextBoundary(text, fitting);
+        const std::string_view character = text.substr(fitting, next - fitting);
+        std::int64_t width = 0;
+        if (font == nullptr) {
+            extent += MeasureBitmapText(ui, character);
+            width = std::min<std::int64_t>(extent, std::numeric_limits<std::int32_t>::max());
+        } else {
+            extent += Extent(font, character);
+            width = Nearest(static_cast<double>(extent) / static_cast<double>(scale));
+        }
+        if (width > max_width) break;
+        fitting = next;
+    }
+    return fitting;
+}
+
 std::string_view FitUiText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular,
                            std::int32_t max_width) {
-    const auto fits = [&](std::size_t length) {
-        return MeasureUiText(ui, text.substr(0, length), pixel_size, regular) <= max_width;
-    };
-    if (fits(text.size())) return text;
-    std::size_t good = 0;           // a length on a character boundary that fits
-    std::size_t bad = text.size();  // a length that does not
-    while (true) {
-        const std::size_t middle = Utf8PrefixLength(text, good + (bad - good) / 2);
-        const std::size_t candidate = middle > good ? middle : Utf8NextBoundary(text, good);
-        if (candidate >= bad) break;
-        if (fits(candidate)) {
-            good = candidate;
-        } else {
-            bad = candidate;
-        }
-    }
-    return text.substr(0, good);
+    return text.substr(0, FitUiTextBytes(ui, text, pixel_size, regular, max_width));
 }
 
 std::int32_t MeasureGdiText(UiState& ui, std::string_view text) {
@@ -128,6 +139,8 @@ void InstallTextMeasurer(UiState& ui) {
     ui.text_measurer = [](UiState& state, std::string_view text, std::int32_t pixel_size, bool regular) {
         return MeasureUiText(state, text, pixel_size, regular);
     };
+    ui.text_fitter = [](UiState& state, std::string_view text, std::int32_t pixel_size, bool regular,
+                        std::int32_t max_width) { return FitUiTextBytes(state, text, pixel_size, regular, max_width); };
 }
 
 void ReleaseTextEngineFonts(GlyphFontCache& cache) {

@@ -26,9 +26,15 @@ std::int32_t ScaledTextSize(std::int32_t pixel_size, float scale);
 // Without a font the bitmap font measures it, and that result is not cached.
 std::int32_t MeasureUiText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular);
 
-// The longest start of a text, in whole characters, that measures at most `max_width`. A text that fits is measured
-// once; a longer one is cut by halving the candidate lengths, so a very long text costs a few measurements rather
-// than one per character.
+// Bytes of the longest start of a text, in whole characters (a byte with the continuation bytes after it), that
+// MeasureUiText gives at most `max_width`: one pass that adds up the glyphs' advances and stops at the first
+// character that no longer fits, so a long text costs in proportion to the part that fits. Nothing is cached: the
+// widths of a wrap's candidate lines would only push out the widths of texts drawn every frame. Needs fonts whose
+// measure of a text is the sum of its characters' (the engine's are, having no kerning).
+std::size_t FitUiTextBytes(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular,
+                           std::int32_t max_width);
+
+// The same start as a view of the text.
 std::string_view FitUiText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular,
                            std::int32_t max_width);
 
@@ -36,7 +42,7 @@ std::string_view FitUiText(UiState& ui, std::string_view text, std::int32_t pixe
 // tags measure with it.
 std::int32_t MeasureGdiText(UiState& ui, std::string_view text);
 
-// Makes the interface measure its texts with this engine.
+// Makes the interface measure and fit its texts with this engine.
 void InstallTextMeasurer(UiState& ui);
 
 // Deletes every font and forgets every width; what releasing the interface's textures does for this engine.

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -17,10 +18,10 @@ TAVRI_EMBEDDED_RESOURCE(tahoma_bold)
 
 namespace {
 
-// Advances of the first code points are kept per font: wrapping measures every prefix of a long line, which
-// would otherwise load the same glyphs again and again. Rarer characters are loaded each time, so that no text
-// can make the table grow.
-constexpr char32_t kCachedAdvances = 0x800;
+// The glyphs of the first code points are looked up once per font; any other code point asks the font's character
+// map each time (a search, no glyph loaded).
+constexpr char32_t kCachedGlyphIndices = 0x800;
+constexpr FT_UInt kUnknownGlyph = ~FT_UInt{0};
 
 struct FreeTypeLibrary {
     FT_Library library = nullptr;
@@ -46,12 +47,16 @@ struct GlyphBits {
 struct FreeTypeFace {
     std::shared_ptr<FreeTypeLibrary> library;  // outlives the face
     FT_Face face = nullptr;
-    std::array<std::int32_t, kCachedAdvances> advances;
-    // Drawn glyphs of the same first code points, made on first use: a text is drawn once per size, but the
-    // letters of a chat repeat in every new line.
-    std::array<std::unique_ptr<GlyphBits>, kCachedAdvances> glyphs;
+    std::array<FT_UInt, kCachedGlyphIndices> glyph_indices;  // kUnknownGlyph until looked up
+    // Per glyph of the font, so that the font and not a text bounds them: the advances, loaded on first use (a
+    // server's texts of rare characters must not load a glyph per character and measurement), and the drawn
+    // glyphs, made on first use (a text is drawn once per size, but the letters of a chat repeat in every new line).
+    std::vector<std::int32_t> advances;  // -1 until loaded
+    std::vector<std::unique_ptr<GlyphBits>> glyphs;
 
-    explicit FreeTypeFace(std::shared_ptr<FreeTypeLibrary> owner) : library(std::move(owner)) { advances.fill(-1); }
+    explicit FreeTypeFace(std::shared_ptr<FreeTypeLibrary> owner) : library(std::move(owner)) {
+        glyph_indices.fill(kUnknownGlyph);
+    }
     ~FreeTypeFace() {
         if (face != nullptr) FT_Done_Face(face);
     }
@@ -59,25 +64,31 @@ struct FreeTypeFace {
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;
 };
 
-std::int32_t LoadAdvance(FT_Face face, char32_t code_point) {
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code_point), FT_LOAD_TARGET_MONO) != 0) return 0;
+FT_UInt GlyphIndex(FreeTypeFace& font, char32_t code_point) {
+    if (code_point >= kCachedGlyphIndices) return FT_Get_Char_Index(font.face, code_point);
+    FT_UInt& cached = font.glyph_indices[code_point];
+    if (cached == kUnknownGlyph) cached = FT_Get_Char_Index(font.face, code_point);
+    return cached;
+}
+
+std::int32_t LoadAdvance(FT_Face face, FT_UInt glyph) {
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO) != 0) return 0;
     return static_cast<std::int32_t>((face->glyph->advance.x + 32) >> 6);
 }
 
 std::int32_t Advance(FreeTypeFace& font, char32_t code_point) {
-    if (code_point >= kCachedAdvances) return LoadAdvance(font.face, code_point);
-    std::int32_t& cached = font.advances[code_point];
-    if (cached < 0) cached = LoadAdvance(font.face, code_point);
+    const FT_UInt glyph = GlyphIndex(font, code_point);
+    if (glyph >= font.advances.size()) return LoadAdvance(font.face, glyph);
+    std::int32_t& cached = font.advances[glyph];
+    if (cached < 0) cached = LoadAdvance(font.face, glyph);
     return cached;
 }
 
 // What the monochrome renderer (or the font's own 1-bit strike at this size) makes of the glyph; empty when the
 // glyph cannot be loaded or is not a bitmap of a kind text is drawn from.
-GlyphBits LoadGlyphBits(FT_Face face, char32_t code_point) {
+GlyphBits LoadGlyphBits(FT_Face face, FT_UInt glyph) {
     GlyphBits bits;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code_point), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
-        return bits;
-    }
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return bits;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
@@ -105,9 +116,10 @@ GlyphBits LoadGlyphBits(FT_Face face, char32_t code_point) {
 }
 
 const GlyphBits& Glyph(FreeTypeFace& font, char32_t code_point, GlyphBits& uncached) {
-    if (code_point >= kCachedAdvances) return uncached = LoadGlyphBits(font.face, code_point);
-    std::unique_ptr<GlyphBits>& cached = font.glyphs[code_point];
-    if (!cached) cached = std::make_unique<GlyphBits>(LoadGlyphBits(font.face, code_point));
+    const FT_UInt glyph = GlyphIndex(font, code_point);
+    if (glyph >= font.glyphs.size()) return uncached = LoadGlyphBits(font.face, glyph);
+    std::unique_ptr<GlyphBits>& cached = font.glyphs[glyph];
+    if (!cached) cached = std::make_unique<GlyphBits>(LoadGlyphBits(font.face, glyph));
     return *cached;
 }
 
@@ -220,6 +232,9 @@ std::unique_ptr<TextEngineFont> MakeTahomaFont(const std::shared_ptr<FreeTypeLib
         return nullptr;
     }
     if (FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(character_height)) != 0) return nullptr;
+    const auto glyph_count = static_cast<std::size_t>(std::max<FT_Long>(face->face->num_glyphs, 0));
+    face->advances.assign(glyph_count, -1);
+    face->glyphs.resize(glyph_count);
 
     auto font = std::make_unique<TextEngineFont>();
     font->character_height = character_height;

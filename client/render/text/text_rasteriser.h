@@ -25,7 +25,8 @@ struct TextEngineFont {
     std::int32_t ascent = 0;             // top of a text's box to its baseline
     std::int32_t height = 0;             // ascent plus descent
     std::int32_t capital_h_height = -1;  // rows the capital H covers; negative when they could not be read
-    // How far a non-antialiased text output moves the pen over the text: the text's extent in pixels.
+    // How far a non-antialiased text output moves the pen over the text: the text's extent in pixels, the sum of
+    // what its characters measure one by one (there is no kerning), so that a wrap can add them up as it goes.
     std::function<std::int32_t(std::u32string_view text)> measure;
     // Writes the text without antialiasing as `kTextInk` pixels, its box's top-left corner at (left, top) and so
     // its baseline `ascent` rows lower; the pen moves exactly as `measure` counts, without kerning. Pixels outside

@@ -158,7 +158,7 @@ void DrawNoticeLog(UiState& ui, SDL_Renderer* renderer) {
     const std::uint32_t colour = OpaqueInterfaceColour(ui, kNoticeColourIndex);
     for (std::uint64_t i = 0; i < kLogVisibleLines && top + i < ui.notice_log.size(); ++i) {
         DrawUiText(ui, renderer, ui.notice_log[top + i], kNoticeClip.x, 307 + kNoticeLineHeight * static_cast<int>(i),
-                   colour, false, kNoticePixelSize, false);
+                   colour, false, kNoticePixelSize, kNoticeRegular);
     }
     ClipOff(renderer);
     DrawInterfaceImage(ui, renderer, "SCRL001", kNoticeBarFrame, kNoticeBar);

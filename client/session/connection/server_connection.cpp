@@ -70,6 +70,11 @@ void HandleMapServerFrame(ServerConnection& connection, std::span<const std::uin
     }
 }
 
+// Whether the receive pass under way has used its time; never outside a pass.
+bool ReceivePassSpent(const ServerConnection& connection) {
+    return connection.receive_pass_end_ms != 0 && platform::MonotonicMs() >= connection.receive_pass_end_ms;
+}
+
 void FlushSendQueue(ServerConnection& connection) {
     if (connection.state != ConnectionState::MapServer) return;
     for (std::size_t sent = 0; sent < kQueuedFramesPerPass && !connection.send_queue.empty(); ++sent) {
@@ -98,8 +103,12 @@ void ReplaceServerConnection(std::unique_ptr<ServerConnection>& owner, std::uniq
 }
 
 void PumpNetwork(ServerConnection& connection) {
+    // Packets a pass left come first; no more is read while they wait, so the buffer stays within what one pass
+    // reads.
+    connection.receive_pass_end_ms = platform::MonotonicMs() + kReceivePassBudgetMs;
+    ExtractFrames(connection);
     std::size_t read_this_pass = 0;
-    while (IsSocketOpen(connection)) {
+    while (IsSocketOpen(connection) && !ReceivePassSpent(connection)) {
         std::vector<std::uint8_t>& buffer = connection.receive_buffer;
         if (connection.receive_start > 0) {
             buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(connection.receive_start));
@@ -128,9 +137,9 @@ void PumpNetwork(ServerConnection& connection) {
         }
         break;
     }
+    connection.receive_pass_end_ms = 0;
     if (!IsSocketOpen(connection)) return;
-    ExtractFrames(connection);
-    if (IsSocketOpen(connection)) FlushSendQueue(connection);
+    FlushSendQueue(connection);
     CheckHandshakeTimeout(connection);
 }
 
@@ -158,6 +167,7 @@ void ExtractFrames(ServerConnection& connection) {
         connection.receive_start += length + 3;
         HandleServerFrame(connection, std::span<const std::uint8_t>(head, length + 3));
         if (!IsSocketOpen(connection)) return;
+        if (ReceivePassSpent(connection)) break;
     }
     if (connection.receive_start >= connection.receive_buffer.size()) {
         connection.receive_buffer.clear();

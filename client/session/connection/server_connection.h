@@ -22,9 +22,12 @@ std::unique_ptr<ServerConnection> CreateServerConnection();
 // Takes the new connection first, then destroys the previous one.
 void ReplaceServerConnection(std::unique_ptr<ServerConnection>& owner, std::unique_ptr<ServerConnection> next);
 
-// One receive pass: reads until the socket would block, cuts and handles frames, sends queued frames.
+// One receive pass: handles the frames an earlier pass left, then reads until the socket would block (at most
+// kReceivePassLimitBytes), cuts and handles frames, and sends queued frames. Once the pass has spent
+// kReceivePassBudgetMs it handles and reads nothing more; what waits is the next pass's, in the order it came.
 void PumpNetwork(ServerConnection& connection);
-// Cuts every whole frame out of the receive buffer and handles it.
+// Cuts the whole frames out of the receive buffer and handles them; within a receive pass, at least one and no more
+// once the pass's time is spent.
 void ExtractFrames(ServerConnection& connection);
 // Handles one cut frame according to the connection's state.
 void HandleServerFrame(ServerConnection& connection, std::span<const std::uint8_t> frame);

@@ -33,6 +33,8 @@ inline constexpr int kPartialSendWaitMs = 1000;
 inline constexpr std::size_t kReceiveChunkBytes = 8192;
 // Bytes read in one pass at most, so that a flooding peer cannot hold the frame loop.
 inline constexpr std::size_t kReceivePassLimitBytes = 256 * 1024;
+// Milliseconds a pass may spend handling packets; what is left waits for the next frame's pass, in order.
+inline constexpr std::uint64_t kReceivePassBudgetMs = 4;
 inline constexpr std::size_t kQueuedFramesPerPass = 8;
 inline constexpr std::uint8_t kLoginResultClientCode = 255;
 
@@ -49,7 +51,8 @@ struct ServerConnection {
     bool capabilities_sent = false;
     ConnectionState state = ConnectionState::Idle;
     std::vector<std::uint8_t> receive_buffer;
-    std::size_t receive_start = 0;  // bytes at the front of the buffer already cut into frames
+    std::size_t receive_start = 0;          // bytes at the front of the buffer already cut into frames
+    std::uint64_t receive_pass_end_ms = 0;  // when the receive pass under way stops handling frames; 0 outside one
 
     std::string user_name;
     std::string password;

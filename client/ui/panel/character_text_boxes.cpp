@@ -75,30 +75,46 @@ void WrapEquipmentPiece(const UiState& ui, std::string_view piece, std::vector<s
     lines.emplace_back(piece);
 }
 
-// The display lines of one legend entry, cut by whole characters.
+// Wraps one line of a legend entry (no line feeds, no carriage returns): each display line is the longest run that
+// fits, cut after its last space (the character that no longer fits counts) or else before that character; a
+// character too wide for any line stands alone. One fitting a line, so a legend costs in proportion to its text.
+void AppendLegendParagraph(UiState& ui, const LegendEntry& entry, std::string_view rest, bool& first,
+                           std::vector<LegendLine>& lines, std::string& line) {
+    for (;;) {
+        const std::int32_t limit = first ? kFirstLegendLineWidth : kLegendLineWidth;
+        const std::size_t fits = FitInterfaceText(ui, rest, kLegendFontSize, true, limit);
+        if (fits == rest.size()) break;
+        const std::size_t grown = Utf8NextBoundary(rest, fits);  // the line with the character that does not fit
+        const std::size_t space = rest.substr(0, grown).rfind(' ');
+        std::size_t cut = space != std::string_view::npos ? space : fits;
+        std::size_t next = space != std::string_view::npos ? space + 1 : fits;
+        if (cut == 0 && space == std::string_view::npos) {
+            if (grown == rest.size()) break;
+            cut = grown;
+            next = rest[grown] == ' ' ? grown + 1 : grown;
+        }
+        PushLegendLine(lines, entry, first, std::string(rest.substr(0, cut)));
+        rest.remove_prefix(next);
+    }
+    line.assign(rest);
+}
+
+// The display lines of one legend entry, cut by whole characters. A line feed ends a line; a carriage return is
+// left out.
 void AppendLegendEntryLines(UiState& ui, const LegendEntry& entry, std::vector<LegendLine>& lines) {
     bool first = true;
     std::string line;
+    std::string paragraph;
     const std::string& text = entry.text;
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = 0; at <= text.size();) {
         const std::size_t next = Utf8NextBoundary(text, at);
-        const char byte = text[at];
-        if (byte == '\n') {
+        if (at == text.size() || text[at] == '\n') {
+            AppendLegendParagraph(ui, entry, paragraph, first, lines, line);
+            paragraph.clear();
+            if (at == text.size()) break;
             PushLegendLine(lines, entry, first, std::exchange(line, {}));
-        } else if (byte != '\r') {
-            line.append(text, at, next - at);
-            const std::int32_t limit = first ? kFirstLegendLineWidth : kLegendLineWidth;
-            if (MeasureInterfaceText(ui, line, kLegendFontSize, true) > limit) {
-                // After the last space, else before the last character; a single character that is too wide stays.
-                const std::size_t space = line.rfind(' ');
-                const std::size_t cut = space != std::string::npos ? space : Utf8PreviousBoundary(line, line.size());
-                if (space != std::string::npos || cut > 0) {
-                    std::string rest = line.substr(space != std::string::npos ? cut + 1 : cut);
-                    line.resize(cut);
-                    PushLegendLine(lines, entry, first, std::move(line));
-                    line = std::move(rest);
-                }
-            }
+        } else if (text[at] != '\r') {
+            paragraph.append(text, at, next - at);
         }
         at = next;
     }

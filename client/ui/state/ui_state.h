@@ -100,6 +100,7 @@ struct UiState {
 
     GlyphFontCache glyph_cache;
     UiTextMeasurer text_measurer;  // installed by the text engine; empty until then
+    UiTextFitter text_fitter;      // installed with the measurer; empty until then
     std::int32_t pointer_x = -1;   // logical mouse position for hover effects; -1 none
     std::int32_t pointer_y = -1;
     std::int32_t prompt_scroll_x = 0;

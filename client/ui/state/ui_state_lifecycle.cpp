@@ -69,6 +69,7 @@ void KeepRunState(UiState& from, UiState& to) {
 
     to.glyph_cache = std::move(from.glyph_cache);
     to.text_measurer = std::move(from.text_measurer);
+    to.text_fitter = std::move(from.text_fitter);
     to.pointer_x = from.pointer_x;
     to.pointer_y = from.pointer_y;
     to.prompt_scroll_x = from.prompt_scroll_x;

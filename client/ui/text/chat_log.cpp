@@ -156,18 +156,13 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t at) {
     return end - at;
 }
 
+// One pass a line: the part that fits is found in proportion to its own length, never by measuring the rest of the
+// piece, so that a long notice costs in proportion to its length.
 void WrapNoticePiece(UiState& ui, std::string_view piece) {
-    const auto width = [&ui](std::string_view text) { return MeasureInterfaceText(ui, text, kNoticePixelSize, true); };
-    while (width(piece) > kNoticeWrapWidth) {
-        // The longest run of whole characters that fits; the first character alone when not even it does, so that
-        // no line ends inside a character.
-        std::size_t fits = 0;
-        for (std::size_t next = Utf8CharLength(piece, 0); next <= piece.size();) {
-            if (width(piece.substr(0, next)) > kNoticeWrapWidth) break;
-            fits = next;
-            if (next == piece.size()) break;
-            next += Utf8CharLength(piece, next);
-        }
+    for (;;) {
+        const std::size_t fits = FitInterfaceText(ui, piece, kNoticePixelSize, kNoticeRegular, kNoticeWrapWidth);
+        if (fits == piece.size()) break;
+        // The first character alone when not even it fits, so that no line ends inside a character.
         std::size_t cut = fits > 0 ? fits : Utf8CharLength(piece, 0);
         // Prefer the last space that the fitting part reaches, counting the byte right after it.
         const std::size_t space = piece.substr(0, std::min(cut + 1, piece.size())).rfind(' ');

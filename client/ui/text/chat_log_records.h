@@ -11,6 +11,8 @@ inline constexpr std::size_t kNoticeLogLimit = 100;  // display lines; the oldes
 inline constexpr std::size_t kLogVisibleLines = 5;
 inline constexpr std::int32_t kNoticeWrapWidth = 180;
 inline constexpr std::int32_t kNoticePixelSize = 6;
+// The notice log draws its lines semibold; the wrap measures them in the same weight, so that they fit as drawn.
+inline constexpr bool kNoticeRegular = false;
 
 struct ChatLogEntry {
     std::uint64_t background_class = 0;  // band of the chat background behind the line: 0 normal, 1..3 highlighted

@@ -18,6 +18,9 @@ struct SDL_Texture;
 // The caches stay flat for changing texts such as counters: a full table gives up one entry per new one.
 inline constexpr std::size_t kTextWidthCacheLimit = 4096;
 inline constexpr std::size_t kRenderedTextCacheLimit = 1024;
+// Bytes of the rendered texts' textures together (4 a pixel, an outline counted too): a server's long lines, each a
+// new mask thousands of pixels wide, would otherwise fill the table with hundreds of megabytes.
+inline constexpr std::uint64_t kRenderedTextCacheBytes = std::uint64_t{64} << 20;
 inline constexpr std::size_t kBitmapGlyphCount = 128;  // the bitmap font draws ASCII only
 
 // One text rendered once as a white mask, so one texture serves every colour and alpha.

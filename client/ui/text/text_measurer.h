@@ -19,6 +19,14 @@ std::int32_t EstimateTextWidth(std::string_view text);
 // in, so that long texts still wrap.
 std::int32_t MeasureInterfaceText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular);
 
+// Bytes of the longest start of `text`, in whole characters (a byte with the continuation bytes after it), that
+// MeasureInterfaceText gives at most `max_width`; 0 when not even the first character fits. The installed engine
+// answers in one pass over the characters that fit. Without one, the break is searched with the measurer on starts
+// that double from a few bytes and then halve the gap, so that the work grows with the part that fits rather than
+// with the whole text: a wrap that asks once a line stays in proportion to the text.
+std::size_t FitInterfaceText(UiState& ui, std::string_view text, std::int32_t pixel_size, bool regular,
+                             std::int32_t max_width);
+
 // The character boundary nearest to x in the 7-pixel heavier font: where a click in an edit field puts the
 // caret. Never inside a character.
 std::size_t UiTextIndexAtX(UiState& ui, std::string_view text, std::int32_t x);

@@ -26,12 +26,14 @@ struct EngineUi {
 // Fonts whose capital H the test chooses per character height (negative: it cannot be read; a null font when
 // `makes` says no) and whose texts measure `per_character` pixels a character. Their ascent is the character
 // height and their descent 3; they draw every character but the blank as a solid block `per_character` wide
-// from the baseline up as many rows as the capital H has, so a drawn text is one bar that clips show plainly.
+// from the baseline up as many rows as the capital H has, so a drawn text is one bar that clips show plainly. They
+// count what they measure.
 struct FakeRasteriser {
     std::function<std::int32_t(std::int32_t height)> capital = [](std::int32_t height) { return height; };
     std::function<bool(std::int32_t height)> makes = [](std::int32_t) { return true; };
     std::int32_t per_character = 6;
     int fonts_made = 0;
+    std::uint64_t measured = 0;  // characters the fonts' measuring functions were given, all calls together
 
     FakeRasteriser() {
         SetTextRasteriserForTest([this](std::int32_t height, bool regular) -> std::unique_ptr<TextEngineFont> {
@@ -44,7 +46,10 @@ struct FakeRasteriser {
             font->ascent = height;
             font->height = height + 3;
             const std::int32_t per = per_character;
-            font->measure = [per](std::u32string_view text) { return per * static_cast<std::int32_t>(text.size()); };
+            font->measure = [this, per](std::u32string_view text) {
+                measured += text.size();
+                return per * static_cast<std::int32_t>(text.size());
+            };
             font->draw = [per, ascent = font->ascent, rows = font->capital_h_height](
                              std::u32string_view text, std::int32_t left, std::int32_t top, const TextCanvas& canvas) {
                 for (std::size_t index = 0; index < text.size(); ++index) {

@@ -188,6 +188,29 @@ TEST(TextDraw, FullCacheGivesUpOneEntryWithBothItsTextures) {
     EXPECT_EQ(texts.size(), kRenderedTextCacheLimit);
 }
 
+// Wide texts give up older ones by the bytes of their textures, long before the table is full: a server's long
+// lines must not hold hundreds of megabytes of masks.
+TEST(TextDraw, WideTextsGiveUpEntriesByTheBytesOfTheirTextures) {
+    FakeRasteriser fake;
+    fake.per_character = 64;
+    TextScene scene;
+    auto& texts = scene.ui.glyph_cache.rendered_texts;
+    const auto bytes = [&texts] {
+        std::uint64_t sum = 0;
+        for (const auto& [key, rendered] : texts) sum += std::uint64_t{4} * rendered.width * rendered.height;
+        return sum;
+    };
+    for (int index = 0; index < 30; ++index) {
+        // About 7,900 x 104 pixels, 3.3 MB each.
+        const std::string text = "t" + std::to_string(index) + std::string(120, 'x');
+        DrawGdiText(scene.ui, scene.Renderer(), text, 0, 0, 0xFFFFFFFFu, 1.0f, 0, 0, 100, true, false);
+        ASSERT_EQ(texts.count("regular:100:" + text), 1u) << index;
+        EXPECT_LE(bytes(), kRenderedTextCacheBytes) << index;
+    }
+    EXPECT_LT(texts.size(), 30u);
+    EXPECT_GT(bytes(), kRenderedTextCacheBytes - 4 * 3400000);
+}
+
 TEST(TextDraw, ReleaseDestroysEveryTextureAndCanRepeat) {
     FakeRasteriser fake;
     TextScene scene;

@@ -220,3 +220,30 @@ TEST(GameInterfaceScenes, NamesOfAnyBytesAreCutAtWholeCharactersAndNeverBreakThe
         }
     }
 }
+
+// Every notice line the log draws fits the 180 pixels of its clip in the font it is drawn with, so that no word is
+// cut off at the panel's edge, and the lines together give the whole notice back.
+TEST(GameInterfaceScenes, NoticeLinesFitTheLogAsTheyAreDrawn) {
+    UiScene s;
+    EnableHdTextPass(s.ui);
+    const std::string words[] = {
+        "Mount hanya tersedia saat terhubung ke server.",
+        "Transaksi dengan Ananda Pratama Wijayakusuma selesai. Barang telah diterima kedua pemain.",
+        "Kamu mendapat Amber Putih, Batu Merah Delima, Kalung Mutiara dan Tombak Perunggu.",
+    };
+    for (const std::string& notice : words) {
+        s.ui.notice_log.clear();
+        s.ui.glyph_cache.queued_texts.clear();
+        AppendNoticeText(s.ui, notice);
+        s.Clear();
+        DrawGameInterface(s.ui, s.Renderer(), s.World());
+        std::string joined;
+        for (const QueuedUiText& text : s.ui.glyph_cache.queued_texts) {
+            if (text.x != 505 || text.y < 307 || text.y > 307 + 12 * 4) continue;
+            EXPECT_LE(MeasureUiText(s.ui, text.text, text.pixel_size, text.regular), 180) << text.text;
+            EXPECT_GE(text.clip.x + text.clip.w, 685);
+            joined += (joined.empty() ? "" : " ") + text.text;
+        }
+        EXPECT_EQ(joined, notice);
+    }
+}

@@ -61,6 +61,45 @@ TEST(ServerConnection, CutsFramesResynchronisesAndDropsWhatDoesNotParse) {
     EXPECT_TRUE(IsMapConnected(*wire.connection));
 }
 
+// A server that sends faster than the client handles its packets cannot hold a frame: a receive pass handles
+// packets until its time is spent, reads no more while packets wait, and the next passes go on where it stopped.
+TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentAndTheNextGoesOnInOrder) {
+    TestClock clock;
+    MapWire wire;
+    constexpr int kPackets = 40;
+    Bytes stream;
+    for (int i = 0; i < kPackets; ++i) {
+        const PacketFrame frame = BuildPacketFrame(0x33, Bytes{static_cast<std::uint8_t>(i)});
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    wire.Send(stream);
+    // Every packet takes a millisecond to handle.
+    SetPacketCallback(*wire.connection, [&](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+        wire.received.push_back({opcode, payload});
+        ++clock.now;
+    });
+
+    PumpNetwork(*wire.connection);
+    EXPECT_EQ(wire.received.size(), kReceivePassBudgetMs);
+    std::size_t waiting = wire.connection->receive_buffer.size() - wire.connection->receive_start;
+    EXPECT_GT(waiting, 0u);
+
+    // More arrives: the next pass first handles what waits and leaves the new bytes in the socket.
+    wire.SendPacket(0x33, Bytes{kPackets});
+    PumpNetwork(*wire.connection);
+    EXPECT_EQ(wire.received.size(), 2 * kReceivePassBudgetMs);
+    EXPECT_LT(wire.connection->receive_buffer.size() - wire.connection->receive_start, waiting);
+
+    for (int pass = 0; pass < 2 * kPackets && wire.received.size() <= kPackets; ++pass) {
+        PumpNetwork(*wire.connection);
+    }
+    ASSERT_EQ(wire.received.size(), kPackets + 1u);
+    for (int i = 0; i <= kPackets; ++i) {
+        EXPECT_EQ(wire.received[i], (RecordedPacket{0x33, {static_cast<std::uint8_t>(i)}}));
+    }
+    EXPECT_TRUE(IsMapConnected(*wire.connection));
+}
+
 TEST(ServerConnection, AZeroLengthFieldEndsTheConnection) {
     MapWire wire;
     wire.Send({0xAA, 0x00, 0x00, 0xAA, 0x00, 0x02, 0x40, 0x00});

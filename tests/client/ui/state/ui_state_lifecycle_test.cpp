@@ -393,6 +393,13 @@ std::vector<Member> Members() {
         Member{"text_measurer",
                [](UiState& u) { u.text_measurer = [](UiState&, std::string_view, std::int32_t, bool) { return 1; }; },
                [](const UiState& u) { return !u.text_measurer; }, true},
+        Member{"text_fitter",
+               [](UiState& u) {
+                   u.text_fitter = [](UiState&, std::string_view, std::int32_t, bool, std::int32_t) {
+                       return std::size_t{0};
+                   };
+               },
+               [](const UiState& u) { return !u.text_fitter; }, true},
         KEEP(pointer_x, 40),
         KEEP(pointer_y, 40),
         KEEP(prompt_scroll_x, 3),

@@ -13,11 +13,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Ten pixels a byte: 18 bytes fill the 180-pixel notice line.
-void MeasureTenPerByte(UiState& ui) {
-    ui.text_measurer = [](UiState&, std::string_view text, std::int32_t pixel_size, bool regular) {
+// Ten pixels a byte: 18 bytes fill the 180-pixel notice line. The notices are measured in the semibold weight the log
+// draws them in. `measured` counts the bytes measured.
+void MeasureTenPerByte(UiState& ui, std::size_t* measured = nullptr) {
+    ui.text_measurer = [measured](UiState&, std::string_view text, std::int32_t pixel_size, bool regular) {
         EXPECT_EQ(pixel_size, 6);
-        EXPECT_TRUE(regular);
+        EXPECT_FALSE(regular);
+        if (measured != nullptr) *measured += text.size();
         return static_cast<std::int32_t>(text.size() * 10);
     };
 }
@@ -235,6 +237,19 @@ TEST(ChatLog, NoticeLogKeepsTheNewestHundredLinesAndAScrolledView) {
     EXPECT_EQ(ui.notice_log.front(), "2");
     EXPECT_EQ(ui.notice_log.back(), "b");
     EXPECT_EQ(ui.notice_log_scroll, 5u);
+}
+
+// Without the text engine's own fitting, the wrap searches the break with the measurer: the bytes it measures stay
+// in proportion to the text (give or take a small factor), not to the text's length times its lines.
+TEST(ChatLog, NoticeWrappingMeasuresInProportionToTheText) {
+    UiState ui;
+    std::size_t measured = 0;
+    MeasureTenPerByte(ui, &measured);
+    const std::string text(4000, 'x');
+    AppendNoticeText(ui, text);
+    EXPECT_EQ(ui.notice_log.size(), 100u);
+    EXPECT_EQ(ui.notice_log.back(), std::string(4000 % 18, 'x'));
+    EXPECT_LE(measured, 20 * text.size());
 }
 
 TEST(ChatLog, UnmeasuredNoticesStillWrap) {
