@@ -25,6 +25,35 @@ fs::path Inside(const FolderHandle& folder, const std::string& name) {
     return folder.path / PathFromText(name);
 }
 
+// The path the system reaches an open folder by; empty when it cannot tell.
+std::wstring FinalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
+}
+
+// True when `child`, opened as `name` inside `parent`, is that entry itself and not a place that the name leads
+// to. Windows marks its links and junctions as reparse points, which OpenFolder refuses; Wine shows a Unix
+// symbolic link as a plain folder, so the folder's resolved path is what tells it apart. When the system cannot
+// say where either folder lies, nothing is refused on a guess.
+bool ReachedDirectly(HANDLE parent, HANDLE child, const std::wstring& name) {
+    std::wstring expected = FinalPathOf(parent);
+    const std::wstring reached = FinalPathOf(child);
+    if (expected.empty() || reached.empty()) return true;
+    if (expected.back() != L'\\') expected += L'\\';
+    expected += name;
+    return ::CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()), reached.c_str(),
+                                  static_cast<int>(reached.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 void backend::CloseFolderHandle(std::intptr_t handle) {
@@ -62,6 +91,10 @@ bool OpenSubfolder(const FolderHandle& parent, const std::string& name, bool cre
     }
     FolderHandle opened;
     if (!OpenFolder(path, opened, false)) return false;
+    if (!ReachedDirectly(Handle(parent), Handle(opened), path.filename().wstring())) {
+        errno = ELOOP;
+        return false;
+    }
     folder = std::move(opened);
     return true;
 }
