@@ -151,7 +151,7 @@ expect_rc 0 cleared "N/Tavri Classic/Uninstall Tavri Classic"   # "Tidak" by def
 grep -qx -- "-> Tidak" "$work/stderr" || fail "the uninstaller's question did not answer on the error stream"
 [[ -f "N/Tavri Classic/Tavri.tca" ]] || fail "an unanswered question removed the game"
 
-echo "== make-installer names the files by the installer's system and refuses the other system's programs"
+echo "== make-installer names the files by the installer's system, refuses the other system's programs and a file named twice"
 printf 'MZ stand-in for a Windows installer' > setup.exe
 printf 'MZ stand-in for a Windows program' > program.exe
 "$make_installer" --installer setup.exe --output Setup.exe --client program.exe --patcher program.exe \
@@ -173,7 +173,9 @@ PY
 want=("Tavri Classic.exe" "Tavri Classic Patcher.exe" Tavri.tca Tavri.version "Uninstall Tavri Classic.exe"
       "Tavri Classic.png" SDL2.dll data/client/Xint.dat)
 [[ $names == "$(printf '%s\n' "${want[@]}")" ]] || fail "a Windows installer's payload names: $names"
-# <installer>|<client>|<added file>: each mixes the two systems, or gives no program at all.
+# <installer>|<client>|<added file>: each mixes the two systems, gives no program at all, or adds a file under a name
+# the payload already has (the later record would replace the earlier one at install: a Windows folder does not tell
+# letter cases apart).
 while IFS='|' read -r installer client add; do
   set +e
   "$make_installer" --installer "$installer" --output Mixed --client "$client" --patcher patcher --package pkg \
@@ -191,6 +193,9 @@ $setup_plain|program.exe|
 $setup_plain|client|SDL2.dll=program.exe
 $setup_plain|client|sdl2_mixer.DLL=pkg
 ver|client|
+$setup_plain|client|Tavri.tca=pkg
+$setup_plain|client|./Tavri.version=ver
+setup.exe|program.exe|TAVRI CLASSIC.PNG=pkg
 CASES
 
 echo "all installer modes passed"
