@@ -90,7 +90,16 @@ int OpenForReading(const fs::path& path, std::uint64_t* size) {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        win32::SetErrnoFromWin32(::GetLastError());
+        const DWORD code = ::GetLastError();
+        // A folder cannot be opened as a file at all; it is not a regular file, as on every system, rather than
+        // one that cannot be read.
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            errno = EINVAL;
+        } else {
+            win32::SetErrnoFromWin32(code);
+        }
         return -1;
     }
     BY_HANDLE_FILE_INFORMATION info{};
