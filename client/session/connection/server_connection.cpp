@@ -105,7 +105,7 @@ void ReplaceServerConnection(std::unique_ptr<ServerConnection>& owner, std::uniq
 void PumpNetwork(ServerConnection& connection) {
     // Packets a pass left come first; no more is read while they wait, so the buffer stays within what one pass
     // reads.
-    connection.receive_pass_end_ms = platform::MonotonicMs() + kReceivePassBudgetMs;
+    connection.receive_pass_end_ms = platform::MonotonicMs() + connection.receive_pass_budget_ms;
     ExtractFrames(connection);
     std::size_t read_this_pass = 0;
     while (IsSocketOpen(connection) && !ReceivePassSpent(connection)) {

@@ -23,8 +23,8 @@ std::unique_ptr<ServerConnection> CreateServerConnection();
 void ReplaceServerConnection(std::unique_ptr<ServerConnection>& owner, std::unique_ptr<ServerConnection> next);
 
 // One receive pass: handles the frames an earlier pass left, then reads until the socket would block (at most
-// kReceivePassLimitBytes), cuts and handles frames, and sends queued frames. Once the pass has spent
-// kReceivePassBudgetMs it handles and reads nothing more; what waits is the next pass's, in the order it came.
+// kReceivePassLimitBytes), cuts and handles frames, and sends queued frames. Once the pass has spent the
+// connection's receive_pass_budget_ms it handles and reads nothing more; what waits is the next pass's, in order.
 void PumpNetwork(ServerConnection& connection);
 // Cuts the whole frames out of the receive buffer and handles them; within a receive pass, at least one and no more
 // once the pass's time is spent.

@@ -53,6 +53,7 @@ struct ServerConnection {
     std::vector<std::uint8_t> receive_buffer;
     std::size_t receive_start = 0;          // bytes at the front of the buffer already cut into frames
     std::uint64_t receive_pass_end_ms = 0;  // when the receive pass under way stops handling frames; 0 outside one
+    std::uint64_t receive_pass_budget_ms = kReceivePassBudgetMs;
 
     std::string user_name;
     std::string password;

@@ -69,6 +69,9 @@ struct Wire {
 #endif
         AttachSocket(*connection, client);
         connection->state = state;
+        // These tests check what a pass handles, not how long it takes: a busy machine that holds the test for a
+        // few milliseconds must not end a pass before it reads what the test sent.
+        connection->receive_pass_budget_ms = 60000;
         SetPacketCallback(*connection, [this](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
             received.push_back({opcode, payload});
         });

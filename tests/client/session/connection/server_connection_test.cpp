@@ -66,6 +66,7 @@ TEST(ServerConnection, CutsFramesResynchronisesAndDropsWhatDoesNotParse) {
 TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentAndTheNextGoesOnInOrder) {
     TestClock clock;
     MapWire wire;
+    wire.connection->receive_pass_budget_ms = kReceivePassBudgetMs;
     constexpr int kPackets = 40;
     Bytes stream;
     for (int i = 0; i < kPackets; ++i) {
