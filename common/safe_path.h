@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 // True when the UTF-8 path is not empty, has no drive prefix ("C:"), no network or device prefix (two separators
 // and a name), does not start with "\" or "/", has no ".." component between runs of "\" and "/", and holds no NUL
@@ -11,3 +12,7 @@ bool IsSafeRelativePath(std::string_view path);
 // True when every element of a path that passed IsSafeRelativePath can be stored under its exact name on this
 // system (see platform::IsStorableFileName); "." elements and the empty ones of doubled separators are skipped.
 bool IsStorablePath(std::string_view path);
+
+// The elements of a path between runs of "\" and "/", without the "." elements and the empty ones of doubled
+// separators; views into `path`.
+std::vector<std::string_view> PathElements(std::string_view path);

@@ -39,22 +39,13 @@ private:
     int fd_;
 };
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-// The name's elements with "." and the empty elements of doubled separators dropped. `leaf_ok` is false when the
-// name ends in a separator or a "." element and so names a folder rather than a file.
+// The name's elements (PathElements). `leaf_ok` is false when the name ends in a separator or a "." element and so
+// names a folder rather than a file.
 std::vector<std::string> SplitName(std::string_view name, bool& leaf_ok) {
+    const std::string_view last = name.substr(name.find_last_of("/\\") + 1);
+    leaf_ok = !last.empty() && last != ".";
     std::vector<std::string> elements;
-    std::size_t start = 0;
-    std::string_view last;
-    while (start <= name.size()) {
-        std::size_t end = start;
-        while (end < name.size() && !IsSeparator(name[end])) ++end;
-        last = name.substr(start, end - start);
-        if (!last.empty() && last != ".") elements.emplace_back(last);
-        start = end + 1;
-    }
-    leaf_ok = !last.empty() && last != "." && !elements.empty();
+    for (const std::string_view element : PathElements(name)) elements.emplace_back(element);
     return elements;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/safe_path.h"
 #include "common/settings_text.h"
 #include "common/terminal_text.h"
 #include "common/title_picture.h"
@@ -87,13 +88,9 @@ std::string Mismatch(const PayloadEntry& entry, platform::TargetSystem system) {
 // in lower case for Windows, whose folders do not tell letter cases apart.
 std::string InstalledFileKey(std::string_view name, platform::TargetSystem system) {
     std::string key;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string_view::npos) end = name.size();
-        const std::string_view element = name.substr(start, end - start);
-        if (!element.empty() && element != ".") key += (key.empty() ? "" : "/") + std::string(element);
-        start = end + 1;
+    for (const std::string_view element : PathElements(name)) {
+        if (!key.empty()) key += '/';
+        key += element;
     }
     return system == platform::TargetSystem::Windows ? LowerAscii(key) : key;
 }
