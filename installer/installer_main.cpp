@@ -53,9 +53,14 @@ bool FileExists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// A failure's "ERROR: " line; its text names folders and may span lines.
+void PrintError(std::string_view text) {
+    std::fprintf(stderr, "ERROR: %s\n", TerminalText(text, LineFeeds::Kept).c_str());
+}
+
 // The test mode's failure: its reason on the error stream, and exit code 3.
 int InstallTestFailure(const std::string& reason) {
-    std::fprintf(stderr, "ERROR: %s\n", TerminalText(reason, LineFeeds::Kept).c_str());
+    PrintError(reason);
     return 3;
 }
 
@@ -107,7 +112,7 @@ int WindowModes(const std::string& preview_file, bool smoke_test) {
     const bool test_mode = !preview_file.empty() || smoke_test;
     std::string error;
     if (!StartWindowVideo(test_mode, error)) {
-        std::fprintf(stderr, "ERROR: %s\n", TerminalText(error, LineFeeds::Kept).c_str());
+        PrintError(error);
         return 1;
     }
     // The player's window must be seen: where SDL fell back to drawing off-screen by itself, say so and end
@@ -121,7 +126,7 @@ int WindowModes(const std::string& preview_file, bool smoke_test) {
     {
         InstallerWindow w;
         if (!CreateInstallerWindow(w, test_mode, error)) {
-            std::fprintf(stderr, "ERROR: %s\n", TerminalText(error, LineFeeds::Kept).c_str());
+            PrintError(error);
             widgets::StopVideo();
             return 1;
         }
@@ -180,7 +185,7 @@ int InstallerMain(int argc, char** argv) {
         return Dispatch(args);
     } catch (const std::exception& e) {
         // No mode may end without its exit code: an escaped failure is that mode's ordinary failure.
-        std::fprintf(stderr, "ERROR: %s\n", TerminalText(e.what(), LineFeeds::Kept).c_str());
+        PrintError(e.what());
         return FailureCode(args);
     }
 }
