@@ -17,6 +17,17 @@ function(tavri_host_build_setting host_build name out)
   endif()
 endfunction()
 
+# tavri_take_host_build_setting(<native build folder> <name> <type> <doc>): a cache setting not given to this build
+# takes that build's value, where its cache has one.
+function(tavri_take_host_build_setting host_build name type doc)
+  if(NOT DEFINED CACHE{${name}})
+    tavri_host_build_setting("${host_build}" ${name} value)
+    if(DEFINED value)
+      set(${name} "${value}" CACHE ${type} "${doc}")
+    endif()
+  endif()
+endfunction()
+
 # The key a setting stands for, as people recognise it, and its bytes' digest (two files with the same 32 bytes are
 # the same key).
 function(tavri_describe_asset_key key_file description digest)
