@@ -76,4 +76,8 @@ bool TakeResolvedAddresses(const AddressInfo* list, std::vector<ResolvedAddress>
     return true;
 }
 
+// One readiness wait of a socket (net.cpp slices the longer ones): 1 ready (or failed, which a later call tells),
+// 0 nothing yet (the time passed, or a signal came), -1 the wait itself failed.
+int PollSocketOnce(SocketHandle socket, bool want_write, int timeout_ms);
+
 }  // namespace platform::backend

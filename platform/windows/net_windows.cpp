@@ -69,7 +69,8 @@ bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<Res
     return found;
 }
 
-ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket) {
+ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket,
+                            const WaitAbandon& abandon) {
     socket = kInvalidSocket;
     if (!StartNetworking()) return ConnectResult::Failed;
     SOCKET s = NewSocket(address.family, address.socket_type, address.protocol);
@@ -89,18 +90,22 @@ ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, Sock
             ::closesocket(s);
             return ConnectResult::Failed;
         }
-        WSAPOLLFD entry{};
-        entry.fd = s;
-        entry.events = POLLWRNORM;
-        const int ready = ::WSAPoll(&entry, 1, timeout_ms < 0 ? 0 : timeout_ms);
-        if (ready == 0) {
-            ::closesocket(s);
-            return ConnectResult::TimedOut;
+        switch (WaitSocketWritable(Handle(s), timeout_ms, abandon)) {
+            case WaitResult::Ready:
+                break;
+            case WaitResult::TimedOut:
+                ::closesocket(s);
+                return ConnectResult::TimedOut;
+            case WaitResult::Abandoned:
+                ::closesocket(s);
+                return ConnectResult::Abandoned;
+            case WaitResult::Failed:
+                ::closesocket(s);
+                return ConnectResult::Failed;
         }
         int socket_error = 0;
         int error_size = sizeof socket_error;
-        if (ready < 0 || (entry.revents & (POLLERR | POLLHUP)) != 0 ||
-            ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socket_error), &error_size) != 0 ||
+        if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socket_error), &error_size) != 0 ||
             socket_error != 0) {
             ::closesocket(s);
             return ConnectResult::Failed;
@@ -151,11 +156,13 @@ IoStatus ReceiveSome(SocketHandle socket, void* data, std::size_t capacity, std:
     }
 }
 
-bool WaitWritable(SocketHandle socket, int timeout_ms) {
+int backend::PollSocketOnce(SocketHandle socket, bool want_write, int timeout_ms) {
     WSAPOLLFD entry{};
     entry.fd = Sock(socket);
-    entry.events = POLLWRNORM;
-    return ::WSAPoll(&entry, 1, timeout_ms) > 0;
+    entry.events = static_cast<SHORT>(want_write ? POLLWRNORM : POLLRDNORM);
+    const int ready = ::WSAPoll(&entry, 1, timeout_ms);
+    if (ready < 0) return -1;
+    return ready > 0 ? 1 : 0;
 }
 
 int WaitSockets(std::vector<SocketWait>& sockets, int timeout_ms) {
