@@ -17,6 +17,7 @@
 #include "platform/file_names.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "platform/quit_request.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +136,9 @@ int WindowModes(const std::string& preview_file, bool smoke_test) {
         } else if (smoke_test) {
             result = CheckInstallerWindow(w) ? 0 : 2;
         } else {
+            // A closed terminal or a signal to end closes the window as its close button does: an install under
+            // way finishes first.
+            platform::CatchQuitRequests();
             result = RunInstallerWindow(w);
         }
         DestroyInstallerWindow(w);
