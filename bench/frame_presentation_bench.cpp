@@ -138,8 +138,9 @@ void BM_GiantWindowHeldToTheScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_GiantWindowHeldToTheScreen)->Unit(benchmark::kMillisecond);
 
-// ...where without the bound every frame would fill the whole giant window: at 7744x5280, a quarter of those pixels,
-// each frame already costs about 45 times as much (the 19998x13635 took 8 to 23 s a frame and 2.3 GB).
+// ...where without the bound every frame would fill the whole giant window: at 7744x5280, not a sixth of those
+// pixels, a frame whose picture changed already costs about a hundred times as much (half a second, against about
+// 4 ms held to the screen); the whole 19998x13635 took 8 to 23 s a frame and 2.3 GB.
 void BM_GiantWindowUnbounded7744x5280(benchmark::State& state) {
     RunPresentation(state, 7744, 5280, false, true);
 }
