@@ -4,8 +4,8 @@
 # too, the login enters the game; the server's end opens the connection-lost prompt, Reconnect returns to the login
 # menu and a second login works; Esc on the prompt ends the program with exit code 0. A second run against a server
 # that never answers shows that Esc abandons the waiting attempt and closes its socket. A third run offers the
-# graphics choice and writes HD to the graphics file. A fourth tries an address that never answers: Esc gives up the
-# connection at once, back on the menu.
+# graphics choice and writes HD to the graphics file. Two more try an address that never answers, given by the
+# command line and by the login server's redirect: Esc gives up the connection at once, back on the menu.
 # usage: login_flow.sh <client> <test server> <sample install>
 set -euo pipefail
 if [[ ${1:-} != --inside ]]; then
@@ -184,6 +184,27 @@ keys Escape
 for _ in $(seq 1 60); do grep -q "dibatalkan" "$work/out" && break; sleep 0.05; done
 grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered dibatalkan\.$" "$work/out" ||
   fail "Esc did not give up the connection at once"
+quit_key Escape
+await_client_end
+[[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
+
+# The same after a login server's redirect to that address: Esc gives the redirect up and goes back to the menu.
+stop_server
+printf '[login]\nredirect_port = unanswered\n' >"$work/redirect.script"
+start_server --script "$work/redirect.script"
+unanswered=$(sed -n 's/^unanswered=//p' "$work/ready")
+start_client
+keys Return
+type_text ana
+keys Tab
+type_text rahasia1
+keys Return Return
+await_log "send 0x03 redirect to 127.0.0.1:$unanswered"
+sleep 0.5
+keys Escape
+for _ in $(seq 1 60); do grep -q "dibatalkan" "$work/out" && break; sleep 0.05; done
+grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered dibatalkan\.$" "$work/out" ||
+  fail "Esc did not give up the redirect at once"
 quit_key Escape
 await_client_end
 [[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
