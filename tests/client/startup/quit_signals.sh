@@ -5,30 +5,7 @@
 # redirect, holds the run only until the first signal: a signal every two seconds would otherwise keep it waiting.
 # usage: quit_signals.sh <client> <test server> <sample install>
 set -euo pipefail
-client=$1 server=$2 sample=$3
-work=$(mktemp -d /tmp/tavri-quit-signals-XXXXXX)
-client_pid=""
-server_pid=""
-cleanup() {
-  [[ -n $client_pid ]] && kill -9 "$client_pid" 2>/dev/null || true
-  [[ -n $server_pid ]] && kill -TERM "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- client out" >&2; cat "$work/out" >&2 || true
-  echo "--- client err" >&2; cat "$work/err" >&2 || true
-  echo "--- server log" >&2; cut -c1-160 "$work/server.log" >&2 || true
-  exit 1
-}
-
-mkdir -p "$work/install"
-cp -al "$sample/data" "$sample/maps" "$sample/Tavri.tca" "$work/install/"
-cp -r "$sample/config" "$work/install/"
-cp "$client" "$work/install/"
-program=$work/install/$(basename "$client")
+source "$(dirname "$0")/server_run_common.sh" tavri-quit-signals "$@"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software TAVRI_ASSUME_ANSWER=no
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 cd "$work"
@@ -80,15 +57,10 @@ done
 
 # The test server, whose login server redirects to its port that never answers.
 printf '[login]\nredirect_port = unanswered\n' >"$work/redirect.script"
-"$server" --script "$work/redirect.script" --ready-file "$work/ready" --log "$work/server.log" >"$work/server.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 200); do [[ -s $work/ready ]] && break; sleep 0.05; done
-login_port=$(sed -n 's/^login=//p' "$work/ready")
-unanswered=$(sed -n 's/^unanswered=//p' "$work/ready")
-[[ -n $login_port && -n $unanswered ]] || fail "the test server did not start"
+start_server --script "$work/redirect.script"
 
 # The start-up's own login to an address that never answers.
-start_client "^\[Render\] backend=" --server 127.0.0.1 --port "$unanswered" --username ana --password rahasia1 \
+start_client "^\[Render\] backend=" --server 127.0.0.1 --port "$unanswered_port" --username ana --password rahasia1 \
   --movement-debug
 sleep 1
 end_client TERM
@@ -97,8 +69,8 @@ end_client TERM
 start_client "^\[Render\] backend=" --server 127.0.0.1 --port "$login_port" --username ana --password rahasia1 \
   --movement-debug
 for _ in $(seq 1 200); do grep -q "send 0x03 redirect" "$work/server.log" 2>/dev/null && break; sleep 0.05; done
-grep -q "send 0x03 redirect to 127.0.0.1:$unanswered" "$work/server.log" || fail "no redirect to the unanswered port"
+grep -q "send 0x03 redirect to 127.0.0.1:$unanswered_port" "$work/server.log" || fail "no redirect to the unanswered port"
 sleep 1
 end_client HUP
-grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered dibatalkan\.$" "$work/out" || fail "the abandoned redirect was not said"
+grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered_port dibatalkan\.$" "$work/out" || fail "the abandoned redirect was not said"
 echo "SIGHUP, SIGQUIT, SIGTERM and SIGINT end the client with its clean-up, also while it connects: OK"
