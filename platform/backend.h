@@ -79,5 +79,10 @@ bool TakeResolvedAddresses(const AddressInfo* list, std::vector<ResolvedAddress>
 // One readiness wait of a socket (net.cpp slices the longer ones): 1 ready (or failed, which a later call tells),
 // 0 nothing yet (the time passed, or a signal came), -1 the wait itself failed.
 int PollSocketOnce(SocketHandle socket, bool want_write, int timeout_ms);
+// Whether a connection under way on the socket failed (its pending error), once the socket reads as writable.
+bool ConnectionFailed(SocketHandle socket);
+// Waits for a connection under way (as WaitSocketWritable waits) and tells how it ended; the socket is closed unless
+// it connected.
+ConnectResult AwaitConnection(SocketHandle socket, int timeout_ms, const WaitAbandon& abandon);
 
 }  // namespace platform::backend

@@ -23,6 +23,25 @@ WaitResult WaitSocketWritable(SocketHandle socket, int timeout_ms, const WaitAba
     }
 }
 
+ConnectResult backend::AwaitConnection(SocketHandle socket, int timeout_ms, const WaitAbandon& abandon) {
+    ConnectResult result = ConnectResult::Failed;
+    switch (WaitSocketWritable(socket, timeout_ms, abandon)) {
+        case WaitResult::Ready:
+            result = ConnectionFailed(socket) ? ConnectResult::Failed : ConnectResult::Connected;
+            break;
+        case WaitResult::TimedOut:
+            result = ConnectResult::TimedOut;
+            break;
+        case WaitResult::Abandoned:
+            result = ConnectResult::Abandoned;
+            break;
+        case WaitResult::Failed:
+            break;
+    }
+    if (result != ConnectResult::Connected) CloseSocket(socket);
+    return result;
+}
+
 bool WaitWritable(SocketHandle socket, int timeout_ms) {
     return WaitSocketWritable(socket, timeout_ms) == WaitResult::Ready;
 }

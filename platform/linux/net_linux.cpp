@@ -68,25 +68,8 @@ ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, Sock
             ::close(fd);
             return ConnectResult::Failed;
         }
-        switch (WaitSocketWritable(fd, timeout_ms, abandon)) {
-            case WaitResult::Ready:
-                break;
-            case WaitResult::TimedOut:
-                ::close(fd);
-                return ConnectResult::TimedOut;
-            case WaitResult::Abandoned:
-                ::close(fd);
-                return ConnectResult::Abandoned;
-            case WaitResult::Failed:
-                ::close(fd);
-                return ConnectResult::Failed;
-        }
-        int socket_error = 0;
-        socklen_t error_size = sizeof socket_error;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &socket_error, &error_size) != 0 || socket_error != 0) {
-            ::close(fd);
-            return ConnectResult::Failed;
-        }
+        const ConnectResult result = backend::AwaitConnection(fd, timeout_ms, abandon);
+        if (result != ConnectResult::Connected) return result;
     }
     socket = fd;
     return ConnectResult::Connected;
@@ -126,6 +109,12 @@ IoStatus ReceiveSome(SocketHandle socket, void* data, std::size_t capacity, std:
         error_code = errno;
         return IoStatus::Failed;
     }
+}
+
+bool backend::ConnectionFailed(SocketHandle socket) {
+    int socket_error = 0;
+    socklen_t error_size = sizeof socket_error;
+    return ::getsockopt(Fd(socket), SOL_SOCKET, SO_ERROR, &socket_error, &error_size) != 0 || socket_error != 0;
 }
 
 int backend::PollSocketOnce(SocketHandle socket, bool want_write, int timeout_ms) {

@@ -90,26 +90,8 @@ ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, Sock
             ::closesocket(s);
             return ConnectResult::Failed;
         }
-        switch (WaitSocketWritable(Handle(s), timeout_ms, abandon)) {
-            case WaitResult::Ready:
-                break;
-            case WaitResult::TimedOut:
-                ::closesocket(s);
-                return ConnectResult::TimedOut;
-            case WaitResult::Abandoned:
-                ::closesocket(s);
-                return ConnectResult::Abandoned;
-            case WaitResult::Failed:
-                ::closesocket(s);
-                return ConnectResult::Failed;
-        }
-        int socket_error = 0;
-        int error_size = sizeof socket_error;
-        if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socket_error), &error_size) != 0 ||
-            socket_error != 0) {
-            ::closesocket(s);
-            return ConnectResult::Failed;
-        }
+        const ConnectResult result = backend::AwaitConnection(Handle(s), timeout_ms, abandon);
+        if (result != ConnectResult::Connected) return result;
     }
     socket = Handle(s);
     return ConnectResult::Connected;
@@ -154,6 +136,14 @@ IoStatus ReceiveSome(SocketHandle socket, void* data, std::size_t capacity, std:
         error_code = error;
         return IoStatus::Failed;
     }
+}
+
+bool backend::ConnectionFailed(SocketHandle socket) {
+    int socket_error = 0;
+    int error_size = sizeof socket_error;
+    return ::getsockopt(Sock(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socket_error), &error_size) !=
+               0 ||
+           socket_error != 0;
 }
 
 int backend::PollSocketOnce(SocketHandle socket, bool want_write, int timeout_ms) {
