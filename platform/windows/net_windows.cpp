@@ -46,8 +46,8 @@ bool StartNetworking() {
 
 void StopNetworking() {}
 
-bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
-                    std::string& error) {
+bool backend::SystemResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
+                                   std::string& error) {
     addresses.clear();
     if (!StartNetworking()) {
         error = "Windows Sockets cannot start";

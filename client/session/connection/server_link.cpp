@@ -48,9 +48,18 @@ bool ConnectTcp(ServerConnection& connection, const std::string& host, std::uint
     EmptyBuffers(connection);
     connection.wait_abandoned = false;
 
+    const auto abandoned = [&] {
+        connection.wait_abandoned = true;
+        error = "Koneksi ke " + host + ":" + std::to_string(port) + " dibatalkan.";
+        connection.status_text = error;
+        return false;
+    };
     std::vector<platform::ResolvedAddress> addresses;
     std::string resolver_error;
-    if (!platform::ResolveTcpHost(host, port, addresses, resolver_error)) {
+    const platform::WaitResult lookup =
+        platform::ResolveTcpHostWaiting(host, port, addresses, resolver_error, connection.abandon_wait);
+    if (lookup == platform::WaitResult::Abandoned) return abandoned();
+    if (lookup != platform::WaitResult::Ready) {
         error = "Alamat server tidak dapat ditemukan: " + host;
         return false;
     }
@@ -74,12 +83,7 @@ bool ConnectTcp(ServerConnection& connection, const std::string& host, std::uint
             EmptyBuffers(connection);
             return true;
         }
-        if (result == platform::ConnectResult::Abandoned) {
-            connection.wait_abandoned = true;
-            error = "Koneksi ke " + host + ":" + std::to_string(port) + " dibatalkan.";
-            connection.status_text = error;
-            return false;
-        }
+        if (result == platform::ConnectResult::Abandoned) return abandoned();
         if (result == platform::ConnectResult::TimedOut) timed_out = true;
     }
     error = "Koneksi ke " + host + ":" + std::to_string(port) + " gagal.";
