@@ -1,7 +1,8 @@
 // The presentation of one drawn frame on the software renderer with the sample install: the composition of the
 // 1408x960 presentation target (with and without the HD layer), its copy into the window's letterbox, and the whole
-// presentation with the window-resolution interface layer and the present, at 968x660 and 1920x1080. The frame is
-// a busy scene drawn once before timing. The baseline is one full-target copy of the logical picture into the
+// presentation with the window-resolution interface layer and the present, at 968x660 and 1920x1080, and after a
+// tool made the window giant: at the size the running window's bound leaves, and at a giant size without it. The
+// frame is a busy scene drawn once before timing. The baseline is one full-target copy of the logical picture into the
 // window in the same run.
 //
 // Aim: under 2 ms per frame at 968x660 without the HD layer. Counters, in ms per frame: `compose_ms` (the
@@ -14,6 +15,7 @@
 #include "client/shell/frame/frame_presentation.h"
 #include "client/shell/frame/frame_timing.h"
 #include "client/shell/frame/window_stretch.h"
+#include "client/shell/input/event_routing.h"
 #include "tests/support/sample_client_run.h"
 
 namespace {
@@ -125,5 +127,23 @@ void BM_PresentationHd1920x1080Changed(benchmark::State& state) {
     RunPresentation(state, 1920, 1080, true, true);
 }
 BENCHMARK(BM_PresentationHd1920x1080Changed)->Unit(benchmark::kMillisecond);
+
+// A tool makes the window 19998x13635 on a 1280x800 screen. The running window keeps to what the system takes, so
+// the frames that follow are presented at the largest size of the grid that fits the screen, 1166x795...
+void BM_GiantWindowHeldToTheScreen(benchmark::State& state) {
+    ClientRun scratch;
+    const WindowSize size =
+        BoundRunningWindowSize(scratch, SnapResizedWindow({968, 660}, 19998, 13635, false), WindowSize{1280, 800});
+    RunPresentation(state, size.width, size.height, false, true);
+}
+BENCHMARK(BM_GiantWindowHeldToTheScreen)->Unit(benchmark::kMillisecond);
+
+// ...where without the bound every frame would fill the whole giant window: at 7744x5280, not a sixth of those
+// pixels, a frame whose picture changed already costs about a hundred times as much (half a second, against about
+// 4 ms held to the screen); the whole 19998x13635 took 8 to 23 s a frame and 2.3 GB.
+void BM_GiantWindowUnbounded7744x5280(benchmark::State& state) {
+    RunPresentation(state, 7744, 5280, false, true);
+}
+BENCHMARK(BM_GiantWindowUnbounded7744x5280)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

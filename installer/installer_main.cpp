@@ -17,6 +17,7 @@
 #include "platform/file_names.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "platform/quit_request.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +136,9 @@ int WindowModes(const std::string& preview_file, bool smoke_test) {
         } else if (smoke_test) {
             result = CheckInstallerWindow(w) ? 0 : 2;
         } else {
+            // A closed terminal or a signal to end closes the window as its close button does: an install under
+            // way finishes first.
+            platform::CatchQuitRequests();
             result = RunInstallerWindow(w);
         }
         DestroyInstallerWindow(w);
@@ -147,6 +151,10 @@ int Dispatch(const std::vector<std::string>& args) {
     const std::size_t count = args.size();
     const std::string first = count > 1 ? args[1] : std::string();
     if (first == "--uninstall-worker" && count >= 4) {
+        // The terminal the uninstaller was started from may close meanwhile: its removal, bounded, finishes and the
+        // worker's copy goes, instead of a half-removed folder left with the copy behind (its last box then closes
+        // at once).
+        platform::CatchQuitRequests();
         return RunUninstallWorker(args[2], ParseProcessId(args[3]), ShowUninstallerBox);
     }
     if (first == "--uninstall-test" && count >= 3) {

@@ -13,6 +13,7 @@
 #include "installer/window_background.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "platform/quit_request.h"
 #include "platform/resource.h"
 
 TAVRI_EMBEDDED_RESOURCE(installer_font_bold)
@@ -350,6 +351,7 @@ int RunInstallerWindow(InstallerWindow& w) {
             while (w.open && SDL_PollEvent(&event)) HandleEvent(w, event);
         }
         PollChooser(w);
+        if (platform::QuitRequested() && !w.busy) w.open = false;
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "patcher/update_manifest.h"
 #include "patcher/update_run.h"
 #include "platform/fs.h"
+#include "platform/quit_request.h"
 
 #ifndef TAVRI_UPDATE_HOST
 #define TAVRI_UPDATE_HOST "updates.tavri-classic.invalid"
@@ -202,6 +203,9 @@ int PatcherMain(int argc, char** argv) {
         case PatcherMode::Update:
             break;
     }
+    // A closed terminal or a signal to end stops the update where it leaves nothing behind, instead of killing it
+    // in the middle of a download.
+    platform::CatchQuitRequests();
     std::string error;
     if (!OpenPatcherWindow(error)) {
         PrintTerminalLine(stderr, "[Patcher] window cannot be opened: " + error);

@@ -12,6 +12,7 @@
 #include "platform/file_names.h"
 #include "platform/folder_handle.h"
 #include "platform/fs.h"
+#include "platform/quit_request.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
     };
 
     auto on_body = [&](const char* data, std::size_t size) {
+        if (platform::QuitRequested()) return false;
         if (fd < 0) {
             // A leftover of an earlier run is removed without following a link; the new file is made exclusively.
             platform::RemoveFile(temp_path);

@@ -11,6 +11,7 @@
 #include "platform/file_names.h"
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
+#include "platform/quit_request.h"
 #include "platform/spawn.h"
 
 namespace fs = std::filesystem;
@@ -172,7 +173,10 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     SetPatcherStatus("Memeriksa pembaruan Tavri Classic...", 0);
     std::string error;
     std::string body;
-    if (!FetchManifestText(manifest_url, body, error)) return OfferInstalledClient(error, folder, start_client);
+    if (!FetchManifestText(manifest_url, body, error)) {
+        if (platform::QuitRequested()) return kExitStopped;
+        return OfferInstalledClient(error, folder, start_client);
+    }
 
     UpdateManifest manifest;
     if (!ParseUpdateManifest(body, manifest, error)) return ErrorBox(error, kExitManifestInvalid);
@@ -180,6 +184,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
 
     std::vector<UpdateFileEntry> downloads;
     for (const UpdateFileEntry& entry : manifest.files) {
+        if (platform::QuitRequested()) return kExitStopped;
         SetPatcherStatus("Memeriksa " + entry.name + "...", -1);
         fs::path local = folder / entry.file_name;
         std::string digest;
@@ -223,12 +228,18 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         std::string received;
         bool verified = false;
         bool disk_full = false;
-        for (int attempt = 1; attempt <= 2 && !verified && !disk_full; ++attempt) {
+        for (int attempt = 1; attempt <= 2 && !verified && !disk_full && !platform::QuitRequested(); ++attempt) {
             received.clear();
             UpdateFileEntry request = entry;
             request.url = BuildDownloadUrl(entry.url, entry.sha256, attempt);
             verified = DownloadUpdateFile(request, temp, i, count, error, &disk_full) &&
                        VerifyUpdateFile(temp, entry, received);
+        }
+        if (platform::QuitRequested()) {
+            // Asked to quit (a closed terminal, a signal): nothing was put in place, and nothing is left behind.
+            for (int j = 0; j <= i; ++j) platform::RemoveFile(download_path(downloads[static_cast<std::size_t>(j)]));
+            platform::RemoveEmptyFolder(update_folder);
+            return kExitStopped;
         }
         if (disk_full) {
             // Not the server's fault: no report for the admin. The files already verified go too, which gives the
@@ -264,6 +275,8 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         return ErrorBox("Versi lokal tidak dapat disimpan.", kExitVersionNotSaved);
     }
     SetPatcherStatus("Pembaruan selesai. Menjalankan Tavri Classic...", kProgressRange);
+    // Asked to quit while the verified files went in: the update is complete, but the client is not started.
+    if (platform::QuitRequested()) return kExitStopped;
     if (!start_client) return kExitOk;
     return StartClient(folder) ? kExitOk : kExitClientNotStartedUpdated;
 }

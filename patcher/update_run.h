@@ -23,6 +23,7 @@ enum PatcherExit : int {
     kExitClientNotStartedUpdated = 10,
     kExitAlreadyRunning = 11,
     kExitNoSpace = 12,
+    kExitStopped = 13,  // asked to quit (a signal): downloads under way removed, or the update finished unstarted
 };
 
 inline constexpr const char* kVersionFileName = "Tavri.version";

@@ -76,4 +76,16 @@ bool TakeResolvedAddresses(const AddressInfo* list, std::vector<ResolvedAddress>
     return true;
 }
 
+// One readiness wait of a socket (net.cpp slices the longer ones): 1 ready (or failed, which a later call tells),
+// 0 nothing yet (the time passed, or a signal came), -1 the wait itself failed.
+int PollSocketOnce(SocketHandle socket, bool want_write, int timeout_ms);
+// The system's own name lookup (net.cpp puts the test seam in front of it).
+bool SystemResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
+                          std::string& error);
+// Whether a connection under way on the socket failed (its pending error), once the socket reads as writable.
+bool ConnectionFailed(SocketHandle socket);
+// Waits for a connection under way (as WaitSocketWritable waits) and tells how it ended; the socket is closed unless
+// it connected.
+ConnectResult AwaitConnection(SocketHandle socket, int timeout_ms, const WaitAbandon& abandon);
+
 }  // namespace platform::backend

@@ -20,7 +20,7 @@ enum class HttpFailure {
     NoResponse,   // TLS, sending, receiving, or the answer broke off
     Stalled,      // nothing came for the idle time, or the body came slower than its least pace
     Status,       // an answer other than 200 (the status is in HttpResult)
-    Aborted,      // the body receiver stopped the transfer
+    Aborted,      // the body receiver stopped the transfer, or the program was asked to quit
 };
 
 struct HttpRequest {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,36 @@ struct ResolvedAddress {
 bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
                     std::string& error);
 
-// Result of one connection attempt.
-enum class ConnectResult { Connected, Failed, TimedOut };
+// Test seam: replaces the lookup of ResolveTcpHost; an empty function restores the system's.
+using HostResolver = std::function<bool(const std::string& host, std::uint16_t port,
+                                        std::vector<ResolvedAddress>& addresses, std::string& error)>;
+void SetHostResolverForTest(HostResolver resolver);
 
-// Connects to one address, waiting at most `timeout_ms`. On success the new socket is left non-blocking and
-// close-on-exec; on failure no socket stays open.
-ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket);
+// Asked between the slices of a blocking wait: true ends the wait at once (the program is asked to quit, the player
+// gave up). A signal that interrupts the wait asks it at once; otherwise it is asked every kWaitSliceMs.
+using WaitAbandon = std::function<bool()>;
+inline constexpr int kWaitSliceMs = 50;
+
+enum class WaitResult { Ready, TimedOut, Abandoned, Failed };
+
+// Waits until the socket can take more bytes (or has failed), at most `timeout_ms` in all: an interrupted wait goes on
+// with the time that is left, never with the whole time again.
+WaitResult WaitSocketWritable(SocketHandle socket, int timeout_ms, const WaitAbandon& abandon = {});
+
+// ResolveTcpHost where `abandon` may end the wait: the lookup runs on a thread of its own, waited for in slices that
+// ask `abandon`, since a name server that does not answer holds a lookup for the resolver's own time-outs, which no
+// signal cuts short. Ready with the addresses, Failed with the resolver's text, or Abandoned at once (the lookup then
+// ends unseen). Without `abandon` the lookup runs on the caller's thread.
+WaitResult ResolveTcpHostWaiting(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
+                                 std::string& error, const WaitAbandon& abandon);
+
+// Result of one connection attempt.
+enum class ConnectResult { Connected, Failed, TimedOut, Abandoned };
+
+// Connects to one address, waiting at most `timeout_ms` (as WaitSocketWritable waits). On success the new socket is
+// left non-blocking and close-on-exec; on failure no socket stays open.
+ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket,
+                            const WaitAbandon& abandon = {});
 
 enum class IoStatus { Done, WouldBlock, Closed, Failed };
 

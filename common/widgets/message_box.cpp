@@ -11,6 +11,7 @@
 #include "common/widgets/widget_font.h"
 #include "common/widgets/widget_window.h"
 #include "platform/process.h"
+#include "platform/quit_request.h"
 
 namespace widgets {
 
@@ -185,6 +186,11 @@ MessageAnswer ShowMessageBox(const MessageBoxRequest& request) {
             }
             SDL_RenderPresent(box.renderer);
             dirty = false;
+        }
+        // A program asked to quit from outside (a signal it caught) takes the answer that closing the box gives.
+        if (platform::QuitRequested()) {
+            answer = cancel;
+            break;
         }
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 250)) continue;

@@ -26,7 +26,8 @@ struct MessageBoxRequest {
     std::function<void(const SDL_Event&)> other_events;
 };
 
-// Shows the box and waits for the answer.
+// Shows the box and waits for the answer; a program that catches requests to quit (platform/quit_request.h) gets,
+// once one came, the answer of a closed box at once.
 MessageAnswer ShowMessageBox(const MessageBoxRequest& request);
 
 // TAVRI_ASSUME_ANSWER, the answer that tests and scripts give to every box, as all three programs read it. Unset, a

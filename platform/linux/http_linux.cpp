@@ -4,6 +4,7 @@
 
 #include "platform/http.h"
 #include "platform/process.h"
+#include "platform/quit_request.h"
 
 namespace platform {
 
@@ -45,8 +46,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-// The idle time-out and the body's pace, looked at between the turns of the transfer. False ends it.
+// A request to quit, the idle time-out and the body's pace, looked at between the turns of the transfer. False ends it.
 bool KeepsGoing(Transfer& transfer) {
+    // A program asked to quit (a signal it caught) stops even a transfer that waits for data.
+    if (QuitRequested()) {
+        transfer.body_refused = true;
+        return false;
+    }
     const std::uint64_t now = MonotonicMs();
     curl_off_t received = 0;
     curl_easy_getinfo(transfer.curl, CURLINFO_SIZE_DOWNLOAD_T, &received);

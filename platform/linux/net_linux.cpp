@@ -32,8 +32,8 @@ bool StartNetworking() {
 }
 void StopNetworking() {}
 
-bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
-                    std::string& error) {
+bool backend::SystemResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
+                                   std::string& error) {
     addresses.clear();
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -51,7 +51,8 @@ bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<Res
     return found;
 }
 
-ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket) {
+ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket,
+                            const WaitAbandon& abandon) {
     socket = kInvalidSocket;
     int fd = ::socket(address.family, address.socket_type | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
     if (fd < 0) return ConnectResult::Failed;
@@ -61,30 +62,14 @@ ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, Sock
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const auto* target = reinterpret_cast<const sockaddr*>(address.address.data());
     const auto length = static_cast<socklen_t>(address.address.size());
-    int result;
-    do {
-        result = ::connect(fd, target, length);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        if (errno != EINPROGRESS) {
+    // A non-blocking connect that a signal interrupts goes on by itself, as if it had said EINPROGRESS.
+    if (::connect(fd, target, length) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR) {
             ::close(fd);
             return ConnectResult::Failed;
         }
-        pollfd entry{fd, POLLOUT, 0};
-        int ready;
-        do {
-            ready = ::poll(&entry, 1, timeout_ms < 0 ? 0 : timeout_ms);
-        } while (ready < 0 && errno == EINTR);
-        if (ready == 0) {
-            ::close(fd);
-            return ConnectResult::TimedOut;
-        }
-        int socket_error = 0;
-        socklen_t error_size = sizeof socket_error;
-        if (ready < 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &socket_error, &error_size) != 0 || socket_error != 0) {
-            ::close(fd);
-            return ConnectResult::Failed;
-        }
+        const ConnectResult result = backend::AwaitConnection(fd, timeout_ms, abandon);
+        if (result != ConnectResult::Connected) return result;
     }
     socket = fd;
     return ConnectResult::Connected;
@@ -126,13 +111,17 @@ IoStatus ReceiveSome(SocketHandle socket, void* data, std::size_t capacity, std:
     }
 }
 
-bool WaitWritable(SocketHandle socket, int timeout_ms) {
-    pollfd entry{Fd(socket), POLLOUT, 0};
-    int ready;
-    do {
-        ready = ::poll(&entry, 1, timeout_ms);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
+bool backend::ConnectionFailed(SocketHandle socket) {
+    int socket_error = 0;
+    socklen_t error_size = sizeof socket_error;
+    return ::getsockopt(Fd(socket), SOL_SOCKET, SO_ERROR, &socket_error, &error_size) != 0 || socket_error != 0;
+}
+
+int backend::PollSocketOnce(SocketHandle socket, bool want_write, int timeout_ms) {
+    pollfd entry{Fd(socket), static_cast<short>(want_write ? POLLOUT : POLLIN), 0};
+    const int ready = ::poll(&entry, 1, timeout_ms);
+    if (ready < 0) return errno == EINTR ? 0 : -1;
+    return ready > 0 ? 1 : 0;
 }
 
 int WaitSockets(std::vector<SocketWait>& sockets, int timeout_ms) {

@@ -46,8 +46,8 @@ bool StartNetworking() {
 
 void StopNetworking() {}
 
-bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
-                    std::string& error) {
+bool backend::SystemResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<ResolvedAddress>& addresses,
+                                   std::string& error) {
     addresses.clear();
     if (!StartNetworking()) {
         error = "Windows Sockets cannot start";
@@ -69,7 +69,8 @@ bool ResolveTcpHost(const std::string& host, std::uint16_t port, std::vector<Res
     return found;
 }
 
-ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket) {
+ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, SocketHandle& socket,
+                            const WaitAbandon& abandon) {
     socket = kInvalidSocket;
     if (!StartNetworking()) return ConnectResult::Failed;
     SOCKET s = NewSocket(address.family, address.socket_type, address.protocol);
@@ -89,22 +90,8 @@ ConnectResult ConnectSocket(const ResolvedAddress& address, int timeout_ms, Sock
             ::closesocket(s);
             return ConnectResult::Failed;
         }
-        WSAPOLLFD entry{};
-        entry.fd = s;
-        entry.events = POLLWRNORM;
-        const int ready = ::WSAPoll(&entry, 1, timeout_ms < 0 ? 0 : timeout_ms);
-        if (ready == 0) {
-            ::closesocket(s);
-            return ConnectResult::TimedOut;
-        }
-        int socket_error = 0;
-        int error_size = sizeof socket_error;
-        if (ready < 0 || (entry.revents & (POLLERR | POLLHUP)) != 0 ||
-            ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socket_error), &error_size) != 0 ||
-            socket_error != 0) {
-            ::closesocket(s);
-            return ConnectResult::Failed;
-        }
+        const ConnectResult result = backend::AwaitConnection(Handle(s), timeout_ms, abandon);
+        if (result != ConnectResult::Connected) return result;
     }
     socket = Handle(s);
     return ConnectResult::Connected;
@@ -151,11 +138,21 @@ IoStatus ReceiveSome(SocketHandle socket, void* data, std::size_t capacity, std:
     }
 }
 
-bool WaitWritable(SocketHandle socket, int timeout_ms) {
+bool backend::ConnectionFailed(SocketHandle socket) {
+    int socket_error = 0;
+    int error_size = sizeof socket_error;
+    return ::getsockopt(Sock(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socket_error), &error_size) !=
+               0 ||
+           socket_error != 0;
+}
+
+int backend::PollSocketOnce(SocketHandle socket, bool want_write, int timeout_ms) {
     WSAPOLLFD entry{};
     entry.fd = Sock(socket);
-    entry.events = POLLWRNORM;
-    return ::WSAPoll(&entry, 1, timeout_ms) > 0;
+    entry.events = static_cast<SHORT>(want_write ? POLLWRNORM : POLLRDNORM);
+    const int ready = ::WSAPoll(&entry, 1, timeout_ms);
+    if (ready < 0) return -1;
+    return ready > 0 ? 1 : 0;
 }
 
 int WaitSockets(std::vector<SocketWait>& sockets, int timeout_ms) {

@@ -128,6 +128,22 @@ for ((i = 0; i < 50; i++)); do [[ -z $(ls "$TMPDIR") ]] && break; sleep 0.1; don
 [[ $(cat outside/keep/file.txt) == keep && $(cat outside/hard.txt) == hard ]] || fail "files outside were touched"
 [[ $(cat U/beside.txt) == beside ]] || fail "a file beside the folder was removed"
 
+echo "== a closed terminal (SIGHUP) does not stop the uninstall worker half-way"
+dest="$work/W/Tavri Classic"
+expect_rc 0 ./Setup --install-test W
+sleep 60 &
+first=$!
+"$dest/Uninstall Tavri Classic" --uninstall-worker "$dest" "$first" 2>"$work/worker.log" &
+worker=$!
+sleep 0.5
+kill -HUP "$worker"
+sleep 0.2
+kill "$first"
+rc=0
+wait "$worker" || rc=$?
+[[ $rc == 0 ]] || fail "the worker ended with $rc after SIGHUP: $(cat "$work/worker.log")"
+[[ ! -e $dest ]] || fail "the worker left the folder: $(ls -A "$dest")"
+
 echo "== an uninstaller moved to another folder refuses to remove it"
 expect_rc 0 ./Setup --install-test M
 mv "M/Tavri Classic" M/Moved

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A full install through the window under Xvfb, driven by xdotool, with a screenshot of the finished window; then
-# the uninstall of what it made.
+# the uninstall of what it made; a closed terminal then closes a new window.
 # usage: installer_window.sh <plain installer> <make-installer> <screenshot folder>
 set -euo pipefail
 source "$(dirname "$0")/window_common.sh" "$0" "" "$@"
@@ -56,4 +56,11 @@ for f in "$HOME/.config/tavri-classic/uninstall.ini" "$HOME/Desktop/Tavri Classi
          "$HOME/.local/share/applications/Tavri Classic.desktop"; do
   wait_until_gone "$f" 10
 done
-echo "window install and uninstall passed; screenshots in $shots"
+
+# A closed terminal (SIGHUP) closes the window as its close button does: exit code 0.
+start_setup_window
+kill -HUP "$setup_pid"
+rc=0
+wait "$setup_pid" || rc=$?
+[[ $rc == 0 ]] || fail "exit code $rc after SIGHUP: $(cat "$work/window.log")"
+echo "window install and uninstall, and SIGHUP closing the window, passed; screenshots in $shots"

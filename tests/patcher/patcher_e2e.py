@@ -7,6 +7,7 @@ import hashlib
 import json
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -223,6 +224,24 @@ class PatcherRuns(unittest.TestCase):
         _, first_err = first.communicate(timeout=120)
         self.assertEqual(first.returncode, 0, first_err)
         self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+
+    def test_a_signal_to_end_stops_a_download_and_leaves_nothing_behind(self):
+        # A closed terminal (SIGHUP) or a kill in the middle of a slow download: the patcher stops with exit code 13,
+        # its partial download and the .update folder gone, the installed files as they were.
+        for signal_number in (signal.SIGHUP, signal.SIGTERM):
+            slow = self.publish([self.entry(PACKAGE, mode="drip")])
+            patcher = self.run_patcher("--check-only", "--manifest", slow, wait=False)
+            download = os.path.join(self.folder, ".update", PACKAGE + ".download")
+            deadline = time.time() + 20
+            while time.time() < deadline and not os.path.exists(download):
+                time.sleep(0.05)
+            self.assertTrue(os.path.exists(download), "the download never started")
+            patcher.send_signal(signal_number)
+            _, err = patcher.communicate(timeout=60)
+            self.assertEqual(patcher.returncode, 13, err)
+            self.assert_no_leftovers()
+            self.assertEqual(self.read(PACKAGE), b"old package")
+            self.assertFalse(os.path.exists(os.path.join(self.folder, "Tavri.version")))
 
     def test_letter_case_of_the_manifest_name_does_not_make_a_second_file(self):
         url = self.publish([self.entry(PACKAGE, doc_name="tavri.TCA")])

@@ -1,4 +1,5 @@
-// A loopback login server for tests: it takes connections on a free port and never says anything by itself.
+// Loopback peers for tests that never answer: a login server that takes connections on a free port and never says
+// anything by itself, and a port where connecting itself is never answered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,4 +39,35 @@ struct SilentListener {
         platform::CloseSocket(peer);
         return bytes;
     }
+};
+
+// A listener that never accepts, whose queue connections of its own fill (one on Linux, where backlog 0 queues one;
+// the system decides elsewhere): the system then answers no further connection to its port, so connecting there
+// waits until the caller gives up.
+struct UnansweredPort {
+    platform::SocketHandle listener = platform::kInvalidSocket;
+    std::vector<platform::SocketHandle> fillers;
+    std::uint16_t port = 0;
+    bool full = false;
+    UnansweredPort() {
+        std::string error;
+        listener = platform::ListenTcp("127.0.0.1", 0, 0, error);
+        EXPECT_NE(listener, platform::kInvalidSocket) << error;
+        port = platform::LocalPort(listener);
+        std::vector<platform::ResolvedAddress> addresses;
+        EXPECT_TRUE(platform::ResolveTcpHost("127.0.0.1", port, addresses, error)) << error;
+        for (int i = 0; i < 16 && !full && !addresses.empty(); ++i) {
+            platform::SocketHandle filler = platform::kInvalidSocket;
+            const platform::ConnectResult result = platform::ConnectSocket(addresses.front(), 300, filler);
+            if (result == platform::ConnectResult::Connected) fillers.push_back(filler);
+            full = result == platform::ConnectResult::TimedOut;
+        }
+        EXPECT_TRUE(full) << "the listener's queue did not fill";
+    }
+    ~UnansweredPort() {
+        for (platform::SocketHandle filler : fillers) platform::CloseSocket(filler);
+        platform::CloseSocket(listener);
+    }
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
 };

@@ -1,8 +1,8 @@
 // tavri-test-server: plays the login server and the map server on loopback from a script, for end-to-end tests
 // and the demo.
 //   tavri-test-server [--script FILE] [--login-port N] [--map-port N] [--ready-file FILE] [--log FILE]
-// It prints (and writes to the ready file) the ports it listens on, logs every frame, and runs until it is
-// stopped with SIGINT or SIGTERM.
+// It prints (and writes to the ready file) the ports it listens on (the login and map servers', and one where
+// connecting is never answered), logs every frame, and runs until it is stopped with SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -101,11 +101,13 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // output to a closed pipe ends the write, not the program
 #endif
 
-    std::printf("[TestServer] login=127.0.0.1:%u map=127.0.0.1:%u\n", server.login_port, server.map_port);
+    std::printf("[TestServer] login=127.0.0.1:%u map=127.0.0.1:%u unanswered=127.0.0.1:%u\n", server.login_port,
+                server.map_port, server.unanswered_port);
     std::fflush(stdout);
     if (!ready_file.empty()) {
-        const std::string ports =
-            "login=" + std::to_string(server.login_port) + "\nmap=" + std::to_string(server.map_port) + "\n";
+        const std::string ports = "login=" + std::to_string(server.login_port) +
+                                  "\nmap=" + std::to_string(server.map_port) +
+                                  "\nunanswered=" + std::to_string(server.unanswered_port) + "\n";
         if (!platform::WriteFileAtomic(ready_file, ports, &error)) {
             PrintTerminalLine(stderr, "[TestServer] cannot write " + ready_file + ": " + error);
             return 1;

@@ -95,7 +95,10 @@ bool SetLoginKey(TestServerScript& script, const std::string& key, const std::st
         script.redirect_host = value;
         return words.size() == 1;
     }
-    if (key == "redirect_port") return ParseNumber<std::uint16_t>(value, script.redirect_port, 0, 65535);
+    if (key == "redirect_port") {
+        script.redirect_unanswered = value == "unanswered";
+        return script.redirect_unanswered || ParseNumber<std::uint16_t>(value, script.redirect_port, 0, 65535);
+    }
     return false;
 }
 

@@ -7,7 +7,8 @@
 //           message          text of a successful log-in's result
 //           after_result     redirect | stall | close              (what follows an accepted log-in)
 //           redirect_host    IPv4 address announced for the map server (default 127.0.0.1)
-//           redirect_port    port announced (0 = the map server's own port)
+//           redirect_port    port announced (0 = the map server's own port; "unanswered" = the server's port
+//                            where connecting is never answered)
 //   [map]   login            accept | refuse
 //           map_id, width, height, title, light (light empty = no light field)
 //           regions          answer | ignore
@@ -56,6 +57,7 @@ struct TestServerScript {
     AfterLoginResult after_result = AfterLoginResult::Redirect;
     std::string redirect_host = "127.0.0.1";
     std::uint16_t redirect_port = 0;
+    bool redirect_unanswered = false;
 
     bool accept_map_login = true;
     TestMapInfo map;

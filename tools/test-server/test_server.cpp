@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kSendWaitMs = 2000;
+constexpr int kUnansweredFillMs = 2000;
 constexpr std::uint64_t kFloodBatch = 256;
 constexpr std::size_t kClientHelloSize = 10;
 constexpr std::uint8_t kWhisperMessage = 0;
@@ -152,7 +153,9 @@ void AnswerLogin(TestServer& server, TestServerClient& client, const Packet& pac
     if (!SendPacket(server, client, 0x02, BuildLoginResultPayload(0, script.login_message))) return;
     switch (script.after_result) {
         case AfterLoginResult::Redirect: {
-            const std::uint16_t port = script.redirect_port != 0 ? script.redirect_port : server.map_port;
+            const std::uint16_t port = script.redirect_unanswered  ? server.unanswered_port
+                                       : script.redirect_port != 0 ? script.redirect_port
+                                                                   : server.map_port;
             const PacketFrame redirect = BuildRedirectFrame(script.redirect_host, port);
             Log(server, "[login] send 0x03 redirect to " + script.redirect_host + ":" + std::to_string(port));
             SendBytes(server, client, redirect);
@@ -720,6 +723,25 @@ TestServer::~TestServer() {
     StopTestServer(*this);
 }
 
+namespace {
+
+// A queue of one (backlog 0) that the server's own connection fills: the system answers no further connection.
+bool OpenUnansweredPort(TestServer& server, std::string& error) {
+    server.unanswered_listener = platform::ListenTcp("127.0.0.1", 0, 0, error);
+    if (server.unanswered_listener == platform::kInvalidSocket) return false;
+    server.unanswered_port = platform::LocalPort(server.unanswered_listener);
+    std::vector<platform::ResolvedAddress> addresses;
+    if (!platform::ResolveTcpHost("127.0.0.1", server.unanswered_port, addresses, error) ||
+        platform::ConnectSocket(addresses.front(), kUnansweredFillMs, server.unanswered_filler) !=
+            platform::ConnectResult::Connected) {
+        error = "cannot fill the queue of the unanswered port";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool StartTestServer(TestServer& server, const TestServerScript& script, std::uint16_t login_port,
                      std::uint16_t map_port, std::string& error) {
     StopTestServer(server);
@@ -733,6 +755,10 @@ bool StartTestServer(TestServer& server, const TestServerScript& script, std::ui
     }
     server.login_port = platform::LocalPort(server.login_listener);
     server.map_port = platform::LocalPort(server.map_listener);
+    if (!OpenUnansweredPort(server, error)) {
+        StopTestServer(server);
+        return false;
+    }
     return true;
 }
 
@@ -787,8 +813,10 @@ void AdoptMapClient(TestServer& server, platform::SocketHandle socket) {
 void StopTestServer(TestServer& server) {
     for (auto& client : server.clients) platform::CloseSocket(client->socket);
     server.clients.clear();
-    platform::CloseSocket(server.login_listener);
-    platform::CloseSocket(server.map_listener);
-    server.login_listener = platform::kInvalidSocket;
-    server.map_listener = platform::kInvalidSocket;
+    for (platform::SocketHandle* socket :
+         {&server.login_listener, &server.map_listener, &server.unanswered_listener, &server.unanswered_filler}) {
+        platform::CloseSocket(*socket);
+        *socket = platform::kInvalidSocket;
+    }
+    server.unanswered_port = 0;
 }

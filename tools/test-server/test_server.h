@@ -76,6 +76,11 @@ struct TestServer {
     platform::SocketHandle map_listener = platform::kInvalidSocket;
     std::uint16_t login_port = 0;
     std::uint16_t map_port = 0;
+    // A port where a connection is never answered: a listener whose queue the server fills with a connection of its
+    // own and never accepts, so that every further attempt waits for an answer that does not come.
+    platform::SocketHandle unanswered_listener = platform::kInvalidSocket;
+    platform::SocketHandle unanswered_filler = platform::kInvalidSocket;
+    std::uint16_t unanswered_port = 0;
     std::vector<std::unique_ptr<TestServerClient>> clients;
     std::function<void(const std::string&)> log;  // one line each; none = no log
     bool record_frames = false;

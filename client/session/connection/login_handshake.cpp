@@ -130,6 +130,13 @@ void HandleRedirect(ServerConnection& connection, std::span<const std::uint8_t> 
 
     std::string error;
     if (!ConnectTcp(connection, host, port, error)) {
+        if (connection.wait_abandoned) {
+            // Given up by the player or by a request to quit: nothing is left to show as the attempt's result.
+            connection.result_pending = false;
+            connection.result_message.clear();
+            Disconnect(connection);
+            return;
+        }
         EndLoginAttempt(connection, error);
         return;
     }

@@ -77,6 +77,10 @@ struct ServerConnection {
     int handshake_timeout_ms = kDefaultHandshakeTimeoutMs;
     int partial_send_wait_ms = kPartialSendWaitMs;
     std::uint64_t handshake_wait_start_ms = 0;  // when the current handshake step began waiting
+    // Asked during the waits that hold the caller (connecting, the rest of a frame): true ends the wait at once, and
+    // `wait_abandoned` then tells the caller that its attempt was given up, not failed.
+    platform::WaitAbandon abandon_wait;
+    bool wait_abandoned = false;
 
     Packet scratch;  // reused for every received frame so that a packet costs no allocation but its payload
 

@@ -46,10 +46,20 @@ bool ConnectTcp(ServerConnection& connection, const std::string& host, std::uint
     ResetTimes(connection);
     CloseSocketOnly(connection);
     EmptyBuffers(connection);
+    connection.wait_abandoned = false;
 
+    const auto abandoned = [&] {
+        connection.wait_abandoned = true;
+        error = "Koneksi ke " + host + ":" + std::to_string(port) + " dibatalkan.";
+        connection.status_text = error;
+        return false;
+    };
     std::vector<platform::ResolvedAddress> addresses;
     std::string resolver_error;
-    if (!platform::ResolveTcpHost(host, port, addresses, resolver_error)) {
+    const platform::WaitResult lookup =
+        platform::ResolveTcpHostWaiting(host, port, addresses, resolver_error, connection.abandon_wait);
+    if (lookup == platform::WaitResult::Abandoned) return abandoned();
+    if (lookup != platform::WaitResult::Ready) {
         error = "Alamat server tidak dapat ditemukan: " + host;
         return false;
     }
@@ -66,12 +76,14 @@ bool ConnectTcp(ServerConnection& connection, const std::string& host, std::uint
             break;
         }
         platform::SocketHandle socket = platform::kInvalidSocket;
-        const platform::ConnectResult result = platform::ConnectSocket(address, static_cast<int>(limit - used), socket);
+        const platform::ConnectResult result =
+            platform::ConnectSocket(address, static_cast<int>(limit - used), socket, connection.abandon_wait);
         if (result == platform::ConnectResult::Connected) {
             connection.socket = socket;
             EmptyBuffers(connection);
             return true;
         }
+        if (result == platform::ConnectResult::Abandoned) return abandoned();
         if (result == platform::ConnectResult::TimedOut) timed_out = true;
     }
     error = "Koneksi ke " + host + ":" + std::to_string(port) + " gagal.";
@@ -99,9 +111,12 @@ bool SendFrame(ServerConnection& connection, std::span<const std::uint8_t> frame
             const std::uint64_t now = platform::MonotonicMs();
             if (deadline == 0)
                 deadline = now + static_cast<std::uint64_t>(std::max(connection.partial_send_wait_ms, 0));
-            if (now < deadline && platform::WaitWritable(connection.socket, static_cast<int>(deadline - now))) {
-                continue;
-            }
+            const platform::WaitResult wait =
+                now < deadline ? platform::WaitSocketWritable(connection.socket, static_cast<int>(deadline - now),
+                                                              connection.abandon_wait)
+                               : platform::WaitResult::TimedOut;
+            if (wait == platform::WaitResult::Ready) continue;
+            if (wait == platform::WaitResult::Abandoned) connection.wait_abandoned = true;
         }
         // Part of a frame is on the wire and the rest cannot follow: every later byte would be misread.
         const std::string text = "Frame hanya terkirim sebagian; koneksi server diputus";

@@ -10,7 +10,10 @@
 #include "client/session/connection/server_connection_records.h"
 #include "platform/net.h"
 
-// Resolves and connects (closing any open socket first); the socket is then non-blocking.
+// Resolves and connects (closing any open socket first); the socket is then non-blocking. The wait to connect is
+// bounded by the connection's connect_timeout_ms for all addresses together; the abandon_wait hook ends it, and the
+// name lookup before it, at once, with wait_abandoned set and "Koneksi ke <host>:<port> dibatalkan." as the error and
+// the status text.
 bool ConnectTcp(ServerConnection& connection, const std::string& host, std::uint16_t port, std::string& error);
 
 // Takes an already connected socket (a socketpair in tests) as if ConnectTcp had made it.

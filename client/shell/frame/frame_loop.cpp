@@ -20,6 +20,7 @@
 #include "client/shell/input/attack_input.h"
 #include "client/shell/input/event_routing.h"
 #include "client/shell/input/game_keys.h"
+#include "client/shell/input/login_actions.h"
 #include "client/shell/input/request_senders.h"
 #include "client/shell/preview/capture_mode.h"
 #include "client/shell/scripted/scripted_pages.h"
@@ -32,6 +33,7 @@
 #include "client/ui/text/chat_log.h"
 #include "common/terminal_text.h"
 #include "platform/process.h"
+#include "platform/quit_request.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ void ServiceConnection(ClientRun& run) {
     GameInputState& input = run.input;
     const bool was_on_map_server = IsMapConnected(connection);
     PumpNetwork(connection);
+    LeaveAbandonedWait(run);
     const bool on_map_server = IsMapConnected(connection);
     if (was_on_map_server && !on_map_server && !input.login_active) {
         OpenReconnectPrompt(*run.ui);
@@ -306,6 +309,7 @@ void RunFrame(ClientRun& run) {
     if (run.market) CloseMarketIfBlocked(*run.market, *run.ui, GetGmLightLevel(*run.session), loop.market_allowed);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) RouteEvent(run, event);
+    if (platform::QuitRequested() && input.running) QuitRun(run);
     if (!input.login_active) SendPendingOptionChanges(*run.ui, run.connection.get(), *run.world, *run.audio);
     RunScriptedPageInFrame(run);
 

@@ -39,6 +39,7 @@ struct FrameLoopState {
     std::vector<MapPoint> path_cells;  // the right-click walk's path as this frame's preview draws it
     HdLiveCapture live_capture;
     int game_screen_steps = 0;  // what the login pages made ready for the game screen (screen_preparation.h)
+    bool wait_left_for_menu = false;  // Esc gave up a blocking wait of the login pages: the title menu follows
 };
 
 // How the multiclient timing page judged its 90 frames.

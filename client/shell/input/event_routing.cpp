@@ -18,6 +18,7 @@
 #include "client/shell/input/mouse_routing.h"
 #include "client/shell/input/walk_input.h"
 #include "client/shell/startup/client_run.h"
+#include "client/shell/startup/window_setup.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -79,7 +80,10 @@ void SnapWindowAfterResize(ClientRun& run, int width, int height) {
         SDL_SetWindowSize(run.window, input.remembered_window_size.width, input.remembered_window_size.height);
         return;
     }
-    const WindowSize size = SnapResizedWindow(input.remembered_window_size, width, height, input.login_active);
+    // A window manager or a tool may make the window far larger than any screen; each frame would then cost many
+    // times its budget. The largest size accepted takes its place, and only that is remembered.
+    const WindowSize size = BoundRunningWindowSize(
+        run, SnapResizedWindow(input.remembered_window_size, width, height, input.login_active), LargestWindowSize());
     input.remembered_window_size = size;
     if (!input.login_active) input.game_window_size = size;
     if (size.width != current_width || size.height != current_height) {
@@ -114,8 +118,7 @@ void LoseFocus(ClientRun& run) {
 bool HandleQuitAndWindowEvent(ClientRun& run, const SDL_Event& event) {
     GameInputState& input = run.input;
     if (event.type == SDL_QUIT) {
-        SaveControlOptions(*run.ui);
-        input.running = false;
+        QuitRun(run);
         return true;
     }
     if (!IsGameWindowEvent(run, event)) return false;
@@ -227,6 +230,19 @@ void RouteGameKeyboard(ClientRun& run, const SDL_Event& event) {
 }
 
 }  // namespace
+
+void QuitRun(ClientRun& run) {
+    if (run.ui) SaveControlOptions(*run.ui);
+    run.input.running = false;
+}
+
+WindowSize BoundRunningWindowSize(ClientRun& run, WindowSize wanted, WindowSize largest) {
+    if (wanted.width <= largest.width && wanted.height <= largest.height) return wanted;
+    const WindowSize used = run.input.login_active ? FitWindowToBounds43(largest.width, largest.height)
+                                                   : FitWindowToBounds(largest.width, largest.height);
+    SayRefusedWindowSize(run, "[Window]", wanted, largest, used);
+    return used;
+}
 
 WindowSize SnapResizedWindow(WindowSize remembered, int width, int height, bool login_pages) {
     const long long width_change = std::llabs(static_cast<long long>(width) - remembered.width);

@@ -16,3 +16,11 @@ WindowSize SnapResizedWindow(WindowSize remembered, int width, int height, bool 
 
 // Routes one event. Changes the run's input state, loop state and window; may clear running.
 void RouteEvent(ClientRun& run, const SDL_Event& event);
+
+// The end that the quit event and every request to quit from outside (a signal) share: the control options are
+// saved and the loop stops.
+void QuitRun(ClientRun& run);
+
+// A window size the game or login screen may take: `wanted` when the system takes it, else the largest size of the
+// screen's grid that fits (22:15, or 4:3 on the login pages), said once for each size refused ("[Window] ...").
+WindowSize BoundRunningWindowSize(ClientRun& run, WindowSize wanted, WindowSize largest);

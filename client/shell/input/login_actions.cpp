@@ -9,6 +9,7 @@
 #include "client/session/connection/login_handshake.h"
 #include "client/shell/settings/renderer_settings.h"
 #include "client/shell/startup/client_run.h"
+#include "platform/quit_request.h"
 #include "platform/secure_memory.h"
 
 namespace {
@@ -88,7 +89,24 @@ bool StartFormRequest(ClientRun& run, const std::string& host, std::uint16_t por
     }
 }
 
+// Takes the presses of Esc out of the event queue; `found` tells whether there was one.
+int TakeEscapePress(void* found, SDL_Event* event) {
+    if (event->type != SDL_KEYDOWN || event->key.keysym.sym != SDLK_ESCAPE) return 1;
+    *static_cast<bool*>(found) = true;
+    return 0;
+}
+
 }  // namespace
+
+bool AbandonBlockingWait(ClientRun& run) {
+    SDL_PumpEvents();
+    if (platform::QuitRequested() || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    if (!run.input.login_active) return false;
+    bool escape = false;
+    SDL_FilterEvents(TakeEscapePress, &escape);
+    if (escape) run.loop.wait_left_for_menu = true;
+    return escape;
+}
 
 void PlayUiClickSound(GameInputState& input, AudioManager& audio) {
     if (input.click_sound_played) return;
@@ -170,11 +188,18 @@ void SubmitLoginForm(ClientRun& run) {
         if (started) {
             // While the page waits, the connection's progress shows under the form instead of in the notice log.
             login.status_line = GetConnectionStatusText(*run.connection);
-        } else {
+        } else if (!run.connection->wait_abandoned) {
             login.message_text = error;
         }
     }
     SDL_StopTextInput();
+    LeaveAbandonedWait(run);
+}
+
+void LeaveAbandonedWait(ClientRun& run) {
+    if (!run.loop.wait_left_for_menu) return;
+    run.loop.wait_left_for_menu = false;
+    ReturnToLoginMenu(run);
 }
 
 void ReturnToLoginMenu(ClientRun& run) {

@@ -38,12 +38,22 @@ void ActivateLoginMenuEntry(ClientRun& run);
 
 // The form of the page, after the click: the offline head study, a missing connection or server stop early with
 // their message; the form's rules give their message; else the login, password change or new account starts and
-// the page waits, or the connection's error becomes the message. Text input stops unless an early stop came.
+// the page waits, or the connection's error becomes the message (an attempt given up while it connected shows
+// none). Text input stops unless an early stop came.
 void SubmitLoginForm(ClientRun& run);
 
 // Back to the menu, after the click; a connection that has not reached the map server is closed, abandoning its
 // attempt.
 void ReturnToLoginMenu(ClientRun& run);
+
+// Asked between the slices of a blocking wait of the main thread (connecting): true ends the wait at once when the
+// program is asked to quit (a signal, or the quit event, which stays queued for the loop) or, on the login pages,
+// when Esc was pressed (taken from the queue; wait_left_for_menu then asks for the title menu).
+bool AbandonBlockingWait(ClientRun& run);
+
+// When Esc gave up a blocking wait of an attempt (AbandonBlockingWait), back to the menu as Esc on a form goes;
+// otherwise nothing.
+void LeaveAbandonedWait(ClientRun& run);
 
 // Closes the message box, after the click: back to the menu when the message said so, else text input again on
 // the forms.

@@ -41,6 +41,7 @@
 #include "common/terminal_text.h"
 #include "platform/crash.h"
 #include "platform/power.h"
+#include "platform/quit_request.h"
 #include "platform/secure_memory.h"
 
 namespace fs = std::filesystem;
@@ -483,6 +484,9 @@ int RunStartup(ClientRun& run, int argc, const char* const* argv, const SelfTest
 int RunClient(int argc, const char* const* argv, const SelfTestRunner& self_test) {
     // Report lines go to both streams; line by line, they reach a pipe in the order they were written.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Before anything that leaves files behind (the unpacked asset package): a closed terminal or a signal to end
+    // must end the run with its clean-up, as closing its window does.
+    platform::CatchQuitRequests();
     const std::unique_ptr<ClientRun> run = std::make_unique<ClientRun>();
     return RunStartup(*run, argc, argv, self_test);
 }

@@ -17,9 +17,14 @@ void ShowErrorBox(std::string_view text, bool capture_mode) {
     // that answered an earlier look may be gone, and SDL then comes up off-screen.
     std::string error;
     if (!widgets::StartVideo(error)) return;
+    // The kit's own box, not the system's: its wait ends when the client is asked to quit (a closed terminal, a
+    // signal), so that the run still ends with its clean-up.
     if (widgets::VideoReachesScreen()) {
-        const std::string message(text);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kClientTitle, message.c_str(), nullptr);
+        widgets::MessageBoxRequest box;
+        box.caption = kClientTitle;
+        box.text = std::string(text);
+        box.icon = widgets::MessageIcon::Error;
+        widgets::ShowMessageBox(box);
     }
     widgets::StopVideo();
 }

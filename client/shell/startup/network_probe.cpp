@@ -12,6 +12,7 @@
 #include "client/session/world/entity_model.h"
 #include "common/terminal_text.h"
 #include "platform/process.h"
+#include "platform/quit_request.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int RunNetworkProbe(const CommandLineOptions& options, ProtocolSession& session)
         return 1;
     }
     const std::unique_ptr<ServerConnection> connection = CreateServerConnection();
+    connection->abandon_wait = [] { return platform::QuitRequested(); };
     if (!options.map_server.empty() || options.map_port != 0) {
         SetMapServerOverride(*connection, options.map_server,
                              static_cast<std::uint16_t>(std::clamp(options.map_port, 0, 65535)));
@@ -58,7 +60,8 @@ int RunNetworkProbe(const CommandLineOptions& options, ProtocolSession& session)
         return 1;
     }
     const std::uint64_t start = platform::MonotonicMs();
-    while (!WorldReached(session) && platform::MonotonicMs() - start < kNetworkProbeTimeoutMs) {
+    while (!WorldReached(session) && !platform::QuitRequested() &&
+           platform::MonotonicMs() - start < kNetworkProbeTimeoutMs) {
         PumpNetwork(*connection);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

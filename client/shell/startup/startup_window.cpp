@@ -6,6 +6,7 @@
 #include "client/shell/frame/window_sizing.h"
 #include "common/widgets/widget_window.h"
 #include "platform/process.h"
+#include "platform/quit_request.h"
 #include "platform/resource.h"
 
 TAVRI_EMBEDDED_RESOURCE(loading_picture)
@@ -114,7 +115,9 @@ bool OpenStartupWindow(StartupWindow& startup, int width, int height, std::strin
 }
 
 bool ShowStartupProgress(StartupWindow& startup, std::string_view stage, std::int32_t percent) {
-    if (startup.window == nullptr) return true;
+    // A request to quit from outside ends the start-up as closing its window does, in runs without one too.
+    if (platform::QuitRequested()) startup.closed = true;
+    if (startup.window == nullptr) return !startup.closed;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) startup.closed = true;

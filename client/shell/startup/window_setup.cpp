@@ -14,6 +14,7 @@
 #include "client/session/requests/world_requests.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/frame/frame_drawing.h"
+#include "client/shell/input/login_actions.h"
 #include "client/shell/startup/client_run.h"
 #include "client/shell/startup/error_box.h"
 #include "client/shell/startup/run_preparation.h"
@@ -161,6 +162,7 @@ PhaseEnd ConnectToServer(ClientRun& run) {
     const bool login_screens = run.flags.login_screens_shown;
     if (!login_screens && (options.server.empty() || options.username.empty())) return {};
     run.connection = CreateServerConnection();
+    run.connection->abandon_wait = [&run] { return AbandonBlockingWait(run); };
     if (!options.movement_trace.empty() && !OpenMovementLog(run.connection->trace, options.movement_trace, run.error)) {
         run.connection.reset();
         return Fail(run, run.error);
@@ -175,7 +177,10 @@ PhaseEnd ConnectToServer(ClientRun& run) {
     if (!login_screens && !options.server.empty()) {
         if (!StartLogin(*run.connection, options.server, static_cast<std::uint16_t>(std::clamp(options.port, 1, 65535)),
                         options.username, options.password, run.error)) {
-            ShowErrorBox("Koneksi login gagal: " + run.error, run.flags.capture_mode);
+            // A login given up by a request to quit is no failure: the loop's first frame ends the run.
+            if (!run.connection->wait_abandoned) {
+                ShowErrorBox("Koneksi login gagal: " + run.error, run.flags.capture_mode);
+            }
             run.connection.reset();
         }
     }
@@ -192,21 +197,24 @@ PhaseEnd PrepareFrameLoop(ClientRun& run) {
 
 }  // namespace
 
+void SayRefusedWindowSize(ClientRun& run, std::string_view tag, WindowSize wanted, WindowSize largest,
+                          WindowSize used) {
+    std::vector<WindowSize>& refused = run.replaced_window_sizes;
+    if (std::find(refused.begin(), refused.end(), wanted) != refused.end()) return;
+    // A window dragged about at the screen's edge may bring many sizes: the first ones are said, the rest only kept.
+    if (refused.size() >= kRefusedWindowSizesSaid) return;
+    refused.push_back(wanted);
+    const auto text = [](WindowSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); };
+    std::fprintf(stderr, "%.*s Ukuran jendela %s melebihi yang diterima sistem (paling besar %s); memakai %s.\n",
+                 static_cast<int>(tag.size()), tag.data(), text(wanted).c_str(), text(largest).c_str(),
+                 text(used).c_str());
+    std::fflush(stderr);
+}
+
 WindowSize FitWindowToSystem(ClientRun& run, WindowSize wanted) {
     const WindowSize largest = LargestWindowSize();
     const WindowSize fitted = FitWindowSize(wanted, kDefaultWindowSize, largest);
-    if (fitted == wanted) return wanted;
-    std::vector<WindowSize>& replaced = run.replaced_window_sizes;
-    if (std::find(replaced.begin(), replaced.end(), wanted) == replaced.end()) {
-        replaced.push_back(wanted);
-        const auto text = [](WindowSize size) {
-            return std::to_string(size.width) + "x" + std::to_string(size.height);
-        };
-        std::fprintf(stderr,
-                     "[Startup] Ukuran jendela %s melebihi yang diterima sistem (paling besar %s); memakai %s.\n",
-                     text(wanted).c_str(), text(largest).c_str(), text(fitted).c_str());
-        std::fflush(stderr);
-    }
+    if (fitted != wanted) SayRefusedWindowSize(run, "[Startup]", wanted, largest, fitted);
     return fitted;
 }
 

@@ -4,7 +4,8 @@
 # too, the login enters the game; the server's end opens the connection-lost prompt, Reconnect returns to the login
 # menu and a second login works; Esc on the prompt ends the program with exit code 0. A second run against a server
 # that never answers shows that Esc abandons the waiting attempt and closes its socket. A third run offers the
-# graphics choice and writes HD to the graphics file.
+# graphics choice and writes HD to the graphics file. Two more try an address that never answers, given by the
+# command line and by the login server's redirect: Esc gives up the connection at once, back on the menu.
 # usage: login_flow.sh <client> <test server> <sample install>
 set -euo pipefail
 if [[ ${1:-} != --inside ]]; then
@@ -14,29 +15,8 @@ if [[ ${1:-} != --inside ]]; then
   exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" --inside "$@"
 fi
 shift
-client=$1 server=$2 sample=$3
-work=$(mktemp -d /tmp/tavri-login-flow-XXXXXX)
-server_pid=""
-client_pid=""
-cleanup() {
-  [[ -n $client_pid ]] && kill -9 "$client_pid" 2>/dev/null || true
-  [[ -n $server_pid ]] && kill -TERM "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- client out" >&2; cat "$work/out" >&2 || true
-  echo "--- client err" >&2; cat "$work/err" >&2 || true
-  echo "--- server log" >&2; cut -c1-160 "$work/server.log" >&2 || true
-  exit 1
-}
-
-mkdir -p "$work/install" "$work/tmp" "$work/user"
-cp -al "$sample/data" "$sample/maps" "$sample/Tavri.tca" "$work/install/"
-cp -r "$sample/config" "$work/install/"
-cp "$client" "$work/install/"
+source "$(dirname "$0")/server_run_common.sh" tavri-login-flow "$@"
+mkdir -p "$work/tmp" "$work/user"
 printf '[login]\nhello = stall\n' >"$work/stall.script"
 
 unset SDL_VIDEODRIVER
@@ -44,23 +24,8 @@ export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAP
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 cd "$work"
 
-# Starts the test server (its extra arguments given), logging to server.log; sets login_port and map_port.
-start_server() {
-  rm -f "$work/ready"
-  "$server" --ready-file "$work/ready" --log "$work/server.log" "$@" >>"$work/server.out" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 1 200); do [[ -s $work/ready ]] && grep -q '^map=' "$work/ready" && break; sleep 0.05; done
-  login_port=$(sed -n 's/^login=//p' "$work/ready")
-  map_port=$(sed -n 's/^map=//p' "$work/ready")
-  [[ -n $login_port ]] || fail "the test server did not start"
-}
-stop_server() {
-  kill -TERM "$server_pid"
-  wait "$server_pid" || true
-  server_pid=""
-}
 start_client() {
-  "$work/install/$(basename "$client")" --server 127.0.0.1 --port "$login_port" "$@" >"$work/out" 2>"$work/err" &
+  "$program" --server 127.0.0.1 --port "$login_port" "$@" >"$work/out" 2>"$work/err" &
   client_pid=$!
   for _ in $(seq 1 1200); do
     grep -q "^\[Render\] backend=" "$work/out" && break
@@ -83,6 +48,23 @@ await_log() {
     sleep 0.05
   done
   fail "the server never logged '$pattern' ($count times)"
+}
+log_in_as_ana() {
+  type_text ana
+  keys Tab
+  type_text rahasia1
+  keys Return Return
+}
+# Esc while the client connects to the port that never answers: the attempt is given up at once, back on the menu,
+# where a second Esc ends the program.
+escape_gives_up() {
+  keys Escape
+  for _ in $(seq 1 60); do grep -q "dibatalkan" "$work/out" && break; sleep 0.05; done
+  grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered_port dibatalkan\.$" "$work/out" ||
+    fail "Esc did not give up $1 at once"
+  quit_key Escape
+  await_client_end
+  [[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
 }
 await_client_end() {
   for _ in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.05; done
@@ -125,10 +107,7 @@ await_log "recv 0x26"
 sleep 0.3
 # Back on the menu: log in as ana.
 keys Return Return BackSpace BackSpace BackSpace BackSpace
-type_text ana
-keys Tab
-type_text rahasia1
-keys Return Return
+log_in_as_ana
 await_log "map login of ana"
 grep -q "rahasia1" "$work/server.log" && fail "the password shows in the server's log"
 sleep 0.5
@@ -141,10 +120,7 @@ start_server --login-port "$login_port" --map-port "$map_port"
 keys Return
 sleep 0.3
 keys Return
-type_text ana
-keys Tab
-type_text rahasia1
-keys Return Return
+log_in_as_ana
 await_log "map login of ana"
 grep -q "Musik login gagal dipulihkan" "$work/err" && fail "the login music was not started again"
 sleep 0.5
@@ -158,16 +134,32 @@ await_client_end
 start_server --script "$work/stall.script"
 start_client
 keys Return
-type_text ana
-keys Tab
-type_text rahasia1
-keys Return Return
+log_in_as_ana
 await_log "stall: no hello"
 keys Escape
 await_log "\[login\] close"
 quit_key Escape
 await_client_end
 [[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
+
+# An address that never answers, given as the login server: Esc gives up the attempt at once.
+login_port=$unanswered_port
+start_client
+keys Return
+log_in_as_ana
+sleep 0.5
+escape_gives_up "the connection"
+
+# The same after a login server's redirect to that address.
+stop_server
+printf '[login]\nredirect_port = unanswered\n' >"$work/redirect.script"
+start_server --script "$work/redirect.script"
+start_client
+keys Return
+log_in_as_ana
+await_log "send 0x03 redirect to 127.0.0.1:$unanswered_port"
+sleep 0.5
+escape_gives_up "the redirect"
 
 # With the graphics choice offered, HD chosen on the menu (Tab to entry 6, Right to 7, Enter) is written to the
 # graphics file.

@@ -26,6 +26,7 @@
 
 #include "common/widgets/message_box.h"
 #include "common/widgets/widget_window.h"
+#include "platform/quit_request.h"
 
 namespace {
 
@@ -373,6 +374,38 @@ TEST(MessageBoxScreen, ABoxAnswersOnTheErrorStreamWhenItsOwnStartFindsNoScreenOr
         const std::string answer = std::string(kCaption) + ": " + kText + "\n";
         EXPECT_EQ(run.errors.find(answer) != std::string::npos, !c.seen) << c.name << "\n" << run.errors;
     }
+}
+
+// A program that catches the requests to quit (a closed terminal, a kill): a signal while its box waits answers the
+// box as closing it would, so that the program goes on to its own clean-up instead of waiting for a click.
+TEST(MessageBoxScreen, ARequestToQuitAnswersTheBoxAsClosingItWould) {
+    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    const PrivateX screen;
+    ASSERT_GE(screen.number, 0) << "Xvfb did not start";
+    DisplayThatGoesAway display(screen.number, kAnswerEveryone);
+    ASSERT_GE(display.number, 0);
+    const Child child = StartChild(display.Display(), [] {
+        platform::CatchQuitRequests();
+        widgets::MessageBoxRequest request;
+        request.caption = kCaption;
+        request.text = kText;
+        request.buttons = widgets::MessageButtons::YesNo;
+        request.default_answer = widgets::MessageAnswer::Yes;
+        return widgets::ShowMessageBox(request) == widgets::MessageAnswer::No ? 0 : 1;
+    });
+    ASSERT_GT(child.pid, 0);
+    display.Start();
+    bool signalled = false;
+    const ChildEnd end = FinishChild(child, std::chrono::seconds(20), [&] {
+        if (signalled) return;
+        const std::string window = Shell("DISPLAY=" + screen.Display() + " xdotool search --onlyvisible --name '^" +
+                                         kCaption + "$' 2>/dev/null | head -n 1");
+        if (window.empty()) return;
+        signalled = true;
+        ::kill(child.pid, SIGHUP);
+    });
+    EXPECT_TRUE(signalled) << "the box never showed\n" << end.errors;
+    EXPECT_TRUE(end.ended) << "the box went on waiting after SIGHUP\n" << end.errors;
 }
 
 }  // namespace

@@ -248,6 +248,27 @@ TEST(LoginHandshake, AFailedRedirectEndsTheLoginWithAResult) {
     EXPECT_TRUE(wire.PasswordsWiped());
 }
 
+TEST(LoginHandshake, ARedirectGivenUpWhileItConnectsLeavesNoResultToShow) {
+    UnansweredPort map_server;
+    LoginWire wire(LoginMode::LogIn, ConnectionState::RequestSent);
+    int asked = 0;
+    wire.connection->abandon_wait = [&asked] { return ++asked == 2; };
+    SetMapServerOverride(*wire.connection, "127.0.0.1", map_server.port);
+    wire.SendPacket(0x02, Result(0, "Selamat datang"));
+    wire.Send(Redirect({1, 0, 0, 127, 0, 1}));
+    wire.Pump();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(wire.connection->wait_abandoned);
+    EXPECT_EQ(GetConnectionStatusText(*wire.connection),
+              "Koneksi ke 127.0.0.1:" + std::to_string(map_server.port) + " dibatalkan.");
+    std::uint8_t code = 0;
+    std::string message;
+    EXPECT_FALSE(TakeLoginResult(*wire.connection, code, message));
+    EXPECT_EQ(wire.connection->state, ConnectionState::Idle);
+    EXPECT_FALSE(IsSocketOpen(*wire.connection));
+    EXPECT_TRUE(wire.PasswordsWiped());
+}
+
 TEST(LoginHandshake, AUserNameTooLongForTheMapLoginDisconnects) {
     EXPECT_TRUE(BuildMapLoginFrame(std::string(17, 'a')).empty());
     EXPECT_TRUE(BuildMapLoginFrame("").empty());

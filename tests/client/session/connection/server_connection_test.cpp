@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "client/session/connection/payload_io.h"
@@ -435,6 +437,39 @@ TEST(ServerConnection, ConnectingFailsWithItsTexts) {
     EXPECT_EQ(error, "Koneksi ke 127.0.0.1:" + std::to_string(port) + " gagal.");
     EXPECT_FALSE(ConnectTcp(*connection, "nama-yang-tidak-ada.invalid", port, error));
     EXPECT_EQ(error, "Alamat server tidak dapat ditemukan: nama-yang-tidak-ada.invalid");
+}
+
+// A name server that does not answer holds a lookup for the resolver's own time-outs; the connection's hook gives
+// the lookup up at once, as it gives up the connect wait, and the lookup ends later, unseen.
+TEST(ServerConnection, AHangingNameLookupIsGivenUpAtOnce) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool returned = false;
+    platform::SetHostResolverForTest(
+        [&](const std::string&, std::uint16_t, std::vector<platform::ResolvedAddress>&, std::string& text) {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return released; });
+            text = "no answer";
+            returned = true;
+            changed.notify_all();
+            return false;
+        });
+    auto connection = CreateServerConnection();
+    int asked = 0;
+    connection->abandon_wait = [&asked] { return ++asked == 3; };
+    std::string error;
+    EXPECT_FALSE(ConnectTcp(*connection, "server.example.org", 2000, error));
+    EXPECT_EQ(error, "Koneksi ke server.example.org:2000 dibatalkan.");
+    EXPECT_TRUE(connection->wait_abandoned);
+    EXPECT_EQ(asked, 3);
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_FALSE(returned);
+    released = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return returned; });
+    lock.unlock();
+    platform::SetHostResolverForTest({});
 }
 
 TEST(ServerConnection, ConnectingGivesUpAfterItsTimeOut) {

@@ -244,6 +244,68 @@ TEST_F(LoginRun, ReturningToTheMenuAbandonsAnUnfinishedAttempt) {
     EXPECT_FALSE(run->input.running);
 }
 
+// Connecting to a server that never answers holds the frame loop; Esc, the window's close and a request to quit
+// end the wait at once. Esc is taken and leads back to the menu; the quit event stays for the loop, which ends.
+TEST_F(LoginRun, EscOrQuitGivesUpAConnectionThatIsNeverAnswered) {
+    UnansweredPort unanswered;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "Esc");
+        run->input.running = true;
+        Connectable();
+        run->options.port = unanswered.port;
+        run->connection->abandon_wait = [this] { return AbandonBlockingWait(*run); };
+        login.page = kLoginPageLogin;
+        login.field_texts = {"ana", "rahasia1", "", ""};
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event event = Key(SDLK_ESCAPE);
+        if (quit) event.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        SubmitLoginForm(*run);
+        EXPECT_TRUE(run->connection->wait_abandoned);
+        EXPECT_FALSE(IsSocketOpen(*run->connection));
+        EXPECT_FALSE(login.request_pending);
+        EXPECT_TRUE(login.message_text.empty()) << login.message_text;
+        EXPECT_EQ(login.page, quit ? kLoginPageLogin : kLoginPageMenu);
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 0);
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), quit ? 1 : 0);
+        SDL_Event next;
+        while (SDL_PollEvent(&next) != 0) RouteEvent(*run, next);
+        EXPECT_EQ(run->input.running, !quit);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// A window made far larger than the screen while the client runs takes the largest size of its screen's grid that
+// fits, said once for each size refused; a size that fits is kept.
+TEST_F(LoginRun, TheRunningWindowKeepsToTheLargestSizeTheSystemTakes) {
+    const WindowSize screen{1280, 800};
+    const struct {
+        bool login_pages;
+        WindowSize wanted;
+        WindowSize used;
+    } cases[] = {
+        {false, {19998, 13635}, {1166, 795}}, {true, {20000, 15000}, {1064, 798}}, {false, {1166, 795}, {1166, 795}},
+        {true, {1280, 960}, {1064, 798}},     {false, {1188, 810}, {1166, 795}},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        run->input.login_active = c.login_pages;
+        EXPECT_EQ(BoundRunningWindowSize(*run, c.wanted, screen), c.used) << c.wanted.width << "x" << c.wanted.height;
+    }
+    run->input.login_active = false;
+    EXPECT_EQ(BoundRunningWindowSize(*run, {19998, 13635}, screen), (WindowSize{1166, 795}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[Window] Ukuran jendela 19998x13635 melebihi yang diterima sistem (paling besar 1280x800); memakai "
+              "1166x795.\n"
+              "[Window] Ukuran jendela 20000x15000 melebihi yang diterima sistem (paling besar 1280x800); memakai "
+              "1064x798.\n"
+              "[Window] Ukuran jendela 1280x960 melebihi yang diterima sistem (paling besar 1280x800); memakai "
+              "1064x798.\n"
+              "[Window] Ukuran jendela 1188x810 melebihi yang diterima sistem (paling besar 1280x800); memakai "
+              "1166x795.\n");
+}
+
 TEST_F(LoginRun, DismissingTheMessageGoesBackToTheMenuOnlyWhenItSaysSo) {
     login.page = kLoginPageNewCharacter;
     login.message_text = "Karakter baru telah dibuat.";

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The client in a headless run ends with its clean-up whatever signal asks it to end: SIGHUP (its terminal closed),
+# SIGQUIT, SIGTERM and SIGINT each end it with exit code 0, the unpacked asset folder and its lock removed and the
+# window sizes saved. A connection that is never answered, at the start-up's own login and after the login server's
+# redirect, holds the run only until the first signal: a signal every two seconds would otherwise keep it waiting.
+# usage: quit_signals.sh <client> <test server> <sample install>
+set -euo pipefail
+source "$(dirname "$0")/server_run_common.sh" tavri-quit-signals "$@"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software TAVRI_ASSUME_ANSWER=no
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+cd "$work"
+
+# start_client <line pattern> <arguments...>: a run with its own temporary and user folders, returned once its output
+# has a line matching the pattern.
+start_client() {
+  local pattern=$1
+  shift
+  rm -rf "$work/tmp" "$work/user"
+  mkdir -p "$work/tmp" "$work/user"
+  TMPDIR=$work/tmp LOCALAPPDATA=$work/user "$program" "$@" >"$work/out" 2>"$work/err" &
+  client_pid=$!
+  for _ in $(seq 1 1200); do
+    grep -q -- "$pattern" "$work/out" && return 0
+    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early"
+    sleep 0.05
+  done
+  fail "no line '$pattern'"
+}
+
+# end_client <signal>: sends the signal, again every two seconds while the client runs (ten at most); fails unless
+# it ended before the last, with exit code 0 and nothing left in its temporary folder.
+end_client() {
+  local signal=$1 sent=0
+  while kill -0 "$client_pid" 2>/dev/null && ((sent < 10)); do
+    kill "-$signal" "$client_pid" 2>/dev/null || true
+    sent=$((sent + 1))
+    for _ in $(seq 1 40); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.05; done
+  done
+  kill -0 "$client_pid" 2>/dev/null && fail "SIG$signal sent $sent times did not end the client"
+  set +e
+  wait "$client_pid"
+  local rc=$?
+  set -e
+  client_pid=""
+  [[ $rc == 0 ]] || fail "exit code $rc after SIG$signal"
+  [[ -z "$(ls -A "$work/tmp")" ]] || fail "left behind after SIG$signal: $(ls -A "$work/tmp")"
+  echo "SIG$signal: ended after $sent signal(s)"
+}
+
+# On the login pages: every signal that asks to end is a quit, with the end-of-run writes.
+for signal in HUP QUIT TERM INT; do
+  start_client "^\[Render\] backend="
+  sleep 0.3
+  end_client "$signal"
+  [[ -f $work/user/TavriClassic/window-last.ini ]] || fail "no window-last.ini after SIG$signal"
+done
+
+# The test server, whose login server redirects to its port that never answers.
+printf '[login]\nredirect_port = unanswered\n' >"$work/redirect.script"
+start_server --script "$work/redirect.script"
+
+# The start-up's own login to an address that never answers.
+start_client "^\[Render\] backend=" --server 127.0.0.1 --port "$unanswered_port" --username ana --password rahasia1 \
+  --movement-debug
+sleep 1
+end_client TERM
+
+# The redirect to an address that never answers.
+start_client "^\[Render\] backend=" --server 127.0.0.1 --port "$login_port" --username ana --password rahasia1 \
+  --movement-debug
+for _ in $(seq 1 200); do grep -q "send 0x03 redirect" "$work/server.log" 2>/dev/null && break; sleep 0.05; done
+grep -q "send 0x03 redirect to 127.0.0.1:$unanswered_port" "$work/server.log" || fail "no redirect to the unanswered port"
+sleep 1
+end_client HUP
+grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered_port dibatalkan\.$" "$work/out" || fail "the abandoned redirect was not said"
+echo "SIGHUP, SIGQUIT, SIGTERM and SIGINT end the client with its clean-up, also while it connects: OK"
