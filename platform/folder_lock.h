@@ -10,6 +10,10 @@ namespace platform {
 
 enum class FolderLockResult { Acquired, Busy, Failed };
 
+// The lock file of a patcher at work in an install folder; the uninstaller waits for it and holds it while it
+// removes the folder.
+inline constexpr std::string_view kPatcherLockFileName = ".patcher.lock";
+
 struct FolderLock {
     int fd = -1;
 
