@@ -271,6 +271,27 @@ TEST(UninstallRecord, RefusesLineBreaksAndAHomeInsideTheInstallFolder) {
     EXPECT_FALSE(fs::exists(folder / "settings"));
 }
 
+// An installer killed between writing a settings file and its rename leaves a temporary file beside it; the next
+// write of the record or a launcher removes it, and removing the record then takes its folder too.
+TEST(UninstallRecord, AKilledRunsTemporaryFilesGoWithTheNextWrite) {
+    UserFolders user;
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string suffix = ".tmp-" + std::to_string(ended);
+    const fs::path folder = user.root / "Tavri Classic";
+    const fs::path record_temp = user.root.Write("home/.config/tavri-classic/uninstall.ini" + suffix, "half");
+    const fs::path launcher_temp = user.root.Write("home/Desktop/Tavri Classic.desktop" + suffix, "half");
+    ASSERT_TRUE(WriteUninstallEntry(folder.string()));
+    ASSERT_TRUE(CreateGameShortcut(user.Desktop() / "Tavri Classic.desktop", folder));
+    EXPECT_FALSE(fs::exists(record_temp));
+    EXPECT_FALSE(fs::exists(launcher_temp));
+
+    user.root.Write("home/.config/tavri-classic/uninstall.ini" + suffix, "half");
+    ASSERT_TRUE(platform::DeleteUninstallRecord());
+    EXPECT_FALSE(fs::exists(user.Record().parent_path()));
+}
+
 TEST(UninstallRecord, LivesInTheUsersSettingsFolder) {
     UserFolders user;
     EXPECT_EQ(platform::UninstallRecordPath(), user.Record());

@@ -152,7 +152,7 @@ expect_rc 0 ./Setup --install-test X
 mkdir -p "$work/noexec-tmp"
 set +e
 TMPDIR=$work/noexec-tmp unshare --mount --propagation private bash -c '
-  mount -t tmpfs -o noexec,size=1m tmpfs "$TMPDIR" 2>/dev/null || exit 77
+  mount -t tmpfs -o noexec,size=64m tmpfs "$TMPDIR" 2>/dev/null || exit 77
   TAVRI_ASSUME_ANSWER=yes "$1/Uninstall Tavri Classic" 2>"$2/noexec.log" || exit 1
   for ((i = 0; i < 300; i++)); do [[ -e $1 ]] || exit 0; sleep 0.1; done
   exit 1' noexec "$dest" "$work" 2>/dev/null
