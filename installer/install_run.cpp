@@ -1,14 +1,17 @@
 #include "installer/install_run.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <system_error>
+#include <thread>
 
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/fs.h"
+#include "platform/process.h"
 #include "platform/process_wait.h"
 #include "platform/spawn.h"
 
@@ -103,6 +106,22 @@ std::string RunningGameFile(const fs::path& folder, bool skip_uninstaller) {
 std::string StillRunningText(const std::string& file) {
     return "Tavri Classic masih berjalan:\n" + file +
            "\n\nTutup Tavri Classic lalu coba lagi. Belum ada file yang diubah.";
+}
+
+bool TakePatcherLock(const fs::path& folder, std::uint32_t wait_ms, platform::FolderLock& lock) {
+    const std::uint64_t deadline = platform::MonotonicMs() + wait_ms;
+    for (;;) {
+        if (platform::LockFolder(folder, platform::kPatcherLockFileName, lock) != platform::FolderLockResult::Busy) {
+            return true;
+        }
+        if (platform::MonotonicMs() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
+
+std::string PatcherBusyText(const std::string& install_folder) {
+    return "Patcher Tavri Classic sedang memperbarui folder ini:\n" + install_folder +
+           "\n\nTunggu sampai patcher selesai, lalu coba lagi. Belum ada file yang diubah.";
 }
 
 std::string DiskFullText(const std::string& install_folder, std::uint64_t needed, std::uint64_t available) {
@@ -215,9 +234,25 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
         error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + missing;
         return false;
     }
+    // A patcher updating an earlier install would mix its files with ours. A folder still to be made has none; one
+    // that holds no lock yet gets the lock file that every patcher run leaves there too.
+    platform::FolderLock lock;
+    const bool had_folder = platform::LookAtEntry(folder).kind == platform::EntryKind::Folder;
+    const bool had_lock =
+        platform::LookAtEntry(folder / platform::kPatcherLockFileName).kind != platform::EntryKind::Missing;
+    if (had_folder && !TakePatcherLock(folder, 0, lock)) {
+        error = PatcherBusyText(install_folder);
+        return false;
+    }
+    // A refused or failed install leaves no lock file where there was none.
+    const auto drop_lock = [&] {
+        platform::ReleaseFolderLock(lock);  // Windows removes no file that is open
+        if (had_folder && !had_lock) platform::RemoveFile(folder / platform::kPatcherLockFileName);
+        return false;
+    };
     if (const std::string running = RunningGameFile(folder, false); !running.empty()) {
         error = StillRunningText(running);
-        return false;
+        return drop_lock();
     }
     // Space an interrupted earlier run took is given back before the space is counted.
     RemoveExtractionLeftovers(folder);
@@ -225,7 +260,7 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
     std::uint64_t available = 0;
     if (AvailableSpace(folder, available) && available < needed) {
         error = DiskFullText(install_folder, needed, available);
-        return false;
+        return drop_lock();
     }
     const fs::path existing = ExistingAncestor(folder);
     std::error_code ec;
@@ -242,6 +277,7 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
     const auto undo = [&] {
         UndoPayloadFiles(payload, log);
         if (!had_maps) platform::RemoveEmptyFolder(folder / kMapsFolderName);
+        drop_lock();
         RemoveMadeFolders(folder, existing);
         return false;
     };

@@ -12,6 +12,7 @@
 
 #include "common/widgets/message_box.h"
 #include "installer/payload.h"
+#include "platform/folder_lock.h"
 #include "platform/uninstall_record.h"
 
 inline constexpr std::string_view kPackageFileName = "Tavri.tca";
@@ -33,6 +34,14 @@ std::string RunningGameFile(const std::filesystem::path& folder, bool skip_unins
 
 // "Tavri Classic masih berjalan" with the file that shows it, before anything was changed.
 std::string StillRunningText(const std::string& file);
+
+// Takes the lock of a patcher at work in the folder (platform::kPatcherLockFileName), waiting at most `wait_ms`
+// while a patcher holds it. False when one still does; true also when no lock can be made at all (a patcher cannot
+// hold one either). Installing and uninstalling hold it while they change the folder.
+bool TakePatcherLock(const std::filesystem::path& folder, std::uint32_t wait_ms, platform::FolderLock& lock);
+
+// "Patcher Tavri Classic sedang memperbarui folder ini" with the folder, before anything was changed.
+std::string PatcherBusyText(const std::string& install_folder);
 
 // "Ruang disk tidak cukup ..." with the folder, the space needed and the space there is.
 std::string DiskFullText(const std::string& install_folder, std::uint64_t needed, std::uint64_t available);
@@ -70,10 +79,10 @@ struct InstallChoice {
 };
 
 // Writes a checked payload into the install folder (made when missing) and then runs `finish` (may be empty). Before
-// anything is written: the payload's runtime files, a running game in the folder and the space on the disk, each
-// with its own error text. A failure after that takes back the files and folders this run made (files it replaced
-// keep their new bytes: the earlier install's uninstaller and record are there for them). The install run and the
-// test mode both write through it.
+// anything is written: the payload's runtime files, a patcher at work in an existing folder (whose lock the install
+// then holds), a running game in the folder and the space on the disk, each with its own error text. A failure after
+// that takes back the files and folders this run made (files it replaced keep their new bytes: the earlier install's
+// uninstaller and record are there for them). The install run and the test mode both write through it.
 bool InstallPayload(const CheckedPayload& payload, const std::string& install_folder, const ExtractProgress& progress,
                     const std::function<bool(std::string&)>& finish, std::string& error);
 

@@ -88,7 +88,10 @@ struct Extraction {
 };
 
 bool IsDiskFull(int code) {
-    return code == ENOSPC || code == EDQUOT;
+#ifdef EDQUOT
+    if (code == EDQUOT) return true;  // the user's quota, where the system has them
+#endif
+    return code == ENOSPC;
 }
 
 void RemoveLeftoversIn(const platform::FolderHandle& folder) {

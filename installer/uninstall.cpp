@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,28 +143,14 @@ bool CheckFolderName(const std::string& folder, std::string& normal, std::string
     return true;
 }
 
-// Takes the patcher's lock of the folder, waiting at most `wait_ms` while a patcher holds it. False when one still
-// does; true also when no lock can be made at all (a patcher cannot hold one either).
-bool TakePatcherLock(const fs::path& folder, std::uint32_t wait_ms, platform::FolderLock& lock) {
-    const std::uint64_t deadline = platform::MonotonicMs() + wait_ms;
-    for (;;) {
-        if (platform::LockFolder(folder, platform::kPatcherLockFileName, lock) != platform::FolderLockResult::Busy) {
-            return true;
-        }
-        if (platform::MonotonicMs() >= deadline) return false;
-        std::this_thread::sleep_for(kRetryDelay);
-    }
-}
-
 // Everything the worker does to the folder; false with the text to show.
 bool UninstallFolder(const std::string& install_folder, const UninstallWaits& waits, std::string& error) {
     std::string normal;
     if (!CheckFolderName(install_folder, normal, error)) return false;
     const fs::path folder = platform::PathFromText(normal);
-    auto lock = std::make_unique<platform::FolderLock>();
-    if (!TakePatcherLock(folder, waits.patcher_ms, *lock)) {
-        error = "Patcher Tavri Classic sedang memperbarui folder ini:\n" + normal +
-                "\n\nTunggu sampai patcher selesai, lalu jalankan uninstaller lagi. Belum ada file yang dihapus.";
+    platform::FolderLock lock;
+    if (!TakePatcherLock(folder, waits.patcher_ms, lock)) {
+        error = PatcherBusyText(normal);
         return false;
     }
     // The worker may be running the uninstaller itself (Linux); the game's own programs must not run.
@@ -180,7 +165,8 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
                       platform::ReadFileBytes(uninstaller, uninstaller_bytes);
     // The lock goes last but one: Windows removes no folder while a file in it is open, and the lock file is
     // removed after it was let go.
-    LastRemoval last{{uninstaller_name, std::string(platform::kPatcherLockFileName)}, [&lock] { lock.reset(); }};
+    LastRemoval last{{uninstaller_name, std::string(platform::kPatcherLockFileName)},
+                     [&lock] { platform::ReleaseFolderLock(lock); }};
     if (RemoveInstallFolder(normal, error, last)) return true;
     // Whatever stopped the removal, the uninstaller stays for the next try: put back when it went too.
     if (kept && platform::LookAtEntry(folder).kind == platform::EntryKind::Folder &&

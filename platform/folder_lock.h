@@ -28,4 +28,7 @@ struct FolderLock {
 FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_view lock_name, FolderLock& lock,
                             std::string* error = nullptr);
 
+// Lets go of the lock before the record ends (nothing when none is held).
+void ReleaseFolderLock(FolderLock& lock);
+
 }  // namespace platform

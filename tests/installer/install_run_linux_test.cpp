@@ -6,6 +6,7 @@
 
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
+#include "platform/folder_lock.h"
 #include "platform/uninstall_record.h"
 #include "tests/installer/linux_fixtures.h"
 #include "tests/installer/user_folders.h"
@@ -232,19 +233,31 @@ TEST(RunInstall, AFullDiskSaysHowMuchIsNeededAndLeavesNothing) {
     EXPECT_TRUE(fs::exists(user.Record()));
 }
 
-// Installing over a game that runs changes nothing and says so: Windows keeps a running program's file, and on
-// Linux the game would find its package swapped under it.
-TEST(RunInstall, RefusesAGameThatRunsFromTheFolder) {
+// Installing over a game that runs, or while a patcher updates the folder, changes nothing and says so: Windows
+// keeps a running program's file, on Linux the game would find its package swapped under it, and the patcher's
+// files would mix with the installer's.
+TEST(RunInstall, RefusesAGameThatRunsAndAPatcherAtWork) {
     UserFolders user;
     const fs::path folder = user.root / "Tavri Classic";
     user.root.Write("Tavri Classic/Tavri.tca", "old package");
-    RunningProgram game(folder / "Tavri Classic");
-    Install run = RunWith(user, ReleaseEntries(), folder.string());
-    EXPECT_FALSE(run.ok);
-    EXPECT_EQ(run.error, "Tavri Classic masih berjalan:\n" + (folder / "Tavri Classic").string() +
-                             "\n\nTutup Tavri Classic lalu coba lagi. Belum ada file yang diubah.");
+    {
+        RunningProgram game(folder / "Tavri Classic");
+        Install run = RunWith(user, ReleaseEntries(), folder.string());
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.error, "Tavri Classic masih berjalan:\n" + (folder / "Tavri Classic").string() +
+                                 "\n\nTutup Tavri Classic lalu coba lagi. Belum ada file yang diubah.");
+    }
+    EXPECT_FALSE(fs::exists(folder / ".patcher.lock"));  // none was there, none is left
+    {
+        platform::FolderLock patcher;
+        ASSERT_EQ(platform::LockFolder(folder, platform::kPatcherLockFileName, patcher),
+                  platform::FolderLockResult::Acquired);
+        Install run = RunWith(user, ReleaseEntries(), folder.string());
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.error, "Patcher Tavri Classic sedang memperbarui folder ini:\n" + folder.string() +
+                                 "\n\nTunggu sampai patcher selesai, lalu coba lagi. Belum ada file yang diubah.");
+    }
     EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), "old package");
-    game.Stop();
     EXPECT_TRUE(RunWith(user, ReleaseEntries(), folder.string()).ok);
 }
 

@@ -226,8 +226,7 @@ TEST(RunUninstallWorker, WhatStopsTheRemovalLeavesAWayToTryAgain) {
          [&](const fs::path& f) {
              patcher = std::make_unique<platform::FolderLock>();
              platform::LockFolder(f, platform::kPatcherLockFileName, *patcher);
-             return "Patcher Tavri Classic sedang memperbarui folder ini:\n" + f.string() +
-                    "\n\nTunggu sampai patcher selesai, lalu jalankan uninstaller lagi. Belum ada file yang dihapus.";
+             return PatcherBusyText(f.string());
          },
          [&] { patcher.reset(); }, true},
         {"the game running",
