@@ -81,14 +81,11 @@ void RemoveMadeFolders(fs::path folder, const fs::path& kept) {
 
 }  // namespace
 
-std::string MissingRuntimeFile(const CheckedPayload& payload, std::size_t count) {
-    const std::vector<std::string> required = RequiredRuntimeFiles();
-    for (std::size_t i = 0; i < count && i < required.size(); ++i) {
+std::string MissingRuntimeFile(const CheckedPayload& payload) {
+    for (const std::string& name : RequiredRuntimeFiles()) {
         bool found = false;
-        for (const PayloadFile& file : payload.files) {
-            found = found || (file.folders.empty() && file.leaf == required[i]);
-        }
-        if (!found) return required[i];
+        for (const PayloadFile& file : payload.files) found = found || (file.folders.empty() && file.leaf == name);
+        if (!found) return name;
     }
     return {};
 }

@@ -24,9 +24,9 @@ inline constexpr std::string_view kProductName = "Tavri Classic";
 // The five files that must exist after extraction, in the order they are checked.
 std::vector<std::string> RequiredRuntimeFiles();
 
-// The first of the five files that the payload lacks (the test mode needs only the first four: `count`); empty when
-// it has them all. Asked before anything is written, and of the folder again after extraction.
-std::string MissingRuntimeFile(const CheckedPayload& payload, std::size_t count = 5);
+// The first of the five files that the payload lacks; empty when it has them all. Asked before anything is written,
+// and of the folder again after extraction.
+std::string MissingRuntimeFile(const CheckedPayload& payload);
 
 // The first program or library of the game in the folder that a running process uses (IsProgramInUse); empty when
 // none does. The uninstaller's own file is left out with `skip_uninstaller` (its worker may be running it).
