@@ -1,13 +1,18 @@
 #include "installer/install_run.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <system_error>
+#include <thread>
 
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/fs.h"
+#include "platform/process.h"
+#include "platform/process_wait.h"
 #include "platform/spawn.h"
 
 namespace fs = std::filesystem;
@@ -15,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxVersionLength = 32;
+// How deep below the install folder an interrupted extraction's folders are looked through.
+constexpr int kLeftoverDepth = 8;
 
 bool IsRegularFile(const fs::path& path) { return platform::LookAtEntry(path).kind == platform::EntryKind::File; }
 
@@ -32,7 +39,100 @@ void CreateShortcutIn(platform::ShellFolder where, const fs::path& install_folde
     CreateGameShortcut(folder / platform::PathFromText(platform::ShortcutFileName(kProductName)), install_folder);
 }
 
+// True when the folder holds nothing but an interrupted extraction's temporary files, in it or in folders below it
+// that hold some and nothing else (the extraction makes the folders of its files as it goes); `found` tells whether
+// there was one. Links are not followed. An empty folder below counts as the user's.
+bool HoldsOnlyLeftovers(const fs::path& folder, int depth, bool& found) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path entry = it->path();
+        const platform::EntryKind kind = platform::LookAtEntry(entry).kind;
+        bool below = false;
+        if (kind == platform::EntryKind::Folder && depth > 0 && HoldsOnlyLeftovers(entry, depth - 1, below) && below) {
+            found = true;
+            continue;
+        }
+        if (kind != platform::EntryKind::File || !IsExtractionLeftover(platform::PathText(entry.filename()))) {
+            return false;
+        }
+        found = true;
+    }
+    return !ec;
+}
+
+std::string Megabytes(std::uint64_t bytes) {
+    return std::to_string(bytes / 1048576 + (bytes % 1048576 != 0 ? 1 : 0)) + " MB";
+}
+
+// The nearest of the folder and its ancestors that exists.
+fs::path ExistingAncestor(fs::path folder) {
+    while (platform::LookAtEntry(folder).kind == platform::EntryKind::Missing && folder.has_relative_path()) {
+        folder = folder.parent_path();
+    }
+    return folder;
+}
+
+// Removes the folder and the ancestors the run made, each only when empty, up to (not including) `kept`.
+void RemoveMadeFolders(fs::path folder, const fs::path& kept) {
+    while (folder != kept && folder.has_relative_path() && platform::RemoveEmptyFolder(folder)) {
+        folder = folder.parent_path();
+    }
+}
+
 }  // namespace
+
+std::string MissingRuntimeFile(const CheckedPayload& payload) {
+    for (const std::string& name : RequiredRuntimeFiles()) {
+        bool found = false;
+        for (const PayloadFile& file : payload.files) found = found || (file.folders.empty() && file.leaf == name);
+        if (!found) return name;
+    }
+    return {};
+}
+
+std::string RunningGameFile(const fs::path& folder, bool skip_uninstaller) {
+    for (platform::ProgramFile program : platform::kProgramFiles) {
+        if (program == platform::ProgramFile::Installer) continue;
+        if (skip_uninstaller && program == platform::ProgramFile::Uninstaller) continue;
+        const fs::path file = folder / platform::FileNameOf(program);
+        if (platform::IsProgramInUse(file)) return platform::PathText(file);
+    }
+    return {};
+}
+
+std::string StillRunningText(const std::string& file) {
+    return "Tavri Classic masih berjalan:\n" + file +
+           "\n\nTutup Tavri Classic lalu coba lagi. Belum ada file yang diubah.";
+}
+
+bool TakePatcherLock(const fs::path& folder, std::uint32_t wait_ms, platform::FolderLock& lock) {
+    const std::uint64_t deadline = platform::MonotonicMs() + wait_ms;
+    for (;;) {
+        if (platform::LockFolder(folder, platform::kPatcherLockFileName, lock) != platform::FolderLockResult::Busy) {
+            return true;
+        }
+        if (platform::MonotonicMs() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
+
+std::string PatcherBusyText(const std::string& install_folder) {
+    return "Patcher Tavri Classic sedang memperbarui folder ini:\n" + install_folder +
+           "\n\nTunggu sampai patcher selesai, lalu coba lagi. Belum ada file yang diubah.";
+}
+
+std::string DiskFullText(const std::string& install_folder, std::uint64_t needed, std::uint64_t available) {
+    return "Ruang disk tidak cukup untuk memasang Tavri Classic di:\n" + install_folder + "\n\nDiperlukan " +
+           Megabytes(needed) + ", tersedia " + Megabytes(available) + ". Kosongkan ruang disk lalu coba lagi.";
+}
+
+bool AvailableSpace(const fs::path& folder, std::uint64_t& bytes) {
+    std::error_code ec;
+    const fs::space_info space = fs::space(ExistingAncestor(folder), ec);
+    if (ec) return false;
+    bytes = space.available;
+    return true;
+}
 
 std::vector<std::string> RequiredRuntimeFiles() {
     return {std::string(platform::FileNameOf(platform::ProgramFile::Client)),
@@ -87,8 +187,9 @@ bool IsForeignFolder(const std::string& install_folder) {
     const fs::path folder = platform::PathFromText(install_folder);
     // A missing folder, or something else than a folder, is for the install itself to make or refuse.
     if (platform::LookAtEntry(folder).kind != platform::EntryKind::Folder) return false;
-    std::error_code ec;
-    if (fs::is_empty(folder, ec) && !ec) return false;
+    // What an interrupted extraction left is the installer's own and is removed when it writes.
+    bool found = false;
+    if (HoldsOnlyLeftovers(folder, kLeftoverDepth, found)) return false;
     for (const std::string& name : RequiredRuntimeFiles()) {
         if (IsRegularFile(folder / name)) return false;
     }
@@ -121,30 +222,88 @@ bool CreateGameShortcut(const fs::path& link, const fs::path& install_folder, st
     return platform::CreateShortcut(link, shortcut, error);
 }
 
-bool RunInstall(const fs::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
-                std::string& error) {
-    fs::path folder = platform::PathFromText(choice.install_folder);
-    // A damaged installer is refused before anything is made, the folder included.
-    CheckedPayload payload;
-    if (!CheckPayload(installer, folder, payload, error)) return false;
+bool InstallPayload(const CheckedPayload& payload, const std::string& install_folder, const ExtractProgress& progress,
+                    const std::function<bool(std::string&)>& finish, std::string& error) {
+    const fs::path folder = platform::PathFromText(install_folder);
+    // An installer that cannot install a whole game, or an install over a game that runs (Windows keeps its files;
+    // Linux would swap them under it), is refused before anything is made, the folder included.
+    if (const std::string missing = MissingRuntimeFile(payload); !missing.empty()) {
+        error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + missing;
+        return false;
+    }
+    // A patcher updating an earlier install would mix its files with ours. A folder still to be made has none; one
+    // that holds no lock yet gets the lock file that every patcher run leaves there too.
+    platform::FolderLock lock;
+    const bool had_folder = platform::LookAtEntry(folder).kind == platform::EntryKind::Folder;
+    const bool had_lock =
+        platform::LookAtEntry(folder / platform::kPatcherLockFileName).kind != platform::EntryKind::Missing;
+    if (had_folder && !TakePatcherLock(folder, 0, lock)) {
+        error = PatcherBusyText(install_folder);
+        return false;
+    }
+    // A refused or failed install leaves no lock file where there was none.
+    const auto drop_lock = [&] {
+        platform::ReleaseFolderLock(lock);  // Windows removes no file that is open
+        if (had_folder && !had_lock) platform::RemoveFile(folder / platform::kPatcherLockFileName);
+        return false;
+    };
+    if (const std::string running = RunningGameFile(folder, false); !running.empty()) {
+        error = StillRunningText(running);
+        return drop_lock();
+    }
+    // Space an interrupted earlier run took is given back before the space is counted.
+    RemoveExtractionLeftovers(folder);
+    const std::uint64_t needed = PayloadSpaceNeeded(payload);
+    std::uint64_t available = 0;
+    if (AvailableSpace(folder, available) && available < needed) {
+        error = DiskFullText(install_folder, needed, available);
+        return drop_lock();
+    }
+    const fs::path existing = ExistingAncestor(folder);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder)) {
-        error = "Folder instalasi tidak dapat dibuat:\n" + choice.install_folder + "\n\n" +
+        error = "Folder instalasi tidak dapat dibuat:\n" + install_folder + "\n\n" +
                 (ec ? ec.message() : std::string(std::strerror(ENOTDIR)));
+        RemoveMadeFolders(folder, existing);
         return false;
     }
-    if (!WritePayloadFiles(payload, progress, error)) return false;
+    PayloadWriteLog log;
+    const bool had_maps = platform::LookAtEntry(folder / kMapsFolderName).kind != platform::EntryKind::Missing;
+    // From here a failure takes back what this run made, so that nothing is left that no uninstaller knows of.
+    const auto undo = [&] {
+        UndoPayloadFiles(payload, log);
+        if (!had_maps) platform::RemoveEmptyFolder(folder / kMapsFolderName);
+        drop_lock();
+        RemoveMadeFolders(folder, existing);
+        return false;
+    };
+    if (!WritePayloadFiles(payload, progress, error, &log)) {
+        undo();
+        if (log.disk_full && AvailableSpace(folder, available)) error = DiskFullText(install_folder, needed, available);
+        return false;
+    }
     for (const std::string& name : RequiredRuntimeFiles()) {
         if (!IsRegularFile(folder / name)) {
-            error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap.";
-            return false;
+            error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + name;
+            return undo();
         }
     }
-    if (!CreateMapsFolder(folder) || !WriteUninstallEntry(choice.install_folder)) {
-        error = "Folder cache map atau entri uninstaller tidak dapat dibuat.";
+    if (finish && !finish(error)) return undo();
+    return true;
+}
+
+bool RunInstall(const fs::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
+                std::string& error) {
+    const fs::path folder = platform::PathFromText(choice.install_folder);
+    CheckedPayload payload;
+    if (!CheckPayload(installer, folder, payload, error)) return false;
+    const auto register_install = [&](std::string& failure) {
+        if (CreateMapsFolder(folder) && WriteUninstallEntry(choice.install_folder)) return true;
+        failure = "Folder cache map atau entri uninstaller tidak dapat dibuat.";
         return false;
-    }
+    };
+    if (!InstallPayload(payload, choice.install_folder, progress, register_install, error)) return false;
     if (choice.desktop_shortcut) CreateShortcutIn(platform::ShellFolder::Desktop, folder);
     if (choice.menu_shortcut) CreateShortcutIn(platform::ShellFolder::ApplicationsMenu, folder);
     return true;

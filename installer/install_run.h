@@ -3,24 +3,52 @@
 // and the shortcuts that start the patcher.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/widgets/message_box.h"
 #include "installer/payload.h"
+#include "platform/folder_lock.h"
 #include "platform/uninstall_record.h"
 
 inline constexpr std::string_view kPackageFileName = "Tavri.tca";
 inline constexpr std::string_view kVersionFileName = "Tavri.version";
 inline constexpr std::string_view kIconFileName = "Tavri Classic.png";
-inline constexpr std::string_view kMapsFolderName = "maps";
 inline constexpr std::string_view kDefaultDisplayVersion = "1.0.4";
 inline constexpr std::string_view kProductName = "Tavri Classic";
 
 // The five files that must exist after extraction, in the order they are checked.
 std::vector<std::string> RequiredRuntimeFiles();
+
+// The first of the five files that the payload lacks; empty when it has them all. Asked before anything is written,
+// and of the folder again after extraction.
+std::string MissingRuntimeFile(const CheckedPayload& payload);
+
+// The first program or library of the game in the folder that a running process uses (IsProgramInUse); empty when
+// none does. The uninstaller's own file is left out with `skip_uninstaller` (its worker may be running it).
+std::string RunningGameFile(const std::filesystem::path& folder, bool skip_uninstaller);
+
+// "Tavri Classic masih berjalan" with the file that shows it, before anything was changed.
+std::string StillRunningText(const std::string& file);
+
+// Takes the lock of a patcher at work in the folder (platform::kPatcherLockFileName), waiting at most `wait_ms`
+// while a patcher holds it. False when one still does; true also when no lock can be made at all (a patcher cannot
+// hold one either). Installing and uninstalling hold it while they change the folder.
+bool TakePatcherLock(const std::filesystem::path& folder, std::uint32_t wait_ms, platform::FolderLock& lock);
+
+// "Patcher Tavri Classic sedang memperbarui folder ini" with the folder, before anything was changed.
+std::string PatcherBusyText(const std::string& install_folder);
+
+// "Ruang disk tidak cukup ..." with the folder, the space needed and the space there is.
+std::string DiskFullText(const std::string& install_folder, std::uint64_t needed, std::uint64_t available);
+
+// Bytes this user may still write on the disk of the folder, or of its nearest existing ancestor; false when it
+// cannot be told.
+bool AvailableSpace(const std::filesystem::path& folder, std::uint64_t& bytes);
 
 // First line of the folder's version file, without one trailing CR, when it has 1 to 32 characters that are
 // all digits or "."; otherwise "1.0.4".
@@ -36,8 +64,9 @@ bool CreateGameShortcut(const std::filesystem::path& link, const std::filesystem
                         std::string* error = nullptr);
 
 // True when installing into the folder needs the user's consent first: it exists and holds something, yet no
-// uninstall record names it and none of the runtime files is in it. An empty folder and an earlier install are
-// installed into without a question. Uninstalling removes the folder with everything in it, the user's files too.
+// uninstall record names it and none of the runtime files is in it. An empty folder, one that holds only the
+// temporary files of an interrupted extraction, and an earlier install are installed into without a question.
+// Uninstalling removes the folder with everything in it, the user's files too.
 bool IsForeignFolder(const std::string& install_folder);
 
 // The question before installing into such a folder, naming it; "Tidak" is the default.
@@ -49,8 +78,16 @@ struct InstallChoice {
     bool menu_shortcut = true;
 };
 
-// The whole install run; false with the error text that the window shows. The payload is checked before anything
-// is written; shortcut failures do not fail it.
+// Writes a checked payload into the install folder (made when missing) and then runs `finish` (may be empty). Before
+// anything is written: the payload's runtime files, a patcher at work in an existing folder (whose lock the install
+// then holds), a running game in the folder and the space on the disk, each with its own error text. A failure after
+// that takes back the files and folders this run made (files it replaced keep their new bytes: the earlier install's
+// uninstaller and record are there for them). The install run and the test mode both write through it.
+bool InstallPayload(const CheckedPayload& payload, const std::string& install_folder, const ExtractProgress& progress,
+                    const std::function<bool(std::string&)>& finish, std::string& error);
+
+// The whole install run; false with the error text that the window shows: the payload checked (CheckPayload), then
+// InstallPayload with the map-cache folder and the uninstall record as its end. Shortcut failures do not fail it.
 bool RunInstall(const std::filesystem::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
                 std::string& error);
 

@@ -34,6 +34,7 @@ void ShowUninstallerBox(bool success, const std::string& text) {
 }
 
 int UninstallRequest(const std::string& install_folder) {
+    RemoveWorkerLeftovers();
     widgets::MessageBoxRequest confirm;
     confirm.caption = kUninstallerCaption;
     confirm.text = "Hapus Tavri Classic beserta cache map dari komputer?";
@@ -74,25 +75,20 @@ int InstallTest(const std::string& argument) {
     std::string error;
     CheckedPayload payload;
     if (!CheckPayload(platform::ExecutablePath(), target, payload, error)) return InstallTestFailure(error);
+    // A release's settings travel inside Tavri.tca: these belong to no payload. It is the payload that is asked,
+    // before anything is written; the player's own config in an earlier install is no fault of the installer's.
+    for (std::string_view name : {"config", "README.txt", "install.log"}) {
+        std::string found;
+        if (PayloadHoldsTopLevel(payload, name, &found)) {
+            return InstallTestFailure("Payload tidak boleh memuat " + std::string(name) +
+                                      ": payload installer berisi " + found + ".");
+        }
+    }
     if (IsForeignFolder(folder) &&
         widgets::ShowMessageBox(ForeignFolderQuestion(folder)) != widgets::MessageAnswer::Yes) {
         return InstallTestFailure("Instalasi dibatalkan: folder tujuan sudah berisi file lain.");
     }
-    fs::create_directories(target, ec);
-    if (!fs::is_directory(target, ec)) return InstallTestFailure("Folder instalasi tidak dapat dibuat:\n" + folder);
-    if (!WritePayloadFiles(payload, {}, error)) return InstallTestFailure(error);
-    for (std::string_view name :
-         {platform::FileNameOf(platform::ProgramFile::Client), platform::FileNameOf(platform::ProgramFile::Patcher),
-          kPackageFileName, platform::FileNameOf(platform::ProgramFile::Uninstaller)}) {
-        if (!FileExists(target / name)) {
-            return InstallTestFailure("Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " +
-                                      std::string(name));
-        }
-    }
-    for (std::string_view name : {"config", "README.txt", "install.log"}) {
-        if (FileExists(target / name))
-            return InstallTestFailure("Payload tidak boleh memuat " + std::string(name) + ".");
-    }
+    if (!InstallPayload(payload, folder, {}, {}, error)) return InstallTestFailure(error);
     fs::path link = target / platform::ShortcutFileName("Tavri Classic test");
     if (!CreateGameShortcut(link, target, &error) || !FileExists(link)) {
         return InstallTestFailure("Shortcut uji tidak dapat dibuat: " + error);
@@ -123,6 +119,7 @@ int WindowModes(const std::string& preview_file, bool smoke_test) {
         widgets::StopVideo();
         return 1;
     }
+    if (!test_mode) RemoveWorkerLeftovers();
     int result = 0;
     {
         InstallerWindow w;
@@ -155,6 +152,7 @@ int Dispatch(const std::vector<std::string>& args) {
         // worker's copy goes, instead of a half-removed folder left with the copy behind (its last box then closes
         // at once).
         platform::CatchQuitRequests();
+        RemoveWorkerLeftovers();  // its own copy is in use and stays
         return RunUninstallWorker(args[2], ParseProcessId(args[3]), ShowUninstallerBox);
     }
     if (first == "--uninstall-test" && count >= 3) {

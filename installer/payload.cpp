@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "common/byte_order.h"
 #include "common/safe_path.h"
+#include "common/settings_text.h"
 #include "common/utf8.h"
 #include "installer/system_error.h"
 #include "platform/crypto.h"
@@ -56,13 +59,16 @@ bool IsExecutableName(std::string_view leaf) {
     return false;
 }
 
+constexpr std::string_view kExtractionPrefix = ".tavri-extract-";
+constexpr std::size_t kExtractionRandomDigits = 16;
+
 // A private name beside the destination, never predictable and never an existing entry.
 int CreateTemporaryBeside(const platform::FolderHandle& folder, std::string& temp_name) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        unsigned char random[8];
+        unsigned char random[kExtractionRandomDigits / 2];
         if (!platform::RandomBytes(random, sizeof random)) return -1;
         static const char kHex[] = "0123456789abcdef";
-        temp_name = ".tavri-extract-";
+        temp_name = kExtractionPrefix;
         for (unsigned char b : random) {
             temp_name.push_back(kHex[b >> 4]);
             temp_name.push_back(kHex[b & 15]);
@@ -78,7 +84,27 @@ struct Extraction {
     InstallerPayload payload;
     const ExtractProgress* progress = nullptr;
     std::vector<char> buffer;
+    bool disk_full = false;
 };
+
+bool IsDiskFull(int code) {
+#ifdef EDQUOT
+    if (code == EDQUOT) return true;  // the user's quota, where the system has them
+#endif
+    return code == ENOSPC;
+}
+
+void RemoveLeftoversIn(const platform::FolderHandle& folder) {
+    std::vector<std::string> names;
+    if (!platform::ListFolder(folder, names)) return;
+    for (const std::string& name : names) {
+        platform::FolderEntry entry;
+        if (!IsExtractionLeftover(name) || !platform::LookAtEntryIn(folder, name, entry)) continue;
+        if (entry.kind == platform::EntryKind::File || entry.kind == platform::EntryKind::Link) {
+            platform::RemoveFileIn(folder, name);
+        }
+    }
+}
 
 // Writes one record's data at `data_offset` to `leaf` in `folder`. The destination is replaced only when
 // the whole file was written, flushed and closed.
@@ -93,6 +119,7 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const 
     std::string temp_name;
     Descriptor out(CreateTemporaryBeside(folder, temp_name));
     if (out.get() < 0) {
+        x.disk_full = IsDiskFull(errno);
         error = "File tujuan tidak dapat dibuat:\n" + shown_path;
         return false;
     }
@@ -110,9 +137,17 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const 
     }
     const unsigned mode = (elf || IsExecutableName(leaf)) ? platform::kExecutableMode : 0644;
     ok = ok && platform::SetFileMode(out.get(), mode) && platform::SyncDescriptor(out.get());
-    ok = platform::CloseDescriptor(out.release()) && ok;
-    ok = ok && platform::RenameIn(folder, temp_name, leaf);
+    int code = ok ? 0 : errno;
+    if (!platform::CloseDescriptor(out.release()) && ok) {
+        ok = false;
+        code = errno;
+    }
+    if (ok && !platform::RenameIn(folder, temp_name, leaf)) {
+        ok = false;
+        code = errno;
+    }
     if (!ok) {
+        x.disk_full = IsDiskFull(code);
         platform::RemoveFileIn(folder, temp_name);
         error = "Gagal menulis file:\n" + shown_path;
         return false;
@@ -121,13 +156,18 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const 
     return true;
 }
 
-// Opens (creating where missing) each folder element below the install folder, refusing links at every level.
+// Opens (creating where missing, when `log` is given) each folder element below the install folder, refusing links
+// at every level; the folders it made go into the log.
 bool OpenFolderChain(const platform::FolderHandle& root, const std::vector<std::string>& folders,
-                     platform::FolderHandle& out) {
+                     platform::FolderHandle& out, PayloadWriteLog* log) {
     const platform::FolderHandle* current = &root;
     platform::FolderHandle next;
-    for (const std::string& element : folders) {
-        if (!platform::OpenSubfolder(*current, element, true, next)) return false;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        platform::FolderEntry entry;
+        const bool missing =
+            log && platform::LookAtEntryIn(*current, folders[i], entry) && entry.kind == platform::EntryKind::Missing;
+        if (!platform::OpenSubfolder(*current, folders[i], log != nullptr, next)) return false;
+        if (missing) log->created_folders.emplace_back(folders.begin(), folders.begin() + static_cast<long>(i) + 1);
         out = std::move(next);
         current = &out;
     }
@@ -191,6 +231,7 @@ bool ListPayloadFiles(int fd, const InstallerPayload& payload, const fs::path& i
         }
 
         PayloadFile file;
+        file.name = record.name;
         bool leaf_ok = false;
         file.folders = SplitName(record.name, leaf_ok);
         file.destination = install_folder;
@@ -214,7 +255,72 @@ bool ListPayloadFiles(int fd, const InstallerPayload& payload, const fs::path& i
     return true;
 }
 
+// One element as `system` tells names apart.
+std::string ElementKey(std::string_view element, platform::TargetSystem system) {
+    return system == platform::TargetSystem::Windows ? LowerAscii(element) : std::string(element);
+}
+
 }  // namespace
+
+NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetSystem system) {
+    // Each name's path as keys of its leading elements: "a", "a/b", "a/b/c".
+    std::vector<std::vector<std::string>> prefixes;
+    std::map<std::string, const std::string*> files;
+    for (const std::string& name : names) {
+        std::vector<std::string> keys;
+        std::string key;
+        for (const std::string_view element : PathElements(name)) {
+            if (!key.empty()) key += '/';
+            key += ElementKey(element, system);
+            keys.push_back(key);
+        }
+        if (keys.empty()) continue;  // refused by the path rules already
+        if (keys.front() == ElementKey(kMapsFolderName, system)) {
+            return {NameClashKind::Reserved, name, std::string(kMapsFolderName)};
+        }
+        const auto [at, added] = files.emplace(keys.back(), &name);
+        if (!added) return {NameClashKind::Same, name, *at->second};
+        prefixes.push_back(std::move(keys));
+    }
+    std::size_t index = 0;
+    for (const std::string& name : names) {
+        if (PathElements(name).empty()) continue;
+        const std::vector<std::string>& keys = prefixes[index++];
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+            if (const auto at = files.find(keys[i]); at != files.end()) {
+                return {NameClashKind::Below, name, *at->second};
+            }
+        }
+    }
+    return {};
+}
+
+std::string NameClashText(const NameClash& clash) {
+    switch (clash.kind) {
+        case NameClashKind::None:
+            break;
+        case NameClashKind::Same:
+            return "Payload memuat dua file dengan nama yang sama: " + clash.name + " dan " + clash.other + ".";
+        case NameClashKind::Below:
+            return "Payload memuat " + clash.name + " di bawah file " + clash.other + ".";
+        case NameClashKind::Reserved:
+            return "Payload tidak boleh memuat " + clash.name + ": folder " + clash.other +
+                   " dibuat installer untuk cache map.";
+    }
+    return {};
+}
+
+bool PayloadHoldsTopLevel(const CheckedPayload& checked, std::string_view name, std::string* found) {
+    const platform::TargetSystem system = platform::ThisSystem();
+    for (const PayloadFile& file : checked.files) {
+        const std::string& first = file.folders.empty() ? file.leaf : file.folders.front();
+        if (ElementKey(first, system) == ElementKey(name, system)) {
+            if (found) *found = file.name;
+            return true;
+        }
+    }
+    return false;
+}
 
 unsigned PerMille(std::uint64_t done, std::uint64_t total) {
     if (total == 0 || done >= total) return 1000;
@@ -288,6 +394,12 @@ bool CheckPayload(const fs::path& installer, const fs::path& install_folder, Che
         !ListPayloadFiles(in.get(), payload, install_folder, files, error)) {
         return false;
     }
+    std::vector<std::string> names;
+    for (const PayloadFile& file : files) names.push_back(file.name);
+    if (const NameClash clash = FindNameClash(names, platform::ThisSystem()); clash.kind != NameClashKind::None) {
+        error = NameClashText(clash);
+        return false;
+    }
     if (checked.fd >= 0) platform::CloseQuietly(checked.fd);
     checked.fd = in.release();
     checked.payload = payload;
@@ -296,31 +408,82 @@ bool CheckPayload(const fs::path& installer, const fs::path& install_folder, Che
     return true;
 }
 
-bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& progress, std::string& error) {
+bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& progress, std::string& error,
+                       PayloadWriteLog* log) {
     platform::FolderHandle root;
     if (!platform::OpenFolder(checked.install_folder, root)) {
         error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(checked.install_folder);
         return false;
     }
+    PayloadWriteLog own_log;
+    if (!log) log = &own_log;
     Extraction x;
     x.installer_fd = checked.fd;
     x.payload = checked.payload;
     x.progress = &progress;
     x.buffer.resize(kPayloadCopyChunk);
+    std::set<std::vector<std::string>> swept;
     if (progress) progress(0);
     for (const PayloadFile& file : checked.files) {
         platform::FolderHandle folder;
-        if (!OpenFolderChain(root, file.folders, folder)) {
+        if (!OpenFolderChain(root, file.folders, folder, log)) {
+            log->disk_full = IsDiskFull(errno);
             error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(file.destination.parent_path());
             return false;
         }
+        if (swept.insert(file.folders).second) RemoveLeftoversIn(folder);
+        platform::FolderEntry existing;
+        const bool is_new =
+            platform::LookAtEntryIn(folder, file.leaf, existing) && existing.kind == platform::EntryKind::Missing;
         if (!WriteRecordFile(x, folder, file.leaf, file.data_offset, file.data_length,
                              platform::PathText(file.destination), error)) {
+            log->disk_full = x.disk_full;
             return false;
         }
+        if (is_new) log->created_files.push_back({file.folders, file.leaf});
     }
     if (progress) progress(1000);
     return true;
+}
+
+void UndoPayloadFiles(const CheckedPayload& checked, const PayloadWriteLog& log) {
+    platform::FolderHandle root;
+    if (!platform::OpenFolder(checked.install_folder, root)) return;
+    for (auto file = log.created_files.rbegin(); file != log.created_files.rend(); ++file) {
+        platform::FolderHandle folder;
+        if (OpenFolderChain(root, file->folders, folder, nullptr)) platform::RemoveFileIn(folder, file->leaf);
+    }
+    for (auto made = log.created_folders.rbegin(); made != log.created_folders.rend(); ++made) {
+        platform::FolderHandle parent;
+        const std::vector<std::string> above(made->begin(), made->end() - 1);
+        if (OpenFolderChain(root, above, parent, nullptr)) platform::RemoveFolderIn(parent, made->back());
+    }
+}
+
+std::uint64_t PayloadSpaceNeeded(const CheckedPayload& checked) {
+    constexpr std::uint64_t kBlock = 4096;
+    const auto on_disk = [](std::uint64_t bytes) { return (bytes + kBlock - 1) / kBlock * kBlock; };
+    std::uint64_t added = 0, freed = 0, largest_replaced = 0;
+    for (const PayloadFile& file : checked.files) {
+        added += on_disk(file.data_length) + kBlock;
+        const platform::EntryInfo old = platform::LookAtEntry(file.destination);
+        if (old.kind != platform::EntryKind::File) continue;
+        freed += on_disk(old.size);
+        largest_replaced = std::max(largest_replaced, on_disk(old.size));
+    }
+    return added > freed ? added - freed + largest_replaced : largest_replaced;
+}
+
+bool IsExtractionLeftover(std::string_view name) {
+    if (!name.starts_with(kExtractionPrefix) || name.size() != kExtractionPrefix.size() + kExtractionRandomDigits) {
+        return false;
+    }
+    return name.substr(kExtractionPrefix.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+void RemoveExtractionLeftovers(const fs::path& folder) {
+    platform::FolderHandle handle;
+    if (platform::OpenFolder(folder, handle)) RemoveLeftoversIn(handle);
 }
 
 bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, const ExtractProgress& progress,

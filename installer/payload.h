@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/crypto.h"
+#include "platform/file_names.h"
 
 inline constexpr std::string_view kPayloadFooterMagic = "TVCEND01";
 inline constexpr std::string_view kPayloadDigestFooterMagic = "TVCEND02";
@@ -59,6 +60,7 @@ using ExtractProgress = std::function<void(unsigned per_mille)>;
 
 // One record of a checked payload: where its data lies in the installer and where it goes.
 struct PayloadFile {
+    std::string name;                  // as the record gives it
     std::vector<std::string> folders;  // below the install folder
     std::string leaf;
     std::filesystem::path destination;  // the whole path, for messages
@@ -79,19 +81,76 @@ struct CheckedPayload {
     ~CheckedPayload();
 };
 
+// Why a set of payload names cannot all be installed.
+enum class NameClashKind {
+    None,
+    Same,      // two names for one file
+    Below,     // a name lies below the file of another (`a` and `a/b`, in either order)
+    Reserved,  // a name is, or lies below, a folder that the install makes itself (`maps`)
+};
+struct NameClash {
+    NameClashKind kind = NameClashKind::None;
+    std::string name;   // the name refused
+    std::string other;  // the entry it clashes with (Same, Below), or the install's own folder (Reserved)
+};
+
+// The folder that an install makes itself for the client's map cache.
+inline constexpr std::string_view kMapsFolderName = "maps";
+
+// The first clash among the names, compared as `system`'s folders compare them (Windows: in any letter case),
+// element by element without "." and empty elements. Every name of a payload is its own file, never the folder of
+// another and never inside the install's own `maps`, so that a payload that passes installs whole. make-installer
+// and the installer's check both ask this.
+NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetSystem system);
+
+// The installer's text for a clash (in the player's language).
+std::string NameClashText(const NameClash& clash);
+
+// A checked payload's first element of each name, compared as this system does: true when one is `name` (a file of
+// that name, or a folder holding files).
+bool PayloadHoldsTopLevel(const CheckedPayload& checked, std::string_view name, std::string* found = nullptr);
+
 // Checks the installer's payload, writing nothing (the install folder need not exist yet): the footer and the
 // index, the SHA-256 of the whole payload when the footer holds one (a payload made before installers carried it
 // passes unchecked, as it always did), and every record's lengths and name. A name that is not valid UTF-8, holds a
-// NUL, leaves the folder or cannot be kept on this system is refused.
+// NUL, leaves the folder, cannot be kept on this system or clashes with another (FindNameClash) is refused.
 bool CheckPayload(const std::filesystem::path& installer, const std::filesystem::path& install_folder,
                   CheckedPayload& checked, std::string& error);
 
+// What a payload write made that was not there before, so that a failed install can take it back.
+struct PayloadWriteLog {
+    struct File {
+        std::vector<std::string> folders;  // below the install folder
+        std::string leaf;
+    };
+    std::vector<std::vector<std::string>> created_folders;  // in the order they were made
+    std::vector<File> created_files;
+    bool disk_full = false;  // the write failed for want of space
+};
+
 // Writes every checked record below the install folder, which must exist and must not be a symbolic link. True
 // when all were written. Each file goes through a private temporary file that replaces the destination only when
-// complete, so a failed record leaves no half-written file; files of earlier records stay. Nothing is written
-// through an existing symbolic link. Executables (by the system's file-name table or their signature) get mode
-// 0755, other files 0644. `progress` hears 0 first.
-bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& progress, std::string& error);
+// complete, so a failed record leaves no half-written file; files of earlier records stay (UndoPayloadFiles takes
+// back those the log names). Nothing is written through an existing symbolic link. Executables (by the system's
+// file-name table or their signature) get mode 0755, other files 0644. The temporary files that an interrupted
+// earlier write left in the folders it writes to are removed first. `progress` hears 0 first.
+bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& progress, std::string& error,
+                       PayloadWriteLog* log = nullptr);
+
+// Removes the files, then the folders (when empty), that the log says the write made, newest first, never through a
+// link. Files that the write replaced keep their new bytes.
+void UndoPayloadFiles(const CheckedPayload& checked, const PayloadWriteLog& log);
+
+// Bytes the payload's files take on the disk beyond what the files they replace take now (the largest replaced file
+// counted twice: its new bytes are written before the old ones go), each file rounded up to whole 4 KiB blocks.
+std::uint64_t PayloadSpaceNeeded(const CheckedPayload& checked);
+
+// True for a temporary file that an extraction writes before its rename (".tavri-extract-" and 16 hex digits): one
+// that is still there belongs to a write that was interrupted.
+bool IsExtractionLeftover(std::string_view name);
+
+// Removes such leftovers (files and links, never what a link leads to) directly in the folder.
+void RemoveExtractionLeftovers(const std::filesystem::path& folder);
 
 // CheckPayload, then WritePayloadFiles.
 bool ExtractPayload(const std::filesystem::path& installer, const std::filesystem::path& install_folder,

@@ -1,5 +1,6 @@
 #include "installer/payload_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -44,6 +45,35 @@ bool CopyFrom(const fs::path& source, Output& out, std::vector<char>& buffer, st
     return ok;
 }
 
+// The system whose installer the stub is (by its first bytes); this one when they tell none.
+platform::TargetSystem StubSystem(const fs::path& stub) {
+    char head[4] = {};
+    std::uint64_t size = 0;
+    const int fd = platform::OpenForReading(stub, &size);
+    platform::TargetSystem system = platform::ThisSystem();
+    if (fd < 0) return system;
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof head));
+    if (platform::ReadAt(fd, 0, head, wanted)) platform::ExecutableSystemOf(head, wanted, system);
+    platform::CloseQuietly(fd);
+    return system;
+}
+
+// The clash in English, for the packager.
+std::string ClashReason(const NameClash& clash) {
+    switch (clash.kind) {
+        case NameClashKind::None:
+            break;
+        case NameClashKind::Same:
+            return clash.name + " names the same file as " + clash.other;
+        case NameClashKind::Below:
+            return clash.name + " lies below the file " + clash.other;
+        case NameClashKind::Reserved:
+            return clash.name + " is, or lies in, the " + clash.other +
+                   " folder that the install makes itself for the map cache";
+    }
+    return {};
+}
+
 bool SourceSize(const PayloadEntry& entry, std::uint64_t& size) {
     if (entry.source.empty()) {
         size = entry.bytes.size();
@@ -78,6 +108,13 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
             error = entry.name + " is larger than a payload record may be";
             return false;
         }
+    }
+    // The installer refuses a payload whose names clash, so none is ever written.
+    std::vector<std::string> names;
+    for (const PayloadEntry& entry : entries) names.push_back(entry.name);
+    if (const NameClash clash = FindNameClash(names, StubSystem(stub)); clash.kind != NameClashKind::None) {
+        error = ClashReason(clash);
+        return false;
     }
 
     fs::path folder = output.parent_path();

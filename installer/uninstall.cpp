@@ -1,5 +1,6 @@
 #include "installer/uninstall.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include "installer/install_run.h"
 #include "installer/system_error.h"
 #include "platform/desktop.h"
+#include "platform/file_names.h"
 #include "platform/folder_handle.h"
+#include "platform/folder_lock.h"
 #include "platform/fs.h"
 #include "platform/mounts.h"
 #include "platform/process.h"
@@ -25,11 +28,20 @@ namespace {
 
 constexpr int kRemoveAttempts = 10;
 constexpr auto kRetryDelay = std::chrono::milliseconds(250);
-constexpr std::uint32_t kFirstProcessWaitMs = 15000;
 
 struct RemovalResult {
     bool error = false;             // something could not be removed
     bool blocked_by_mount = false;  // a mount point was left alone
+    std::string mount_point;        // the first one met
+};
+
+// The top level's names to remove last, and whether their `before` step ran.
+struct LastStep {
+    const LastRemoval* last = nullptr;
+    bool before_done = false;
+    bool Holds(const std::string& name) const {
+        return std::find(last->names.begin(), last->names.end(), name) != last->names.end();
+    }
 };
 
 // Mount points at or below `root` (a path without links), as strings for quick comparison.
@@ -45,8 +57,10 @@ struct MountGuard {
 
 // Removes `name` in the open folder `parent`. `path` is its link-free absolute path and `parent_device` the
 // device of the folder it is in.
+// `last` (the top level only) names the entries that go only once all others are gone.
 void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, const std::string& path,
-                 std::uint64_t parent_device, const MountGuard& mounts, RemovalResult& result) {
+                 std::uint64_t parent_device, const MountGuard& mounts, RemovalResult& result,
+                 LastStep* last = nullptr) {
     platform::FolderEntry entry;
     if (!platform::LookAtEntryIn(parent, name, entry)) {
         result.error = true;
@@ -56,6 +70,7 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     const bool folder = entry.kind == platform::EntryKind::Folder;
     if (mounts.Contains(path) || entry.mount_point || (folder && entry.device != parent_device)) {
         result.blocked_by_mount = true;
+        if (result.mount_point.empty()) result.mount_point = path;
         return;
     }
     if (!folder) {
@@ -78,8 +93,21 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     }
     const bool blocked_before = result.blocked_by_mount;
     result.blocked_by_mount = false;
+    std::vector<std::string> later;
     for (const std::string& grandchild : children) {
+        if (last && last->Holds(grandchild)) {
+            later.push_back(grandchild);
+            continue;
+        }
         RemoveEntry(child, grandchild, path + platform::kPathSeparator + grandchild, entry.device, mounts, result);
+    }
+    // The last names stay while anything else does: what is left can then still be removed the same way.
+    if (last && !result.error && !result.blocked_by_mount) {
+        if (!last->before_done && last->last->before) last->last->before();
+        last->before_done = true;
+        for (const std::string& grandchild : later) {
+            RemoveEntry(child, grandchild, path + platform::kPathSeparator + grandchild, entry.device, mounts, result);
+        }
     }
     child = platform::FolderHandle();
     // A folder that holds a mount point cannot become empty; trying would only add a second failure.
@@ -95,28 +123,6 @@ Presence LookAt(const platform::FolderHandle& parent, const std::string& name) {
     return entry.kind == platform::EntryKind::Missing ? Presence::Gone : Presence::Present;
 }
 
-bool CopyOwnProgram(const fs::path& from, const fs::path& to) {
-    std::string bytes;
-    if (!platform::ReadFileBytes(from, bytes)) return false;
-    int fd = platform::CreateNewFile(to, 0700);
-    if (fd < 0) return false;
-    bool ok = platform::WriteAll(fd, bytes.data(), bytes.size());
-    ok = platform::CloseDescriptor(fd) && ok;
-    if (!ok) platform::RemoveFile(to);
-    return ok;
-}
-
-// The worker removes its own copy and the private folder around it, but only when it really runs as such a
-// copy: a worker started from anywhere else leaves its program alone.
-void RemoveOwnWorkerCopy(std::uint32_t first_process_id) {
-    fs::path self = platform::ExecutablePath();
-    if (self.empty() || self.filename() != std::string(kWorkerFilePrefix) + std::to_string(first_process_id)) return;
-    fs::path folder = self.parent_path();
-    if (folder.filename().string().rfind(kWorkerFolderPrefix, 0) != 0) return;
-    platform::RemoveFile(self);
-    platform::RemoveEmptyFolder(folder);  // only when empty
-}
-
 // A launcher of the install in `install_folder`: it starts a program in that folder, from that folder (or from
 // none named).
 bool IsLauncherOf(const fs::path& link, const std::string& install_folder) {
@@ -127,14 +133,61 @@ bool IsLauncherOf(const fs::path& link, const std::string& install_folder) {
            (working.empty() || SameFolder(working, install_folder));
 }
 
-}  // namespace
-
-bool RemoveInstallFolder(const std::string& folder, std::string& error) {
-    std::string normal = LexicallyNormalFolder(folder);
+// The folder's normal form, when it is one the uninstaller may remove; false with the refusal otherwise.
+bool CheckFolderName(const std::string& folder, std::string& normal, std::string& error) {
+    normal = LexicallyNormalFolder(folder);
     if (!fs::path(normal).is_absolute() || !EqualsIgnoringAsciiCase(LastFolderElement(normal), kInstallFolderName)) {
         error = "Uninstaller menolak folder yang bukan Tavri Classic:\n" + normal;
         return false;
     }
+    return true;
+}
+
+// Everything the worker does to the folder; false with the text to show.
+bool UninstallFolder(const std::string& install_folder, const UninstallWaits& waits, std::string& error) {
+    std::string normal;
+    if (!CheckFolderName(install_folder, normal, error)) return false;
+    const fs::path folder = platform::PathFromText(normal);
+    platform::FolderLock lock;
+    if (!TakePatcherLock(folder, waits.patcher_ms, lock)) {
+        error = PatcherBusyText(normal);
+        return false;
+    }
+    // The worker may be running the uninstaller itself (Linux); the game's own programs must not run.
+    if (const std::string running = RunningGameFile(folder, true); !running.empty()) {
+        error = StillRunningText(running);
+        return false;
+    }
+    const std::string uninstaller_name(platform::FileNameOf(platform::ProgramFile::Uninstaller));
+    const fs::path uninstaller = folder / uninstaller_name;
+    std::string uninstaller_bytes;
+    const bool kept = platform::LookAtEntry(uninstaller).kind == platform::EntryKind::File &&
+                      platform::ReadFileBytes(uninstaller, uninstaller_bytes);
+    // The lock goes last but one: Windows removes no folder while a file in it is open, and the lock file is
+    // removed after it was let go.
+    LastRemoval last{{uninstaller_name, std::string(platform::kPatcherLockFileName)},
+                     [&lock] { platform::ReleaseFolderLock(lock); }};
+    if (RemoveInstallFolder(normal, error, last)) return true;
+    // Whatever stopped the removal, the uninstaller stays for the next try: put back when it went too.
+    if (kept && platform::LookAtEntry(folder).kind == platform::EntryKind::Folder &&
+        platform::LookAtEntry(uninstaller).kind == platform::EntryKind::Missing) {
+        platform::AtomicWriteOptions options;
+        options.mode = platform::kExecutableMode;
+        platform::WriteFileAtomic(uninstaller, uninstaller_bytes, nullptr, options);
+    }
+    return false;
+}
+
+// An earlier run's copy, unless a process still runs it.
+void RemoveUnusedCopy(const fs::path& copy) {
+    if (!platform::IsProgramInUse(copy)) platform::RemoveFile(copy);
+}
+
+}  // namespace
+
+bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last) {
+    std::string normal;
+    if (!CheckFolderName(folder, normal, error)) return false;
     const std::string failure =
         "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + normal;
     fs::path path = platform::PathFromText(normal);
@@ -158,8 +211,10 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
     platform::IdentityOf(parent, parent_entry);
 
     bool removed = false;
+    RemovalResult result;
+    LastStep last_step{&last};
     for (int attempt = 1; attempt <= kRemoveAttempts && !removed; ++attempt) {
-        RemovalResult result;
+        result = {};
         std::vector<fs::path> points;
         MountGuard mounts;
         if (!platform::ReadMountPoints(points)) {
@@ -169,7 +224,7 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
                 std::string text = platform::PathText(p);
                 if (text == root || text.rfind(root + platform::kPathSeparator, 0) == 0) mounts.points.push_back(text);
             }
-            RemoveEntry(parent, name, root, parent_entry.device, mounts, result);
+            RemoveEntry(parent, name, root, parent_entry.device, mounts, result, &last_step);
         }
         Presence presence = LookAt(parent, name);
         if (presence == Presence::Gone) {
@@ -180,54 +235,79 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error) {
         if (result.blocked_by_mount && !result.error) break;
         if (attempt < kRemoveAttempts) std::this_thread::sleep_for(kRetryDelay);
     }
-    if (!removed) error = failure;
+    if (!removed) {
+        error = result.blocked_by_mount && !result.error
+                    ? "Folder instalasi tidak dapat dihapus karena ada mount point (drive atau folder lain yang "
+                      "dipasang) di:\n" +
+                          result.mount_point + "\n\nLepaskan mount tersebut lalu jalankan uninstaller lagi."
+                    : failure;
+    }
     return removed;
 }
 
 bool LaunchUninstallWorker(const std::string& install_folder, std::string& error) {
-    fs::path temp = platform::MakePrivateTempFolder(kWorkerFolderPrefix);
-    if (temp.empty()) {
-        error = FormatSystemError("Membuka folder sementara");
-        return false;
-    }
-    std::string pid = std::to_string(platform::ProcessId());
-    fs::path copy = temp / (std::string(kWorkerFilePrefix) + pid);
-    fs::path self = platform::ExecutablePath();
-    if (self.empty() || !CopyOwnProgram(self, copy)) {
-        error = FormatSystemError("Menyiapkan uninstaller", self.empty() ? ENOENT : errno);
-        platform::RemoveEmptyFolder(temp);
-        return false;
-    }
-    std::string start_error;
+    const std::string pid = std::to_string(platform::ProcessId());
+    // The worker starts outside the folder it removes (Windows removes no folder that a program works in).
+    const fs::path working = platform::PathFromText(install_folder).parent_path();
+    platform::StartAgainStep step = platform::StartAgainStep::None;
+    std::string detail;
     errno = 0;
-    if (!platform::StartProcess(copy, {"--uninstall-worker", install_folder, pid}, temp, nullptr, &start_error)) {
-        error = FormatSystemError("Menjalankan uninstaller", errno != 0 ? errno : ENOEXEC);
-        platform::RemoveFile(copy);
-        platform::RemoveEmptyFolder(temp);
-        return false;
+    if (platform::StartOwnProgramAgain({"--uninstall-worker", install_folder, pid}, kWorkerCopyPrefix, working, &step,
+                                       &detail)) {
+        return true;
     }
-    return true;
+    const int code = errno != 0 ? errno : ENOEXEC;
+    const char* what = step == platform::StartAgainStep::TempFolder ? "Membuka folder sementara"
+                       : step == platform::StartAgainStep::Copy     ? "Menyiapkan uninstaller"
+                                                                    : "Menjalankan uninstaller";
+    error = FormatSystemError(what, code);
+    return false;
 }
 
-int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id,
-                       const UninstallReport& report) {
-    if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, kFirstProcessWaitMs);
-    // The launchers and the record may by now belong to a later install into another folder: those stay.
-    for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
-        fs::path folder = platform::ShellFolderPath(where);
-        if (folder.empty()) continue;
-        const fs::path link = folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
-        if (IsLauncherOf(link, install_folder)) platform::RemoveFile(link);
-    }
-    platform::UninstallRecord record;
-    if (platform::ReadUninstallRecord(record) && SameFolder(record.install_location, install_folder)) {
-        platform::DeleteUninstallRecord();
-    }
+int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id, const UninstallReport& report,
+                       const UninstallWaits& waits) {
+    if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, waits.first_process_ms);
     std::string error;
-    bool ok = RemoveInstallFolder(install_folder, error);
+    const bool ok = UninstallFolder(install_folder, waits, error);
+    if (ok) {
+        // The launchers and the record may by now belong to a later install into another folder: those stay.
+        for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
+            fs::path folder = platform::ShellFolderPath(where);
+            if (folder.empty()) continue;
+            const fs::path link = folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
+            if (IsLauncherOf(link, install_folder)) platform::RemoveFile(link);
+        }
+        platform::UninstallRecord record;
+        if (platform::ReadUninstallRecord(record) && SameFolder(record.install_location, install_folder)) {
+            platform::DeleteUninstallRecord();
+        }
+    }
     if (report) report(ok, ok ? "Tavri Classic berhasil dihapus dari komputer." : error);
-    RemoveOwnWorkerCopy(first_process_id);
     return ok ? 0 : 4;
+}
+
+void RemoveWorkerLeftovers() {
+    const fs::path temp = platform::TempFolder();
+    if (temp.empty()) return;
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path entry = it->path();
+        if (!platform::PathText(entry.filename()).starts_with(kWorkerCopyPrefix)) continue;
+        const platform::EntryInfo info = platform::LookAtEntry(entry);
+        if (!info.owned) continue;
+        if (info.kind == platform::EntryKind::File) {
+            RemoveUnusedCopy(entry);
+        } else if (info.kind == platform::EntryKind::Folder) {
+            std::error_code inner;
+            for (fs::directory_iterator copy(entry, inner), none; !inner && copy != none; copy.increment(inner)) {
+                if (platform::PathText(copy->path().filename()).starts_with(kOldWorkerFilePrefix) &&
+                    platform::LookAtEntry(copy->path()).kind == platform::EntryKind::File) {
+                    RemoveUnusedCopy(copy->path());
+                }
+            }
+            platform::RemoveEmptyFolder(entry);  // only when nothing else is in it
+        }
+    }
 }
 
 std::uint32_t ParseProcessId(std::string_view text) {

@@ -1,5 +1,5 @@
-// Removing an installation: the confirming first process, the worker copy that removes the folder the first
-// process ran from, and the guarded removal of the folder itself.
+// Removing an installation: the confirming first process, the worker that removes the folder the first process ran
+// from, and the guarded removal of the folder itself.
 #pragma once
 
 #include <cstdint>
@@ -7,28 +7,53 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-inline constexpr std::string_view kWorkerFilePrefix = "TavriClassicUninstall-";
-inline constexpr std::string_view kWorkerFolderPrefix = "tavri-uninstall-";
+// The worker's copy on Windows: "tavri-uninstall-" + random hex + ".exe" in the user's temporary folder. Earlier
+// versions left "tavri-uninstall-<random>/TavriClassicUninstall-<id>" there (on Windows always); the next run removes
+// either form.
+inline constexpr std::string_view kWorkerCopyPrefix = "tavri-uninstall-";
+inline constexpr std::string_view kOldWorkerFilePrefix = "TavriClassicUninstall-";
+
+// Names directly in the folder that a removal takes only once everything else in it is gone, and what runs once
+// right before they go.
+struct LastRemoval {
+    std::vector<std::string> names;
+    std::function<void()> before;
+};
 
 // Removes the folder and everything in it, but only when its last element is "Tavri Classic" (any letter case)
 // and its path is absolute. Never follows a symbolic link and never descends into a mount point (bind mounts
-// included): those make the removal fail instead. Up to ten attempts 250 ms apart; an existence check that
-// fails counts as the folder still being there.
-bool RemoveInstallFolder(const std::string& folder, std::string& error);
+// included): those make the removal fail instead, with a text that names the mount point. Up to ten attempts
+// 250 ms apart; an existence check that fails counts as the folder still being there. The names of `last` go only
+// once nothing else is left, so a removal that fails keeps them.
+bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last = {});
 
-// Copies the running program into a new private temporary folder and starts the copy as the worker for
-// `install_folder`. False with the error text when the copy cannot be made or started (nothing is left behind).
+// Starts the worker for `install_folder` (StartOwnProgramAgain: on Windows a copy in the temporary folder that the
+// system deletes once the worker has ended, on Linux the uninstaller itself). False with the error text when it
+// cannot be started (nothing is left behind).
 bool LaunchUninstallWorker(const std::string& install_folder, std::string& error);
 
 // Shows a result: (success, text).
 using UninstallReport = std::function<void(bool, const std::string&)>;
 
-// The worker: waits up to 15 s for the first process, removes the shortcuts and the uninstall record that name
-// `install_folder` (those of a later install into another folder stay), then the folder, reports, and removes its
-// own copy. 0 on success, 4 on failure.
-int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id,
-                       const UninstallReport& report);
+// How long the worker waits for the first process and for a patcher at work in the folder.
+struct UninstallWaits {
+    std::uint32_t first_process_ms = 15000;
+    std::uint32_t patcher_ms = 10000;
+};
+
+// The worker: waits for the first process; refuses a folder of another name; waits for a patcher at work in the
+// folder (its lock), then holds that lock itself; refuses while the game runs from the folder; removes the folder
+// with the uninstaller last; and only once the folder is gone the shortcuts and the uninstall record that name it
+// (those of a later install into another folder stay). Every refusal comes before anything is removed, and a
+// removal that fails leaves the uninstaller (put back when it had gone) and the record, so that running it again
+// finishes the job. Reports, then gives 0 on success and 4 on failure.
+int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id, const UninstallReport& report,
+                       const UninstallWaits& waits = {});
+
+// Removes the worker copies that earlier runs left in the temporary folder (this user's, not run by any process).
+void RemoveWorkerLeftovers();
 
 // Leading decimal digits of the text (anything else gives 0).
 std::uint32_t ParseProcessId(std::string_view text);

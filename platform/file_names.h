@@ -24,6 +24,9 @@ inline constexpr ProgramFile kProgramFiles[] = {ProgramFile::Client,    ProgramF
                                                 ProgramFile::Installer, ProgramFile::Sdl2,    ProgramFile::Sdl2Mixer,
                                                 ProgramFile::Zlib};
 
+// The system this program runs on.
+TargetSystem ThisSystem();
+
 // Name of the file on this system ("Tavri Classic", "libz.so.1", ...).
 std::string_view FileNameOf(ProgramFile file);
 

@@ -10,6 +10,10 @@ namespace platform {
 
 enum class FolderLockResult { Acquired, Busy, Failed };
 
+// The lock file of a patcher at work in an install folder; the uninstaller waits for it and holds it while it
+// removes the folder.
+inline constexpr std::string_view kPatcherLockFileName = ".patcher.lock";
+
 struct FolderLock {
     int fd = -1;
 
@@ -23,5 +27,8 @@ struct FolderLock {
 // Busy when another holder has it; Failed with `error` when the file cannot be opened or locked.
 FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_view lock_name, FolderLock& lock,
                             std::string* error = nullptr);
+
+// Lets go of the lock before the record ends (nothing when none is held).
+void ReleaseFolderLock(FolderLock& lock);
 
 }  // namespace platform

@@ -1,12 +1,20 @@
-// Waiting for a process that is not our child to end (the uninstall worker waits for the program that started it).
+// Other processes than our own children: waiting for one to end (the uninstall worker waits for the program that
+// started it), and whether one runs a program file (the installer and the uninstaller leave a running game alone).
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 namespace platform {
 
 // Waits until the process with this id has ended, at most `timeout_ms`. True when it ended (or never existed)
 // within the time; a process that has ended but was not yet collected by its parent counts as ended.
 bool WaitForProcessExit(std::uint32_t pid, std::uint32_t timeout_ms);
+
+// True when a running process uses this program or library file, so that replacing or removing it now would fail
+// (Windows) or pull it from under a running game (Linux). Linux: a process this user may look at runs it as its
+// program. Windows: a process has it mapped as a program image (or holds it open without shared writing). False
+// for a missing file and for anything that is not a regular file.
+bool IsProgramInUse(const std::filesystem::path& program);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,19 @@ struct StartedProcess {
 // The arguments are passed as they are, never through a shell. False with `error` when the start failed.
 bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& working_folder, StartedProcess* started, std::string* error);
+
+// The step at which StartOwnProgramAgain failed.
+enum class StartAgainStep { None, TempFolder, Copy, Start };
+
+// Starts this program again with `arguments`, as a process that goes on after this one and may remove the folder
+// that this program's file lies in. Linux starts the program's own file: a running program's file may be removed,
+// and a temporary folder (which may well forbid running programs) is not needed. Windows keeps a running program's
+// file, so there a copy named `copy_prefix` + random hex + ".exe" in the user's temporary folder is started; the copy
+// is opened to be deleted when closed and the started process inherits the only handle that keeps it, so the system
+// deletes it once that process has ended, with no rights beyond the user's. False with `failed_step`, `error` and
+// errno when it cannot be started; no copy is left then.
+bool StartOwnProgramAgain(const std::vector<std::string>& arguments, std::string_view copy_prefix,
+                          const std::filesystem::path& working_folder, StartAgainStep* failed_step, std::string* error);
 
 // Waits for a started process; returns its exit code, or -1 when it did not exit normally or cannot be waited for.
 int WaitForProcess(const StartedProcess& process);

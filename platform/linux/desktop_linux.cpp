@@ -251,6 +251,8 @@ bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string*
     text += "Terminal=false\nCategories=Game;\n";
     AtomicWriteOptions options;
     options.mode = 0755;
+    // What an installer killed between its write and its rename left beside the launcher goes first.
+    RemoveDeadRunTemporaries(link);
     return WriteFileAtomic(link, text, error, options);
 }
 

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+TargetSystem ThisSystem() {
+    return TargetSystem::Linux;
+}
+
 std::string_view FileNameOf(ProgramFile file) { return FileNameOn(TargetSystem::Linux, file); }
 
 bool HasExecutableSignature(const void* data, std::size_t size) {

@@ -10,7 +10,12 @@
 namespace platform {
 
 FolderLock::~FolderLock() {
-    if (fd >= 0) ::close(fd);
+    ReleaseFolderLock(*this);
+}
+
+void ReleaseFolderLock(FolderLock& lock) {
+    if (lock.fd >= 0) ::close(lock.fd);
+    lock.fd = -1;
 }
 
 FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_view lock_name, FolderLock& lock,

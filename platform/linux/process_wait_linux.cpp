@@ -1,6 +1,8 @@
 #include "platform/process_wait.h"
 
+#include <dirent.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -59,6 +61,28 @@ bool WaitForProcessExit(std::uint32_t pid, std::uint32_t timeout_ms) {
         ::usleep(50000);
     }
     return true;
+}
+
+bool IsProgramInUse(const std::filesystem::path& program) {
+    struct stat target {};
+    if (::stat(program.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr) return false;
+    bool used = false;
+    while (const dirent* entry = ::readdir(processes)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        // The link leads to the program's file even after it was removed or replaced; processes of other users
+        // cannot be looked at (and cannot be in the way of this user's files either).
+        struct stat running {};
+        if (::stat(("/proc/" + name + "/exe").c_str(), &running) == 0 && running.st_dev == target.st_dev &&
+            running.st_ino == target.st_ino) {
+            used = true;
+            break;
+        }
+    }
+    ::closedir(processes);
+    return used;
 }
 
 }  // namespace platform

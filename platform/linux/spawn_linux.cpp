@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fs.h"
+
 extern char** environ;
 
 namespace platform {
@@ -29,9 +31,25 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         if (error) *error = "cannot start " + program.string() + ": " + std::strerror(rc);
+        errno = rc;
         return false;
     }
     if (started) started->pid = pid;
+    return true;
+}
+
+bool StartOwnProgramAgain(const std::vector<std::string>& arguments, std::string_view,
+                          const std::filesystem::path& working_folder, StartAgainStep* failed_step,
+                          std::string* error) {
+    const std::filesystem::path self = ExecutablePath();
+    if (failed_step) *failed_step = StartAgainStep::Start;
+    if (self.empty()) {
+        errno = ENOENT;
+        if (error) *error = "cannot read this program's path";
+        return false;
+    }
+    if (!StartProcess(self, arguments, working_folder, nullptr, error)) return false;
+    if (failed_step) *failed_step = StartAgainStep::None;
     return true;
 }
 

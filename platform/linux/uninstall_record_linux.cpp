@@ -82,6 +82,8 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
     if (!CreateFolders(path.parent_path(), error)) return false;
     AtomicWriteOptions options;
     options.mode = 0600;
+    // What an installer killed between its write and its rename left beside the record goes first.
+    RemoveDeadRunTemporaries(path);
     return WriteFileAtomic(path, text, error, options);
 }
 
@@ -116,7 +118,8 @@ bool DeleteUninstallRecord(std::string* error) {
         SetError(error, "cannot remove " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    // Only an empty folder goes; anything else that was put there stays.
+    // Only an empty folder goes; anything else that was put there stays (an ended run's temporary file does not).
+    RemoveDeadRunTemporaries(path);
     ::rmdir(path.parent_path().c_str());
     return true;
 }

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+TargetSystem ThisSystem() {
+    return TargetSystem::Windows;
+}
+
 std::string_view FileNameOf(ProgramFile file) { return FileNameOn(TargetSystem::Windows, file); }
 
 bool HasExecutableSignature(const void* data, std::size_t size) {

@@ -12,7 +12,12 @@
 namespace platform {
 
 FolderLock::~FolderLock() {
-    if (fd >= 0) ::_close(fd);
+    ReleaseFolderLock(*this);
+}
+
+void ReleaseFolderLock(FolderLock& lock) {
+    if (lock.fd >= 0) ::_close(lock.fd);
+    lock.fd = -1;
 }
 
 FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_view lock_name, FolderLock& lock,

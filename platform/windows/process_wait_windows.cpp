@@ -16,4 +16,14 @@ bool WaitForProcessExit(std::uint32_t pid, std::uint32_t timeout_ms) {
     return ended;
 }
 
+bool IsProgramInUse(const std::filesystem::path& program) {
+    // A running program's image, and a library it loaded, cannot be opened for writing however the opener shares
+    // it: that is exactly what a replace or a delete would run into.
+    HANDLE file = ::CreateFileW(program.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(file);
+    return false;
+}
+
 }  // namespace platform

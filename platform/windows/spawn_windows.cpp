@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
+#include "platform/crypto.h"
 #include "platform/fs.h"
 #include "platform/windows/win32_text.h"
 
@@ -34,18 +36,21 @@ struct StandardHandles {
         }
     }
     ~StandardHandles() {
-        for (HANDLE h : list) ::CloseHandle(h);
+        for (HANDLE h : handles) {
+            if (h) ::CloseHandle(h);
+        }
     }
 };
 
-}  // namespace
-
-bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                  const std::filesystem::path& working_folder, StartedProcess* started, std::string* error) {
+// Starts the program with the standard handles and `passed` (inheritable handles) as the only handles it inherits.
+bool StartWithHandles(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& working_folder, const std::vector<HANDLE>& passed,
+                      StartedProcess* started, std::string* error) {
     std::wstring command = win32::QuoteArgument(program.native());
     for (const std::string& argument : arguments) command += L" " + win32::QuoteArgument(win32::Widen(argument));
 
     StandardHandles standard;
+    standard.list.insert(standard.list.end(), passed.begin(), passed.end());
     STARTUPINFOEXW info{};
     info.StartupInfo.cb = sizeof info;
     std::vector<unsigned char> attribute_buffer;
@@ -89,6 +94,92 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
     } else {
         ::CloseHandle(process.hProcess);
     }
+    return true;
+}
+
+// A new file for the copy, named `prefix` + random hex + ".exe" (the system takes a name without an extension to
+// mean one with ".exe" added), open for writing; INVALID_HANDLE_VALUE with the system's error.
+HANDLE CreateCopyFile(const std::filesystem::path& folder, std::string_view prefix, std::filesystem::path& path) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned char random[8];
+        if (!RandomBytes(random, sizeof random)) break;
+        std::string name(prefix);
+        static const char kHex[] = "0123456789abcdef";
+        for (unsigned char b : random) {
+            name.push_back(kHex[b >> 4]);
+            name.push_back(kHex[b & 15]);
+        }
+        path = folder / win32::Widen(name + ".exe");
+        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool WriteWhole(HANDLE file, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written != chunk) return false;
+        done += chunk;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& working_folder, StartedProcess* started, std::string* error) {
+    return StartWithHandles(program, arguments, working_folder, {}, started, error);
+}
+
+bool StartOwnProgramAgain(const std::vector<std::string>& arguments, std::string_view copy_prefix,
+                          const std::filesystem::path& working_folder, StartAgainStep* failed_step,
+                          std::string* error) {
+    const auto fail = [&](StartAgainStep step, DWORD code, const std::string& what) {
+        win32::SetErrnoFromWin32(code);
+        if (failed_step) *failed_step = step;
+        if (error) *error = what + ": " + win32::ErrorText(code);
+        return false;
+    };
+    const std::filesystem::path temp = TempFolder();
+    if (temp.empty()) return fail(StartAgainStep::TempFolder, ::GetLastError(), "no temporary folder");
+    std::string bytes;
+    if (!ReadFileBytes(ExecutablePath(), bytes)) {
+        return fail(StartAgainStep::Copy, ::GetLastError(), "cannot read this program");
+    }
+    std::filesystem::path copy;
+    HANDLE writing = CreateCopyFile(temp, copy_prefix, copy);
+    if (writing == INVALID_HANDLE_VALUE) return fail(StartAgainStep::Copy, ::GetLastError(), "cannot create the copy");
+    // The handle that deletes the copy is taken before the writing one is let go, so that the copy is never
+    // without one; it asks only for the right to delete, which the loader's own opening shares.
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const bool written = WriteWhole(writing, bytes) && ::FlushFileBuffers(writing);
+    DWORD code = ::GetLastError();
+    HANDLE keep = INVALID_HANDLE_VALUE;
+    if (written) {
+        keep = ::CreateFileW(copy.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             &inheritable, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        code = ::GetLastError();
+    }
+    ::CloseHandle(writing);
+    if (keep == INVALID_HANDLE_VALUE) {
+        ::DeleteFileW(copy.c_str());
+        return fail(StartAgainStep::Copy, code, "cannot write " + PathText(copy));
+    }
+    std::string start_error;
+    const bool started = StartWithHandles(copy, arguments, working_folder, {keep}, nullptr, &start_error);
+    // Ours goes now; the started program's inherited one keeps the copy until it ends. When the start failed,
+    // this was the last one and the copy goes with it.
+    ::CloseHandle(keep);
+    if (!started) {
+        if (failed_step) *failed_step = StartAgainStep::Start;
+        if (error) *error = start_error;
+        return false;
+    }
+    if (failed_step) *failed_step = StartAgainStep::None;
     return true;
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
+#include "platform/folder_lock.h"
 #include "platform/uninstall_record.h"
+#include "tests/installer/linux_fixtures.h"
 #include "tests/installer/user_folders.h"
 
 namespace fs = std::filesystem;
@@ -96,13 +100,13 @@ TEST(RunInstall, InstallsRegistersAndCreatesBothLaunchers) {
     }
 }
 
-TEST(RunInstall, AMissingRuntimeFileFailsBeforeRecordAndLaunchers) {
+TEST(RunInstall, AMissingRuntimeFileFailsBeforeAnythingIsWritten) {
     UserFolders user;
     const std::string folder = (user.root / "Tavri Classic").string();
     Install run = RunWith(user, ReleaseEntries(""), folder);
     EXPECT_FALSE(run.ok);
-    EXPECT_EQ(run.error, "Verifikasi hasil instalasi gagal: runtime tidak lengkap.");
-    EXPECT_TRUE(fs::exists(fs::path(folder) / "Tavri.tca"));
+    EXPECT_EQ(run.error, "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: Tavri.version");
+    EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(fs::exists(user.Record()));
     EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop"));
     EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
@@ -158,6 +162,105 @@ TEST(RunInstall, ADamagedInstallerMakesNothing) {
     EXPECT_FALSE(fs::exists(user.Menu()));
 }
 
+// A killed install leaves its temporary files; the folder is then no stranger's, and the next install removes them.
+TEST(RunInstall, TakesBackAnInterruptedInstallsLeftovers) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    user.root.Write("Tavri Classic/.tavri-extract-0123456789abcdef", "half a package");
+    user.root.Write("Tavri Classic/data/.tavri-extract-fedcba9876543210", "half an archive");
+    EXPECT_FALSE(IsForeignFolder(folder.string()));
+    user.root.Write("Tavri Classic/.tavri-extract-mine", "a name of the player's own");
+    EXPECT_TRUE(IsForeignFolder(folder.string()));
+    fs::remove(folder / ".tavri-extract-mine");
+
+    std::vector<PayloadEntry> entries = ReleaseEntries();
+    entries.push_back({"data/Xint.dat", {}, "archive"});
+    ASSERT_TRUE(RunWith(user, entries, folder.string()).ok);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        EXPECT_FALSE(IsExtractionLeftover(entry.path().filename().string())) << entry.path();
+    }
+    EXPECT_EQ(TempFolder::Read(folder / "data" / "Xint.dat"), "archive");
+}
+
+// A disk too small is told before anything is written, with the space needed; one that fills up half-way (another
+// program took the space) takes back what the run wrote, so that nothing is left that no uninstaller knows of.
+TEST(RunInstall, AFullDiskSaysHowMuchIsNeededAndLeavesNothing) {
+    UserFolders user;
+    std::vector<PayloadEntry> entries = ReleaseEntries();
+    entries.push_back({"data/big.dat", {}, std::string(3 << 20, 'b')});
+    const int status = InPrivateMounts([&] {
+        const fs::path disk = user.root / "disk";
+        fs::create_directory(disk);
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
+        const std::string folder = (disk / "Games" / "Tavri Classic").string();
+        Install run = RunWith(user, entries, folder);
+        return !run.ok &&
+               run.error.starts_with("Ruang disk tidak cukup untuk memasang Tavri Classic di:\n" + folder +
+                                     "\n\nDiperlukan 4 MB, tersedia ") &&
+               run.error.ends_with(" MB. Kosongkan ruang disk lalu coba lagi.") && fs::is_empty(disk);
+    });
+    if (status == 77) GTEST_SKIP() << "this sandbox does not allow a private mount namespace";
+    EXPECT_EQ(status, 0);
+
+    // Half-way: the third file's write finds the disk full.
+    const fs::path folder = user.root / "Games" / "Tavri Classic";
+    const fs::path installer = user.root / "setup";
+    std::string error;
+    ASSERT_TRUE(WriteInstaller("/bin/true", entries, installer, error)) << error;
+    const auto install_with_full_disk_at = [&](int write) {
+        platform::InjectFileFault(platform::FileFault::Write, write, ENOSPC);
+        Install run;
+        run.ok = RunInstall(installer, {folder.string(), true, true}, {}, run.error);
+        platform::ClearFileFaults();
+        return run;
+    };
+    Install run = install_with_full_disk_at(2);
+    EXPECT_FALSE(run.ok);
+    EXPECT_TRUE(run.error.starts_with("Ruang disk tidak cukup untuk memasang Tavri Classic di:\n" + folder.string() +
+                                      "\n\nDiperlukan 4 MB, tersedia "))
+        << run.error;
+    EXPECT_FALSE(fs::exists(user.root / "Games"));
+    EXPECT_FALSE(fs::exists(user.Record()));
+
+    // Over an earlier install, what the run added goes and the earlier install's own files stay.
+    ASSERT_TRUE(RunWith(user, ReleaseEntries(), folder.string()).ok);
+    user.root.Write("Games/Tavri Classic/config/server.ini", "mine");
+    ASSERT_TRUE(WriteInstaller("/bin/true", entries, installer, error)) << error;
+    EXPECT_FALSE(install_with_full_disk_at(6).ok);
+    EXPECT_FALSE(fs::exists(folder / "data"));
+    EXPECT_EQ(TempFolder::Read(folder / "config" / "server.ini"), "mine");
+    EXPECT_TRUE(fs::exists(folder / "Uninstall Tavri Classic"));
+    EXPECT_TRUE(fs::exists(user.Record()));
+}
+
+// Installing over a game that runs, or while a patcher updates the folder, changes nothing and says so: Windows
+// keeps a running program's file, on Linux the game would find its package swapped under it, and the patcher's
+// files would mix with the installer's.
+TEST(RunInstall, RefusesAGameThatRunsAndAPatcherAtWork) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    user.root.Write("Tavri Classic/Tavri.tca", "old package");
+    {
+        RunningProgram game(folder / "Tavri Classic");
+        Install run = RunWith(user, ReleaseEntries(), folder.string());
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.error, "Tavri Classic masih berjalan:\n" + (folder / "Tavri Classic").string() +
+                                 "\n\nTutup Tavri Classic lalu coba lagi. Belum ada file yang diubah.");
+    }
+    EXPECT_FALSE(fs::exists(folder / ".patcher.lock"));  // none was there, none is left
+    {
+        platform::FolderLock patcher;
+        ASSERT_EQ(platform::LockFolder(folder, platform::kPatcherLockFileName, patcher),
+                  platform::FolderLockResult::Acquired);
+        Install run = RunWith(user, ReleaseEntries(), folder.string());
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.error, "Patcher Tavri Classic sedang memperbarui folder ini:\n" + folder.string() +
+                                 "\n\nTunggu sampai patcher selesai, lalu coba lagi. Belum ada file yang diubah.");
+    }
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), "old package");
+    EXPECT_TRUE(RunWith(user, ReleaseEntries(), folder.string()).ok);
+}
+
 TEST(RunInstall, AFolderThatCannotBeMadeNamesTheReason) {
     UserFolders user;
     user.root.Write("blocker", "a file where a folder should be");
@@ -179,6 +282,27 @@ TEST(UninstallRecord, RefusesLineBreaksAndAHomeInsideTheInstallFolder) {
     ScopedEnv config("XDG_CONFIG_HOME", (folder / "settings").c_str());
     EXPECT_FALSE(WriteUninstallEntry(folder.string(), &error));
     EXPECT_FALSE(fs::exists(folder / "settings"));
+}
+
+// An installer killed between writing a settings file and its rename leaves a temporary file beside it; the next
+// write of the record or a launcher removes it, and removing the record then takes its folder too.
+TEST(UninstallRecord, AKilledRunsTemporaryFilesGoWithTheNextWrite) {
+    UserFolders user;
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string suffix = ".tmp-" + std::to_string(ended);
+    const fs::path folder = user.root / "Tavri Classic";
+    const fs::path record_temp = user.root.Write("home/.config/tavri-classic/uninstall.ini" + suffix, "half");
+    const fs::path launcher_temp = user.root.Write("home/Desktop/Tavri Classic.desktop" + suffix, "half");
+    ASSERT_TRUE(WriteUninstallEntry(folder.string()));
+    ASSERT_TRUE(CreateGameShortcut(user.Desktop() / "Tavri Classic.desktop", folder));
+    EXPECT_FALSE(fs::exists(record_temp));
+    EXPECT_FALSE(fs::exists(launcher_temp));
+
+    user.root.Write("home/.config/tavri-classic/uninstall.ini" + suffix, "half");
+    ASSERT_TRUE(platform::DeleteUninstallRecord());
+    EXPECT_FALSE(fs::exists(user.Record().parent_path()));
 }
 
 TEST(UninstallRecord, LivesInTheUsersSettingsFolder) {

@@ -69,6 +69,24 @@ TAVRI_ASSUME_ANSWER=no expect_rc 0 ./Setup --install-test F   # an earlier insta
 mkdir -p "E/Tavri Classic"
 TAVRI_ASSUME_ANSWER=no expect_rc 0 ./Setup --install-test E   # nor an empty folder
 
+echo "== an install killed while it unpacked: its leftovers are its own, not another's files"
+mkdir -p "K/Tavri Classic"
+head -c 100000 /dev/urandom > "K/Tavri Classic/.tavri-extract-0123456789abcdef"
+TAVRI_ASSUME_ANSWER=no expect_rc 0 ./Setup --install-test K
+! grep -qF "Tetap pasang" "$work/stderr" || fail "the installer asked about its own leftovers"
+[[ -z $(find K -name '.tavri-extract-*') ]] || fail "the leftovers stayed: $(find K -name '.tavri-extract-*')"
+
+echo "== the test mode into an earlier install that holds the player's config: passes, the config stays"
+mkdir -p "$work/T/Tavri Classic/config"
+echo "host=play.example.org" > "$work/T/Tavri Classic/config/server.ini"
+expect_rc 0 ./Setup --install-test T
+[[ $(cat "$work/T/Tavri Classic/config/server.ini") == host=play.example.org ]] || fail "the player's config changed"
+"$make_installer" --installer "$setup_plain" --output WithConfig --client client --patcher patcher --package pkg \
+  --version-file ver --add "config/server.ini=ver" >/dev/null
+expect_rc 3 ./WithConfig --install-test C
+says "ERROR: Payload tidak boleh memuat config: payload installer berisi config/server.ini."
+[[ ! -e C ]] || fail "a payload with config was written: $(find C)"
+
 echo "== the plain installer: no payload"
 expect_rc 3 "$setup_plain" --install-test P
 says "ERROR: Footer payload installer tidak valid."
@@ -144,6 +162,24 @@ wait "$worker" || rc=$?
 [[ $rc == 0 ]] || fail "the worker ended with $rc after SIGHUP: $(cat "$work/worker.log")"
 [[ ! -e $dest ]] || fail "the worker left the folder: $(ls -A "$dest")"
 
+echo "== uninstalling with the temporary folder mounted noexec: the worker needs no copy there"
+dest="$work/X/Tavri Classic"
+expect_rc 0 ./Setup --install-test X
+mkdir -p "$work/noexec-tmp"
+set +e
+TMPDIR=$work/noexec-tmp unshare --mount --propagation private bash -c '
+  mount -t tmpfs -o noexec,size=64m tmpfs "$TMPDIR" 2>/dev/null || exit 77
+  TAVRI_ASSUME_ANSWER=yes "$1/Uninstall Tavri Classic" 2>"$2/noexec.log" || exit 1
+  for ((i = 0; i < 300; i++)); do [[ -e $1 ]] || exit 0; sleep 0.1; done
+  exit 1' noexec "$dest" "$work" 2>/dev/null
+rc=$?
+set -e
+if [[ $rc == 77 || ( $rc == 1 && ! -s "$work/noexec.log" && -e $dest ) ]]; then
+  echo "   (skipped: no private mount namespace here)"
+else
+  [[ $rc == 0 && ! -e $dest ]] || fail "uninstalling with a noexec TMPDIR (exit code $rc): $(cat "$work/noexec.log")"
+fi
+
 echo "== an uninstaller moved to another folder refuses to remove it"
 expect_rc 0 ./Setup --install-test M
 mv "M/Tavri Classic" M/Moved
@@ -212,6 +248,11 @@ ver|client|
 $setup_plain|client|Tavri.tca=pkg
 $setup_plain|client|./Tavri.version=ver
 setup.exe|program.exe|TAVRI CLASSIC.PNG=pkg
+$setup_plain|client|maps=pkg
+$setup_plain|client|maps/lod1.map=pkg
+setup.exe|program.exe|MAPS/lod1.map=pkg
+$setup_plain|client|Tavri.tca/x=pkg
+$setup_plain|client|Uninstall Tavri Classic/x=pkg
 CASES
 
 echo "all installer modes passed"

@@ -121,7 +121,7 @@ TEST_F(WindowTest, AFailedInstallCanBeTriedAgain) {
     ASSERT_TRUE(WriteInstaller("/bin/true", ReleaseEntries(""), user.root / "setup", error)) << error;
     w.installer_path = user.root / "setup";
     EXPECT_FALSE(InstallTo((user.root / "Tavri Classic").string()));
-    EXPECT_EQ(w.error_text, "Verifikasi hasil instalasi gagal: runtime tidak lengkap.");
+    EXPECT_EQ(w.error_text, "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: Tavri.version");
     EXPECT_EQ(w.status_line.text, "Instalasi gagal. Periksa lokasi lalu coba lagi.");
     EXPECT_FALSE(w.progress_visible);
     EXPECT_FALSE(w.finished);

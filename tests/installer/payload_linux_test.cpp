@@ -61,15 +61,14 @@ Extraction Extract(const fs::path& installer, const fs::path& target) {
     return run;
 }
 
-TEST(ExtractPayload, WritesEveryRecordWithItsFoldersModesAndLastDuplicate) {
+TEST(ExtractPayload, WritesEveryRecordWithItsFoldersAndModes) {
     TempFolder dir;
     const std::string elf =
         "\x7f"
         "ELF binary bytes";
-    std::string body = Index(8) + Record("Tavri Classic", elf) + Record("Tavri Classic Patcher", "#!/bin/sh\n") +
+    std::string body = Index(7) + Record("Tavri Classic", elf) + Record("Tavri Classic Patcher", "#!/bin/sh\n") +
                        Record("data\\client/Xint.dat", "archive") + Record("./cfg/./a.txt", "a") + Record("empty", "") +
-                       Record("dup", "first") + Record("dup", "second") + Record("libextra.so", elf) +
-                       "ignored bytes after the last record";
+                       Record("dup", "second") + Record("libextra.so", elf) + "ignored bytes after the last record";
     fs::path installer = dir.Write("setup", Installer(body));
     fs::path target = dir / "target";
     fs::create_directory(target);
@@ -91,6 +90,76 @@ TEST(ExtractPayload, WritesEveryRecordWithItsFoldersModesAndLastDuplicate) {
     EXPECT_EQ(run.progress.front(), 0u);
     EXPECT_EQ(run.progress.back(), 1000u);
     for (std::size_t i = 1; i < run.progress.size(); ++i) EXPECT_LE(run.progress[i - 1], run.progress[i]);
+}
+
+// One rule for make-installer and the installer: every name is its own file, never the folder of another and never
+// in the install's own maps folder; compared as the target system's folders compare names.
+TEST(FindNameClash, RefusesNamesThatCannotAllBeInstalled) {
+    using platform::TargetSystem;
+    struct Case {
+        std::vector<std::string> names;
+        TargetSystem system;
+        NameClash clash;
+    } cases[] = {
+        {{"a", "a/b"}, TargetSystem::Linux, {NameClashKind::Below, "a/b", "a"}},
+        {{"a\\b\\c", "a/b"}, TargetSystem::Linux, {NameClashKind::Below, "a\\b\\c", "a/b"}},
+        {{"Tavri.tca", "Tavri.tca/x"}, TargetSystem::Linux, {NameClashKind::Below, "Tavri.tca/x", "Tavri.tca"}},
+        {{"dup", "x", "./dup"}, TargetSystem::Linux, {NameClashKind::Same, "./dup", "dup"}},
+        {{"maps"}, TargetSystem::Linux, {NameClashKind::Reserved, "maps", "maps"}},
+        {{"./maps/lod1.map"}, TargetSystem::Linux, {NameClashKind::Reserved, "./maps/lod1.map", "maps"}},
+        {{"MAPS/x"}, TargetSystem::Windows, {NameClashKind::Reserved, "MAPS/x", "maps"}},
+        {{"Tavri.tca", "TAVRI.TCA/x"}, TargetSystem::Windows, {NameClashKind::Below, "TAVRI.TCA/x", "Tavri.tca"}},
+        {{"SDL2.dll", "sdl2.DLL"}, TargetSystem::Windows, {NameClashKind::Same, "sdl2.DLL", "SDL2.dll"}},
+        // Apart where the system tells letter cases apart, and for names that only share a beginning.
+        {{"MAPS/x", "Tavri.tca", "tavri.tca/x"}, TargetSystem::Linux, {}},
+        {{"a/b", "a/c", "ab", "a.b/c", "mapsx", "data/maps"}, TargetSystem::Windows, {}},
+    };
+    for (const Case& c : cases) {
+        const NameClash clash = FindNameClash(c.names, c.system);
+        EXPECT_EQ(clash.kind, c.clash.kind) << c.names.back();
+        EXPECT_EQ(clash.name, c.clash.name) << c.names.back();
+        EXPECT_EQ(clash.other, c.clash.other) << c.names.back();
+    }
+}
+
+// A hand-built payload is refused by the installer's check before anything is written, and make-installer's
+// writer refuses the same names before it makes its output.
+TEST(ExtractPayload, RefusesClashingNamesBeforeWritingAnything) {
+    struct Case {
+        std::vector<std::string> names;
+        std::string installer_text;
+        std::string writer_text;
+    } cases[] = {
+        {{"a", "a/b"}, "Payload memuat a/b di bawah file a.", "a/b lies below the file a"},
+        {{"Uninstall Tavri Classic/x", "Uninstall Tavri Classic"},
+         "Payload memuat Uninstall Tavri Classic/x di bawah file Uninstall Tavri Classic.",
+         "Uninstall Tavri Classic/x lies below the file Uninstall Tavri Classic"},
+        {{"Tavri.tca", "dup", "dup"},
+         "Payload memuat dua file dengan nama yang sama: dup dan dup.",
+         "dup names the same file as dup"},
+        {{"Tavri.tca", "maps"},
+         "Payload tidak boleh memuat maps: folder maps dibuat installer untuk cache map.",
+         "maps is, or lies in, the maps folder that the install makes itself for the map cache"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::string body = Index(static_cast<std::uint32_t>(c.names.size()));
+        std::vector<PayloadEntry> entries;
+        for (const std::string& name : c.names) {
+            body += Record(name, "bytes of " + name);
+            entries.push_back({name, {}, "bytes of " + name});
+        }
+        fs::create_directory(dir / "target");
+        Extraction run = Extract(dir.Write("setup", Installer(body)), dir / "target");
+        EXPECT_FALSE(run.ok) << c.names.back();
+        EXPECT_EQ(run.error, c.installer_text);
+        EXPECT_TRUE(fs::is_empty(dir / "target")) << c.names.back();
+
+        std::string error;
+        EXPECT_FALSE(WriteInstaller(dir.Write("stub", kStub), entries, dir / "made", error)) << c.names.back();
+        EXPECT_EQ(error, c.writer_text);
+        EXPECT_FALSE(fs::exists(dir / "made"));
+    }
 }
 
 TEST(ExtractPayload, AcceptsTheLargestCountAndName) {

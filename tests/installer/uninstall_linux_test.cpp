@@ -12,9 +12,13 @@
 #include <fstream>
 #include <functional>
 
+#include <thread>
+
 #include "installer/install_run.h"
 #include "platform/desktop.h"
+#include "platform/folder_lock.h"
 #include "platform/uninstall_record.h"
+#include "tests/installer/linux_fixtures.h"
 #include "tests/installer/user_folders.h"
 
 namespace fs = std::filesystem;
@@ -93,30 +97,26 @@ TEST(RemoveInstallFolder, ALinkNamedLikeTheFolderGoesWithoutItsTarget) {
     EXPECT_EQ(TempFolder::Read(dir / "real" / "data.txt"), "keep");
 }
 
-// A bind mount inside the folder: what it shows survives and the removal reports its failure.
+std::string MountText(const fs::path& mount_point) {
+    return "Folder instalasi tidak dapat dihapus karena ada mount point (drive atau folder lain yang dipasang) di:\n" +
+           mount_point.string() + "\n\nLepaskan mount tersebut lalu jalankan uninstaller lagi.";
+}
+
+// A bind mount inside the folder: what it shows survives and the removal names it.
 TEST(RemoveInstallFolder, StopsAtABindMount) {
     Scene scene;
     fs::create_directory(scene.folder / "mounted");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // A mount namespace of our own, so that nothing stays mounted whatever happens.
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
-        if (::mount((scene.dir / "outside").c_str(), (scene.folder / "mounted").c_str(), nullptr, MS_BIND,
-                    nullptr) != 0) {
-            _exit(77);
+    const int status = InPrivateMounts([&] {
+        if (::mount((scene.dir / "outside").c_str(), (scene.folder / "mounted").c_str(), nullptr, MS_BIND, nullptr)) {
+            return false;
         }
         std::string error;
-        bool removed = RemoveInstallFolder(scene.folder.string(), error);
-        bool text_ok = error == kCannotRemove + scene.folder.string();
-        bool kept = fs::exists(scene.folder / "mounted" / "keep" / "file.txt");
-        _exit(!removed && text_ok && kept ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this sandbox does not allow a private mount namespace";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        const bool removed = RemoveInstallFolder(scene.folder.string(), error);
+        return !removed && error == MountText(scene.folder / "mounted") &&
+               fs::exists(scene.folder / "mounted" / "keep" / "file.txt");
+    });
+    if (status == 77) GTEST_SKIP() << "this sandbox does not allow a private mount namespace";
+    EXPECT_EQ(status, 0);
     scene.ExpectSurroundingsKept();
     EXPECT_FALSE(fs::exists(scene.folder / "config"));  // what could go, went
 }
@@ -179,7 +179,8 @@ TEST(RunUninstallWorker, RemovesLaunchersRecordAndFolder) {
     EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
 }
 
-TEST(RunUninstallWorker, AFolderWithAnotherNameStaysButTheRestGoes) {
+// The entries go only once their folder is gone.
+TEST(RunUninstallWorker, AFolderWithAnotherNameIsRefusedAndItsEntriesStay) {
     UserFolders user;
     const fs::path folder = user.root / "Moved";
     user.root.Write("Moved/Tavri Classic", "client");
@@ -189,7 +190,121 @@ TEST(RunUninstallWorker, AFolderWithAnotherNameStaysButTheRestGoes) {
     EXPECT_EQ(code, 4);
     EXPECT_EQ(text, "Uninstaller menolak folder yang bukan Tavri Classic:\n" + folder.string());
     EXPECT_TRUE(fs::exists(folder / "Tavri Classic"));
-    EXPECT_FALSE(fs::exists(user.Record()));
+    EXPECT_TRUE(fs::exists(user.Record()));
+}
+
+// Whatever keeps the folder, the uninstaller, the record and the launchers stay, so that the same uninstaller run
+// again finishes the job once the cause is gone: a mount inside, the folder itself a mount point, a patcher at work
+// (its lock), the game running. The last two are found before anything is removed.
+TEST(RunUninstallWorker, WhatStopsTheRemovalLeavesAWayToTryAgain) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const fs::path& folder)> block;  // the text the worker must show
+        std::function<void()> unblock;
+        bool nothing_removed;
+    };
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    user.root.Write("outside/keep.txt", "keep");
+    std::unique_ptr<platform::FolderLock> patcher;
+    std::unique_ptr<RunningProgram> game;
+    const Case cases[] = {
+        {"a mount inside",
+         [&](const fs::path& f) {
+             fs::create_directories(f / "maps" / "mounted");
+             ::mount((user.root / "outside").c_str(), (f / "maps" / "mounted").c_str(), nullptr, MS_BIND, nullptr);
+             return MountText(f / "maps" / "mounted");
+         },
+         [&] { ::umount((folder / "maps" / "mounted").c_str()); }, false},
+        {"the folder a mount point",
+         [&](const fs::path& f) {
+             ::mount(f.c_str(), f.c_str(), nullptr, MS_BIND, nullptr);
+             return MountText(f);
+         },
+         [&] { ::umount(folder.c_str()); }, true},
+        {"a patcher at work",
+         [&](const fs::path& f) {
+             patcher = std::make_unique<platform::FolderLock>();
+             platform::LockFolder(f, platform::kPatcherLockFileName, *patcher);
+             return PatcherBusyText(f.string());
+         },
+         [&] { patcher.reset(); }, true},
+        {"the game running",
+         [&](const fs::path& f) {
+             game = std::make_unique<RunningProgram>(f / "Tavri Classic");
+             return StillRunningText((f / "Tavri Classic").string());
+         },
+         [&] { game.reset(); }, true},
+    };
+    UninstallWaits waits;
+    waits.patcher_ms = 300;
+    for (const Case& c : cases) {
+        const int status = InPrivateMounts([&] {
+            Register(user, folder);
+            user.root.Write("Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
+            user.root.Write("Tavri Classic/config/server.ini", "settings");
+            const std::string expected = c.block(folder);
+            std::string text;
+            bool ok = RunUninstallWorker(
+                          folder.string(), 0, [&](bool, const std::string& t) { text = t; }, waits) == 4;
+            ok = ok && text == expected && fs::exists(user.Record()) &&
+                 fs::exists(user.Desktop() / "Tavri Classic.desktop") &&
+                 fs::exists(user.Menu() / "Tavri Classic.desktop") &&
+                 TempFolder::Read(folder / "Uninstall Tavri Classic") == "the uninstaller" &&
+                 fs::exists(folder / "config" / "server.ini") == c.nothing_removed;
+            c.unblock();
+            ok = ok && RunUninstallWorker(
+                           folder.string(), 0, [&](bool, const std::string& t) { text = t; }, waits) == 0;
+            ok = ok && text == "Tavri Classic berhasil dihapus dari komputer." && !fs::exists(folder) &&
+                 !fs::exists(user.Record()) && !fs::exists(user.Desktop() / "Tavri Classic.desktop");
+            return ok && TempFolder::Read(user.root / "outside" / "keep.txt") == "keep";
+        });
+        if (status == 77) GTEST_SKIP() << "this sandbox does not allow a private mount namespace";
+        EXPECT_EQ(status, 0) << c.what;
+    }
+}
+
+// A patcher that ends while the worker waits: the removal goes on.
+TEST(RunUninstallWorker, WaitsForAPatcherToFinish) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    Register(user, folder);
+    auto patcher = std::make_unique<platform::FolderLock>();
+    ASSERT_EQ(platform::LockFolder(folder, platform::kPatcherLockFileName, *patcher),
+              platform::FolderLockResult::Acquired);
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        patcher.reset();
+    });
+    UninstallWaits waits;
+    waits.patcher_ms = 60000;
+    EXPECT_EQ(RunUninstallWorker(folder.string(), 0, {}, waits), 0);
+    finish.join();
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+// Worker copies that earlier runs left in the temporary folder go, unless a process still runs one; nothing else
+// there is touched.
+TEST(RemoveWorkerLeftovers, RemovesUnusedCopiesOnly) {
+    TempFolder temp;
+    ScopedEnv tmpdir("TMPDIR", temp.path().c_str());
+    temp.Write("tavri-uninstall-a1b2c3/TavriClassicUninstall-5812", "old form");
+    temp.Write("tavri-uninstall-0123456789abcdef.exe", "new form");
+    temp.Write("tavri-uninstall-d4e5f6/TavriClassicUninstall-77", "running");
+    temp.Write("tavri-uninstall-d4e5f6/notes.txt", "not ours");
+    temp.Write("tavri-other/TavriClassicUninstall-1", "another program's");
+    temp.Write("target.txt", "kept");
+    fs::create_symlink(temp / "target.txt", temp / "tavri-uninstall-link");
+    RunningProgram running(temp / "tavri-uninstall-9f9f9f" / "TavriClassicUninstall-99");
+    RemoveWorkerLeftovers();
+    EXPECT_FALSE(fs::exists(temp / "tavri-uninstall-a1b2c3"));
+    EXPECT_FALSE(fs::exists(temp / "tavri-uninstall-0123456789abcdef.exe"));
+    EXPECT_FALSE(fs::exists(temp / "tavri-uninstall-d4e5f6" / "TavriClassicUninstall-77"));
+    EXPECT_TRUE(fs::exists(temp / "tavri-uninstall-d4e5f6" / "notes.txt"));
+    EXPECT_TRUE(fs::exists(temp / "tavri-uninstall-9f9f9f" / "TavriClassicUninstall-99"));
+    EXPECT_TRUE(fs::exists(temp / "tavri-other" / "TavriClassicUninstall-1"));
+    EXPECT_TRUE(fs::is_symlink(temp / "tavri-uninstall-link"));
+    EXPECT_EQ(TempFolder::Read(temp / "target.txt"), "kept");
 }
 
 // Install into A, then into B, then remove A: the launchers and the record now belong to B and stay.

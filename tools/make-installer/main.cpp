@@ -8,15 +8,14 @@
 // as the uninstaller, the launcher icon (our own title picture unless --icon names another) and every --add file.
 // The programs are named as the plain installer's system names them (a Windows "MZ" installer gets
 // "Tavri Classic.exe" and so on, whichever system this runs on), and a program of the other system is refused:
-// its installer would install files that system cannot start. Two entries that would install the same file are
-// refused as well.
+// its installer would install files that system cannot start. Names that the installer would refuse are refused
+// here, before anything is written: two entries for the same file, one below another's file, one in the install's
+// own maps folder (WriteInstaller asks the installer's own rule).
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "common/safe_path.h"
 #include "common/settings_text.h"
 #include "common/terminal_text.h"
 #include "common/title_picture.h"
@@ -80,28 +79,6 @@ std::string Mismatch(const PayloadEntry& entry, platform::TargetSystem system) {
     if (platform::ExecutableSystemOf(head.data(), head.size(), found) && found != system) {
         return platform::PathText(entry.source) + " is a " + SystemName(found) + " program, but the installer is for " +
                SystemName(system);
-    }
-    return {};
-}
-
-// The file a payload name lands on at install: its elements without the "." and empty ones, "/" between them, and
-// in lower case for Windows, whose folders do not tell letter cases apart.
-std::string InstalledFileKey(std::string_view name, platform::TargetSystem system) {
-    std::string key;
-    for (const std::string_view element : PathElements(name)) {
-        if (!key.empty()) key += '/';
-        key += element;
-    }
-    return system == platform::TargetSystem::Windows ? LowerAscii(key) : key;
-}
-
-// The reason when two entries would install the same file (the later record would silently replace the earlier
-// one: the game's package, say); empty when every name is its own.
-std::string RepeatedName(const std::vector<PayloadEntry>& entries, platform::TargetSystem system) {
-    std::map<std::string, const PayloadEntry*> seen;
-    for (const PayloadEntry& entry : entries) {
-        const auto [at, added] = seen.emplace(InstalledFileKey(entry.name, system), &entry);
-        if (!added) return entry.name + " names the same file as " + at->second->name;
     }
     return {};
 }
@@ -184,10 +161,6 @@ int main(int argc, char** argv) {
         }
     }
     entries.insert(entries.end(), extra.begin(), extra.end());
-    if (const std::string reason = RepeatedName(entries, system); !reason.empty()) {
-        PrintTerminalLine(stderr, "make-installer: " + reason);
-        return 1;
-    }
 
     std::string error;
     if (!WriteInstaller(installer, entries, output, error)) {

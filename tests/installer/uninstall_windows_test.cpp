@@ -1,0 +1,78 @@
+// What only Windows asks of the uninstaller: a running game holds its program file, and the worker's copy cannot
+// delete itself.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "installer/install_run.h"
+#include "installer/uninstall.h"
+#include "platform/file_names.h"
+#include "platform/fs.h"
+#include "platform/process_wait.h"
+#include "platform/spawn.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's program mapped as an image, as the system's loader maps a running program: the uninstaller must find
+// it before it removes anything, say so, and finish the job once the game has ended.
+TEST(WindowsUninstall, AHeldProgramStopsItBeforeAnythingIsRemoved) {
+    TempFolder dir;
+    const fs::path folder = dir.path() / "Tavri Classic";
+    const fs::path client = folder / "Tavri Classic.exe";
+    fs::create_directories(folder / "config");
+    ASSERT_TRUE(fs::copy_file(platform::ExecutablePath(), client));
+    dir.Write("Tavri Classic/config/server.ini", "host=play.example.org");
+    dir.Write("Tavri Classic/Uninstall Tavri Classic.exe", "the uninstaller");
+
+    HMODULE image = ::LoadLibraryExW(client.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(platform::IsProgramInUse(client));
+    std::string text;
+    EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 4);
+    EXPECT_EQ(text, StillRunningText(platform::PathText(client)));
+    EXPECT_TRUE(fs::exists(folder / "config" / "server.ini"));
+    EXPECT_TRUE(fs::exists(folder / "Uninstall Tavri Classic.exe"));
+    ::FreeLibrary(image);
+
+    EXPECT_FALSE(platform::IsProgramInUse(client));
+    EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0);
+    EXPECT_EQ(text, "Tavri Classic berhasil dihapus dari komputer.");
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+// This program started again from a copy in the temporary folder: the copy runs (it writes its list of tests) and is
+// gone once it has ended, deleted by the system without anyone's further help.
+TEST(WindowsUninstall, TheWorkersCopyGoesWhenItEnds) {
+    TempFolder dir;
+    const fs::path marker = dir.path() / "ran.json";
+    const std::string prefix = "tavri-copy-test-" + std::to_string(::GetCurrentProcessId()) + "-";
+    platform::StartAgainStep step = platform::StartAgainStep::None;
+    std::string error;
+    // In this program's folder, where the libraries it loads lie.
+    ASSERT_TRUE(platform::StartOwnProgramAgain(
+        {"--gtest_list_tests", "--gtest_filter=None", "--gtest_output=json:" + platform::PathText(marker)}, prefix,
+        platform::ExecutablePath().parent_path(), &step, &error))
+        << error;
+    const auto copies = [&] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(platform::TempFolder())) {
+            count += platform::PathText(entry.path().filename()).starts_with(prefix) ? 1 : 0;
+        }
+        return count;
+    };
+    // Generous bounds: Wine on a busy machine starts a program slowly.
+    for (int i = 0; i < 1200 && !(fs::exists(marker) && copies() == 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_EQ(copies(), 0);
+}
+
+}  // namespace
