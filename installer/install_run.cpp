@@ -58,12 +58,7 @@ std::string ReadDisplayVersion(const fs::path& install_folder) {
     std::size_t newline = text.find('\n');
     std::string_view line = text.substr(0, newline);
     if (newline == std::string_view::npos && size == sizeof buffer) return std::string(kDefaultDisplayVersion);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.size() > kMaxVersionLength) return std::string(kDefaultDisplayVersion);
-    for (char c : line) {
-        if (!(c == '.' || (c >= '0' && c <= '9'))) return std::string(kDefaultDisplayVersion);
-    }
-    return std::string(line);
+    return platform::RecordDisplayVersion(line);
 }
 
 platform::UninstallRecord MakeUninstallRecord(const std::string& install_folder) {

@@ -30,6 +30,9 @@ AtomicWriteStep ReplaceUnlessHeld(const std::filesystem::path& temp, const std::
 // True when a process of that id may still be running: it exists, or the system will not say that it does not.
 bool ProcessMayBeRunning(std::uint32_t pid);
 
+// HTTPS (http.cpp): whether the system's own address parser takes an address that the common rule passed.
+bool SystemTakesHttpsUrl(std::string_view url);
+
 // The system's own monotonic clock in milliseconds (process.cpp puts the test clock in front of it).
 std::uint64_t SystemMonotonicMs();
 

@@ -173,9 +173,13 @@ TEST_F(Download, ManifestFetchKeepsItsSizeLimit) {
     EXPECT_EQ(error, "untouched");
     EXPECT_FALSE(FetchManifestText(server_->Url("/over.json"), body, error));
     EXPECT_EQ(error, "Manifest terlalu besar.");
-    error = "untouched";
+    // Only a whole body is a manifest: an empty one, and one that breaks off, each with its reason.
     EXPECT_FALSE(FetchManifestText(server_->Url("/empty.json"), body, error));
-    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(error, "Server patch mengirim manifest kosong.");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(FetchManifestText(server_->Url("/truncate/exact.json"), body, error));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error, "Server patch tidak memberikan respons.");
     EXPECT_FALSE(FetchManifestText(server_->Url("/404/exact.json"), body, error));
     EXPECT_EQ(error, "Server patch menolak permintaan. HTTP 404.");
 }
