@@ -63,8 +63,10 @@ fs::path UninstallRecordPath() {
 
 namespace {
 
-// The record's file: its values in their fixed order, through an atomic replace.
+// The record's file: its values in their fixed order, through an atomic replace. A temporary that a killed run
+// left beside it goes first: it would otherwise keep the record's folder from being removed with the record.
 bool WriteRecordFile(const fs::path& path, const UninstallRecord& record, std::string* error) {
+    RemoveDeadRunTemporaries(path);
     std::string text = "; Tavri Classic uninstall entry\n";
     for (const auto& [key, value] : backend::kUninstallRecordTexts)
         text += std::string(key) + '=' + record.*value + '\n';
@@ -132,7 +134,8 @@ bool DeleteUninstallRecord(std::string* error) {
         SetError(error, "cannot remove " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    // Only an empty folder goes; anything else that was put there stays.
+    // Only an empty folder goes; anything else that was put there stays, but not a killed run's temporary.
+    RemoveDeadRunTemporaries(path);
     ::rmdir(path.parent_path().c_str());
     return true;
 }
