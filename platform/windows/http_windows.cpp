@@ -24,6 +24,7 @@ namespace {
 constexpr DWORD kChunkBytes = 256 * 1024;
 constexpr std::size_t kQueuedChunks = 4;  // what may wait for the receiver: a bounded amount of memory
 constexpr DWORD kWaitTickMs = 100;
+constexpr std::uint64_t kSystemWaitMarginMs = 5000;
 
 bool Fail(HttpResult& result, HttpFailure failure, std::string detail) {
     result.failure = failure;
@@ -71,6 +72,26 @@ bool CrackHttpsUrl(std::string_view url, UrlParts& parts) {
     return true;
 }
 
+constexpr std::uint64_t kNoLength = UINT64_MAX;
+
+// The body's length as the answer's Content-Length gives it; kNoLength when it gives none.
+std::uint64_t AnnouncedLength(HINTERNET request) {
+    wchar_t text[32] = {};
+    DWORD size = sizeof text;
+    if (!::WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &size,
+                               WINHTTP_NO_HEADER_INDEX)) {
+        return kNoLength;
+    }
+    std::uint64_t length = 0;
+    const std::wstring_view digits(text, size / sizeof(wchar_t));
+    if (digits.empty() || digits.size() > 19) return kNoLength;
+    for (wchar_t c : digits) {
+        if (c < L'0' || c > L'9') return kNoLength;
+        length = length * 10 + static_cast<std::uint64_t>(c - L'0');
+    }
+    return length;
+}
+
 // One transfer: WinHTTP's synchronous calls run on a worker thread; the caller's thread receives the body in
 // pieces, calls on_wait while it waits and watches the limits, so that a window stays responsive and a stalled
 // server is given up on in time. The worker owns a share of this record and a copy of what it needs of the
@@ -111,6 +132,8 @@ void RunTransfer(const std::shared_ptr<Transfer>& shared) {
     if (!session) {
         finish(HttpFailure::Unavailable, WinHttpErrorText(::GetLastError()));
     } else {
+        // WinHTTP's own waits stay a little longer than the caller's idle limit, which thereby ends a stalled
+        // transfer first, in its own words, wherever WinHTTP keeps them at all.
         ::WinHttpSetTimeouts(session, t.connect_ms, t.connect_ms, t.idle_ms, t.idle_ms);
         // Redirects stay on https: the policy never follows one to http.
         DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
@@ -161,6 +184,8 @@ void RunTransfer(const std::shared_ptr<Transfer>& shared) {
         if (status != 200) {
             finish(HttpFailure::Status, "HTTP " + std::to_string(status));
         } else {
+            const std::uint64_t announced = AnnouncedLength(handle);
+            std::uint64_t received = 0;
             for (;;) {
                 // Asking what has arrived first hands over each piece as soon as it is there, so that the caller
                 // sees the body's real pace; a read of a whole chunk could wait for the chunk to fill.
@@ -175,14 +200,21 @@ void RunTransfer(const std::shared_ptr<Transfer>& shared) {
                 }
                 if (!ok) {
                     const DWORD code = ::GetLastError();
-                    std::lock_guard lock(t.mutex);
-                    if (!t.stop) {
+                    if (!stopped()) {
                         finish(code == ERROR_WINHTTP_TIMEOUT ? HttpFailure::Stalled : HttpFailure::NoResponse,
                                WinHttpErrorText(code));
                     }
                     break;
                 }
-                if (read == 0) break;
+                if (read == 0) {
+                    // WinHTTP ends a body that the server cut short like a whole one; its length tells them apart.
+                    if (announced != kNoLength && received < announced) {
+                        finish(HttpFailure::NoResponse, "the answer broke off after " + std::to_string(received) +
+                                                            " of " + std::to_string(announced) + " bytes");
+                    }
+                    break;
+                }
+                received += read;
                 chunk.resize(read);
                 std::unique_lock lock(t.mutex);
                 t.changed.wait(lock, [&] { return t.stop || t.chunks.size() < kQueuedChunks; });
@@ -224,7 +256,8 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
     }
     transfer->agent = request.user_agent.empty() ? L"Tavri Classic" : win32::Widen(request.user_agent);
     transfer->connect_ms = static_cast<int>(std::min<std::uint64_t>(request.connect_timeout_ms, INT_MAX));
-    transfer->idle_ms = static_cast<int>(std::min<std::uint64_t>(request.idle_timeout_ms, INT_MAX));
+    transfer->idle_ms =
+        static_cast<int>(std::min<std::uint64_t>(request.idle_timeout_ms + kSystemWaitMarginMs, INT_MAX));
     try {
         std::thread(RunTransfer, transfer).detach();
     } catch (const std::system_error& error) {

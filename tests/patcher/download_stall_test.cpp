@@ -2,26 +2,21 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "patcher/update_download.h"
 #include "platform/crypto.h"
 #include "platform/http.h"
 #include "platform/process.h"
+#include "tests/patcher/background_transfer.h"
 #include "tests/patcher/fixture_server.h"
 #include "tests/support/silent_listener.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
 // The monotonic clock at its own pace until Hurry(), then a hundred times faster: a stall that a test has seen
-// begin then reaches the 30 s limits within a third of a second, far before the system's own time-outs of the same
-// length could end it (WinHTTP's, which Wine does not keep at all).
+// begin then reaches the 30 s limits within a third of a second, long before the system's own time-outs (WinHTTP's)
+// could end it.
 class HurriedClock {
 public:
     HurriedClock() {
@@ -43,57 +38,6 @@ private:
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::atomic<std::int64_t> hurried_from_{-1};
 };
-
-// Waits (in real time, at most `bound`) until `holds` does.
-bool WaitUntil(const std::function<bool()>& holds, std::chrono::seconds bound = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-// Work on a thread of its own, with what it reports owned together with the thread: work that its limits do not end
-// fails the test at the bound of Ended() instead of holding it, and is left to the end of the process.
-template <typename Report>
-class Background {
-public:
-    explicit Background(std::function<void(Report&)> work) : shared_(std::make_shared<Shared>()) {
-        std::thread([shared = shared_, work = std::move(work)] {
-            work(shared->report);
-            shared->ended = true;
-        }).detach();
-    }
-    Report& report() { return shared_->report; }
-    bool Ended() const {
-        return WaitUntil([&] { return shared_->ended.load(); });
-    }
-
-private:
-    struct Shared {
-        Report report;
-        std::atomic<bool> ended{false};
-    };
-    std::shared_ptr<Shared> shared_;
-};
-
-struct GetReport {
-    platform::HttpResult result;
-    std::atomic<std::uint64_t> body_bytes{0};
-};
-
-Background<GetReport> StartGet(const std::string& url) {
-    return Background<GetReport>([url](GetReport& report) {
-        platform::HttpRequest request;
-        request.url = url;
-        request.on_body = [&report](const char*, std::size_t size) {
-            report.body_bytes += size;
-            return true;
-        };
-        platform::HttpGet(request, report.result);
-    });
-}
 
 class StalledServer : public WithFixtureServer {
 protected:
@@ -124,7 +68,9 @@ TEST_F(StalledServer, EveryWayOfStallingEndsTheTransferWithinItsLimits) {
     };
     for (const Case& c : cases) {
         HurriedClock clock;
-        Background<GetReport> get = StartGet(c.url);
+        platform::HttpRequest request;
+        request.url = c.url;
+        Background<GetReport> get = StartGet(request);
         EXPECT_TRUE(WaitUntil([&] { return c.stalling(get.report()); })) << c.what << ": never began to stall";
         clock.Hurry();
         if (!get.Ended()) {
