@@ -229,13 +229,7 @@ EntryInfo LookAtEntry(const fs::path& path) {
     return info;
 }
 
-bool FileCanBeReplaced(const fs::path& path) {
-    const EntryInfo info = LookAtEntry(path);
-    if (info.kind == EntryKind::Unknown) return false;
-    if (info.kind == EntryKind::Folder) {
-        errno = EISDIR;
-        return false;
-    }
+bool backend::NobodyHoldsFile(const fs::path&) {
     // A program that runs or a file that is open keeps its own copy when the name is given to another file.
     return true;
 }

@@ -86,15 +86,7 @@ EntryInfo LookAtEntry(const fs::path& path) {
     return win32::LookAtPath(path);
 }
 
-bool FileCanBeReplaced(const fs::path& path) {
-    const EntryInfo info = LookAtEntry(path);
-    if (info.kind == EntryKind::Unknown) return false;
-    if (info.kind == EntryKind::Folder) {
-        errno = EISDIR;
-        return false;
-    }
-    // A rename replaces a link itself, whatever it leads to.
-    if (info.kind != EntryKind::File && info.kind != EntryKind::Other) return true;
+bool backend::NobodyHoldsFile(const fs::path& path) {
     // Opened for writing and deletion and shared with no one, as the replace needs it: a running program's file, a
     // loaded library, a file another program holds open and a read-only file all refuse. Nothing is written.
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
