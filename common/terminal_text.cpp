@@ -58,6 +58,15 @@ std::string TerminalText(std::string_view bytes, LineFeeds line_feeds) {
     return out;
 }
 
+bool HoldsUnprintableBytes(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const Unit unit = UnitAt(bytes, at, LineFeeds::Escaped);
+        if (unit.escaped) return true;
+        at = unit.end;
+    }
+    return false;
+}
+
 void PrintTerminalLine(std::FILE* stream, std::string_view line) {
     std::string text = TerminalText(line);
     text += '\n';

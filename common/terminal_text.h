@@ -17,5 +17,8 @@ enum class LineFeeds { Escaped, Kept };
 // start of an escape (before "x", before another backslash or before an escape), so the bytes can be told back.
 std::string TerminalText(std::string_view bytes, LineFeeds line_feeds = LineFeeds::Escaped);
 
+// True when TerminalText would escape a byte of the text: a control character (a line feed too) or broken UTF-8.
+bool HoldsUnprintableBytes(std::string_view bytes);
+
 // Writes TerminalText(line) and a line end to the stream, whole even where the line holds a NUL.
 void PrintTerminalLine(std::FILE* stream, std::string_view line);

@@ -142,9 +142,9 @@ std::vector<std::string> RequiredRuntimeFiles() {
 
 std::string ReadDisplayVersion(const fs::path& install_folder) {
     fs::path file = install_folder / kVersionFileName;
-    if (platform::LookAtEntry(file).kind != platform::EntryKind::File) return std::string(kDefaultDisplayVersion);
+    if (platform::LookAtEntry(file).kind != platform::EntryKind::File) return std::string(platform::kDefaultRecordVersion);
     int fd = platform::OpenForReading(file);
-    if (fd < 0) return std::string(kDefaultDisplayVersion);
+    if (fd < 0) return std::string(platform::kDefaultRecordVersion);
     // A valid first line with its CR LF fits in these bytes; anything longer is refused anyway.
     char buffer[kMaxVersionLength + 3];
     std::size_t size = 0;
@@ -157,13 +157,8 @@ std::string ReadDisplayVersion(const fs::path& install_folder) {
     std::string_view text(buffer, size);
     std::size_t newline = text.find('\n');
     std::string_view line = text.substr(0, newline);
-    if (newline == std::string_view::npos && size == sizeof buffer) return std::string(kDefaultDisplayVersion);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.size() > kMaxVersionLength) return std::string(kDefaultDisplayVersion);
-    for (char c : line) {
-        if (!(c == '.' || (c >= '0' && c <= '9'))) return std::string(kDefaultDisplayVersion);
-    }
-    return std::string(line);
+    if (newline == std::string_view::npos && size == sizeof buffer) return std::string(platform::kDefaultRecordVersion);
+    return platform::RecordDisplayVersion(line);
 }
 
 platform::UninstallRecord MakeUninstallRecord(const std::string& install_folder) {

@@ -18,7 +18,6 @@
 inline constexpr std::string_view kPackageFileName = "Tavri.tca";
 inline constexpr std::string_view kVersionFileName = "Tavri.version";
 inline constexpr std::string_view kIconFileName = "Tavri Classic.png";
-inline constexpr std::string_view kDefaultDisplayVersion = "1.0.4";
 inline constexpr std::string_view kProductName = "Tavri Classic";
 
 // The five files that must exist after extraction, in the order they are checked.

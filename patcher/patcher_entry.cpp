@@ -112,11 +112,7 @@ int ValidateManifestUrl(const std::string& url) {
     std::string body;
     std::string error;
     std::string detail;
-    if (!FetchManifestText(url, body, error, &detail)) {
-        // An answer without a body leaves the fetch's text empty.
-        return Rejected(url, error.empty() ? "Server patch mengirim manifest kosong." : error, detail,
-                        kExitFetchFailed);
-    }
+    if (!FetchManifestText(url, body, error, &detail)) return Rejected(url, error, detail, kExitFetchFailed);
     UpdateManifest manifest;
     if (!ParseUpdateManifest(body, manifest, error, &detail)) {
         return Rejected(url, error, detail, kExitManifestInvalid);

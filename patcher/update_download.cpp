@@ -91,7 +91,17 @@ bool FetchManifestText(const std::string& url, std::string& body, std::string& e
         return false;
     }
     if (!ok && result.status != 200) return false;
-    if (received.empty()) return false;
+    // A 200 answer whose body broke off or stalled brought no manifest: the fetch failed, whatever had arrived.
+    if (!ok) {
+        error = HttpFailureText(result);
+        if (!detail) PrintTerminalLine(stderr, "[Patcher] " + url + ": " + result.detail);
+        return false;
+    }
+    if (received.empty()) {
+        error = "Server patch mengirim manifest kosong.";
+        if (detail) detail->clear();
+        return false;
+    }
     body = std::move(received);
     return true;
 }

@@ -20,8 +20,9 @@ bool PatcherHttpGet(const std::string& url, const std::function<bool(const char*
 // The text of a request that failed before its answer arrived.
 std::string HttpFailureText(const platform::HttpResult& result);
 
-// The manifest's bytes, at most 2 MiB. An empty body is a failure that leaves `error` as it was; a transfer that
-// breaks off after some bytes keeps what arrived (the reader then judges it). `detail` as for PatcherHttpGet.
+// The manifest's bytes, at most 2 MiB. Only a whole body counts: an answer that breaks off or stalls part-way
+// fails like one that never came ("Server patch tidak memberikan respons."), and an empty one fails with "Server
+// patch mengirim manifest kosong.". `detail` as for PatcherHttpGet.
 bool FetchManifestText(const std::string& url, std::string& body, std::string& error, std::string* detail = nullptr);
 
 // Streams the body of entry.url (the complete download address) into a new file at temp_path. True only when

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "common/settings_text.h"
+#include "common/terminal_text.h"
 #include "common/utf8.h"
 #include "platform/file_names.h"
+#include "platform/http.h"
 
 namespace {
 
@@ -81,10 +83,6 @@ std::string UppercaseHash(std::string_view hex) {
     return out;
 }
 
-std::size_t FindHttpsPrefix(std::string_view url) {
-    return url.size() > 8 - 1 && url.substr(0, 8) == "https://" ? 0 : std::string_view::npos;
-}
-
 bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::string& error, std::string* detail) {
     auto fail = [&](const char* fixed, std::string why = {}) {
         error = fixed;
@@ -99,6 +97,10 @@ bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::s
 
     UpdateManifest result;
     if (!TryGetJsonString(document, "version", result.release_version)) return fail("Manifest tidak memuat versi.");
+    // Tavri.version holds the version as one line, and the window and the uninstall record show it.
+    if (HoldsUnprintableBytes(result.release_version)) {
+        return fail("Versi rilis pada manifest tidak sah.", "version: a text without line breaks or other controls");
+    }
     double client_version = 0;
     auto client = document.find("clientVersion");
     if (client == document.end() || !IntegralNumberIn(*client, 1, 65535, client_version)) {
@@ -135,8 +137,10 @@ bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::s
             why = "size is a whole number from 1 to " + std::to_string(kMaxUpdateFileSize);
         } else if (digest.size() != 64 || !IsHexDigits(digest)) {
             why = "sha256 is 64 hexadecimal digits";
-        } else if (FindHttpsPrefix(entry.url) != 0 || entry.url.find('\0') != std::string::npos) {
-            why = "url begins with https://";
+        } else if (!platform::IsHttpsUrl(entry.url)) {
+            why =
+                "url is an https:// address with a host (and a port from 1 to 65535), without a user name, blanks, "
+                "controls, backslashes or characters beyond ASCII";
         }
         if (!why.empty()) return fail("Manifest memuat file, ukuran, checksum, atau URL yang tidak sah.", at + why);
         if (ContainsFileNameIgnoringCase(result.files, entry.name)) {

@@ -54,6 +54,3 @@ bool ContainsFileNameIgnoringCase(const std::vector<UpdateFileEntry>& entries, s
 
 // Only a-z change.
 std::string UppercaseHash(std::string_view hex);
-
-// 0 when the text begins with exactly "https://", else npos.
-std::size_t FindHttpsPrefix(std::string_view url);

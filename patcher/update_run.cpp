@@ -1,18 +1,23 @@
 #include "patcher/update_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
+#include "common/folder_identity.h"
 #include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "patcher/update_download.h"
 #include "platform/file_names.h"
+#include "platform/folder_handle.h"
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
 #include "platform/quit_request.h"
 #include "platform/spawn.h"
+#include "platform/uninstall_record.h"
 
 namespace fs = std::filesystem;
 using widgets::MessageAnswer;
@@ -22,6 +27,8 @@ using widgets::MessageIcon;
 namespace {
 
 constexpr std::size_t kMaxVersionLine = 4 * 1048576;
+constexpr const char* kDownloadSuffix = ".download";
+constexpr const char* kAsideSuffix = ".previous";
 
 int ErrorBox(const std::string& text, int exit_code) {
     ShowPatcherBox(MessageIcon::Error, MessageButtons::Ok, text);
@@ -62,11 +69,125 @@ bool FolderRefusesNewFiles(const fs::path& folder) {
     return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
-// Makes the .update folder; a link in its place is removed first so that nothing is written through it.
-bool MakeUpdateFolder(const fs::path& folder) {
-    if (platform::LookAtEntry(folder).kind == platform::EntryKind::Link) platform::RemoveFile(folder);
-    if (!platform::CreateFolders(folder)) return false;
-    return platform::LookAtEntry(folder).kind == platform::EntryKind::Folder;
+enum class UpdateFolder { Made, InstallGone, Failed };
+
+// Makes .update inside the install folder, never the install folder itself: one that is gone (uninstalled while the
+// manifest was on its way) stays gone. A link in the place of .update is removed first so that nothing is written
+// through it.
+UpdateFolder MakeUpdateFolder(const fs::path& folder) {
+    platform::FolderHandle install;
+    if (!platform::OpenFolder(folder, install, true)) {
+        return errno == ENOENT ? UpdateFolder::InstallGone : UpdateFolder::Failed;
+    }
+    platform::FolderEntry entry;
+    if (platform::LookAtEntryIn(install, kUpdateFolderName, entry) && entry.kind == platform::EntryKind::Link) {
+        platform::RemoveFileIn(install, kUpdateFolderName);
+    }
+    platform::FolderHandle update;
+    return platform::OpenSubfolder(install, kUpdateFolderName, true, update) ? UpdateFolder::Made
+                                                                             : UpdateFolder::Failed;
+}
+
+// Takes the files of this and earlier runs out of .update (downloads not used, old files put aside), and the folder
+// with them when nothing else is in it. Only files and links directly inside go; what else someone put there stays.
+void ClearUpdateFolder(const fs::path& folder) {
+    platform::FolderHandle install;
+    platform::FolderEntry entry;
+    if (!platform::OpenFolder(folder, install, true) || !platform::LookAtEntryIn(install, kUpdateFolderName, entry) ||
+        entry.kind != platform::EntryKind::Folder) {
+        return;
+    }
+    {
+        platform::FolderHandle update;
+        std::vector<std::string> names;
+        if (!platform::OpenSubfolder(install, kUpdateFolderName, false, update) || !platform::ListFolder(update, names))
+            return;
+        for (const std::string& name : names) {
+            platform::FolderEntry inside;
+            if (platform::LookAtEntryIn(update, name, inside) &&
+                (inside.kind == platform::EntryKind::File || inside.kind == platform::EntryKind::Link)) {
+                platform::RemoveFileIn(update, name);
+            }
+        }
+    }
+    platform::RemoveFolderIn(install, kUpdateFolderName);
+}
+
+// The uninstall record shows the release that is installed now, when the record is this folder's.
+void UpdateRecordVersion(const fs::path& folder, const std::string& release) {
+    platform::UninstallRecord record;
+    if (!platform::ReadUninstallRecord(record) || !SameFolder(record.install_location, platform::PathText(folder)))
+        return;
+    const std::string shown = platform::RecordDisplayVersion(release);
+    std::string error;
+    if (record.display_version != shown && !platform::SetUninstallRecordVersion(shown, &error)) {
+        PrintTerminalLine(stderr, "[Patcher] " + error);
+    }
+}
+
+// What a run that leaves the install up to date does last: nothing of earlier failures stays behind.
+void FinishUpToDate(const fs::path& folder, const std::string& release) {
+    ClearUpdateFolder(folder);
+    platform::RemoveFile(folder / kFailureReportName);
+    UpdateRecordVersion(folder, release);
+}
+
+enum class ReplaceOutcome { Done, NothingReplaced, PutBack, Unfinished };
+
+// Puts the verified downloads in the place of the installed files, all of them or none. Every target is checked
+// first; then each old file is put aside in .update before its new one takes its name, so that a rename that
+// still fails can give the files replaced before it their old contents back. Only when that too fails does the
+// install stay part new (Unfinished): the version file is still the old one, so the next run compares the files
+// again and fetches what differs. `failed` names the file that stopped it.
+ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folder,
+                            const std::vector<UpdateFileEntry>& downloads, std::string& failed) {
+    for (const UpdateFileEntry& entry : downloads) {
+        if (!platform::FileCanBeReplaced(folder / platform::PathFromText(entry.file_name))) {
+            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(errno));
+            failed = entry.name;
+            return ReplaceOutcome::NothingReplaced;
+        }
+    }
+    struct Step {
+        fs::path target;
+        fs::path download;
+        fs::path aside;
+        bool had_old = false;
+    };
+    std::vector<Step> done;
+    // Gives every replaced target its old file back (or its absence), the last first.
+    auto put_back = [&] {
+        bool whole = true;
+        for (auto step = done.rbegin(); step != done.rend(); ++step) {
+            const bool back = step->had_old ? platform::RenameFile(step->aside, step->target)
+                                            : platform::RenameFile(step->target, step->download);
+            whole = back && whole;
+        }
+        platform::SyncFolder(folder);
+        return whole ? ReplaceOutcome::PutBack : ReplaceOutcome::Unfinished;
+    };
+    for (const UpdateFileEntry& entry : downloads) {
+        Step step;
+        step.target = folder / platform::PathFromText(entry.file_name);
+        step.download = update_folder / platform::PathFromText(entry.file_name + kDownloadSuffix);
+        step.aside = update_folder / platform::PathFromText(entry.file_name + kAsideSuffix);
+        step.had_old = platform::LookAtEntry(step.target).kind != platform::EntryKind::Missing;
+        // rename replaces a link at the target itself and never writes through it.
+        bool aside =
+            !step.had_old || (platform::RemoveFile(step.aside) && platform::RenameFile(step.target, step.aside));
+        bool replaced = aside && platform::RenameFile(step.download, step.target);
+        if (!replaced) {
+            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(errno));
+            failed = entry.name;
+            const bool restored = !aside || !step.had_old || platform::RenameFile(step.aside, step.target);
+            const ReplaceOutcome outcome = put_back();
+            return restored ? outcome : ReplaceOutcome::Unfinished;
+        }
+        done.push_back(step);
+    }
+    platform::SyncFolder(folder);
+    for (const Step& step : done) platform::RemoveFile(step.aside);
+    return ReplaceOutcome::Done;
 }
 
 }  // namespace
@@ -111,8 +232,11 @@ bool StartClient(const fs::path& folder) {
 }
 
 std::string BuildDownloadUrl(const std::string& url, const std::string& digest, int attempt) {
-    return url + (url.find('?') == std::string::npos ? "?" : "&") + "tvhash=" + digest +
-           "&attempt=" + std::to_string(attempt);
+    // The parameters belong to the query, before a fragment, which is never sent.
+    const std::size_t fragment = std::min(url.find('#'), url.size());
+    const std::string_view address(url.data(), fragment);
+    return std::string(address) + (address.find('?') == std::string_view::npos ? "?" : "&") + "tvhash=" + digest +
+           "&attempt=" + std::to_string(attempt) + url.substr(fragment);
 }
 
 bool VerifyUpdateFile(const fs::path& path, const UpdateFileEntry& entry, std::string& received) {
@@ -157,7 +281,7 @@ void WriteFailureReport(const fs::path& folder, const UpdateFileEntry& entry, co
 int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool start_client) {
     platform::FolderLock lock;
     std::string lock_error;
-    const platform::FolderLockResult locked = platform::LockFolder(folder, kPatcherLockName, lock, &lock_error);
+    const platform::FolderLockResult locked = platform::LockFolder(folder, platform::kPatcherLockFileName, lock, &lock_error);
     if (locked != platform::FolderLockResult::Acquired) {
         PrintTerminalLine(stderr, "[Patcher] " + lock_error);
         // Only another patcher holding the lock means a run is under way; a lock that cannot be made at all (a
@@ -197,13 +321,18 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         if (!same_version && !WriteLocalVersion(folder, manifest.release_version)) {
             return ErrorBox("Versi lokal tidak dapat disimpan.", kExitVersionNotSaved);
         }
+        FinishUpToDate(folder, manifest.release_version);
         SetPatcherStatus("Client sudah versi terbaru.", kProgressRange);
         if (!start_client) return kExitOk;
         return StartClient(folder) ? kExitOk : kExitClientNotStartedUpToDate;
     }
 
     fs::path update_folder = folder / kUpdateFolderName;
-    if (!MakeUpdateFolder(update_folder)) {
+    const UpdateFolder made = MakeUpdateFolder(folder);
+    if (made == UpdateFolder::InstallGone) {
+        return ErrorBox("Folder instalasi sudah tidak ada, jadi pembaruan tidak dapat dipasang.", kExitNoUpdateFolder);
+    }
+    if (made == UpdateFolder::Failed) {
         // A lock file left by an earlier run can be taken in a folder that cannot be written: the same question.
         if (FolderRefusesNewFiles(folder)) return OfferInstalledClient(kFolderNotWritable, folder, start_client);
         return ErrorBox("Folder sementara update tidak dapat dibuat.", kExitNoUpdateFolder);
@@ -220,7 +349,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
 
     const int count = static_cast<int>(downloads.size());
     auto download_path = [&](const UpdateFileEntry& entry) {
-        return update_folder / platform::PathFromText(entry.file_name + ".download");
+        return update_folder / platform::PathFromText(entry.file_name + kDownloadSuffix);
     };
     for (int i = 0; i < count; ++i) {
         const UpdateFileEntry& entry = downloads[static_cast<std::size_t>(i)];
@@ -258,22 +387,31 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         }
     }
 
-    for (const UpdateFileEntry& entry : downloads) {
-        fs::path temp = download_path(entry);
-        // rename replaces a link at the target itself and never writes through it.
-        if (!platform::RenameFile(temp, folder / platform::PathFromText(entry.file_name))) {
-            const std::string reason = std::strerror(errno);
-            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + reason);
-            platform::SyncFolder(folder);
-            return ErrorBox("File tidak dapat diganti: " + entry.name, kExitReplaceFailed);
-        }
+    std::string failed;
+    switch (ReplaceFiles(folder, update_folder, downloads, failed)) {
+        case ReplaceOutcome::Done:
+            break;
+        case ReplaceOutcome::NothingReplaced:
+            return ErrorBox(
+                "File tidak dapat diganti: " + failed +
+                    "\nFile itu sedang dipakai atau tidak dapat ditimpa. Belum ada file yang diganti. Tutup "
+                    "Tavri Classic bila sedang berjalan, lalu jalankan patcher kembali.",
+                kExitReplaceFailed);
+        case ReplaceOutcome::PutBack:
+            return ErrorBox("File tidak dapat diganti: " + failed +
+                                "\nFile yang sudah diganti dikembalikan ke versi sebelumnya. Tutup Tavri Classic bila "
+                                "sedang berjalan, lalu jalankan patcher kembali.",
+                            kExitReplaceFailed);
+        case ReplaceOutcome::Unfinished:
+            return ErrorBox("File tidak dapat diganti: " + failed +
+                                "\nPembaruan baru terpasang sebagian. Jalankan patcher kembali untuk menyelesaikannya.",
+                            kExitReplaceFailed);
     }
-    platform::SyncFolder(folder);
-    platform::RemoveEmptyFolder(update_folder);
 
     if (!WriteLocalVersion(folder, manifest.release_version)) {
         return ErrorBox("Versi lokal tidak dapat disimpan.", kExitVersionNotSaved);
     }
+    FinishUpToDate(folder, manifest.release_version);
     SetPatcherStatus("Pembaruan selesai. Menjalankan Tavri Classic...", kProgressRange);
     // Asked to quit while the verified files went in: the update is complete, but the client is not started.
     if (platform::QuitRequested()) return kExitStopped;

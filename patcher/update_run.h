@@ -29,7 +29,6 @@ enum PatcherExit : int {
 inline constexpr const char* kVersionFileName = "Tavri.version";
 inline constexpr const char* kUpdateFolderName = ".update";
 inline constexpr const char* kFailureReportName = "patcher-last-error.txt";
-inline constexpr const char* kPatcherLockName = ".patcher.lock";
 inline constexpr std::uint64_t kFreeSpaceReserve = 16777216;
 
 // Runs the update for `folder`. start_client is false with --check-only.

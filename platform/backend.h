@@ -27,8 +27,14 @@ unsigned KeptFileMode(const std::filesystem::path& target, unsigned mode);
 // Renames the written temporary file over `target` unless someone holds the target (FileHold). None when
 // replaced; Held when held (nothing changed); Replace with errno when the rename failed.
 AtomicWriteStep ReplaceUnlessHeld(const std::filesystem::path& temp, const std::filesystem::path& target);
+// Whether no program holds the file in a way that makes a rename onto its name fail (FileCanBeReplaced): always on
+// Linux; on Windows no program runs it, has it loaded or keeps it open, and it is not read-only. False with errno.
+bool NobodyHoldsFile(const std::filesystem::path& path);
 // True when a process of that id may still be running: it exists, or the system will not say that it does not.
 bool ProcessMayBeRunning(std::uint32_t pid);
+
+// HTTPS (http.cpp): whether the system's own address parser takes an address that the common rule passed.
+bool SystemTakesHttpsUrl(std::string_view url);
 
 // The system's own monotonic clock in milliseconds (process.cpp puts the test clock in front of it).
 std::uint64_t SystemMonotonicMs();

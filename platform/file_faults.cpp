@@ -13,6 +13,7 @@ struct FaultSlot {
     bool armed = false;
     int skip = 0;
     int error = EIO;
+    int times = 1;
 };
 std::mutex g_fault_mutex;
 std::array<FaultSlot, 4> g_faults;
@@ -20,9 +21,9 @@ std::atomic<bool> g_any_fault{false};
 
 }  // namespace
 
-void InjectFileFault(FileFault fault, int skip, int error) {
+void InjectFileFault(FileFault fault, int skip, int error, int times) {
     std::lock_guard lock(g_fault_mutex);
-    g_faults[static_cast<std::size_t>(fault)] = {true, skip, error};
+    g_faults[static_cast<std::size_t>(fault)] = {times > 0, skip, error, times};
     g_any_fault = true;
 }
 
@@ -41,7 +42,7 @@ bool ShouldFailFileOperation(FileFault fault) {
         --slot.skip;
         return false;
     }
-    slot.armed = false;
+    slot.armed = --slot.times > 0;
     errno = slot.error;
     return true;
 }

@@ -115,6 +115,18 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     return true;
 }
 
+bool FileCanBeReplaced(const fs::path& path) {
+    const EntryInfo info = LookAtEntry(path);
+    if (info.kind == EntryKind::Unknown) return false;
+    if (info.kind == EntryKind::Folder) {
+        errno = EISDIR;
+        return false;
+    }
+    // A rename replaces a link itself, whatever it leads to.
+    if (info.kind == EntryKind::Missing || info.kind == EntryKind::Link) return true;
+    return backend::NobodyHoldsFile(path);
+}
+
 void RemoveDeadRunTemporaries(const fs::path& target) {
     const std::string prefix = PathText(target.filename()) + kTempInfix;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();

@@ -95,10 +95,10 @@ std::filesystem::path MakePrivateTempFolder(std::string_view prefix, const std::
 int MakePrivateTempFile(const std::filesystem::path& folder, std::string_view prefix, std::filesystem::path& path);
 
 // Test seam: makes a chosen file operation of this layer fail. `skip` successful calls of that operation
-// pass first; the next one fails once with `error` (EIO unless told otherwise, ENOSPC for a full disk, say). Used
-// by tests only; thread-safe.
+// pass first; the next `times` calls fail with `error` (EIO unless told otherwise, ENOSPC for a full disk, say).
+// Used by tests only; thread-safe.
 enum class FileFault { Write, Fsync, Rename, Close };
-void InjectFileFault(FileFault fault, int skip = 0, int error = EIO);
+void InjectFileFault(FileFault fault, int skip = 0, int error = EIO, int times = 1);
 void ClearFileFaults();
 // True (and consumes the fault, leaving its error in errno) when the next call of `fault` should fail. Backends
 // call it.
@@ -159,6 +159,11 @@ bool CloseDescriptor(int fd);
 // Closes a descriptor whose close result does not matter (a file that was only read); no fault applies.
 void CloseQuietly(int fd);
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Whether a rename onto `path` can replace what is there now: nothing, a file or a link, but not a folder. On
+// Windows the file must also be free: no program runs it or has it loaded, and no program keeps it open (each
+// of them makes the replace fail), and it is not read-only. False with errno.
+bool FileCanBeReplaced(const std::filesystem::path& path);
 bool SyncFolder(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -58,7 +58,25 @@ struct BodyPace {
 // the first byte of the body (waiting for the answer is the idle limit's part).
 bool BodyKeepsPace(const HttpRequest& request, BodyPace& pace, std::uint64_t now_ms, std::uint64_t body_bytes);
 
-// True when the text is an absolute address with the https scheme and a host.
+// The limits of a transfer as both backends watch them from the caller's side, so that they hold whatever the
+// system's HTTP layer does with its own time-outs: no body byte for the idle time (counted from the start until
+// the first one arrives, so that connecting, the TLS handshake and header lines that trickle in are bounded too),
+// or a body below its least pace.
+enum class TransferLimit { None, Idle, Pace };
+struct TransferWatch {
+    std::uint64_t last_progress_ms = 0;  // the start, then the last time body bytes arrived
+    std::uint64_t last_bytes = 0;
+    BodyPace pace;
+};
+TransferWatch StartTransferWatch(std::uint64_t now_ms);
+TransferLimit TransferLimitReached(const HttpRequest& request, TransferWatch& watch, std::uint64_t now_ms,
+                                   std::uint64_t body_bytes);
+
+// The one address rule of the patcher's downloads and of every check of a manifest: "https://" in lower case, a
+// host (a name of letters, digits, "-", "." and "_", or an IPv6 address in brackets) with an optional port from 1
+// to 65535, no user name or password, and after it only printable ASCII characters other than the blank and "\"
+// (others as %XX). The system's own parser must take it as well; an address that passes here is one that the
+// download sends as it stands on either system.
 bool IsHttpsUrl(std::string_view url);
 
 // Sends one GET and streams a 200 answer's body to on_body. True when the whole body arrived.

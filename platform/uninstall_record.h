@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -32,6 +33,16 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error = nu
 
 // Reads the record back; false when there is none or it cannot be read.
 bool ReadUninstallRecord(UninstallRecord& record, std::string* error = nullptr);
+
+// The version a record shows for the installed release (the first line of Tavri.version, one CR at its end
+// dropped): the release when it is 1 to 32 digits and dots, which the system's list of programs can sort, else
+// "1.0.4".
+inline constexpr std::string_view kDefaultRecordVersion = "1.0.4";
+std::string RecordDisplayVersion(std::string_view release);
+
+// Changes only the version an existing record shows; never makes a record. False with `error` when there is none
+// or it cannot be written.
+bool SetUninstallRecordVersion(const std::string& display_version, std::string* error = nullptr);
 
 // Removes the record (and its folder when that is then empty). True when no record is left.
 bool DeleteUninstallRecord(std::string* error = nullptr);

@@ -229,6 +229,11 @@ EntryInfo LookAtEntry(const fs::path& path) {
     return info;
 }
 
+bool backend::NobodyHoldsFile(const fs::path&) {
+    // A program that runs or a file that is open keeps its own copy when the name is given to another file.
+    return true;
+}
+
 int OpenForReading(const fs::path& path, std::uint64_t* size) {
     // Without O_NONBLOCK a FIFO of that name would hold the open until some writer came; for a regular file the
     // flag changes nothing.

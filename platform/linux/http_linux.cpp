@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/backend.h"
 #include "platform/http.h"
 #include "platform/process.h"
 #include "platform/quit_request.h"
@@ -23,11 +24,8 @@ struct Transfer {
     CURL* curl = nullptr;
     bool status_refused = false;
     bool body_refused = false;
-    bool idle_expired = false;
-    bool too_slow = false;
-    curl_off_t last_progress = -1;
-    std::uint64_t last_progress_ms = 0;
-    BodyPace pace;
+    TransferLimit limit = TransferLimit::None;
+    TransferWatch watch;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -53,21 +51,11 @@ bool KeepsGoing(Transfer& transfer) {
         transfer.body_refused = true;
         return false;
     }
-    const std::uint64_t now = MonotonicMs();
     curl_off_t received = 0;
     curl_easy_getinfo(transfer.curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
-    if (received != transfer.last_progress) {
-        transfer.last_progress = received;
-        transfer.last_progress_ms = now;
-    } else if (now - transfer.last_progress_ms > transfer.request->idle_timeout_ms) {
-        transfer.idle_expired = true;
-        return false;
-    }
-    if (!BodyKeepsPace(*transfer.request, transfer.pace, now, static_cast<std::uint64_t>(received))) {
-        transfer.too_slow = true;
-        return false;
-    }
-    return true;
+    transfer.limit =
+        TransferLimitReached(*transfer.request, transfer.watch, MonotonicMs(), static_cast<std::uint64_t>(received));
+    return transfer.limit == TransferLimit::None;
 }
 
 // Runs the transfer on this thread through libcurl's multi interface: its wait returns at least every tick, so the
@@ -115,7 +103,7 @@ bool Fail(HttpResult& result, HttpFailure failure, std::string detail) {
 
 }  // namespace
 
-bool IsHttpsUrl(std::string_view url) {
+bool backend::SystemTakesHttpsUrl(std::string_view url) {
     StartCurl();
     CURLU* handle = curl_url();
     if (!handle) return false;
@@ -142,7 +130,7 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
     Transfer transfer;
     transfer.request = &request;
     transfer.curl = curl;
-    transfer.last_progress_ms = MonotonicMs();
+    transfer.watch = StartTransferWatch(MonotonicMs());
 
     curl_slist* headers = nullptr;
     for (const std::string& header : request.headers) headers = curl_slist_append(headers, header.c_str());
@@ -184,8 +172,8 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
     }
     if (transfer.status_refused) return Fail(result, HttpFailure::Status, "HTTP " + std::to_string(status));
     if (transfer.body_refused) return Fail(result, HttpFailure::Aborted, "stopped by the receiver");
-    if (transfer.idle_expired) return Fail(result, HttpFailure::Stalled, "no data for too long");
-    if (transfer.too_slow) return Fail(result, HttpFailure::Stalled, "the body came too slowly");
+    if (transfer.limit == TransferLimit::Idle) return Fail(result, HttpFailure::Stalled, "no data for too long");
+    if (transfer.limit == TransferLimit::Pace) return Fail(result, HttpFailure::Stalled, "the body came too slowly");
     // A redirect to another scheme is not followed: the redirecting answer is what the server said.
     if (code == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400) {
         return Fail(result, HttpFailure::Status, "redirect to a scheme other than https refused");

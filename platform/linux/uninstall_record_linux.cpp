@@ -61,6 +61,25 @@ fs::path UninstallRecordPath() {
     return base / "tavri-classic" / "uninstall.ini";
 }
 
+namespace {
+
+// The record's file: its values in their fixed order, through an atomic replace. A temporary that a killed run
+// left beside it goes first: it would otherwise keep the record's folder from being removed with the record.
+bool WriteRecordFile(const fs::path& path, const UninstallRecord& record, std::string* error) {
+    RemoveDeadRunTemporaries(path);
+    std::string text = "; Tavri Classic uninstall entry\n";
+    for (const auto& [key, value] : backend::kUninstallRecordTexts)
+        text += std::string(key) + '=' + record.*value + '\n';
+    for (const auto& [key, value] : backend::kUninstallRecordNumbers) {
+        text += std::string(key) + '=' + std::to_string(record.*value) + '\n';
+    }
+    AtomicWriteOptions options;
+    options.mode = 0600;
+    return WriteFileAtomic(path, text, error, options);
+}
+
+}  // namespace
+
 bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
     fs::path path = UninstallRecordPath();
     if (path.empty()) {
@@ -68,23 +87,20 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
         return false;
     }
     if (!backend::CheckUninstallRecordTexts(record, error)) return false;
-    std::string text = "; Tavri Classic uninstall entry\n";
-    for (const auto& [key, value] : backend::kUninstallRecordTexts)
-        text += std::string(key) + '=' + record.*value + '\n';
-    for (const auto& [key, value] : backend::kUninstallRecordNumbers) {
-        text += std::string(key) + '=' + std::to_string(record.*value) + '\n';
-    }
-
     if (!record.install_location.empty() && IsInside(path, record.install_location)) {
         SetError(error, "the uninstall record would lie inside the install folder: " + path.string());
         return false;
     }
     if (!CreateFolders(path.parent_path(), error)) return false;
-    AtomicWriteOptions options;
-    options.mode = 0600;
-    // What an installer killed between its write and its rename left beside the record goes first.
-    RemoveDeadRunTemporaries(path);
-    return WriteFileAtomic(path, text, error, options);
+    return WriteRecordFile(path, record, error);
+}
+
+bool SetUninstallRecordVersion(const std::string& display_version, std::string* error) {
+    UninstallRecord record;
+    if (!ReadUninstallRecord(record, error)) return false;
+    record.display_version = display_version;
+    if (!backend::CheckUninstallRecordTexts(record, error)) return false;
+    return WriteRecordFile(UninstallRecordPath(), record, error);
 }
 
 bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
@@ -118,7 +134,7 @@ bool DeleteUninstallRecord(std::string* error) {
         SetError(error, "cannot remove " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    // Only an empty folder goes; anything else that was put there stays (an ended run's temporary file does not).
+    // Only an empty folder goes; anything else that was put there stays, but not a killed run's temporary.
     RemoveDeadRunTemporaries(path);
     ::rmdir(path.parent_path().c_str());
     return true;

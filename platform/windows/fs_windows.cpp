@@ -86,6 +86,19 @@ EntryInfo LookAtEntry(const fs::path& path) {
     return win32::LookAtPath(path);
 }
 
+bool backend::NobodyHoldsFile(const fs::path& path) {
+    // Opened for writing and deletion and shared with no one, as the replace needs it: a running program's file, a
+    // loaded library, a file another program holds open and a read-only file all refuse. Nothing is written.
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        return false;
+    }
+    ::CloseHandle(file);
+    return true;
+}
+
 int OpenForReading(const fs::path& path, std::uint64_t* size) {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -69,6 +69,26 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
     return true;
 }
 
+bool SetUninstallRecordVersion(const std::string& display_version, std::string* error) {
+    UninstallRecord record;
+    record.display_version = display_version;
+    if (!backend::CheckUninstallRecordTexts(record, error)) return false;
+    // Opened, never created: a record the uninstaller removed meanwhile stays removed.
+    HKEY key = nullptr;
+    LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &key);
+    if (status == ERROR_SUCCESS) {
+        const std::wstring wide = win32::Widen(display_version);
+        status = ::RegSetValueExW(key, L"DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                                  static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(key);
+    }
+    if (status != ERROR_SUCCESS) {
+        SetError(error, "cannot set the version of the uninstall key: " + win32::ErrorText(static_cast<DWORD>(status)));
+        return false;
+    }
+    return true;
+}
+
 bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
     HKEY key = nullptr;
     if (::RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {

@@ -79,22 +79,6 @@ TEST_F(Download, NoBytesForLongerThanTheIdleTimeEndsTheTransfer) {
     EXPECT_EQ(received, 20000u);
 }
 
-// The monotonic clock a hundred times faster than the real one: a byte the fixture drips every 100 ms then comes
-// every 10 s of the transfer's time, often enough for the idle limit and far too seldom for a download.
-class FastClock {
-public:
-    FastClock() {
-        platform::SetMonotonicClockForTest([start = std::chrono::steady_clock::now()] {
-            auto elapsed = std::chrono::steady_clock::now() - start;
-            return 1000 + 100 * static_cast<std::uint64_t>(
-                                    std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-        });
-    }
-    ~FastClock() { platform::SetMonotonicClockForTest({}); }
-    FastClock(const FastClock&) = delete;
-    FastClock& operator=(const FastClock&) = delete;
-};
-
 TEST_F(Download, ABodyThatHardlyMovesEndsAsAFailedDownload) {
     std::string bytes(300, 'd');  // 30 s to drip whole
     server_->Publish("Tavri.tca", bytes);
@@ -173,9 +157,13 @@ TEST_F(Download, ManifestFetchKeepsItsSizeLimit) {
     EXPECT_EQ(error, "untouched");
     EXPECT_FALSE(FetchManifestText(server_->Url("/over.json"), body, error));
     EXPECT_EQ(error, "Manifest terlalu besar.");
-    error = "untouched";
+    // Only a whole body is a manifest: an empty one, and one that breaks off, each with its reason.
     EXPECT_FALSE(FetchManifestText(server_->Url("/empty.json"), body, error));
-    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(error, "Server patch mengirim manifest kosong.");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(FetchManifestText(server_->Url("/truncate/exact.json"), body, error));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error, "Server patch tidak memberikan respons.");
     EXPECT_FALSE(FetchManifestText(server_->Url("/404/exact.json"), body, error));
     EXPECT_EQ(error, "Server patch menolak permintaan. HTTP 404.");
 }

@@ -9,12 +9,15 @@ Files are served from a root folder. The first path segment picks how they are s
   /404/...            "404 Not Found"
   /trickle/...        the body in small pieces with pauses (TRICKLE_BYTES every TRICKLE_PAUSE seconds)
   /drip/...           one byte of the body every DRIP_PAUSE seconds: never idle, yet hardly moving
+  /stall/...          half of the body, then nothing while the connection stays open (for up to HOLD seconds)
+  /header-drip/...    the status line, then one header line every HEADER_PAUSE seconds (for up to HOLD seconds)
   /redirect-http/...  302 to the same file over plain http
   /redirect-https/... 302 to the same file under /ok/ on this server
 Any other first segment serves the path from the root as it is (the manifest).
 
-As a program: https_fixture.py --root DIR --certs DIR --ready FILE [--log FILE]
-writes the port into the ready file once it listens, and appends every request line to the log file.
+As a program: https_fixture.py --root DIR --certs DIR --ready FILE [--log FILE] [--stop-file FILE]
+writes the port into the ready file once it listens, appends every request line to the log file, and ends once the
+stop file exists (a parent that cannot signal it, a Windows test under Wine, writes it) or after an hour at most.
 """
 import argparse
 import http.server
@@ -30,6 +33,8 @@ import urllib.parse
 TRICKLE_BYTES = 2048
 TRICKLE_PAUSE = 0.05
 DRIP_PAUSE = 0.1
+HEADER_PAUSE = 0.2
+HOLD = 600
 
 
 def run_openssl(*args, cwd):
@@ -72,7 +77,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         parsed = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(parsed.query)
         parts = urllib.parse.unquote(parsed.path).lstrip("/").split("/", 1)
-        modes = ("ok", "truncate", "extra", "flaky", "404", "trickle", "drip", "redirect-http", "redirect-https")
+        modes = ("ok", "truncate", "extra", "flaky", "404", "trickle", "drip", "stall", "header-drip", "redirect-http",
+                 "redirect-https")
         mode, rest = (parts[0], parts[1]) if len(parts) == 2 and parts[0] in modes else ("ok", "/".join(parts))
         if mode == "flaky":
             mode = "truncate" if query.get("attempt") == ["1"] else "ok"
@@ -85,6 +91,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", target)
             self.send_header("Content-Length", "0")
             self.end_headers()
+            return
+        if mode == "header-drip":
+            self.drip_headers()
             return
         path = os.path.join(self.server.root, rest)
         if mode == "404" or not os.path.isfile(path):
@@ -99,6 +108,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             if mode == "truncate":
                 self.wfile.write(body[: len(body) // 2])
+            elif mode == "stall":
+                self.wfile.write(body[: len(body) // 2])
+                self.wfile.flush()
+                self.hold()
             elif mode == "extra":
                 self.wfile.write(body + b"\0" * 16)
             elif mode == "trickle":
@@ -114,6 +127,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
             else:
                 self.wfile.write(body)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
+        self.close_connection = True
+
+
+    def hold(self):
+        """Keeps the connection open and silent until the client goes away or HOLD seconds have passed."""
+        self.connection.settimeout(HOLD)
+        try:
+            while self.connection.recv(1):
+                pass
+        except (OSError, ssl.SSLError):
+            pass
+
+    def drip_headers(self):
+        """An answer whose header never ends: a line now and then keeps the connection busy, no body byte comes."""
+        try:
+            self.wfile.write(b"HTTP/1.0 200 OK\r\n")
+            deadline = time.time() + HOLD
+            line = 0
+            while time.time() < deadline:
+                self.wfile.write(b"X-Wait-%d: %d\r\n" % (line, line))
+                self.wfile.flush()
+                line += 1
+                time.sleep(HEADER_PAUSE)
+        except (BrokenPipeError, ConnectionResetError, OSError, ssl.SSLError):
             pass
         self.close_connection = True
 
@@ -170,6 +208,19 @@ def start(root, certs, log_file=None):
     return server
 
 
+def watch_for_stop(stop_file, ready_file, lifetime=3600):
+    """Ends the server (and every connection it holds) once the stop file exists or its lifetime has passed; the
+    ready file goes first, which tells a parent that cannot wait for the process that it is ending."""
+    deadline = time.time() + lifetime
+    while time.time() < deadline and not (stop_file and os.path.exists(stop_file)):
+        time.sleep(0.1)
+    try:
+        os.remove(ready_file)
+    except OSError:
+        pass
+    os._exit(0)
+
+
 def main():
     global TRICKLE_BYTES, TRICKLE_PAUSE
     parser = argparse.ArgumentParser()
@@ -179,7 +230,9 @@ def main():
     parser.add_argument("--log")
     parser.add_argument("--trickle-bytes", type=int, default=TRICKLE_BYTES)
     parser.add_argument("--trickle-pause", type=float, default=TRICKLE_PAUSE)
+    parser.add_argument("--stop-file")
     args = parser.parse_args()
+    threading.Thread(target=watch_for_stop, args=(args.stop_file, args.ready), daemon=True).start()
     TRICKLE_BYTES, TRICKLE_PAUSE = args.trickle_bytes, args.trickle_pause
     certs = make_certificates(args.certs)
     server = FixtureServer(args.root, certs["cert"], certs["key"], args.log)

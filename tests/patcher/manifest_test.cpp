@@ -40,6 +40,7 @@ std::string Error(const std::string& text) {
 
 const char* const kFormat = "Format JSON manifest update tidak sah.";
 const char* const kVersion = "Manifest tidak memuat versi.";
+const char* const kVersionBad = "Versi rilis pada manifest tidak sah.";
 const char* const kClient = "Versi client pada manifest tidak sah.";
 const char* const kNoFiles = "Manifest tidak memuat daftar file update.";
 const char* const kCount = "Daftar file update kosong atau tidak sah.";
@@ -91,6 +92,14 @@ TEST(UpdateManifest, FirstViolationGivesItsText) {
         {Doc(one, "510", "\"1.0\xC0\xAF\""), kFormat},
         {Doc(one, "510", "\"\""), kVersion},
         {Doc(one, "510", "1"), kVersion},
+        // Tavri.version is one line, and the version is shown to the player and in the uninstall record.
+        {Doc(one, "510", "\"1.0\\n2\""), kVersionBad},
+        {Doc(one, "510", "\"1.0\\r\""), kVersionBad},
+        {Doc(one, "510", "\"1.0\\t\""), kVersionBad},
+        {Doc(one, "510", "\"\\u001b[31m1.0\""), kVersionBad},
+        {Doc(one, "510", "\"1.0\x7f\""), kVersionBad},
+        {Doc(one, "510", "\"1.0\\u0085\""), kVersionBad},
+        {Doc(one, "510", "\"1.0 rilis \xC3\xA9\""), ""},
         {"{\"clientVersion\":510,\"files\":" + one + "}", kVersion},
         {Doc(one, "0"), kClient},
         {Doc(one, "65536"), kClient},
@@ -120,11 +129,29 @@ TEST(UpdateManifest, FirstViolationGivesItsText) {
         {Doc("[" + File("Tavri.tca", "10", kDigest, "HTTPS://a/b") + "]"), kBad},
         {Doc("[" + File("Tavri.tca", "10", kDigest, " https://a/b") + "]"), kBad},
         {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a/\\u0000b") + "]"), kBad},
+        // The rule of the download itself: an address it would refuse never passes the check.
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https:///f") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://local host/x y") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b/x y") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b:99999/x") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b:0/x") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b:/x") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b:44x/x") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b/x\\r\\nX-Evil: 1") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b/x\\ty") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://user:pw@a.b/x") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b\\\\x") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b/\xC3\xA9") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://[::1:8443/x") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://[1::2::3]/x") + "]"), kBad},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://a.b:65535/x%20y?q=1&r=%2F#f") + "]"), ""},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://[::1]:8443/x") + "]"), ""},
+        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://127.0.0.1") + "]"), ""},
         {Doc("[" + File(Name(platform::ProgramFile::Sdl2)) + "," + File(Capitals(Name(platform::ProgramFile::Sdl2))) +
              "]"),
          kTwice},
         {Doc(five), ""},
-        {Doc("[" + File("Tavri.tca", "10", kDigest, "https://") + "]"), ""},
         {"{\"extra\":[1],\"version\":\"1\",\"clientVersion\":1e3,\"files\":[{\"more\":{},\"name\":\"Tavri.tca\","
          "\"url\":\"https://a/b\",\"sha256\":\"" +
              kDigest + "\",\"size\":1}]}",
@@ -150,8 +177,6 @@ TEST(UpdateManifest, AllowListUsesThisSystemsNames) {
     EXPECT_EQ(CanonicalUpdateFileName(Capitals(Name(ProgramFile::Zlib))), Name(ProgramFile::Zlib));
     EXPECT_EQ(CanonicalUpdateFileName(Name(ProgramFile::Patcher)), "");
     EXPECT_EQ(CanonicalUpdateFileName(""), "");
-    EXPECT_EQ(FindHttpsPrefix("https:/"), std::string::npos);
-    EXPECT_EQ(FindHttpsPrefix("https://"), 0u);
 }
 
 }  // namespace

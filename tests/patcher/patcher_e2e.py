@@ -199,18 +199,56 @@ class PatcherRuns(unittest.TestCase):
         self.assertEqual(attempts, ["1", "2"])
         self.assertFalse(os.path.exists(os.path.join(self.folder, "patcher-last-error.txt")))
 
-    def test_failing_second_replace_keeps_the_first_new_and_the_second_old(self):
+    def test_a_file_that_cannot_be_replaced_is_found_before_anything_is_replaced(self):
         # A folder where the package should be cannot be replaced by a file.
         os.remove(os.path.join(self.folder, PACKAGE))
         os.makedirs(os.path.join(self.folder, PACKAGE, "inside"))
+        self.write("patcher-last-error.txt", b"an earlier failure")
         url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
         code, err = self.run_patcher("--manifest", url)
         self.assertEqual(code, 8, err)
-        self.assertIn("File tidak dapat diganti: Tavri.tca", err)
-        self.assertEqual(self.read(CLIENT), self.files[CLIENT])
+        self.assertIn("File tidak dapat diganti: Tavri.tca\nFile itu sedang dipakai atau tidak dapat ditimpa. Belum ada "
+                      "file yang diganti. Tutup Tavri Classic bila sedang berjalan, lalu jalankan patcher kembali.", err)
+        self.assertEqual(self.read(CLIENT), client_script("old"))
         self.assertTrue(os.path.isdir(os.path.join(self.folder, PACKAGE, "inside")))
         self.assertFalse(os.path.exists(os.path.join(self.folder, "Tavri.version")))
-        self.assertTrue(os.path.exists(os.path.join(self.folder, ".update", PACKAGE + ".download")))
+        self.assertIsNone(self.client_started(timeout=0.3))
+
+        # Once the way is free, the next run installs the whole set and keeps nothing of the failed one.
+        shutil.rmtree(os.path.join(self.folder, PACKAGE))
+        code, err = self.run_patcher("--manifest", url, "--check-only")
+        self.assertEqual(code, 0, err)
+        for name, data in self.files.items():
+            self.assertEqual(self.read(name), data)
+        self.assert_no_leftovers()
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "patcher-last-error.txt")))
+
+    def test_downloads_of_a_failed_run_go_with_the_next_successful_one(self):
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE, mode="truncate")])
+        self.assertEqual(self.run_patcher("--manifest", url)[0], 7)
+        self.assertTrue(os.path.exists(os.path.join(self.folder, ".update", CLIENT + ".download")))
+        self.assertTrue(os.path.exists(os.path.join(self.folder, "patcher-last-error.txt")))
+        # The next release lists the package alone.
+        code, err = self.run_patcher("--check-only", "--manifest", self.publish([self.entry(PACKAGE)]))
+        self.assertEqual(code, 0, err)
+        self.assert_no_leftovers()
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "patcher-last-error.txt")))
+
+    def test_an_install_folder_removed_during_the_run_is_not_made_again(self):
+        # The manifest arrives slowly; meanwhile the install is removed (its uninstaller at work).
+        with open(os.path.join(self.root, "slow.json"), "w") as f:
+            json.dump({"version": "1.2.0", "clientVersion": 510, "files": [self.entry(PACKAGE)],
+                       "padding": " " * 60000}, f)
+        run = self.run_patcher("--check-only", "--manifest", self.base + "/trickle/slow.json", wait=False)
+        deadline = time.time() + 20
+        while time.time() < deadline and "/trickle/slow.json" not in self.server.requests:
+            time.sleep(0.05)
+        shutil.rmtree(self.folder)
+        _, err = run.communicate(timeout=120)
+        self.assertEqual(run.returncode, 5, err)
+        self.assertIn("Folder instalasi sudah tidak ada, jadi pembaruan tidak dapat dipasang.", err)
+        self.assertFalse(os.path.exists(self.folder))
+        os.makedirs(self.folder)  # for the test's own clean-up
 
     def test_second_patcher_on_the_same_folder_is_refused(self):
         slow = self.publish([self.entry(PACKAGE, mode="trickle")])
@@ -409,6 +447,27 @@ class PatcherRuns(unittest.TestCase):
         self.assertEqual(code, 3, err)
         self.assertIn("Manifest tidak memuat versi.", err)
 
+    def test_what_the_checks_pass_the_update_takes(self):
+        """The checks and the run apply one rule: an address the download refuses, or a version that is not one
+        line of text, makes the manifest invalid for all three, and the run fetches nothing."""
+        bad = "Manifest memuat file, ukuran, checksum, atau URL yang tidak sah."
+        cases = [([dict(self.entry(PACKAGE), url=url)], "1.2.0", bad)
+                 for url in ["https://", "https://local host/x y", "https://a.b:99999/x",
+                             self.base + "/ok/Tavri.tca\r\nX-Other: 1"]]
+        cases.append(([self.entry(PACKAGE)], "1.2.0\nrilis", "Versi rilis pada manifest tidak sah."))
+        for files, version, reason in cases:
+            with self.subTest(files=files, version=version):
+                url = self.publish(files, version=version, name="checked.json")
+                self.assertEqual(self.run_windowless("--validate-manifest-url", url, reason=reason), 3)
+                self.assertEqual(self.run_windowless("--validate-manifest", os.path.join(self.root, "checked.json"),
+                                                     reason=reason), 3)
+                code, err = self.run_patcher("--check-only", "--manifest", url)
+                self.assertEqual(code, 3, err)
+                self.assertIn(reason, err)
+                self.assertEqual(self.read(PACKAGE), b"old package")
+                self.assertFalse(os.path.exists(os.path.join(self.folder, "Tavri.version")))
+        self.assertEqual([r for r in self.server.take_requests() if "tvhash" in r], [])
+
     # --- fetch failures and the question box ---------------------------------------------------------------------
 
     def test_fetch_failures_ask_whether_to_start_the_installed_client(self):
@@ -425,7 +484,12 @@ class PatcherRuns(unittest.TestCase):
             ("http://127.0.0.1:%d/manifest.json" % self.server.port, "ca", "no", (), 2,
              "URL update wajib memakai HTTPS.", False),
             ("https://127.0.0.1:1/manifest.json", "ca", "no", (), 2, "Tidak dapat terhubung ke server patch.", False),
+            ("%s/empty.json" % self.base, "ca", "no", (), 2, "Server patch mengirim manifest kosong.", False),
+            ("%s/truncate/manifest.json" % self.base, "ca", "no", (), 2, "Server patch tidak memberikan respons.",
+             False),
         ]
+        with open(os.path.join(self.root, "empty.json"), "wb"):
+            pass
         for address, trust, answer, extra, expected, text, started in cases:
             with self.subTest(address=address, trust=trust, answer=answer, extra=extra):
                 marker = os.path.join(self.folder, "client-started")

@@ -8,6 +8,7 @@
 #include "platform/crypto.h"
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
+#include "platform/uninstall_record.h"
 #include "tests/patcher/fixture_server.h"
 
 namespace {
@@ -52,24 +53,120 @@ protected:
     std::string stderr_;
 };
 
-TEST_F(UpdateRun, FailingSecondReplaceKeepsTheFirstNewAndTheSecondOld) {
-    platform::InjectFileFault(platform::FileFault::Rename, 1);
-    EXPECT_EQ(Run(), kExitReplaceFailed);
-    EXPECT_NE(stderr_.find("File tidak dapat diganti: Tavri.tca"), std::string::npos) << stderr_;
-    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_);
-    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
-    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
+// The renames of an update of the client and the package: each old file goes aside into .update, then its new one
+// takes the name (1 and 2 for the client, 3 and 4 for the package), then Tavri.version's own (5).
+TEST_F(UpdateRun, AReplaceThatFailsPutsBackWhatWasReplacedOrLeavesItToTheNextRun) {
+    struct Case {
+        int skip;   // renames that pass first
+        int times;  // renames that fail then
+        std::string said;
+        std::string client;  // what the client is afterwards
+        bool package_there;
+    };
+    const std::string put_back = "\nFile yang sudah diganti dikembalikan ke versi sebelumnya.";
+    const std::string unfinished =
+        "\nPembaruan baru terpasang sebagian. Jalankan patcher kembali untuk menyelesaikannya.";
+    const Case cases[] = {
+        // The package cannot go aside: the client is put back.
+        {2, 1, put_back, "old client", true},
+        // The new package cannot take its name: the old one comes back, and so does the old client.
+        {3, 1, put_back, "old client", true},
+        // Neither can be put back: the run says that the next one finishes the update.
+        {3, 3, unfinished, client_, false},
+    };
+    for (const Case& c : cases) {
+        folder_.Write("Tavri Classic", "old client");
+        folder_.Write("Tavri.tca", "old package");
+        platform::InjectFileFault(platform::FileFault::Rename, c.skip, EIO, c.times);
+        EXPECT_EQ(Run(), kExitReplaceFailed);
+        platform::ClearFileFaults();
+        EXPECT_NE(stderr_.find("File tidak dapat diganti: Tavri.tca" + c.said), std::string::npos) << stderr_;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), c.client) << c.skip;
+        EXPECT_EQ(std::filesystem::exists(folder_ / "Tavri.tca"), c.package_there) << c.skip;
+        if (c.package_there) {
+            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
+        }
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
 
-    // The next run fetches only what still differs.
-    EXPECT_EQ(Run(), kExitOk);
-    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
-    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0");
-    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
+        // The next run finishes the set and keeps nothing of the failed one.
+        EXPECT_EQ(Run(), kExitOk) << stderr_;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_);
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
+        folder_.Write("Tavri.version", "1.0");
+    }
+}
+
+TEST_F(UpdateRun, ATargetThatCannotBeReplacedIsFoundBeforeAnythingIsReplaced) {
+    std::filesystem::remove(folder_ / "Tavri.tca");
+    std::filesystem::create_directories(folder_ / "Tavri.tca" / "inside");
+    EXPECT_EQ(Run(), kExitReplaceFailed);
+    EXPECT_NE(stderr_.find("File tidak dapat diganti: Tavri.tca\nFile itu sedang dipakai atau tidak dapat ditimpa. "
+                           "Belum ada file yang diganti."),
+              std::string::npos)
+        << stderr_;
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), "old client");
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "Tavri.tca" / "inside"));
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
+}
+
+// What failed runs left (downloads of files no longer listed, an old file put aside, the report) goes with the next
+// run that leaves the install up to date, whether it had anything to fetch or not; what is not the patcher's stays.
+TEST_F(UpdateRun, ARunThatEndsUpToDateKeepsNothingOfEarlierFailures) {
+    for (bool nothing_to_fetch : {false, true}) {
+        if (nothing_to_fetch) {
+            folder_.Write("Tavri Classic", client_);
+            folder_.Write("Tavri.tca", package_);
+        }
+        folder_.Write(".update/libz.so.1.download", std::string(3000, 'z'));
+        folder_.Write(".update/Tavri.tca.previous", "older package");
+        folder_.Write("patcher-last-error.txt", "File: libz.so.1");
+        EXPECT_EQ(Run(), kExitOk) << stderr_;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << nothing_to_fetch;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "patcher-last-error.txt")) << nothing_to_fetch;
+    }
+    folder_.Write(".update/kept/photo.png", "not the patcher's");
+    folder_.Write(".update/Tavri.tca.download", "left");
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri.tca.download"));
+    EXPECT_EQ(TempFolder::Read(folder_ / ".update/kept/photo.png"), "not the patcher's");
+}
+
+// The record of this install shows the release the patcher put in; another install's record is left alone.
+TEST_F(UpdateRun, TheUninstallRecordOfThisFolderShowsTheNewRelease) {
+    TempFolder config;
+    ScopedEnv home("XDG_CONFIG_HOME", config.path().c_str());
+    platform::UninstallRecord record;
+    record.display_name = "Tavri Classic";
+    record.display_version = "1.0";
+    record.install_location = platform::PathText(folder_.path()) + "/";
+    ASSERT_TRUE(platform::WriteUninstallRecord(record));
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    platform::UninstallRecord read;
+    ASSERT_TRUE(platform::ReadUninstallRecord(read));
+    EXPECT_EQ(read.display_version, "2.0");
+    EXPECT_EQ(read.install_location, record.install_location);
+    EXPECT_EQ(read.display_name, "Tavri Classic");
+
+    // Up to date already, and a version the list of programs cannot sort: the record shows the default.
+    server_->Publish("manifest.json", "{\"version\":\"2.0 beta\",\"clientVersion\":1,\"files\":[" +
+                                          FileJson("Tavri.tca", server_->Url("/ok/Tavri.tca"), package_) + "]}");
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    ASSERT_TRUE(platform::ReadUninstallRecord(read));
+    EXPECT_EQ(read.display_version, "1.0.4");
+
+    record.install_location = "/elsewhere/Tavri Classic";
+    ASSERT_TRUE(platform::WriteUninstallRecord(record));
+    folder_.Write("Tavri.version", "1.0");
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    ASSERT_TRUE(platform::ReadUninstallRecord(read));
+    EXPECT_EQ(read.display_version, "1.0");
 }
 
 TEST_F(UpdateRun, VersionThatCannotBeSavedGivesItsExitCode) {
-    // Both files are replaced (two renames), then the version file's atomic replace fails.
-    platform::InjectFileFault(platform::FileFault::Rename, 2);
+    // Both files are replaced (four renames), then the version file's atomic replace fails.
+    platform::InjectFileFault(platform::FileFault::Rename, 4);
     EXPECT_EQ(Run(), kExitVersionNotSaved);
     EXPECT_NE(stderr_.find("Versi lokal tidak dapat disimpan."), std::string::npos) << stderr_;
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
@@ -108,7 +205,7 @@ TEST_F(UpdateRun, AFailedFirstAttemptIsRetriedAndItsMessageStaysInTheRunsErrorTe
 
 TEST_F(UpdateRun, SecondHolderOfTheFolderIsRefused) {
     platform::FolderLock other;
-    ASSERT_EQ(platform::LockFolder(folder_.path(), kPatcherLockName, other), platform::FolderLockResult::Acquired);
+    ASSERT_EQ(platform::LockFolder(folder_.path(), platform::kPatcherLockFileName, other), platform::FolderLockResult::Acquired);
     EXPECT_EQ(Run(), kExitAlreadyRunning);
     EXPECT_NE(stderr_.find("Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai."), std::string::npos);
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
@@ -166,6 +263,8 @@ TEST(UpdateRunParts, DownloadAddressesVersionLinesAndFreeSpace) {
     std::string digest(64, 'A');
     EXPECT_EQ(BuildDownloadUrl("https://h/f", digest, 1), "https://h/f?tvhash=" + digest + "&attempt=1");
     EXPECT_EQ(BuildDownloadUrl("https://h/f?a=b", digest, 2), "https://h/f?a=b&tvhash=" + digest + "&attempt=2");
+    // A fragment is never sent: the parameters go before it.
+    EXPECT_EQ(BuildDownloadUrl("https://h/f#x?y", digest, 1), "https://h/f?tvhash=" + digest + "&attempt=1#x?y");
 
     TempFolder folder;
     EXPECT_EQ(ReadLocalVersion(folder.path()), "");

@@ -63,13 +63,31 @@ TEST(AtomicWrite, NeverWritesThroughALinkAtTheTemporaryName) {
     EXPECT_EQ(TempFolder::Read(target), "fresh");
 }
 
-TEST(FaultInjection, SkipsTheGivenNumberOfCallsFirst) {
+TEST(FaultInjection, SkipsTheGivenNumberOfCallsFirstThenFailsTheGivenNumber) {
     TempFolder dir;
     platform::InjectFileFault(platform::FileFault::Rename, 1);
     EXPECT_TRUE(platform::WriteFileAtomic(dir / "a", "1"));
     EXPECT_FALSE(platform::WriteFileAtomic(dir / "b", "2"));
     EXPECT_TRUE(platform::WriteFileAtomic(dir / "c", "3"));
+    platform::InjectFileFault(platform::FileFault::Rename, 0, EIO, 2);
+    EXPECT_FALSE(platform::WriteFileAtomic(dir / "d", "4"));
+    EXPECT_FALSE(platform::WriteFileAtomic(dir / "e", "5"));
+    EXPECT_TRUE(platform::WriteFileAtomic(dir / "f", "6"));
     platform::ClearFileFaults();
+}
+
+// Linux gives a name to another file whoever holds the old one; only a folder cannot be replaced by a file.
+TEST(ReplaceableFiles, OnlyAFolderStandsInTheWay) {
+    TempFolder dir;
+    const fs::path file = dir.Write("file", "x");
+    fs::create_directories(dir / "folder" / "inside");
+    fs::create_symlink(dir / "nowhere", dir / "link");
+    EXPECT_TRUE(platform::FileCanBeReplaced(dir / "missing"));
+    EXPECT_TRUE(platform::FileCanBeReplaced(file));
+    EXPECT_TRUE(platform::FileCanBeReplaced(dir / "link"));
+    EXPECT_TRUE(platform::FileCanBeReplaced(platform::ExecutablePath()));
+    EXPECT_FALSE(platform::FileCanBeReplaced(dir / "folder"));
+    EXPECT_EQ(errno, EISDIR);
 }
 
 TEST(PrivateTemp, FolderAndFileArePrivateAndDistinct) {

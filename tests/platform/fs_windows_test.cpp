@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/remove_tree.h"
 #include "platform/spawn.h"
+#include "tests/support/build_folders.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +92,49 @@ TEST(WindowsSpawn, StartsAProgramWithItsArgumentsWholeAndReportsItsExitCode) {
     EXPECT_EQ(platform::WaitForProcess(process), 1);
     EXPECT_FALSE(platform::StartProcess("C:\\nonexistent\\program.exe", {}, {}, &process, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// The check before an update replaces anything refuses exactly the files whose replace would fail: the file of a
+// running program (this test's own), a loaded library, a file another program keeps open and a folder; a file
+// nobody holds, and a missing one, pass. A read-only file is refused by both on Windows; Wine, run by root, lets
+// both through.
+TEST(ReplaceableFiles, WhatAProgramHoldsIsNotReplaceable) {
+    TempFolder dir;
+    EXPECT_FALSE(platform::FileCanBeReplaced(platform::ExecutablePath()));
+    EXPECT_TRUE(platform::FileCanBeReplaced(dir / "missing"));
+    ASSERT_TRUE(platform::CreateFolders(dir / "folder" / "inside"));
+    EXPECT_FALSE(platform::FileCanBeReplaced(dir / "folder"));
+
+    // Each held file, checked and then really replaced by a rename: both must agree.
+    auto replaced = [&](const fs::path& target) {
+        const fs::path fresh = dir.Write("fresh", "new");
+        const bool renamed = platform::RenameFile(fresh, target);
+        platform::RemoveFile(fresh);
+        return renamed;
+    };
+    const fs::path library = dir / "TavriZ.dll";
+    ASSERT_TRUE(fs::copy_file(BuildFolder() / "bin" / "TavriZ.dll", library));
+    HMODULE loaded = ::LoadLibraryW(library.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(platform::FileCanBeReplaced(library));
+    EXPECT_FALSE(replaced(library));
+    ::FreeLibrary(loaded);
+    EXPECT_TRUE(platform::FileCanBeReplaced(library));
+
+    const fs::path package = dir.Write("Tavri.tca", "package");
+    HANDLE reader = ::CreateFileW(package.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(platform::FileCanBeReplaced(package));
+    EXPECT_FALSE(replaced(package));
+    ::CloseHandle(reader);
+    EXPECT_TRUE(platform::FileCanBeReplaced(package));
+    EXPECT_TRUE(replaced(package));
+
+    const fs::path locked = dir.Write("read-only", "x");
+    ASSERT_TRUE(::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool replaceable = platform::FileCanBeReplaced(locked);
+    EXPECT_EQ(replaced(locked), replaceable);
+    ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

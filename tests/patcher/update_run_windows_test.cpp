@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+
+#include "patcher/update_run.h"
+#include "platform/crypto.h"
+#include "platform/fs.h"
+#include "platform/spawn.h"
+#include "tests/patcher/fixture_server.h"
+#include "tests/support/silent_listener.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileJson(const std::string& name, const std::string& url, const std::string& bytes) {
+    return "{\"name\":\"" + name + "\",\"url\":\"" + url + "\",\"sha256\":\"" +
+           platform::DigestToHex(platform::Sha256Of(bytes.data(), bytes.size())) +
+           "\",\"size\":" + std::to_string(bytes.size()) + "}";
+}
+
+// A program of the build running from the install as its client: the patcher, waiting for a manifest from a server
+// that never answers. It is ended by the test.
+class RunningClient {
+public:
+    RunningClient(const fs::path& folder, std::uint16_t silent_port) {
+        fs::copy_file(BuildFolder() / "bin" / "Tavri Classic Patcher.exe", folder / "Tavri Classic.exe",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(BuildFolder() / "bin" / "SDL2.dll", folder / "SDL2.dll", fs::copy_options::overwrite_existing);
+        std::string error;
+        platform::StartedProcess started;
+        if (!platform::StartProcess(
+                folder / "Tavri Classic.exe",
+                {"--validate-manifest-url", "https://127.0.0.1:" + std::to_string(silent_port) + "/m"}, folder,
+                &started, &error)) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        process_ = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(started.pid));
+    }
+    ~RunningClient() { End(); }
+    RunningClient(const RunningClient&) = delete;
+    RunningClient& operator=(const RunningClient&) = delete;
+    void End() {
+        if (!process_) return;
+        ::TerminateProcess(process_, 1);
+        ::WaitForSingleObject(process_, 10000);
+        ::CloseHandle(process_);
+        process_ = nullptr;
+    }
+
+private:
+    HANDLE process_ = nullptr;
+};
+
+// Whether the started program holds its file by now (it takes Wine a moment to start one).
+bool WaitUntilHeld(const fs::path& program) {
+    for (int i = 0; i < 400; ++i) {
+        if (!platform::FileCanBeReplaced(program)) return true;
+        ::Sleep(50);
+    }
+    return false;
+}
+
+class WindowsUpdateRun : public WithFixtureServer {};
+
+// The client that the player runs cannot be replaced; the run finds that out before it replaces anything, so the
+// package listed before it stays old too, and the run after the game ends installs the whole release.
+TEST_F(WindowsUpdateRun, ARunningClientStopsTheUpdateBeforeAnythingIsReplaced) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "no");
+    TempFolder folder;
+    const std::string package(700, 'p');
+    const std::string client = "a newer client";
+    server_->Publish("Tavri.tca", package);
+    server_->Publish("client.exe", client);
+    server_->Publish("manifest.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" +
+                                          FileJson("Tavri.tca", server_->Url("/ok/Tavri.tca"), package) + "," +
+                                          FileJson("Tavri Classic.exe", server_->Url("/ok/client.exe"), client) + "]}");
+    folder.Write("Tavri.tca", "old package");
+    folder.Write("Tavri.version", "1.0");
+    SilentListener silent;
+    RunningClient running(folder.path(), silent.port);
+    ASSERT_TRUE(WaitUntilHeld(folder / "Tavri Classic.exe"));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/manifest.json"), false), kExitReplaceFailed);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("File tidak dapat diganti: Tavri Classic.exe\nFile itu sedang dipakai atau tidak dapat "
+                        "ditimpa. Belum ada file yang diganti."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), "old package");
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.version"), "1.0");
+
+    running.End();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/manifest.json"), false), kExitOk);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), package);
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri Classic.exe"), client);
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.version"), "2.0");
+    EXPECT_FALSE(fs::exists(folder / ".update"));
+}
+
+}  // namespace
