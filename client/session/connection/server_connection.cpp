@@ -49,17 +49,23 @@ bool IsHeartbeatFrame(const ServerConnection& connection, std::span<const std::u
            frame[3] == kOpcodeHeartbeat;
 }
 
+// The reply's payload: four zero bytes, then the heartbeat payload's first four.
+bool AppendHeartbeatReplyTo(std::span<const std::uint8_t> heartbeat_payload, PacketFrame& replies) {
+    if (heartbeat_payload.size() < 4) return false;
+    const std::uint8_t payload[8] = {
+        0, 0, 0, 0, heartbeat_payload[0], heartbeat_payload[1], heartbeat_payload[2], heartbeat_payload[3]};
+    return AppendPacketFrame(replies, kOpcodeHeartbeatReply, payload, 0);
+}
+
 // Appends the reply to a heartbeat frame; false for a heartbeat of fewer than four payload bytes. The reply needs
-// only the first four bytes, unscrambled by themselves: a byte's scramble depends on its place and the sequence byte
-// alone.
+// only the first four bytes, unscrambled by themselves (a byte's scramble depends on its place and the sequence byte
+// alone), so that a flood of heartbeats costs no allocation each.
 bool AppendHeartbeatReply(std::span<const std::uint8_t> heartbeat, PacketFrame& replies) {
     if (heartbeat.size() < kFrameHeaderSize + 4) return false;
     std::uint8_t echo[4];
     std::copy_n(heartbeat.begin() + kFrameHeaderSize, 4, echo);
     ScrambleBytes(echo, sizeof echo, heartbeat[4]);
-    const PacketFrame reply = BuildHeartbeatReply(echo);
-    replies.insert(replies.end(), reply.begin(), reply.end());
-    return true;
+    return AppendHeartbeatReplyTo(echo, replies);
 }
 
 void FailHeartbeat(ServerConnection& connection) {
@@ -342,10 +348,9 @@ PacketFrame BuildCapabilityRequest(int index) {
 }
 
 PacketFrame BuildHeartbeatReply(std::span<const std::uint8_t> heartbeat_payload) {
-    if (heartbeat_payload.size() < 4) return {};
-    const std::uint8_t payload[8] = {
-        0, 0, 0, 0, heartbeat_payload[0], heartbeat_payload[1], heartbeat_payload[2], heartbeat_payload[3]};
-    return BuildPacketFrame(kOpcodeHeartbeatReply, payload, 0);
+    PacketFrame reply;
+    AppendHeartbeatReplyTo(heartbeat_payload, reply);
+    return reply;
 }
 
 PacketFrame BuildRegionRequest(int x, int y, int width, int height, std::uint16_t check_value) {
