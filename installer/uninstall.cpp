@@ -9,6 +9,7 @@
 
 #include "installer/install_folder.h"
 #include "installer/install_run.h"
+#include "installer/payload.h"
 #include "installer/system_error.h"
 #include "platform/desktop.h"
 #include "platform/folder_handle.h"
@@ -97,7 +98,8 @@ Presence LookAt(const platform::FolderHandle& parent, const std::string& name) {
 
 bool CopyOwnProgram(const fs::path& from, const fs::path& to) {
     std::string bytes;
-    if (!platform::ReadFileBytes(from, bytes)) return false;
+    // The uninstaller is one of the payload's files, which are never larger.
+    if (!platform::ReadFileBytes(from, bytes, kPayloadMaxDataLength)) return false;
     int fd = platform::CreateNewFile(to, 0700);
     if (fd < 0) return false;
     bool ok = platform::WriteAll(fd, bytes.data(), bytes.size());
