@@ -87,7 +87,7 @@ TEST(SessionDriver, AMapCacheLargerThanAnyMapIsStreamedAgainAndReplaced) {
     const std::filesystem::path cache = maps / MapCacheFileName(7);
     // What a damaged disk or a copying mistake leaves: 64 GiB (sparse, so no room is taken).
     folder.Write("maps/" + MapCacheFileName(7), "TCM2");
-    std::filesystem::resize_file(cache, std::uint64_t{64} << 30);
+    ASSERT_GT(TempFolder::GrowToDamagedSize(cache), kMaxMapFileSize);
 
     const ProgramRun run = Drive(server, maps, {"--steps", "0"});
     ASSERT_EQ(run.code, 0) << run.output;

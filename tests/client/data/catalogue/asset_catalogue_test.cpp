@@ -240,7 +240,7 @@ TEST(AssetCatalogue, ABrokenGhostPictureFailsWithItsText) {
     EXPECT_EQ(world.ghost_surface, nullptr);
 
     // A picture file far larger than any ghost (64 GiB, sparse) is refused before it is read.
-    std::filesystem::resize_file(install.Parent() / "sprites" / "death_ghost.bmp", std::uint64_t{64} << 30);
+    TempFolder::GrowToDamagedSize(install.Parent() / "sprites" / "death_ghost.bmp");
     EXPECT_FALSE(install.Load(world, error));
     EXPECT_EQ(error, "Gagal memuat sprite arwah " +
                          platform::PathText(install.Parent() / "sprites" / "death_ghost.bmp") + ": lebih dari " +

@@ -127,7 +127,7 @@ TEST_F(WorldHdTest, LookRegistryIsReplacedOnlyBySuccess) {
     EXPECT_EQ(world.hd_look_registry.at(59).package.body_frames.size(), kHdBodyFrameCount);
     // A registry larger than any (64 GiB, sparse: a damaged disk) is not read: it cannot be read whole.
     const auto huge = temp.Write("huge.txt", "format=1\n59=knight.dat\n");
-    std::filesystem::resize_file(huge, std::uint64_t{64} << 30);
+    TempFolder::GrowToDamagedSize(huge);
     EXPECT_FALSE(LoadHdLookRegistry(world, huge, error));
     EXPECT_EQ(error, "HD registry tidak lengkap.");
     EXPECT_TRUE(world.hd_look_registry.contains(59));

@@ -277,7 +277,7 @@ TEST(MapFile, AFileLargerThanAnyMapIsRefusedUnread) {
     // reading it whole would take its size in memory.
     const fs::path one_more = temp.Write("one-more.map", Text(largest) + "x");
     const fs::path huge = temp.Write(MapCacheFileName(7), Text(Cache(RawMap(40, 40))));
-    fs::resize_file(huge, std::uint64_t{64} << 30);
+    ASSERT_GT(TempFolder::GrowToDamagedSize(huge), kMaxMapFileSize);
     for (const fs::path& path : {one_more, huge}) {
         ASSERT_TRUE(MakeBlankStartupMap(grid, error));
         EXPECT_FALSE(LoadMapFile(grid, path, error));

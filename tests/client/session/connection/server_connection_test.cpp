@@ -45,6 +45,13 @@ struct MapWire : Wire {
     MapWire() { connection->capabilities_sent = true; }
 };
 
+// Waits until what the server end sent can be read on the client's side (over Windows' loopback TCP it is not at
+// once).
+void AwaitBytes(const Wire& wire) {
+    std::vector<platform::SocketWait> wait = {{wire.connection->socket}};
+    platform::WaitSockets(wait, 2000);
+}
+
 TEST(ServerConnection, CutsFramesResynchronisesAndDropsWhatDoesNotParse) {
     MapWire wire;
     // Two stray bytes, a frame, an unparseable frame (length 1), a frame split over two receive calls.
@@ -81,6 +88,7 @@ TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentButAnswersEveryHeartbea
         }
     }
     wire.Send(stream);
+    AwaitBytes(wire);
     // Every packet takes a millisecond to handle.
     SetPacketCallback(*wire.connection, [&](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
         wire.received.push_back({opcode, payload});
@@ -93,8 +101,11 @@ TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentButAnswersEveryHeartbea
 
     // More arrives while packets wait: the next pass handles what waits first, within its time, and answers the
     // heartbeat behind them at once.
-    wire.SendPacket(0x33, Bytes{kPackets});
-    wire.SendPacket(0x68, Bytes{0, 0, 0, 2});
+    Bytes more = BuildPacketFrame(0x33, Bytes{kPackets});
+    const PacketFrame heartbeat = BuildPacketFrame(0x68, Bytes{0, 0, 0, 2});
+    more.insert(more.end(), heartbeat.begin(), heartbeat.end());
+    wire.Send(more);
+    AwaitBytes(wire);
     PumpNetwork(*wire.connection);
     EXPECT_EQ(wire.received.size(), 2 * kReceivePassBudgetMs);
     EXPECT_EQ(wire.TakePackets(), (std::vector<RecordedPacket>{{0x75, {0, 0, 0, 0, 0, 0, 0, 2}}}));
@@ -140,6 +151,7 @@ TEST(ServerConnection, WaitingPacketsHoldABoundedBufferAndHeartbeatsAreStillAnsw
     std::size_t replies = 0;
     std::size_t most_held = 0;
     for (int pass = 0; pass < 100000 && handled < 2000; ++pass) {
+        const std::size_t before = at;
         while (at < stream.size()) {
             std::size_t sent = 0;
             int error = 0;
@@ -148,6 +160,7 @@ TEST(ServerConnection, WaitingPacketsHoldABoundedBufferAndHeartbeatsAreStillAnsw
             if (sent == 0) break;
             at += sent;
         }
+        if (at != before) AwaitBytes(wire);
         PumpNetwork(*wire.connection);
         ASSERT_TRUE(IsMapConnected(*wire.connection));
         most_held = std::max(most_held, wire.connection->receive_buffer.size() - wire.connection->receive_start);
@@ -156,7 +169,10 @@ TEST(ServerConnection, WaitingPacketsHoldABoundedBufferAndHeartbeatsAreStillAnsw
     EXPECT_EQ(handled, 2000u);
     EXPECT_TRUE(in_order);
     EXPECT_EQ(replies, 20u);
+#ifndef _WIN32
+    // (Windows' pair, a loopback TCP connection with small buffers, brings less a pass than this.)
     EXPECT_GT(most_held, kReceiveHeldLimitBytes / 2);
+#endif
     EXPECT_LE(most_held, kReceiveHeldLimitBytes + kReceiveChunkBytes);
 }
 
@@ -175,6 +191,7 @@ TEST(ServerConnection, EveryHeartbeatOfAFloodIsAnsweredInOrderAfterTheCapabiliti
     for (std::size_t at = 0; at < stream.size(); at += 4096) {
         wire.Send(Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
                         stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), at + 4096))));
+        AwaitBytes(wire);
         PumpNetwork(*wire.connection);
         const std::vector<RecordedPacket> more = wire.TakePackets();
         sent.insert(sent.end(), more.begin(), more.end());
@@ -203,10 +220,14 @@ TEST(ServerConnection, PacketsBeforeThePeersEndAreHandledFirst) {
     for (std::uint8_t i = 0; i < 10; ++i) wire.SendPacket(0x33, {i});
     platform::CloseSocket(wire.peer);
     wire.peer = platform::kInvalidSocket;
+    AwaitBytes(wire);
     PumpNetwork(*wire.connection);
     EXPECT_EQ(wire.received.size(), kReceivePassBudgetMs);
     EXPECT_TRUE(IsSocketOpen(*wire.connection));
-    for (int pass = 0; pass < 10 && IsSocketOpen(*wire.connection); ++pass) PumpNetwork(*wire.connection);
+    for (int pass = 0; pass < 10 && IsSocketOpen(*wire.connection); ++pass) {
+        AwaitBytes(wire);
+        PumpNetwork(*wire.connection);
+    }
     EXPECT_EQ(wire.received.size(), 10u);
     EXPECT_EQ(wire.received.back(), (RecordedPacket{0x33, {9}}));
     EXPECT_FALSE(IsSocketOpen(*wire.connection));

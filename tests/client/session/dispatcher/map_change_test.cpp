@@ -114,7 +114,7 @@ TEST(MapChange, ACacheOfAnotherSizeOrADamagedOneIsIgnored) {
     // A cache far larger than any map (a damaged disk, a copying mistake; sparse here) is damaged too: the map is
     // streamed and its cache written anew in its place.
     t.WriteCache(14, 30, 30);
-    std::filesystem::resize_file(t.CachePath(14), std::uint64_t{64} << 30);
+    ASSERT_GT(TempFolder::GrowToDamagedSize(t.CachePath(14)), kMaxMapFileSize);
     EXPECT_EQ(t.Enter(14, 30, 30, "Lembah"),
               "[Map] 14 Lembah 30x30 -> stream server 0x06 -> TCM2 [abaikan file 0x0]\n");
     EXPECT_EQ(GetReceivedCellCount(t.world), 0u);
