@@ -27,7 +27,7 @@ std::uint64_t ReadArchives(const fs::path& data_folder) {
                                  data_folder / "Tavri.dat", data_folder / ".." / "DozurezUza.dat",
                                  data_folder / "mon.dat", data_folder / "misc.dat"}) {
         std::string bytes;
-        if (platform::ReadFileBytes(path, bytes)) total += bytes.size();
+        if (platform::ReadFileBytes(path, bytes, kMaxDatArchiveSize)) total += bytes.size();
         benchmark::DoNotOptimize(bytes.data());
     }
     return total;

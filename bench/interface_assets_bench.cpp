@@ -32,7 +32,7 @@ std::uint64_t ReadInterfaceFiles(const fs::path& data_folder) {
     std::uint64_t total = 0;
     for (const char* archive : {"Xint.dat", "Tavri.dat", "misc.dat"}) {
         std::string bytes;
-        if (platform::ReadFileBytes(data_folder / archive, bytes)) total += bytes.size();
+        if (platform::ReadFileBytes(data_folder / archive, bytes, kMaxDatArchiveSize)) total += bytes.size();
         benchmark::DoNotOptimize(bytes.data());
     }
     DatArchive pages;
@@ -41,7 +41,8 @@ std::uint64_t ReadInterfaceFiles(const fs::path& data_folder) {
         for (const InterfacePageSource& page : kInterfacePages) total += ReadDatEntry(pages, page.file, error).size();
     }
     std::string font;
-    if (platform::ReadFileBytes(GetDataFolderParent(data_folder) / "fonts" / kDamageFontFile, font)) {
+    if (platform::ReadFileBytes(GetDataFolderParent(data_folder) / "fonts" / kDamageFontFile, font,
+                                kDamageFontMaxBytes)) {
         total += font.size();
     }
     return total;
@@ -113,7 +114,7 @@ BENCHMARK(BM_LoadPages)->Unit(benchmark::kMillisecond);
 
 void BM_BakeDamageFont(benchmark::State& state) {
     std::string font;
-    if (!platform::ReadFileBytes(Install().root / "data" / "fonts" / kDamageFontFile, font)) {
+    if (!platform::ReadFileBytes(Install().root / "data" / "fonts" / kDamageFontFile, font, kDamageFontMaxBytes)) {
         return state.SkipWithError("no damage font");
     }
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(font.data()), font.size());

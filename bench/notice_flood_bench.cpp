@@ -6,10 +6,12 @@
 //
 // Three loads: none (the same frames, quiet), the flood at 250 KB/s (what reaches a frame at 60 frames a second),
 // and a server that keeps the pipe full, so that every receive pass finds more than it may take. Chat floods of the
-// same bytes (type 1 goes to the chat log without wrapping), and of broad letters, stand beside them. The baseline is
-// one blended full-target copy in the same run. Counters, in ms per frame: `frame_ms` (receive pass, drawing and
-// presentation), `receive_ms` (the receive pass alone) and `worst_ms` (the slowest frame); `notices/frame` counts the
-// packets handled per frame; `rss_before_KiB` and `rss_after_KiB` the resident size around the timed frames.
+// same bytes (type 1 goes to the chat log without wrapping), and of broad letters, stand beside them. Heartbeats
+// (0x68), which every pass answers whatever waits, come among a full pipe of notices (one behind every hundred) and
+// alone as a full pipe of nothing else. The baseline is one blended full-target copy in the same run. Counters, in ms
+// per frame: `frame_ms` (receive pass, drawing and presentation), `receive_ms` (the receive pass alone) and
+// `worst_ms` (the slowest frame); `notices/frame` counts the packets handled per frame, `replies/frame` the
+// heartbeats answered; `rss_before_KiB` and `rss_after_KiB` the resident size around the timed frames.
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 
@@ -41,6 +43,15 @@ constexpr int kPipeBytes = 4 << 20;
 // three-byte ones of the Thai block (narrow letters and marks that take no room) and of the punctuation block, whose
 // glyphs lie beyond the small code points.
 enum class Script { Ascii, Broad, Wide };
+
+// How often a heartbeat comes among the flood's packets: never, after every hundredth, or only heartbeats.
+enum class Heartbeats { None, Some, Only };
+
+PacketFrame HeartbeatFrame(std::uint32_t number) {
+    const std::uint8_t payload[4] = {static_cast<std::uint8_t>(number >> 24), static_cast<std::uint8_t>(number >> 16),
+                                     static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number)};
+    return BuildPacketFrame(0x68, payload, static_cast<std::uint8_t>(number));
+}
 
 // Message packet 0x0A of a type: 255 bytes of characters picked by the packet's number, so that no two packets (and
 // no two lines) share a text.
@@ -78,6 +89,8 @@ struct FloodedRun {
     std::size_t pending_at = 0;
     std::uint32_t next_number = 0;
     std::uint64_t packets = 0;
+    std::uint64_t reply_bytes = 0;
+    Heartbeats heartbeats = Heartbeats::None;
     bool ready = false;
 
     FloodedRun() {
@@ -119,8 +132,16 @@ struct FloodedRun {
         std::size_t offered = 0;
         while (offered < target) {
             if (pending_at == pending.size()) {
-                pending = MessageFrame(type, next_number++, script);
+                // Small frames go out many to a write, as a server's stream would carry them, not a write each.
+                pending.clear();
                 pending_at = 0;
+                while (pending.size() < 4096) {
+                    const std::uint32_t number = next_number++;
+                    const bool heartbeat =
+                        heartbeats == Heartbeats::Only || (heartbeats == Heartbeats::Some && number % 100 == 99);
+                    const PacketFrame frame = heartbeat ? HeartbeatFrame(number) : MessageFrame(type, number, script);
+                    pending.insert(pending.end(), frame.begin(), frame.end());
+                }
             }
             const std::size_t size = std::min(pending.size() - pending_at, target - offered);
             std::size_t sent = 0;
@@ -132,8 +153,19 @@ struct FloodedRun {
         }
     }
 
+    // Takes what the client answered, so that its replies never fill the pipe back.
+    void Drain() {
+        std::uint8_t sink[65536];
+        std::size_t got = 0;
+        int error = 0;
+        while (platform::ReceiveSome(server, sink, sizeof sink, got, error) == platform::IoStatus::Done) {
+            reply_bytes += got;
+        }
+    }
+
     // One frame; adds its times in ms.
     void Frame(double& receive, double& whole, double& worst) {
+        Drain();
         ClientRun& run = sample.Run();
         const std::uint64_t start = ReadFrameCounter();
         PumpNetwork(*run.connection);
@@ -151,9 +183,11 @@ struct FloodedRun {
 
 enum class Load { Quiet, Rate, FullPipe };
 
-void RunFlood(benchmark::State& state, std::uint16_t type, Load load, Script script = Script::Ascii) {
+void RunFlood(benchmark::State& state, std::uint16_t type, Load load, Script script = Script::Ascii,
+              Heartbeats heartbeats = Heartbeats::None) {
     FloodedRun flood;
     if (!flood.ready) return state.SkipWithError("no sample install or socketpair");
+    flood.heartbeats = heartbeats;
     const std::size_t per_frame = kFloodBytesPerSecond / kFramesPerSecond;
     // The notice log full and the caches warm before timing.
     for (int i = 0; i < 30; ++i) {
@@ -162,6 +196,8 @@ void RunFlood(benchmark::State& state, std::uint16_t type, Load load, Script scr
         flood.Frame(ignored, ignored, ignored);
     }
     const std::uint64_t packets_before = flood.packets;
+    flood.Drain();
+    const std::uint64_t replies_before = flood.reply_bytes;
     const std::uint64_t resident_before = platform::ResidentSizeKiB();
     double receive = 0.0;
     double whole = 0.0;
@@ -176,6 +212,10 @@ void RunFlood(benchmark::State& state, std::uint16_t type, Load load, Script scr
     state.counters["receive_ms"] = receive / frames;
     state.counters["worst_ms"] = worst;
     state.counters["notices/frame"] = static_cast<double>(flood.packets - packets_before) / frames;
+    flood.Drain();
+    const std::size_t reply_size = HeartbeatFrame(0).size() + 3;  // 13 bytes: the reply's 8-byte payload
+    state.counters["replies/frame"] =
+        static_cast<double>(flood.reply_bytes - replies_before) / static_cast<double>(reply_size) / frames;
     state.counters["rss_before_KiB"] = static_cast<double>(resident_before);
     state.counters["rss_after_KiB"] = static_cast<double>(platform::ResidentSizeKiB());
 }
@@ -216,6 +256,16 @@ void BM_ChatFloodFullPipe(benchmark::State& state) {
     RunFlood(state, kShoutType, Load::FullPipe);
 }
 BENCHMARK(BM_ChatFloodFullPipe)->Unit(benchmark::kMillisecond);
+
+void BM_NoticeFloodWithHeartbeatsFullPipe(benchmark::State& state) {
+    RunFlood(state, kNoticeType, Load::FullPipe, Script::Ascii, Heartbeats::Some);
+}
+BENCHMARK(BM_NoticeFloodWithHeartbeatsFullPipe)->Unit(benchmark::kMillisecond);
+
+void BM_HeartbeatFloodFullPipe(benchmark::State& state) {
+    RunFlood(state, kNoticeType, Load::FullPipe, Script::Ascii, Heartbeats::Only);
+}
+BENCHMARK(BM_HeartbeatFloodFullPipe)->Unit(benchmark::kMillisecond);
 
 // Every new chat line drawn is a new text mask as wide as the line: the resident size shows what the text cache's
 // masks come to.

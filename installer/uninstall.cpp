@@ -10,6 +10,7 @@
 
 #include "installer/install_folder.h"
 #include "installer/install_run.h"
+#include "installer/payload.h"
 #include "installer/system_error.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
@@ -162,7 +163,7 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
     const fs::path uninstaller = folder / uninstaller_name;
     std::string uninstaller_bytes;
     const bool kept = platform::LookAtEntry(uninstaller).kind == platform::EntryKind::File &&
-                      platform::ReadFileBytes(uninstaller, uninstaller_bytes);
+                      platform::ReadFileBytes(uninstaller, uninstaller_bytes, kPayloadMaxDataLength);
     // The lock goes last but one: Windows removes no folder while a file in it is open, and the lock file is
     // removed after it was let go.
     LastRemoval last{{uninstaller_name, std::string(platform::kPatcherLockFileName)},

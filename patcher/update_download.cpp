@@ -184,9 +184,14 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
     return true;
 }
 
-bool ComputeFileSha256(const std::filesystem::path& path, std::string& digest) {
-    int fd = platform::OpenForReading(path);
+bool ComputeFileSha256(const std::filesystem::path& path, std::string& digest, std::uint64_t limit) {
+    std::uint64_t size = 0;
+    int fd = platform::OpenForReading(path, &size);
     if (fd < 0) return false;
+    if (size > limit) {
+        platform::CloseQuietly(fd);
+        return false;
+    }
     platform::AdviseSequentialRead(fd);
     std::unique_ptr<char[]> buffer(new char[kChunkBytes]);
     platform::Sha256 sha;

@@ -36,6 +36,6 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
 int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int index, int count);
 
 // SHA-256 of a regular file in 64 upper-case hexadecimal digits, streamed in 1 MiB pieces with the window's events
-// handled between them. False (and `digest` unchanged) when the file cannot be opened or read or is not a regular
-// file.
-bool ComputeFileSha256(const std::filesystem::path& path, std::string& digest);
+// handled between them. False (and `digest` unchanged) when the file cannot be opened or read, is not a regular
+// file, or is larger than `limit` bytes (then nothing of it is read).
+bool ComputeFileSha256(const std::filesystem::path& path, std::string& digest, std::uint64_t limit = UINT64_MAX);

@@ -312,7 +312,8 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         SetPatcherStatus("Memeriksa " + entry.name + "...", -1);
         fs::path local = folder / entry.file_name;
         std::string digest;
-        if (!FileIsPresent(local) || !ComputeFileSha256(local, digest) || digest != entry.sha256) {
+        // A local file larger than the release's cannot be it: it is fetched again without reading it whole.
+        if (!FileIsPresent(local) || !ComputeFileSha256(local, digest, entry.size) || digest != entry.sha256) {
             downloads.push_back(entry);
         }
     }

@@ -36,8 +36,10 @@ std::filesystem::path ExecutablePath();
 // $XDG_DATA_HOME when set and not empty, else $HOME/.local/share; empty when none of them gives a folder.
 std::string PerUserDataRoot();
 
-// Reads a whole file. Fails when it cannot be opened or read, or is larger than `limit` bytes.
-bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::uint64_t limit = UINT64_MAX);
+// Reads a whole file. Fails when it cannot be opened or read, or is larger than `limit` bytes, which is the largest
+// valid file of its kind: a larger one is refused before anything is read or allocated for it, so that a damaged
+// file (a sparse 64 GiB one takes no room on the disk) costs nothing.
+bool ReadFileBytes(const std::filesystem::path& path, std::string& out, std::uint64_t limit);
 
 // Options of WriteFileAtomic.
 struct AtomicWriteOptions {

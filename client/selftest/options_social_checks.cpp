@@ -28,6 +28,7 @@
 #include "client/ui/text/text_input.h"
 #include "client/ui/text/whisper_partners.h"
 #include "client/ui/text/whisper_prompt.h"
+#include "common/settings_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/remove_tree.h"
@@ -178,7 +179,7 @@ bool OldWhisperFileIsMigrated(const fs::path& folder) {
         platform::WriteFileAtomic(file, "whisper_1=\"Dara\"\nword_macro_1=\"Halo tetap\"\nfriend_1=\"Badu\"\n");
     if (migrated) {
         ScratchUi legacy(file);
-        migrated = OffersNoPartner(legacy.ui) && platform::ReadFileBytes(file, text) &&
+        migrated = OffersNoPartner(legacy.ui) && platform::ReadFileBytes(file, text, kSettingsFileMaxBytes) &&
                    text.find("whisper_") == std::string::npos && text.find("Halo tetap") != std::string::npos &&
                    text.find("Badu") != std::string::npos;
     }

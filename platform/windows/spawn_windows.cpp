@@ -147,7 +147,8 @@ bool StartOwnProgramAgain(const std::vector<std::string>& arguments, std::string
     const std::filesystem::path temp = TempFolder();
     if (temp.empty()) return fail(StartAgainStep::TempFolder, ::GetLastError(), "no temporary folder");
     std::string bytes;
-    if (!ReadFileBytes(ExecutablePath(), bytes)) {
+    // No program of ours comes near the largest file an installer's payload can carry.
+    if (!ReadFileBytes(ExecutablePath(), bytes, std::uint64_t{1} << 31)) {
         return fail(StartAgainStep::Copy, ::GetLastError(), "cannot read this program");
     }
     std::filesystem::path copy;

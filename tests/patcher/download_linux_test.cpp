@@ -240,7 +240,13 @@ TEST(FileDigest, StreamsRegularFilesOnly) {
     EXPECT_FALSE(ComputeFileSha256(folder / "missing", digest));
     EXPECT_FALSE(ComputeFileSha256(folder.path(), digest));
     EXPECT_FALSE(ComputeFileSha256("/dev/zero", digest));
+    // A file larger than the bound (a 64 GiB one, sparse) is refused before a byte of it is read.
+    const std::filesystem::path huge = folder.Write("huge", "x");
+    std::filesystem::resize_file(huge, std::uint64_t{64} << 30);
+    EXPECT_FALSE(ComputeFileSha256(huge, digest, big.size()));
+    EXPECT_FALSE(ComputeFileSha256(folder / "big", digest, big.size() - 1));
     EXPECT_EQ(digest, "unchanged");
+    EXPECT_TRUE(ComputeFileSha256(folder / "big", digest, big.size()));
 }
 
 }  // namespace

@@ -133,11 +133,16 @@ TEST(ReadFileBytes, RespectsTheLimit) {
     EXPECT_TRUE(platform::ReadFileBytes(file, out, 10));
     EXPECT_EQ(out.size(), 10u);
     EXPECT_FALSE(platform::ReadFileBytes(file, out, 9));
-    EXPECT_FALSE(platform::ReadFileBytes(dir / "missing", out));
+    EXPECT_FALSE(platform::ReadFileBytes(dir / "missing", out, 10));
     // Neither a folder nor a FIFO without a writer is read; the FIFO must not hold the call.
-    EXPECT_FALSE(platform::ReadFileBytes(dir.path(), out));
+    EXPECT_FALSE(platform::ReadFileBytes(dir.path(), out, 10));
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    EXPECT_FALSE(platform::ReadFileBytes(dir / "fifo", out));
+    EXPECT_FALSE(platform::ReadFileBytes(dir / "fifo", out, 10));
+    // A file far beyond the limit (64 GiB, sparse) is refused before anything is allocated for it.
+    fs::resize_file(file, std::uint64_t{64} << 30);
+    out = "kept";
+    EXPECT_FALSE(platform::ReadFileBytes(file, out, 1 << 20));
+    EXPECT_EQ(out, "kept");
 }
 
 TEST(FileNames, LinuxNamesAndElfSignature) {
@@ -150,7 +155,7 @@ TEST(FileNames, LinuxNamesAndElfSignature) {
                                          5));
     EXPECT_FALSE(platform::HasExecutableSignature("MZ\x90\x00", 4));
     std::string self;
-    ASSERT_TRUE(platform::ReadFileBytes(platform::ExecutablePath(), self));
+    ASSERT_TRUE(platform::ReadFileBytes(platform::ExecutablePath(), self, 1ull << 32));
     EXPECT_TRUE(platform::HasExecutableSignature(self.data(), self.size()));
 }
 

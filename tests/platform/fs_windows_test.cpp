@@ -27,7 +27,7 @@ TEST(WindowsFileNames, ExeAndDllNamesAndTheMzSignature) {
                                          "ELF",
                                          4));
     std::string self;
-    ASSERT_TRUE(platform::ReadFileBytes(platform::ExecutablePath(), self));
+    ASSERT_TRUE(platform::ReadFileBytes(platform::ExecutablePath(), self, 1ull << 32));
     EXPECT_TRUE(platform::HasExecutableSignature(self.data(), self.size()));
 }
 
@@ -41,7 +41,7 @@ TEST(WindowsPaths, Utf8NamesRoundTripThroughUtf16) {
     ASSERT_TRUE(platform::CreateFolders(folder));
     ASSERT_TRUE(platform::WriteFileAtomic(folder / "settings.ini", "a=1\r\n"));
     std::string back;
-    ASSERT_TRUE(platform::ReadFileBytes(folder / "settings.ini", back));
+    ASSERT_TRUE(platform::ReadFileBytes(folder / "settings.ini", back, 1 << 20));
     EXPECT_EQ(back, "a=1\r\n");
     bool found = false;
     for (const auto& entry : fs::directory_iterator(dir.path()))

@@ -1,6 +1,7 @@
 // A private temporary folder that a test owns and removes at its end.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +34,17 @@ public:
         std::ofstream out(file, std::ios::binary);
         out << bytes;
         return file;
+    }
+
+    // Makes a file as long as a damaged disk or a copying mistake leaves it: 64 GiB, sparse, taking no room; where
+    // the system refuses a file that large (Wine does), 4 GiB or 1 GiB. Returns the size it made.
+    static std::uint64_t GrowToDamagedSize(const std::filesystem::path& file) {
+        for (const std::uint64_t size : {std::uint64_t{64} << 30, std::uint64_t{4} << 30, std::uint64_t{1} << 30}) {
+            std::error_code ec;
+            std::filesystem::resize_file(file, size, ec);
+            if (!ec) return size;
+        }
+        return std::filesystem::file_size(file);
     }
 
     static std::string Read(const std::filesystem::path& file) {

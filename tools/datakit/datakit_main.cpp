@@ -117,7 +117,7 @@ int Pack(const std::vector<std::string>& args) {
     std::vector<DatArchiveFile> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string bytes;
-        if (!platform::ReadFileBytes(Path(args[i]), bytes)) return Fail("cannot read " + args[i]);
+        if (!platform::ReadFileBytes(Path(args[i]), bytes, kMaxDatArchiveSize)) return Fail("cannot read " + args[i]);
         files.push_back({platform::PathText(Path(args[i]).filename()), {bytes.begin(), bytes.end()}});
     }
     std::string error;
@@ -299,7 +299,7 @@ int InterfaceAssets(const std::vector<std::string>& args) {
 int DrawFont(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
     std::string bytes;
-    if (!platform::ReadFileBytes(Path(args[0]), bytes)) return Fail("cannot read " + args[0]);
+    if (!platform::ReadFileBytes(Path(args[0]), bytes, kMaxDatArchiveSize)) return Fail("cannot read " + args[0]);
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     ArgbImage sheet;
     FontSheetCounts counts;

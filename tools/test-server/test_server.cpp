@@ -343,11 +343,15 @@ void AnswerRegionRequest(TestServer& server, TestServerClient& client, const Pac
 }
 
 void CheckHeartbeatReply(TestServer& server, TestServerClient& client, const Packet& packet) {
-    // Replies come in the order of the heartbeats, each echoing its heartbeat's first four bytes.
+    // Replies come in the order of the heartbeats, each echoing its heartbeat's first four bytes. How long each took
+    // is logged: a client that holds heartbeats behind other packets shows there.
     std::vector<std::uint8_t> expected = {0, 0, 0, 0};
-    if (!client.heartbeats_unanswered.empty()) AppendU32BE(expected, client.heartbeats_unanswered.front());
+    if (!client.heartbeats_unanswered.empty()) AppendU32BE(expected, client.heartbeats_unanswered.front().counter);
     if (packet.payload == expected) {
+        const TestServerClient::SentHeartbeat answered = client.heartbeats_unanswered.front();
         client.heartbeats_unanswered.pop_front();
+        Log(server, "[map] heartbeat " + std::to_string(answered.counter) + " answered after " +
+                        std::to_string(platform::MonotonicMs() - answered.sent_ms) + " ms");
         ++server.counters.heartbeat_replies;
     } else {
         ++server.counters.wrong_heartbeat_replies;
@@ -697,7 +701,7 @@ void SendDueHeartbeats(TestServer& server) {
             continue;
         }
         ++client->heartbeat_counter;
-        client->heartbeats_unanswered.push_back(client->heartbeat_counter);
+        client->heartbeats_unanswered.push_back({client->heartbeat_counter, now});
         if (client->heartbeats_unanswered.size() > 1024) client->heartbeats_unanswered.pop_front();
         ++server.counters.heartbeats_sent;
         client->next_heartbeat_ms = now + static_cast<std::uint64_t>(server.script.heartbeat_ms);

@@ -27,7 +27,11 @@ struct TestServerClient {
     std::string user_name;
     std::uint64_t next_heartbeat_ms = 0;  // 0 = no heartbeats
     std::uint32_t heartbeat_counter = 0;
-    std::deque<std::uint32_t> heartbeats_unanswered;  // in the order they were sent
+    struct SentHeartbeat {
+        std::uint32_t counter = 0;
+        std::uint64_t sent_ms = 0;
+    };
+    std::deque<SentHeartbeat> heartbeats_unanswered;  // in the order they were sent
     // Where the server holds the player's character: set by the last position packet 0x04 it sent, moved by
     // every walk it confirms.
     bool placed = false;

@@ -67,7 +67,7 @@ bool OpenDatArchive(DatArchive& archive, const fs::path& requested, std::string&
         return false;
     }
     const off_t end = ftello(file.get());
-    if (end < 4 || static_cast<std::uint64_t>(end) > 0xFFFFFFFFull) {
+    if (end < 4 || static_cast<std::uint64_t>(end) > kMaxDatArchiveSize) {
         error = "Ukuran arsip DAT tidak valid: " + shown;
         return false;
     }

@@ -24,6 +24,8 @@ struct DatArchive {
 
 inline constexpr std::uint32_t kMaxDatRecords = 100000;
 inline constexpr std::size_t kDatNameSize = 13;
+// Offsets are 32 bits: no archive, and no file packed into one, is larger.
+inline constexpr std::uint64_t kMaxDatArchiveSize = 0xFFFFFFFFull;
 inline constexpr std::size_t kDatRecordSize = 4 + kDatNameSize;
 
 void InitDatArchive(DatArchive& archive);

@@ -16,6 +16,10 @@ constexpr const char* kPackageMissing = "HD registry: paket karakter tidak ditem
 constexpr const char* kDuplicateLook = "HD registry: nomor look duplikat.";
 constexpr const char* kIncomplete = "HD registry tidak lengkap.";
 
+// A registry names at most 65536 looks, each on a line of at most 263 bytes (five digits, "=", a file name of 255
+// bytes and CR LF); as many bytes again leave room for the format line, comments and blank lines.
+constexpr std::uint64_t kRegistryMaxBytes = 2 * 65536 * 263;
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -102,7 +106,7 @@ bool ReadHdLookRegistry(const std::filesystem::path& file, HdLookRegistry& regis
         return false;
     }
     std::string text;
-    if (!platform::ReadFileBytes(file, text)) {
+    if (!platform::ReadFileBytes(file, text, kRegistryMaxBytes)) {
         error = kIncomplete;
         return false;
     }

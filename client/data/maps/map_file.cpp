@@ -110,6 +110,12 @@ bool LoadMapFile(MapGrid& grid, const fs::path& path, std::string& error) {
         error = "File map terlalu kecil: " + path.string();
         return false;
     }
+    if (file_size > kMaxMapFileSize) {
+        platform::CloseQuietly(fd);
+        InitMapGrid(grid);
+        error = "File map terlalu besar: " + path.string();
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
     bool ok = true;
     if (ok) {

@@ -22,6 +22,8 @@ constexpr std::uint64_t kMaxEquipmentLooks = 10000;
 constexpr std::uint64_t kBodyPosesPerLook = 104;
 constexpr std::uint64_t kMaxBodyLooks = 65535;
 constexpr std::uint32_t kGhostFrames = 8;
+// Eight frames of a character's size side by side take a few hundred KiB; a larger file is refused unread.
+constexpr std::uint64_t kGhostBitmapMaxBytes = 16u << 20;
 
 bool FileExists(const fs::path& path) {
     std::error_code ec;
@@ -327,7 +329,16 @@ bool LoadExtensionArchive(WorldView& world, const fs::path& path, std::string& e
 // standing for transparent.
 bool LoadGhostBitmap(WorldView& world, const fs::path& parent, std::string& error) {
     const fs::path path = ResolveFileNameCase(ResolveFileNameCase(parent / "sprites") / "death_ghost.bmp");
-    SDL_Surface* surface = SDL_LoadBMP(platform::PathText(path).c_str());
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes, kGhostBitmapMaxBytes)) {
+        const platform::EntryInfo entry = platform::LookAtEntry(path);
+        error = "Gagal memuat sprite arwah " + path.string() + ": " +
+                (entry.kind == platform::EntryKind::File && entry.size > kGhostBitmapMaxBytes
+                     ? "lebih dari " + std::to_string(kGhostBitmapMaxBytes) + " byte"
+                     : std::string("tidak dapat dibaca"));
+        return false;
+    }
+    SDL_Surface* surface = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!surface) {
         error = "Gagal memuat sprite arwah " + path.string() + ": " + SDL_GetError();
         return false;

@@ -287,7 +287,11 @@ void DrawGuiTextPanel(UiState& ui, SDL_Renderer* renderer) {
 
 void DrawMapNameBanner(UiState& ui, SDL_Renderer* renderer) {
     const std::int32_t width = MeasureBitmapText(ui, ui.map_name);
-    DrawBitmapText(ui, renderer, ui.map_name, 248 - width / 2, 0, kHudTextColour, true);
+    // The title is the server's text: one wider than the map view starts at its left edge and is cut at its right,
+    // instead of running over the frame and the side panel.
+    ClipTo(renderer, {kMapView.x, 0, kMapView.w, kMapView.y + kMapView.h});
+    DrawBitmapText(ui, renderer, ui.map_name, std::max(248 - width / 2, kMapView.x), 0, kHudTextColour, true);
+    ClipOff(renderer);
 }
 
 void DrawCursor(UiState& ui, SDL_Renderer* renderer, std::int32_t x, std::int32_t y, std::uint64_t tick) {

@@ -7,15 +7,24 @@
 #include "common/byte_order.h"
 
 PacketFrame BuildPacketFrame(std::uint8_t opcode, std::span<const std::uint8_t> payload, std::uint8_t sequence) {
-    if (payload.size() > kMaxPayloadSize) return {};
-    PacketFrame frame(kFrameHeaderSize + payload.size());
+    PacketFrame frame;
+    AppendPacketFrame(frame, opcode, payload, sequence);
+    return frame;
+}
+
+bool AppendPacketFrame(std::vector<std::uint8_t>& out, std::uint8_t opcode, std::span<const std::uint8_t> payload,
+                       std::uint8_t sequence) {
+    if (payload.size() > kMaxPayloadSize) return false;
+    const std::size_t at = out.size();
+    out.resize(at + kFrameHeaderSize + payload.size());
+    std::uint8_t* frame = out.data() + at;
     frame[0] = kFrameMarker;
     WriteBe16(&frame[1], static_cast<std::uint16_t>(payload.size() + 2));
     frame[3] = opcode;
     frame[4] = sequence;
-    std::copy(payload.begin(), payload.end(), frame.begin() + kFrameHeaderSize);
-    ScrambleBytes(frame.data() + kFrameHeaderSize, payload.size(), sequence);
-    return frame;
+    std::copy(payload.begin(), payload.end(), frame + kFrameHeaderSize);
+    ScrambleBytes(frame + kFrameHeaderSize, payload.size(), sequence);
+    return true;
 }
 
 void ScrambleBytes(std::uint8_t* payload, std::size_t size, std::uint8_t sequence) {

@@ -24,6 +24,10 @@ inline constexpr std::size_t kMaxPayloadSize = 0xFFFD;
 
 // Builds the scrambled frame; empty when the payload is longer than 65,533 bytes.
 PacketFrame BuildPacketFrame(std::uint8_t opcode, std::span<const std::uint8_t> payload, std::uint8_t sequence = 0);
+// The same frame appended to `out` (frames sent together in one write); false, with nothing appended, for a payload
+// longer than 65,533 bytes.
+bool AppendPacketFrame(std::vector<std::uint8_t>& out, std::uint8_t opcode, std::span<const std::uint8_t> payload,
+                       std::uint8_t sequence = 0);
 
 // Scrambles or unscrambles (the same operation) the payload of a whole frame in place, taking the payload length
 // and the sequence byte from the frame. A frame too short for its header or its length field is left alone.

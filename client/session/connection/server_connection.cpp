@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "client/session/connection/login_handshake.h"
@@ -26,30 +27,62 @@ constexpr int kRegionRows = 17;
 constexpr std::uint64_t kWalkConfirmLimitMs = 60000;
 constexpr std::uint64_t kRoundTripRefreshMs = 1000;
 
+// The nine capability requests go out once a map-server connection, before its first frame is handled or answered.
+// False, with the connection ended, when one cannot go out.
+bool AnnounceCapabilities(ServerConnection& connection) {
+    if (connection.capabilities_sent) return true;
+    for (int index = 0; index < kCapabilityCount; ++index) {
+        if (!SendFrame(connection, BuildCapabilityRequest(index))) {
+            connection.status_text = "Gagal mengirim kemampuan Classic ke map server";
+            Disconnect(connection);
+            return false;
+        }
+    }
+    connection.capabilities_sent = true;
+    std::fputs("[Network] Kemampuan Classic CLX/1..9 dikirim\n", stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+bool IsHeartbeatFrame(const ServerConnection& connection, std::span<const std::uint8_t> frame) {
+    return connection.state == ConnectionState::MapServer && frame.size() >= kFrameHeaderSize &&
+           frame[3] == kOpcodeHeartbeat;
+}
+
+// The reply's payload: four zero bytes, then the heartbeat payload's first four.
+bool AppendHeartbeatReplyTo(std::span<const std::uint8_t> heartbeat_payload, PacketFrame& replies) {
+    if (heartbeat_payload.size() < 4) return false;
+    const std::uint8_t payload[8] = {
+        0, 0, 0, 0, heartbeat_payload[0], heartbeat_payload[1], heartbeat_payload[2], heartbeat_payload[3]};
+    return AppendPacketFrame(replies, kOpcodeHeartbeatReply, payload, 0);
+}
+
+// Appends the reply to a heartbeat frame; false for a heartbeat of fewer than four payload bytes. The reply needs
+// only the first four bytes, unscrambled by themselves (a byte's scramble depends on its place and the sequence byte
+// alone), so that a flood of heartbeats costs no allocation each.
+bool AppendHeartbeatReply(std::span<const std::uint8_t> heartbeat, PacketFrame& replies) {
+    if (heartbeat.size() < kFrameHeaderSize + 4) return false;
+    std::uint8_t echo[4];
+    std::copy_n(heartbeat.begin() + kFrameHeaderSize, 4, echo);
+    ScrambleBytes(echo, sizeof echo, heartbeat[4]);
+    return AppendHeartbeatReplyTo(echo, replies);
+}
+
+void FailHeartbeat(ServerConnection& connection) {
+    connection.status_text = "Gagal membalas heartbeat map server";
+    Disconnect(connection);
+}
+
 void HandleMapServerFrame(ServerConnection& connection, std::span<const std::uint8_t> frame) {
     std::string ignored;
     Packet& packet = connection.scratch;
     if (!ParsePacketFrame(frame, packet, ignored)) return;
-
-    if (!connection.capabilities_sent) {
-        for (int index = 0; index < kCapabilityCount; ++index) {
-            if (!SendFrame(connection, BuildCapabilityRequest(index))) {
-                connection.status_text = "Gagal mengirim kemampuan Classic ke map server";
-                Disconnect(connection);
-                return;
-            }
-        }
-        connection.capabilities_sent = true;
-        std::fputs("[Network] Kemampuan Classic CLX/1..9 dikirim\n", stdout);
-        std::fflush(stdout);
-    }
+    if (!AnnounceCapabilities(connection)) return;
 
     const std::vector<std::uint8_t>& payload = packet.payload;
     if (packet.opcode == kOpcodeHeartbeat) {
-        if (payload.size() < 4 || !SendFrame(connection, BuildHeartbeatReply(payload))) {
-            connection.status_text = "Gagal membalas heartbeat map server";
-            Disconnect(connection);
-        }
+        PacketFrame reply;
+        if (!AppendHeartbeatReply(frame, reply) || !SendFrame(connection, reply)) FailHeartbeat(connection);
         return;
     }
 
@@ -73,6 +106,91 @@ void HandleMapServerFrame(ServerConnection& connection, std::span<const std::uin
 // Whether the receive pass under way has used its time; never outside a pass.
 bool ReceivePassSpent(const ServerConnection& connection) {
     return connection.receive_pass_end_ms != 0 && platform::MonotonicMs() >= connection.receive_pass_end_ms;
+}
+
+// The bytes read and not yet handled: the whole frames that wait and what is not yet cut.
+std::size_t HeldBytes(const ServerConnection& connection) {
+    return connection.receive_buffer.size() - connection.receive_start;
+}
+
+// A length field of 0 where the next frame would be cut: the stream cannot go on past it.
+bool ZeroLengthWaits(const ServerConnection& connection) {
+    const std::vector<std::uint8_t>& buffer = connection.receive_buffer;
+    const std::size_t at = connection.receive_cut;
+    return buffer.size() - at > 2 && buffer[at] == kFrameMarker && ReadBe16(&buffer[at + 1]) == 0;
+}
+
+// Drops the handled bytes at the front of the buffer.
+void DropHandledBytes(ServerConnection& connection) {
+    std::vector<std::uint8_t>& buffer = connection.receive_buffer;
+    buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(connection.receive_start));
+    connection.receive_cut -= connection.receive_start;
+    connection.receive_start = 0;
+}
+
+// Cuts the whole frames that follow those already cut. A heartbeat of the map server is answered here, whatever
+// waits before it: all of a cut's replies go out as one write. Every other frame waits, in order, moved up over the
+// heartbeats and over the stray bytes before a frame marker, which are dropped. A zero length field stops the cut:
+// the frames before it are handled first.
+void CutFrames(ServerConnection& connection) {
+    std::vector<std::uint8_t>& buffer = connection.receive_buffer;
+    std::size_t kept = connection.receive_cut;  // where the next waiting frame goes
+    std::size_t at = kept;                      // where the next frame is looked for
+    PacketFrame replies;
+    while (buffer.size() - at > 2) {
+        if (buffer[at] != kFrameMarker) {
+            ++at;
+            continue;
+        }
+        const std::size_t size = ReadBe16(&buffer[at + 1]) + std::size_t{3};
+        if (size == 3 || buffer.size() - at < size) break;
+        const std::span<const std::uint8_t> frame(buffer.data() + at, size);
+        if (IsHeartbeatFrame(connection, frame)) {
+            // A capability request that cannot go out ends the connection (and empties the buffer).
+            if (!AnnounceCapabilities(connection)) return;
+            if (!AppendHeartbeatReply(frame, replies)) {
+                FailHeartbeat(connection);
+                return;
+            }
+        } else {
+            if (kept != at) std::memmove(buffer.data() + kept, buffer.data() + at, size);
+            kept += size;
+        }
+        at += size;
+    }
+    buffer.erase(buffer.begin() + static_cast<std::ptrdiff_t>(kept), buffer.begin() + static_cast<std::ptrdiff_t>(at));
+    connection.receive_cut = kept;
+    if (!replies.empty() && !SendFrame(connection, replies)) FailHeartbeat(connection);
+}
+
+// Handles the frames that wait, in order, at least one and no more once the pass's time is spent. When none waits,
+// a zero length field or the peer's end that was read behind them ends the connection.
+void HandleCutFrames(ServerConnection& connection) {
+    // Handlers may close or even replace the socket; both empty the buffer, so the loop reads the fields afresh.
+    while (connection.receive_start < connection.receive_cut) {
+        const std::uint8_t* head = connection.receive_buffer.data() + connection.receive_start;
+        const std::size_t size = ReadBe16(head + 1) + std::size_t{3};
+        connection.receive_start += size;
+        HandleServerFrame(connection, std::span<const std::uint8_t>(head, size));
+        if (!IsSocketOpen(connection)) return;
+        if (ReceivePassSpent(connection)) return;
+    }
+    if (connection.receive_start < connection.receive_cut) return;
+    if (ZeroLengthWaits(connection)) {
+        if (InLoginHandshake(connection)) {
+            EndLoginAttempt(connection, "Panjang packet server tidak valid");
+            return;
+        }
+        connection.status_text = "Panjang packet server tidak valid";
+        Disconnect(connection);
+        return;
+    }
+    if (!connection.receive_end.empty()) {
+        const std::string status = std::move(connection.receive_end);
+        LoseConnection(connection, status);
+        return;
+    }
+    DropHandledBytes(connection);
 }
 
 void FlushSendQueue(ServerConnection& connection) {
@@ -103,16 +221,17 @@ void ReplaceServerConnection(std::unique_ptr<ServerConnection>& owner, std::uniq
 }
 
 void PumpNetwork(ServerConnection& connection) {
-    // Packets a pass left come first; no more is read while they wait, so the buffer stays within what one pass
-    // reads.
+    // Frames a pass left come first. Reading goes on past the pass's time, cutting frames and answering the
+    // heartbeats among them, while fewer than kReceiveHeldLimitBytes wait; the rest stays in the socket.
     connection.receive_pass_end_ms = platform::MonotonicMs() + connection.receive_pass_budget_ms;
-    ExtractFrames(connection);
+    HandleCutFrames(connection);
     std::size_t read_this_pass = 0;
-    while (IsSocketOpen(connection) && !ReceivePassSpent(connection)) {
+    while (IsSocketOpen(connection) && connection.receive_end.empty() && !ZeroLengthWaits(connection) &&
+           read_this_pass < kReceivePassLimitBytes && HeldBytes(connection) < kReceiveHeldLimitBytes) {
         std::vector<std::uint8_t>& buffer = connection.receive_buffer;
-        if (connection.receive_start > 0) {
-            buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(connection.receive_start));
-            connection.receive_start = 0;
+        // Handled bytes go once they are as many as those held, so that each byte moves at most about once.
+        if (connection.receive_start > 0 && connection.receive_start >= HeldBytes(connection)) {
+            DropHandledBytes(connection);
         }
         const std::size_t old_size = buffer.size();
         buffer.resize(old_size + kReceiveChunkBytes);
@@ -122,18 +241,19 @@ void PumpNetwork(ServerConnection& connection) {
                                                                 kReceiveChunkBytes, received, error_code);
         buffer.resize(old_size + received);
         if (status == platform::IoStatus::Done) {
-            ExtractFrames(connection);
             read_this_pass += received;
-            if (read_this_pass >= kReceivePassLimitBytes) break;
+            CutFrames(connection);
+            if (IsSocketOpen(connection) && !ReceivePassSpent(connection)) HandleCutFrames(connection);
             continue;
         }
-        if (status == platform::IoStatus::Closed) {
-            LoseConnection(connection, "Koneksi server ditutup");
-            return;
-        }
-        if (status == platform::IoStatus::Failed) {
-            LoseConnection(connection, "Kesalahan socket: " + std::to_string(error_code));
-            return;
+        if (status == platform::IoStatus::WouldBlock) break;
+        const std::string end = status == platform::IoStatus::Closed
+                                    ? std::string("Koneksi server ditutup")
+                                    : "Kesalahan socket: " + std::to_string(error_code);
+        // Frames read before the end are still handled, in later passes when this one's time is spent.
+        connection.receive_end = end;
+        if (connection.receive_start == connection.receive_cut || !ReceivePassSpent(connection)) {
+            HandleCutFrames(connection);
         }
         break;
     }
@@ -144,35 +264,8 @@ void PumpNetwork(ServerConnection& connection) {
 }
 
 void ExtractFrames(ServerConnection& connection) {
-    // Handlers may close or even replace the socket; both empty the buffer and reset the start, so the loop
-    // always reads the fields afresh.
-    while (connection.receive_buffer.size() - connection.receive_start > 2) {
-        const std::uint8_t* head = connection.receive_buffer.data() + connection.receive_start;
-        const std::size_t available = connection.receive_buffer.size() - connection.receive_start;
-        if (head[0] != kFrameMarker) {
-            ++connection.receive_start;
-            continue;
-        }
-        const std::size_t length = ReadBe16(head + 1);
-        if (length == 0) {
-            if (InLoginHandshake(connection)) {
-                EndLoginAttempt(connection, "Panjang packet server tidak valid");
-                return;
-            }
-            connection.status_text = "Panjang packet server tidak valid";
-            Disconnect(connection);
-            return;
-        }
-        if (available < length + 3) break;
-        connection.receive_start += length + 3;
-        HandleServerFrame(connection, std::span<const std::uint8_t>(head, length + 3));
-        if (!IsSocketOpen(connection)) return;
-        if (ReceivePassSpent(connection)) break;
-    }
-    if (connection.receive_start >= connection.receive_buffer.size()) {
-        connection.receive_buffer.clear();
-        connection.receive_start = 0;
-    }
+    CutFrames(connection);
+    if (IsSocketOpen(connection)) HandleCutFrames(connection);
 }
 
 void HandleServerFrame(ServerConnection& connection, std::span<const std::uint8_t> frame) {
@@ -255,10 +348,9 @@ PacketFrame BuildCapabilityRequest(int index) {
 }
 
 PacketFrame BuildHeartbeatReply(std::span<const std::uint8_t> heartbeat_payload) {
-    if (heartbeat_payload.size() < 4) return {};
-    const std::uint8_t payload[8] = {
-        0, 0, 0, 0, heartbeat_payload[0], heartbeat_payload[1], heartbeat_payload[2], heartbeat_payload[3]};
-    return BuildPacketFrame(kOpcodeHeartbeatReply, payload, 0);
+    PacketFrame reply;
+    AppendHeartbeatReplyTo(heartbeat_payload, reply);
+    return reply;
 }
 
 PacketFrame BuildRegionRequest(int x, int y, int width, int height, std::uint16_t check_value) {

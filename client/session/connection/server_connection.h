@@ -24,10 +24,13 @@ void ReplaceServerConnection(std::unique_ptr<ServerConnection>& owner, std::uniq
 
 // One receive pass: handles the frames an earlier pass left, then reads until the socket would block (at most
 // kReceivePassLimitBytes), cuts and handles frames, and sends queued frames. Once the pass has spent the
-// connection's receive_pass_budget_ms it handles and reads nothing more; what waits is the next pass's, in order.
+// connection's receive_pass_budget_ms it handles no more frames; what waits is the next pass's, in order. A
+// heartbeat is answered in the pass that reads it, whatever waits before it, and reading goes on past the pass's
+// time while fewer than kReceiveHeldLimitBytes wait, so that a burst of packets cannot hold the heartbeats behind it.
+// The peer's end, read while frames wait, loses the connection once they were handled.
 void PumpNetwork(ServerConnection& connection);
-// Cuts the whole frames out of the receive buffer and handles them; within a receive pass, at least one and no more
-// once the pass's time is spent.
+// Cuts the whole frames out of the receive buffer, answering the heartbeats among them, and handles the others;
+// within a receive pass, at least one and no more once the pass's time is spent.
 void ExtractFrames(ServerConnection& connection);
 // Handles one cut frame according to the connection's state.
 void HandleServerFrame(ServerConnection& connection, std::span<const std::uint8_t> frame);

@@ -35,6 +35,8 @@ inline constexpr std::size_t kReceiveChunkBytes = 8192;
 inline constexpr std::size_t kReceivePassLimitBytes = 256 * 1024;
 // Milliseconds a pass may spend handling packets; what is left waits for the next frame's pass, in order.
 inline constexpr std::uint64_t kReceivePassBudgetMs = 4;
+// While this many bytes of packets wait to be handled, a pass reads no more.
+inline constexpr std::size_t kReceiveHeldLimitBytes = 256 * 1024;
 inline constexpr std::size_t kQueuedFramesPerPass = 8;
 inline constexpr std::uint8_t kLoginResultClientCode = 255;
 
@@ -51,7 +53,11 @@ struct ServerConnection {
     bool capabilities_sent = false;
     ConnectionState state = ConnectionState::Idle;
     std::vector<std::uint8_t> receive_buffer;
-    std::size_t receive_start = 0;          // bytes at the front of the buffer already cut into frames
+    std::size_t receive_start = 0;  // bytes at the front of the buffer already handled
+    std::size_t receive_cut = 0;    // up to here the buffer holds whole frames that wait, in order, to be handled
+    // The peer's end or the socket's failure, read while frames still waited: the status the connection is lost
+    // with once they were handled. Empty otherwise.
+    std::string receive_end;
     std::uint64_t receive_pass_end_ms = 0;  // when the receive pass under way stops handling frames; 0 outside one
     std::uint64_t receive_pass_budget_ms = kReceivePassBudgetMs;
 

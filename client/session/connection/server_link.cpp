@@ -19,6 +19,8 @@ void ResetTimes(ServerConnection& connection) {
 void EmptyBuffers(ServerConnection& connection) {
     connection.receive_buffer.clear();
     connection.receive_start = 0;
+    connection.receive_cut = 0;
+    connection.receive_end.clear();
     connection.send_queue.clear();
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/word_wrap.h"
 #include "common/nearest.h"
 
 namespace {
@@ -17,6 +19,7 @@ constexpr std::int32_t kTooltipX = 408;
 constexpr std::int32_t kTooltipMinWidth = 164;
 constexpr std::int32_t kTooltipMaxWidth = 292;
 constexpr std::int32_t kTooltipPadding = 12;
+constexpr std::int32_t kTooltipTextWidth = kTooltipMaxWidth - kTooltipPadding;
 constexpr std::int32_t kTooltipLineHeight = 13;
 constexpr std::int32_t kTooltipMinHeight = 24;
 constexpr std::int64_t kTooltipTop = 16;
@@ -125,8 +128,16 @@ bool LayoutItemTooltip(const UiState& ui, ItemTooltipLayout& layout) {
     for (;;) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
-        layout.lines.push_back(line);
-        widest = std::max(widest, MeasureBitmapText(ui, line));
+        const std::int32_t width = MeasureBitmapText(ui, line);
+        if (width <= kTooltipTextWidth) {
+            layout.lines.emplace_back(line);
+            widest = std::max(widest, width);
+        } else {
+            const std::size_t before = layout.lines.size();
+            WrapWords(ui, line, kTooltipTextWidth, std::numeric_limits<std::size_t>::max(), layout.lines);
+            if (layout.lines.size() == before) layout.lines.emplace_back();  // blanks only: the line stays
+            widest = kTooltipTextWidth;
+        }
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }

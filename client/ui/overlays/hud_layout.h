@@ -52,10 +52,12 @@ inline constexpr std::size_t kGuiTextMaxLines = 10;
 std::vector<std::string> WrapGuiText(const UiState& ui, std::string_view text);
 
 // The item tooltip's box (x 408, 164..292 wide, 13 pixels a line, at least 24 high, kept between y 16 and 476)
-// and its lines; false when the tooltip is not shown: closed, empty, under a dialog or the whole-map view.
+// and its lines; false when the tooltip is not shown: closed, empty, under a dialog or the whole-map view. Line
+// feeds end lines; a line wider than the widest box's 280 pixels of text is word-wrapped (WrapWords) to them, so
+// that the server's text shows whole inside the box.
 struct ItemTooltipLayout {
     SDL_Rect box{0, 0, 0, 0};
-    std::vector<std::string_view> lines;  // views into item_tooltip_text
+    std::vector<std::string> lines;
 };
 bool LayoutItemTooltip(const UiState& ui, ItemTooltipLayout& layout);
 

@@ -16,34 +16,53 @@ bool IsBlank(char byte) {
 
 void WrapWords(const UiState& ui, std::string_view text, std::int32_t width, std::size_t max_lines,
                std::vector<std::string>& lines) {
-    const std::int64_t blank = MeasureBitmapText(ui, " ");
+    if (max_lines == 0) return;
+    const BitmapGlyphWidths glyphs = MeasureBitmapGlyphWidths(ui);
+    const std::int64_t blank = BitmapGlyphWidth(glyphs, ' ');
     std::string line;
     std::int64_t line_width = 0;
     std::size_t added = 0;
+    // Ends the line in progress; false once the last line allowed is out.
+    const auto finish = [&] {
+        lines.push_back(std::move(line));
+        line.clear();
+        line_width = 0;
+        return ++added < max_lines;
+    };
     std::size_t at = 0;
-    while (at < text.size() && added < max_lines) {
+    while (at < text.size()) {
         while (at < text.size() && IsBlank(text[at])) ++at;
         std::size_t end = at;
-        while (end < text.size() && !IsBlank(text[end])) ++end;
+        std::int64_t word_width = 0;
+        while (end < text.size() && !IsBlank(text[end])) word_width += BitmapGlyphWidth(glyphs, text[end++]);
         if (end == at) break;
-        const std::string_view word = text.substr(at, end - at);
+        std::string_view word = text.substr(at, end - at);
         at = end;
-        const std::int64_t word_width = MeasureBitmapText(ui, word);
         if (!line.empty() && line_width + blank + word_width <= width) {
             line += ' ';
             line += word;
             line_width += blank + word_width;
             continue;
         }
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-            ++added;
-            if (added == max_lines) return;
+        if (!line.empty() && !finish()) return;
+        // A word wider than the line (a long address, a server's text without a blank) is broken before the first
+        // byte that does not fit, each piece on its own line with at least one byte. Bytes that measure nothing
+        // always fit, so a multi-byte character is never cut.
+        while (word_width > width) {
+            std::size_t fit = 0;
+            std::int64_t piece_width = 0;
+            while (fit < word.size() && (fit == 0 || piece_width + BitmapGlyphWidth(glyphs, word[fit]) <= width)) {
+                piece_width += BitmapGlyphWidth(glyphs, word[fit++]);
+            }
+            line.assign(word.substr(0, fit));
+            word.remove_prefix(fit);
+            word_width -= piece_width;
+            if (!finish()) return;
         }
         line.assign(word);
         line_width = word_width;
     }
-    if (!line.empty() && added < max_lines) lines.push_back(std::move(line));
+    if (!line.empty()) lines.push_back(std::move(line));
 }
 
 std::vector<std::string> WrapDescriptionText(const UiState& ui, std::string_view text) {

@@ -1,7 +1,8 @@
 // Wrapping with the bitmap font. Word wrapping for the pre-game pages: the message box and the new-character page's
 // description texts. Words are runs of bytes between white space (blank, tab, line break, CR, VT, FF); a line
 // starts with a word and takes each next word behind one blank while the whole line measures at most the width;
-// a word wider than the width stands on a line of its own, uncut.
+// a word wider than the width starts a line and is broken before the first byte that does not fit, its last piece
+// taking the next words as any line does.
 #pragma once
 
 #include <array>

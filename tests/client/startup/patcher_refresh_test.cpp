@@ -20,7 +20,8 @@ constexpr const char* kValidated = "HD ASSET VALIDATION OK: ";
 
 bool SameBytes(const fs::path& a, const fs::path& b) {
     std::string first, second;
-    return platform::ReadFileBytes(a, first) && platform::ReadFileBytes(b, second) && first == second;
+    return platform::ReadFileBytes(a, first, 1ull << 32) && platform::ReadFileBytes(b, second, 1ull << 32) &&
+           first == second;
 }
 
 TEST(PatcherRefresh, TheFirstStartWritesTheCarriedPatcherAndTheNextLeavesIt) {

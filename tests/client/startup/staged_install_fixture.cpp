@@ -62,7 +62,7 @@ ProgramRun StagedInstall::Run(const std::vector<std::string>& arguments, const s
     ProgramRun run = RunProgram(Client(), arguments, folder_ / "work",
                                 Environment(folder_.path(), TempRoot(), environment), error_file);
     errors.clear();
-    platform::ReadFileBytes(error_file, errors);
+    platform::ReadFileBytes(error_file, errors, 1 << 20);
     run.output = WithLfLineEnds(std::move(run.output));
     errors = WithLfLineEnds(std::move(errors));
     std::error_code ec;

@@ -54,7 +54,7 @@ int RunGenerator(const std::vector<std::string>& arguments) {
 
 std::string ReadAll(const fs::path& path) {
     std::string bytes;
-    EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
+    EXPECT_TRUE(platform::ReadFileBytes(path, bytes, 1ull << 32)) << path;
     return bytes;
 }
 

@@ -1,5 +1,5 @@
 // A map server that floods the session with valid packets of ever new ids, ten seconds of them after a good
-// login: health reports, speech, creatures and effects. The session driver keeps answering heartbeats, its
+// login: health reports, speech, creatures and effects. The session driver answers every heartbeat it reads, its
 // resident size stays flat, and it ends normally with every record within its bound.
 #include <gtest/gtest.h>
 
@@ -132,6 +132,10 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     const int code = platform::WaitForProcess(driver);
+    // The server reads the driver's last replies before it sees the driver leave.
+    for (int i = 0; i < 1000 && CountOf(TempFolder::Read(folder / "server.log"), "close: client left") == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EndProgram(server);
     platform::WaitForProcess(server);
 
@@ -149,10 +153,18 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
     for (const char* opcode : {"0x13", "0x0D", "0x07", "0x29"}) {
         EXPECT_EQ(CountOf(log, std::string("[map] flood ") + opcode + ": "), 4u) << opcode << "\n" << log;
     }
-    const std::size_t heartbeats = CountOf(log, "send 0x68");
+    // A slow machine falls behind the flood, and the driver leaves once it has read as far as the echo of its chat
+    // line: the heartbeats sent after the echo are still on their way then, more of them the slower the machine.
+    // Every heartbeat before the echo was read and must have been answered (the server logs how long each reply
+    // took); that the answer comes in the pass that reads the heartbeat, whatever waits before it, the connection's
+    // own tests show.
+    const std::size_t echo = log.rfind("send 0x0D");
+    ASSERT_NE(echo, std::string::npos) << log;
+    const std::size_t read_heartbeats = CountOf(log.substr(0, echo), "send 0x68");
     const std::size_t replies = CountOf(log, "recv 0x75");
-    EXPECT_GE(heartbeats, 40u);
-    EXPECT_GE(replies + 1, heartbeats);
+    EXPECT_GE(read_heartbeats, 40u);
+    EXPECT_GE(replies, read_heartbeats);
+    EXPECT_EQ(CountOf(log, " answered after "), replies);
     EXPECT_EQ(CountOf(log, "does not echo"), 0u);
 
     EXPECT_LE(HeldValue(out, "creatures"), kMaxCreatures) << out;

@@ -80,6 +80,26 @@ TEST(SessionDriver, AStreamedMapIsCachedAndTheNextSessionShowsItFromTheCache) {
     EXPECT_EQ(regions, 18u);
 }
 
+TEST(SessionDriver, AMapCacheLargerThanAnyMapIsStreamedAgainAndReplaced) {
+    TempFolder folder;
+    ServerProgram server(folder, kWorldScript);
+    const std::filesystem::path maps = folder / "maps";
+    const std::filesystem::path cache = maps / MapCacheFileName(7);
+    // What a damaged disk or a copying mistake leaves: 64 GiB (sparse, so no room is taken).
+    folder.Write("maps/" + MapCacheFileName(7), "TCM2");
+    ASSERT_GT(TempFolder::GrowToDamagedSize(cache), kMaxMapFileSize);
+
+    const ProgramRun run = Drive(server, maps, {"--steps", "0"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "[Map] 7 Padang Uji 40x40 -> stream server 0x06 -> TCM2 [abaikan file 0x0]\n"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, "cells 1600/1600, cache written")) << run.output;
+    MapGrid cached;
+    std::string error;
+    ASSERT_TRUE(LoadMapFile(cached, cache, error)) << error;
+    EXPECT_EQ(cached.width, 40);
+}
+
 TEST(SessionDriver, StepsReadTheStatusAndOpenTheSamplePlayersProfile) {
     TempFolder folder;
     ServerProgram server(folder, kWorldScript);

@@ -238,6 +238,14 @@ TEST(AssetCatalogue, ABrokenGhostPictureFailsWithItsText) {
     EXPECT_FALSE(install.Load(world, error));
     EXPECT_EQ(error, "Sprite arwah harus berisi delapan frame horizontal yang sama besar.");
     EXPECT_EQ(world.ghost_surface, nullptr);
+
+    // A picture file far larger than any ghost (64 GiB, sparse) is refused before it is read.
+    TempFolder::GrowToDamagedSize(install.Parent() / "sprites" / "death_ghost.bmp");
+    EXPECT_FALSE(install.Load(world, error));
+    EXPECT_EQ(error, "Gagal memuat sprite arwah " +
+                         platform::PathText(install.Parent() / "sprites" / "death_ghost.bmp") + ": lebih dari " +
+                         std::to_string(16u << 20) + " byte");
+    EXPECT_EQ(world.ghost_surface, nullptr);
     DestroyWorldView(world);
 }
 

@@ -125,6 +125,12 @@ TEST_F(WorldHdTest, LookRegistryIsReplacedOnlyBySuccess) {
     EXPECT_FALSE(LoadHdLookRegistry(world, temp.Write("bad.txt", "59=knight.dat\n"), error));
     EXPECT_EQ(error, "HD registry tidak lengkap.");
     EXPECT_EQ(world.hd_look_registry.at(59).package.body_frames.size(), kHdBodyFrameCount);
+    // A registry larger than any (64 GiB, sparse: a damaged disk) is not read: it cannot be read whole.
+    const auto huge = temp.Write("huge.txt", "format=1\n59=knight.dat\n");
+    TempFolder::GrowToDamagedSize(huge);
+    EXPECT_FALSE(LoadHdLookRegistry(world, huge, error));
+    EXPECT_EQ(error, "HD registry tidak lengkap.");
+    EXPECT_TRUE(world.hd_look_registry.contains(59));
 
     world.hd_look_registry.at(59).package.head_frames[3].texture = Texture();
     ASSERT_TRUE(LoadHdLookRegistry(world, temp.Write("new.txt", "format=1\n60=knight.dat\n"), error)) << error;

@@ -261,6 +261,32 @@ TEST(MapFile, LoadNamesTheFileItCouldNotUse) {
     EXPECT_EQ(grid.height, 4);
 }
 
+TEST(MapFile, AFileLargerThanAnyMapIsRefusedUnread) {
+    // The bound is what zlib gives the largest raw map at worst, behind the cache header.
+    EXPECT_EQ(kMaxMapFileSize, kMapCacheHeader.size() + compressBound(static_cast<uLong>(kMaxRawMapSize)));
+    TempFolder temp;
+    std::vector<std::uint8_t> largest = RawMap(500, 500);
+    largest.resize(kMaxMapFileSize);  // bytes after the cells are ignored
+    const fs::path at_bound = temp.Write("at-bound.map", Text(largest));
+    MapGrid grid;
+    std::string error;
+    ASSERT_TRUE(LoadMapFile(grid, at_bound, error)) << error;
+    EXPECT_EQ(grid.width, 500);
+
+    // One byte more, or a cache that a damaged disk made 64 GiB long (sparse: it takes no room), is never read:
+    // reading it whole would take its size in memory.
+    const fs::path one_more = temp.Write("one-more.map", Text(largest) + "x");
+    const fs::path huge = temp.Write(MapCacheFileName(7), Text(Cache(RawMap(40, 40))));
+    ASSERT_GT(TempFolder::GrowToDamagedSize(huge), kMaxMapFileSize);
+    for (const fs::path& path : {one_more, huge}) {
+        ASSERT_TRUE(MakeBlankStartupMap(grid, error));
+        EXPECT_FALSE(LoadMapFile(grid, path, error));
+        EXPECT_EQ(error, "File map terlalu besar: " + platform::PathText(path));
+        EXPECT_EQ(grid.width, 0);
+        EXPECT_TRUE(grid.cells.empty());
+    }
+}
+
 TEST(MapFile, OnlyACompleteMapIsSaved) {
     TempFolder temp;
     const fs::path path = temp / "TCM000001.tcm";

@@ -110,7 +110,7 @@ TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileWithTheClick) {
     ASSERT_NE(ui.control_options.control_options_writer, nullptr);  // queued on the writer thread
     WaitForBackgroundWrites(*ui.control_options.control_options_writer);
     std::string text;
-    ASSERT_TRUE(platform::ReadFileBytes(file, text));
+    ASSERT_TRUE(platform::ReadFileBytes(file, text, 1 << 20));
     EXPECT_NE(text.find("enter_to_talk=0\n"), std::string::npos) << text;
     EXPECT_EQ(ui.control_options.pending_option_request, 0);
 
@@ -120,7 +120,7 @@ TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileWithTheClick) {
 
     ASSERT_TRUE(PressSettings(ui, 240, 219));
     WaitForBackgroundWrites(*ui.control_options.control_options_writer);
-    ASSERT_TRUE(platform::ReadFileBytes(file, text));
+    ASSERT_TRUE(platform::ReadFileBytes(file, text, 1 << 20));
     EXPECT_NE(text.find("enter_to_talk=1\n"), std::string::npos) << text;
 }
 

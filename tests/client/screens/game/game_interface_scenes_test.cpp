@@ -221,6 +221,37 @@ TEST(GameInterfaceScenes, NamesOfAnyBytesAreCutAtWholeCharactersAndNeverBreakThe
     }
 }
 
+// The map's title, the server's text, is drawn over the map view's columns only: one that fits is centred on
+// x 248, a wider one (255 bytes without a blank) starts at the view's left edge and is cut at its right, instead of
+// running over the frame and the side panel.
+TEST(GameInterfaceScenes, TheMapNameStaysOverTheMapView) {
+    UiScene s;
+    const auto inked_columns = [&](const std::string& name) {
+        s.ui.map_name = name;
+        s.Clear();
+        DrawMapNameBanner(s.ui, s.Renderer());
+        const ArgbImage picture = s.Capture();
+        std::pair<int, int> columns{704, -1};
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 704; ++x) {
+                if (PixelOf(picture, x, y) == PixelOf(picture, 0, 479)) continue;
+                EXPECT_LT(y, 20) << name.size();
+                columns = {std::min(columns.first, x), std::max(columns.second, x)};
+            }
+        }
+        return columns;
+    };
+    const auto [left, right] = inked_columns("Padang Uji");
+    EXPECT_NEAR((left + right) / 2, 248, 2);
+    for (const std::string& name : {std::string(255, 'W'), std::string(60, 'M') + " Padang Uji"}) {
+        const auto [from, to] = inked_columns(name);
+        EXPECT_GE(from, 14) << name;
+        EXPECT_LE(from, 16) << name;
+        EXPECT_LT(to, 14 + 472) << name;
+        EXPECT_GE(to, 14 + 472 - 16) << name;
+    }
+}
+
 // Every notice line the log draws fits the 180 pixels of its clip in the font it is drawn with, so that no word is
 // cut off at the panel's edge, and the lines together give the whole notice back.
 TEST(GameInterfaceScenes, NoticeLinesFitTheLogAsTheyAreDrawn) {

@@ -360,8 +360,10 @@ TEST(WordWrap, DescriptionParagraphsAndLongWords) {
         std::string text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"Satu\n\nDua", {"Satu", "", "Dua"}},   {"  \t ", {}}, {"", {""}}, {"a  b\tc", {"a b c"}},
-        {"x " + wide + " y", {"x", wide, "y"}},
+        {"Satu\n\nDua", {"Satu", "", "Dua"}},
+        {"  \t ", {}},
+        {"", {""}},
+        {"a  b\tc", {"a b c"}},
     };
     for (const auto& c : cases) EXPECT_EQ(WrapDescriptionText(s.ui, c.text), c.lines) << c.text;
     // Lines fill up to 280 pixels and no further.
@@ -376,6 +378,52 @@ TEST(WordWrap, DescriptionParagraphsAndLongWords) {
             }
         }
     }
+}
+
+// Words wider than the line (a server's message of 255 bytes without a blank, a long address) are broken before
+// the first byte that does not fit, on lines of their own; what follows the last piece may join it. Nothing is lost
+// and no line grows wider than the width.
+TEST(WordWrap, AWordWiderThanTheLineIsBroken) {
+    LoginScene s;
+    const std::string wide(60, 'W');
+    const std::string block(255, 'M');
+    const std::string address = "Hubungi https://tavri-classic.invalid/bantuan/akun/pemulihan?kode=7f3a9c2e41b0d8 ya";
+    std::string mixed;  // two-byte characters measure nothing in the bitmap font and are never cut
+    for (int i = 0; i < 60; ++i) mixed += "W\xC3\xA9";
+    for (const std::int32_t width : {220, 280, 40, 1}) {
+        for (const std::string& text : {"x " + wide + " y", block, address, mixed}) {
+            std::vector<std::string> lines;
+            WrapWords(s.ui, text, width, std::numeric_limits<std::size_t>::max(), lines);
+            ASSERT_FALSE(lines.empty());
+            std::string joined;
+            for (const std::string& line : lines) {
+                // A glyph wider than the whole line still takes a line of its own.
+                if (line.size() > 1) {
+                    EXPECT_LE(MeasureBitmapText(s.ui, line), width) << width << " " << line;
+                }
+                EXPECT_FALSE(line.empty());
+                EXPECT_NE(static_cast<unsigned char>(line.front()) & 0xC0, 0x80) << "a character cut: " << line;
+                joined += line;
+            }
+            std::string unbroken = text;
+            std::erase(unbroken, ' ');
+            std::erase(joined, ' ');
+            EXPECT_EQ(joined, unbroken) << width << " " << text;
+        }
+    }
+    std::vector<std::string> lines;
+    WrapWords(s.ui, "x " + wide + " y", 280, std::numeric_limits<std::size_t>::max(), lines);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "x");
+    std::string pieces;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        pieces += lines[i];
+        // Every piece but the last is as long as fits.
+        if (i + 1 < lines.size()) {
+            EXPECT_GT(MeasureBitmapText(s.ui, lines[i] + "W"), 280);
+        }
+    }
+    EXPECT_EQ(pieces, wide + " y");
 }
 
 // A word that fits a 220-pixel line alone but never beside another.
@@ -459,6 +507,26 @@ TEST(MessageBox, DrawsTheFrameSevenLinesAndTheHighlightedOk) {
     const ArgbImage blank = s.Capture();
     EXPECT_FALSE(inked(blank, {224, 192, 256, 96}, 0));
     EXPECT_EQ(PixelOf(blank, 388 + 3, 256 + 22 - 3), Argb(148, 162, 206));
+
+    // A login result of 255 bytes without a blank, and a real server's long address, stay inside the box.
+    int unbroken = 0;
+    for (const std::string& text :
+         {std::string(255, 'W'),
+          std::string("Server dipindah. Baca https://tavri-classic.invalid/pengumuman/2024/pemindahan-"
+                      "server-utama-ke-pusat-data-baru?sumber=login&bahasa=id untuk rinciannya.")}) {
+        login.message_text = text;
+        s.Clear();
+        const ArgbImage empty = s.Capture();
+        DrawMessageBox(s.ui, s.Renderer(), login);
+        const ArgbImage drawn = s.Save("message_box_long_word_" + std::to_string(++unbroken));
+        const SDL_Rect around = WrapMessageBoxText(s.ui, login, lines);
+        const SDL_Rect changed = Differences(empty, drawn);
+        EXPECT_TRUE(changed.x >= around.x && changed.y >= around.y && changed.x + changed.w <= around.x + around.w &&
+                    changed.y + changed.h <= around.y + around.h)
+            << text;
+        for (const std::string& line : lines) EXPECT_LE(MeasureBitmapText(s.ui, line), 220) << line;
+        EXPECT_GT(lines.size(), 1u);
+    }
 
     login.message_text.clear();
     s.Clear();

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "client/session/connection/payload_io.h"
+#include "common/byte_order.h"
 #include "tests/client/session/wire.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wine.h"
@@ -46,6 +47,13 @@ struct MapWire : Wire {
     MapWire() { connection->capabilities_sent = true; }
 };
 
+// Waits until what the server end sent can be read on the client's side (over Windows' loopback TCP it is not at
+// once).
+void AwaitBytes(const Wire& wire) {
+    std::vector<platform::SocketWait> wait = {{wire.connection->socket}};
+    platform::WaitSockets(wait, 2000);
+}
+
 TEST(ServerConnection, CutsFramesResynchronisesAndDropsWhatDoesNotParse) {
     MapWire wire;
     // Two stray bytes, a frame, an unparseable frame (length 1), a frame split over two receive calls.
@@ -64,8 +72,10 @@ TEST(ServerConnection, CutsFramesResynchronisesAndDropsWhatDoesNotParse) {
 }
 
 // A server that sends faster than the client handles its packets cannot hold a frame: a receive pass handles
-// packets until its time is spent, reads no more while packets wait, and the next passes go on where it stopped.
-TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentAndTheNextGoesOnInOrder) {
+// packets until its time is spent and the next passes go on where it stopped, in order. Heartbeats are no such
+// packets: each is answered in the pass that reads it, however many packets wait before it, and reading goes on
+// past the pass's time while few bytes wait, so that a heartbeat behind a burst is not held by it.
+TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentButAnswersEveryHeartbeatItReads) {
     TestClock clock;
     MapWire wire;
     wire.connection->receive_pass_budget_ms = kReceivePassBudgetMs;
@@ -74,8 +84,13 @@ TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentAndTheNextGoesOnInOrder
     for (int i = 0; i < kPackets; ++i) {
         const PacketFrame frame = BuildPacketFrame(0x33, Bytes{static_cast<std::uint8_t>(i)});
         stream.insert(stream.end(), frame.begin(), frame.end());
+        if (i == kPackets / 2) {
+            const PacketFrame heartbeat = BuildPacketFrame(0x68, Bytes{0, 0, 0, 1}, 3);
+            stream.insert(stream.end(), heartbeat.begin(), heartbeat.end());
+        }
     }
     wire.Send(stream);
+    AwaitBytes(wire);
     // Every packet takes a millisecond to handle.
     SetPacketCallback(*wire.connection, [&](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
         wire.received.push_back({opcode, payload});
@@ -84,14 +99,18 @@ TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentAndTheNextGoesOnInOrder
 
     PumpNetwork(*wire.connection);
     EXPECT_EQ(wire.received.size(), kReceivePassBudgetMs);
-    std::size_t waiting = wire.connection->receive_buffer.size() - wire.connection->receive_start;
-    EXPECT_GT(waiting, 0u);
+    EXPECT_EQ(wire.TakePackets(), (std::vector<RecordedPacket>{{0x75, {0, 0, 0, 0, 0, 0, 0, 1}}}));
 
-    // More arrives: the next pass first handles what waits and leaves the new bytes in the socket.
-    wire.SendPacket(0x33, Bytes{kPackets});
+    // More arrives while packets wait: the next pass handles what waits first, within its time, and answers the
+    // heartbeat behind them at once.
+    Bytes more = BuildPacketFrame(0x33, Bytes{kPackets});
+    const PacketFrame heartbeat = BuildPacketFrame(0x68, Bytes{0, 0, 0, 2});
+    more.insert(more.end(), heartbeat.begin(), heartbeat.end());
+    wire.Send(more);
+    AwaitBytes(wire);
     PumpNetwork(*wire.connection);
     EXPECT_EQ(wire.received.size(), 2 * kReceivePassBudgetMs);
-    EXPECT_LT(wire.connection->receive_buffer.size() - wire.connection->receive_start, waiting);
+    EXPECT_EQ(wire.TakePackets(), (std::vector<RecordedPacket>{{0x75, {0, 0, 0, 0, 0, 0, 0, 2}}}));
 
     for (int pass = 0; pass < 2 * kPackets && wire.received.size() <= kPackets; ++pass) {
         PumpNetwork(*wire.connection);
@@ -100,7 +119,121 @@ TEST(ServerConnection, AReceivePassEndsWhenItsTimeIsSpentAndTheNextGoesOnInOrder
     for (int i = 0; i <= kPackets; ++i) {
         EXPECT_EQ(wire.received[i], (RecordedPacket{0x33, {static_cast<std::uint8_t>(i)}}));
     }
+    EXPECT_TRUE(wire.TakePackets().empty());  // each heartbeat was answered once
     EXPECT_TRUE(IsMapConnected(*wire.connection));
+}
+
+// While packets wait, a pass reads only as long as fewer than kReceiveHeldLimitBytes of them are held: a server that
+// sends on and on fills the socket, not the client's memory. Heartbeats on the way are answered as they are read,
+// and everything is handled in the end, in order.
+TEST(ServerConnection, WaitingPacketsHoldABoundedBufferAndHeartbeatsAreStillAnswered) {
+    TestClock clock;
+    MapWire wire;
+    wire.connection->receive_pass_budget_ms = kReceivePassBudgetMs;
+    std::uint32_t handled = 0;
+    bool in_order = true;
+    SetPacketCallback(*wire.connection, [&](std::uint8_t, const std::vector<std::uint8_t>& payload) {
+        in_order = in_order && payload.size() == 200 && ReadU32BE(payload, 0) == handled;
+        ++handled;
+        ++clock.now;
+    });
+    // 2000 packets of 200 bytes (412 KiB) with a heartbeat after every hundredth, sent as the socket takes them.
+    Bytes stream;
+    for (std::uint32_t i = 0; i < 2000; ++i) {
+        Bytes payload(200, 0x5A);
+        WriteBe32(payload.data(), i);
+        const PacketFrame frame = BuildPacketFrame(0x33, payload);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+        if (i % 100 == 99) {
+            const PacketFrame heartbeat = BuildPacketFrame(0x68, Bytes{0, 0, 0, static_cast<std::uint8_t>(i / 100)});
+            stream.insert(stream.end(), heartbeat.begin(), heartbeat.end());
+        }
+    }
+    std::size_t at = 0;
+    std::size_t replies = 0;
+    std::size_t most_held = 0;
+    for (int pass = 0; pass < 100000 && handled < 2000; ++pass) {
+        const std::size_t before = at;
+        while (at < stream.size()) {
+            std::size_t sent = 0;
+            int error = 0;
+            platform::SendSome(wire.peer, stream.data() + at, std::min<std::size_t>(stream.size() - at, 4096), sent,
+                               error);
+            if (sent == 0) break;
+            at += sent;
+        }
+        if (at != before) AwaitBytes(wire);
+        PumpNetwork(*wire.connection);
+        ASSERT_TRUE(IsMapConnected(*wire.connection));
+        most_held = std::max(most_held, wire.connection->receive_buffer.size() - wire.connection->receive_start);
+        replies += wire.TakePackets().size();
+    }
+    EXPECT_EQ(handled, 2000u);
+    EXPECT_TRUE(in_order);
+    EXPECT_EQ(replies, 20u);
+#ifndef _WIN32
+    // (Windows' pair, a loopback TCP connection with small buffers, brings less a pass than this.)
+    EXPECT_GT(most_held, kReceiveHeldLimitBytes / 2);
+#endif
+    EXPECT_LE(most_held, kReceiveHeldLimitBytes + kReceiveChunkBytes);
+}
+
+// A heartbeat flood is answered whole, pass by pass, after the capabilities, without a packet reaching the callback.
+TEST(ServerConnection, EveryHeartbeatOfAFloodIsAnsweredInOrderAfterTheCapabilities) {
+    Wire wire;
+    Bytes stream;
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        Bytes payload(4);
+        WriteBe32(payload.data(), i);
+        const PacketFrame frame = BuildPacketFrame(0x68, payload, static_cast<std::uint8_t>(i));
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    testing::internal::CaptureStdout();
+    std::vector<RecordedPacket> sent;
+    for (std::size_t at = 0; at < stream.size(); at += 4096) {
+        wire.Send(Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                        stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), at + 4096))));
+        AwaitBytes(wire);
+        PumpNetwork(*wire.connection);
+        const std::vector<RecordedPacket> more = wire.TakePackets();
+        sent.insert(sent.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Network] Kemampuan Classic CLX/1..9 dikirim\n");
+    ASSERT_EQ(sent.size(), 9u + 3000u);
+    for (std::uint8_t k = 1; k <= 9; ++k) EXPECT_EQ(sent[k - 1], (RecordedPacket{0x86, {'C', 'L', 'X', k}}));
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        Bytes reply(8, 0);
+        WriteBe32(reply.data() + 4, i);
+        ASSERT_EQ(sent[9 + i], (RecordedPacket{0x75, reply})) << i;
+    }
+    EXPECT_TRUE(wire.received.empty());
+    EXPECT_TRUE(IsMapConnected(*wire.connection));
+}
+
+// The peer's end, read while packets still wait, ends the connection only once they were handled.
+TEST(ServerConnection, PacketsBeforeThePeersEndAreHandledFirst) {
+    TestClock clock;
+    MapWire wire;
+    wire.connection->receive_pass_budget_ms = kReceivePassBudgetMs;
+    SetPacketCallback(*wire.connection, [&](std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+        wire.received.push_back({opcode, payload});
+        ++clock.now;
+    });
+    for (std::uint8_t i = 0; i < 10; ++i) wire.SendPacket(0x33, {i});
+    platform::CloseSocket(wire.peer);
+    wire.peer = platform::kInvalidSocket;
+    AwaitBytes(wire);
+    PumpNetwork(*wire.connection);
+    EXPECT_EQ(wire.received.size(), kReceivePassBudgetMs);
+    EXPECT_TRUE(IsSocketOpen(*wire.connection));
+    for (int pass = 0; pass < 10 && IsSocketOpen(*wire.connection); ++pass) {
+        AwaitBytes(wire);
+        PumpNetwork(*wire.connection);
+    }
+    EXPECT_EQ(wire.received.size(), 10u);
+    EXPECT_EQ(wire.received.back(), (RecordedPacket{0x33, {9}}));
+    EXPECT_FALSE(IsSocketOpen(*wire.connection));
+    EXPECT_EQ(GetConnectionStatusText(*wire.connection), "Koneksi server ditutup");
 }
 
 TEST(ServerConnection, AZeroLengthFieldEndsTheConnection) {

@@ -110,6 +110,20 @@ TEST(MapChange, ACacheOfAnotherSizeOrADamagedOneIsIgnored) {
     t.folder.Write("maps/" + MapCacheFileName(13), std::string("TCM2\0\0\0\0broken", 14));
     EXPECT_EQ(t.Enter(13, 30, 30, "Gua"), "[Map] 13 Gua 30x30 -> stream server 0x06 -> TCM2 [abaikan file 0x0]\n");
     EXPECT_EQ(GetMapSize(t.world), std::make_pair(30, 30));
+
+    // A cache far larger than any map (a damaged disk, a copying mistake; sparse here) is damaged too: the map is
+    // streamed and its cache written anew in its place.
+    t.WriteCache(14, 30, 30);
+    ASSERT_GT(TempFolder::GrowToDamagedSize(t.CachePath(14)), kMaxMapFileSize);
+    EXPECT_EQ(t.Enter(14, 30, 30, "Lembah"),
+              "[Map] 14 Lembah 30x30 -> stream server 0x06 -> TCM2 [abaikan file 0x0]\n");
+    EXPECT_EQ(GetReceivedCellCount(t.world), 0u);
+    t.SendAllRegions(30, 30);
+    EXPECT_TRUE(t.world.map_cache_written);
+    EXPECT_LT(std::filesystem::file_size(t.CachePath(14)), kMaxMapFileSize);
+    MapGrid reread;
+    ASSERT_TRUE(LoadMapFile(reread, t.CachePath(14), t.error)) << t.error;
+    EXPECT_EQ(GetMapGridCell(reread, 3, 4)->tile, 7);
 }
 
 TEST(MapChange, TheSameMapAgainKeepsItsCellsButNotTheirConfirmation) {

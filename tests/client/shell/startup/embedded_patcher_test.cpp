@@ -288,7 +288,8 @@ TEST_F(EmbeddedPatcher, RetriesGiveUpWithTheFailureOfTheStart) {
 
 TEST(BundledPatcher, TheBuildCarriesTheStrippedPatcher) {
     std::string built;
-    ASSERT_TRUE(platform::ReadFileBytes(BuildFolder() / "bundled-patcher" / "Tavri Classic Patcher", built));
+    ASSERT_TRUE(
+        platform::ReadFileBytes(BuildFolder() / "bundled-patcher" / "Tavri Classic Patcher", built, 1ull << 32));
     EXPECT_EQ(BundledPatcherImage(), built);
     EXPECT_GE(built.size(), kMinPatcherImageBytes);
     EXPECT_LE(built.size(), kMaxPatcherImageBytes);

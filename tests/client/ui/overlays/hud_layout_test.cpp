@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_state.h"
@@ -150,7 +151,7 @@ TEST(ItemTooltip, BoxWidthHeightAndClamps) {
         {"Pedang", 20, {408, 16, 164, 24}, 1},                       // kept below y 16
         {"a\nb\nc", 479, {408, 430, 164, 46}, 3},                    // lowest top 476 - 46
         {std::string(20, 'x'), 200, {408, 172, 212, 24}, 1},         // 200 + 12
-        {std::string(40, 'x') + "\n", 200, {408, 172, 292, 33}, 2},  // clamped to 292; the empty last line counts
+        {std::string(28, 'x') + "\n", 200, {408, 172, 292, 33}, 2},  // 280 + 12; the empty last line counts
         {"x", INT32_MIN, {408, 16, 164, 24}, 1},
     };
     for (const Case& c : cases) {
@@ -162,6 +163,29 @@ TEST(ItemTooltip, BoxWidthHeightAndClamps) {
             << c.text << ": " << layout.box.x << "," << layout.box.y << " " << layout.box.w << "x" << layout.box.h;
         EXPECT_EQ(layout.lines.size(), c.lines);
     }
+    // A line wider than the widest box (an item text of the server's, a word of 255 bytes) is wrapped, at its blanks
+    // and inside a word that alone is wider, so that all of it shows inside the box; lines that fit stay as they are.
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } wrapped[] = {
+        {std::string(40, 'x') + "\n", {std::string(28, 'x'), std::string(12, 'x'), ""}},
+        {"Pedang  Naga\n" + std::string(20, 'a') + " " + std::string(20, 'b') + " c",
+         {"Pedang  Naga", std::string(20, 'a'), std::string(20, 'b') + " c"}},
+        {std::string(255, 'y'),
+         {std::string(28, 'y'), std::string(28, 'y'), std::string(28, 'y'), std::string(28, 'y'), std::string(28, 'y'),
+          std::string(28, 'y'), std::string(28, 'y'), std::string(28, 'y'), std::string(28, 'y'), std::string(3, 'y')}},
+    };
+    for (const auto& c : wrapped) {
+        ui.item_tooltip_text = c.text;
+        ui.item_tooltip_y = 200;
+        ItemTooltipLayout layout;
+        ASSERT_TRUE(LayoutItemTooltip(ui, layout)) << c.text;
+        EXPECT_EQ(std::vector<std::string>(layout.lines.begin(), layout.lines.end()), c.lines) << c.text;
+        EXPECT_EQ(layout.box.w, 292) << c.text;
+        EXPECT_EQ(layout.box.h, 13 * static_cast<std::int32_t>(c.lines.size()) + 7) << c.text;
+    }
+
     // 40 lines are taller than the room between 16 and 476: the bottom bound wins.
     ui.item_tooltip_text = std::string(39, '\n');
     ItemTooltipLayout layout;
