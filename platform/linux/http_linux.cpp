@@ -83,8 +83,10 @@ CURLcode Perform(Transfer& transfer) {
             }
             break;
         }
-        if (!KeepsGoing(transfer)) break;
+        // The window gets its turn before the limits: a slow first turn (a handshake on a loaded machine) that
+        // already runs past the idle time still lets the window answer once.
         if (transfer.request->on_wait) transfer.request->on_wait();
+        if (!KeepsGoing(transfer)) break;
         if (curl_multi_poll(multi, nullptr, 0, kWaitTickMs, nullptr) != CURLM_OK) {
             code = CURLE_OUT_OF_MEMORY;
             break;
