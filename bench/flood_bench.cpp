@@ -22,7 +22,7 @@
 #include "client/data/maps/map_cache_writer.h"
 #include "client/data/sprites/running_effects.h"
 #include "client/session/connection/payload_io.h"
-#include "client/session/world/map_change.h"
+#include "client/session/packets/map_change.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "platform/fs.h"
 #include "platform/process.h"

@@ -22,12 +22,12 @@
 #include "client/session/world/world_state.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/popup_text.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/prompts.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "bench/support/sample_install.h"
 #include "client/data/archives/data_folder_parent.h"
 #include "client/data/interface/interface_sets.h"
+#include "client/render/interface_assets/interface_assets.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/damage_font.h"
 #include "client/render/text/text_measure.h"
 #include "client/render/textures/argb_texture.h"
-#include "client/render/textures/interface_assets.h"
 #include "client/render/textures/team_pages.h"
-#include "client/render/textures/ui_textures.h"
 
 namespace {
 

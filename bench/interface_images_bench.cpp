@@ -10,10 +10,10 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_interface.h"
+#include "client/render/interface_assets/interface_assets.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/bitmap_text.h"
-#include "client/render/textures/interface_assets.h"
 #include "client/render/textures/interface_images.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "tests/support/software_renderer.h"
 

@@ -19,7 +19,7 @@
 #include "client/session/world/world_state.h"
 #include "client/shell/input/event_routing.h"
 #include "client/shell/startup/client_run.h"
-#include "client/ui/text/item_prompts.h"
+#include "client/ui/dialogs/item_prompts.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "bench/support/sample_world.h"
 #include "client/session/connection/packet_frame.h"
 #include "client/session/connection/server_connection.h"
-#include "client/session/connection/session_wiring.h"
+#include "client/session/packets/session_wiring.h"
 #include "client/shell/frame/frame_presentation.h"
 #include "client/shell/frame/frame_timing.h"
 #include "platform/net.h"

@@ -15,8 +15,8 @@
 #include "client/screens/game/text_input_pointer.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

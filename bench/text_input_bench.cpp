@@ -7,10 +7,10 @@
 #include <string>
 
 #include "client/render/text/text_measure.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 #include "platform/fs.h"
 
 namespace {

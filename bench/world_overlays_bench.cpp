@@ -9,7 +9,7 @@
 #include "bench/support/sample_world.h"
 #include "client/data/maps/map_grid.h"
 #include "client/data/sprites/running_effects.h"
-#include "client/render/textures/interface_assets.h"
+#include "client/render/interface_assets/interface_assets.h"
 #include "client/render/world/damage_number_drawing.h"
 #include "client/render/world/darkness.h"
 #include "client/render/world/effect_drawing.h"

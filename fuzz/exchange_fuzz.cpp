@@ -15,8 +15,8 @@
 #include "client/ui/dialogs/exchange.h"
 #include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "bench/support/sample_install.h"
 #include "client/data/world/world_view.h"
-#include "client/render/textures/interface_assets.h"
+#include "client/render/interface_assets/interface_assets.h"
 #include "client/render/textures/interface_images.h"
 #include "client/screens/dialogs/dialog_drawing.h"
 #include "client/session/world/world_state.h"

@@ -7,14 +7,14 @@
 #include "client/session/connection/packet_frame.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/packets/server_packet_dispatcher.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/input_gates.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
-#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

@@ -17,17 +17,17 @@
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/requests/world_requests.h"
 #include "client/session/world/entity_model.h"
+#include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/overlays/client_timer.h"
-#include "client/ui/panel/slot_keys.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/control_options.h"
 #include "client/ui/state/input_gates.h"
 #include "client/ui/state/login_screen_state.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/ui_state_lifecycle.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "client/data/characters/mount_config.h"
-#include "client/data/hd/world_hd_assets.h"
 #include "client/data/sprites/running_effects.h"
+#include "client/data/world/world_hd_assets.h"
+#include "client/data/world/world_mounts.h"
 #include "client/render/characters/character_pose.h"
 #include "client/render/characters/mantle_frames.h"
 #include "client/selftest/self_test_fixtures.h"

@@ -10,7 +10,7 @@
 
 #include "client/market/market_messages.h"
 #include "client/market/market_panel.h"
-#include "client/render/textures/ui_textures.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/screens/market/market_event_routing.h"
 #include "client/screens/market/market_input.h"
 #include "client/screens/market/market_preview.h"

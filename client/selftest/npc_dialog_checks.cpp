@@ -23,11 +23,11 @@
 #include "client/ui/dialogs/item_mix_dialog.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/dialogs/popup_text.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
-#include "client/ui/text/text_input.h"
 #include "common/payload_reader.h"
 
 namespace {

@@ -20,12 +20,12 @@
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/exchange.h"
 #include "client/ui/dialogs/exchange_steps.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/text_input.h"
 #include "common/payload_reader.h"
 
 namespace {

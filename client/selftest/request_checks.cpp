@@ -12,13 +12,13 @@
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/input_gates.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

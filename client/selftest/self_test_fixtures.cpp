@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/market/market_panel.h"
-#include "client/render/textures/ui_textures.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/screens/dialogs/board_dialogs.h"
 #include "client/screens/dialogs/dialog_framework.h"
 #include "client/screens/dialogs/dialog_list.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "client/render/textures/ui_textures.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/ui/state/ui_state_lifecycle.h"
 #include "common/terminal_text.h"
 #include "platform/fs.h"

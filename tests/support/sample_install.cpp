@@ -1,6 +1,6 @@
 #include "tests/support/sample_install.h"
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "tests/support/build_folders.h"
 
 std::filesystem::path SampleInstallRoot() {

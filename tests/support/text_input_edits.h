@@ -18,14 +18,14 @@
 #include "client/ui/dialogs/board_scroll_bars.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/control_options.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
-#include "client/ui/text/whisper_prompt.h"
 #include "common/utf8.h"
 
 inline constexpr std::uint8_t kEditFieldCount = 17;

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "client/data/sprites/argb_image.h"
+#include "client/render/interface_assets/interface_assets.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/text_measure.h"
-#include "client/render/textures/interface_assets.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/screens/game/chat_area.h"
 #include "client/screens/game/game_interface.h"
 #include "client/session/walking/local_walking.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "client/data/world/world_view.h"
 #include "common/byte_order.h"
 
 namespace {
@@ -222,24 +221,4 @@ bool ParseSkateMountConfig(std::span<const std::uint8_t> bytes, const RidingLimi
     parsed.configured = true;
     skate = parsed;
     return true;
-}
-
-bool IsUfoMountLook(const WorldView& world, std::uint32_t look) {
-    return world.ufo.configured && static_cast<std::uint16_t>(look) == world.ufo.look;
-}
-
-bool IsBajajMountLook(const WorldView& world, std::uint32_t look) {
-    return world.bajaj.configured && static_cast<std::uint16_t>(look) == world.bajaj.look;
-}
-
-bool IsSkateMountLook(const WorldView& world, std::uint32_t look) {
-    return world.skate.configured && static_cast<std::uint16_t>(look) == world.skate.look;
-}
-
-std::uint16_t GetUfoMountLook(const WorldView& world) {
-    return world.ufo.configured ? world.ufo.look : 0xFFFF;
-}
-
-std::uint64_t GetRidingDefinitionCount(const WorldView& world) {
-    return GetDnaDefinitionCount(world.mount_table);
 }

@@ -14,8 +14,6 @@
 #include "client/data/sprites/dna_table.h"
 #include "client/data/sprites/sprite_bank.h"
 
-struct WorldView;
-
 RidingLimits GetRidingLimits(const DnaTable& mount_table, const SpriteBank& mount_bank);
 
 // Each parser checks one file and, when it is valid, replaces its record; on failure the record is left as it
@@ -38,12 +36,3 @@ bool ParseBajajMountConfig(std::span<const std::uint8_t> bytes, const RidingLimi
                            std::string& error);
 bool ParseSkateMountConfig(std::span<const std::uint8_t> bytes, const RidingLimits& limits, SkateMountConfig& skate,
                            std::string& error);
-
-// True when that mount is configured and the look, taken as 16 bits as the server's look fields are, is its look.
-bool IsUfoMountLook(const WorldView& world, std::uint32_t look);
-bool IsBajajMountLook(const WorldView& world, std::uint32_t look);
-bool IsSkateMountLook(const WorldView& world, std::uint32_t look);
-// The UFO look when configured, else 0xFFFF.
-std::uint16_t GetUfoMountLook(const WorldView& world);
-// Number of RIDINGS.DNA definitions.
-std::uint64_t GetRidingDefinitionCount(const WorldView& world);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "client/data/sprites/palette.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "common/byte_order.h"
 
 namespace {

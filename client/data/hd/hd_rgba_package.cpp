@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "client/data/archives/bounded_entry.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "common/byte_order.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "client/data/sprites/effect_table.h"
 #include "client/data/sprites/sprite_bank.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 
 enum class EffectAnchor : std::uint32_t { Point = 0, Entity = 1, Cell = 2 };
 

@@ -26,8 +26,8 @@
 #include "client/data/sprites/dna_table.h"
 #include "client/data/sprites/sprite_bank.h"
 #include "client/data/sprites/sprite_tables.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/data/world/asset_summary.h"
-#include "client/data/world/texture_store.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "client/data/characters/bow_adapter.h"
-#include "client/data/hd/world_hd_assets.h"
 #include "client/data/sprites/dna_table.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/data/world/world_view.h"
 #include "client/render/characters/character_parts.h"
 #include "client/render/characters/character_pose.h"

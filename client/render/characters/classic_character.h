@@ -11,7 +11,7 @@
 
 #include "client/data/characters/costume_hands.h"
 #include "client/data/sprites/sprite_bank.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/render/characters/hd_layer_draw.h"
 #include "client/render/characters/mantle_frames.h"
 #include "client/session/world/entity_records.h"

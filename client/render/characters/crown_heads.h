@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/data/world/world_view.h"
 
 // The cache is emptied whole (its textures destroyed) when a new picture would be one more than this.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/data/world/world_view.h"
 #include "client/render/characters/character_pose.h"
 #include "client/render/characters/crown_heads.h"

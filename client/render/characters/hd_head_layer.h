@@ -9,7 +9,7 @@
 
 #include "client/data/hd/hd_model.h"
 #include "client/data/sprites/sprite_bank.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/render/characters/hd_layer_draw.h"
 
 // The classic head that stands in for an HD one: a Head frame of the face (pose clamped to 0..99) or, while an

@@ -11,7 +11,7 @@
 #include "client/data/hd/hd_character_bank.h"
 #include "client/data/hd/hd_model.h"
 #include "client/data/sprites/sprite_bank.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/render/characters/mantle_frames.h"
 #include "client/session/world/world_state.h"
 

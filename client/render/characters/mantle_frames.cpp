@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/render/characters/character_pose.h"
 #include "client/render/textures/hd_frame_textures.h"
 

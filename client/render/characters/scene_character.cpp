@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "client/data/hd/world_hd_assets.h"
 #include "client/data/sprites/dna_table.h"
 #include "client/data/sprites/epf_frame.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/data/world/world_view.h"
 #include "client/render/characters/character_parts.h"
 #include "client/render/characters/character_pose.h"

@@ -5,6 +5,7 @@
 
 #include "client/data/characters/mount_config.h"
 #include "client/data/sprites/dna_table.h"
+#include "client/data/world/world_mounts.h"
 #include "client/data/world/world_view.h"
 #include "client/render/characters/character_pose.h"
 #include "client/render/characters/mount_sprites.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "client/data/interface/bitmap_font.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/render/textures/argb_texture.h"
 
 namespace {

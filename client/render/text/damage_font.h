@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/ui/overlays/damage_font_atlas.h"
+#include "client/ui/state/damage_font_atlas.h"
 
 inline constexpr std::int32_t kDamageAtlasWidth = 256;
 inline constexpr std::int32_t kDamageAtlasHeight = 64;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "client/render/text/text_rasteriser.h"
-#include "client/ui/text/font_handle.h"
+#include "client/ui/state/font_handle.h"
 
 struct UiState;
 struct GlyphFontCache;

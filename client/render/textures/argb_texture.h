@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/data/sprites/argb_image.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 
 // A static ARGB8888 texture of the picture's size with alpha blending, filled from its pixels. Null when the
 // picture is empty or inconsistent, or when SDL cannot make or fill the texture; a half-made texture is

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "client/data/sprites/argb_image.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 
 // True when every pixel's alpha is 0 or 255 (also for an empty picture).
 bool IsOpaqueOrClear(const ArgbImage& picture);

@@ -9,7 +9,7 @@
 
 #include "client/data/sprites/epf_frame.h"
 #include "client/data/sprites/sprite_bank.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/render/textures/argb_texture.h"
 #include "client/render/textures/hidden_copies.h"
 #include "client/ui/state/ui_clock.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "client/data/sprites/sprite_bank.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/session/world/world_state.h"
 
 struct SpriteDrawContext {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "client/data/sprites/sprite_bank.h"
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/session/world/world_state.h"
 
 // The frame's texture. `key` is always written (with the phase of `palette` at the world clock), so that after a

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/data/characters/mount_config.h"
+#include "client/data/world/world_mounts.h"
 #include "client/data/world/world_view.h"
 #include "client/render/characters/scene_players.h"
 #include "client/render/characters/vehicle_rides.h"

@@ -7,10 +7,10 @@
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "client/render/text/bitmap_text.h"
 #include "client/render/textures/interface_images.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/panel/character_text_boxes.h"
 #include "client/ui/panel/side_panel_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
-#include "client/ui/text/item_prompts.h"
 #include "common/nearest.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include "client/screens/dialogs/post_editor_pointer.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 #include "client/ui/text/text_measurer.h"
 
 namespace {

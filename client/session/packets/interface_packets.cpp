@@ -10,6 +10,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/exchange_steps.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/user_list.h"
@@ -22,7 +23,6 @@
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/item_prompts.h"
 
 namespace {
 

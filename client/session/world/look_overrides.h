@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/session/world/entity_records.h"
 #include "client/session/world/world_state.h"
 

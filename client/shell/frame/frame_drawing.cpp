@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/data/audio/audio.h"
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/render/characters/classic_character.h"
 #include "client/render/text/hd_text_pass.h"
 #include "client/render/textures/argb_texture.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "client/data/audio/audio.h"
-#include "client/data/hd/world_hd_assets.h"
 #include "client/data/sprites/running_effects.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/screens/market/market_input.h"
 #include "client/session/connection/login_handshake.h"
 #include "client/session/requests/world_requests.h"

@@ -6,12 +6,12 @@
 #include "client/shell/input/request_senders.h"
 #include "client/shell/input/text_keys.h"
 #include "client/shell/startup/client_run.h"
+#include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
 
 namespace {
 

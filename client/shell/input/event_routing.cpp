@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "client/data/audio/audio.h"
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/render/world/floor_layer.h"
 #include "client/render/world/preview_settings.h"
 #include "client/screens/dialogs/reconnect_prompt.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/ui/panel/side_panel.h"
+#include "client/ui/state/side_panel.h"
 
 // The button row at y 374..387: the minimap toggle at x 306..325, then eight 20-pixel buttons from x 326.
 enum class RowButton : std::uint8_t {

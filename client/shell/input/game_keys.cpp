@@ -26,19 +26,19 @@
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/overlays/client_timer.h"
-#include "client/ui/panel/slot_keys.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

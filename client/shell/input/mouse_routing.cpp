@@ -30,14 +30,14 @@
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/user_list.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "client/session/requests/social_requests.h"
 #include "client/shell/input/key_context.h"
 #include "client/shell/startup/client_run.h"
-#include "client/ui/panel/slot_keys.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/input_gates.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/item_prompts.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/exchange.h"
 #include "client/ui/dialogs/item_mix.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/dialogs/settings_dialogs.h"
@@ -25,7 +26,6 @@
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/item_prompts.h"
 
 namespace {
 

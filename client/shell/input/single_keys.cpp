@@ -12,15 +12,15 @@
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
 #include "client/ui/dialogs/user_list.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/panel/character_pages.h"
-#include "client/ui/panel/slot_keys.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

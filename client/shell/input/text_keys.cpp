@@ -11,15 +11,15 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/dialogs/text_input.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
-#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "client/data/hd/world_hd_assets.h"
 #include "client/data/maps/map_grid.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/session/connection/server_connection.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"

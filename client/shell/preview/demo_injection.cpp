@@ -8,7 +8,7 @@
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/walking/local_walking.h"
 #include "client/shell/preview/sample_packets.h"
-#include "client/ui/panel/inventory_slots.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/world_texts.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

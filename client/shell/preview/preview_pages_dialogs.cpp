@@ -17,7 +17,9 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/popup_text.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/user_list.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/overlays/client_timer.h"
@@ -25,8 +27,6 @@
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include "client/shell/preview/sample_packets.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/input_gates.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/user_list.h"
-#include "client/ui/panel/side_panel.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/input_gates.h"
+#include "client/ui/state/side_panel.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/text/text_input.h"
-#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/input_gates.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

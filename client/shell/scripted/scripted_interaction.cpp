@@ -9,12 +9,12 @@
 #include "client/shell/scripted/synthetic_events.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
-#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "client/data/audio/audio.h"
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/screens/login/login_input.h"
 #include "client/shell/input/login_actions.h"
 #include "client/shell/scripted/scripted_reports.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "client/render/textures/ui_textures.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/shell/settings/window_settings.h"
 #include "client/ui/state/control_options_file.h"
 

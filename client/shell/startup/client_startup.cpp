@@ -10,13 +10,13 @@
 #include <system_error>
 
 #include "client/data/archives/asset_package.h"
-#include "client/data/hd/world_hd_assets.h"
 #include "client/data/interface/interface_frame.h"
 #include "client/data/world/asset_catalogue.h"
+#include "client/data/world/world_hd_assets.h"
+#include "client/render/interface_assets/interface_assets.h"
 #include "client/render/text/text_measure.h"
-#include "client/render/textures/interface_assets.h"
 #include "client/render/world/preview_settings.h"
-#include "client/session/connection/session_wiring.h"
+#include "client/session/packets/session_wiring.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"

@@ -7,7 +7,7 @@
 
 #include "client/session/connection/login_handshake.h"
 #include "client/session/connection/server_connection.h"
-#include "client/session/connection/session_wiring.h"
+#include "client/session/packets/session_wiring.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "common/terminal_text.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/market/market_link.h"
 #include "client/render/world/preview_settings.h"
 #include "client/session/walking/local_walking.h"

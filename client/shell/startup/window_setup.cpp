@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "client/data/hd/world_hd_assets.h"
 #include "client/data/sprites/running_effects.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/market/market_link.h"
 #include "client/render/textures/argb_texture.h"
 #include "client/session/connection/login_handshake.h"
-#include "client/session/connection/session_wiring.h"
+#include "client/session/packets/session_wiring.h"
 #include "client/session/requests/world_requests.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/frame/frame_drawing.h"

@@ -1,6 +1,6 @@
 #include "client/ui/dialogs/board_requests.h"
 
-#include "client/ui/dialogs/board_records.h"
+#include "client/ui/state/board_records.h"
 #include "client/ui/state/ui_state.h"
 
 bool RequestNextBoardPage(UiState& ui) {

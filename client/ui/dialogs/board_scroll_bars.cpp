@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "client/ui/dialogs/board_records.h"
 #include "client/ui/dialogs/board_requests.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/dialogs/post_view.h"
+#include "client/ui/state/board_records.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/dialogs/board_records.h"
 #include "client/ui/dialogs/board_requests.h"
-#include "client/ui/dialogs/dialog_kind.h"
+#include "client/ui/state/board_records.h"
+#include "client/ui/state/dialog_kind.h"
 
 struct UiState;
 

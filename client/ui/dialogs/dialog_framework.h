@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/ui/dialogs/dialog_kind.h"
+#include "client/ui/state/dialog_kind.h"
 
 struct UiState;
 

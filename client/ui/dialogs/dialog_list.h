@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "client/ui/dialogs/dialog_kind.h"
+#include "client/ui/state/dialog_kind.h"
 
 struct UiState;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/ui/dialogs/exchange_records.h"
+#include "client/ui/state/exchange_records.h"
 
 struct UiState;
 

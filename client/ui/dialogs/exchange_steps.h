@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "client/ui/dialogs/dialog_kind.h"
-#include "client/ui/dialogs/exchange_records.h"
+#include "client/ui/state/dialog_kind.h"
+#include "client/ui/state/exchange_records.h"
 
 struct UiState;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/ui/dialogs/item_mix_records.h"
+#include "client/ui/state/item_mix_records.h"
 
 struct UiState;
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "client/ui/dialogs/dialog_kind.h"
-#include "client/ui/dialogs/item_mix_records.h"
+#include "client/ui/state/dialog_kind.h"
+#include "client/ui/state/item_mix_records.h"
 
 struct UiState;
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/ui/dialogs/dialog_kind.h"
-#include "client/ui/dialogs/npc_dialog_records.h"
+#include "client/ui/state/dialog_kind.h"
+#include "client/ui/state/npc_dialog_records.h"
 
 struct UiState;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/dialogs/popup_text_records.h"
+#include "client/ui/state/popup_text_records.h"
 
 struct UiState;
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "client/ui/dialogs/board_records.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/text_input.h"
+#include "client/ui/state/board_records.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

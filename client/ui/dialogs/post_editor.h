@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/ui/dialogs/dialog_kind.h"
+#include "client/ui/state/dialog_kind.h"
 
 struct UiState;
 

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/whisper_prompt.h"
 #include "common/payload_reader.h"
 
 namespace {

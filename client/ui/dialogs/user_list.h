@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/dialogs/user_list_records.h"
+#include "client/ui/state/user_list_records.h"
 
 struct UiState;
 

@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "client/ui/dialogs/world_map_records.h"
+#include "client/ui/state/world_map_records.h"
 
 struct UiState;
 

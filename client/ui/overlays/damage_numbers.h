@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/ui/overlays/damage_numbers_records.h"
+#include "client/ui/state/damage_numbers_records.h"
 
 struct UiState;
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "client/ui/overlays/speech_bubbles_records.h"
+#include "client/ui/state/speech_bubbles_records.h"
 
 struct UiState;
 

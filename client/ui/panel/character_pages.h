@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/ui/panel/side_panel.h"
+#include "client/ui/state/side_panel.h"
 
 struct UiState;
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/ui/panel/side_panel.h"
+#include "client/ui/state/side_panel.h"
 
 struct UiState;
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "client/ui/panel/spell_durations_records.h"
+#include "client/ui/state/spell_durations_records.h"
 
 struct UiState;
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "client/data/archives/background_writer.h"
-#include "client/ui/panel/slot_keys.h"
 #include "client/ui/state/server_options.h"
+#include "client/ui/state/slot_keys.h"
 #include "common/settings_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"

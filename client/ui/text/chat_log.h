@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/ui/text/chat_log_records.h"
+#include "client/ui/state/chat_log_records.h"
 
 struct UiState;
 

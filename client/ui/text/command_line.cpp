@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
 
 namespace {
 

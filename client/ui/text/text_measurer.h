@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "client/ui/text/text_measurer_records.h"
+#include "client/ui/state/text_measurer_records.h"
 
 struct UiState;
 

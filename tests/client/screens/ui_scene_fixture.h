@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "client/render/interface_assets/interface_assets.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/text_measure.h"
 #include "client/render/text/text_rasteriser.h"
-#include "client/render/textures/interface_assets.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/ui/state/ui_state.h"
 #include "platform/fs.h"
 #include "tests/client/ui/ui_test_clock.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/preview/demo_injection.h"
 #include "client/shell/startup/client_startup.h"

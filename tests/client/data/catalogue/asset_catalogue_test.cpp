@@ -10,6 +10,7 @@
 
 #include "client/data/archives/dat_archive.h"
 #include "client/data/characters/mount_config.h"
+#include "client/data/world/world_mounts.h"
 #include "tests/support/build_folders.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"

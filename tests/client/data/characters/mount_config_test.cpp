@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/data/world/world_mounts.h"
 #include "client/data/world/world_view.h"
 #include "common/byte_order.h"
 #include "tests/client/data/characters/file_cases.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/render/characters/classic_character.h"
 #include "client/render/characters/mounted_rider.h"
 #include "client/render/world/preview_settings.h"

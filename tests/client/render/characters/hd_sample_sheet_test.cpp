@@ -4,7 +4,7 @@
 // person to look at (its path is printed); the test checks that every figure was drawn.
 #include <gtest/gtest.h>
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/render/characters/indexed_character.h"
 #include "tests/support/render_kit.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "tests/support/render_kit.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/hd_registry_writer.h"

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/data/characters/mount_config.h"
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
+#include "client/data/world/world_mounts.h"
 #include "client/render/characters/character_pose.h"
 #include "client/render/characters/mount_sprites.h"
 #include "client/render/characters/scene_character.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/data/characters/mount_config.h"
+#include "client/data/world/world_mounts.h"
 #include "client/data/world/world_view.h"
 #include "client/render/characters/scene_players.h"
 #include "tests/client/render/characters/figure_sheet_fixture.h"

@@ -1,4 +1,4 @@
-#include "client/render/textures/interface_assets.h"
+#include "client/render/interface_assets/interface_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "../text_engine_fixture.h"
 #include "client/data/archives/dat_archive.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/textures/team_pages.h"
-#include "client/render/textures/ui_textures.h"
 #include "interface_tree.h"
 #include "tools/datakit/interface_file_writer.h"
 

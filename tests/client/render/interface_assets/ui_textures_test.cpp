@@ -1,12 +1,12 @@
-#include "client/render/textures/ui_textures.h"
+#include "client/render/interface_assets/ui_textures.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../../../support/software_renderer.h"
+#include "client/render/interface_assets/interface_assets.h"
 #include "client/render/textures/argb_texture.h"
-#include "client/render/textures/interface_assets.h"
 #include "interface_tree.h"
 
 namespace {

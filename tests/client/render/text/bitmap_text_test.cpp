@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/render/textures/ui_textures.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/render_kit.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/bitmap_text.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/ui/state/ui_clock.h"
 #include "tests/support/bitmap_font_file.h"
 #include "tests/support/render_kit.h"

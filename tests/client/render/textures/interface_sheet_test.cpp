@@ -3,10 +3,10 @@
 // a person to look at (its path is printed). The test checks only that each piece drew something.
 #include <gtest/gtest.h>
 
+#include "client/render/interface_assets/interface_assets.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/bitmap_text.h"
-#include "client/render/textures/interface_assets.h"
 #include "client/render/textures/interface_images.h"
-#include "client/render/textures/ui_textures.h"
 #include "tests/support/render_kit.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/damage_font.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/ui/overlays/damage_numbers.h"
 #include "client/ui/state/control_options.h"
 #include "client/ui/state/ui_clock.h"

@@ -8,9 +8,9 @@
 
 #include "client/data/maps/map_file.h"
 #include "client/data/maps/map_grid.h"
-#include "client/render/textures/interface_assets.h"
+#include "client/render/interface_assets/interface_assets.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/textures/tile_textures.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/render/world/map_tile_ids.h"
 #include "client/render/world/minimap_map.h"
 #include "client/render/world/minimap_window.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "client/data/maps/map_grid.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/textures/tile_textures.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/render/world/minimap_map.h"
 #include "client/render/world/minimap_window.h"
 #include "client/session/walking/local_walking.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/textures/draw_rect.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/render/world/health_bars.h"
 #include "client/session/world/entity_model.h"
 #include "client/ui/overlays/speech_bubbles.h"

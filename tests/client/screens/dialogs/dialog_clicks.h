@@ -5,7 +5,7 @@
 
 #include "client/screens/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_framework.h"
-#include "client/ui/dialogs/dialog_kind.h"
+#include "client/ui/state/dialog_kind.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/support/bitmap_font_file.h"
 

@@ -10,11 +10,11 @@
 #include "client/render/text/text_measure.h"
 #include "client/screens/game/chat_area.h"
 #include "client/screens/game/game_interface.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/reconnect_prompt.h"
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/prompts.h"
 #include "common/utf8.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 

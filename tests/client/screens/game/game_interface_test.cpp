@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/render/textures/ui_textures.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/screens/game/chat_area.h"
 #include "client/screens/game/transfer_screen.h"
 #include "client/ui/overlays/client_timer.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/textures/interface_images.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/screens/game/side_panel_contents.h"
 #include "client/ui/panel/character_text_boxes.h"
 #include "client/ui/state/ui_state.h"

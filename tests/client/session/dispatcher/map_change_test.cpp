@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/data/maps/map_file.h"
-#include "client/session/world/map_change.h"
+#include "client/session/packets/map_change.h"
 #include "dispatch_fixture.h"
 #include "tests/support/temp_folder.h"
 

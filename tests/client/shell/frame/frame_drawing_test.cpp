@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "client/data/hd/hd_character_bank.h"
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/render/textures/argb_texture.h"
 #include "client/render/world/preview_settings.h"
 #include "client/screens/login/login_screens.h"
@@ -21,8 +21,8 @@
 #include "client/shell/frame/frame_overlays.h"
 #include "client/shell/frame/screen_preparation.h"
 #include "client/shell/frame/window_stretch.h"
+#include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/state/ui_clock.h"
-#include "client/ui/text/item_prompts.h"
 #include "platform/fs.h"
 #include "tests/support/golden_picture.h"
 #include "tests/support/sample_client_run.h"

@@ -15,12 +15,12 @@
 #include "client/shell/input/attack_input.h"
 #include "client/shell/input/command_keys.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
 #include "tests/client/shell/input/key_run.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "client/data/archives/dat_archive.h"
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 #include "client/render/textures/argb_texture.h"
+#include "client/session/packets/map_change.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
-#include "client/session/world/map_change.h"
 #include "client/session/world/world_map.h"
 #include "client/shell/frame/frame_drawing.h"
 #include "client/shell/input/game_keys.h"

@@ -8,10 +8,10 @@
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

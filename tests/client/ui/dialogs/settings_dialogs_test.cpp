@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

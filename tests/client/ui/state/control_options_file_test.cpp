@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "client/data/archives/background_writer.h"
-#include "client/ui/panel/slot_keys.h"
 #include "client/ui/state/server_options.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/ui_state_lifecycle.h"
 #include "platform/fs.h"

@@ -1,8 +1,8 @@
-#include "client/ui/text/whisper_prompt.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/text_input.h"
 #include "client/ui/text/whisper_partners.h"
 
 void CloseWhisperPrompt(UiState& ui) {

@@ -1,4 +1,4 @@
-#include "client/render/textures/interface_assets.h"
+#include "client/render/interface_assets/interface_assets.h"
 
 #include <SDL.h>
 
@@ -16,10 +16,10 @@
 #include "client/data/interface/word_macro_file.h"
 #include "client/data/sprites/palette.h"
 #include "client/data/sprites/sprite_tables.h"
+#include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/damage_font.h"
 #include "client/render/text/text_measure.h"
 #include "client/render/textures/team_pages.h"
-#include "client/render/textures/ui_textures.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "common/byte_order.h"
 #include "platform/fs.h"

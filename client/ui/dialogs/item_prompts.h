@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/ui/text/prompts.h"
+#include "client/ui/dialogs/prompts.h"
 
 struct UiState;
 

@@ -1,14 +1,14 @@
-#include "client/ui/text/item_prompts.h"
+#include "client/ui/dialogs/item_prompts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "client/ui/panel/slot_keys.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

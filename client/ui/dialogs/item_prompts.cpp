@@ -1,12 +1,12 @@
-#include "client/ui/text/item_prompts.h"
+#include "client/ui/dialogs/item_prompts.h"
 
 #include <charconv>
 #include <limits>
 
 #include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/text_input.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "client/ui/panel/slot_keys.h"
+#include "client/ui/state/slot_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "client/session/world/map_change.h"
+#include "client/session/packets/map_change.h"
 
 #include <cstdio>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "client/ui/text/text_input.h"
+#include "client/ui/dialogs/text_input.h"
 
 #include <algorithm>
 

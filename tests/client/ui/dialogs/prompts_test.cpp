@@ -1,15 +1,15 @@
-#include "client/ui/text/prompts.h"
+#include "client/ui/dialogs/prompts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/text_input.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/text_input.h"
 #include "client/ui/text/whisper_partners.h"
-#include "client/ui/text/whisper_prompt.h"
 #include "tests/client/ui/text/measure_nothing.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 
 #include <cmath>
 

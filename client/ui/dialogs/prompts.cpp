@@ -1,13 +1,13 @@
-#include "client/ui/text/prompts.h"
+#include "client/ui/dialogs/prompts.h"
 
 #include <algorithm>
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/text_input.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
-#include "client/ui/text/text_input.h"
-#include "client/ui/text/whisper_prompt.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "client/session/connection/server_connection.h"
+#include "client/session/packets/map_change.h"
 #include "client/session/packets/protocol_session.h"
-#include "client/session/world/map_change.h"
 
 struct UiState;
 struct EffectPlayer;

@@ -1,4 +1,4 @@
-#include "client/ui/text/text_input.h"
+#include "client/ui/dialogs/text_input.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,11 +11,11 @@
 #include <string>
 
 #include "client/data/archives/background_writer.h"
+#include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/item_prompts.h"
-#include "client/ui/text/prompts.h"
-#include "client/ui/text/whisper_prompt.h"
 #include "tests/client/ui/text/measure_nothing.h"
 
 namespace {

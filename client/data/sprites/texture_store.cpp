@@ -1,4 +1,4 @@
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 
 #include <SDL.h>
 

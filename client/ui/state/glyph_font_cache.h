@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/ui/text/font_handle.h"
+#include "client/ui/state/font_handle.h"
 
 struct SDL_Texture;
 

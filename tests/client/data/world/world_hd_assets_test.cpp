@@ -1,5 +1,5 @@
 // The world view's HD members: its four banks, the preview package and the look registry.
-#include "client/data/hd/world_hd_assets.h"
+#include "client/data/world/world_hd_assets.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "client/render/textures/ui_textures.h"
+#include "client/render/interface_assets/ui_textures.h"
 
 #include <SDL.h>
 
 #include <utility>
 
-#include "client/data/world/texture_store.h"
+#include "client/data/sprites/texture_store.h"
 #include "client/render/text/bitmap_text.h"
 #include "client/render/text/text_draw.h"
 #include "client/render/text/text_measure.h"

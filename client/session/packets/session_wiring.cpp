@@ -1,4 +1,4 @@
-#include "client/session/connection/session_wiring.h"
+#include "client/session/packets/session_wiring.h"
 
 #include <string>
 

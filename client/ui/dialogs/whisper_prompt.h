@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/text/prompt_labels.h"
-#include "client/ui/text/text_input.h"
 
 struct UiState;
 
