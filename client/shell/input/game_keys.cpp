@@ -62,8 +62,9 @@ struct KeyBinding {
     bool on_answer;
 };
 
+// Four comparisons, not the direction table: every key press of the game screen asks this twice.
 bool IsArrowKey(SDL_Keycode key) {
-    return ArrowDirection(static_cast<std::uint32_t>(key)) >= 0;
+    return key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
 }
 
 bool IsPostOrMailView(DialogKind kind) {
