@@ -15,6 +15,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/view_geometry.h"
 #include "client/session/world/world_map.h"
 
 namespace {
@@ -112,7 +113,7 @@ bool StepQuartersHold() {
 constexpr std::uint32_t kReplayWalker = 32289;
 constexpr std::uint64_t kReplayFrameMs = 16;
 constexpr std::uint64_t kReplayEndMs = 46000;
-constexpr float kCellPixels = 24.0f;
+constexpr float kCellPixels = static_cast<float>(kCellSize);
 constexpr float kLargestFrameJump = 3.01f;
 constexpr float kHeldJump = 0.01f;
 

@@ -17,6 +17,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
 #include "client/session/world/world_map.h"
+#include "client/shell/input/arrow_keys.h"
 #include "client/ui/state/input_gates.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
@@ -126,7 +127,7 @@ bool ApplySpeed(ProtocolSession& session, std::uint8_t speed, std::string& error
 
 // ---- Group 98 ----
 
-constexpr std::array<std::uint32_t, 4> kArrowKeys = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft};
+constexpr std::array<std::uint32_t, 4> kArrowKeys = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
 
 struct WalkBaseRow {
     std::uint8_t level;
@@ -459,27 +460,27 @@ bool RunWalkTimingGroup(SelfTestContext& context, SelfTestState&) {
             return ReportSelfTestFailure("same-facing tap or moving turn is delayed.");
     }
 
-    PressArrowKey(keys, kKeyUp, 1000, true);
-    PressArrowKey(keys, kKeyRight, 1220, true);
-    ReleaseArrowKey(keys, kKeyUp);
-    if (IsArrowStepDue(keys, kKeyRight, 1250) || !IsArrowStepDue(keys, kKeyRight, 1470)) {
+    PressArrowKey(keys, SDLK_UP, 1000, true);
+    PressArrowKey(keys, SDLK_RIGHT, 1220, true);
+    ReleaseArrowKey(keys, SDLK_UP);
+    if (IsArrowStepDue(keys, SDLK_RIGHT, 1250) || !IsArrowStepDue(keys, SDLK_RIGHT, 1470)) {
         return ReportSelfTestFailure("changing direction reuses the previous hold timer.");
     }
 
     ResetArrowKeys(keys);
-    PressArrowKey(keys, kKeyRight, 2000, false);
+    PressArrowKey(keys, SDLK_RIGHT, 2000, false);
     StartArrowWalk(keys);
-    PressArrowKey(keys, kKeyUp, 2100, false);
-    if (!IsArrowStepDue(keys, kKeyUp, 2100)) return false;
-    ReleaseArrowKey(keys, kKeyUp);
-    if (GetNewestHeldArrow(keys) != kKeyRight || !IsArrowStepDue(keys, kKeyRight, 2101) || !IsArrowWalkActive(keys)) {
+    PressArrowKey(keys, SDLK_UP, 2100, false);
+    if (!IsArrowStepDue(keys, SDLK_UP, 2100)) return false;
+    ReleaseArrowKey(keys, SDLK_UP);
+    if (GetNewestHeldArrow(keys) != SDLK_RIGHT || !IsArrowStepDue(keys, SDLK_RIGHT, 2101) || !IsArrowWalkActive(keys)) {
         return ReportSelfTestFailure("releasing the newer arrow stopped an older held direction.");
     }
-    ReleaseArrowKey(keys, kKeyRight);
+    ReleaseArrowKey(keys, SDLK_RIGHT);
     if (GetNewestHeldArrow(keys) != 0 || IsArrowWalkActive(keys)) return false;
-    PressArrowKey(keys, kKeyDown, 2200, true);
+    PressArrowKey(keys, SDLK_DOWN, 2200, true);
     ResetArrowKeys(keys);
-    if (IsArrowStepDue(keys, kKeyDown, 3000) || GetNewestHeldArrow(keys) != 0) return false;
+    if (IsArrowStepDue(keys, SDLK_DOWN, 3000) || GetNewestHeldArrow(keys) != 0) return false;
 
     ReportSelfTestOk("four arrow taps, hold threshold, release and independent direction timers.");
     return true;

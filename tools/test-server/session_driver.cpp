@@ -39,6 +39,7 @@
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
 #include "client/session/walking/cell_rules.h"
+#include "client/session/walking/directions.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/walking/walk_sequence.h"
@@ -174,13 +175,6 @@ std::vector<MapPoint> ChooseRoute(const WorldState& world, int steps) {
     return {};
 }
 
-std::int32_t DirectionTowards(std::int32_t dx, std::int32_t dy) {
-    if (dy < 0) return 0;
-    if (dx > 0) return 1;
-    if (dy > 0) return 2;
-    return 3;
-}
-
 // Walks the route with the client's own walk input, one request per step, until the server confirmed them all.
 bool WalkRoute(DriverSession& driver, const std::vector<MapPoint>& route, int timeout_ms, std::string& failure) {
     std::size_t next = 0;
@@ -192,7 +186,7 @@ bool WalkRoute(DriverSession& driver, const std::vector<MapPoint>& route, int ti
             const std::int32_t dx = route[next].first - driver.world.local.x;
             const std::int32_t dy = route[next].second - driver.world.local.y;
             const WalkStepResult result =
-                WalkLocalCharacter(driver.world, driver.connection.get(), dx, dy, DirectionTowards(dx, dy));
+                WalkLocalCharacter(driver.world, driver.connection.get(), DirectionOfStep(dx, dy));
             if (result == WalkStepResult::Stepped) ++next;
             if (result == WalkStepResult::NotSent) failure = "permintaan jalan tidak terkirim";
             if (result == WalkStepResult::Blocked) failure = "langkah terhalang";

@@ -44,8 +44,6 @@ constexpr std::uint8_t kStateDisguised = 4;
 constexpr std::uint16_t kNoShield = 0xFFFF;
 
 constexpr std::uint64_t kAskAgainMs = 1000;
-constexpr std::int32_t kCameraLeft = 224;  // the view centres the local character's cell at these pixels
-constexpr std::int32_t kCameraTop = 168;
 constexpr std::int32_t kViewMarginCells = 6;
 constexpr std::int32_t kViewReachCells = 5;
 
@@ -197,10 +195,8 @@ void PlaceLocalCharacter(ProtocolSession& session, const CharacterEntity& record
 bool IsCellNearView(const WorldState& world, std::int32_t x, std::int32_t y) {
     const std::int32_t width = world.view->map_grid.width;
     const std::int32_t height = world.view->map_grid.height;
-    const std::int32_t cx =
-        std::clamp(world.local.x * kCellSize - kCameraLeft, 0, std::max(width * kCellSize - kMapViewWidth, 0));
-    const std::int32_t cy =
-        std::clamp(world.local.y * kCellSize - kCameraTop, 0, std::max(height * kCellSize - kMapViewHeight, 0));
+    const std::int32_t cx = CameraPixelOfCell(world.local.x, width, kMapViewWidth);
+    const std::int32_t cy = CameraPixelOfCell(world.local.y, height, kMapViewHeight);
     const std::int32_t first_x = std::max(cx / kCellSize - kViewMarginCells, 0);
     const std::int32_t last_x = std::min((cx + kMapViewWidth + kCellSize - 1) / kCellSize + kViewReachCells, width - 1);
     const std::int32_t first_y = std::max(cy / kCellSize - kViewMarginCells, 0);

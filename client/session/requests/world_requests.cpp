@@ -5,6 +5,7 @@
 
 #include "client/session/connection/payload_io.h"
 #include "client/session/walking/directions.h"
+#include "client/session/world/view_geometry.h"
 #include "platform/process.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr std::uint8_t kOpcodeMount = 0x1B;
 constexpr std::uint8_t kOpcodePickUp = 0x07;
 constexpr std::uint8_t kOpcodeStatus = 0x2D;
 
-constexpr std::int32_t kCell = 24;
 constexpr std::int32_t kMaxSpellSlot = 52;
 constexpr std::size_t kMaxSpellText = 63;
 constexpr std::uint32_t kSubpathChatId = 0xFFFFFFFE;
@@ -67,13 +67,13 @@ WalkViewRect ComputeWalkViewRect(std::int32_t direction, std::int32_t x, std::in
     const auto [next_x, next_y] = StepCell(x, y, direction);
     const std::int32_t cell_x = std::clamp(next_x, 0, width - 1);
     const std::int32_t cell_y = std::clamp(next_y, 0, height - 1);
-    const std::int32_t camera_x = std::clamp(kCell * cell_x - 224, 0, std::max(0, kCell * width - 472));
-    const std::int32_t camera_y = std::clamp(kCell * cell_y - 168, 0, std::max(0, kCell * height - 360));
+    const std::int32_t camera_x = CameraPixelOfCell(cell_x, width, kMapViewWidth);
+    const std::int32_t camera_y = CameraPixelOfCell(cell_y, height, kMapViewHeight);
     WalkViewRect rect;
-    rect.x = camera_x / kCell;
-    rect.y = camera_y / kCell;
-    rect.width = std::min((camera_x + 495) / kCell, width) - rect.x;
-    rect.height = std::min((camera_y + 383) / kCell, height) - rect.y;
+    rect.x = camera_x / kCellSize;
+    rect.y = camera_y / kCellSize;
+    rect.width = std::min((camera_x + kMapViewWidth + kCellSize - 1) / kCellSize, width) - rect.x;
+    rect.height = std::min((camera_y + kMapViewHeight + kCellSize - 1) / kCellSize, height) - rect.y;
     return rect;
 }
 

@@ -15,7 +15,7 @@ constexpr std::uint64_t kMinStepMs = 40;
 constexpr std::uint8_t kStateRiding = 3;
 constexpr std::int32_t kMaxViewX = 16;
 constexpr std::int32_t kMaxViewY = 14;
-constexpr float kCellPixels = 24.0f;
+constexpr float kCellPixels = static_cast<float>(kCellSize);
 
 std::int32_t MapWidth(const WorldState& world) {
     return world.view->map_grid.width;
@@ -88,9 +88,14 @@ void ScrollViewOffset(WorldState& world, std::int32_t to_x, std::int32_t to_y) {
 
 }  // namespace
 
-bool CanStartLocalStep(const WorldState& world, std::int32_t dx, std::int32_t dy) {
+bool IsReadyToStep(const WorldState& world) {
     const LocalCharacter& local = world.local;
-    if (local.step_running || local.pending_steps.size() >= kMaxPendingSteps || local.movement_lock) return false;
+    return !local.step_running && local.pending_steps.size() < kMaxPendingSteps && !local.movement_lock;
+}
+
+bool CanStartLocalStep(const WorldState& world, std::int32_t dx, std::int32_t dy) {
+    if (!IsReadyToStep(world)) return false;
+    const LocalCharacter& local = world.local;
     if (dx == 0 && dy == 0) return false;
     const std::int32_t to_x = ClampToMapX(world, local.x + dx);
     const std::int32_t to_y = ClampToMapY(world, local.y + dy);
@@ -101,7 +106,7 @@ bool CanStartLocalStep(const WorldState& world, std::int32_t dx, std::int32_t dy
 void StartLocalStep(WorldState& world, std::int32_t dx, std::int32_t dy) {
     if (!CanStartLocalStep(world, dx, dy)) return;
     LocalCharacter& local = world.local;
-    local.facing = dy < 0 ? 0 : dx >= 1 ? 1 : dy > 0 ? 2 : 3;
+    local.facing = DirectionOfStep(dx, dy);
     const std::int32_t to_x = ClampToMapX(world, local.x + dx);
     const std::int32_t to_y = ClampToMapY(world, local.y + dy);
     RememberSentStep(world, local.x, local.y);

@@ -8,9 +8,13 @@
 
 #include "client/session/world/world_state.h"
 
-// A step to the neighbour (local + dx, local + dy) may start now: no step runs, fewer than eight wait for their
-// confirmation, the movement is not locked and the cell rules allow it.
+// The one answer to "may the character step now?": no step runs, fewer than eight wait for their confirmation and
+// the movement is not locked. Every walk input (arrow keys, a clicked route, a kept facing) asks this.
+bool IsReadyToStep(const WorldState& world);
+// A step to the neighbour (local + dx, local + dy) may start now: the character is ready to step and the cell rules
+// allow it.
 bool CanStartLocalStep(const WorldState& world, std::int32_t dx, std::int32_t dy);
+// The step faces the way DirectionOfStep (directions.h) gives.
 void StartLocalStep(WorldState& world, std::int32_t dx, std::int32_t dy);
 // push: remember the running step until the server confirms it; false forgets every waiting step.
 void TrackPendingStep(WorldState& world, bool push);

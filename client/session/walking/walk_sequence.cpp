@@ -3,20 +3,33 @@
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
 #include "client/session/requests/world_requests.h"
+#include "client/session/walking/directions.h"
 #include "client/session/walking/local_walking.h"
 
-WalkStepResult WalkLocalCharacter(WorldState& world, ServerConnection* connection, std::int32_t dx, std::int32_t dy,
-                                  std::int32_t direction) {
+namespace {
+
+bool IsOnline(const ServerConnection* connection) {
+    return connection != nullptr && IsMapConnected(*connection);
+}
+
+}  // namespace
+
+bool TurnLocalCharacter(WorldState& world, ServerConnection* connection, std::int32_t direction) {
+    if (IsOnline(connection) && !SendTurn(*connection, direction & 3)) return false;
+    SetLocalFacing(world, direction);
+    return true;
+}
+
+WalkStepResult WalkLocalCharacter(WorldState& world, ServerConnection* connection, std::int32_t direction) {
     LocalCharacter& local = world.local;
-    if (local.step_running || IsPendingStepQueueFull(world) || local.movement_lock) return WalkStepResult::Waiting;
-    const bool online = connection != nullptr && IsMapConnected(*connection);
+    if (!IsReadyToStep(world)) return WalkStepResult::Waiting;
+    const bool online = IsOnline(connection);
     const std::int32_t facing = direction & 3;
 
     if (local.facing != facing) {
-        if (online && !SendTurn(*connection, facing)) return WalkStepResult::NotSent;
-        SetLocalFacing(world, facing);
-        return WalkStepResult::Turned;
+        return TurnLocalCharacter(world, connection, facing) ? WalkStepResult::Turned : WalkStepResult::NotSent;
     }
+    const auto [dx, dy] = StepOffset(facing);
     if (!CanStartLocalStep(world, dx, dy)) return WalkStepResult::Blocked;
     if (online) {
         const MapGrid& grid = world.view->map_grid;

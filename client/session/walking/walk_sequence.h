@@ -16,6 +16,10 @@ enum class WalkStepResult {
     NotSent,  // on the map server and the request could not go out: nothing changed
 };
 
-// `connection` may be null (offline); off the map server turns and steps happen locally only.
-WalkStepResult WalkLocalCharacter(WorldState& world, ServerConnection* connection, std::int32_t dx, std::int32_t dy,
-                                  std::int32_t direction);
+// A turn to the direction when the character faces elsewhere, else a step in it. `connection` may be null
+// (offline); off the map server turns and steps happen locally only.
+WalkStepResult WalkLocalCharacter(WorldState& world, ServerConnection* connection, std::int32_t direction);
+
+// Turns the character to the direction, the turn sent first on the map server; false when it could not go out (the
+// character then keeps its facing).
+bool TurnLocalCharacter(WorldState& world, ServerConnection* connection, std::int32_t direction);

@@ -15,11 +15,18 @@ float ClampCamera(float value, std::int32_t cells, std::int32_t view_pixels) {
     return value < 0.0f ? 0.0f : value;
 }
 
+constexpr float kHalfCell = static_cast<float>(kCellSize) / 2.0f;
+
 }  // namespace
 
+std::int32_t CameraPixelOfCell(std::int32_t cell, std::int32_t cells, std::int32_t view_pixels) {
+    const std::int32_t centred = cell * kCellSize + kCellSize / 2 - view_pixels / 2;
+    return std::clamp(centred, 0, std::max(0, cells * kCellSize - view_pixels));
+}
+
 std::pair<float, float> ComputeViewOrigin(const WorldState& world) {
-    const float centre_x = world.local.drawn_x + 12.0f - 236.0f;
-    const float centre_y = world.local.drawn_y + 12.0f - 180.0f;
+    const float centre_x = world.local.drawn_x + kHalfCell - static_cast<float>(kMapViewCentreX);
+    const float centre_y = world.local.drawn_y + kHalfCell - static_cast<float>(kMapViewCentreY);
     const auto [shake_x, shake_y] = GetScreenShakeOffset(world);
     return {ClampCamera(centre_x, world.view->map_grid.width, kMapViewWidth) - static_cast<float>(shake_x),
             ClampCamera(centre_y, world.view->map_grid.height, kMapViewHeight) - static_cast<float>(shake_y)};
@@ -27,8 +34,8 @@ std::pair<float, float> ComputeViewOrigin(const WorldState& world) {
 
 std::pair<std::int32_t, std::int32_t> CellToScreen(const WorldState& world, float x, float y) {
     const auto [origin_x, origin_y] = ComputeViewOrigin(world);
-    const float half = static_cast<float>(kCellSize) / 2.0f;
-    return {Nearest(x * kCellSize + kMapViewX - origin_x + half), Nearest(y * kCellSize + kMapViewY - origin_y + half)};
+    return {Nearest(x * kCellSize + kMapViewX - origin_x + kHalfCell),
+            Nearest(y * kCellSize + kMapViewY - origin_y + kHalfCell)};
 }
 
 bool ScreenToCell(const WorldState& world, std::int32_t screen_x, std::int32_t screen_y, std::int32_t& cell_x,

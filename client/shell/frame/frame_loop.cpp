@@ -156,14 +156,14 @@ void RunMovementDebug(ClientRun& run) {
 
 void RepeatChatScroll(ClientRun& run) {
     HeldKey& key = run.input.chat_scroll_key;
-    if (key.key != kKeyUp && key.key != kKeyDown) return;
+    if (key.key != SDLK_UP && key.key != SDLK_DOWN) return;
     if ((SDL_GetModState() & KMOD_SHIFT) == 0) {
         key = HeldKey{};
         return;
     }
     const std::uint64_t now = SDL_GetTicks64();
     if (now - key.pressed_ms < kChatScrollDelayMs || now - key.last_step_ms < kChatScrollStepMs) return;
-    ScrollChatLog(*run.ui, key.key == kKeyUp ? 1 : -1);
+    ScrollChatLog(*run.ui, key.key == SDLK_UP ? 1 : -1);
     key.last_step_ms = now;
 }
 
@@ -178,33 +178,6 @@ void KeepTargets(ClientRun& run) {
         return;
     }
     RepeatTargetCycle(input, *run.world, own_id, GetUiTicks());
-}
-
-// A facing asked for while a step ran becomes a turn once the character stands.
-void TurnToPendingFacing(ClientRun& run) {
-    GameInputState& input = run.input;
-    if (input.pending_facing < 0) return;
-    WorldState& world = *run.world;
-    const bool can_turn = !input.login_active && !InterfaceBusy(run) && !IsMovementLocked(world);
-    if (can_turn && (IsLocalStepRunning(world) || IsPendingStepQueueFull(world))) return;
-    if (can_turn && input.pending_facing != GetLocalFacing(world)) {
-        const bool online = run.connection && IsMapConnected(*run.connection);
-        if (!online || SendTurn(*run.connection, input.pending_facing)) SetLocalFacing(world, input.pending_facing);
-    }
-    input.pending_facing = -1;
-}
-
-void WalkByArrowKeys(ClientRun& run) {
-    GameInputState& input = run.input;
-    WorldState& world = *run.world;
-    if (input.login_active || run.options.movement_debug || input.newest_arrow_key == 0 || InterfaceBusy(run) ||
-        IsLocalStepRunning(world) || IsMovementLocked(world) ||
-        !IsArrowStepDue(input.arrow_keys, input.newest_arrow_key, SDL_GetTicks64())) {
-        return;
-    }
-    if (const ArrowStep* step = FindArrowStep(input.newest_arrow_key)) {
-        RequestWalkStep(input, world, run.connection.get(), step->dx, step->dy, step->facing);
-    }
 }
 
 void ReadPointer(ClientRun& run) {
@@ -316,8 +289,8 @@ void RunFrame(ClientRun& run) {
     RepeatChatScroll(run);
     KeepTargets(run);
     WalkClickedPath(input, *run.world, run.connection.get(), Count(run, SessionCounter::Maps), InterfaceBusy(run));
-    TurnToPendingFacing(run);
-    WalkByArrowKeys(run);
+    WalkHeldArrows(input, *run.world, run.connection.get(), InterfaceBusy(run), !run.options.movement_debug,
+                   SDL_GetTicks64());
     RepeatAttack(input, run.connection.get(), InterfaceBusy(run), SDL_GetTicks64());
     ReadPointer(run);
     loop.animation_tick = run.flags.capture_mode ? 0 : SDL_GetTicks64();

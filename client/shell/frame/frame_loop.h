@@ -16,7 +16,6 @@
 #include "client/shell/frame/frame_timing.h"
 #include "client/shell/frame/performance_log.h"
 #include "client/shell/input/walk_input.h"
-#include "client/shell/preview/capture_mode.h"
 
 struct ClientRun;
 

@@ -12,7 +12,7 @@
 #include "client/shell/frame/frame_timing.h"
 #include "client/shell/frame/performance_log.h"
 #include "client/shell/input/walk_input.h"
-#include "client/shell/preview/capture_mode.h"
+#include "client/shell/preview/capture_records.h"
 
 // The loop's own state beside the GameInputState.
 struct FrameLoopState {

@@ -11,7 +11,9 @@
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
+#include "client/session/walking/directions.h"
 #include "client/session/world/entity_model.h"
+#include "client/shell/input/arrow_keys.h"
 #include "client/shell/input/command_keys.h"
 #include "client/shell/input/key_context.h"
 #include "client/shell/input/login_actions.h"
@@ -60,6 +62,7 @@ struct KeyBinding {
     bool on_answer;
 };
 
+// Four comparisons, not the direction table: every key press of the game screen asks this twice.
 bool IsArrowKey(SDL_Keycode key) {
     return key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
 }
@@ -68,31 +71,12 @@ bool IsPostOrMailView(DialogKind kind) {
     return kind == DialogKind::PostView || kind == DialogKind::MailView;
 }
 
-std::int32_t ArrowDirection(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_UP:
-            return 0;
-        case SDLK_RIGHT:
-            return 1;
-        case SDLK_DOWN:
-            return 2;
-        default:
-            return 3;
-    }
-}
-
 void ClickSound(ClientRun& run) {
     PlayUiClickSound(run.input, *run.audio);
 }
 
 std::uint32_t OwnId(const ClientRun& run) {
     return GetOwnCharacterId(*run.session);
-}
-
-void CancelClickWalk(GameInputState& input) {
-    input.click_walk_pending = false;
-    input.click_walk_started = false;
-    input.click_walk_path.clear();
 }
 
 bool ThrowConfirmation(ClientRun& run, const KeyPress& press, KeyNotes&) {
@@ -148,7 +132,7 @@ bool Escape(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     if (press.key != SDLK_ESCAPE) return false;
     GameInputState& input = run.input;
     UiState& ui = *run.ui;
-    CancelClickWalk(input);
+    DropClickWalk(input);
     if (notes.prompt_was_open) return true;  // the prompt closed when it read the key
     if (IsTargetPromptOpen(ui)) {
         ClearTargetPrompt(ui);
@@ -223,17 +207,10 @@ bool MinimapKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     return true;
 }
 
-std::int32_t ArrowDx(SDL_Keycode key) {
-    return key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : 0;
-}
-
-std::int32_t ArrowDy(SDL_Keycode key) {
-    return key == SDLK_UP ? -1 : key == SDLK_DOWN ? 1 : 0;
-}
-
 bool WorldMapArrow(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (!IsArrowKey(press.key) || GetDialogKind(*run.ui) != DialogKind::WorldMap) return false;
-    MoveWorldMapSelection(*run.ui, ArrowDx(press.key), ArrowDy(press.key));
+    const auto [dx, dy] = StepOffset(ArrowDirection(static_cast<std::uint32_t>(press.key)));
+    MoveWorldMapSelection(*run.ui, dx, dy);
     return true;
 }
 
@@ -290,9 +267,9 @@ bool DirectTargetKey(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     return true;
 }
 
-std::uint32_t CycleByArrow(WorldState& world, std::uint32_t current, std::uint32_t own_id, std::uint32_t code) {
-    const auto key = static_cast<SDL_Keycode>(code);
-    return CycleTargetByArrow(world, current, own_id, ArrowDx(key), ArrowDy(key));
+std::uint32_t CycleByArrow(WorldState& world, std::uint32_t current, std::uint32_t own_id, std::uint32_t key) {
+    const auto [dx, dy] = StepOffset(ArrowDirection(key));
+    return CycleTargetByArrow(world, current, own_id, dx, dy);
 }
 
 bool TargetCycleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
@@ -491,7 +468,7 @@ void ReleaseGameKey(GameInputState& input, SDL_Keycode key) {
     if (input.newest_arrow_key == code) {
         input.newest_arrow_key = GetNewestHeldArrow(input.arrow_keys);
         if (input.newest_arrow_key != 0 && IsArrowWalkActive(input.arrow_keys)) {
-            input.pending_facing = ArrowDirection(static_cast<SDL_Keycode>(input.newest_arrow_key));
+            input.pending_facing = ArrowDirection(input.newest_arrow_key);
         }
     }
     if (input.chat_scroll_key.key == code) input.chat_scroll_key = HeldKey{};

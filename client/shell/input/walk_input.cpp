@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "client/session/walking/directions.h"
 #include "client/session/walking/local_walking.h"
 
 namespace {
@@ -12,39 +13,32 @@ constexpr std::uint64_t kScriptStartMs = 1000;
 constexpr std::uint64_t kScriptStepMs = 35;
 constexpr std::uint64_t kScriptEndMs = 1500;
 
-struct Step {
-    std::int32_t dx;
-    std::int32_t dy;
-};
-
-// Up, right, down, left.
-constexpr std::array<Step, 4> kFacingSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
-
-constexpr std::array<ArrowStep, 4> kArrowSteps = {{
-    {kKeyUp, 0, -1, 0},
-    {kKeyRight, 1, 0, 1},
-    {kKeyDown, 0, 1, 2},
-    {kKeyLeft, -1, 0, 3},
-}};
-
-void DropClickWalk(GameInputState& input) {
-    input.click_walk_path.clear();
-    input.click_walk_pending = false;
-    input.click_walk_started = false;
+// A facing asked for while a step ran becomes a turn once the character stands.
+void TurnToPendingFacing(GameInputState& input, WorldState& world, ServerConnection* connection, bool interface_busy) {
+    if (input.pending_facing < 0) return;
+    const bool can_turn = !input.login_active && !interface_busy && !IsMovementLocked(world);
+    if (can_turn && !IsReadyToStep(world)) return;
+    if (can_turn && input.pending_facing != GetLocalFacing(world)) {
+        TurnLocalCharacter(world, connection, input.pending_facing);
+    }
+    input.pending_facing = -1;
 }
 
-std::int32_t FacingOfStep(std::int32_t dx, std::int32_t dy) {
-    if (dy < 0) return 0;
-    if (dx > 0) return 1;
-    if (dy > 0) return 2;
-    return 3;
+void WalkByArrowKeys(GameInputState& input, WorldState& world, ServerConnection* connection, bool interface_busy,
+                     bool arrows_walk, std::uint64_t now_ms) {
+    if (input.login_active || !arrows_walk || input.newest_arrow_key == 0 || interface_busy || !IsReadyToStep(world) ||
+        !IsArrowStepDue(input.arrow_keys, input.newest_arrow_key, now_ms)) {
+        return;
+    }
+    const std::int32_t direction = ArrowDirection(input.newest_arrow_key);
+    if (direction >= 0) RequestWalkStep(input, world, connection, direction);
 }
 
 }  // namespace
 
-WalkStepResult RequestWalkStep(GameInputState& input, WorldState& world, ServerConnection* connection, std::int32_t dx,
-                               std::int32_t dy, std::int32_t direction) {
-    const WalkStepResult result = WalkLocalCharacter(world, connection, dx, dy, direction);
+WalkStepResult RequestWalkStep(GameInputState& input, WorldState& world, ServerConnection* connection,
+                               std::int32_t direction) {
+    const WalkStepResult result = WalkLocalCharacter(world, connection, direction);
     if (result == WalkStepResult::Stepped && IsLocalStepRunning(world)) StartArrowWalk(input.arrow_keys);
     return result;
 }
@@ -55,28 +49,33 @@ void ResetMovementInput(GameInputState& input) {
     ResetArrowKeys(input.arrow_keys);
 }
 
-const ArrowStep* FindArrowStep(std::uint32_t key) {
-    for (const ArrowStep& step : kArrowSteps) {
-        if (step.key == key) return &step;
-    }
-    return nullptr;
+void DropClickWalk(GameInputState& input) {
+    input.click_walk_path.clear();
+    input.click_walk_pending = false;
+    input.click_walk_started = false;
 }
 
 void PressWalkArrow(GameInputState& input, WorldState& world, ServerConnection* connection, std::uint32_t key,
                     std::uint64_t now_ms) {
-    const ArrowStep* step = FindArrowStep(key);
-    if (step == nullptr) return;
+    const std::int32_t direction = ArrowDirection(key);
+    if (direction < 0) return;
     DropClickWalk(input);
     input.newest_arrow_key = key;
     bool turn_first = false;
     if (!IsLocalStepRunning(world) && !HasPendingSteps(world) && !IsArrowWalkActive(input.arrow_keys)) {
         input.pending_facing = -1;
-        turn_first = GetLocalFacing(world) != step->facing;
+        turn_first = GetLocalFacing(world) != direction;
     } else {
-        input.pending_facing = step->facing;
+        input.pending_facing = direction;
     }
     PressArrowKey(input.arrow_keys, key, now_ms, turn_first);
-    RequestWalkStep(input, world, connection, step->dx, step->dy, step->facing);
+    RequestWalkStep(input, world, connection, direction);
+}
+
+void WalkHeldArrows(GameInputState& input, WorldState& world, ServerConnection* connection, bool interface_busy,
+                    bool arrows_walk, std::uint64_t now_ms) {
+    TurnToPendingFacing(input, world, connection, interface_busy);
+    WalkByArrowKeys(input, world, connection, interface_busy, arrows_walk, now_ms);
 }
 
 void WalkClickedPath(GameInputState& input, WorldState& world, ServerConnection* connection, std::uint64_t maps_loaded,
@@ -87,7 +86,7 @@ void WalkClickedPath(GameInputState& input, WorldState& world, ServerConnection*
         DropClickWalk(input);
         return;
     }
-    if (IsLocalStepRunning(world) || IsPendingStepQueueFull(world)) return;
+    if (!IsReadyToStep(world)) return;
     const std::int32_t x = GetLocalCellX(world);
     const std::int32_t y = GetLocalCellY(world);
     if (input.click_walk_pending) {
@@ -109,7 +108,7 @@ void WalkClickedPath(GameInputState& input, WorldState& world, ServerConnection*
         DropClickWalk(input);
         return;
     }
-    RequestWalkStep(input, world, connection, dx, dy, FacingOfStep(dx, dy));
+    RequestWalkStep(input, world, connection, DirectionOfStep(dx, dy));
     input.click_walk_started = IsLocalStepRunning(world);
 }
 
@@ -123,8 +122,7 @@ bool RunMovementScript(MovementScript& script, GameInputState& input, WorldState
         now_ms >= script.next_step_ms) {
         const std::int32_t facing = kScriptFacings[script.index];
         const bool already_facing = GetLocalFacing(world) == facing;
-        const Step step = kFacingSteps[static_cast<std::size_t>(facing)];
-        RequestWalkStep(input, world, &connection, step.dx, step.dy, facing);
+        RequestWalkStep(input, world, &connection, facing);
         script.next_step_ms = now_ms + kScriptStepMs;
         if (already_facing && ++script.index == kMovementScriptSteps) script.end_ms = now_ms + kScriptEndMs;
     }

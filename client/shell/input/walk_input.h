@@ -1,6 +1,7 @@
 // Walking as the frame loop drives it: one turn or step for a held arrow, a clicked route or the scripted walk of
 // --movement-debug, the route walked cell by cell, and forgetting the walking keys. The turn and step themselves,
-// with the eight-step limit, the region checksum and the tracking of unconfirmed steps, are WalkLocalCharacter's.
+// with the eight-step limit, the region checksum and the tracking of unconfirmed steps, are WalkLocalCharacter's;
+// whether the character may step now is IsReadyToStep's (local_walking.h).
 #pragma once
 
 #include <cstdint>
@@ -10,23 +11,16 @@
 #include "client/session/world/world_state.h"
 #include "client/shell/input/game_input_state.h"
 
-// A turn when the character faces elsewhere, else a step; walking by arrow keys becomes active when a step started
-// while an arrow is held. `connection` may be null.
-WalkStepResult RequestWalkStep(GameInputState& input, WorldState& world, ServerConnection* connection, std::int32_t dx,
-                               std::int32_t dy, std::int32_t direction);
+// A turn when the character faces elsewhere, else a step in the direction; walking by arrow keys becomes active
+// when a step started while an arrow is held. `connection` may be null.
+WalkStepResult RequestWalkStep(GameInputState& input, WorldState& world, ServerConnection* connection,
+                               std::int32_t direction);
 
 // Forgets the walking keys: the newest arrow, the pending facing and every held arrow.
 void ResetMovementInput(GameInputState& input);
 
-// An arrow key's step and the facing it walks in: Up (0, -1) 0, Right (1, 0) 1, Down (0, 1) 2, Left (-1, 0) 3.
-struct ArrowStep {
-    std::uint32_t key;
-    std::int32_t dx;
-    std::int32_t dy;
-    std::int32_t facing;
-};
-// Null for any key but the four arrows.
-const ArrowStep* FindArrowStep(std::uint32_t key);
+// Drops a clicked route, found or still to be found.
+void DropClickWalk(GameInputState& input);
 
 // A press of an arrow key on the game screen: a clicked route is dropped, the key becomes the newest held arrow
 // and asks for its turn or step at once. An idle character facing elsewhere only turns, and the key must then be
@@ -34,6 +28,13 @@ const ArrowStep* FindArrowStep(std::uint32_t key);
 // the character stands. `now_ms` is the tick count the frame loop's walking reads; `connection` may be null.
 void PressWalkArrow(GameInputState& input, WorldState& world, ServerConnection* connection, std::uint32_t key,
                     std::uint64_t now_ms);
+
+// The held arrows' part of one frame, the only path of a held key: a facing kept while a step ran becomes a turn
+// once the character stands (and is dropped while the game screen takes no walking), then the newest held arrow
+// walks once its hold time is over. `interface_busy` as for WalkClickedPath; `arrows_walk`: false while the scripted
+// walk of --movement-debug drives the character. `now_ms` as for PressWalkArrow.
+void WalkHeldArrows(GameInputState& input, WorldState& world, ServerConnection* connection, bool interface_busy,
+                    bool arrows_walk, std::uint64_t now_ms);
 
 // The route of a right click, one frame's part of it: the path is found once, each step is checked on arrival,
 // and the walk is dropped whenever something else takes over. `interface_busy`: a dialog or the market window is

@@ -6,6 +6,7 @@
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_hd_assets.h"
 #include "client/session/connection/server_connection.h"
+#include "client/session/walking/directions.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
@@ -101,10 +102,6 @@ void TakeHdLiveCapture(ClientRun& run) {
     run.input.running = false;
 }
 
-// The steps of the four facings: up, right, down, left.
-constexpr std::int32_t kFacingDx[] = {0, 1, 0, -1};
-constexpr std::int32_t kFacingDy[] = {-1, 0, 1, 0};
-
 void AppendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
     bytes.push_back(static_cast<std::uint8_t>(value >> 8));
     bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -134,10 +131,8 @@ void TakePreviewStep(ClientRun& run) {
     WorldState& world = *run.world;
     if (!run.flags.hd_preview_source && !IsHdAssetBankLoaded(*run.view)) ReceiveCellsAroundLocal(run);
     SetWalkAnywhere(world, true);
-    const std::int32_t facing = GetLocalFacing(world) & 3;
-    if (CanStartLocalStep(world, kFacingDx[facing], kFacingDy[facing])) {
-        StartLocalStep(world, kFacingDx[facing], kFacingDy[facing]);
-    }
+    const auto [dx, dy] = StepOffset(GetLocalFacing(world));
+    StartLocalStep(world, dx, dy);
     if (PreviewCharactersWalk(run.options.ui_page)) {
         std::vector<std::pair<std::uint32_t, std::uint8_t>> walkers;
         for (const CharacterEntity& character : GetCharacters(world))

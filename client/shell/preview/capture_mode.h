@@ -11,15 +11,9 @@
 #include <string>
 #include <vector>
 
-struct ClientRun;
+#include "client/shell/preview/capture_records.h"
 
-// The HD live capture: when the world became ready, and whether the picture was taken.
-struct HdLiveCapture {
-    bool waiting = false;
-    std::uint64_t ready_ms = 0;  // SDL ticks of the first frame the world was ready
-    bool taken = false;
-};
-inline constexpr std::uint64_t kHdLiveCaptureDelayMs = 3000;
+struct ClientRun;
 
 // Capture mode with --full-ui-demo, before drawing: --animation-ms of 1 or more advances the world by that many
 // milliseconds, and --walk-ms of 0 or more makes the local character take one step in its facing direction

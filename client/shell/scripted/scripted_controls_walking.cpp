@@ -16,6 +16,7 @@
 #include "client/session/world/look_overrides.h"
 #include "client/session/world/view_geometry.h"
 #include "client/session/world/world_map.h"
+#include "client/shell/input/arrow_keys.h"
 #include "client/shell/scripted/scripted_reports.h"
 #include "client/shell/scripted/synthetic_events.h"
 #include "client/shell/startup/client_run.h"
@@ -207,8 +208,8 @@ void SetUpKeyOverlap(ClientRun& run) {
 void CheckKeyOverlap(ClientRun& run) {
     const WorldState& world = World(run);
     const GameInputState& input = run.input;
-    Report(run, IsLocalStepRunning(world) && GetLocalFacing(world) == 1 && input.newest_arrow_key == kKeyRight &&
-                    IsArrowStepDue(input.arrow_keys, kKeyRight, SDL_GetTicks64()));
+    Report(run, IsLocalStepRunning(world) && GetLocalFacing(world) == 1 && input.newest_arrow_key == SDLK_RIGHT &&
+                    IsArrowStepDue(input.arrow_keys, SDLK_RIGHT, SDL_GetTicks64()));
 }
 
 // Up tapped on an idle character facing left (a turn only) or facing up (a step).

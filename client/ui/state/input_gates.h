@@ -1,39 +1,20 @@
-// Small gates and key tables of the game screen's event handling: the arrow-key hold tracker (a tap turns an idle
-// character, a held key walks), the repeat gate of the Alt-digit word macros (a held key fires at most every
-// 200 ms), the left-button press gate (a press that bounces within 2 pixels and 50 ms is swallowed), the
-// item-command and unequip letters, three shortcut tests and the Tab order of the login pages.
+// Small gates and key tables of the game screen's event handling: the repeat gate of the Alt-digit word macros (a
+// held key fires at most every 200 ms), the left-button press gate (a press that bounces within 2 pixels and 50 ms
+// is swallowed), the item-command and unequip letters, three shortcut tests and the Tab order of the login pages.
+// The arrow keys' hold tracker lives with the game screen's input (shell/input/arrow_keys.h).
 //
-// The three gate records are locals of the frame loop; none of this touches the interface state. Event times of
-// the macro and pointer gates are SDL's 32-bit millisecond timestamps, compared in 32-bit unsigned arithmetic so
-// that the counter's wrap does no harm; the arrow tracker takes 64-bit ticks.
+// The two gate records are locals of the frame loop; none of this touches the interface state. Event times of
+// the gates are SDL's 32-bit millisecond timestamps, compared in 32-bit unsigned arithmetic so that the counter's
+// wrap does no harm.
 #pragma once
 
-#include <array>
 #include <cstdint>
-
-inline constexpr std::uint32_t kKeyUp = 0x40000052;
-inline constexpr std::uint32_t kKeyRight = 0x4000004F;
-inline constexpr std::uint32_t kKeyDown = 0x40000051;
-inline constexpr std::uint32_t kKeyLeft = 0x40000050;
 
 // SDL's modifier bits, either key of a pair.
 inline constexpr std::uint16_t kModShift = 0x0003;
 inline constexpr std::uint16_t kModCtrl = 0x00C0;
 inline constexpr std::uint16_t kModAlt = 0x0300;
 inline constexpr std::uint16_t kModGui = 0x0C00;
-
-struct ArrowKeySlot {
-    bool held = false;
-    std::uint64_t pressed_ms = 0;
-    std::uint64_t hold_ms = 0;   // how long the key must be held before it makes a step: 250 or 0
-    std::uint64_t sequence = 0;  // `press_counter` at the press; the highest held value is the newest key
-};
-
-struct ArrowKeyState {
-    std::array<ArrowKeySlot, 4> slots{};  // Up, Right, Down, Left
-    std::uint64_t press_counter = 0;
-    bool walk_active = false;  // walking by held arrow keys is in progress
-};
 
 struct MacroKeyGate {
     std::uint32_t key = 0;  // the last macro key that fired; 0 none
@@ -49,21 +30,6 @@ struct PointerGate {
     bool accepted = false;  // that press counted
     bool has_last = false;  // x, y and time hold an accepted press
 };
-
-// Arrow keys. Key codes other than the four arrows are ignored by all of these.
-ArrowKeyState& ClearArrowKeyState(ArrowKeyState& state);
-// turn_first: the character stands idle facing elsewhere, so the press only turns it until held for 250 ms.
-void PressArrowKey(ArrowKeyState& state, std::uint32_t key, std::uint64_t now, bool turn_first);
-// The key is the newest held arrow and has been held for its hold time (never before its press).
-bool IsArrowStepDue(const ArrowKeyState& state, std::uint32_t key, std::uint64_t now);
-// When no arrow stays held, walking ends.
-void ReleaseArrowKey(ArrowKeyState& state, std::uint32_t key);
-// The held arrow pressed last; 0 when none is held.
-std::uint32_t GetNewestHeldArrow(const ArrowKeyState& state);
-bool IsArrowWalkActive(const ArrowKeyState& state);
-// The newest held arrow; walking starts when there is one.
-std::uint32_t StartArrowWalk(ArrowKeyState& state);
-void ResetArrowKeys(ArrowKeyState& state);
 
 // Word macros. A first press always fires; a repeat fires only for the key that fired, still held, 200 ms on.
 MacroKeyGate& ClearMacroRepeatGate(MacroKeyGate& gate);

@@ -9,6 +9,7 @@
 #include "client/session/connection/payload_io.h"
 #include "client/session/packets/walking_packets.h"
 #include "client/session/walking/cell_rules.h"
+#include "client/session/walking/directions.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/walking/walk_sequence.h"
@@ -76,8 +77,7 @@ void WalkRoute(WalkingClient& client, ServerConnection& connection, const std::f
         if (next < route.size()) {
             const std::int32_t dx = route[next].first - client.world.local.x;
             const std::int32_t dy = route[next].second - client.world.local.y;
-            const std::int32_t direction = dy < 0 ? 0 : dx > 0 ? 1 : dy > 0 ? 2 : 3;
-            const WalkStepResult result = WalkLocalCharacter(client.world, &connection, dx, dy, direction);
+            const WalkStepResult result = WalkLocalCharacter(client.world, &connection, DirectionOfStep(dx, dy));
             ASSERT_NE(result, WalkStepResult::NotSent);
             ASSERT_NE(result, WalkStepResult::Blocked) << route[next].first << "," << route[next].second;
             if (result == WalkStepResult::Stepped) ++next;
@@ -176,8 +176,8 @@ TEST(TestServerWalking, AfterLoggingInTheCharacterWalksAndAStepTheServerRefusesI
     // The client's copy of the map opens a cell of the walled border: the server refuses the step and puts the
     // character back where it holds it.
     client.view.map_grid.cells[static_cast<std::size_t>(9 * 20 + 0)].blocking = 0;
-    WalkStepResult result = WalkLocalCharacter(client.world, loopback.client.get(), -1, 0, 3);
-    if (result == WalkStepResult::Turned) result = WalkLocalCharacter(client.world, loopback.client.get(), -1, 0, 3);
+    WalkStepResult result = WalkLocalCharacter(client.world, loopback.client.get(), 3);
+    if (result == WalkStepResult::Turned) result = WalkLocalCharacter(client.world, loopback.client.get(), 3);
     ASSERT_EQ(result, WalkStepResult::Stepped);
     ASSERT_TRUE(loopback.RunUntil([&] {
         AdvanceWorld(client.world, 1.0f / 60.0f);

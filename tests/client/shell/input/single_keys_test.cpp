@@ -203,8 +203,8 @@ TEST_F(KeyRun, AnArrowTapTurnsAnIdleCharacterFirstAndStepsWhereItFaces) {
     EXPECT_EQ(GetLocalFacing(world), 3);
     EXPECT_FALSE(input.click_walk_pending);
     EXPECT_EQ(input.newest_arrow_key, static_cast<std::uint32_t>(SDLK_LEFT));
-    EXPECT_FALSE(IsArrowStepDue(input.arrow_keys, kKeyLeft, now + 249));
-    EXPECT_TRUE(IsArrowStepDue(input.arrow_keys, kKeyLeft, now + 250));
+    EXPECT_FALSE(IsArrowStepDue(input.arrow_keys, SDLK_LEFT, now + 249));
+    EXPECT_TRUE(IsArrowStepDue(input.arrow_keys, SDLK_LEFT, now + 250));
     Release(SDLK_LEFT);
     EXPECT_EQ(input.newest_arrow_key, 0u);
 

@@ -27,14 +27,14 @@ TEST(WalkInput, TheTurnGoesOutFirstAndTheNinthUnconfirmedStepWaits) {
     Wire wire;
     GameInputState input;
 
-    EXPECT_EQ(RequestWalkStep(input, t.world, wire.connection.get(), 1, 0, 1), WalkStepResult::Turned);
+    EXPECT_EQ(RequestWalkStep(input, t.world, wire.connection.get(), 1), WalkStepResult::Turned);
     EXPECT_FALSE(IsLocalStepRunning(t.world));
     EXPECT_EQ(GetLocalFacing(t.world), 1);
     for (int step = 0; step < 8; ++step) {
-        ASSERT_EQ(RequestWalkStep(input, t.world, wire.connection.get(), 1, 0, 1), WalkStepResult::Stepped) << step;
+        ASSERT_EQ(RequestWalkStep(input, t.world, wire.connection.get(), 1), WalkStepResult::Stepped) << step;
         FinishStep(t);
     }
-    EXPECT_EQ(RequestWalkStep(input, t.world, wire.connection.get(), 1, 0, 1), WalkStepResult::Waiting);
+    EXPECT_EQ(RequestWalkStep(input, t.world, wire.connection.get(), 1), WalkStepResult::Waiting);
     EXPECT_EQ(GetLocalCellX(t.world), 13);
     const std::vector<std::uint8_t> expected = {0x11, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06};
     EXPECT_EQ(Opcodes(wire.TakePackets()), expected);
@@ -46,10 +46,10 @@ TEST(WalkInput, AStepWithAnArrowHeldStartsArrowWalkingAndTheResetForgetsIt) {
     t.Place(5, 5);
     SetLocalFacing(t.world, 1);
     GameInputState input;
-    PressArrowKey(input.arrow_keys, kKeyRight, 100, false);
-    input.newest_arrow_key = kKeyRight;
+    PressArrowKey(input.arrow_keys, SDLK_RIGHT, 100, false);
+    input.newest_arrow_key = SDLK_RIGHT;
     input.pending_facing = 1;
-    EXPECT_EQ(RequestWalkStep(input, t.world, nullptr, 1, 0, 1), WalkStepResult::Stepped);
+    EXPECT_EQ(RequestWalkStep(input, t.world, nullptr, 1), WalkStepResult::Stepped);
     EXPECT_TRUE(IsArrowWalkActive(input.arrow_keys));
 
     ResetMovementInput(input);
@@ -102,7 +102,7 @@ TEST(WalkInput, AClickedRouteIsDroppedWhenSomethingElseTakesOver) {
     } cases[] = {
         {"login pages", [](ClickWalk& w) { w.input.login_active = true; }, 1, false},
         {"dialog or text", [](ClickWalk&) {}, 1, true},
-        {"arrow key", [](ClickWalk& w) { w.input.newest_arrow_key = kKeyUp; }, 1, false},
+        {"arrow key", [](ClickWalk& w) { w.input.newest_arrow_key = SDLK_UP; }, 1, false},
         {"new map", [](ClickWalk&) {}, 2, false},
         {"movement locked", [](ClickWalk& w) { SetMovementLock(w.t.world, true); }, 1, false},
         {"moved elsewhere",

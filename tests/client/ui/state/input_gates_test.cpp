@@ -6,62 +6,6 @@
 
 namespace {
 
-constexpr std::uint32_t kArrows[] = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft};
-
-TEST(ArrowKeys, ATurningPressStepsOnlyOnceHeldAndAPlainPressStepsAtOnce) {
-    for (const std::uint32_t key : kArrows) {
-        ArrowKeyState state;
-        ClearArrowKeyState(state);
-        PressArrowKey(state, key, 1000, true);
-        EXPECT_FALSE(IsArrowStepDue(state, key, 999)) << key;  // never before the press
-        EXPECT_FALSE(IsArrowStepDue(state, key, 1100)) << key;
-        EXPECT_FALSE(IsArrowStepDue(state, key, 1249)) << key;
-        EXPECT_TRUE(IsArrowStepDue(state, key, 1250)) << key;
-        ReleaseArrowKey(state, key);
-        EXPECT_FALSE(IsArrowStepDue(state, key, 1300)) << key;
-        PressArrowKey(state, key, 1400, false);
-        EXPECT_TRUE(IsArrowStepDue(state, key, 1400)) << key;
-    }
-}
-
-TEST(ArrowKeys, TheNewestHeldArrowDrivesWithItsOwnHoldTime) {
-    ArrowKeyState state;
-    PressArrowKey(state, kKeyUp, 1000, true);
-    PressArrowKey(state, kKeyRight, 1220, true);
-    EXPECT_FALSE(IsArrowStepDue(state, kKeyUp, 1300));  // held long enough, but no longer the newest
-    ReleaseArrowKey(state, kKeyUp);
-    EXPECT_FALSE(IsArrowStepDue(state, kKeyRight, 1250));
-    EXPECT_TRUE(IsArrowStepDue(state, kKeyRight, 1470));
-}
-
-TEST(ArrowKeys, WalkingLastsWhileAnyArrowIsHeldAndAResetForgetsEverything) {
-    ArrowKeyState state;
-    PressArrowKey(state, kKeyRight, 2000, false);
-    EXPECT_EQ(StartArrowWalk(state), kKeyRight);
-    PressArrowKey(state, kKeyUp, 2100, false);
-    EXPECT_TRUE(IsArrowStepDue(state, kKeyUp, 2100));
-    ReleaseArrowKey(state, kKeyUp);
-    EXPECT_EQ(GetNewestHeldArrow(state), kKeyRight);
-    EXPECT_TRUE(IsArrowStepDue(state, kKeyRight, 2101));
-    EXPECT_TRUE(IsArrowWalkActive(state));
-    ReleaseArrowKey(state, kKeyRight);
-    EXPECT_FALSE(IsArrowWalkActive(state));
-    EXPECT_EQ(GetNewestHeldArrow(state), 0u);
-    EXPECT_EQ(StartArrowWalk(state), 0u);
-    EXPECT_FALSE(IsArrowWalkActive(state));
-
-    PressArrowKey(state, kKeyDown, 2200, true);
-    ResetArrowKeys(state);
-    EXPECT_FALSE(IsArrowStepDue(state, kKeyDown, 3000));
-    EXPECT_EQ(GetNewestHeldArrow(state), 0u);
-    EXPECT_EQ(state.press_counter, 0u);
-
-    // Other keys are not arrows.
-    PressArrowKey(state, 'a', 10, false);
-    EXPECT_EQ(state.press_counter, 0u);
-    EXPECT_FALSE(IsArrowStepDue(state, 'a', 10));
-}
-
 TEST(MacroKeys, ARepeatFiresEvery200MsForTheHeldKeyAlsoAcrossTheClockWrap) {
     constexpr std::uint32_t kOne = '1';
     MacroKeyGate gate;
