@@ -18,7 +18,7 @@
 #include "client/session/packets/protocol_session.h"
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/walking/local_walking.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {

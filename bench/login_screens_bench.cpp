@@ -10,7 +10,7 @@
 #include "bench/support/sample_interface.h"
 #include "client/render/textures/interface_images.h"
 #include "client/screens/login/login_screens.h"
-#include "client/screens/login/message_box.h"
+#include "client/screens/login/message_box_drawing.h"
 
 namespace {
 

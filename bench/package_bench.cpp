@@ -119,9 +119,8 @@ void BM_Baseline_WriteFiles(benchmark::State& state) {
         for (const AssetPackageFile& file : fixture.files) {
             const fs::path path = folder / file.path;
             fs::create_directories(path.parent_path());
-            const int fd = platform::RewriteFile(path, 0600);
-            platform::WriteAll(fd, file.content.data(), file.content.size());
-            platform::CloseQuietly(fd);
+            const platform::Descriptor written = platform::RewriteFile(path, 0600);
+            platform::WriteAll(written.fd, file.content.data(), file.content.size());
         }
         state.PauseTiming();
         fs::remove_all(folder);

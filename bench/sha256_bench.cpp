@@ -27,14 +27,13 @@ struct BenchData {
     std::filesystem::path file;
 
     BenchData() {
-        int fd = platform::MakePrivateTempFile(folder, "data", file);
+        const platform::Descriptor data = platform::MakePrivateTempFile(folder, "data", file);
         std::vector<char> chunk(1048576);
         platform::RandomBytes(chunk.data(), chunk.size());
         for (std::size_t written = 0; written < kFileBytes; written += chunk.size()) {
             chunk[0] = static_cast<char>(written >> 20);
-            platform::WriteAll(fd, chunk.data(), chunk.size());
+            platform::WriteAll(data.fd, chunk.data(), chunk.size());
         }
-        platform::CloseQuietly(fd);
     }
     ~BenchData() {
         std::error_code ec;

@@ -9,6 +9,7 @@
 #include "bench/support/sample_install.h"
 #include "client/data/archives/asset_package.h"
 #include "client/shell/startup/startup_window.h"
+#include "platform/file_names.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void BM_ProgressCallsWithinOneStage(benchmark::State& state) {
 BENCHMARK(BM_ProgressCallsWithinOneStage)->Unit(benchmark::kMillisecond);
 
 void BM_UnpackSamplePackage(benchmark::State& state) {
-    const std::filesystem::path package = Install().root / kAssetPackageFileName;
+    const std::filesystem::path package = Install().root / platform::kAssetPackageFileName;
     ExtractedAssets assets;
     std::string error;
     for (auto _ : state) {

@@ -15,7 +15,7 @@
 #include "client/screens/dialogs/dialog_drawing.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange_steps.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {

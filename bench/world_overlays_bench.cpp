@@ -17,7 +17,7 @@
 #include "client/render/world/speech_bubble_drawing.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/ui/overlays/damage_numbers.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/ui_clock.h"

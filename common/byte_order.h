@@ -40,10 +40,6 @@ inline void WriteLe32(std::uint8_t* p, std::uint32_t v) {
     p[2] = static_cast<std::uint8_t>(v >> 16);
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
-inline void WriteLe64(std::uint8_t* p, std::uint64_t v) {
-    WriteLe32(p, static_cast<std::uint32_t>(v));
-    WriteLe32(p + 4, static_cast<std::uint32_t>(v >> 32));
-}
 
 // Appending to a growing byte buffer.
 inline void AppendBe16(std::vector<std::uint8_t>& out, std::uint16_t v) {

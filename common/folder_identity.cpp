@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
 #include "platform/fs.h"
 
 std::string LexicallyNormalFolder(std::string_view folder) {

@@ -1,13 +1,11 @@
 #include "common/safe_path.h"
 
+#include "common/ascii_case.h"
 #include "platform/file_names.h"
 
 namespace {
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
-}
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 }  // namespace
 

@@ -42,25 +42,6 @@ std::string_view CutComment(std::string_view line) {
     return cut == std::string_view::npos ? line : line.substr(0, cut);
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
@@ -96,38 +77,28 @@ SettingsFileRead ReadSettingsFile(const std::filesystem::path& path, std::string
                                   SettingsFileLimit over) {
     text.clear();
     std::uint64_t size = 0;
-    const int fd = platform::OpenForReading(path, &size);
-    if (fd < 0) {
+    const platform::Descriptor file = platform::OpenForReading(path, &size);
+    if (file.fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return SettingsFileRead::Missing;
         return errno == EINVAL ? SettingsFileRead::NotRegular : SettingsFileRead::Unreadable;
     }
-    if (size > limit && over == SettingsFileLimit::Refuse) {
-        platform::CloseQuietly(fd);
-        return SettingsFileRead::TooLarge;
-    }
+    if (size > limit && over == SettingsFileLimit::Refuse) return SettingsFileRead::TooLarge;
     // The size is read again as the file is: it may have grown since.
     std::string data;
     data.reserve(static_cast<std::size_t>(std::min(size, limit)));
     char buffer[16384];
     for (;;) {
-        const std::int64_t n = platform::ReadSome(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            platform::CloseQuietly(fd);
-            return SettingsFileRead::Unreadable;
-        }
+        const std::int64_t n = platform::ReadSome(file.fd, buffer, sizeof buffer);
+        if (n < 0) return SettingsFileRead::Unreadable;
         if (n == 0) break;
         const std::uint64_t room = limit - data.size();
         if (static_cast<std::uint64_t>(n) > room) {
-            if (over == SettingsFileLimit::Refuse) {
-                platform::CloseQuietly(fd);
-                return SettingsFileRead::TooLarge;
-            }
+            if (over == SettingsFileLimit::Refuse) return SettingsFileRead::TooLarge;
             data.append(buffer, static_cast<std::size_t>(room));
             break;
         }
         data.append(buffer, static_cast<std::size_t>(n));
     }
-    platform::CloseQuietly(fd);
     text = std::move(data);
     return SettingsFileRead::Read;
 }

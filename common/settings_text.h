@@ -21,12 +21,6 @@ std::string TrimWhitespace(std::string_view text);
 // Cuts a line at its first ';' or '#'.
 std::string_view CutComment(std::string_view line);
 
-// ASCII lower-casing, byte by byte.
-std::string LowerAscii(std::string_view text);
-
-// Byte-wise comparison that ignores the case of ASCII letters only.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 // Splits at line feeds; a final line without a line feed is kept, an empty tail is not.
 std::vector<std::string_view> SplitLines(std::string_view text);
 

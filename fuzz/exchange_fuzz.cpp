@@ -14,7 +14,7 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange.h"
 #include "client/ui/dialogs/exchange_steps.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/data/hd/hd_character_bank.h"
+#include "common/ascii_case.h"
 
 namespace {
 const DatArchive& Package() {
@@ -16,7 +17,7 @@ const DatArchive& Package() {
             for (std::uint32_t number = 0; number < 256; ++number) {
                 if (number % 7 == 6) continue;
                 const std::string name = HdModelFileName(letter, number);
-                archive.entries[LowerAsciiName(name)] = DatEntry{name, 0, 1};
+                archive.entries[LowerAscii(name)] = DatEntry{name, 0, 1};
             }
         }
         return archive;

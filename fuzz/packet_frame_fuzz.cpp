@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    PayloadReader reader = MakePayloadReader(input);
+    PacketReader reader = MakePacketReader(input);
     std::string text;
     std::uint32_t value = 0;
     std::uint16_t half = 0;

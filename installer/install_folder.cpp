@@ -1,6 +1,6 @@
 #include "installer/install_folder.h"
 
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
 #include "platform/fs.h"
 
 std::string_view LastFolderElement(std::string_view folder) {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "common/folder_identity.h"
-#include "common/settings_text.h"
 
 // Name of the folder the game always lands in.
 inline constexpr std::string_view kInstallFolderName = "Tavri Classic";

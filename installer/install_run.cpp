@@ -135,25 +135,25 @@ bool AvailableSpace(const fs::path& folder, std::uint64_t& bytes) {
 }
 
 std::vector<std::string> RequiredRuntimeFiles() {
-    return {std::string(platform::FileNameOf(platform::ProgramFile::Client)),
-            std::string(platform::FileNameOf(platform::ProgramFile::Patcher)), std::string(kPackageFileName),
-            std::string(platform::FileNameOf(platform::ProgramFile::Uninstaller)), std::string(kVersionFileName)};
+    return {
+        std::string(platform::FileNameOf(platform::ProgramFile::Client)),
+        std::string(platform::FileNameOf(platform::ProgramFile::Patcher)), std::string(platform::kAssetPackageFileName),
+        std::string(platform::FileNameOf(platform::ProgramFile::Uninstaller)), std::string(platform::kVersionFileName)};
 }
 
 std::string ReadDisplayVersion(const fs::path& install_folder) {
-    fs::path file = install_folder / kVersionFileName;
+    fs::path file = install_folder / platform::kVersionFileName;
     if (platform::LookAtEntry(file).kind != platform::EntryKind::File) return std::string(platform::kDefaultRecordVersion);
-    int fd = platform::OpenForReading(file);
-    if (fd < 0) return std::string(platform::kDefaultRecordVersion);
+    platform::Descriptor input = platform::OpenForReading(file);
+    if (input.fd < 0) return std::string(platform::kDefaultRecordVersion);
     // A valid first line with its CR LF fits in these bytes; anything longer is refused anyway.
     char buffer[kMaxVersionLength + 3];
     std::size_t size = 0;
     while (size < sizeof buffer) {
-        const std::int64_t n = platform::ReadSome(fd, buffer + size, sizeof buffer - size);
+        const std::int64_t n = platform::ReadSome(input.fd, buffer + size, sizeof buffer - size);
         if (n <= 0) break;
         size += static_cast<std::size_t>(n);
     }
-    platform::CloseQuietly(fd);
     std::string_view text(buffer, size);
     std::size_t newline = text.find('\n');
     std::string_view line = text.substr(0, newline);

@@ -15,8 +15,6 @@
 #include "platform/folder_lock.h"
 #include "platform/uninstall_record.h"
 
-inline constexpr std::string_view kPackageFileName = "Tavri.tca";
-inline constexpr std::string_view kVersionFileName = "Tavri.version";
 inline constexpr std::string_view kIconFileName = "Tavri Classic.png";
 inline constexpr std::string_view kProductName = "Tavri Classic";
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "common/terminal_text.h"
 #include "common/widgets/message_box.h"
 #include "common/widgets/widget_window.h"

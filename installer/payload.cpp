@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "common/byte_order.h"
 #include "common/safe_path.h"
-#include "common/settings_text.h"
 #include "common/utf8.h"
 #include "installer/system_error.h"
 #include "platform/crypto.h"
@@ -21,26 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// An open file that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) platform::CloseQuietly(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 // The name's elements (PathElements). `leaf_ok` is false when the name ends in a separator or a "." element and so
 // names a folder rather than a file.
@@ -63,20 +43,20 @@ constexpr std::string_view kExtractionPrefix = ".tavri-extract-";
 constexpr std::size_t kExtractionRandomDigits = 16;
 
 // A private name beside the destination, never predictable and never an existing entry.
-int CreateTemporaryBeside(const platform::FolderHandle& folder, std::string& temp_name) {
+platform::Descriptor CreateTemporaryBeside(const platform::FolderHandle& folder, std::string& temp_name) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         unsigned char random[kExtractionRandomDigits / 2];
-        if (!platform::RandomBytes(random, sizeof random)) return -1;
+        if (!platform::RandomBytes(random, sizeof random)) return platform::Descriptor();
         static const char kHex[] = "0123456789abcdef";
         temp_name = kExtractionPrefix;
         for (unsigned char b : random) {
             temp_name.push_back(kHex[b >> 4]);
             temp_name.push_back(kHex[b & 15]);
         }
-        int fd = platform::CreateNewFileIn(folder, temp_name, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        platform::Descriptor file = platform::CreateNewFileIn(folder, temp_name, 0600);
+        if (file.fd >= 0 || errno != EEXIST) return file;
     }
-    return -1;
+    return platform::Descriptor();
 }
 
 struct Extraction {
@@ -117,8 +97,8 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const 
         return false;
     }
     std::string temp_name;
-    Descriptor out(CreateTemporaryBeside(folder, temp_name));
-    if (out.get() < 0) {
+    platform::Descriptor out = CreateTemporaryBeside(folder, temp_name);
+    if (out.fd < 0) {
         x.disk_full = IsDiskFull(errno);
         error = "File tujuan tidak dapat dibuat:\n" + shown_path;
         return false;
@@ -130,15 +110,15 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const 
     while (ok && done < data_length) {
         std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kPayloadCopyChunk, data_length - done));
         ok = platform::ReadAt(x.installer_fd, data_offset + done, x.buffer.data(), chunk) &&
-             platform::WriteAll(out.get(), x.buffer.data(), chunk);
+             platform::WriteAll(out.fd, x.buffer.data(), chunk);
         if (ok && done == 0) elf = platform::HasExecutableSignature(x.buffer.data(), chunk);
         done += chunk;
         if (ok && *x.progress) (*x.progress)(PerMille(data_offset + done - payload_start, x.payload.footer.payload_size));
     }
     const unsigned mode = (elf || IsExecutableName(leaf)) ? platform::kExecutableMode : 0644;
-    ok = ok && platform::SetFileMode(out.get(), mode) && platform::SyncDescriptor(out.get());
+    ok = ok && platform::SetFileMode(out.fd, mode) && platform::SyncDescriptor(out.fd);
     int code = ok ? 0 : errno;
-    if (!platform::CloseDescriptor(out.release()) && ok) {
+    if (!platform::CloseDescriptor(out) && ok) {
         ok = false;
         code = errno;
     }
@@ -375,23 +355,18 @@ bool ReadPayloadHeader(int fd, InstallerPayload& payload, std::string& error) {
     return true;
 }
 
-CheckedPayload::~CheckedPayload() {
-    if (fd >= 0) platform::CloseQuietly(fd);
-}
-
 bool CheckPayload(const fs::path& installer, const fs::path& install_folder, CheckedPayload& checked,
                   std::string& error) {
-    Descriptor in(platform::OpenForReading(installer));
-    if (in.get() < 0) {
+    platform::Descriptor in = platform::OpenForReading(installer);
+    if (in.fd < 0) {
         error = FormatSystemError("Membuka installer");
         return false;
     }
     InstallerPayload payload;
     std::vector<PayloadFile> files;
-    if (!ReadPayloadHeader(in.get(), payload, error)) return false;
-    platform::AdviseSequentialRead(in.get());
-    if (!CheckPayloadDigest(in.get(), payload, error) ||
-        !ListPayloadFiles(in.get(), payload, install_folder, files, error)) {
+    if (!ReadPayloadHeader(in.fd, payload, error)) return false;
+    platform::AdviseSequentialRead(in.fd);
+    if (!CheckPayloadDigest(in.fd, payload, error) || !ListPayloadFiles(in.fd, payload, install_folder, files, error)) {
         return false;
     }
     std::vector<std::string> names;
@@ -400,8 +375,7 @@ bool CheckPayload(const fs::path& installer, const fs::path& install_folder, Che
         error = NameClashText(clash);
         return false;
     }
-    if (checked.fd >= 0) platform::CloseQuietly(checked.fd);
-    checked.fd = in.release();
+    checked.installer = std::move(in);
     checked.payload = payload;
     checked.install_folder = install_folder;
     checked.files = std::move(files);
@@ -418,7 +392,7 @@ bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& pro
     PayloadWriteLog own_log;
     if (!log) log = &own_log;
     Extraction x;
-    x.installer_fd = checked.fd;
+    x.installer_fd = checked.installer.fd;
     x.payload = checked.payload;
     x.progress = &progress;
     x.buffer.resize(kPayloadCopyChunk);

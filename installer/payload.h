@@ -16,6 +16,7 @@
 
 #include "platform/crypto.h"
 #include "platform/file_names.h"
+#include "platform/fs.h"
 
 inline constexpr std::string_view kPayloadFooterMagic = "TVCEND01";
 inline constexpr std::string_view kPayloadDigestFooterMagic = "TVCEND02";
@@ -70,15 +71,10 @@ struct PayloadFile {
 
 // An installer whose payload passed every check, held open so that its files can be written.
 struct CheckedPayload {
-    int fd = -1;
+    platform::Descriptor installer;
     InstallerPayload payload;
     std::filesystem::path install_folder;
     std::vector<PayloadFile> files;
-
-    CheckedPayload() = default;
-    CheckedPayload(const CheckedPayload&) = delete;
-    CheckedPayload& operator=(const CheckedPayload&) = delete;
-    ~CheckedPayload();
 };
 
 // Why a set of payload names cannot all be installed.

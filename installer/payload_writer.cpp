@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Output {
-    int fd = -1;
+    platform::Descriptor file;
     std::uint64_t written = 0;
     platform::Sha256* digest = nullptr;  // takes every byte while the payload is written
     bool Write(const void* data, std::size_t size) {
-        if (!platform::WriteAll(fd, data, size)) return false;
+        if (!platform::WriteAll(file.fd, data, size)) return false;
         if (digest) digest->Update(data, size);
         written += size;
         return true;
@@ -30,18 +30,17 @@ struct Output {
 
 // Copies a whole file; `size` receives the number of bytes copied.
 bool CopyFrom(const fs::path& source, Output& out, std::vector<char>& buffer, std::uint64_t& size) {
-    int in = platform::OpenForReading(source);
-    if (in < 0) return false;
+    platform::Descriptor file = platform::OpenForReading(source);
+    if (file.fd < 0) return false;
     size = 0;
     bool ok = true;
     for (;;) {
-        const std::int64_t n = platform::ReadSome(in, buffer.data(), buffer.size());
+        const std::int64_t n = platform::ReadSome(file.fd, buffer.data(), buffer.size());
         if (n < 0) ok = false;
         if (n <= 0) break;
         if (!(ok = out.Write(buffer.data(), static_cast<std::size_t>(n)))) break;
         size += static_cast<std::uint64_t>(n);
     }
-    platform::CloseQuietly(in);
     return ok;
 }
 
@@ -49,12 +48,11 @@ bool CopyFrom(const fs::path& source, Output& out, std::vector<char>& buffer, st
 platform::TargetSystem StubSystem(const fs::path& stub) {
     char head[4] = {};
     std::uint64_t size = 0;
-    const int fd = platform::OpenForReading(stub, &size);
+    const platform::Descriptor file = platform::OpenForReading(stub, &size);
     platform::TargetSystem system = platform::ThisSystem();
-    if (fd < 0) return system;
+    if (file.fd < 0) return system;
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof head));
-    if (platform::ReadAt(fd, 0, head, wanted)) platform::ExecutableSystemOf(head, wanted, system);
-    platform::CloseQuietly(fd);
+    if (platform::ReadAt(file.fd, 0, head, wanted)) platform::ExecutableSystemOf(head, wanted, system);
     return system;
 }
 
@@ -79,10 +77,7 @@ bool SourceSize(const PayloadEntry& entry, std::uint64_t& size) {
         size = entry.bytes.size();
         return true;
     }
-    const int fd = platform::OpenForReading(entry.source, &size);
-    if (fd < 0) return false;
-    platform::CloseQuietly(fd);
-    return true;
+    return platform::OpenForReading(entry.source, &size).fd >= 0;
 }
 
 }  // namespace
@@ -121,8 +116,8 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
     if (folder.empty()) folder = ".";
     fs::path temp;
     Output out;
-    out.fd = platform::MakePrivateTempFile(folder, ".tavri-installer-", temp);
-    if (out.fd < 0) {
+    out.file = platform::MakePrivateTempFile(folder, ".tavri-installer-", temp);
+    if (out.file.fd < 0) {
         error = "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
         return false;
     }
@@ -172,8 +167,8 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
         ok = out.Write(footer.data(), footer.size());
         if (!ok) error = "cannot write the payload footer";
     }
-    ok = ok && platform::SetFileMode(out.fd, 0755) && platform::SyncDescriptor(out.fd);
-    if (!platform::CloseDescriptor(out.fd)) ok = false;
+    ok = ok && platform::SetFileMode(out.file.fd, 0755) && platform::SyncDescriptor(out.file.fd);
+    if (!platform::CloseDescriptor(out.file)) ok = false;
     if (ok && !platform::RenameFile(temp, output)) {
         error = "cannot replace " + platform::PathText(output) + ": " + std::strerror(errno);
         ok = false;

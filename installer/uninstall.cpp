@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "installer/install_folder.h"
 #include "installer/install_run.h"
 #include "installer/payload.h"

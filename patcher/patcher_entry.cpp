@@ -123,9 +123,9 @@ int ValidateManifestUrl(const std::string& url) {
 int ValidateManifestFile(const fs::path& path) {
     const std::string source = platform::PathText(path);
     std::uint64_t size = 0;
-    const int fd = platform::OpenForReading(path, &size);
-    if (fd < 0) return Rejected(source, "File manifest tidak dapat dibaca.", OpenFailureText(), kExitFetchFailed);
-    platform::CloseQuietly(fd);
+    if (platform::OpenForReading(path, &size).fd < 0) {
+        return Rejected(source, "File manifest tidak dapat dibaca.", OpenFailureText(), kExitFetchFailed);
+    }
     if (size == 0) return Rejected(source, "File manifest kosong.", "", kExitFetchFailed);
     if (size > kMaxManifestBytes) return Rejected(source, "Manifest terlalu besar.", "", kExitFetchFailed);
     std::string text;
@@ -161,9 +161,7 @@ int RunPatcherSelfTest() {
     fs::path temp_folder = fs::temp_directory_path(ec);
     if (ec) return kExitSelfTestFailed;
     fs::path scratch;
-    int fd = platform::MakePrivateTempFile(temp_folder, "TVP", scratch);
-    if (fd < 0) return kExitSelfTestFailed;
-    platform::CloseQuietly(fd);
+    if (platform::MakePrivateTempFile(temp_folder, "TVP", scratch).fd < 0) return kExitSelfTestFailed;
     bool ok = SelfTestFileChecks(scratch);
     if (!fs::remove(scratch, ec) || ec) ok = false;
     return ok ? kExitOk : kExitSelfTestFailed;

@@ -82,10 +82,6 @@ void ClosePatcherWindow() {
     SDL_Quit();
 }
 
-bool PatcherWindowOpen() {
-    return g_window != nullptr;
-}
-
 void SetPatcherStatus(const std::string& text, int position) {
     // A download reports every piece it receives; the window is drawn only when what it shows changes.
     bool changed = text != g_status || (position >= 0 && std::min(position, kProgressRange) != g_position);
@@ -118,11 +114,4 @@ widgets::MessageAnswer ShowPatcherBox(widgets::MessageIcon icon, widgets::Messag
         request.other_events = HandleEvent;
     }
     return widgets::ShowMessageBox(request);
-}
-
-std::string PatcherStatusText() {
-    return g_status;
-}
-int PatcherProgressPosition() {
-    return g_position;
 }

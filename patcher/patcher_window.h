@@ -12,7 +12,6 @@ inline constexpr int kProgressRange = 1000;
 // Opens the window with the status "Menyiapkan..." and an empty bar. False with SDL's error text.
 bool OpenPatcherWindow(std::string& error);
 void ClosePatcherWindow();
-bool PatcherWindowOpen();
 
 // Sets the status text and, when position is 0 or more, the bar (at most 1000); then draws the window and handles
 // what waits in its event queue. -1 changes the text only.
@@ -25,7 +24,3 @@ void PumpPatcherWindow();
 // A box captioned "Tavri Classic Patcher", above the window when there is one.
 widgets::MessageAnswer ShowPatcherBox(widgets::MessageIcon icon, widgets::MessageButtons buttons,
                                       const std::string& text);
-
-// What the window shows now (for tests and the screenshot check).
-std::string PatcherStatusText();
-int PatcherProgressPosition();

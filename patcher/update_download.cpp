@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/ascii_case.h"
 #include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "platform/crypto.h"
@@ -117,7 +118,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
                         std::string& error, bool* disk_full) {
     const std::string status = "Mengunduh " + entry.name + "...";
     bool executable = entry.file_name == platform::FileNameOf(platform::ProgramFile::Client);
-    int fd = -1;
+    platform::Descriptor file;
     bool create_failed = false;
     bool write_failed = false;
     bool no_space = false;
@@ -131,11 +132,11 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
 
     auto on_body = [&](const char* data, std::size_t size) {
         if (platform::QuitRequested()) return false;
-        if (fd < 0) {
+        if (file.fd < 0) {
             // A leftover of an earlier run is removed without following a link; the new file is made exclusively.
             platform::RemoveFile(temp_path);
-            fd = platform::CreateNewFile(temp_path, executable ? platform::kExecutableMode : 0644);
-            if (fd < 0) {
+            file = platform::CreateNewFile(temp_path, executable ? platform::kExecutableMode : 0644);
+            if (file.fd < 0) {
                 create_failed = true;
                 no_space = IsNoSpaceError(errno);
                 return false;
@@ -145,7 +146,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
             too_long = true;
             return false;
         }
-        if (!platform::WriteAll(fd, data, size)) {
+        if (!platform::WriteAll(file.fd, data, size)) {
             note_failure();
             return false;
         }
@@ -156,9 +157,9 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
 
     platform::HttpResult result;
     bool ok = PatcherHttpGet(entry.url, on_body, result, error);
-    if (fd >= 0) {
-        if (!write_failed && !platform::SyncDescriptor(fd)) note_failure();
-        if (!platform::CloseDescriptor(fd)) note_failure();
+    if (file.fd >= 0) {
+        if (!write_failed && !platform::SyncDescriptor(file.fd)) note_failure();
+        if (!platform::CloseDescriptor(file)) note_failure();
     }
     if (disk_full) *disk_full = no_space;
     if (no_space) {
@@ -186,27 +187,20 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
 
 bool ComputeFileSha256(const std::filesystem::path& path, std::string& digest, std::uint64_t limit) {
     std::uint64_t size = 0;
-    int fd = platform::OpenForReading(path, &size);
-    if (fd < 0) return false;
-    if (size > limit) {
-        platform::CloseQuietly(fd);
-        return false;
-    }
-    platform::AdviseSequentialRead(fd);
+    platform::Descriptor file = platform::OpenForReading(path, &size);
+    if (file.fd < 0) return false;
+    if (size > limit) return false;
+    platform::AdviseSequentialRead(file.fd);
     std::unique_ptr<char[]> buffer(new char[kChunkBytes]);
     platform::Sha256 sha;
     for (;;) {
-        const std::int64_t n = platform::ReadSome(fd, buffer.get(), kChunkBytes);
-        if (n < 0) {
-            platform::CloseQuietly(fd);
-            return false;
-        }
+        const std::int64_t n = platform::ReadSome(file.fd, buffer.get(), kChunkBytes);
+        if (n < 0) return false;
         if (n == 0) break;
         sha.Update(buffer.get(), static_cast<std::size_t>(n));
         // A large package takes seconds to read; the window keeps answering meanwhile.
         PumpPatcherWindow();
     }
-    platform::CloseQuietly(fd);
-    digest = UppercaseHash(platform::DigestToHex(sha.Finish()));
+    digest = UpperAscii(platform::DigestToHex(sha.Finish()));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/ascii_case.h"
 #include "common/settings_text.h"
 #include "common/terminal_text.h"
 #include "common/utf8.h"
@@ -32,8 +33,9 @@ const std::array<std::string, 5>& UpdatableFileNames() {
     using platform::FileNameOf;
     using platform::ProgramFile;
     static const std::array<std::string, 5> names = {
-        std::string(FileNameOf(ProgramFile::Client)), "Tavri.tca", std::string(FileNameOf(ProgramFile::Sdl2)),
-        std::string(FileNameOf(ProgramFile::Sdl2Mixer)), std::string(FileNameOf(ProgramFile::Zlib))};
+        std::string(FileNameOf(ProgramFile::Client)), std::string(platform::kAssetPackageFileName),
+        std::string(FileNameOf(ProgramFile::Sdl2)), std::string(FileNameOf(ProgramFile::Sdl2Mixer)),
+        std::string(FileNameOf(ProgramFile::Zlib))};
     return names;
 }
 
@@ -56,10 +58,6 @@ std::string CanonicalUpdateFileName(std::string_view name) {
     return {};
 }
 
-bool IsAllowedUpdateFileName(std::string_view name) {
-    return !CanonicalUpdateFileName(name).empty();
-}
-
 bool IsHexDigits(std::string_view text) {
     for (char c : text) {
         bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -73,14 +71,6 @@ bool ContainsFileNameIgnoringCase(const std::vector<UpdateFileEntry>& entries, s
         if (EqualIgnoringCase(entry.name, name)) return true;
     }
     return false;
-}
-
-std::string UppercaseHash(std::string_view hex) {
-    std::string out(hex);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::string& error, std::string* detail) {
@@ -147,7 +137,7 @@ bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::s
             return fail("Manifest memuat nama file yang sama lebih dari sekali.", at + "the name of an earlier entry");
         }
         entry.size = static_cast<std::uint64_t>(size_value);
-        entry.sha256 = UppercaseHash(digest);
+        entry.sha256 = UpperAscii(digest);
         result.files.push_back(std::move(entry));
     }
     manifest = std::move(result);

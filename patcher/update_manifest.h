@@ -45,12 +45,8 @@ bool TryGetJsonString(const nlohmann::json& object, const char* key, std::string
 // The allow-list's spelling of a name that equals one of UpdatableFileNames ignoring letter case; empty for any
 // other name and for names holding "/", "\" or "..".
 std::string CanonicalUpdateFileName(std::string_view name);
-bool IsAllowedUpdateFileName(std::string_view name);
 
 // Every character is 0-9, A-F or a-f (an empty text passes; the length is checked apart).
 bool IsHexDigits(std::string_view text);
 
 bool ContainsFileNameIgnoringCase(const std::vector<UpdateFileEntry>& entries, std::string_view name);
-
-// Only a-z change.
-std::string UppercaseHash(std::string_view hex);

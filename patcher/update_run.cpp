@@ -60,9 +60,7 @@ constexpr const char* kFolderNotWritable = "Folder instalasi tidak dapat ditulis
 // (permissions, a read-only mount), not for other failures.
 bool FolderRefusesNewFiles(const fs::path& folder) {
     fs::path probe;
-    const int fd = platform::MakePrivateTempFile(folder, ".patcher-probe-", probe);
-    if (fd >= 0) {
-        platform::CloseQuietly(fd);
+    if (platform::MakePrivateTempFile(folder, ".patcher-probe-", probe).fd >= 0) {
         platform::RemoveFile(probe);
         return false;
     }
@@ -197,27 +195,26 @@ fs::path GetOwnFolder() {
 }
 
 std::string ReadLocalVersion(const fs::path& folder) {
-    int fd = platform::OpenForReading(folder / kVersionFileName);
-    if (fd < 0) return {};
+    platform::Descriptor file = platform::OpenForReading(folder / platform::kVersionFileName);
+    if (file.fd < 0) return {};
     std::string line;
     char buffer[4096];
     for (;;) {
-        const std::int64_t n = platform::ReadSome(fd, buffer, sizeof buffer);
+        const std::int64_t n = platform::ReadSome(file.fd, buffer, sizeof buffer);
         if (n <= 0) break;
         std::string_view piece(buffer, static_cast<std::size_t>(n));
         std::size_t end = piece.find('\n');
         line.append(piece.substr(0, end));
         if (end != std::string_view::npos || line.size() > kMaxVersionLine) break;
     }
-    platform::CloseQuietly(fd);
     return line;
 }
 
 bool WriteLocalVersion(const fs::path& folder, const std::string& version) {
     // A run killed before its rename would otherwise leave its temporary version file in the install for good.
-    platform::RemoveDeadRunTemporaries(folder / kVersionFileName);
+    platform::RemoveDeadRunTemporaries(folder / platform::kVersionFileName);
     std::string error;
-    if (platform::WriteFileAtomic(folder / kVersionFileName, version, &error)) return true;
+    if (platform::WriteFileAtomic(folder / platform::kVersionFileName, version, &error)) return true;
     PrintTerminalLine(stderr, "[Patcher] " + error);
     return false;
 }
@@ -241,10 +238,7 @@ std::string BuildDownloadUrl(const std::string& url, const std::string& digest, 
 
 bool VerifyUpdateFile(const fs::path& path, const UpdateFileEntry& entry, std::string& received) {
     std::uint64_t size = 0;
-    const int fd = platform::OpenForReading(path, &size);
-    if (fd < 0) return false;
-    platform::CloseQuietly(fd);
-    if (size != entry.size) return false;
+    if (platform::OpenForReading(path, &size).fd < 0 || size != entry.size) return false;
     std::string digest;
     if (!ComputeFileSha256(path, digest)) return false;
     received = digest;
@@ -272,10 +266,10 @@ void WriteFailureReport(const fs::path& folder, const UpdateFileEntry& entry, co
                        "\r\nReceived SHA256: " + received_digest + "\r\nDownload detail: " + error_text;
     fs::path path = folder / kFailureReportName;
     platform::RemoveFile(path);
-    int fd = platform::CreateNewFile(path);
-    if (fd < 0) return;
-    platform::WriteAll(fd, text.data(), text.size());
-    platform::CloseDescriptor(fd);
+    platform::Descriptor file = platform::CreateNewFile(path);
+    if (file.fd < 0) return;
+    platform::WriteAll(file.fd, text.data(), text.size());
+    platform::CloseDescriptor(file);
 }
 
 int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool start_client) {

@@ -26,7 +26,6 @@ enum PatcherExit : int {
     kExitStopped = 13,  // asked to quit (a signal): downloads under way removed, or the update finished unstarted
 };
 
-inline constexpr const char* kVersionFileName = "Tavri.version";
 inline constexpr const char* kUpdateFolderName = ".update";
 inline constexpr const char* kFailureReportName = "patcher-last-error.txt";
 inline constexpr std::uint64_t kFreeSpaceReserve = 16777216;

@@ -48,6 +48,11 @@ bool HasExecutableSignature(const void* data, std::size_t size);
 // characters; Linux refuses only an empty name.
 bool IsStorableFileName(std::string_view name);
 
+// The install's data files, named alike on every system: the asset package, and the line that records the
+// installed release (the installer writes it, the patcher rewrites it, the uninstall record shows it).
+inline constexpr std::string_view kAssetPackageFileName = "Tavri.tca";
+inline constexpr std::string_view kVersionFileName = "Tavri.version";
+
 // Mode that executables written by the programs get.
 inline constexpr unsigned kExecutableMode = 0755;
 

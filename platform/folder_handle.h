@@ -21,7 +21,6 @@ struct FolderHandle {
     FolderHandle(FolderHandle&& other) noexcept;
     FolderHandle& operator=(FolderHandle&& other) noexcept;
     ~FolderHandle();
-    bool IsOpen() const { return handle != -1; }
 };
 
 // What a name inside a folder is, with the identity that tells whether it was swapped between two looks.
@@ -49,7 +48,7 @@ bool IdentityOf(const FolderHandle& folder, FolderEntry& entry);
 bool ListFolder(const FolderHandle& folder, std::vector<std::string>& names);
 
 // Creates a new file `name` inside the folder (exclusive, never through a link); its descriptor or -1.
-int CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigned mode);
+Descriptor CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigned mode);
 
 // Renames `from` to `to` inside the folder, replacing `to`; honours the injected rename fault.
 bool RenameIn(const FolderHandle& folder, const std::string& from, const std::string& to);

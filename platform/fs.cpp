@@ -32,29 +32,18 @@ const char* const kTempInfix = ".tmp-";
 
 bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
     std::uint64_t size = 0;
-    const int fd = OpenForReading(path, &size);
-    if (fd < 0) return false;
-    if (size > limit) {
-        CloseQuietly(fd);
-        return false;
-    }
+    const Descriptor file = OpenForReading(path, &size);
+    if (file.fd < 0 || size > limit) return false;
     std::string data;
     data.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     for (;;) {
-        const std::int64_t n = ReadSome(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            CloseQuietly(fd);
-            return false;
-        }
+        const std::int64_t n = ReadSome(file.fd, buffer, sizeof buffer);
+        if (n < 0) return false;
         if (n == 0) break;
-        if (data.size() + static_cast<std::size_t>(n) > limit) {
-            CloseQuietly(fd);
-            return false;
-        }
+        if (data.size() + static_cast<std::size_t>(n) > limit) return false;
         data.append(buffer, static_cast<std::size_t>(n));
     }
-    CloseQuietly(fd);
     out = std::move(data);
     return true;
 }
@@ -82,22 +71,22 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
         RemoveFile(temp);
     }
     const unsigned mode = options.force_mode ? options.mode : backend::KeptFileMode(path, options.mode);
-    const int fd = CreateNewFile(temp, mode);
-    if (fd < 0) {
+    Descriptor file = CreateNewFile(temp, mode);
+    if (file.fd < 0) {
         SetError(error, ErrnoText("cannot create", temp));
         SetStep(failed_step, AtomicWriteStep::Create);
         return false;
     }
-    SetFileMode(fd, mode);  // the create's mode passed through the umask
+    SetFileMode(file.fd, mode);  // the create's mode passed through the umask
     AtomicWriteStep step = AtomicWriteStep::None;
-    if (!WriteAll(fd, bytes.data(), bytes.size())) {
+    if (!WriteAll(file.fd, bytes.data(), bytes.size())) {
         step = AtomicWriteStep::Write;
         SetError(error, ErrnoText("cannot write", temp));
-    } else if (!SyncDescriptor(fd)) {
+    } else if (!SyncDescriptor(file.fd)) {
         step = AtomicWriteStep::Flush;
         SetError(error, ErrnoText("cannot flush", temp));
     }
-    if (!CloseDescriptor(fd) && step == AtomicWriteStep::None) {
+    if (!CloseDescriptor(file) && step == AtomicWriteStep::None) {
         step = AtomicWriteStep::Close;
         SetError(error, ErrnoText("cannot close", temp));
     }
@@ -142,6 +131,10 @@ void RemoveDeadRunTemporaries(const fs::path& target) {
         if (pid == 0 || pid > 0xFFFFFFFFull || backend::ProcessMayBeRunning(static_cast<std::uint32_t>(pid))) continue;
         RemoveFile(it->path());
     }
+}
+
+bool CloseDescriptor(Descriptor& descriptor) {
+    return CloseDescriptor(std::exchange(descriptor.fd, -1));
 }
 
 FileHold::~FileHold() {

@@ -8,8 +8,34 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
+
+// Closes a descriptor whose close result does not matter (a file that was only read); no fault applies.
+void CloseQuietly(int fd);
+
+// An open file descriptor that closes itself when the record ends (quietly: a file that was written is closed
+// by CloseDescriptor, whose result says whether its bytes reached the file). -1 when nothing is open.
+struct Descriptor {
+    int fd = -1;
+
+    Descriptor() = default;
+    explicit Descriptor(int opened) : fd(opened) {}
+    Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd >= 0) CloseQuietly(fd);
+            fd = std::exchange(other.fd, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) CloseQuietly(fd);
+    }
+};
 
 // A path as UTF-8 text and back. Programs keep texts in UTF-8; on Windows a path built from a plain std::string
 // would pass through the code page and lose every character outside it.
@@ -94,7 +120,8 @@ std::filesystem::path MakePrivateTempFolder(std::string_view prefix, const std::
 
 // Creates a new private file (mode 0600) with an unpredictable name in `folder`; returns its open descriptor
 // (close-on-exec) and its path, or -1.
-int MakePrivateTempFile(const std::filesystem::path& folder, std::string_view prefix, std::filesystem::path& path);
+Descriptor MakePrivateTempFile(const std::filesystem::path& folder, std::string_view prefix,
+                               std::filesystem::path& path);
 
 // Test seam: makes a chosen file operation of this layer fail. `skip` successful calls of that operation
 // pass first; the next `times` calls fail with `error` (EIO unless told otherwise, ENOSPC for a full disk, say).
@@ -122,15 +149,15 @@ EntryInfo LookAtEntry(const std::filesystem::path& path);
 
 // Opens an existing regular file for reading, close-on-exec, without waiting on a FIFO and sharing the file
 // with other readers and writers; -1 for anything else. `size` (when given) receives the file's size.
-int OpenForReading(const std::filesystem::path& path, std::uint64_t* size = nullptr);
+Descriptor OpenForReading(const std::filesystem::path& path, std::uint64_t* size = nullptr);
 
 // Creates a new file for writing, close-on-exec; fails (-1, errno EEXIST) when any entry has the name, a link
 // included, so that nothing is ever written through one.
-int CreateNewFile(const std::filesystem::path& path, unsigned mode = 0644);
+Descriptor CreateNewFile(const std::filesystem::path& path, unsigned mode = 0644);
 
 // Opens a file for writing from its start, creating it when missing and emptying it otherwise; never through a
 // link. -1 with errno on failure.
-int RewriteFile(const std::filesystem::path& path, unsigned mode = 0644);
+Descriptor RewriteFile(const std::filesystem::path& path, unsigned mode = 0644);
 
 // Reads up to `size` bytes at the file position: the count, 0 at the end, -1 on failure.
 std::int64_t ReadSome(int fd, void* data, std::size_t size);
@@ -158,8 +185,8 @@ bool SeekFileStream(std::FILE* file, std::uint64_t offset);
 bool WriteAll(int fd, const void* data, std::size_t size);
 bool SyncDescriptor(int fd);
 bool CloseDescriptor(int fd);
-// Closes a descriptor whose close result does not matter (a file that was only read); no fault applies.
-void CloseQuietly(int fd);
+// Closes a written file and says whether that succeeded; the descriptor is closed (-1) either way.
+bool CloseDescriptor(Descriptor& descriptor);
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Whether a rename onto `path` can replace what is there now: nothing, a file or a link, but not a folder. On

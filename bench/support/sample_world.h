@@ -11,7 +11,7 @@
 #include "client/data/maps/map_file.h"
 #include "client/data/maps/map_grid.h"
 #include "client/render/textures/tile_textures.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "tests/support/busy_crowd.h"
 #include "tests/support/render_kit.h"
 #include "tests/support/sample_install.h"

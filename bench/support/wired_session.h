@@ -11,7 +11,7 @@
 #include "client/data/world/world_view.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/packets/server_packet_dispatcher.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/ui/state/ui_state.h"
 
 struct WiredSession {

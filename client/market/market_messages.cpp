@@ -3,49 +3,40 @@
 #include <algorithm>
 
 #include "common/byte_order.h"
+#include "common/packet_reader.h"
 
 namespace {
 
 constexpr std::uint8_t kKindMax = 10;
 constexpr std::uint8_t kStatusMax = 3;
 
-// Fixed-size reads: past the end they clear the flag, yield 0 and stay where they are.
-const std::uint8_t* Take(MarketReader& reader, std::size_t count) {
-    if (!reader.valid || reader.payload.size() - reader.position < count) {
-        reader.valid = false;
-        return nullptr;
-    }
-    const std::uint8_t* at = reader.payload.data() + reader.position;
-    reader.position += count;
-    return at;
+// A text of a reply: at most `limit` bytes, none of them 0.
+bool ReadMarketText(PacketReader& reader, std::size_t length, std::size_t limit, std::string& text) {
+    return length <= limit && ReadText(reader, length, text) && text.find('\0') == std::string::npos;
 }
 
-std::uint8_t ReadU8(MarketReader& reader) {
-    const std::uint8_t* p = Take(reader, 1);
-    return p ? p[0] : 0;
-}
-std::uint16_t ReadU16(MarketReader& reader) {
-    const std::uint8_t* p = Take(reader, 2);
-    return p ? ReadBe16(p) : 0;
-}
-std::uint32_t ReadU32(MarketReader& reader) {
-    const std::uint8_t* p = Take(reader, 4);
-    return p ? ReadBe32(p) : 0;
-}
-std::uint64_t ReadU64(MarketReader& reader) {
-    const std::uint8_t* p = Take(reader, 8);
-    return p ? ReadBe64(p) : 0;
+// A length byte (at most 120), then that many bytes.
+bool ReadMarketString8(PacketReader& reader, std::string& text) {
+    std::uint8_t length = 0;
+    return ReadU8(reader, length) && ReadMarketText(reader, length, kMarketTextMax, text);
 }
 
-std::string ReadMarketText(MarketReader& reader, std::size_t length, std::size_t limit) {
-    if (length > limit) {
-        reader.valid = false;
-        return {};
+// A big-endian 16-bit length below 1024, then that many bytes.
+bool ReadMarketString16(PacketReader& reader, std::string& text) {
+    std::uint16_t length = 0;
+    return ReadU16(reader, length) && ReadMarketText(reader, length, kMarketDetailMax, text);
+}
+
+bool ReadMarketRow(PacketReader& reader, std::uint8_t version, MarketListing& row) {
+    if (!ReadU64(reader, row.listingId) || !ReadU64(reader, row.rowToken) || !ReadU32(reader, row.itemId) ||
+        !ReadU16(reader, row.itemType) || !ReadU16(reader, row.look) || !ReadU8(reader, row.iconColour) ||
+        !ReadU32(reader, row.quantity) || !ReadU32(reader, row.goldPrice) || !ReadU32(reader, row.cashPrice) ||
+        !ReadU32(reader, row.rowValue) || !ReadU16(reader, row.rowTag) || !ReadMarketString8(reader, row.itemName) ||
+        !ReadMarketString8(reader, row.seller)) {
+        return false;
     }
-    const std::uint8_t* p = Take(reader, length);
-    if (p == nullptr) return {};
-    if (std::find(p, p + length, std::uint8_t{0}) != p + length) reader.valid = false;
-    return std::string(reinterpret_cast<const char*>(p), length);
+    if (version == 1) return true;
+    return ReadU64(reader, row.expiresAt) && ReadU8(reader, row.rowStatus) && row.rowStatus <= kMarketRowStatusMax;
 }
 
 void AppendText8(std::vector<std::uint8_t>& out, const std::string& text) {
@@ -55,89 +46,55 @@ void AppendText8(std::vector<std::uint8_t>& out, const std::string& text) {
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildMarketRequest(MarketRequestKind kind, const MarketRequestId& requestId,
-                                             std::uint64_t target, std::uint32_t quantity, std::uint32_t goldPrice,
-                                             std::uint32_t cashPrice, std::uint8_t option, std::uint64_t rowToken,
-                                             std::uint16_t rowTag) {
+std::vector<std::uint8_t> BuildMarketRequest(const MarketRequest& request, const MarketRequestId& requestId) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kMarketRequestSize);
     bytes.push_back(1);
-    bytes.push_back(static_cast<std::uint8_t>(kind));
+    bytes.push_back(static_cast<std::uint8_t>(request.kind));
     bytes.insert(bytes.end(), requestId.begin(), requestId.end());
-    AppendBe64(bytes, target);
-    AppendBe32(bytes, quantity);
-    AppendBe32(bytes, goldPrice);
-    AppendBe32(bytes, cashPrice);
-    bytes.push_back(option);
-    AppendBe64(bytes, rowToken);
-    AppendBe16(bytes, rowTag);
+    AppendBe64(bytes, request.target);
+    AppendBe32(bytes, request.quantity);
+    AppendBe32(bytes, request.goldPrice);
+    AppendBe32(bytes, request.cashPrice);
+    bytes.push_back(request.option);
+    AppendBe64(bytes, request.rowToken);
+    AppendBe16(bytes, request.rowTag);
     return bytes;
-}
-
-std::string ReadMarketString8(MarketReader& reader) {
-    const std::size_t length = ReadU8(reader);
-    if (!reader.valid) return {};
-    return ReadMarketText(reader, length, kMarketTextMax);
-}
-
-std::string ReadMarketString16(MarketReader& reader) {
-    const std::size_t length = ReadU16(reader);
-    if (!reader.valid) return {};
-    return ReadMarketText(reader, length, kMarketDetailMax);
 }
 
 bool ParseMarketReply(std::span<const std::uint8_t> payload, MarketReply& reply) {
     if (payload.size() < kMarketReplyMinSize || payload.size() > kMarketReplyMaxSize) return false;
-    MarketReader reader{payload};
+    PacketReader reader = MakePacketReader(payload);
     MarketReply decoded;
-    const std::uint8_t version = ReadU8(reader);
-    decoded.kind = ReadU8(reader);
-    decoded.status = ReadU8(reader);
+    std::uint8_t version = 0;
+    // Decoding stops at the first cut or wrong field: the result would be a refusal either way.
+    if (!ReadU8(reader, version) || !ReadU8(reader, decoded.kind) || !ReadU8(reader, decoded.status)) return false;
     if (version < 1 || version > 2 || decoded.kind < 1 || decoded.kind > kKindMax || decoded.status > kStatusMax) {
         return false;
     }
-    if (const std::uint8_t* id = Take(reader, decoded.requestId.size())) {
-        std::copy_n(id, decoded.requestId.size(), decoded.requestId.begin());
+    std::span<const std::uint8_t> id;
+    if (!ReadBytes(reader, decoded.requestId.size(), id)) return false;
+    std::copy(id.begin(), id.end(), decoded.requestId.begin());
+    if (!ReadMarketString8(reader, decoded.message) || !ReadU32(reader, decoded.value1) ||
+        !ReadU32(reader, decoded.value2) || !ReadU32(reader, decoded.value3)) {
+        return false;
     }
-    decoded.message = ReadMarketString8(reader);
-    decoded.value1 = ReadU32(reader);
-    decoded.value2 = ReadU32(reader);
-    decoded.value3 = ReadU32(reader);
     if (version == 2) {
-        const std::uint8_t member = ReadU8(reader);
-        if (member > 1) return false;
+        std::uint8_t member = 0;
+        if (!ReadU8(reader, member) || member > 1 || !ReadU64(reader, decoded.serverTime)) return false;
         decoded.memberFlag = member == 1;
-        decoded.serverTime = ReadU64(reader);
     }
-    const std::size_t count = ReadU16(reader);
-    // Decoding stops at the first cut field: the result would be a refusal either way.
-    if (count > kMarketRowsMax || !reader.valid) return false;
+    std::uint16_t count = 0;
+    if (!ReadU16(reader, count) || count > kMarketRowsMax) return false;
     decoded.rows.resize(count);
     for (MarketListing& row : decoded.rows) {
-        row.listingId = ReadU64(reader);
-        row.rowToken = ReadU64(reader);
-        row.itemId = ReadU32(reader);
-        row.itemType = ReadU16(reader);
-        row.look = ReadU16(reader);
-        row.iconColour = ReadU8(reader);
-        row.quantity = ReadU32(reader);
-        row.goldPrice = ReadU32(reader);
-        row.cashPrice = ReadU32(reader);
-        row.rowValue = ReadU32(reader);
-        row.rowTag = ReadU16(reader);
-        row.itemName = ReadMarketString8(reader);
-        row.seller = ReadMarketString8(reader);
-        if (version == 2) {
-            row.expiresAt = ReadU64(reader);
-            row.rowStatus = ReadU8(reader);
-            if (row.rowStatus > kMarketRowStatusMax) return false;
-        }
-        if (!reader.valid) return false;
+        if (!ReadMarketRow(reader, version, row)) return false;
     }
-    if (decoded.kind == static_cast<std::uint8_t>(MarketRequestKind::ItemDetail) && decoded.status == 0) {
-        decoded.detailText = ReadMarketString16(reader);
+    if (decoded.kind == static_cast<std::uint8_t>(MarketRequestKind::ItemDetail) && decoded.status == 0 &&
+        !ReadMarketString16(reader, decoded.detailText)) {
+        return false;
     }
-    if (!reader.valid || reader.position != payload.size()) return false;
+    if (RemainingBytes(reader) != 0) return false;
     reply = std::move(decoded);
     return true;
 }

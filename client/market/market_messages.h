@@ -86,23 +86,20 @@ struct MarketReply {
     bool operator==(const MarketReply&) const = default;
 };
 
-// The 49 bytes of a request. Fields a kind does not use are passed as 0. Cannot fail.
-std::vector<std::uint8_t> BuildMarketRequest(MarketRequestKind kind, const MarketRequestId& requestId,
-                                             std::uint64_t target, std::uint32_t quantity, std::uint32_t goldPrice,
-                                             std::uint32_t cashPrice, std::uint8_t option, std::uint64_t rowToken,
-                                             std::uint16_t rowTag);
-
-// The reply decoder's cursor. A read past the end clears `valid`, yields 0 or an empty text and does not advance.
-struct MarketReader {
-    std::span<const std::uint8_t> payload;
-    std::size_t position = 0;
-    bool valid = true;
+// What a request asks, in the order of its fields on the wire. Fields a kind does not use stay 0.
+struct MarketRequest {
+    MarketRequestKind kind = MarketRequestKind::SearchListings;
+    std::uint64_t target = 0;  // a listing, an item of the player's, or the first row of a page
+    std::uint32_t quantity = 0;
+    std::uint32_t goldPrice = 0;  // per piece, a new sale's
+    std::uint32_t cashPrice = 0;  // per piece, a new sale's
+    std::uint8_t option = 0;      // Buy: 1 pays with cash; ItemDetail: the tab the row is on
+    std::uint64_t rowToken = 0;
+    std::uint16_t rowTag = 0;
 };
 
-// A length byte (at most 120), then that many bytes, none of them 0; anything else clears `valid`.
-std::string ReadMarketString8(MarketReader& reader);
-// The same with a big-endian 16-bit length below 1024.
-std::string ReadMarketString16(MarketReader& reader);
+// The 49 bytes of a request. Cannot fail.
+std::vector<std::uint8_t> BuildMarketRequest(const MarketRequest& request, const MarketRequestId& requestId);
 
 // Decodes a whole reply, checking every rule before anything is kept: 34 to 16,000 bytes, version 1 or 2, kind,
 // status, text lengths and zero bytes, row count, member byte, row status, the detail text exactly when the kind

@@ -6,7 +6,7 @@
 #include "client/market/market_rows.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/world_texts.h"
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
 #include "platform/crypto.h"
 
 namespace {
@@ -59,9 +59,7 @@ void SetMarketCallbacks(MarketPanel& panel, MarketConnectedCallback connected, M
     panel.sendCallback = std::move(send);
 }
 
-bool SendMarketRequest(MarketPanel& panel, MarketRequestKind kind, std::uint64_t target, std::uint32_t quantity,
-                       std::uint32_t goldPrice, std::uint32_t cashPrice, std::uint8_t option, std::uint64_t rowToken,
-                       std::uint16_t rowTag) {
+bool SendMarketRequest(MarketPanel& panel, const MarketRequest& request) {
     if (panel.pending && !IsKind(panel.pendingKind, MarketRequestKind::ItemDetail)) return false;
     if (!panel.sendCallback) return false;
     MarketRequestId id{};
@@ -69,13 +67,12 @@ bool SendMarketRequest(MarketPanel& panel, MarketRequestKind kind, std::uint64_t
         panel.statusText = kIdFailedText;
         return false;
     }
-    const std::vector<std::uint8_t> request =
-        BuildMarketRequest(kind, id, target, quantity, goldPrice, cashPrice, option, rowToken, rowTag);
+    const std::vector<std::uint8_t> bytes = BuildMarketRequest(request, id);
     panel.pendingId = id;
     panel.pending = true;
-    panel.pendingKind = static_cast<std::uint8_t>(kind);
+    panel.pendingKind = static_cast<std::uint8_t>(request.kind);
     panel.pendingTick = GetUiTicks();
-    if (!panel.sendCallback(request)) {
+    if (!panel.sendCallback(bytes)) {
         panel.pending = false;
         panel.statusText = kNotSentText;
         return false;
@@ -94,7 +91,7 @@ bool RefreshMarketTab(MarketPanel& panel) {
     }
     if (panel.tab < 0 || panel.tab >= static_cast<std::int32_t>(kTabListKinds.size())) return false;
     const std::uint64_t target = static_cast<std::uint64_t>(std::max(panel.page, 0)) * kMarketPageRows;
-    return SendMarketRequest(panel, kTabListKinds[static_cast<std::size_t>(panel.tab)], target, 0, 0, 0, 0, 0, 0);
+    return SendMarketRequest(panel, {.kind = kTabListKinds[static_cast<std::size_t>(panel.tab)], .target = target});
 }
 
 bool ApplyMarketReply(MarketPanel& panel, std::span<const std::uint8_t> payload) {

@@ -28,9 +28,7 @@ void SetMarketCallbacks(MarketPanel& panel, MarketConnectedCallback connected, M
 // another request than ItemDetail is pending or without a send callback; false with "Gagal membuat ID
 // permintaan. Coba lagi." when no request id could be drawn (nothing pending changes); false with "Permintaan
 // belum terkirim. Periksa koneksi." and nothing pending when the callback did not send it.
-bool SendMarketRequest(MarketPanel& panel, MarketRequestKind kind, std::uint64_t target, std::uint32_t quantity,
-                       std::uint32_t goldPrice, std::uint32_t cashPrice, std::uint8_t option, std::uint64_t rowToken,
-                       std::uint16_t rowTag);
+bool SendMarketRequest(MarketPanel& panel, const MarketRequest& request);
 // Empties the current tab's list and asks for its page again (from the top, buy page, confirmation and picker
 // closed, cancel disarmed).
 bool RefreshMarketTab(MarketPanel& panel);

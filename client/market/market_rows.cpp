@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
 
 namespace {
 
 constexpr std::int32_t kRowTop = 193;
 constexpr std::int32_t kRowPitch = 29;
-
-char LowerAsciiByte(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool Inside(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t top, std::int32_t right,
             std::int32_t bottom) {
@@ -24,7 +20,7 @@ bool Inside(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t top,
 bool MarketNameMatches(std::string_view name, std::string_view lowered_search) {
     if (lowered_search.empty()) return true;
     return std::search(name.begin(), name.end(), lowered_search.begin(), lowered_search.end(),
-                       [](char h, char n) { return LowerAsciiByte(h) == n; }) != name.end();
+                       [](char h, char n) { return LowerAsciiChar(h) == n; }) != name.end();
 }
 
 bool ComesFirstInMarketOrder(std::int32_t sortMode, const MarketOrderKey& a, const MarketOrderKey& b) {

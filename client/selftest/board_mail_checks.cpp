@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/screens/dialogs/board_dialogs.h"
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/screens/dialogs/post_editor_pointer.h"
 #include "client/screens/game/text_input_pointer.h"
 #include "client/selftest/self_test_fixtures.h"

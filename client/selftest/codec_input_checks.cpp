@@ -12,7 +12,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/shell/frame/window_sizing.h"
 #include "client/ui/state/input_gates.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 #include "platform/net.h"
 
 namespace {

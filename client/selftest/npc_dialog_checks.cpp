@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/screens/dialogs/dialog_framework.h"
-#include "client/screens/dialogs/dialog_list.h"
+#include "client/screens/dialogs/dialog_list_pointer.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/screens/dialogs/item_mix_dialog.h"
 #include "client/screens/dialogs/world_map_dialog.h"
 #include "client/selftest/self_test_fixtures.h"
@@ -20,7 +20,6 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/item_mix.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/text_input.h"
@@ -28,7 +27,7 @@
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/screens/dialogs/exchange_dialog.h"
 #include "client/screens/game/character_text_box_input.h"
 #include "client/selftest/self_test_fixtures.h"
@@ -26,7 +26,7 @@
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 namespace {
 
@@ -133,14 +133,14 @@ constexpr std::size_t kProfileFixedBlock = 27;  // two bytes, the ten-byte appea
 constexpr std::size_t kFirstLookInFixedBlock = 12;
 constexpr std::size_t kIdBlock = 6;  // u32 id, then two bytes
 
-bool CopyShortText(PayloadReader& reader, Payload& out) {
+bool CopyShortText(PacketReader& reader, Payload& out) {
     std::string text;
     if (!ReadShortString(reader, text)) return false;
     AppendShortString(out, text);
     return true;
 }
 
-bool CopyBytes(PayloadReader& reader, std::size_t count, Payload& out) {
+bool CopyBytes(PacketReader& reader, std::size_t count, Payload& out) {
     std::span<const std::uint8_t> bytes;
     if (!ReadBytes(reader, count, bytes)) return false;
     out.insert(out.end(), bytes.begin(), bytes.end());
@@ -151,7 +151,7 @@ bool CopyBytes(PayloadReader& reader, std::size_t count, Payload& out) {
 // text replaced, everything else copied.
 Payload BuildSecondProfilePacket() {
     const Payload base = PlayerProfile(2);
-    PayloadReader reader = MakePayloadReader(base);
+    PacketReader reader = MakePacketReader(base);
     Payload out;
     for (const std::string_view text : kSecondProfileTexts) {
         std::string old;

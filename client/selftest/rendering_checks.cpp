@@ -27,7 +27,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/ui/dialogs/reconnect_prompt.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/control_options.h"

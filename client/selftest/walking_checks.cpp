@@ -16,7 +16,7 @@
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/shell/input/arrow_keys.h"
 #include "client/ui/state/input_gates.h"
 #include "client/ui/state/ui_state_accessors.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
 #include "common/terminal_text.h"
 #include "common/widgets/button.h"
 #include "common/widgets/widget_draw.h"

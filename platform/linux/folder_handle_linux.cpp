@@ -98,9 +98,9 @@ bool ListFolder(const FolderHandle& folder, std::vector<std::string>& names) {
     return true;
 }
 
-int CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigned mode) {
-    return ::openat(Fd(folder), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    static_cast<mode_t>(mode));
+Descriptor CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigned mode) {
+    return Descriptor(::openat(Fd(folder), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               static_cast<mode_t>(mode)));
 }
 
 bool RenameIn(const FolderHandle& folder, const std::string& from, const std::string& to) {

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/folder_lock.h"
+#include "platform/fs.h"
 
 namespace platform {
 
@@ -21,23 +23,22 @@ void ReleaseFolderLock(FolderLock& lock) {
 FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_view lock_name, FolderLock& lock,
                             std::string* error) {
     std::filesystem::path file = folder / std::string(lock_name);
-    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    Descriptor opened(::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (opened.fd < 0) {
         if (error) *error = "cannot open " + file.string() + ": " + std::strerror(errno);
         return FolderLockResult::Failed;
     }
     int rc;
     do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        rc = ::flock(opened.fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         bool busy = errno == EWOULDBLOCK;
         if (error) *error = "cannot lock " + file.string() + ": " + std::strerror(errno);
-        ::close(fd);
         return busy ? FolderLockResult::Busy : FolderLockResult::Failed;
     }
-    if (lock.fd >= 0) ::close(lock.fd);
-    lock.fd = fd;
+    ReleaseFolderLock(lock);
+    lock.fd = std::exchange(opened.fd, -1);
     return FolderLockResult::Acquired;
 }
 

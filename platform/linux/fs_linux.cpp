@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/process.h"
@@ -92,37 +93,30 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
 }
 
 bool SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = SyncDescriptor(fd);
-    ::close(fd);
-    return ok;
+    const Descriptor opened(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return opened.fd >= 0 && SyncDescriptor(opened.fd);
 }
 
 namespace {
 
 // An exclusive flock on an existing regular target, held across the rename so that nobody takes a hold on the old
-// file in between. -1 with `held` when someone holds it; -1 without `held` when there is nothing to lock (no target,
-// a link, a folder, a FIFO): the rename alone decides then.
-int LockTargetForReplace(const fs::path& path, bool& held) {
+// file in between. Nothing open with `held` when someone holds it; nothing open without `held` when there is
+// nothing to lock (no target, a link, a folder, a FIFO): the rename alone decides then.
+Descriptor LockTargetForReplace(const fs::path& path, bool& held) {
     held = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
+    Descriptor target(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (target.fd < 0) return target;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    if (::fstat(target.fd, &st) != 0 || !S_ISREG(st.st_mode)) return Descriptor();
     int rc;
     do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        rc = ::flock(target.fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         held = errno == EWOULDBLOCK;
-        ::close(fd);
-        return -1;
+        return Descriptor();
     }
-    return fd;
+    return target;
 }
 
 }  // namespace
@@ -135,11 +129,11 @@ unsigned backend::KeptFileMode(const fs::path& target, unsigned mode) {
 
 AtomicWriteStep backend::ReplaceUnlessHeld(const fs::path& temp, const fs::path& target) {
     bool held = false;
-    const int lock_fd = LockTargetForReplace(target, held);
+    Descriptor lock = LockTargetForReplace(target, held);
     if (held) return AtomicWriteStep::Held;
     const bool renamed = RenameFile(temp, target);
     const int rename_errno = errno;
-    if (lock_fd >= 0) ::close(lock_fd);
+    lock = Descriptor();  // the hold ends with the rename
     errno = rename_errno;
     return renamed ? AtomicWriteStep::None : AtomicWriteStep::Replace;
 }
@@ -152,30 +146,28 @@ bool backend::ProcessMayBeRunning(std::uint32_t pid) {
 }
 
 bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
         SetError(error, ErrnoText("cannot open", path));
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         SetError(error, path.string() + " is not a regular file");
         return false;
     }
     // The flag only kept a FIFO from blocking the open; reads through the hold wait as usual.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     int rc;
     do {
-        rc = ::flock(fd, LOCK_SH | LOCK_NB);
+        rc = ::flock(file.fd, LOCK_SH | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         SetError(error, ErrnoText("cannot hold", path));
-        ::close(fd);
         return false;
     }
     ReleaseFileHold(hold);
-    hold.fd = fd;
+    hold.fd = std::exchange(file.fd, -1);
     return true;
 }
 
@@ -191,12 +183,12 @@ fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) 
     return pattern;
 }
 
-int MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
+Descriptor MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
     std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) return Descriptor();
     path = pattern;
-    return fd;
+    return Descriptor(fd);
 }
 
 }  // namespace platform
@@ -234,27 +226,29 @@ bool backend::NobodyHoldsFile(const fs::path&) {
     return true;
 }
 
-int OpenForReading(const fs::path& path, std::uint64_t* size) {
+Descriptor OpenForReading(const fs::path& path, std::uint64_t* size) {
     // Without O_NONBLOCK a FIFO of that name would hold the open until some writer came; for a regular file the
     // flag changes nothing.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
+    if (fd < 0) return Descriptor();
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = EINVAL;
-        return -1;
+        return Descriptor();
     }
     if (size) *size = static_cast<std::uint64_t>(st.st_size);
-    return fd;
+    return Descriptor(fd);
 }
 
-int CreateNewFile(const fs::path& path, unsigned mode) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+Descriptor CreateNewFile(const fs::path& path, unsigned mode) {
+    return Descriptor(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
 }
 
-int RewriteFile(const fs::path& path, unsigned mode) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+Descriptor RewriteFile(const fs::path& path, unsigned mode) {
+    return Descriptor(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
 }
 
 std::int64_t ReadSome(int fd, void* data, std::size_t size) {

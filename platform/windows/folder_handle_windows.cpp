@@ -135,7 +135,7 @@ bool ListFolder(const FolderHandle& folder, std::vector<std::string>& names) {
     return complete;
 }
 
-int CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigned mode) {
+Descriptor CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigned mode) {
     return CreateNewFile(Inside(folder, name), mode);
 }
 

@@ -99,7 +99,7 @@ bool backend::NobodyHoldsFile(const fs::path& path) {
     return true;
 }
 
-int OpenForReading(const fs::path& path, std::uint64_t* size) {
+Descriptor OpenForReading(const fs::path& path, std::uint64_t* size) {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -113,7 +113,7 @@ int OpenForReading(const fs::path& path, std::uint64_t* size) {
         } else {
             win32::SetErrnoFromWin32(code);
         }
-        return -1;
+        return Descriptor();
     }
     BY_HANDLE_FILE_INFORMATION info{};
     // Only a file on a disk: never a pipe, a console or a device such as NUL that a name may stand for.
@@ -121,36 +121,36 @@ int OpenForReading(const fs::path& path, std::uint64_t* size) {
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ::CloseHandle(file);
         errno = EINVAL;
-        return -1;
+        return Descriptor();
     }
     if (size) *size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    return win32::DescriptorOf(file, _O_RDONLY);
+    return Descriptor(win32::DescriptorOf(file, _O_RDONLY));
 }
 
-int CreateNewFile(const fs::path& path, unsigned) {
+Descriptor CreateNewFile(const fs::path& path, unsigned) {
     // CREATE_NEW fails on any existing entry, a link or junction included, so nothing is written through one.
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         win32::SetErrnoFromWin32(::GetLastError());
-        return -1;
+        return Descriptor();
     }
-    return win32::DescriptorOf(file, 0);
+    return Descriptor(win32::DescriptorOf(file, 0));
 }
 
-int RewriteFile(const fs::path& path, unsigned mode) {
+Descriptor RewriteFile(const fs::path& path, unsigned mode) {
     const EntryInfo info = LookAtEntry(path);
     if (info.kind == EntryKind::Missing) return CreateNewFile(path, mode);
     if (info.kind != EntryKind::File) {
         errno = info.kind == EntryKind::Link ? ELOOP : EEXIST;
-        return -1;
+        return Descriptor();
     }
     // The file itself, never a link in its place: the open refuses to follow a reparse point that appeared since.
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         win32::SetErrnoFromWin32(::GetLastError());
-        return -1;
+        return Descriptor();
     }
     BY_HANDLE_FILE_INFORMATION opened{};
     if (!::GetFileInformationByHandle(file, &opened) ||
@@ -158,9 +158,9 @@ int RewriteFile(const fs::path& path, unsigned mode) {
         !::SetEndOfFile(file)) {
         ::CloseHandle(file);
         errno = ELOOP;
-        return -1;
+        return Descriptor();
     }
-    return win32::DescriptorOf(file, 0);
+    return Descriptor(win32::DescriptorOf(file, 0));
 }
 
 std::int64_t ReadSome(int fd, void* data, std::size_t size) {
@@ -341,7 +341,7 @@ fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) 
     return {};
 }
 
-int MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
+Descriptor MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
     win32::PrivateSecurity security;
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path candidate = folder / (win32::Widen(prefix) + RandomPart());
@@ -350,12 +350,12 @@ int MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::pat
                           security.Attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             path = candidate;
-            return win32::DescriptorOf(file, 0);
+            return Descriptor(win32::DescriptorOf(file, 0));
         }
         if (::GetLastError() != ERROR_FILE_EXISTS) break;
     }
     win32::SetErrnoFromWin32(::GetLastError());
-    return -1;
+    return Descriptor();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "common/ascii_case.h"
 #include "common/byte_order.h"
 #include "common/settings_text.h"
 #include "common/utf8.h"

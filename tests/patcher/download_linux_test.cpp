@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "common/ascii_case.h"
 #include "patcher/update_download.h"
 #include "platform/crypto.h"
 #include "tests/patcher/fixture_server.h"
@@ -20,7 +21,7 @@ UpdateFileEntry Entry(const std::string& url, const std::string& bytes) {
     entry.name = entry.file_name = "Tavri.tca";
     entry.url = url;
     entry.size = bytes.size();
-    entry.sha256 = UppercaseHash(platform::DigestToHex(platform::Sha256Of(bytes.data(), bytes.size())));
+    entry.sha256 = UpperAscii(platform::DigestToHex(platform::Sha256Of(bytes.data(), bytes.size())));
     return entry;
 }
 
@@ -234,7 +235,7 @@ TEST(FileDigest, StreamsRegularFilesOnly) {
     EXPECT_EQ(digest, "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
     std::string big(2 * 1048576 + 3, 'a');
     ASSERT_TRUE(ComputeFileSha256(folder.Write("big", big), digest));
-    EXPECT_EQ(digest, UppercaseHash(platform::DigestToHex(platform::Sha256Of(big.data(), big.size()))));
+    EXPECT_EQ(digest, UpperAscii(platform::DigestToHex(platform::Sha256Of(big.data(), big.size()))));
 
     digest = "unchanged";
     EXPECT_FALSE(ComputeFileSha256(folder / "missing", digest));

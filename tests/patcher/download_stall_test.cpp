@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 
+#include "common/ascii_case.h"
 #include "patcher/update_download.h"
 #include "platform/crypto.h"
 #include "platform/http.h"
@@ -103,7 +104,7 @@ TEST_F(StalledServer, ThePatcherSaysWhichTransferStalled) {
         entry.name = entry.file_name = "Tavri.tca";
         entry.url = server_->Url("/stall/Tavri.tca");
         entry.size = body.size();
-        entry.sha256 = UppercaseHash(platform::DigestToHex(platform::Sha256Of(body.data(), body.size())));
+        entry.sha256 = UpperAscii(platform::DigestToHex(platform::Sha256Of(body.data(), body.size())));
         Background<DownloadReport> download(
             [entry, temp](DownloadReport& report) { report.ok = DownloadUpdateFile(entry, temp, 0, 1, report.error); });
         EXPECT_TRUE(WaitUntil([&] {

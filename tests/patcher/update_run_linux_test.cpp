@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/ascii_case.h"
 #include "patcher/patcher_entry.h"
 #include "patcher/update_run.h"
 #include "platform/crypto.h"
@@ -196,8 +197,7 @@ TEST_F(UpdateRun, AFailedFirstAttemptIsRetriedAndItsMessageStaysInTheRunsErrorTe
     folder_.Write("Tavri.tca", "old package");
     EXPECT_EQ(Run(), kExitDownloadFailed);
     std::string report = TempFolder::Read(folder_ / "patcher-last-error.txt");
-    EXPECT_NE(report.find("Received SHA256: " + UppercaseHash(Sha(std::string(package_.size(), 'q')))),
-              std::string::npos)
+    EXPECT_NE(report.find("Received SHA256: " + UpperAscii(Sha(std::string(package_.size(), 'q')))), std::string::npos)
         << report;
     EXPECT_NE(report.find("\r\nDownload detail: Ukuran file update tidak cocok: Tavri Classic"), std::string::npos)
         << report;

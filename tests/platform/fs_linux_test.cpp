@@ -99,11 +99,10 @@ TEST(PrivateTemp, FolderAndFileArePrivateAndDistinct) {
     ASSERT_EQ(::stat(a.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     fs::path file;
-    int fd = platform::MakePrivateTempFile(a, "f-", file);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::fstat(fd, &st), 0);
+    const platform::Descriptor made = platform::MakePrivateTempFile(a, "f-", file);
+    ASSERT_GE(made.fd, 0);
+    ASSERT_EQ(::fstat(made.fd, &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ::close(fd);
     fs::remove_all(a);
     fs::remove_all(b);
 }

@@ -10,7 +10,7 @@
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
 #include "client/session/world/entity_model.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/session/world/world_state.h"
 #include "tests/support/sample_install.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/data/archives/dat_archive.h"
+#include "common/ascii_case.h"
 #include "tools/datakit/dna_writer.h"
 #include "tools/datakit/epf_writer.h"
 #include "tools/datakit/hd_model_writer.h"
@@ -99,9 +100,8 @@ bool MakeKitHdModel(const KitSprites& sprites, std::vector<HdFrame> parts,
 
 bool LoadKitHdPackage(const std::filesystem::path& path, std::vector<DatArchiveFile> files, HdCharacterBank& bank,
                       std::string& error) {
-    const bool has_looks = std::any_of(files.begin(), files.end(), [](const DatArchiveFile& file) {
-        return LowerAsciiName(file.name) == "looks.bin";
-    });
+    const bool has_looks = std::any_of(files.begin(), files.end(),
+                                       [](const DatArchiveFile& file) { return LowerAscii(file.name) == "looks.bin"; });
     if (!has_looks) files.push_back({"LOOKS.BIN", WriteHdLooks({})});
     return SaveDatArchive(path, files, error) && LoadHdCharacterBank(bank, path, error);
 }

@@ -8,6 +8,7 @@
 #include "client/data/hd/hd_character_bank.h"
 #include "client/data/hd/hd_model.h"
 #include "client/data/hd/hd_rgba_package.h"
+#include "common/ascii_case.h"
 #include "common/terminal_text.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/hd_sample.h"
@@ -103,7 +104,7 @@ bool DecodeRgbaFrames(const std::filesystem::path& path, const std::string& bank
                       std::string& error) {
     HdRgbaPackage package;
     if (!LoadHdRgbaPackage(path, package, error)) return false;
-    const bool body = LowerAsciiName(bank_name) == "body.rgba";
+    const bool body = LowerAscii(bank_name) == "body.rgba";
     for (const HdRgbaFrame& frame : body ? package.body_frames : package.head_frames) {
         ArgbImage& p = pictures.emplace_back();
         p.width = static_cast<std::uint32_t>(frame.width);
@@ -147,9 +148,8 @@ bool DecodeModelFrames(const std::filesystem::path& path, const std::string& nam
 bool DecodeHdFrames(const std::filesystem::path& package, const std::string& name, std::optional<std::uint64_t> frame,
                     std::uint8_t dye, std::uint64_t phase, const std::filesystem::path& png, std::string& error) {
     std::vector<ArgbImage> pictures;
-    const bool ok = LowerAsciiName(name).ends_with(".rgba")
-                        ? DecodeRgbaFrames(package, name, pictures, error)
-                        : DecodeModelFrames(package, name, dye, phase, pictures, error);
+    const bool ok = LowerAscii(name).ends_with(".rgba") ? DecodeRgbaFrames(package, name, pictures, error)
+                                                        : DecodeModelFrames(package, name, dye, phase, pictures, error);
     if (!ok) return false;
     if (frame && *frame >= pictures.size()) {
         error = "frame " + std::to_string(*frame) + " is beyond the model's frames";

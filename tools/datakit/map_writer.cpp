@@ -6,15 +6,6 @@
 #include <limits>
 
 #include "client/data/maps/map_file.h"
-#include "platform/fs.h"
-
-namespace {
-
-bool SaveBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    return platform::WriteFileAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error);
-}
-
-}  // namespace
 
 bool WriteRawMap(std::uint16_t width, std::uint16_t height, std::span<const MapCell> cells,
                  std::vector<std::uint8_t>& out, std::string& error) {
@@ -25,12 +16,6 @@ bool WriteRawMap(std::uint16_t width, std::uint16_t height, std::span<const MapC
     }
     out = EncodeRawMap(width, height, cells);
     return true;
-}
-
-bool SaveRawMap(const std::filesystem::path& path, std::uint16_t width, std::uint16_t height,
-                std::span<const MapCell> cells, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    return WriteRawMap(width, height, cells, bytes, error) && SaveBytes(path, bytes, error);
 }
 
 bool WriteMapCache(std::span<const std::uint8_t> inner, int level, std::vector<std::uint8_t>& out, std::string& error) {
@@ -55,9 +40,4 @@ bool WriteMapCache(std::span<const std::uint8_t> inner, int level, std::vector<s
     out.resize(kMapCacheHeader.size() + packed_size);
     ApplyMapCacheMask(std::span(out).subspan(kMapCacheHeader.size()));
     return true;
-}
-
-bool SaveMapCacheFile(const std::filesystem::path& path, std::span<const std::uint8_t> inner, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    return WriteMapCache(inner, 9, bytes, error) && SaveBytes(path, bytes, error);
 }

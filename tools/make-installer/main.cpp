@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
 #include "common/terminal_text.h"
 #include "common/title_picture.h"
 #include "installer/install_run.h"
@@ -45,15 +45,14 @@ const char* SystemName(platform::TargetSystem system) {
 // Up to four first bytes of a file; empty when it cannot be read (the payload writer then says so).
 std::string FileHead(const std::filesystem::path& file) {
     std::string head(4, '\0');
-    const int fd = platform::OpenForReading(file);
-    if (fd < 0) return {};
+    const platform::Descriptor input = platform::OpenForReading(file);
+    if (input.fd < 0) return {};
     std::size_t size = 0;
     while (size < head.size()) {
-        const std::int64_t n = platform::ReadSome(fd, head.data() + size, head.size() - size);
+        const std::int64_t n = platform::ReadSome(input.fd, head.data() + size, head.size() - size);
         if (n <= 0) break;
         size += static_cast<std::size_t>(n);
     }
-    platform::CloseQuietly(fd);
     head.resize(size);
     return head;
 }
@@ -133,8 +132,8 @@ int main(int argc, char** argv) {
     std::vector<PayloadEntry> entries = {
         {std::string(FileNameOn(system, ProgramFile::Client)), client, {}},
         {std::string(FileNameOn(system, ProgramFile::Patcher)), patcher, {}},
-        {std::string(kPackageFileName), package, {}},
-        {std::string(kVersionFileName), version, {}},
+        {std::string(platform::kAssetPackageFileName), package, {}},
+        {std::string(platform::kVersionFileName), version, {}},
         {std::string(FileNameOn(system, ProgramFile::Uninstaller)), installer, {}},
     };
     for (const PayloadEntry& entry : entries) {

@@ -2,6 +2,7 @@
 
 #include "client/data/archives/asset_package.h"
 #include "client/data/maps/map_file.h"
+#include "platform/file_names.h"
 #include "platform/fs.h"
 #include "tools/datakit/bmp_writer.h"
 #include "tools/datakit/map_writer.h"
@@ -106,8 +107,8 @@ bool MakeSampleData(const fs::path& root, std::vector<SampleFile>& written, std:
     std::vector<std::uint8_t> package;
     AssetPackSummary summary;
     if (!WriteAssetPackage(tree.packaged, AssetPackOptions{}, package, error, &summary)) {
-        error = std::string(kAssetPackageFileName) + ": " + error;
+        error = std::string(platform::kAssetPackageFileName) + ": " + error;
         return false;
     }
-    return tree.Write(kAssetPackageFileName, std::move(package), summary.files, false, error);
+    return tree.Write(platform::kAssetPackageFileName, std::move(package), summary.files, false, error);
 }

@@ -180,17 +180,17 @@ bool PackAssetFolder(const fs::path& folder, const fs::path& output, const Asset
 
     const fs::path output_folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
     fs::path temp;
-    const int fd =
+    platform::Descriptor file =
         platform::MakePrivateTempFile(output_folder, "." + platform::PathText(output.filename()) + "-", temp);
-    if (fd < 0) {
+    if (file.fd < 0) {
         error = "cannot create a file in " + platform::PathText(output_folder) + ": " + std::strerror(errno);
         return false;
     }
-    platform::SetFileMode(fd, 0644);
+    platform::SetFileMode(file.fd, 0644);
     AssetPackSummary counts;
     std::vector<std::uint8_t> bytes =
         EncodeAssetPackageHeader(options.version, static_cast<std::uint32_t>(files.size()));
-    bool ok = platform::WriteAll(fd, bytes.data(), bytes.size());
+    bool ok = platform::WriteAll(file.fd, bytes.data(), bytes.size());
     counts.package_bytes = bytes.size();
     for (std::size_t i = 0; ok && i < files.size(); ++i) {
         std::string content;
@@ -202,14 +202,14 @@ bool PackAssetFolder(const fs::path& folder, const fs::path& output, const Asset
         bytes.clear();
         ok = AppendFileEntry(files[i], {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, options,
                              bytes, counts, error);
-        if (ok && !(ok = platform::WriteAll(fd, bytes.data(), bytes.size()))) {
+        if (ok && !(ok = platform::WriteAll(file.fd, bytes.data(), bytes.size()))) {
             error = "cannot write " + platform::PathText(temp) + ": " + std::strerror(errno);
         }
         counts.package_bytes += bytes.size();
     }
-    if (ok && !(ok = platform::SyncDescriptor(fd)))
+    if (ok && !(ok = platform::SyncDescriptor(file.fd)))
         error = "cannot flush " + platform::PathText(temp) + ": " + std::strerror(errno);
-    if (!platform::CloseDescriptor(fd) && ok) {
+    if (!platform::CloseDescriptor(file) && ok) {
         ok = false;
         error = "cannot close " + platform::PathText(temp) + ": " + std::strerror(errno);
     }

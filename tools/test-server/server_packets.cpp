@@ -544,10 +544,6 @@ bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, s
     return found->second(script, step.args, context, packets, error);
 }
 
-bool IsNamedPacket(const std::string& name) {
-    return NamedPackets().count(name) != 0;
-}
-
 std::vector<std::uint8_t> GarbageBytes(std::size_t count, std::uint32_t seed) {
     std::vector<std::uint8_t> bytes(count);
     std::uint32_t state = seed | 1u;

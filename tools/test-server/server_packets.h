@@ -120,7 +120,6 @@ bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std:
 // False with an error for an unknown name or bad arguments.
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
                        std::string& error, const NamedPacketContext& context = {});
-bool IsNamedPacket(const std::string& name);
 
 // Deterministic bytes for a server that talks nonsense.
 std::vector<std::uint8_t> GarbageBytes(std::size_t count, std::uint32_t seed);

@@ -44,15 +44,15 @@
 #include "client/session/walking/remote_movement.h"
 #include "client/session/walking/walk_sequence.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/streamed_map.h"
 #include "client/session/world/view_geometry.h"
-#include "client/session/world/world_map.h"
 #include "client/session/world/world_state.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/exchange.h"
 #include "client/ui/dialogs/exchange_steps.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_picker.h"
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/npc_dialog.h"
@@ -363,8 +363,10 @@ bool RunMarketStep(DriverSession& driver, const SessionDriverOptions& options, s
 
     const MarketListing first = *shown.front();
     market.pendingDetailKey = MarketDetailKey(market.tab, first);
-    if (!SendMarketRequest(market, MarketRequestKind::ItemDetail, first.listingId, 0, 0, 0,
-                           static_cast<std::uint8_t>(market.tab), first.rowToken, 0) ||
+    if (!SendMarketRequest(market, {.kind = MarketRequestKind::ItemDetail,
+                                    .target = first.listingId,
+                                    .option = static_cast<std::uint8_t>(market.tab),
+                                    .rowToken = first.rowToken}) ||
         !AwaitMarket(driver, options, "detail", failure)) {
         return false;
     }
@@ -378,7 +380,11 @@ bool RunMarketStep(DriverSession& driver, const SessionDriverOptions& options, s
     }
 
     const bool cash = first.goldPrice == 0;
-    if (!SendMarketRequest(market, MarketRequestKind::Buy, first.listingId, 1, 0, 0, cash ? 1 : 0, first.rowToken, 0) ||
+    if (!SendMarketRequest(market, {.kind = MarketRequestKind::Buy,
+                                    .target = first.listingId,
+                                    .quantity = 1,
+                                    .option = static_cast<std::uint8_t>(cash ? 1 : 0),
+                                    .rowToken = first.rowToken}) ||
         !AwaitMarket(driver, options, "pembelian", failure) || !AwaitMarket(driver, options, "daftar baru", failure)) {
         return false;
     }

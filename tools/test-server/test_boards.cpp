@@ -153,7 +153,7 @@ TestBoardPost* FindPost(std::vector<TestBoardPost>& posts, std::uint16_t id) {
     return post == posts.end() ? nullptr : &*post;
 }
 
-bool ReadLongText(PayloadReader& reader, std::string& text) {
+bool ReadLongText(PacketReader& reader, std::string& text) {
     std::uint16_t length = 0;
     return ReadU16(reader, length) && ReadText(reader, length, text);
 }
@@ -173,7 +173,7 @@ void Keep(std::vector<TestBoardPost>& posts, TestBoardPost post) {
 }
 
 // 4: board, title, body. Only where the board's rights let the player write.
-std::vector<ServerPacket> AnswerPost(TestBoardStore& store, std::uint16_t board, PayloadReader& reader,
+std::vector<ServerPacket> AnswerPost(TestBoardStore& store, std::uint16_t board, PacketReader& reader,
                                      std::string& note) {
     TestBoardPost post;
     if (!ReadShortString(reader, post.title) || !ReadLongText(reader, post.body) || !Fits(post.title, kTitleMaxBytes) ||
@@ -194,7 +194,7 @@ std::vector<ServerPacket> AnswerPost(TestBoardStore& store, std::uint16_t board,
 }
 
 // 6: board 0, recipient, title, body, a closing zero.
-std::vector<ServerPacket> AnswerMail(TestBoardStore& store, PayloadReader& reader, std::string& note) {
+std::vector<ServerPacket> AnswerMail(TestBoardStore& store, PacketReader& reader, std::string& note) {
     std::string recipient;
     TestBoardPost mail;
     if (!ReadShortString(reader, recipient) || !ReadShortString(reader, mail.title) ||
@@ -223,7 +223,7 @@ TestBoardStore MakeTestBoardStore() {
 
 std::vector<ServerPacket> AnswerBoardRequest(TestBoardStore& store, std::span<const std::uint8_t> request,
                                              std::string& note) {
-    PayloadReader reader = MakePayloadReader(request);
+    PacketReader reader = MakePacketReader(request);
     std::uint8_t kind = 0;
     std::uint16_t board = 0;
     std::uint16_t post_id = 0;

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "client/session/connection/payload_io.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 #include "tools/test-server/character_packets.h"
 
 namespace {
@@ -146,7 +146,7 @@ std::vector<ServerPacket> AnswerTestNpc(std::uint8_t opcode, std::span<const std
         return out;
     }
     if (opcode != 0x39 || payload.empty()) return out;
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t form = 0;
     ReadU8(reader, form);
     if (form == 1 && payload.size() == 7 && ReadU32BE(payload, 1) == kTestNpcGuardId) {

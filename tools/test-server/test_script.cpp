@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "common/ascii_case.h"
 #include "common/settings_text.h"
 #include "platform/fs.h"
 #include "tools/test-server/server_packets.h"

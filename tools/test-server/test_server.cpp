@@ -136,7 +136,7 @@ void AnswerClientHello(TestServer& server, TestServerClient& client, std::span<c
 
 void AnswerLogin(TestServer& server, TestServerClient& client, const Packet& packet) {
     ++server.counters.login_requests;
-    PayloadReader reader = MakePayloadReader(packet.payload);
+    PacketReader reader = MakePacketReader(packet.payload);
     std::string user;
     std::string password;
     const bool well_formed = ReadShortString(reader, user) && ReadShortString(reader, password);
@@ -408,7 +408,7 @@ constexpr ChatCommand kChatCommands[] = {
 // A chat line (mode, the text after its length byte, a closing zero) comes back as the speech of the own
 // character, the way the map server shows it to everyone around; a line of the command table is answered instead.
 void EchoChat(TestServer& server, TestServerClient& client, const Packet& packet) {
-    PayloadReader reader = MakePayloadReader(packet.payload);
+    PacketReader reader = MakePacketReader(packet.payload);
     std::uint8_t mode = 0;
     std::string text;
     if (!ReadU8(reader, mode) || mode > 1 || !ReadShortString(reader, text) || text.empty()) return;
@@ -426,7 +426,7 @@ void EchoChat(TestServer& server, TestServerClient& client, const Packet& packet
 // A whisper (name and text) to the sample player is answered by it with the same words, and the sender gets the
 // receipt of the outgoing whisper; both are chat messages of type 0.
 void AnswerWhisper(TestServer& server, TestServerClient& client, const Packet& packet) {
-    PayloadReader reader = MakePayloadReader(packet.payload);
+    PacketReader reader = MakePacketReader(packet.payload);
     std::string name;
     std::string text;
     if (!ReadShortString(reader, name) || !ReadShortString(reader, text) || name != kSamplePlayerName) return;
@@ -436,7 +436,7 @@ void AnswerWhisper(TestServer& server, TestServerClient& client, const Packet& p
 
 // An ignore-list change (2 adds, 3 removes, then the name) is confirmed with a notice.
 void AnswerIgnoreListChange(TestServer& server, TestServerClient& client, const Packet& packet) {
-    PayloadReader reader = MakePayloadReader(packet.payload);
+    PacketReader reader = MakePacketReader(packet.payload);
     std::uint8_t action = 0;
     std::string name;
     if (!ReadU8(reader, action) || (action != 2 && action != 3) || !ReadShortString(reader, name)) return;
@@ -446,7 +446,7 @@ void AnswerIgnoreListChange(TestServer& server, TestServerClient& client, const 
 
 // A group invitation names the player; the notice says it went out.
 void AnswerGroupInvite(TestServer& server, TestServerClient& client, const Packet& packet) {
-    PayloadReader reader = MakePayloadReader(packet.payload);
+    PacketReader reader = MakePacketReader(packet.payload);
     std::string name;
     if (!ReadShortString(reader, name) || name.empty()) return;
     SendPacket(server, client, 0x0A,
@@ -525,7 +525,7 @@ void LogFriendList(TestServer& server, TestServerClient&, const Packet& packet) 
 
 // Two zero bytes, then the text with its length byte.
 void LogProfileText(TestServer& server, TestServerClient&, const Packet& packet) {
-    PayloadReader reader = MakePayloadReader(packet.payload);
+    PacketReader reader = MakePacketReader(packet.payload);
     std::uint16_t zero = 0;
     std::string text;
     if (!ReadU16(reader, zero) || !ReadShortString(reader, text)) {

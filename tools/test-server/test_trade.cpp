@@ -1,7 +1,7 @@
 #include "tools/test-server/test_trade.h"
 
 #include "client/session/connection/payload_io.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 #include "tools/test-server/character_packets.h"
 
 namespace {
@@ -39,7 +39,7 @@ Bytes EndPayload(std::uint8_t sub_type, std::uint8_t flag) {
 
 std::vector<ServerPacket> AnswerExchangeRequest(TestExchange& exchange, std::span<const std::uint8_t> request,
                                                 std::string& note) {
-    PayloadReader reader = MakePayloadReader(request);
+    PacketReader reader = MakePacketReader(request);
     std::uint8_t action = 0;
     std::uint32_t partner = 0;
     if (!ReadU8(reader, action) || !ReadU32(reader, partner) || partner != kSamplePlayerId) {

@@ -17,6 +17,7 @@
 #include "client/data/archives/file_name_case.h"
 #include "client/data/archives/format_keys.h"
 #include "client/data/archives/zlib_binding.h"
+#include "common/ascii_case.h"
 #include "common/byte_order.h"
 #include "common/safe_path.h"
 #include "platform/crypto.h"
@@ -43,19 +44,16 @@ constexpr std::uint32_t kNoFailure = std::numeric_limits<std::uint32_t>::max();
 
 // Reads the package front to back once, knowing how many bytes remain.
 struct PackageReader {
-    int fd = -1;
+    platform::Descriptor file;
     std::uint64_t size = 0;
     std::uint64_t position = 0;
 
-    ~PackageReader() {
-        if (fd >= 0) platform::CloseQuietly(fd);
-    }
     std::uint64_t Remaining() const { return size > position ? size - position : 0; }
 
     bool Read(std::uint8_t* out, std::size_t count) {
         std::size_t done = 0;
         while (done < count) {
-            const std::int64_t n = platform::ReadSome(fd, out + done, count - done);
+            const std::int64_t n = platform::ReadSome(file.fd, out + done, count - done);
             if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
@@ -89,15 +87,15 @@ public:
     ~EntryFile() { Discard(); }
 
     void Write(std::span<const std::uint8_t> bytes) {
-        if (!failure_.empty() || (fd_ < 0 && !Open())) return;
-        if (!platform::WriteAll(fd_, bytes.data(), bytes.size())) Fail();
+        if (!failure_.empty() || (file_.fd < 0 && !Open())) return;
+        if (!platform::WriteAll(file_.fd, bytes.data(), bytes.size())) Fail();
     }
 
     // Ends the file. False, with the reason, when any of it could not be written; nothing is left of it then.
     bool Finish(std::string& error) {
-        if (failure_.empty() && fd_ < 0) Open();
-        if (fd_ >= 0) {
-            const bool closed = platform::CloseDescriptor(std::exchange(fd_, -1));
+        if (failure_.empty() && file_.fd < 0) Open();
+        if (file_.fd >= 0) {
+            const bool closed = platform::CloseDescriptor(file_);
             if (!closed && failure_.empty()) {
                 platform::RemoveFile(target_);
                 Fail();
@@ -110,15 +108,15 @@ public:
 
     // Drops the file: its entry failed.
     void Discard() {
-        if (fd_ < 0) return;
-        platform::CloseQuietly(std::exchange(fd_, -1));
+        if (file_.fd < 0) return;
+        file_ = platform::Descriptor();  // closed before the removal, which Windows refuses on an open file
         platform::RemoveFile(target_);
     }
 
 private:
     fs::path target_;
     std::string_view stored_path_;
-    int fd_ = -1;
+    platform::Descriptor file_;
     std::string failure_;
 
     bool Open() {
@@ -128,9 +126,9 @@ private:
             failure_ = "Tidak dapat membuat folder aset sementara: " + ec.message();
             return false;
         }
-        fd_ = platform::RewriteFile(target_, 0600);
-        if (fd_ < 0) Fail();
-        return fd_ >= 0;
+        file_ = platform::RewriteFile(target_, 0600);
+        if (file_.fd < 0) Fail();
+        return file_.fd >= 0;
     }
 
     void Fail() {
@@ -226,7 +224,7 @@ std::vector<std::string> FoldedElements(std::string_view stored) {
         } else if (c >= 0x80) {
             if (i == 0 || static_cast<unsigned char>(stored[i - 1]) < 0x80) element += '\x80';
         } else {
-            element += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            element += LowerAsciiChar(static_cast<char>(c));
         }
     }
     close();
@@ -526,8 +524,8 @@ bool ExtractAssetPackage(const fs::path& package, ExtractedAssets& assets, const
 
     PackageReader reader;
     // Only a regular file is a package; a FIFO of that name is never waited on.
-    reader.fd = platform::OpenForReading(package, &reader.size);
-    if (reader.fd < 0) {
+    reader.file = platform::OpenForReading(package, &reader.size);
+    if (reader.file.fd < 0) {
         error = "Paket aset terenkripsi tidak ditemukan: " + package.string();
         return false;
     }

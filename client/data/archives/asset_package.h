@@ -10,7 +10,6 @@
 
 #include "client/data/archives/asset_folder.h"
 
-inline constexpr const char* kAssetPackageFileName = "Tavri.tca";
 inline constexpr std::array<std::uint8_t, 8> kAssetPackageMagic = {'T', 'V', 'C', 'A', 'S', 'S', 'E', 'T'};
 inline constexpr std::size_t kAssetPackageHeaderSize = 16;  // magic, u32 version, u32 entry count
 inline constexpr std::size_t kAssetEntryHeaderSize = 38;    // u16 path length, u64 data length, nonce, tag

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ascii_case.h"
+
 BoundedEntryRead ReadBoundedDatEntry(const DatArchive& archive, std::string_view name, std::uint64_t limit,
                                      std::vector<std::uint8_t>& out) {
     out.clear();
-    const auto it = archive.entries.find(LowerAsciiName(name));
+    const auto it = archive.entries.find(LowerAscii(name));
     if (it == archive.entries.end()) return BoundedEntryRead::Missing;
     if (it->second.size > limit) return BoundedEntryRead::TooLarge;
     if (it->second.size == 0) return BoundedEntryRead::Ok;
@@ -16,7 +18,7 @@ BoundedEntryRead ReadBoundedDatEntry(const DatArchive& archive, std::string_view
 }
 
 std::vector<std::uint8_t> ReadDatEntryHead(const DatArchive& archive, std::string_view name, std::uint32_t count) {
-    const auto it = archive.entries.find(LowerAsciiName(name));
+    const auto it = archive.entries.find(LowerAscii(name));
     if (it == archive.entries.end()) return {};
     // A view of the same archive in which the entry ends after `count` bytes.
     DatArchive head;

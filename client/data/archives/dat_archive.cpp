@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "client/data/archives/file_name_case.h"
+#include "common/ascii_case.h"
 #include "common/byte_order.h"
 #include "platform/fs.h"
 
@@ -36,14 +37,6 @@ struct TableRecord {
 };
 
 }  // namespace
-
-std::string LowerAsciiName(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
-}
 
 void InitDatArchive(DatArchive& archive) {
     archive.path.clear();
@@ -121,7 +114,7 @@ bool OpenDatArchive(DatArchive& archive, const fs::path& requested, std::string&
         entry.offset = record.offset;
         entry.size = static_cast<std::uint32_t>(ends[j] - record.offset);
         entry.name = std::move(record.name);
-        archive.entries.insert_or_assign(LowerAsciiName(entry.name), std::move(entry));
+        archive.entries.insert_or_assign(LowerAscii(entry.name), std::move(entry));
     }
     if (archive.entries.empty()) {
         error = "Arsip DAT tidak mempunyai entri yang dapat dibaca: " + shown;
@@ -133,11 +126,11 @@ bool OpenDatArchive(DatArchive& archive, const fs::path& requested, std::string&
 }
 
 bool HasDatEntry(const DatArchive& archive, std::string_view name) {
-    return archive.entries.find(LowerAsciiName(name)) != archive.entries.end();
+    return archive.entries.find(LowerAscii(name)) != archive.entries.end();
 }
 
 std::vector<std::uint8_t> ReadDatEntry(const DatArchive& archive, std::string_view name, std::string& error) {
-    auto it = archive.entries.find(LowerAsciiName(name));
+    auto it = archive.entries.find(LowerAscii(name));
     if (it == archive.entries.end()) {
         error = "File tidak ditemukan di " + archive.path.string() + ": " + std::string(name);
         return {};

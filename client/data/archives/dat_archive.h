@@ -43,6 +43,3 @@ std::vector<std::uint8_t> ReadDatEntry(const DatArchive& archive, std::string_vi
 
 // Number of readable entries (0 for an archive that is not open).
 std::uint64_t GetDatEntryCount(const DatArchive& archive);
-
-// Turns A-Z into a-z and leaves every other byte as it is.
-std::string LowerAsciiName(std::string_view name);

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
 
 namespace fs = std::filesystem;
 

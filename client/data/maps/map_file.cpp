@@ -53,10 +53,10 @@ bool IsMapCache(std::span<const std::uint8_t> bytes) {
 // with O_NOFOLLOW never writes through one.
 bool WriteNewFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
     platform::RemoveFile(path);
-    const int fd = platform::CreateNewFile(path);
-    if (fd < 0) return false;
-    bool ok = platform::WriteAll(fd, bytes.data(), bytes.size()) && platform::SyncDescriptor(fd);
-    ok = platform::CloseDescriptor(fd) && ok;
+    platform::Descriptor file = platform::CreateNewFile(path);
+    if (file.fd < 0) return false;
+    bool ok = platform::WriteAll(file.fd, bytes.data(), bytes.size()) && platform::SyncDescriptor(file.fd);
+    ok = platform::CloseDescriptor(file) && ok;
     if (!ok) platform::RemoveFile(path);
     return ok;
 }
@@ -98,20 +98,18 @@ bool ParseMapData(MapGrid& grid, std::span<const std::uint8_t> bytes, std::strin
 bool LoadMapFile(MapGrid& grid, const fs::path& path, std::string& error) {
     // Only a regular file is a map file (a FIFO of that name is never waited on).
     std::uint64_t file_size = 0;
-    const int fd = platform::OpenForReading(path, &file_size);
-    if (fd < 0) {
+    const platform::Descriptor file = platform::OpenForReading(path, &file_size);
+    if (file.fd < 0) {
         InitMapGrid(grid);
         error = "Tidak dapat membuka map: " + path.string();
         return false;
     }
     if (file_size <= 3) {
-        platform::CloseQuietly(fd);
         InitMapGrid(grid);
         error = "File map terlalu kecil: " + path.string();
         return false;
     }
     if (file_size > kMaxMapFileSize) {
-        platform::CloseQuietly(fd);
         InitMapGrid(grid);
         error = "File map terlalu besar: " + path.string();
         return false;
@@ -122,14 +120,13 @@ bool LoadMapFile(MapGrid& grid, const fs::path& path, std::string& error) {
         bytes.resize(static_cast<std::size_t>(file_size));
         std::size_t done = 0;
         while (ok && done < bytes.size()) {
-            const std::int64_t n = platform::ReadSome(fd, bytes.data() + done, bytes.size() - done);
+            const std::int64_t n = platform::ReadSome(file.fd, bytes.data() + done, bytes.size() - done);
             if (n <= 0)
                 ok = false;
             else
                 done += static_cast<std::size_t>(n);
         }
     }
-    platform::CloseQuietly(fd);
     if (!ok) {
         InitMapGrid(grid);
         error = "Gagal membaca map: " + path.string();

@@ -57,10 +57,6 @@ void ReleaseWorldTextures(WorldView& world) {
     world.skate = SkateMountConfig{};
 }
 
-void ReleaseWorldAssets(WorldView& world) {
-    ReleaseWorldTextures(world);
-}
-
 void TakeWorldAssets(WorldView& world, WorldView& loaded) {
     // What the world keeps goes to `loaded` for the moment, so that one move brings everything back together. The
     // HD packages are not read by a load of the world's assets: their banks, the preview and the look registry go

@@ -221,9 +221,6 @@ void ReleaseWorldTextures(WorldView& world);
 // destroys the preview's and the registry's textures and lets the preview pose go.
 void ReleaseHdTextures(WorldView& world);
 
-// What the entry function calls at shutdown, before the renderer goes.
-void ReleaseWorldAssets(WorldView& world);
-
 // Puts the asset side of `loaded` (a world that the asset catalogue filled without a renderer) in place of the
 // world's, after releasing the world's textures; the HD banks (loaded, with their textures) and the preview
 // settings stay the world's. The members keep their places, so what points at them stays valid. `loaded` is left

@@ -8,7 +8,7 @@
 #include "client/render/textures/draw_rect.h"
 #include "client/render/world/minimap_map.h"
 #include "client/session/walking/local_walking.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
 

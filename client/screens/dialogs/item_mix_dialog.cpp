@@ -9,7 +9,7 @@
 #include "client/screens/dialogs/dialog_pieces.h"
 #include "client/screens/dialogs/item_picker_drawing.h"
 #include "client/ui/dialogs/dialog_framework.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_picker.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"

@@ -1,6 +1,6 @@
 // The mouse inside the settings dialogs (kinds 23..29): presses on their rows, fields, links and sliders, and the
 // volume slider following the pointer. Their buttons, dragging and closing are the dialog framework's
-// (client/screens/dialogs/dialog_framework.h); the state side is client/ui/dialogs/settings_dialogs.h.
+// (client/screens/dialogs/dialog_pointer.h); the state side is client/ui/dialogs/settings_dialogs.h.
 #pragma once
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "client/render/textures/interface_images.h"
 #include "client/render/world/minimap_window.h"
 #include "client/screens/dialogs/dialog_drawing.h"
-#include "client/screens/dialogs/reconnect_prompt.h"
+#include "client/screens/dialogs/reconnect_prompt_drawing.h"
 #include "client/screens/game/chat_area.h"
 #include "client/screens/game/side_panel_pages.h"
 #include "client/ui/overlays/hud_layout.h"

@@ -54,9 +54,11 @@ void ClickConfirmation(MarketPanel& panel, const SDL_Event& event, MarketPoint m
             return;
         }
         const MarketListing& listing = panel.chosenListing;
-        SendMarketRequest(panel, MarketRequestKind::Buy, listing.listingId,
-                          static_cast<std::uint32_t>(ParseMarketNumber(panel.buyQuantityText)), 0, 0,
-                          panel.payWithCash ? 1 : 0, listing.rowToken, 0);
+        SendMarketRequest(panel, {.kind = MarketRequestKind::Buy,
+                                  .target = listing.listingId,
+                                  .quantity = static_cast<std::uint32_t>(ParseMarketNumber(panel.buyQuantityText)),
+                                  .option = static_cast<std::uint8_t>(panel.payWithCash ? 1 : 0),
+                                  .rowToken = listing.rowToken});
     } else if (InMarketRegion(m.x, m.y, 114, 256, 225, 280)) {
         panel.confirmOpen = false;
     }
@@ -119,14 +121,15 @@ void ClickRowButton(MarketPanel& panel, const MarketListing& row) {
         case 2:
             // A listing id of 0 never counts as armed: withdrawing takes two clicks on every row.
             if (panel.cancelArmedId != 0 && row.listingId == panel.cancelArmedId) {
-                SendMarketRequest(panel, MarketRequestKind::CancelSale, row.listingId, 0, 0, 0, 0, row.rowToken, 0);
+                SendMarketRequest(
+                    panel, {.kind = MarketRequestKind::CancelSale, .target = row.listingId, .rowToken = row.rowToken});
             } else {
                 panel.cancelArmedId = row.listingId;
                 panel.statusText = kCancelHintText;
             }
             break;
         case 3:
-            SendMarketRequest(panel, MarketRequestKind::Claim, row.listingId, 0, 0, 0, 0, 0, 0);
+            SendMarketRequest(panel, {.kind = MarketRequestKind::Claim, .target = row.listingId});
             break;
         default:
             break;
@@ -242,9 +245,13 @@ void PlaceSale(MarketPanel& panel) {
         return;
     }
     const MarketListing chosen = *item;
-    SendMarketRequest(panel, MarketRequestKind::CreateSale, chosen.itemId, static_cast<std::uint32_t>(quantity),
-                      static_cast<std::uint32_t>(gold), static_cast<std::uint32_t>(cash), 0, chosen.rowToken,
-                      chosen.rowTag);
+    SendMarketRequest(panel, {.kind = MarketRequestKind::CreateSale,
+                              .target = chosen.itemId,
+                              .quantity = static_cast<std::uint32_t>(quantity),
+                              .goldPrice = static_cast<std::uint32_t>(gold),
+                              .cashPrice = static_cast<std::uint32_t>(cash),
+                              .rowToken = chosen.rowToken,
+                              .rowTag = chosen.rowTag});
 }
 
 void ClickSellPage(MarketPanel& panel, MarketPoint m) {

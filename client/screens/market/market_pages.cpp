@@ -430,8 +430,10 @@ void DrawMarketDetailPopup(MarketPanel& panel, SDL_Renderer* renderer, UiState& 
             // A send callback may apply its answer at once, replacing the row: the request takes copies.
             const std::uint64_t listing = row->listingId;
             const std::uint64_t token = row->rowToken;
-            SendMarketRequest(panel, MarketRequestKind::ItemDetail, listing, 0, 0, 0,
-                              static_cast<std::uint8_t>(panel.tab), token, 0);
+            SendMarketRequest(panel, {.kind = MarketRequestKind::ItemDetail,
+                                      .target = listing,
+                                      .option = static_cast<std::uint8_t>(panel.tab),
+                                      .rowToken = token});
         }
     }
     const std::vector<std::string> lines = WrapMarketDetailText(ui, text);

@@ -4,7 +4,7 @@
 
 #include "client/market/market_rows.h"
 #include "client/screens/market/market_input.h"
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "client/session/connection/payload_io.h"
 #include "client/session/connection/protocol_constants.h"
+#include "common/ascii_case.h"
 #include "common/byte_order.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
@@ -22,9 +23,6 @@ constexpr std::uint8_t kOpcodeMapLogin = 0x10;
 constexpr std::uint8_t kHelloAccepted = 0;
 constexpr std::uint8_t kHelloVersionRejected = 2;
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }

@@ -1,12 +1,12 @@
 // Writing payload fields: big-endian numbers and length-prefixed short texts. Request builders append with the
-// Append functions; decoders read through the PayloadReader of common/payload_reader.h.
+// Append functions; decoders read through the PacketReader of common/packet_reader.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 void AppendU16BE(std::vector<std::uint8_t>& bytes, std::uint16_t value);
 void AppendU32BE(std::vector<std::uint8_t>& bytes, std::uint32_t value);

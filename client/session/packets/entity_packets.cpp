@@ -267,7 +267,7 @@ bool ApplySpawnPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
     std::size_t at = kSpawnHeadSize;
     std::uint16_t applied = 0;
     for (; applied < count; ++applied) {
-        PayloadReader reader = MakePayloadReader(payload);
+        PacketReader reader = MakePacketReader(payload);
         std::uint16_t x = 0;
         std::uint16_t y = 0;
         std::uint32_t id = 0;
@@ -316,7 +316,7 @@ bool ApplySpawnPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
 }
 
 bool ApplyWalkPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint32_t id = 0;
     std::uint16_t x = 0;
     std::uint16_t y = 0;
@@ -350,7 +350,7 @@ bool ApplyRemoveEntityPacket(ProtocolSession& session, std::span<const std::uint
 }
 
 bool ApplyDirectionPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint32_t id = 0;
     std::uint8_t direction = 0;
     if (!ReadU32(reader, id) || !ReadU8(reader, direction)) return FailPacket(error, "Packet arah 0x11 terpotong.");
@@ -364,7 +364,7 @@ bool ApplyDirectionPacket(ProtocolSession& session, std::span<const std::uint8_t
 }
 
 bool ApplyHealthBarPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint32_t id = 0;
     std::uint8_t kind = 0;
     std::uint8_t percent = 0;
@@ -382,7 +382,7 @@ bool ApplyHealthBarPacket(ProtocolSession& session, std::span<const std::uint8_t
 }
 
 bool ApplyActionPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint32_t id = 0;
     std::uint8_t action = 0;
     std::uint16_t units = 0;
@@ -412,7 +412,7 @@ bool ApplyActionPacket(ProtocolSession& session, std::span<const std::uint8_t> p
 }
 
 bool ApplyCharacterPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint16_t x = 0;
     std::uint16_t y = 0;
     std::uint8_t direction = 0;

@@ -145,7 +145,7 @@ bool ApplyServerMessagePacket(ProtocolSession& session, std::span<const std::uin
 }
 
 bool ApplySpeechPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t kind = 0;
     std::uint32_t id = 0;
     std::string text;
@@ -162,7 +162,7 @@ bool ApplySpeechPacket(ProtocolSession& session, std::span<const std::uint8_t> p
 }
 
 bool ApplyInventoryItemPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t slot = 0;
     std::uint16_t icon = 0;
     std::uint8_t colour = 0;
@@ -208,7 +208,7 @@ bool ApplyInventoryRemovalPacket(ProtocolSession& session, std::span<const std::
 }
 
 bool ApplySpellPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t slot = 0;
     std::uint8_t kind = 0;
     std::string name;
@@ -231,7 +231,7 @@ bool ApplySpellRemovalPacket(ProtocolSession& session, std::span<const std::uint
 }
 
 bool ApplyEquipPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t type = 0;
     std::uint16_t look = 0;
     std::uint8_t colour = 0;
@@ -267,7 +267,7 @@ bool ApplyThrowConfirmPacket(ProtocolSession& session, std::span<const std::uint
 bool ApplyItemDetailPacket(ProtocolSession& session, std::uint8_t opcode, std::span<const std::uint8_t> payload,
                            std::string& error) {
     const bool with_kind = opcode == 0x59;
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t form = 0;
     std::uint8_t kind = 0;
     std::uint16_t length = 0;
@@ -285,7 +285,7 @@ bool ApplyItemDetailPacket(ProtocolSession& session, std::uint8_t opcode, std::s
 }
 
 bool ApplyTimerPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t mode = 0;
     std::uint32_t seconds = 0;
     if (session.ui == nullptr || !ReadU8(reader, mode) || !ReadU32(reader, seconds)) {

@@ -41,7 +41,7 @@ struct IdLookColour {
 };
 
 bool ReadIdLookColour(std::span<const std::uint8_t> payload, IdLookColour& fields) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     return payload.size() == 7 && ReadU32(reader, fields.id) && ReadU16(reader, fields.look) &&
            ReadU8(reader, fields.colour);
 }
@@ -69,7 +69,7 @@ bool ApplyAppearancePacket(ProtocolSession& session, std::span<const std::uint8_
     CharacterEntity record;
     if (!ParseAppearanceRecord(payload, 0, 6, record)) return Fail(error, "Packet appearance 0x1D tidak valid.");
     if (record.appearance.state != kStateDisguised) {
-        PayloadReader reader = MakePayloadReader(payload);
+        PacketReader reader = MakePacketReader(payload);
         std::uint8_t name_colour = 0;
         std::string name;
         if (SkipBytes(reader, 16) && ReadU8(reader, name_colour) && ReadShortString(reader, name)) {
@@ -95,7 +95,7 @@ bool ApplyAppearancePacket(ProtocolSession& session, std::span<const std::uint8_
 }
 
 bool ApplyMountPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     CachedMount mount;
     std::uint32_t id = 0;
     std::uint8_t active = 0;
@@ -114,7 +114,7 @@ bool ApplyMountPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
 }
 
 bool ApplyNpcNamePacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t version = 0;
     std::uint16_t map_id = 0;
     std::uint32_t id = 0;
@@ -166,7 +166,7 @@ bool ApplyArmorPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
 }
 
 bool ApplySalonPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t version = 0;
     std::uint32_t id = 0;
     std::uint16_t face = 0;

@@ -7,7 +7,7 @@
 #include "client/data/maps/map_file.h"
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/session/world/world_state.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/ui_state.h"

@@ -6,7 +6,7 @@
 #include "client/session/packets/packet_fields.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/panel/status_values.h"
 #include "client/ui/state/ui_state.h"
@@ -46,7 +46,7 @@ void KeepOnlyOwn(Map& cache, std::uint32_t own_id) {
 }  // namespace
 
 bool ApplyMapInfoPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint16_t id = 0;
     std::uint16_t width = 0;
     std::uint16_t height = 0;
@@ -87,7 +87,7 @@ bool ApplyMapInfoPacket(ProtocolSession& session, std::span<const std::uint8_t> 
 }
 
 bool ApplyMapRegionPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint16_t x = 0;
     std::uint16_t y = 0;
     std::uint8_t width = 0;
@@ -189,7 +189,7 @@ bool ApplyWeatherPacket(ProtocolSession& session, std::span<const std::uint8_t> 
 }
 
 bool ApplyWarpListPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint16_t map_id = 0;
     std::uint16_t count = 0;
     if (!ReadU16(reader, map_id) || !ReadU16(reader, count)) {
@@ -215,7 +215,7 @@ bool ApplyWarpListPacket(ProtocolSession& session, std::span<const std::uint8_t>
 
     std::vector<WarpEntry> warps;
     warps.reserve(count);
-    PayloadReader entry_reader = MakePayloadReader(entries);
+    PacketReader entry_reader = MakePacketReader(entries);
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint16_t x = 0;
         std::uint16_t y = 0;
@@ -241,7 +241,7 @@ bool ApplyWarpListPacket(ProtocolSession& session, std::span<const std::uint8_t>
 }
 
 bool ApplyShockPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t version = 0;
     std::uint16_t duration = 0;
     std::uint8_t strength = 0;
@@ -255,7 +255,7 @@ bool ApplyShockPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
 }
 
 bool ApplyGmLightPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t version = 0;
     std::uint8_t level = 0;
     if (payload.size() != 2 || !ReadU8(reader, version) || version != kExtensionVersion || !ReadU8(reader, level)) {

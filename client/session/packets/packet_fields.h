@@ -1,4 +1,4 @@
-// Fields at fixed offsets of a server payload, read through the bounds-checked PayloadReader: a field that does
+// Fields at fixed offsets of a server payload, read through the bounds-checked PacketReader: a field that does
 // not fit is never read, the call returns false and leaves the output alone.
 #pragma once
 
@@ -10,23 +10,23 @@
 #include "client/session/connection/payload_io.h"
 
 inline bool ReadU8At(std::span<const std::uint8_t> payload, std::size_t offset, std::uint8_t& value) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     return SkipBytes(reader, offset) && ReadU8(reader, value);
 }
 
 inline bool ReadU16At(std::span<const std::uint8_t> payload, std::size_t offset, std::uint16_t& value) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     return SkipBytes(reader, offset) && ReadU16(reader, value);
 }
 
 inline bool ReadU32At(std::span<const std::uint8_t> payload, std::size_t offset, std::uint32_t& value) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     return SkipBytes(reader, offset) && ReadU32(reader, value);
 }
 
 inline bool ReadTextAt(std::span<const std::uint8_t> payload, std::size_t offset, std::size_t count,
                        std::string& text) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     return SkipBytes(reader, offset) && ReadText(reader, count, text);
 }
 

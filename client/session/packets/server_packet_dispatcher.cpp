@@ -58,7 +58,7 @@ bool AudioPacket(ProtocolSession& session, std::uint8_t, const Payload& payload,
 
 bool OptionsPacket(ProtocolSession& session, std::uint8_t, const Payload& payload, std::string& error) {
     std::array<std::uint8_t, kServerOptionFlagCount> bytes{};
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     for (std::uint8_t& byte : bytes) {
         if (!ReadU8(reader, byte)) return FailPacket(error, "Packet opsi 0x23 terpotong.");
     }

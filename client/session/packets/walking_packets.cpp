@@ -16,7 +16,7 @@ bool Fail(std::string& error, const char* text) {
 
 bool ApplyPositionCorrectionPacket(ProtocolSession& session, std::span<const std::uint8_t> payload,
                                    std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint16_t x = 0;
     std::uint16_t y = 0;
     if (!ReadU16(reader, x) || !ReadU16(reader, y)) return Fail(error, "Packet posisi 0x04 terpotong.");
@@ -30,7 +30,7 @@ bool ApplyPositionCorrectionPacket(ProtocolSession& session, std::span<const std
 }
 
 bool ApplyWalkConfirmationPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t direction = 0;
     std::uint16_t from_x = 0;
     std::uint16_t from_y = 0;
@@ -46,7 +46,7 @@ bool ApplyWalkConfirmationPacket(ProtocolSession& session, std::span<const std::
 }
 
 bool ApplyMovementLockPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t value = 0;
     if (!ReadU8(reader, value)) return Fail(error, "Packet kunci gerak 0x51 terpotong.");
     SetMovementLock(*session.world, value == 0);
@@ -54,7 +54,7 @@ bool ApplyMovementLockPacket(ProtocolSession& session, std::span<const std::uint
 }
 
 bool ApplySpeedPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t version = 0;
     std::uint16_t speed = 0;
     if (payload.size() != 3 || !ReadU8(reader, version) || version != kSpeedVersion || !ReadU16(reader, speed) ||

@@ -37,11 +37,11 @@ const CharacterLook* FindAppearance(const WorldState& world, std::uint32_t id) {
 
 bool ParseAppearanceRecord(std::span<const std::uint8_t> payload, std::size_t id_offset, std::size_t state_offset,
                            CharacterEntity& record) {
-    PayloadReader id_reader = MakePayloadReader(payload);
+    PacketReader id_reader = MakePacketReader(payload);
     std::uint32_t id = 0;
     if (!SkipBytes(id_reader, id_offset) || !ReadU32(id_reader, id)) return false;
 
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t state = 0;
     if (!SkipBytes(reader, state_offset) || !ReadU8(reader, state)) return false;
     if (state == kStateDisguised) {

@@ -25,7 +25,7 @@
 #include "client/screens/game/game_interface.h"
 #include "client/screens/game/transfer_screen.h"
 #include "client/screens/login/login_screens.h"
-#include "client/screens/login/message_box.h"
+#include "client/screens/login/message_box_drawing.h"
 #include "client/screens/market/market_pages.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"

@@ -6,7 +6,7 @@
 #include "client/data/world/world_hd_assets.h"
 #include "client/render/world/floor_layer.h"
 #include "client/render/world/preview_settings.h"
-#include "client/screens/dialogs/reconnect_prompt.h"
+#include "client/screens/dialogs/reconnect_prompt_drawing.h"
 #include "client/screens/market/market_event_routing.h"
 #include "client/screens/market/market_input.h"
 #include "client/session/walking/local_walking.h"

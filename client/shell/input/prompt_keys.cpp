@@ -63,12 +63,6 @@ void CloseEmotion(GameInputState& input, UiState& ui) {
     CloseEmotionPrompt(ui);
 }
 
-void CloseUnequip(GameInputState& input, UiState& ui) {
-    if (!input.unequip_prompt) return;
-    input.unequip_prompt = false;
-    CloseUnequipPrompt(ui);
-}
-
 // A request that a capture run only records.
 template <typename Build, typename Send>
 bool SendOrRecord(ClientRun& run, Build build, Send send) {
@@ -148,13 +142,6 @@ void AnswerItemChoice(ClientRun& run, const KeyPress& press) {
 }
 
 }  // namespace
-
-void CloseOneKeyPrompts(GameInputState& input, UiState& ui) {
-    CloseItemChoiceAndDrop(input, ui);
-    CloseSpellChoice(input, ui);
-    CloseEmotion(input, ui);
-    CloseUnequip(input, ui);
-}
 
 void NotePromptKey(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     GameInputState& input = run.input;

@@ -16,6 +16,3 @@ void NotePromptKey(ClientRun& run, const KeyPress& press, KeyNotes& notes);
 // The unequip, expression, drop and item-choice requests and answers, in that order; true when one took the
 // press. Each refusal is told in the notice log.
 bool ActOnPromptKey(ClientRun& run, const KeyPress& press, const KeyNotes& notes);
-
-// Closes every one-key prompt with its line.
-void CloseOneKeyPrompts(GameInputState& input, UiState& ui);

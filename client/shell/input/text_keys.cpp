@@ -10,7 +10,7 @@
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange_steps.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/dialogs/prompts.h"

@@ -11,7 +11,7 @@
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/shell/preview/preview_page_setups.h"
 #include "client/shell/startup/client_run.h"
 #include "client/shell/startup/error_box.h"

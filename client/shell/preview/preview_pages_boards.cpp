@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/screens/dialogs/board_dialogs.h"
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/screens/game/text_input_pointer.h"
 #include "client/session/connection/payload_io.h"
 #include "client/shell/preview/preview_page_families.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/render/world/scene_geometry.h"
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/walking/local_walking.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "client/render/world/minimap_window.h"
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/world/entity_model.h"
 #include "client/shell/preview/preview_page_families.h"

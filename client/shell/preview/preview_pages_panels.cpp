@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/screens/game/character_text_box_input.h"
 #include "client/session/connection/payload_io.h"
 #include "client/shell/preview/demo_injection.h"
@@ -12,7 +12,7 @@
 #include "client/shell/preview/preview_page_idioms.h"
 #include "client/shell/preview/sample_packets.h"
 #include "client/ui/dialogs/dialog_framework.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"

@@ -86,7 +86,7 @@ void PutU32BE(SamplePayload& payload, std::size_t offset, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) payload[offset + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
 
-bool SkipShortText(PayloadReader& reader) {
+bool SkipShortText(PacketReader& reader) {
     std::uint8_t length = 0;
     return ReadU8(reader, length) && SkipBytes(reader, length);
 }
@@ -100,7 +100,7 @@ struct ProfileBlocks {
 };
 
 bool FindProfileBlocks(const SamplePayload& payload, ProfileBlocks& blocks) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     for (int text = 0; text < 5; ++text) {
         if (!SkipShortText(reader)) return false;
     }

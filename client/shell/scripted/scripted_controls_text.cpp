@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/screens/game/text_input_pointer.h"
 #include "client/shell/preview/preview_page_families.h"
 #include "client/shell/preview/preview_page_idioms.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/ascii_case.h"
 #include "common/settings_text.h"
 
 namespace {

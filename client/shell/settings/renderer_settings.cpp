@@ -1,6 +1,7 @@
 #include "client/shell/settings/renderer_settings.h"
 
 #include "client/shell/settings/window_settings.h"
+#include "common/ascii_case.h"
 #include "common/settings_text.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include "client/shell/settings/server_settings.h"
 
 #include "client/shell/settings/window_settings.h"
+#include "common/ascii_case.h"
 #include "common/settings_text.h"
 #include "platform/fs.h"
 #include "platform/ip_address.h"
@@ -186,9 +187,4 @@ void LoadServerIniFromCandidates(CommandLineOptions& options) {
     for (int i = 0; i < 3; ++i) {
         if (ApplyServerIniOverrides(ConfigCandidate(i, "server.ini"), options)) return;
     }
-}
-
-void DestroyServerSettings(ServerSettings& settings) {
-    std::string().swap(settings.host);
-    std::string().swap(settings.map_host);
 }

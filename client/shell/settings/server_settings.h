@@ -27,4 +27,3 @@ void LoadServerIniFromCandidates(CommandLineOptions& options);
 // Checks a host name and rewrites it in canonical form (see the strict reader's rules).
 bool NormalizeHostName(std::string& host, bool allow_empty);
 bool ParsePortText(const std::string& text, bool allow_zero, std::uint32_t& value);
-void DestroyServerSettings(ServerSettings& settings);

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/ascii_case.h"
 #include "common/settings_text.h"
 #include "platform/fs.h"
 

@@ -40,6 +40,7 @@
 #include "client/ui/state/ui_state_lifecycle.h"
 #include "common/terminal_text.h"
 #include "platform/crash.h"
+#include "platform/file_names.h"
 #include "platform/power.h"
 #include "platform/quit_request.h"
 #include "platform/secure_memory.h"
@@ -149,7 +150,7 @@ PhaseEnd UnpackAssetPackage(ClientRun& run) {
             return Fail(run, "Mantle/effect asset studies require an offline preview.");
         }
     }
-    run.package_path = GetExecutableDir() / kAssetPackageFileName;
+    run.package_path = GetExecutableDir() / platform::kAssetPackageFileName;
     if (!options.data_root.empty() || !options.maps_root.empty() || !options.map.empty() ||
         !FileExists(run.package_path)) {
         return {};

@@ -9,7 +9,7 @@
 #include "client/ui/dialogs/post_view.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void ClearPageState(UiState& ui) {
     ui.board_more_pages = false;
 }
 
-void ApplyBoardList(UiState& ui, PayloadReader& reader) {
+void ApplyBoardList(UiState& ui, PacketReader& reader) {
     ui.board_rows.clear();
     ui.board_list_top = 0;
     ui.board_selected_row = 0;
@@ -104,7 +104,7 @@ void ApplyBoardList(UiState& ui, PayloadReader& reader) {
     ui.dialog_kind = DialogKind::BoardList;
 }
 
-bool ReadListRow(PayloadReader& reader, BoardRow& row) {
+bool ReadListRow(PacketReader& reader, BoardRow& row) {
     return ReadU8(reader, row.mark) && ReadU16(reader, row.id) && ReadShortString(reader, row.author) &&
            ReadU8(reader, row.month) && ReadU8(reader, row.day) && ReadShortString(reader, row.title);
 }
@@ -141,7 +141,7 @@ void ApplyPostList(UiState& ui, std::uint8_t sub_type, std::span<const std::uint
     ui.board_selected_row = 0;
     if (payload.size() <= kListHeader) return;
 
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     SkipBytes(reader, 1);
     ReadU8(reader, ui.board_list_flag);
     ReadU16(reader, ui.board_id);
@@ -197,7 +197,7 @@ void ChangeRowEverywhere(UiState& ui, std::uint16_t id, Change change) {
 
 void ApplyPost(UiState& ui, std::uint8_t sub_type, std::span<const std::uint8_t> payload) {
     if (payload.size() < kPostMinimum) return;
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     SkipBytes(reader, 1);
     ReadU8(reader, ui.board_list_flag);
     SkipBytes(reader, 1);
@@ -322,7 +322,7 @@ void ApplyBoardPacket(UiState& ui, std::span<const std::uint8_t> payload) {
     ui.post_top_line = 0;
     ui.editor_button_focus = -1;
     const std::uint8_t sub_type = payload[0];
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     SkipBytes(reader, 1);
     switch (sub_type) {
         case kSubBoards:

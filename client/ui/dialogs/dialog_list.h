@@ -2,7 +2,7 @@
 // paper text (16), whose "rows" are its wrapped lines. They share one scroll bar with arrows, track and a 13x13
 // thumb, the arrow keys and the rule that keeps a list's selection in view. The first visible row is
 // `npc_list_top`, or `popup_top_line` for the paper. The pointer handlers of the bar live in
-// client/screens/dialogs/dialog_list.h.
+// client/screens/dialogs/dialog_list_pointer.h.
 #pragma once
 
 #include <SDL_rect.h>

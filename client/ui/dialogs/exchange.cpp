@@ -5,12 +5,12 @@
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_picker.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void OpenItemAmountInput(UiState& ui, std::uint8_t slot, std::uint32_t count) {
     ShowDialogKind(ui, DialogKind::ExchangeAmount, kFocusNone);
 }
 
-bool ApplyStart(UiState& ui, PayloadReader& reader) {
+bool ApplyStart(UiState& ui, PacketReader& reader) {
     std::uint32_t partner = 0;
     std::string name;
     std::uint16_t value = 0;
@@ -75,7 +75,7 @@ bool ApplyStart(UiState& ui, PayloadReader& reader) {
     return true;
 }
 
-bool ApplyAskAmount(UiState& ui, PayloadReader& reader) {
+bool ApplyAskAmount(UiState& ui, PacketReader& reader) {
     std::uint8_t slot = 0;
     if (!ReadU8(reader, slot) || slot < 1 || slot > kLastSlot) return false;
     // The slot may have emptied since the server asked: then there is nothing to ask for.
@@ -83,7 +83,7 @@ bool ApplyAskAmount(UiState& ui, PayloadReader& reader) {
     return true;
 }
 
-bool ApplyItem(UiState& ui, PayloadReader& reader) {
+bool ApplyItem(UiState& ui, PacketReader& reader) {
     std::uint8_t side = 0;
     std::uint16_t icon = 0;
     std::uint8_t colour = 0;
@@ -99,7 +99,7 @@ bool ApplyItem(UiState& ui, PayloadReader& reader) {
     return true;
 }
 
-bool ApplyGold(UiState& ui, PayloadReader& reader) {
+bool ApplyGold(UiState& ui, PacketReader& reader) {
     std::uint8_t side = 0;
     std::uint32_t amount = 0;
     if (!ReadU8(reader, side) || !ReadU32(reader, amount)) return false;
@@ -107,7 +107,7 @@ bool ApplyGold(UiState& ui, PayloadReader& reader) {
     return true;
 }
 
-bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PayloadReader& reader) {
+bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PacketReader& reader) {
     std::uint8_t flag = 0;
     std::string message;
     if (!ReadU8(reader, flag) || !ReadShortString(reader, message)) return false;
@@ -137,7 +137,7 @@ bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PayloadReader& reader) {
 }  // namespace
 
 bool ApplyExchangePacket(UiState& ui, std::span<const std::uint8_t> payload) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t sub_type = 0;
     if (!ReadU8(reader, sub_type)) return false;
     switch (sub_type) {

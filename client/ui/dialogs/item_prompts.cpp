@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"

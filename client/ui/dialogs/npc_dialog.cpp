@@ -10,7 +10,7 @@
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "client/ui/text/word_wrap.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 namespace {
 
@@ -76,13 +76,13 @@ const NpcForm* FindForm(std::uint8_t opcode, std::uint8_t form, std::uint8_t var
     return nullptr;
 }
 
-PayloadReader ReaderAt(std::span<const std::uint8_t> payload, std::size_t offset) {
-    PayloadReader reader = MakePayloadReader(payload);
+PacketReader ReaderAt(std::span<const std::uint8_t> payload, std::size_t offset) {
+    PacketReader reader = MakePacketReader(payload);
     if (!SkipBytes(reader, offset)) reader.position = payload.size();
     return reader;
 }
 
-bool ReadMenu(PayloadReader& reader, bool option_tail, ParsedDialog& out) {
+bool ReadMenu(PacketReader& reader, bool option_tail, ParsedDialog& out) {
     std::uint8_t count = 0;
     if (!ReadU8(reader, count)) return false;
     for (std::uint8_t i = 0; i < count; ++i) {
@@ -96,7 +96,7 @@ bool ReadMenu(PayloadReader& reader, bool option_tail, ParsedDialog& out) {
 
 // The second text of a question: after its length byte D come R bytes, D + 0..3 of them: an ignored byte first
 // when R - D is odd, the footer 0x00 0x4C last when R - D is 2 or more.
-bool ReadInput(PayloadReader& reader, ParsedDialog& out) {
+bool ReadInput(PacketReader& reader, ParsedDialog& out) {
     std::uint8_t length = 0;
     if (!ReadU8(reader, length)) return false;
     const std::size_t rest = RemainingBytes(reader);
@@ -113,7 +113,7 @@ bool ReadInput(PayloadReader& reader, ParsedDialog& out) {
     return RemainingBytes(reader) == 0;
 }
 
-bool ReadBuyRow(PayloadReader& reader, MerchantRow& row) {
+bool ReadBuyRow(PacketReader& reader, MerchantRow& row) {
     std::uint16_t icon = 0;
     if (!ReadU16(reader, icon) || !ReadU8(reader, row.colour) || !ReadU32(reader, row.price) ||
         !ReadShortString(reader, row.name) || !ReadShortString(reader, row.detail)) {
@@ -134,7 +134,7 @@ void FillSellRow(const UiState& ui, std::uint8_t slot, MerchantRow& row) {
     if (row.name.empty()) row.name = "Slot " + std::to_string(slot);
 }
 
-bool ReadMerchantList(const UiState& ui, PayloadReader& reader, bool buy, bool long_header, ParsedDialog& out) {
+bool ReadMerchantList(const UiState& ui, PacketReader& reader, bool buy, bool long_header, ParsedDialog& out) {
     if (!SkipBytes(reader, 2)) return false;
     std::size_t count = 0;
     if (buy) {
@@ -175,7 +175,7 @@ std::optional<ParsedDialog> ParseLayout(const UiState& ui, const NpcForm& form, 
         out.prev = payload[nav_at] != 0;
         out.next = payload[nav_at + 1] != 0;
     }
-    PayloadReader reader = ReaderAt(payload, text_at);
+    PacketReader reader = ReaderAt(payload, text_at);
     std::uint16_t length = 0;
     if (!ReadU16(reader, length) || !ReadText(reader, length, out.text)) return std::nullopt;
     bool fits = false;

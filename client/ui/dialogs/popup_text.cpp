@@ -9,7 +9,7 @@
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "client/ui/text/word_wrap.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 namespace {
 

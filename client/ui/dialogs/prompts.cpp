@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "client/ui/dialogs/dialog_framework.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
+#include "common/ascii_case.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ void CloseForSocialPrompt(UiState& ui) {
     CloseWhisperPrompt(ui);
     CloseChatLine(ui);
     CloseSlotSwap(ui);
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The history a Up or Down walks on the line that is open.
@@ -231,7 +226,7 @@ bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name) {
     ui.ignore_menu_stage = 0;
     ui.ignore_menu_input.clear();
     const auto match = std::find_if(ui.ignore_list.begin(), ui.ignore_list.end(),
-                                    [&](const std::string& entry) { return EqualIgnoringAsciiCase(entry, name); });
+                                    [&](const std::string& entry) { return EqualsIgnoringAsciiCase(entry, name); });
     if (add != 0) {
         if (match != ui.ignore_list.end()) return true;
         if (ui.ignore_list.size() >= kIgnoreListLimit) {

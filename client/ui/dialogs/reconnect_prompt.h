@@ -1,6 +1,6 @@
 // The prompt the game screen shows when the map server's connection dropped: back to the login pages
 // (Reconnect) or quit (Leave). While it is open the frame loop hands it every key and mouse press; its answer says
-// what to do next. The click and the drawing are in client/screens/dialogs/reconnect_prompt.h.
+// what to do next. The click and the drawing are in client/screens/dialogs/reconnect_prompt_drawing.h.
 #pragma once
 
 #include <SDL_keycode.h>

@@ -9,6 +9,7 @@
 #include "client/ui/text/chat_log.h"
 #include "client/ui/text/prompt_labels.h"
 #include "client/ui/text/text_measurer.h"
+#include "common/ascii_case.h"
 
 namespace {
 
@@ -18,16 +19,8 @@ bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Start of the character that ends at `end`: one byte back, then back over continuation bytes.
@@ -123,7 +116,7 @@ void InsertAtCaret(UiState& ui, std::string& text, std::string_view insert, std:
 // Stage 1 of the ignore menu takes the first of a, d and ? (either case) and drops the rest.
 void TypeIgnoreMenuKey(UiState& ui, std::string_view typed) {
     for (const char c : typed) {
-        const char key = AsciiLower(c);
+        const char key = LowerAsciiChar(c);
         if (key == 'a' || key == 'd') {
             ui.ignore_menu_action = key == 'a' ? 1 : 0;
             ui.ignore_menu_stage = 2;

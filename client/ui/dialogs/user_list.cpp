@@ -7,7 +7,8 @@
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/ui_state.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
+#include "common/ascii_case.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ constexpr std::size_t kHeaderSize = 5;
 constexpr std::size_t kEntryHeadSize = 4;
 constexpr std::size_t kOtherPathsColumn = kUserListColumnCount - 1;
 constexpr std::uint8_t kMessageStage = 2;
-
-std::uint8_t LowerAscii(std::uint8_t byte) {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<std::uint8_t>(byte - 'A' + 'a') : byte;
-}
 
 void ResetColumnTops(UiState& ui) {
     ui.user_list_column_top.fill(0);
@@ -66,7 +63,7 @@ void ApplyUserListPacket(UiState& ui, std::span<const std::uint8_t> payload) {
     ui.user_list_filters.clear();
     ResetColumnTops(ui);
     if (payload.size() < kHeaderSize) return;
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     ReadU16(reader, ui.user_list_total);
     ReadU16(reader, ui.user_list_second_count);
     SkipBytes(reader, 1);
@@ -127,8 +124,8 @@ std::uint64_t GetUserListColumnScrollMax(const UiState& ui, std::size_t column) 
 bool CompareUserListEntries(const UserListEntry& a, const UserListEntry& b) {
     const std::size_t common = std::min(a.name.size(), b.name.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const std::uint8_t left = LowerAscii(static_cast<std::uint8_t>(a.name[i]));
-        const std::uint8_t right = LowerAscii(static_cast<std::uint8_t>(b.name[i]));
+        const std::uint8_t left = static_cast<std::uint8_t>(LowerAsciiChar(a.name[i]));
+        const std::uint8_t right = static_cast<std::uint8_t>(LowerAsciiChar(b.name[i]));
         if (left != right) return left < right;
     }
     if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();

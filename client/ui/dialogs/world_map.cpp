@@ -12,8 +12,9 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
+#include "common/ascii_case.h"
 #include "common/nearest.h"
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ constexpr std::uint8_t kFacingRight = 1;
 constexpr std::uint8_t kFacingDown = 2;
 constexpr std::uint8_t kFacingLeft = 3;
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 std::optional<WorldMapPicture> FindPicture(std::string_view name) {
     for (const WorldMapPicture& picture : kWorldMapPictures) {
         if (picture.name == name) return picture;
@@ -51,7 +45,7 @@ std::optional<WorldMapPicture> FindPicture(std::string_view name) {
     return std::nullopt;
 }
 
-bool ReadDestination(PayloadReader& reader, WorldMapDestination& destination) {
+bool ReadDestination(PacketReader& reader, WorldMapDestination& destination) {
     std::uint16_t values = 0;
     return ReadU16(reader, destination.x) && ReadU16(reader, destination.y) &&
            ReadShortString(reader, destination.name) && ReadU32(reader, destination.map) &&
@@ -96,11 +90,11 @@ std::optional<std::size_t> FindDestinationTowards(const UiState& ui, std::int64_
 }  // namespace
 
 bool ApplyWorldMapPacket(UiState& ui, std::span<const std::uint8_t> payload) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::string name;
     std::uint8_t count = 0;
     if (payload.size() < 3 || payload[0] == 0 || !ReadShortString(reader, name)) return false;
-    name = UpperAscii(std::move(name));
+    name = UpperAscii(name);
     const std::optional<WorldMapPicture> picture = FindPicture(name);
     if (!picture || !ReadU8(reader, count) || !SkipBytes(reader, 1)) return false;
     std::vector<WorldMapDestination> destinations(count);

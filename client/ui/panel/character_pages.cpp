@@ -7,8 +7,8 @@
 
 #include "client/ui/panel/character_text_boxes.h"
 #include "client/ui/state/ui_state.h"
-#include "common/payload_reader.h"
-#include "common/settings_text.h"
+#include "common/ascii_case.h"
+#include "common/packet_reader.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ std::string_view AsText(std::span<const std::uint8_t> bytes) {
 }
 
 // A length byte and that many bytes, as a view.
-bool ReadTextView(PayloadReader& reader, std::string_view& text) {
-    PayloadReader at = reader;
+bool ReadTextView(PacketReader& reader, std::string_view& text) {
+    PacketReader at = reader;
     std::uint8_t length = 0;
     std::span<const std::uint8_t> bytes;
     if (!ReadU8(at, length) || !ReadBytes(at, length, bytes)) return false;
@@ -98,20 +98,20 @@ bool ReadTextView(PayloadReader& reader, std::string_view& text) {
 }
 
 // The header texts may end in a NUL that the sender counted in; it is not part of the text.
-bool ReadHeaderText(PayloadReader& reader, std::string_view& text) {
+bool ReadHeaderText(PacketReader& reader, std::string_view& text) {
     if (!ReadTextView(reader, text)) return false;
     if (!text.empty() && text.back() == '\0') text.remove_suffix(1);
     return true;
 }
 
-bool ReadFlag(PayloadReader& reader, bool& flag) {
+bool ReadFlag(PacketReader& reader, bool& flag) {
     std::uint8_t byte = 0;
     if (!ReadU8(reader, byte)) return false;
     flag = byte != 0;
     return true;
 }
 
-bool ReadEquipment(PayloadReader& reader, EquipmentView& equipment) {
+bool ReadEquipment(PacketReader& reader, EquipmentView& equipment) {
     for (std::size_t i = 0; i < kEquipmentLookCount; ++i) {
         std::uint16_t look = 0;
         if (!ReadU16(reader, look) || !ReadU8(reader, equipment.colours[i])) return false;
@@ -120,7 +120,7 @@ bool ReadEquipment(PayloadReader& reader, EquipmentView& equipment) {
     return true;
 }
 
-bool ReadLegends(PayloadReader& reader, LegendViews& legends) {
+bool ReadLegends(PacketReader& reader, LegendViews& legends) {
     std::uint8_t count = 0;
     if (!ReadU8(reader, count)) return false;
     legends.count = 0;
@@ -157,7 +157,7 @@ void StoreLegends(UiState& ui, std::vector<LegendEntry>& stored, const LegendVie
     }
 }
 
-bool ReadAppearance(PayloadReader& reader, ProfileAppearance& look) {
+bool ReadAppearance(PacketReader& reader, ProfileAppearance& look) {
     return ReadU8(reader, look.state) && ReadU8(reader, look.face) && ReadU8(reader, look.hair_colour) &&
            ReadU8(reader, look.armour) && ReadU8(reader, look.armour_colour) && ReadU16(reader, look.weapon) &&
            ReadU8(reader, look.weapon_colour) && ReadU8(reader, look.shield) && ReadU8(reader, look.shield_colour);
@@ -165,9 +165,9 @@ bool ReadAppearance(PayloadReader& reader, ProfileAppearance& look) {
 
 // The identity block stands after the equipment text only when it looks like one: at least 7 bytes left (the
 // block and the extra block's length), both flags 0 or 1, and an id that is not 0.
-void ReadIdentityBlock(PayloadReader& reader, ProfileView& profile) {
+void ReadIdentityBlock(PacketReader& reader, ProfileView& profile) {
     if (RemainingBytes(reader) < kIdentityBlock + 1) return;
-    PayloadReader at = reader;
+    PacketReader at = reader;
     std::uint32_t id = 0;
     std::uint8_t invite = 0;
     std::uint8_t exchange = 0;
@@ -184,7 +184,7 @@ void ReadIdentityBlock(PayloadReader& reader, ProfileView& profile) {
 
 // What follows the extra block: the profile text, the legends, and a tail of exactly 2 or 3 bytes whose first
 // is 1..3 and second 0 or 1.
-bool ReadProfileEnd(PayloadReader reader, ProfileView& profile) {
+bool ReadProfileEnd(PacketReader reader, ProfileView& profile) {
     if (!ReadTextView(reader, profile.profile_text) || !ReadLegends(reader, profile.legends)) return false;
     std::string_view& text = profile.profile_text;
     // A text that carries its own length in front of it: that byte is not part of the text.
@@ -199,14 +199,14 @@ bool ReadProfileEnd(PayloadReader reader, ProfileView& profile) {
 // The extra block's length byte may hold only the low 8 bits of a longer block whose own first two bytes give
 // its length c (c + 2 bytes in all). That reading is tried first where it fits; when the rest does not parse
 // with it, the length byte is taken as it stands.
-bool ReadExtraBlockAndEnd(PayloadReader& reader, ProfileView& profile) {
+bool ReadExtraBlockAndEnd(PacketReader& reader, ProfileView& profile) {
     std::uint8_t stated = 0;
     if (!ReadU8(reader, stated)) return false;
     std::uint16_t inner = 0;
-    PayloadReader peek = reader;
+    PacketReader peek = reader;
     if (ReadU16(peek, inner)) {
         const std::size_t long_length = std::size_t{inner} + 2;
-        PayloadReader at = reader;
+        PacketReader at = reader;
         if (long_length > stated && long_length % 256 == stated && ReadBytes(at, long_length, profile.extra) &&
             ReadProfileEnd(at, profile)) {
             return true;
@@ -216,7 +216,7 @@ bool ReadExtraBlockAndEnd(PayloadReader& reader, ProfileView& profile) {
 }
 
 bool ParseProfile(std::span<const std::uint8_t> payload, ProfileView& profile) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     if (!ReadHeaderText(reader, profile.title) || !ReadHeaderText(reader, profile.clan) ||
         !ReadHeaderText(reader, profile.line_2) || !ReadHeaderText(reader, profile.class_text) ||
         !ReadHeaderText(reader, profile.name)) {
@@ -232,7 +232,7 @@ bool ParseProfile(std::span<const std::uint8_t> payload, ProfileView& profile) {
 }
 
 bool ParseOwnStatus(std::span<const std::uint8_t> payload, OwnStatusView& status) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint8_t first = 0;
     std::string_view unused;
     if (!ReadU8(reader, first) || !ReadU8(reader, status.value_2) || !ReadU8(reader, status.value_3) ||

@@ -7,6 +7,7 @@
 #include "client/data/archives/background_writer.h"
 #include "client/ui/state/server_options.h"
 #include "client/ui/state/slot_keys.h"
+#include "common/ascii_case.h"
 #include "common/settings_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -42,10 +43,6 @@ constexpr SoundValue kSoundValues[] = {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {

@@ -1,7 +1,7 @@
 // The message box of the pre-game pages: a login error, a login-server answer or a notice with an OK button,
 // shown while `message_text` of the login screens' state is not empty. Its size follows the wrapped text and its
 // place is the centre of the frame or where the player dragged it. The frame loop uses the rectangle to hit the
-// OK button and to drag the box; the box itself is drawn by client/screens/login/message_box.h.
+// OK button and to drag the box; the box itself is drawn by client/screens/login/message_box_drawing.h.
 #pragma once
 
 #include <SDL_rect.h>

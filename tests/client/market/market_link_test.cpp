@@ -45,7 +45,7 @@ MarketReply ReplyTo(const Bytes& request) {
 
 TEST(MarketLink, SendsOnlyWholeRequestsOnTheMapServer) {
     Wire wire;
-    const Bytes request = BuildMarketRequest(MarketRequestKind::SearchListings, {}, 0, 0, 0, 0, 0, 0, 0);
+    const Bytes request = BuildMarketRequest({.kind = MarketRequestKind::SearchListings}, {});
     EXPECT_FALSE(SendMarketPacket(nullptr, request));
     EXPECT_FALSE(SendMarketPacket(wire.connection, Bytes(request.begin(), request.end() - 1)));
     Bytes longer = request;
@@ -100,7 +100,7 @@ TEST(MarketLink, APeerThatStopsReadingNeverGetsACutFrame) {
     LiveMarket market;
     // Detail requests may replace each other, so they can be sent until the socket takes no more.
     std::size_t sent = 0;
-    while (SendMarketRequest(market.panel, MarketRequestKind::ItemDetail, sent, 0, 0, 0, 0, 0, 0)) {
+    while (SendMarketRequest(market.panel, {.kind = MarketRequestKind::ItemDetail, .target = sent})) {
         ++sent;
         ASSERT_LT(sent, 1000000u);
     }

@@ -61,8 +61,15 @@ void ExpectRefused(const Bytes& payload, const std::string& what) {
 
 TEST(MarketMessages, RequestLayoutIsBigEndianInTableOrder) {
     const std::uint64_t id_2_53_plus_1 = 9007199254740993ull;
-    const Bytes request = BuildMarketRequest(MarketRequestKind::Buy, CountingId(), id_2_53_plus_1, 3, 0x01020304,
-                                             0x0A0B0C0D, 1, 5, 0x1234);
+    const Bytes request = BuildMarketRequest({.kind = MarketRequestKind::Buy,
+                                              .target = id_2_53_plus_1,
+                                              .quantity = 3,
+                                              .goldPrice = 0x01020304,
+                                              .cashPrice = 0x0A0B0C0D,
+                                              .option = 1,
+                                              .rowToken = 5,
+                                              .rowTag = 0x1234},
+                                             CountingId());
     EXPECT_EQ(request, FromHex("01 04 000102030405060708090A0B0C0D0E0F 0020000000000001 00000003 01020304 0A0B0C0D"
                                " 01 0000000000000005 1234"));
     EXPECT_EQ(request.size(), kMarketRequestSize);

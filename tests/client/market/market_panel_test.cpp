@@ -17,7 +17,7 @@ std::vector<std::string> Names(const std::vector<const MarketListing*>& rows) {
 // Sends a detail request for a row the way the detail pop-up does.
 void AskDetail(RecordingPanel& market, const std::string& key, std::uint64_t listingId) {
     market.panel.pendingDetailKey = key;
-    ASSERT_TRUE(SendMarketRequest(market.panel, MarketRequestKind::ItemDetail, listingId, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(SendMarketRequest(market.panel, {.kind = MarketRequestKind::ItemDetail, .target = listingId}));
 }
 
 void AnswerDetail(RecordingPanel& market, const std::string& text) {
@@ -57,7 +57,7 @@ TEST(MarketPanel, OneRequestAtATime) {
     market.panel.page = 2;
     EXPECT_TRUE(RefreshMarketTab(market.panel));
     EXPECT_FALSE(RefreshMarketTab(market.panel));
-    EXPECT_FALSE(SendMarketRequest(market.panel, MarketRequestKind::Buy, 1, 1, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(SendMarketRequest(market.panel, {.kind = MarketRequestKind::Buy, .target = 1, .quantity = 1}));
     ASSERT_EQ(market.sent.size(), 1u);
     EXPECT_EQ(market.sent[0].size(), kMarketRequestSize);
     EXPECT_EQ(market.LastKind(), MarketRequestKind::SearchListings);
@@ -219,7 +219,11 @@ TEST(MarketPanel, ADoneActionShowsItsMessageAndRefreshesTheTabAtOnce) {
     list.rows = {Row(big_id, "Amber Putih", 2500)};
     ASSERT_TRUE(market.Apply(list));
     const MarketListing& row = market.panel.rows[0];
-    ASSERT_TRUE(SendMarketRequest(market.panel, MarketRequestKind::Buy, row.listingId, 2, 0, 0, 1, row.rowToken, 0));
+    ASSERT_TRUE(SendMarketRequest(market.panel, {.kind = MarketRequestKind::Buy,
+                                                 .target = row.listingId,
+                                                 .quantity = 2,
+                                                 .option = 1,
+                                                 .rowToken = row.rowToken}));
     EXPECT_EQ(market.LastTarget(), big_id);
     EXPECT_EQ(ReadBe64(market.sent.back().data() + 39), big_id * 10 + 1);
 

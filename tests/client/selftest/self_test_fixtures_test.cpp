@@ -154,8 +154,8 @@ TEST(SelfTestFixtures, AMarketReplyAnswersTheLastCapturedRequest) {
     MarketRequestId last{};
     for (std::size_t i = 0; i < last.size(); ++i) last[i] = static_cast<std::uint8_t>(0xA0 + i);
     const std::vector<TestPayload> captured = {
-        BuildMarketRequest(MarketRequestKind::SearchListings, first, 0, 0, 0, 0, 0, 0, 0),
-        BuildMarketRequest(MarketRequestKind::SearchListings, last, 24, 0, 0, 0, 0, 0, 0)};
+        BuildMarketRequest({.kind = MarketRequestKind::SearchListings}, first),
+        BuildMarketRequest({.kind = MarketRequestKind::SearchListings, .target = 24}, last)};
 
     const TestPayload empty_page = BuildTestMarketReply(captured, 1, {});
     ASSERT_EQ(empty_page.size(), 45u);

@@ -14,6 +14,7 @@
 #include "client/data/sprites/dna_table.h"
 #include "client/data/sprites/palette.h"
 #include "client/selftest/self_test_groups.h"
+#include "common/ascii_case.h"
 #include "tests/client/startup/staged_install.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/dna_writer.h"
@@ -69,7 +70,7 @@ std::vector<DatArchiveFile> ReadArchive(const fs::path& path) {
 
 DatArchiveFile& Entry(std::vector<DatArchiveFile>& files, std::string_view name) {
     const auto found = std::find_if(files.begin(), files.end(),
-                                    [&](const DatArchiveFile& file) { return LowerAsciiName(file.name) == name; });
+                                    [&](const DatArchiveFile& file) { return LowerAscii(file.name) == name; });
     EXPECT_NE(found, files.end()) << name;
     return *found;
 }
@@ -442,7 +443,7 @@ TEST(SelfTestRun, TheLookGroupsFollowTheDataTheyFind) {
          [](const StagedInstall& install) {
              const fs::path relative = fs::path("data") / "DozurezUza.dat";
              std::vector<DatArchiveFile> files = ReadArchive(install.Root() / relative);
-             std::erase_if(files, [](const DatArchiveFile& file) { return LowerAsciiName(file.name) == "bajaj.cfg"; });
+             std::erase_if(files, [](const DatArchiveFile& file) { return LowerAscii(file.name) == "bajaj.cfg"; });
              DatArchiveFile& dna = Entry(files, "ridings.dna");
              DnaTable table;
              std::string error;

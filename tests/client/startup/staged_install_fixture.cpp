@@ -57,8 +57,7 @@ ProgramRun StagedInstall::Run(const std::vector<std::string>& arguments, const s
                               std::string& errors) const {
     // A file of its own per run, so that runs at once on one install keep their streams apart.
     fs::path error_file;
-    const int fd = platform::MakePrivateTempFile(folder_.path(), "stderr-", error_file);
-    if (fd >= 0) platform::CloseQuietly(fd);
+    platform::MakePrivateTempFile(folder_.path(), "stderr-", error_file);
     ProgramRun run = RunProgram(Client(), arguments, folder_ / "work",
                                 Environment(folder_.path(), TempRoot(), environment), error_file);
     errors.clear();

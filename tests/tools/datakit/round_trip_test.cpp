@@ -10,6 +10,7 @@
 #include "client/data/sprites/epf_frame.h"
 #include "client/data/sprites/sprite_bank.h"
 #include "client/data/sprites/sprite_tables.h"
+#include "common/ascii_case.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
 #include "tools/datakit/effect_table_writer.h"
@@ -59,7 +60,7 @@ TEST(RoundTrip, Archive) {
     EXPECT_EQ(GetDatEntryCount(archive), files.size());
     for (const DatArchiveFile& file : files) {
         EXPECT_EQ(ReadDatEntry(archive, file.name, error), file.bytes) << file.name;
-        EXPECT_EQ(archive.entries.at(LowerAsciiName(file.name)).name, file.name);
+        EXPECT_EQ(archive.entries.at(LowerAscii(file.name)).name, file.name);
     }
 
     Bytes out;

@@ -14,6 +14,7 @@
 #include "client/data/sprites/effect_player.h"
 #include "client/data/sprites/effect_table.h"
 #include "client/data/sprites/sprite_set.h"
+#include "platform/file_names.h"
 #include "platform/fs.h"
 #include "platform/spawn.h"
 #include "tests/support/build_folders.h"
@@ -243,7 +244,7 @@ TEST(SampleData, MapsReadBackWithTheSizesOfTheTable) {
 TEST(SampleData, ThePackageUnpacksToTheSameFiles) {
     ExtractedAssets assets;
     std::string error;
-    ASSERT_TRUE(ExtractAssetPackage(kSampleRoot / kAssetPackageFileName, assets, {}, error)) << error;
+    ASSERT_TRUE(ExtractAssetPackage(kSampleRoot / platform::kAssetPackageFileName, assets, {}, error)) << error;
     std::size_t checked = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(assets.root)) {
         if (!entry.is_regular_file()) continue;
@@ -270,7 +271,7 @@ TEST(SampleData, TheGeneratorWritesTheSameTreeEveryTime) {
         ASSERT_TRUE(fs::exists(out / "install" / relative.string()));
         ++files;
         // The package seals every entry under a fresh random nonce; its content is checked on its own.
-        if (relative == kAssetPackageFileName) continue;
+        if (relative == platform::kAssetPackageFileName) continue;
         EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(out / "install" / relative.string()));
     }
     std::size_t written = 0;

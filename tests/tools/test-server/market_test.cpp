@@ -90,13 +90,15 @@ TEST(TestServerMarket, AListRequestGoesOutAsOneFrameAndItsReplyFillsTheRows) {
 
     // The big id goes back unchanged in the next request, and the detail of the second row comes into the cache.
     market.panel.pendingDetailKey = MarketDetailKey(0, market.panel.rows[1]);
-    ASSERT_TRUE(SendMarketRequest(market.panel, MarketRequestKind::ItemDetail, market.panel.rows[1].listingId, 0, 0, 0,
-                                  0, market.panel.rows[1].rowToken, 0));
+    ASSERT_TRUE(SendMarketRequest(market.panel, {.kind = MarketRequestKind::ItemDetail,
+                                                 .target = market.panel.rows[1].listingId,
+                                                 .rowToken = market.panel.rows[1].rowToken}));
     market.AwaitServer(1, market.loopback.log.size());
     EXPECT_EQ(market.panel.detailCache.at("0:90002:6"), "Mandau dari kayu ulin.\nTajam sekali.");
 
-    ASSERT_TRUE(
-        SendMarketRequest(market.panel, MarketRequestKind::Buy, amber.listingId, 1, 0, 0, 0, amber.rowToken, 0));
+    ASSERT_TRUE(SendMarketRequest(
+        market.panel,
+        {.kind = MarketRequestKind::Buy, .target = amber.listingId, .quantity = 1, .rowToken = amber.rowToken}));
     market.AwaitServer(2, market.loopback.log.size());
     const std::vector<ReceivedFrame>& frames = market.loopback.server.received;
     Packet buy;
@@ -173,8 +175,12 @@ TEST(TestServerMarket, PurchasesLowerTheStockOrAreRefused) {
     };
     for (const Case& c : cases) {
         const MarketRequestId id{};
-        const std::vector<std::uint8_t> request =
-            BuildMarketRequest(MarketRequestKind::Buy, id, c.id, c.quantity, 0, 0, c.cash, c.token, 0);
+        const std::vector<std::uint8_t> request = BuildMarketRequest({.kind = MarketRequestKind::Buy,
+                                                                      .target = c.id,
+                                                                      .quantity = c.quantity,
+                                                                      .option = c.cash,
+                                                                      .rowToken = c.token},
+                                                                     id);
         std::string note;
         const std::optional<std::vector<std::uint8_t>> payload = AnswerMarketRequest(market, request, note);
         ASSERT_TRUE(payload) << c.what;
@@ -188,8 +194,8 @@ TEST(TestServerMarket, PurchasesLowerTheStockOrAreRefused) {
 
     // A listing without a cash price cannot be paid in cash.
     market.listings[0].cashPrice = 0;
-    const std::vector<std::uint8_t> request =
-        BuildMarketRequest(MarketRequestKind::Buy, {}, 9007199254740993ull, 1, 0, 0, 1, 5, 0);
+    const std::vector<std::uint8_t> request = BuildMarketRequest(
+        {.kind = MarketRequestKind::Buy, .target = 9007199254740993ull, .quantity = 1, .option = 1, .rowToken = 5}, {});
     std::string note;
     MarketReply reply;
     ASSERT_TRUE(ParseMarketReply(*AnswerMarketRequest(market, request, note), reply));

@@ -13,7 +13,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/walking/walk_sequence.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "loopback.h"
 #include "tests/support/temp_folder.h"
 

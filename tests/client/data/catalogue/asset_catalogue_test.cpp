@@ -11,6 +11,7 @@
 #include "client/data/archives/dat_archive.h"
 #include "client/data/characters/mount_config.h"
 #include "client/data/world/world_mounts.h"
+#include "common/ascii_case.h"
 #include "tests/support/build_folders.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datakit/archive_writer.h"
@@ -72,7 +73,7 @@ private:
 void RemoveEntries(std::vector<DatArchiveFile>& files, std::initializer_list<std::string_view> names) {
     std::erase_if(files, [&](const DatArchiveFile& file) {
         for (std::string_view name : names) {
-            if (LowerAsciiName(file.name) == LowerAsciiName(name)) return true;
+            if (LowerAscii(file.name) == LowerAscii(name)) return true;
         }
         return false;
     });
@@ -80,7 +81,7 @@ void RemoveEntries(std::vector<DatArchiveFile>& files, std::initializer_list<std
 
 DatArchiveFile& Entry(std::vector<DatArchiveFile>& files, std::string_view name) {
     for (DatArchiveFile& file : files) {
-        if (LowerAsciiName(file.name) == LowerAsciiName(name)) return file;
+        if (LowerAscii(file.name) == LowerAscii(name)) return file;
     }
     ADD_FAILURE() << "no entry " << name;
     return files.front();

@@ -16,7 +16,7 @@
 #include "client/render/world/minimap_window.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/support/render_kit.h"
 #include "tools/datakit/bitmap_font_writer.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/state/dialog_kind.h"
 #include "client/ui/state/ui_state.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/screens/dialogs/popup_dialog.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "client/screens/dialogs/dialog_framework.h"
-#include "client/screens/dialogs/dialog_list.h"
+#include "client/screens/dialogs/dialog_list_pointer.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/popup_text.h"

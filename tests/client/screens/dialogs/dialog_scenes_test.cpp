@@ -9,7 +9,7 @@
 #include "client/render/textures/interface_images.h"
 #include "client/screens/dialogs/dialog_drawing.h"
 #include "client/screens/dialogs/popup_dialog.h"
-#include "client/screens/dialogs/reconnect_prompt.h"
+#include "client/screens/dialogs/reconnect_prompt_drawing.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/popup_text.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/screens/dialogs/dialog_drawing.h"
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/state/ui_state.h"

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "client/screens/dialogs/dialog_drawing.h"
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix.h"
-#include "client/ui/dialogs/item_mix_dialog.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/client/screens/dialogs/dialog_clicks.h"

@@ -11,7 +11,7 @@
 
 #include "client/render/textures/interface_images.h"
 #include "client/screens/login/login_screens.h"
-#include "client/screens/login/message_box.h"
+#include "client/screens/login/message_box_drawing.h"
 #include "client/ui/state/message_box.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"

@@ -162,7 +162,7 @@ TEST(MarketWindow, WhileARequestWaitsOnlyEscapeAndTheCloseBoxAct) {
     // A pending detail request does not hold the window: a tab click replaces it.
     MarketWindow detail;
     detail.OpenLive(Rows(2));
-    ASSERT_TRUE(SendMarketRequest(detail.panel, MarketRequestKind::ItemDetail, 1000, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(SendMarketRequest(detail.panel, {.kind = MarketRequestKind::ItemDetail, .target = 1000}));
     detail.Click(TabAt(4));
     EXPECT_EQ(detail.panel.tab, 4);
     EXPECT_EQ(detail.recording.LastKind(), MarketRequestKind::History);

@@ -11,7 +11,7 @@
 #include "client/data/audio/audio.h"
 #include "client/data/sprites/effect_player.h"
 #include "client/session/packets/server_packet_dispatcher.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/client/session/world_fixture.h"
 #include "tests/client/ui/ui_test_clock.h"

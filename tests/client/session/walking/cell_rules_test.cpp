@@ -2,8 +2,8 @@
 
 #include "client/data/maps/map_file.h"
 #include "client/session/walking/cell_rules.h"
+#include "client/session/world/streamed_map.h"
 #include "client/session/world/view_geometry.h"
-#include "client/session/world/world_map.h"
 #include "tests/client/session/world_fixture.h"
 #include "tests/support/temp_folder.h"
 

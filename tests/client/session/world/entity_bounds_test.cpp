@@ -9,7 +9,7 @@
 
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "tests/client/session/world_fixture.h"
 
 namespace {

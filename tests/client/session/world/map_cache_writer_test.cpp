@@ -12,7 +12,7 @@
 
 #include "client/data/maps/map_file.h"
 #include "client/session/packets/map_change.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "tests/client/session/world_fixture.h"
 #include "tests/support/temp_folder.h"
 

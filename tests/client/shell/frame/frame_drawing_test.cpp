@@ -16,7 +16,7 @@
 #include "client/render/textures/argb_texture.h"
 #include "client/render/world/preview_settings.h"
 #include "client/screens/login/login_screens.h"
-#include "client/screens/login/message_box.h"
+#include "client/screens/login/message_box_drawing.h"
 #include "client/shell/frame/frame_loop.h"
 #include "client/shell/frame/frame_overlays.h"
 #include "client/shell/frame/screen_preparation.h"

@@ -246,7 +246,7 @@ TEST(SlotInjection, DemoItemsThenTheFullSlotsFillEveryPage) {
 TEST(SlotInjection, TheUserListHolds22RowsOfDistinctNames) {
     const SamplePayload payload = BuildSelfTestUserListPacket();
     EXPECT_EQ(payload.size(), 231u);
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::uint16_t total = 0;
     std::uint16_t count = 0;
     std::uint8_t one = 0;

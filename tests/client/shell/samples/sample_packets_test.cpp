@@ -20,7 +20,7 @@ struct Legend {
 // Reads the legend list of a 0x34 sample: five texts, the 27-byte fixed block, the slot labels, the 6-byte id
 // block, the raw block, the profile text, then the count and its entries. `tail` gets what follows them.
 bool ReadProfileLegends(const SamplePayload& payload, std::vector<Legend>& legends, SamplePayload& tail) {
-    PayloadReader reader = MakePayloadReader(payload);
+    PacketReader reader = MakePacketReader(payload);
     std::string text;
     for (int i = 0; i < 5; ++i) {
         if (!ReadShortString(reader, text)) return false;

@@ -19,7 +19,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 #include "client/shell/frame/frame_drawing.h"
 #include "client/shell/input/game_keys.h"
 #include "client/shell/preview/demo_injection.h"

@@ -1,4 +1,3 @@
-#include "client/ui/dialogs/item_mix_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "client/screens/dialogs/dialog_list.h"
+#include "client/screens/dialogs/dialog_list_pointer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
 #include "client/ui/dialogs/popup_text.h"

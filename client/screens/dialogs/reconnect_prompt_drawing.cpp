@@ -1,4 +1,4 @@
-#include "client/screens/dialogs/reconnect_prompt.h"
+#include "client/screens/dialogs/reconnect_prompt_drawing.h"
 
 #include "client/render/text/bitmap_text.h"
 #include "client/screens/dialogs/dialog_drawing.h"

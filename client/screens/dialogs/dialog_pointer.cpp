@@ -1,4 +1,4 @@
-#include "client/screens/dialogs/dialog_framework.h"
+#include "client/screens/dialogs/dialog_pointer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "client/screens/login/message_box.h"
+#include "client/screens/login/message_box_drawing.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "common/payload_reader.h"
+#include "common/packet_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(PayloadReader, ReaderChecksEveryLengthAndKeepsItsPlaceOnFailure) {
+TEST(PacketReader, ReaderChecksEveryLengthAndKeepsItsPlaceOnFailure) {
     const Bytes bytes = {0x07, 0x00, 0x2A, 0x03, 'a', 'b', 'c', 0x05, 'x'};
-    PayloadReader reader = MakePayloadReader(bytes);
+    PacketReader reader = MakePacketReader(bytes);
     std::uint8_t u8 = 0;
     std::uint16_t u16 = 0;
     std::string text;

@@ -1,4 +1,4 @@
-#include "client/session/world/world_map.h"
+#include "client/session/world/streamed_map.h"
 
 #include "client/data/maps/map_cache_writer.h"
 #include "client/data/maps/map_file.h"

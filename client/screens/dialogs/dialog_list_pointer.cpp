@@ -1,4 +1,4 @@
-#include "client/screens/dialogs/dialog_list.h"
+#include "client/screens/dialogs/dialog_list_pointer.h"
 
 #include <algorithm>
 
