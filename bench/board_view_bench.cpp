@@ -1,7 +1,7 @@
 // The post view on the sample install over a 704x480 software target, next to a baseline of one 16x16 frame tile
-// copy measured in the same run: a 1 KiB and a 64 KiB post drawn with a selection and 100 drag motions of the view selection
-// a frame (each asks for the line under the pointer), and what one wrap of the 64 KiB post costs without the kept
-// lines. Read the times as ratios against the baseline; a frame of a busy scene has 4 ms in all.
+// copy measured in the same run: a 1 KiB and a 64 KiB post drawn with a selection and 100 drag motions of the view
+// selection a frame (each asks for the line under the pointer), and what one wrap of the 64 KiB post costs without the
+// kept lines. Read the times as ratios against the baseline; a frame of a busy scene has 4 ms in all.
 //
 // Counter: `allocs_per_frame`.
 #include <benchmark/benchmark.h>

@@ -40,7 +40,7 @@ void BM_RouteMenuMotion(benchmark::State& state) {
     state.counters["allocs_per_event"] =
         static_cast<double>(AllocationCount() - allocations) / static_cast<double>(state.iterations() * kEvents);
     state.counters["time_per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * kEvents),
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RouteMenuMotion)->Unit(benchmark::kMillisecond);
 

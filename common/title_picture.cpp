@@ -32,7 +32,8 @@ public:
 
     void Set(int x, int y, Rgb c, float alpha = 1.0f) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || alpha <= 0.0f) return;
-        std::uint8_t* p = rgba_ + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+        std::uint8_t* p =
+            rgba_ + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
         alpha = std::min(alpha, 1.0f);
         const float channel[3] = {c.r, c.g, c.b};
         for (int i = 0; i < 3; ++i) {
@@ -72,7 +73,7 @@ void DrawSky(Canvas& c, int height_limit) {
     const float h = static_cast<float>(c.height());
     for (int y = 0; y < height_limit; ++y) {
         float t = static_cast<float>(y) / (h * kHorizon);
-        Rgb row = t < 0.55f ? Mix(kSkyTop, kSkyMiddle, t / 0.55f)
+        Rgb row = t < 0.55f   ? Mix(kSkyTop, kSkyMiddle, t / 0.55f)
                   : t < 0.85f ? Mix(kSkyMiddle, kSkyLow, (t - 0.55f) / 0.30f)
                               : Mix(kSkyLow, kHorizonGlow, (t - 0.85f) / 0.15f);
         for (int x = 0; x < c.width(); ++x) c.Set(x, y, row);
@@ -158,10 +159,11 @@ void DrawLandscape(Canvas& c, int bottom_y) {
     const float near[3][3] = {{0.8f, 3.2f, 4.0f}, {0.2f, 9.0f, 2.6f}, {0.05f, 29.0f, 0.7f}};
     DrawHills(c, kHorizon * 0.86f, 0.06f, far, {104, 70, 128}, {150, 96, 120}, bottom_y);
     DrawHills(c, kHorizon * 0.98f, 0.05f, mid, {62, 40, 86}, {86, 52, 84}, bottom_y);
-    DrawCastle(c, w * 0.74f, h * (kHorizon * 0.98f - 0.05f * (0.7f * std::sin(0.74f * 4.5f + 2.2f) +
-                                                              0.25f * std::sin(0.74f * 13.0f + 0.4f) +
-                                                              0.08f * std::sin(0.74f * 37.0f + 1.3f))),
-               h * 0.0085f, {44, 28, 64});
+    DrawCastle(
+        c, w * 0.74f,
+        h * (kHorizon * 0.98f - 0.05f * (0.7f * std::sin(0.74f * 4.5f + 2.2f) + 0.25f * std::sin(0.74f * 13.0f + 0.4f) +
+                                         0.08f * std::sin(0.74f * 37.0f + 1.3f))),
+        h * 0.0085f, {44, 28, 64});
     DrawHills(c, kHorizon * 1.12f, 0.05f, near, {36, 26, 54}, {24, 18, 36}, bottom_y);
     // A lake below the hills catches the sun's light.
     const int lake_top = static_cast<int>(h * kHorizon * 1.32f);
@@ -171,7 +173,9 @@ void DrawLandscape(Canvas& c, int bottom_y) {
         Rgb water = Mix({120, 66, 96}, {30, 24, 56}, t);
         for (int x = 0; x < c.width(); ++x) {
             float dx = std::fabs(static_cast<float>(x) / w - 0.5f);
-            float shimmer = static_cast<float>(Hash(static_cast<std::uint32_t>(x / 6), static_cast<std::uint32_t>(y / 3)) % 100) / 100.0f;
+            float shimmer =
+                static_cast<float>(Hash(static_cast<std::uint32_t>(x / 6), static_cast<std::uint32_t>(y / 3)) % 100) /
+                100.0f;
             float light = std::max(0.0f, 1.0f - dx / (0.05f + 0.10f * t)) * (1.0f - t) * (0.5f + 0.5f * shimmer);
             c.Set(x, y, Mix(water, kHorizonGlow, light));
         }
@@ -194,7 +198,8 @@ void DrawPanel(Canvas& c) {
                 c.Set(x, y, kFrameBrown);
                 continue;
             }
-            float grain = static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) % 100) / 100.0f;
+            float grain =
+                static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) % 100) / 100.0f;
             c.Set(x, y, Mix(kParchment, kParchmentDark, 0.25f * grain));
         }
     }
@@ -208,8 +213,8 @@ void DrawPanel(Canvas& c) {
     frame(x0 + 1, y0 + 1, x1 - 1, y1 - 1);
     frame(x0 + bx - 2, y0 + by - 2, x1 - bx + 2, y1 - by + 2);
     // A gold stud in each corner of the band.
-    const int studs[4][2] = {{x0 + bx / 2, y0 + by / 2}, {x1 - bx / 2, y0 + by / 2}, {x0 + bx / 2, y1 - by / 2},
-                             {x1 - bx / 2, y1 - by / 2}};
+    const int studs[4][2] = {
+        {x0 + bx / 2, y0 + by / 2}, {x1 - bx / 2, y0 + by / 2}, {x0 + bx / 2, y1 - by / 2}, {x1 - bx / 2, y1 - by / 2}};
     const int r = std::max(std::min(bx, by) / 4, 1);
     for (const auto& s : studs) {
         for (int dy = -r; dy <= r; ++dy) {
@@ -252,14 +257,21 @@ void DrawTitleIcon(std::uint8_t* rgba, int size) {
         for (int x = 0; x < size; ++x) {
             // Distance outside the rounded square (negative inside).
             float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            float qx = std::max(std::fabs(px - static_cast<float>(size) / 2) - (static_cast<float>(size) / 2 - radius), 0.0f);
-            float qy = std::max(std::fabs(py - static_cast<float>(size) / 2) - (static_cast<float>(size) / 2 - radius), 0.0f);
+            float qx =
+                std::max(std::fabs(px - static_cast<float>(size) / 2) - (static_cast<float>(size) / 2 - radius), 0.0f);
+            float qy =
+                std::max(std::fabs(py - static_cast<float>(size) / 2) - (static_cast<float>(size) / 2 - radius), 0.0f);
             float outside = std::hypot(qx, qy) - radius;
-            std::uint8_t* p = rgba + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            std::uint8_t* p =
+                rgba + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
             float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-            const std::uint8_t* q = scene.data() + (static_cast<std::size_t>(std::min(y + crop, scene_height - 1)) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            const std::uint8_t* q = scene.data() + (static_cast<std::size_t>(std::min(y + crop, scene_height - 1)) *
+                                                        static_cast<std::size_t>(size) +
+                                                    static_cast<std::size_t>(x)) *
+                                                       4;
             Rgb color{static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
-            if (outside > -border) color = Mix(kFrameGold, kFrameBrown, std::clamp((outside + border) / border * 1.6f - 0.6f, 0.0f, 1.0f));
+            if (outside > -border)
+                color = Mix(kFrameGold, kFrameBrown, std::clamp((outside + border) / border * 1.6f - 0.6f, 0.0f, 1.0f));
             p[0] = static_cast<std::uint8_t>(color.r + 0.5f);
             p[1] = static_cast<std::uint8_t>(color.g + 0.5f);
             p[2] = static_cast<std::uint8_t>(color.b + 0.5f);

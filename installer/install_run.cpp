@@ -23,7 +23,9 @@ constexpr std::size_t kMaxVersionLength = 32;
 // How deep below the install folder an interrupted extraction's folders are looked through.
 constexpr int kLeftoverDepth = 8;
 
-bool IsRegularFile(const fs::path& path) { return platform::LookAtEntry(path).kind == platform::EntryKind::File; }
+bool IsRegularFile(const fs::path& path) {
+    return platform::LookAtEntry(path).kind == platform::EntryKind::File;
+}
 
 // The map-cache folder, never taken over from an existing link.
 bool CreateMapsFolder(const fs::path& install_folder) {
@@ -143,7 +145,8 @@ std::vector<std::string> RequiredRuntimeFiles() {
 
 std::string ReadDisplayVersion(const fs::path& install_folder) {
     fs::path file = install_folder / platform::kVersionFileName;
-    if (platform::LookAtEntry(file).kind != platform::EntryKind::File) return std::string(platform::kDefaultRecordVersion);
+    if (platform::LookAtEntry(file).kind != platform::EntryKind::File)
+        return std::string(platform::kDefaultRecordVersion);
     platform::Descriptor input = platform::OpenForReading(file);
     if (input.fd < 0) return std::string(platform::kDefaultRecordVersion);
     // A valid first line with its CR LF fits in these bytes; anything longer is refused anyway.
@@ -169,10 +172,9 @@ platform::UninstallRecord MakeUninstallRecord(const std::string& install_folder)
     record.publisher = kProductName;
     record.install_location = install_folder;
     record.display_icon = platform::PathText(folder / platform::FileNameOf(platform::ProgramFile::Client)) + ",0";
-    record.uninstall_string =
-        platform::QuoteCommandArgument(
-            platform::PathText(folder / platform::FileNameOf(platform::ProgramFile::Uninstaller))) +
-        " --uninstall";
+    record.uninstall_string = platform::QuoteCommandArgument(platform::PathText(
+                                  folder / platform::FileNameOf(platform::ProgramFile::Uninstaller))) +
+                              " --uninstall";
     record.no_modify = 1;
     record.no_repair = 1;
     return record;
@@ -306,6 +308,5 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
 
 void StartInstalledPatcher(const std::string& install_folder) {
     fs::path folder = platform::PathFromText(install_folder);
-    platform::StartProcess(folder / platform::FileNameOf(platform::ProgramFile::Patcher), {}, folder, nullptr,
-                           nullptr);
+    platform::StartProcess(folder / platform::FileNameOf(platform::ProgramFile::Patcher), {}, folder, nullptr, nullptr);
 }

@@ -188,8 +188,10 @@ bool IsInputEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
-        case SDL_MOUSEWHEEL: return true;
-        default: return false;
+        case SDL_MOUSEWHEEL:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -396,8 +398,9 @@ void InstallThreadProc(InstallerWindow& w) {
     choice.menu_shortcut = w.create_menu_shortcut;
     bool ok = false;
     try {
-        ok = RunInstall(w.installer_path, choice,
-                        [&w](unsigned per_mille) { w.extract_progress = static_cast<int>(per_mille); }, w.error_text);
+        ok = RunInstall(
+            w.installer_path, choice, [&w](unsigned per_mille) { w.extract_progress = static_cast<int>(per_mille); },
+            w.error_text);
     } catch (const std::exception& e) {
         // Running out of memory or a failing library call must end in the ordinary failure box.
         w.error_text = e.what();
@@ -425,9 +428,10 @@ void CompleteInstall(InstallerWindow& w, bool success) {
         w.install_button.enabled = true;
         w.install_button.focused = true;
         w.cancel_button.visible = false;
-        ShowBox(w, "Instalasi selesai",
-                "Tavri Classic berhasil dipasang di:\n\n" + w.install_folder + "\n\nKlik Selesai untuk menutup installer.",
-                widgets::MessageIcon::Information);
+        ShowBox(
+            w, "Instalasi selesai",
+            "Tavri Classic berhasil dipasang di:\n\n" + w.install_folder + "\n\nKlik Selesai untuk menutup installer.",
+            widgets::MessageIcon::Information);
     } else {
         w.progress_visible = false;
         w.status_line.text = "Instalasi gagal. Periksa lokasi lalu coba lagi.";
@@ -444,8 +448,7 @@ void FinishClick(InstallerWindow& w) {
 bool SaveWindowSnapshot(InstallerWindow& w, const fs::path& file) {
     const int width = kInstallerWindowWidth, height = kInstallerWindowHeight;
     SDL_Renderer* r = w.window.renderer;
-    SDL_Texture* target =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (target == nullptr) return false;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     bool ok = SDL_SetRenderTarget(r, target) == 0;

@@ -88,8 +88,9 @@ void RemoveLeftoversIn(const platform::FolderHandle& folder) {
 
 // Writes one record's data at `data_offset` to `leaf` in `folder`. The destination is replaced only when
 // the whole file was written, flushed and closed.
-bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const std::string& leaf, std::uint64_t data_offset,
-                     std::uint64_t data_length, const std::string& shown_path, std::string& error) {
+bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const std::string& leaf,
+                     std::uint64_t data_offset, std::uint64_t data_length, const std::string& shown_path,
+                     std::string& error) {
     platform::FolderEntry existing;
     if (platform::LookAtEntryIn(folder, leaf, existing) && existing.kind != platform::EntryKind::Missing &&
         existing.kind != platform::EntryKind::File) {
@@ -113,7 +114,8 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const 
              platform::WriteAll(out.fd, x.buffer.data(), chunk);
         if (ok && done == 0) elf = platform::HasExecutableSignature(x.buffer.data(), chunk);
         done += chunk;
-        if (ok && *x.progress) (*x.progress)(PerMille(data_offset + done - payload_start, x.payload.footer.payload_size));
+        if (ok && *x.progress)
+            (*x.progress)(PerMille(data_offset + done - payload_start, x.payload.footer.payload_size));
     }
     const unsigned mode = (elf || IsExecutableName(leaf)) ? platform::kExecutableMode : 0644;
     ok = ok && platform::SetFileMode(out.fd, mode) && platform::SyncDescriptor(out.fd);

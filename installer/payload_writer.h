@@ -6,8 +6,8 @@
 #include <vector>
 
 struct PayloadEntry {
-    std::string name;                   // relative path inside the install folder, "/" between folders
-    std::filesystem::path source;       // file whose bytes are copied; when empty, `bytes` is used
+    std::string name;              // relative path inside the install folder, "/" between folders
+    std::filesystem::path source;  // file whose bytes are copied; when empty, `bytes` is used
     std::string bytes;
 };
 

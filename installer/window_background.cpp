@@ -61,10 +61,9 @@ RgbaPicture ComposeInstallerBackground(const RgbaPicture& picture, int width, in
     const int source_rows[4] = {h * 895 / 1000, h * 912 / 1000, h * 962 / 1000, h * 979 / 1000};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            StretchNearest(picture,
-                           {source_columns[column], source_rows[row], source_columns[column + 1], source_rows[row + 1]},
-                           out,
-                           {kPanelColumns[column], kPanelRows[row], kPanelColumns[column + 1], kPanelRows[row + 1]});
+            StretchNearest(
+                picture, {source_columns[column], source_rows[row], source_columns[column + 1], source_rows[row + 1]},
+                out, {kPanelColumns[column], kPanelRows[row], kPanelColumns[column + 1], kPanelRows[row + 1]});
         }
     }
     return out;

@@ -275,7 +275,8 @@ void WriteFailureReport(const fs::path& folder, const UpdateFileEntry& entry, co
 int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool start_client) {
     platform::FolderLock lock;
     std::string lock_error;
-    const platform::FolderLockResult locked = platform::LockFolder(folder, platform::kPatcherLockFileName, lock, &lock_error);
+    const platform::FolderLockResult locked =
+        platform::LockFolder(folder, platform::kPatcherLockFileName, lock, &lock_error);
     if (locked != platform::FolderLockResult::Acquired) {
         PrintTerminalLine(stderr, "[Patcher] " + lock_error);
         // Only another patcher holding the lock means a run is under way; a lock that cannot be made at all (a

@@ -38,9 +38,10 @@ inline constexpr std::size_t kAesGcmTagSize = 16;
 // Decrypts AES-256-GCM. The tag covers the cipher text and `aad_size` bytes of additional authenticated data.
 // The plaintext is written only when the tag verified; false otherwise (out left empty), with `status` (when
 // given) set to OpenSSL's error code of the failing call, or 0 when the tag did not verify.
-bool Aes256GcmDecrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize], const std::uint8_t* cipher,
-                      std::size_t cipher_size, const std::uint8_t tag[kAesGcmTagSize], std::vector<std::uint8_t>& plain,
-                      const std::uint8_t* aad = nullptr, std::size_t aad_size = 0, unsigned long* status = nullptr);
+bool Aes256GcmDecrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize],
+                      const std::uint8_t* cipher, std::size_t cipher_size, const std::uint8_t tag[kAesGcmTagSize],
+                      std::vector<std::uint8_t>& plain, const std::uint8_t* aad = nullptr, std::size_t aad_size = 0,
+                      unsigned long* status = nullptr);
 
 // Encrypts AES-256-GCM (the packer), the tag also covering the additional authenticated data. The caller draws
 // the nonce with RandomBytes, never reusing one.

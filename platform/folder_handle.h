@@ -12,8 +12,8 @@
 namespace platform {
 
 struct FolderHandle {
-    std::intptr_t handle = -1;     // descriptor (Linux) or HANDLE (Windows)
-    std::filesystem::path path;    // as opened; Windows resolves names inside through it while the handle pins it
+    std::intptr_t handle = -1;   // descriptor (Linux) or HANDLE (Windows)
+    std::filesystem::path path;  // as opened; Windows resolves names inside through it while the handle pins it
 
     FolderHandle() = default;
     FolderHandle(const FolderHandle&) = delete;
@@ -26,9 +26,9 @@ struct FolderHandle {
 // What a name inside a folder is, with the identity that tells whether it was swapped between two looks.
 struct FolderEntry {
     EntryKind kind = EntryKind::Unknown;
-    std::uint64_t device = 0;   // file system (volume) it lies on
-    std::uint64_t id = 0;       // its number on that file system
-    bool mount_point = false;   // another file system is attached here (Windows: a volume mount point)
+    std::uint64_t device = 0;  // file system (volume) it lies on
+    std::uint64_t id = 0;      // its number on that file system
+    bool mount_point = false;  // another file system is attached here (Windows: a volume mount point)
 };
 
 // Opens the folder at `path`. With `follow_link` false a link as its last element is refused. False with errno.

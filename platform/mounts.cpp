@@ -6,7 +6,9 @@
 namespace platform {
 namespace {
 
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
 
 // The kernel writes blanks, tabs, line feeds and backslashes in paths as "\ooo".
 std::string UnescapeOctal(std::string_view field) {

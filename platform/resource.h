@@ -17,9 +17,9 @@ struct EmbeddedResource {
 }  // namespace platform
 
 // Declares the symbols that tavri_embed(<target> <symbol> <file>) defines and wraps them.
-#define TAVRI_EMBEDDED_RESOURCE(symbol)                               \
-    extern const unsigned char symbol[];                              \
-    extern const std::size_t symbol##_size;                           \
-    inline ::platform::EmbeddedResource symbol##_resource() {         \
-        return ::platform::EmbeddedResource{symbol, symbol##_size};   \
+#define TAVRI_EMBEDDED_RESOURCE(symbol)                             \
+    extern const unsigned char symbol[];                            \
+    extern const std::size_t symbol##_size;                         \
+    inline ::platform::EmbeddedResource symbol##_resource() {       \
+        return ::platform::EmbeddedResource{symbol, symbol##_size}; \
     }

@@ -12,7 +12,9 @@ inline std::atomic<std::uint64_t> count{0};
 }  // namespace allocation_count_detail
 
 // Allocations made so far by the whole program.
-inline std::uint64_t AllocationCount() { return allocation_count_detail::count.load(std::memory_order_relaxed); }
+inline std::uint64_t AllocationCount() {
+    return allocation_count_detail::count.load(std::memory_order_relaxed);
+}
 
 // GCC takes the malloc/free pair inside the replacements for a mismatch once they are inlined.
 #pragma GCC diagnostic push
@@ -22,6 +24,10 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 #pragma GCC diagnostic pop

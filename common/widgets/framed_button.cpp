@@ -41,8 +41,8 @@ void DrawFramedButton(Font& font, const FramedButton& button, const FramedButton
     const Color frame = button.enabled ? look.frame : look.disabled_frame;
     DrawFrame(font.renderer, button.rect, frame);
     const int inset = look.inner_frame_inset;
-    DrawFrame(font.renderer, {button.rect.x + inset, button.rect.y + inset, button.rect.w - 2 * inset,
-                              button.rect.h - 2 * inset},
+    DrawFrame(font.renderer,
+              {button.rect.x + inset, button.rect.y + inset, button.rect.w - 2 * inset, button.rect.h - 2 * inset},
               frame);
     SDL_Rect text_rect = button.rect;
     if (pressed) text_rect.x += 1, text_rect.y += 1;

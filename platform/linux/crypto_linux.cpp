@@ -17,9 +17,13 @@ Sha256::Sha256() : state_(std::make_unique<State>()) {
     EVP_DigestInit_ex(state_->ctx, EVP_sha256(), nullptr);
 }
 
-Sha256::~Sha256() { EVP_MD_CTX_free(state_->ctx); }
+Sha256::~Sha256() {
+    EVP_MD_CTX_free(state_->ctx);
+}
 
-void Sha256::Update(const void* data, std::size_t size) { EVP_DigestUpdate(state_->ctx, data, size); }
+void Sha256::Update(const void* data, std::size_t size) {
+    EVP_DigestUpdate(state_->ctx, data, size);
+}
 
 Sha256Digest Sha256::Finish() {
     Sha256Digest digest{};
@@ -64,9 +68,10 @@ bool AddAuthenticatedData(EVP_CIPHER_CTX* ctx, bool encrypt, const std::uint8_t*
 
 }  // namespace
 
-bool Aes256GcmDecrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize], const std::uint8_t* cipher,
-                      std::size_t cipher_size, const std::uint8_t tag[kAesGcmTagSize], std::vector<std::uint8_t>& plain,
-                      const std::uint8_t* aad, std::size_t aad_size, unsigned long* status) {
+bool Aes256GcmDecrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize],
+                      const std::uint8_t* cipher, std::size_t cipher_size, const std::uint8_t tag[kAesGcmTagSize],
+                      std::vector<std::uint8_t>& plain, const std::uint8_t* aad, std::size_t aad_size,
+                      unsigned long* status) {
     plain.clear();
     ERR_clear_error();
     auto fail = [status] {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/fs.h"
-#include "platform/text_lines.h"
 #include "platform/process.h"
+#include "platform/text_lines.h"
 
 extern char** environ;
 
@@ -32,7 +32,9 @@ fs::path AbsoluteEnvironmentPath(const char* name) {
     return *value;
 }
 
-fs::path HomeFolder() { return AbsoluteEnvironmentPath("HOME"); }
+fs::path HomeFolder() {
+    return AbsoluteEnvironmentPath("HOME");
+}
 
 fs::path ConfigHome() {
     fs::path config = AbsoluteEnvironmentPath("XDG_CONFIG_HOME");
@@ -99,9 +101,12 @@ std::string EscapeDesktopValue(std::string_view value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {
         char c = value[i];
-        if (c == '\\') out += "\\\\";
-        else if (c == ' ' && i == 0) out += "\\s";
-        else out.push_back(c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == ' ' && i == 0)
+            out += "\\s";
+        else
+            out.push_back(c);
     }
     return out;
 }
@@ -204,12 +209,15 @@ fs::path ShellFolderPath(ShellFolder folder) {
             if (!data.empty()) return data / "applications";
             return home.empty() ? fs::path() : home / ".local" / "share" / "applications";
         }
-        case ShellFolder::LocalAppData: return PerUserDataRoot();
+        case ShellFolder::LocalAppData:
+            return PerUserDataRoot();
     }
     return {};
 }
 
-std::string ShortcutFileName(std::string_view name) { return std::string(name) + ".desktop"; }
+std::string ShortcutFileName(std::string_view name) {
+    return std::string(name) + ".desktop";
+}
 
 std::string QuoteCommandArgument(std::string_view argument) {
     std::string quoted = "\"";
@@ -232,10 +240,10 @@ std::string QuoteDesktopExecArgument(std::string_view argument) {
 }
 
 bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string* error) {
-    for (std::string_view text : {std::string_view(shortcut.target.native()),
-                                  std::string_view(shortcut.working_folder.native()),
-                                  std::string_view(shortcut.icon.native()), std::string_view(shortcut.name),
-                                  std::string_view(shortcut.description)}) {
+    for (std::string_view text :
+         {std::string_view(shortcut.target.native()), std::string_view(shortcut.working_folder.native()),
+          std::string_view(shortcut.icon.native()), std::string_view(shortcut.name),
+          std::string_view(shortcut.description)}) {
         if (HasControlCharacter(text)) {
             SetError(error, "a launcher cannot hold a control character: " + std::string(text));
             return false;
@@ -244,7 +252,8 @@ bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string*
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     text += "Name=" + EscapeDesktopValue(shortcut.name) + "\n";
     // A comment that only repeats the name says nothing (and the desktop's checker warns about it).
-    if (!shortcut.description.empty() && shortcut.description != shortcut.name) text += "Comment=" + EscapeDesktopValue(shortcut.description) + "\n";
+    if (!shortcut.description.empty() && shortcut.description != shortcut.name)
+        text += "Comment=" + EscapeDesktopValue(shortcut.description) + "\n";
     text += "Exec=" + QuoteDesktopExecArgument(shortcut.target.native()) + "\n";
     if (!shortcut.working_folder.empty()) text += "Path=" + EscapeDesktopValue(shortcut.working_folder.native()) + "\n";
     if (!shortcut.icon.empty()) text += "Icon=" + EscapeDesktopValue(shortcut.icon.native()) + "\n";
@@ -299,7 +308,9 @@ bool ReadShortcut(const fs::path& link, Shortcut& shortcut, std::string* error) 
     return true;
 }
 
-bool IsFolderChooserAvailable() { return !FindInPath("zenity").empty(); }
+bool IsFolderChooserAvailable() {
+    return !FindInPath("zenity").empty();
+}
 
 bool StartFolderChooser(const fs::path& start_folder, std::string_view title, FolderChooser& chooser,
                         std::string* error) {

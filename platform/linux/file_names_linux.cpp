@@ -8,13 +8,20 @@ TargetSystem ThisSystem() {
     return TargetSystem::Linux;
 }
 
-std::string_view FileNameOf(ProgramFile file) { return FileNameOn(TargetSystem::Linux, file); }
+std::string_view FileNameOf(ProgramFile file) {
+    return FileNameOn(TargetSystem::Linux, file);
+}
 
 bool HasExecutableSignature(const void* data, std::size_t size) {
-    return size >= 4 && std::memcmp(data, "\x7f" "ELF", 4) == 0;
+    return size >= 4 && std::memcmp(data,
+                                    "\x7f"
+                                    "ELF",
+                                    4) == 0;
 }
 
 // Every byte but the separator is a name byte here; the separator never reaches this check.
-bool IsStorableFileName(std::string_view name) { return !name.empty(); }
+bool IsStorableFileName(std::string_view name) {
+    return !name.empty();
+}
 
 }  // namespace platform

@@ -10,7 +10,9 @@
 namespace platform {
 namespace {
 
-bool Succeeded(NTSTATUS status) { return status >= 0; }
+bool Succeeded(NTSTATUS status) {
+    return status >= 0;
+}
 
 // The algorithm providers, opened once per process and shared by every hash and cipher (they are thread-safe).
 BCRYPT_ALG_HANDLE Sha256Provider() {
@@ -97,9 +99,10 @@ Sha256Digest Sha256::Finish() {
     return digest;
 }
 
-bool Aes256GcmDecrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize], const std::uint8_t* cipher,
-                      std::size_t cipher_size, const std::uint8_t tag[kAesGcmTagSize], std::vector<std::uint8_t>& plain,
-                      const std::uint8_t* aad, std::size_t aad_size, unsigned long* status) {
+bool Aes256GcmDecrypt(const std::uint8_t key[32], const std::uint8_t nonce[kAesGcmNonceSize],
+                      const std::uint8_t* cipher, std::size_t cipher_size, const std::uint8_t tag[kAesGcmTagSize],
+                      std::vector<std::uint8_t>& plain, const std::uint8_t* aad, std::size_t aad_size,
+                      unsigned long* status) {
     plain.clear();
     if (status) *status = 0;
     // One call covers the whole message, so its sizes must fit the interface's 32-bit counts.

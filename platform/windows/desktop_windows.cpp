@@ -117,14 +117,19 @@ BOOL CALLBACK CloseThreadWindow(HWND window, LPARAM) {
 
 fs::path ShellFolderPath(ShellFolder folder) {
     switch (folder) {
-        case ShellFolder::Desktop: return KnownFolder(FOLDERID_Desktop);
-        case ShellFolder::ApplicationsMenu: return KnownFolder(FOLDERID_Programs);
-        case ShellFolder::LocalAppData: return PathFromText(PerUserDataRoot());
+        case ShellFolder::Desktop:
+            return KnownFolder(FOLDERID_Desktop);
+        case ShellFolder::ApplicationsMenu:
+            return KnownFolder(FOLDERID_Programs);
+        case ShellFolder::LocalAppData:
+            return PathFromText(PerUserDataRoot());
     }
     return {};
 }
 
-std::string ShortcutFileName(std::string_view name) { return std::string(name) + ".lnk"; }
+std::string ShortcutFileName(std::string_view name) {
+    return std::string(name) + ".lnk";
+}
 
 std::string QuoteCommandArgument(std::string_view argument) {
     return win32::Narrow(win32::QuoteArgument(win32::Widen(argument)));
@@ -138,10 +143,9 @@ std::string QuoteDesktopExecArgument(std::string_view argument) {
 bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string* error) {
     const std::wstring name = win32::Widen(shortcut.name);
     const std::wstring description = win32::Widen(shortcut.description);
-    for (std::wstring_view text : {std::wstring_view(shortcut.target.native()),
-                                   std::wstring_view(shortcut.working_folder.native()),
-                                   std::wstring_view(shortcut.icon.native()), std::wstring_view(name),
-                                   std::wstring_view(description)}) {
+    for (std::wstring_view text :
+         {std::wstring_view(shortcut.target.native()), std::wstring_view(shortcut.working_folder.native()),
+          std::wstring_view(shortcut.icon.native()), std::wstring_view(name), std::wstring_view(description)}) {
         if (HasControlCharacter(text)) {
             SetError(error, "a shortcut cannot hold a control character: " + win32::Narrow(text));
             return false;
@@ -218,7 +222,9 @@ bool ReadShortcut(const fs::path& link, Shortcut& shortcut, std::string* error) 
     return true;
 }
 
-bool IsFolderChooserAvailable() { return true; }
+bool IsFolderChooserAvailable() {
+    return true;
+}
 
 bool StartFolderChooser(const fs::path& start_folder, std::string_view title, FolderChooser& chooser,
                         std::string* error) {

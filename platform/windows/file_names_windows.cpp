@@ -11,7 +11,9 @@ TargetSystem ThisSystem() {
     return TargetSystem::Windows;
 }
 
-std::string_view FileNameOf(ProgramFile file) { return FileNameOn(TargetSystem::Windows, file); }
+std::string_view FileNameOf(ProgramFile file) {
+    return FileNameOn(TargetSystem::Windows, file);
+}
 
 bool HasExecutableSignature(const void* data, std::size_t size) {
     return size >= 2 && std::memcmp(data, "MZ", 2) == 0;

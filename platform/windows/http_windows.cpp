@@ -97,8 +97,8 @@ std::uint64_t AnnouncedLength(HINTERNET request) {
 // server is given up on in time. The worker owns a share of this record and a copy of what it needs of the
 // request: a caller that gives up returns at once, while the worker stays inside its WinHTTP call until the
 // system's own time-out or the server ends it (where neither does, until the process ends), then sees `stop` and
-// closes its handles. Only the worker closes them: a handle closed by the caller could be given to the next transfer's request
-// while the worker still uses its number.
+// closes its handles. Only the worker closes them: a handle closed by the caller could be given to the next transfer's
+// request while the worker still uses its number.
 struct Transfer {
     std::wstring agent;
     std::vector<std::wstring> headers;

@@ -141,8 +141,7 @@ IoStatus ReceiveSome(SocketHandle socket, void* data, std::size_t capacity, std:
 bool backend::ConnectionFailed(SocketHandle socket) {
     int socket_error = 0;
     int error_size = sizeof socket_error;
-    return ::getsockopt(Sock(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socket_error), &error_size) !=
-               0 ||
+    return ::getsockopt(Sock(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socket_error), &error_size) != 0 ||
            socket_error != 0;
 }
 

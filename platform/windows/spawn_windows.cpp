@@ -60,10 +60,10 @@ bool StartWithHandles(const std::filesystem::path& program, const std::vector<st
         ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
         attribute_buffer.resize(size);
         info.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attribute_buffer.data());
-        inherit = ::InitializeProcThreadAttributeList(info.lpAttributeList, 1, 0, &size) &&
-                  ::UpdateProcThreadAttribute(info.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                              standard.list.data(), standard.list.size() * sizeof(HANDLE), nullptr,
-                                              nullptr);
+        inherit =
+            ::InitializeProcThreadAttributeList(info.lpAttributeList, 1, 0, &size) &&
+            ::UpdateProcThreadAttribute(info.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                        standard.list.data(), standard.list.size() * sizeof(HANDLE), nullptr, nullptr);
         if (inherit) {
             info.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
             info.StartupInfo.hStdInput = standard.handles[0];
@@ -75,10 +75,10 @@ bool StartWithHandles(const std::filesystem::path& program, const std::vector<st
     }
 
     PROCESS_INFORMATION process{};
-    const BOOL ok = ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, inherit ? TRUE : FALSE,
-                                     CREATE_UNICODE_ENVIRONMENT | (inherit ? EXTENDED_STARTUPINFO_PRESENT : 0),
-                                     nullptr, working_folder.empty() ? nullptr : working_folder.c_str(),
-                                     &info.StartupInfo, &process);
+    const BOOL ok =
+        ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, inherit ? TRUE : FALSE,
+                         CREATE_UNICODE_ENVIRONMENT | (inherit ? EXTENDED_STARTUPINFO_PRESENT : 0), nullptr,
+                         working_folder.empty() ? nullptr : working_folder.c_str(), &info.StartupInfo, &process);
     const DWORD code = ::GetLastError();
     if (info.lpAttributeList) ::DeleteProcThreadAttributeList(info.lpAttributeList);
     if (!ok) {
@@ -197,8 +197,8 @@ int WaitForProcess(const StartedProcess& process) {
     }
     if (!handle) return -1;
     DWORD exit_code = 0;
-    const bool ended = ::WaitForSingleObject(handle, INFINITE) == WAIT_OBJECT_0 &&
-                       ::GetExitCodeProcess(handle, &exit_code);
+    const bool ended =
+        ::WaitForSingleObject(handle, INFINITE) == WAIT_OBJECT_0 && ::GetExitCodeProcess(handle, &exit_code);
     ::CloseHandle(handle);
     // Codes from 0xC0000000 up are the system's exception codes: the program did not exit by itself.
     if (!ended || exit_code >= 0xC0000000u) return -1;

@@ -32,8 +32,8 @@ struct MountPointReparseData {
 bool TargetsVolume(HANDLE file) {
     std::vector<unsigned char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
     DWORD returned = 0;
-    if (!::DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
-                           static_cast<DWORD>(buffer.size()), &returned, nullptr) ||
+    if (!::DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(), static_cast<DWORD>(buffer.size()),
+                           &returned, nullptr) ||
         returned < offsetof(MountPointReparseData, path)) {
         return false;
     }
@@ -57,7 +57,9 @@ bool SameSid(PSID owner, const std::wstring& user) {
 
 }  // namespace
 
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+HANDLE HandleOf(int fd) {
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
 
 int DescriptorOf(HANDLE handle, int flags) {
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
@@ -172,8 +174,7 @@ PrivateSecurity::PrivateSecurity() {
     if (user.empty()) return;
     // Protected (nothing inherited from above), full access for the user alone, passed on to what is created inside.
     const std::wstring sddl = L"D:P(A;OICI;FA;;;" + user + L")";
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_,
-                                                                nullptr)) {
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_, nullptr)) {
         descriptor_ = nullptr;
         return;
     }

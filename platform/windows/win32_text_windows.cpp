@@ -62,24 +62,45 @@ int SetErrnoFromWin32(DWORD code) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
-        case ERROR_BAD_PATHNAME: value = ENOENT; break;
+        case ERROR_BAD_PATHNAME:
+            value = ENOENT;
+            break;
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-        case ERROR_CANT_ACCESS_FILE: value = EACCES; break;
+        case ERROR_CANT_ACCESS_FILE:
+            value = EACCES;
+            break;
         case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS: value = EEXIST; break;
+        case ERROR_ALREADY_EXISTS:
+            value = EEXIST;
+            break;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: value = ENOSPC; break;
-        case ERROR_DIR_NOT_EMPTY: value = ENOTEMPTY; break;
-        case ERROR_FILENAME_EXCED_RANGE: value = ENAMETOOLONG; break;
+        case ERROR_HANDLE_DISK_FULL:
+            value = ENOSPC;
+            break;
+        case ERROR_DIR_NOT_EMPTY:
+            value = ENOTEMPTY;
+            break;
+        case ERROR_FILENAME_EXCED_RANGE:
+            value = ENAMETOOLONG;
+            break;
         case ERROR_INVALID_NAME:
-        case ERROR_INVALID_PARAMETER: value = EINVAL; break;
+        case ERROR_INVALID_PARAMETER:
+            value = EINVAL;
+            break;
         case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY: value = ENOMEM; break;
-        case ERROR_BAD_EXE_FORMAT: value = ENOEXEC; break;
-        case ERROR_CANT_RESOLVE_FILENAME: value = ELOOP; break;
-        default: break;
+        case ERROR_OUTOFMEMORY:
+            value = ENOMEM;
+            break;
+        case ERROR_BAD_EXE_FORMAT:
+            value = ENOEXEC;
+            break;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            value = ELOOP;
+            break;
+        default:
+            break;
     }
     errno = value;
     return value;

@@ -31,10 +31,14 @@ inline std::string Footer(std::uint64_t offset, std::uint64_t size, const std::s
     return magic + Le(offset, 8) + Le(size, 8);
 }
 
-inline const std::string kStub = "\x7f" "ELF stand-in for the plain installer program";
+inline const std::string kStub =
+    "\x7f"
+    "ELF stand-in for the plain installer program";
 
 // The stub, the payload body and a footer that matches them.
-inline std::string Installer(const std::string& body) { return kStub + body + Footer(kStub.size(), body.size()); }
+inline std::string Installer(const std::string& body) {
+    return kStub + body + Footer(kStub.size(), body.size());
+}
 
 // The same with the body's SHA-256 between the body and a footer that announces it.
 inline std::string DigestInstaller(const std::string& body) {

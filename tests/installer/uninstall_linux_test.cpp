@@ -166,9 +166,8 @@ TEST(RunUninstallWorker, RemovesLaunchersRecordAndFolder) {
     Register(user, folder);
 
     std::vector<std::pair<bool, std::string>> reports;
-    int code = RunUninstallWorker(folder.string(), 0, [&](bool ok, const std::string& text) {
-        reports.emplace_back(ok, text);
-    });
+    int code = RunUninstallWorker(folder.string(), 0,
+                                  [&](bool ok, const std::string& text) { reports.emplace_back(ok, text); });
     EXPECT_EQ(code, 0);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].first);

@@ -28,10 +28,16 @@ inline std::vector<PayloadEntry> ReleaseEntries(const std::string& version = "1.
     using platform::FileNameOf;
     using platform::ProgramFile;
     std::vector<PayloadEntry> entries = {
-        {std::string(FileNameOf(ProgramFile::Client)), {}, "\x7f" "ELF client"},
+        {std::string(FileNameOf(ProgramFile::Client)),
+         {},
+         "\x7f"
+         "ELF client"},
         {std::string(FileNameOf(ProgramFile::Patcher)), {}, "#!/bin/sh\necho started > patcher-started\n"},
         {"Tavri.tca", {}, std::string(5000, 'p')},
-        {std::string(FileNameOf(ProgramFile::Uninstaller)), {}, "\x7f" "ELF uninstaller"},
+        {std::string(FileNameOf(ProgramFile::Uninstaller)),
+         {},
+         "\x7f"
+         "ELF uninstaller"},
         {"Tavri Classic.png", {}, "\x89PNG icon"},
     };
     if (!version.empty()) entries.push_back({"Tavri.version", {}, version});

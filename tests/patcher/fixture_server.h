@@ -141,7 +141,9 @@ public:
     FixtureServer(const FixtureServer&) = delete;
     FixtureServer& operator=(const FixtureServer&) = delete;
 
-    bool Running() const { return port_ > 0; }
+    bool Running() const {
+        return port_ > 0;
+    }
     // By name under Wine, which matches a certificate's names but not its IP address entry.
     std::string Url(const std::string& path) const {
         return "https://" + Host() + ":" + std::to_string(port_) + path;
@@ -152,7 +154,9 @@ public:
     std::filesystem::path Publish(const std::string& name, const std::string& bytes) const {
         return folder_.Write("root/" + name, bytes);
     }
-    std::string Log() const { return TempFolder::Read(folder_ / "log"); }
+    std::string Log() const {
+        return TempFolder::Read(folder_ / "log");
+    }
 
 private:
     TempFolder folder_;

@@ -205,7 +205,8 @@ TEST_F(UpdateRun, AFailedFirstAttemptIsRetriedAndItsMessageStaysInTheRunsErrorTe
 
 TEST_F(UpdateRun, SecondHolderOfTheFolderIsRefused) {
     platform::FolderLock other;
-    ASSERT_EQ(platform::LockFolder(folder_.path(), platform::kPatcherLockFileName, other), platform::FolderLockResult::Acquired);
+    ASSERT_EQ(platform::LockFolder(folder_.path(), platform::kPatcherLockFileName, other),
+              platform::FolderLockResult::Acquired);
     EXPECT_EQ(Run(), kExitAlreadyRunning);
     EXPECT_NE(stderr_.find("Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai."), std::string::npos);
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");

@@ -95,8 +95,9 @@ bool DrawSampleBitmapFontGlyphs(BitmapFontGlyphs& glyphs, std::string& error) {
             for (std::int32_t row = 0; row < 9; ++row) {
                 const std::int32_t half = 4 - std::abs(row - 4);
                 for (std::int32_t column = 7 - half; column <= 7 + half; ++column) {
-                    glyph.painted[static_cast<std::size_t>(row + 3) * kEftCellWidth +
-                                  static_cast<std::size_t>(column)] = true;
+                    glyph
+                        .painted[static_cast<std::size_t>(row + 3) * kEftCellWidth + static_cast<std::size_t>(column)] =
+                        true;
                 }
             }
             continue;

@@ -44,7 +44,7 @@ struct TestServerClient {
     bool flood_running = false;
     std::uint64_t flood_sent = 0;
     std::uint64_t flood_start_ms = 0;
-    bool sample_player_shown = false;  // a click on the sample player is answered with its profile
+    bool sample_player_shown = false;       // a click on the sample player is answered with its profile
     std::optional<TestMapInfo> warped_map;  // the map a world-map choice moved the player to; none: the script's
     // The server-side options in the order of packet 0x23: options 6, 5, 4, 9 (fast move) and 13 (sound effects).
     std::array<std::uint8_t, 5> options{1, 1, 1, 0, 1};

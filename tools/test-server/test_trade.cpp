@@ -112,8 +112,7 @@ std::vector<ServerPacket> AnswerItemMixRequest(std::span<const std::uint8_t> req
         replies.push_back({kRemovalPacket, {slot, 0}});
     }
     replies.push_back({kItemPacket, BuildItemPayload({request[1], kTestMixedItemIcon, 0, kTestMixedItemName, "", 1})});
-    replies.push_back(
-        {kMessagePacket, BuildMessagePayload(kNoticeMessage, "Kreasi berhasil: " + std::string(kTestMixedItemName) +
-                                                                 ".")});
+    replies.push_back({kMessagePacket, BuildMessagePayload(kNoticeMessage, "Kreasi berhasil: " +
+                                                                               std::string(kTestMixedItemName) + ".")});
     return replies;
 }

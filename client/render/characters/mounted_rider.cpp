@@ -257,8 +257,8 @@ SDL_Texture* GetMountedRiderTexture(WorldState& world, SDL_Renderer* renderer, s
         pose < static_cast<std::uint32_t>(kFirstRiderPose) || pose > static_cast<std::uint32_t>(kLastRiderPose)) {
         return nullptr;
     }
-    const std::uint64_t phase = GetPaletteCyclePhase(
-        world.clock_ms, GetPaletteCyclePeriod(body.bank, LookPalette(body.table, look)));
+    const std::uint64_t phase =
+        GetPaletteCyclePhase(world.clock_ms, GetPaletteCyclePeriod(body.bank, LookPalette(body.table, look)));
     key = std::uint64_t{pose} | (phase & 0xFFu) << 32 | std::uint64_t{palette_shift} << 40 |
           static_cast<std::uint64_t>(look) << 48;
     SpriteTextureCache& cache = view.textures.mounted_rider;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::int32_t kNamePixelSize = 7;
 constexpr std::int32_t kMaxNameSize = 128;
-constexpr std::int32_t kMargin = 2;         // around the text in its drawing picture
+constexpr std::int32_t kMargin = 2;  // around the text in its drawing picture
 constexpr std::int32_t kBaselineBelowY = 9;
 constexpr std::int32_t kLargeTextSize = 12;  // from this size on the outline is thinner and fainter
 constexpr std::uint32_t kStrongOutline = 230;
@@ -67,10 +67,10 @@ const RenderedText* RenderOutlinedText(UiState& ui, SDL_Renderer* renderer, cons
     }
     SDL_SetTextureScaleMode(text_texture, SDL_ScaleModeNearest);
     SDL_SetTextureScaleMode(outline_texture, SDL_ScaleModeNearest);
-    return StoreRenderedText(ui.glyph_cache, key,
-                             RenderedText{text_texture, outline_texture, static_cast<std::int32_t>(masks.text.width),
-                                          static_cast<std::int32_t>(masks.text.height),
-                                          font->ascent - masks.top + kMargin});
+    return StoreRenderedText(
+        ui.glyph_cache, key,
+        RenderedText{text_texture, outline_texture, static_cast<std::int32_t>(masks.text.width),
+                     static_cast<std::int32_t>(masks.text.height), font->ascent - masks.top + kMargin});
 }
 
 int ClampToInt(std::int64_t value) {

@@ -92,7 +92,8 @@ SDL_Texture* GetDoubledSpriteFrameTexture(WorldState& world, SDL_Renderer* rende
                                           std::uint32_t palette_shift) {
     if (renderer == nullptr || frame >= GetBankFrameCount(bank) || GetBankPaletteCount(bank) == 0) return nullptr;
     const FrameDecoding d = DescribeFrame(world, bank, frame, palette, palette_shift);
-    return GetDoubledTexture(cache.doubled, d.key, renderer, [&](ArgbImage& picture) { return Decode(bank, d, picture); });
+    return GetDoubledTexture(cache.doubled, d.key, renderer,
+                             [&](ArgbImage& picture) { return Decode(bank, d, picture); });
 }
 
 const ArgbImage* GetSpriteFramePicture(WorldState& world, const SpriteBank& bank, SpriteTextureCache& cache,

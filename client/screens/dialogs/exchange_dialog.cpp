@@ -90,8 +90,7 @@ bool ClickExchangeDialog(UiState& ui, std::int32_t x, std::int32_t y) {
 
 void DrawExchangeWindow(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& window) {
     DrawInterfaceImage(ui, renderer, "DLGEXC1", 0, window);
-    DrawCentredName(ui, renderer, ui.player_name.empty() ? std::string("Player") : ui.player_name, window,
-                    kOwnNameBox);
+    DrawCentredName(ui, renderer, ui.player_name.empty() ? std::string("Player") : ui.player_name, window, kOwnNameBox);
     DrawCentredName(ui, renderer, GetExchangePartnerShortName(ui), window, kPartnerNameBox);
     DrawSide(ui, renderer, window, kOwnSide, ui.exchange_own_items, ui.exchange_own_gold);
     DrawSide(ui, renderer, window, kPartnerSide, ui.exchange_partner_items, ui.exchange_partner_gold);

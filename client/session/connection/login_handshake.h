@@ -45,8 +45,6 @@ void HandleLoginServerFrame(ServerConnection& connection, std::span<const std::u
 // Ends the login attempt when the server kept the client waiting longer than the time-out.
 void CheckHandshakeTimeout(ServerConnection& connection);
 
-
-
 // The two frames that go out unscrambled: the client hello and the map login (empty for a user name outside
 // 1 to 16 bytes).
 PacketFrame BuildClientHello();

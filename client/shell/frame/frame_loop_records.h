@@ -38,7 +38,7 @@ struct FrameLoopState {
     bool market_allowed = false;
     std::vector<MapPoint> path_cells;  // the right-click walk's path as this frame's preview draws it
     HdLiveCapture live_capture;
-    int game_screen_steps = 0;  // what the login pages made ready for the game screen (screen_preparation.h)
+    int game_screen_steps = 0;        // what the login pages made ready for the game screen (screen_preparation.h)
     bool wait_left_for_menu = false;  // Esc gave up a blocking wait of the login pages: the title menu follows
 };
 

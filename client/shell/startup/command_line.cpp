@@ -24,7 +24,9 @@ struct OptionSpec {
 
 using O = CommandLineOptions;
 
-constexpr OptionSpec Flag(std::string_view word, bool O::*member) { return {word, Kind::Flag, member}; }
+constexpr OptionSpec Flag(std::string_view word, bool O::*member) {
+    return {word, Kind::Flag, member};
+}
 constexpr OptionSpec Text(std::string_view word, std::string O::*member) {
     return {word, Kind::Text, nullptr, member};
 }
@@ -40,7 +42,9 @@ constexpr OptionSpec Clamped(std::string_view word, int O::*member, int low, int
 constexpr OptionSpec Real(std::string_view word, float O::*member) {
     return {word, Kind::Real, nullptr, nullptr, nullptr, nullptr, member};
 }
-constexpr OptionSpec Special(std::string_view word, Kind kind) { return {word, kind}; }
+constexpr OptionSpec Special(std::string_view word, Kind kind) {
+    return {word, kind};
+}
 
 const OptionSpec kOptions[] = {
     Flag("--self-test", &O::self_test),
@@ -116,7 +120,9 @@ const OptionSpec kOptions[] = {
     Special("--resolution", Kind::WindowSize),
 };
 
-bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Like atoi, but saturating instead of undefined on overflow.
 int ReadLenientInt(std::string_view text) {
@@ -199,7 +205,8 @@ CommandLineOptions ParseCommandLine(int argc, const char* const* argv) {
             case Kind::Integer:
                 if (has_one) {
                     int value = ReadLenientInt(argv[++i]);
-                    if (spec->clamped) value = value < spec->low ? spec->low : (value > spec->high ? spec->high : value);
+                    if (spec->clamped)
+                        value = value < spec->low ? spec->low : (value > spec->high ? spec->high : value);
                     options.*(spec->integer) = value;
                 }
                 break;

@@ -101,4 +101,6 @@ CommandLineOptions ParseCommandLine(int argc, const char* const* argv);
 std::vector<std::string_view> CommandLineOptionWords();
 
 // The crown look of the head study (-1 for none).
-inline int HeadStudyCrownLook(const CommandLineOptions& options) { return options.head_study_crown - 1; }
+inline int HeadStudyCrownLook(const CommandLineOptions& options) {
+    return options.head_study_crown - 1;
+}

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/ui/state/item_mix_records.h"
 #include "client/ui/state/dialog_kind.h"
+#include "client/ui/state/item_mix_records.h"
 
 struct UiState;
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-
 // One step of the field-then-button cycle over `count` fields.
 void CycleFields(UiState& ui, std::uint64_t& field, std::uint64_t count, bool backwards) {
     if (ui.editor_button_focus != -1) {

@@ -431,10 +431,10 @@ std::string GetSelectedInputText(UiState& ui) {
     const std::string* text = GetEditableInputText(ui);
     if (text == nullptr && IsPostViewOpen(ui)) {
         const std::string& view = GetPostViewText(ui);
-        const std::size_t from = std::min<std::uint64_t>(std::min(ui.post_selection_start, ui.post_selection_end),
-                                                         view.size());
-        const std::size_t to = std::min<std::uint64_t>(std::max(ui.post_selection_start, ui.post_selection_end),
-                                                       view.size());
+        const std::size_t from =
+            std::min<std::uint64_t>(std::min(ui.post_selection_start, ui.post_selection_end), view.size());
+        const std::size_t to =
+            std::min<std::uint64_t>(std::max(ui.post_selection_start, ui.post_selection_end), view.size());
         return view.substr(from, to - from);
     }
     if (text == nullptr) return {};

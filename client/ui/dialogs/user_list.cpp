@@ -7,8 +7,8 @@
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/ui_state.h"
-#include "common/packet_reader.h"
 #include "common/ascii_case.h"
+#include "common/packet_reader.h"
 
 namespace {
 

@@ -144,10 +144,10 @@ SDL_Rect GetWorldMapView(const UiState& ui, const SDL_Rect& dialog) {
 }
 
 SDL_Point WorldMapScreenPoint(const SDL_Rect& view, const SDL_Rect& dialog, float x, float y) {
-    const float sx = (x - static_cast<float>(view.x)) * static_cast<float>(dialog.w) /
-                     static_cast<float>(std::max(view.w, 1));
-    const float sy = (y - static_cast<float>(view.y)) * static_cast<float>(dialog.h) /
-                     static_cast<float>(std::max(view.h, 1));
+    const float sx =
+        (x - static_cast<float>(view.x)) * static_cast<float>(dialog.w) / static_cast<float>(std::max(view.w, 1));
+    const float sy =
+        (y - static_cast<float>(view.y)) * static_cast<float>(dialog.h) / static_cast<float>(std::max(view.h, 1));
     return {dialog.x + Nearest(sx), dialog.y + Nearest(sy)};
 }
 

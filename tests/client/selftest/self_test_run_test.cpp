@@ -639,8 +639,10 @@ constexpr OkLine kWholeRunLines[] = {
 
 bool Matches(const OkLine& expected, const std::string& line) {
     switch (expected.match) {
-        case OkLine::kWhole: return line == expected.text;
-        case OkLine::kStartsWith: return line.starts_with(expected.text);
+        case OkLine::kWhole:
+            return line == expected.text;
+        case OkLine::kStartsWith:
+            return line.starts_with(expected.text);
         case OkLine::kAfterACount: {
             const std::string_view prefix = "SELF-TEST OK: ";
             if (!line.starts_with(prefix)) return false;

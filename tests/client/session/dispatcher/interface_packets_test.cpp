@@ -265,8 +265,8 @@ TEST(InterfacePackets, TheMarketReplyGoesToItsCallback) {
 
 TEST(InterfacePackets, TheWorldMapAndTheUserListFillTheirDialogs) {
     DispatchSession t;
-    ASSERT_TRUE(t.Apply(0x2E, Join({Short("WM2"), {1, 0}, U16(40), U16(50), Short("Kota"), U32(3), U16(4), U16(5),
-                                    U16(1), U16(9)})));
+    ASSERT_TRUE(t.Apply(
+        0x2E, Join({Short("WM2"), {1, 0}, U16(40), U16(50), Short("Kota"), U32(3), U16(4), U16(5), U16(1), U16(9)})));
     EXPECT_EQ(GetDialogKind(t.ui), DialogKind::WorldMap);
     ASSERT_EQ(t.ui.world_map_destinations.size(), 1u);
     EXPECT_EQ(t.ui.world_map_destinations[0].name, "Kota");

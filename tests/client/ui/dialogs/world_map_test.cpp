@@ -102,7 +102,7 @@ TEST(WorldMapSelection, RightThenEnterHandsTheDestinationOverAndCloses) {
     UiState ui = OpenedMap(kTwoTowns);
     std::uint16_t map = 0, x = 0, y = 0;
     EXPECT_FALSE(TakeWorldMapTravel(ui, map, x, y));  // nothing chosen yet
-    EXPECT_FALSE(MoveWorldMapSelection(ui, -1, 0));    // nothing to the left
+    EXPECT_FALSE(MoveWorldMapSelection(ui, -1, 0));   // nothing to the left
     ASSERT_TRUE(MoveWorldMapSelection(ui, 1, 0));
     EXPECT_EQ(ui.world_map_selected, 1u);
     EXPECT_TRUE(ui.world_map_cursor_moving);
@@ -139,7 +139,8 @@ TEST(WorldMapSelection, TheConeComesFirstThenAnyDestinationThatWay) {
     UiState outside = OpenedMap({{200, 200, "S", 1, 0, 0, {}}, {250, 120, "C", 2, 0, 0, {}}});
     ASSERT_TRUE(MoveWorldMapSelection(outside, 1, 0));
     EXPECT_EQ(outside.world_map_selected, 1u);
-    UiState both = OpenedMap({{200, 200, "S", 1, 0, 0, {}}, {250, 120, "C", 2, 0, 0, {}}, {600, 250, "D", 3, 0, 0, {}}});
+    UiState both =
+        OpenedMap({{200, 200, "S", 1, 0, 0, {}}, {250, 120, "C", 2, 0, 0, {}}, {600, 250, "D", 3, 0, 0, {}}});
     ASSERT_TRUE(MoveWorldMapSelection(both, 1, 0));
     EXPECT_EQ(both.world_map_selected, 2u);
 
