@@ -23,6 +23,11 @@ struct ArrowKeyState {
     bool walk_active = false;  // walking by held arrow keys is in progress
 };
 
+// Four comparisons, not the direction table: every key press of the game screen asks this twice.
+inline bool IsArrowKey(SDL_Keycode key) {
+    return key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
+}
+
 // The direction an arrow key walks in (directions.h): Up 0, Right 1, Down 2, Left 3; -1 for any other key.
 std::int32_t ArrowDirection(std::uint32_t key);
 

@@ -62,11 +62,6 @@ struct KeyBinding {
     bool on_answer;
 };
 
-// Four comparisons, not the direction table: every key press of the game screen asks this twice.
-bool IsArrowKey(SDL_Keycode key) {
-    return key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
-}
-
 bool IsPostOrMailView(DialogKind kind) {
     return kind == DialogKind::PostView || kind == DialogKind::MailView;
 }
