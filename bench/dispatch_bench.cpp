@@ -42,12 +42,12 @@ struct RecordedPacket {
 
 std::vector<std::uint8_t> SpawnPayload(std::uint32_t first, std::uint32_t count, std::mt19937& random) {
     std::vector<std::uint8_t> payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(count));
+    AppendBe16(payload, static_cast<std::uint16_t>(count));
     for (std::uint32_t i = 0; i < count; ++i) {
-        AppendU16BE(payload, static_cast<std::uint16_t>(Pick(random, kMapSide)));
-        AppendU16BE(payload, static_cast<std::uint16_t>(Pick(random, kMapSide)));
-        AppendU32BE(payload, first + i);
-        AppendU16BE(payload, static_cast<std::uint16_t>(0x8000 + Pick(random, 200)));
+        AppendBe16(payload, static_cast<std::uint16_t>(Pick(random, kMapSide)));
+        AppendBe16(payload, static_cast<std::uint16_t>(Pick(random, kMapSide)));
+        AppendBe32(payload, first + i);
+        AppendBe16(payload, static_cast<std::uint16_t>(0x8000 + Pick(random, 200)));
         payload.insert(payload.end(), {1, static_cast<std::uint8_t>(Pick(random, 4)), 0, 0, 0});
     }
     return payload;
@@ -55,12 +55,12 @@ std::vector<std::uint8_t> SpawnPayload(std::uint32_t first, std::uint32_t count,
 
 std::vector<std::uint8_t> CharacterPayload(std::uint32_t id, std::mt19937& random) {
     std::vector<std::uint8_t> payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(Pick(random, kMapSide)));
-    AppendU16BE(payload, static_cast<std::uint16_t>(Pick(random, kMapSide)));
+    AppendBe16(payload, static_cast<std::uint16_t>(Pick(random, kMapSide)));
+    AppendBe16(payload, static_cast<std::uint16_t>(Pick(random, kMapSide)));
     payload.push_back(2);
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     payload.insert(payload.end(), {0, 0, 0, 1, 2, 3, 4});
-    AppendU16BE(payload, 1);
+    AppendBe16(payload, 1);
     payload.insert(payload.end(), {5, 255, 0, 3});
     AppendShortString(payload, "Pemain" + std::to_string(id));
     return payload;
@@ -72,14 +72,14 @@ std::vector<std::uint8_t> ProfilePayload(std::uint32_t id) {
     for (const char* text : {"Ksatria", "Bintang Timur", "Level 42", "Pendekar"}) AppendShortString(payload, text);
     AppendShortString(payload, "Pemain" + std::to_string(id));
     payload.insert(payload.end(), {0, 0, 0, 1, 2, 3, 4});
-    AppendU16BE(payload, 1);
+    AppendBe16(payload, 1);
     payload.insert(payload.end(), {0, 255, 0});
     for (int i = 0; i < 5; ++i) {
-        AppendU16BE(payload, static_cast<std::uint16_t>(100 + i));
+        AppendBe16(payload, static_cast<std::uint16_t>(100 + i));
         payload.push_back(0);
     }
     AppendShortString(payload, "Pedang Naga Emas\nPerisai Kayu\nJubah Pengembara");
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     payload.insert(payload.end(), {1, 1, 0});
     AppendShortString(payload, "Salam dari pasar");
     payload.insert(payload.end(), {2, 0x12, 3});
@@ -100,7 +100,7 @@ std::vector<std::uint8_t> OwnStatusPayload() {
         AppendShortString(payload, text);
     }
     payload.push_back(1);
-    AppendU32BE(payload, 31337);
+    AppendBe32(payload, 31337);
     AppendShortString(payload, "Pendekar");
     payload.insert(payload.end(), 15, 0);
     AppendShortString(payload, "");
@@ -119,13 +119,13 @@ struct BusyWorld : WiredSession {
     BusyWorld() {
         std::mt19937 random(11);
         std::vector<std::uint8_t> map_info;
-        AppendU16BE(map_info, 1);
-        AppendU16BE(map_info, kMapSide);
-        AppendU16BE(map_info, kMapSide);
-        AppendU16BE(map_info, 0);
+        AppendBe16(map_info, 1);
+        AppendBe16(map_info, kMapSide);
+        AppendBe16(map_info, kMapSide);
+        AppendBe16(map_info, 0);
         AppendShortString(map_info, "Pasar");
         std::vector<std::uint8_t> own;
-        AppendU32BE(own, kOwnId);
+        AppendBe32(own, kOwnId);
         Apply(0x15, map_info);
         Apply(0x05, own);
         Apply(0x33, CharacterPayload(kOwnId, random));
@@ -151,9 +151,9 @@ const std::vector<RecordedPacket>& RecordedMix() {
                 const std::uint32_t id =
                     creature ? kFirstCreature + Pick(random, kCreatures) : kFirstCharacter + Pick(random, kCharacters);
                 packet.opcode = 0x0C;
-                AppendU32BE(packet.payload, id);
-                AppendU16BE(packet.payload, static_cast<std::uint16_t>(1 + Pick(random, kMapSide - 2)));
-                AppendU16BE(packet.payload, static_cast<std::uint16_t>(1 + Pick(random, kMapSide - 2)));
+                AppendBe32(packet.payload, id);
+                AppendBe16(packet.payload, static_cast<std::uint16_t>(1 + Pick(random, kMapSide - 2)));
+                AppendBe16(packet.payload, static_cast<std::uint16_t>(1 + Pick(random, kMapSide - 2)));
                 packet.payload.push_back(static_cast<std::uint8_t>(Pick(random, 4)));
             } else if (roll < 67) {
                 packet.opcode = 0x07;
@@ -162,24 +162,24 @@ const std::vector<RecordedPacket>& RecordedMix() {
             } else if (roll < 80) {
                 packet.opcode = 0x0D;
                 packet.payload.push_back(static_cast<std::uint8_t>(Pick(random, 2)));
-                AppendU32BE(packet.payload, kFirstCharacter + Pick(random, kCharacters));
+                AppendBe32(packet.payload, kFirstCharacter + Pick(random, kCharacters));
                 AppendShortString(packet.payload, "halo semua, ada yang mau ke pasar?");
             } else if (roll < 88) {
                 packet.opcode = 0x08;
                 packet.payload.push_back(0x20);
-                AppendU32BE(packet.payload, Pick(random, 1000));
-                AppendU32BE(packet.payload, Pick(random, 1000));
+                AppendBe32(packet.payload, Pick(random, 1000));
+                AppendBe32(packet.payload, Pick(random, 1000));
                 packet.payload.insert(packet.payload.end(), 11, 0);
             } else if (roll < 92) {
                 packet.opcode = 0x0F;
                 packet.payload.push_back(static_cast<std::uint8_t>(1 + Pick(random, 52)));
-                AppendU16BE(packet.payload, static_cast<std::uint16_t>(Pick(random, 0xD000)));
+                AppendBe16(packet.payload, static_cast<std::uint16_t>(Pick(random, 0xD000)));
                 packet.payload.push_back(0);
                 AppendShortString(packet.payload, "Ramuan Merah");
                 AppendShortString(packet.payload, "Memulihkan 500 vita.");
-                AppendU32BE(packet.payload, 1 + Pick(random, 20));
+                AppendBe32(packet.payload, 1 + Pick(random, 20));
                 packet.payload.push_back(0);
-                AppendU32BE(packet.payload, 0);
+                AppendBe32(packet.payload, 0);
             } else if (roll < 95) {
                 packet.opcode = 0x17;
                 packet.payload = {static_cast<std::uint8_t>(1 + Pick(random, 52)),

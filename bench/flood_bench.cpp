@@ -52,7 +52,7 @@ struct FloodSession : WiredSession {
 
         Apply(0x15, BuildMapInfoPayload(map));
         std::vector<std::uint8_t> own;
-        AppendU32BE(own, kOwnId);
+        AppendBe32(own, kOwnId);
         Apply(0x05, own);
         Apply(0x33, BuildCharacterPayload(20, 20, kOwnId, "Pemain"));
         Apply(0x07, BuildSpawnPayload(TestCreatures(map)));
@@ -66,11 +66,11 @@ void BM_Flood(benchmark::State& state) {
     FloodSession flood;
     // The world holds a creature with a bar and a bubble that the flood must leave alone.
     std::vector<std::uint8_t> bar;
-    AppendU32BE(bar, kHeldCreature);
+    AppendBe32(bar, kHeldCreature);
     bar.insert(bar.end(), {0, 40});
     flood.Apply(0x13, bar);
     std::vector<std::uint8_t> speech = {0};
-    AppendU32BE(speech, kHeldCreature);
+    AppendBe32(speech, kHeldCreature);
     AppendShortString(speech, "jangan pergi");
     flood.Apply(0x0D, speech);
 

@@ -127,12 +127,12 @@ constexpr const char* kReceivedMailBody = "Kamu telah berhasil mengirim tCash.";
 // A received mail: mail 1 from "Wulan" of 28 September with a 35-byte body, as a mail view of packet 0x31.
 std::vector<std::uint8_t> ReceivedMailPacket() {
     std::vector<std::uint8_t> payload{5, 3, 0};
-    AppendU16BE(payload, 1);
+    AppendBe16(payload, 1);
     AppendShortString(payload, "Wulan");
     payload.insert(payload.end(), {9, 28});
     AppendShortString(payload, "Bukti Transfer tCash");
     const std::string body = kReceivedMailBody;
-    AppendU16BE(payload, static_cast<std::uint16_t>(body.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(body.size()));
     payload.insert(payload.end(), body.begin(), body.end());
     return payload;
 }
@@ -142,9 +142,9 @@ std::vector<std::uint8_t> BoardListPacket() {
     std::vector<std::uint8_t> payload{1};
     AppendShortString(payload, "MorventBoards");
     payload.push_back(2);
-    AppendU16BE(payload, 7);
+    AppendBe16(payload, 7);
     AppendShortString(payload, "Pembaharuan");
-    AppendU16BE(payload, 8);
+    AppendBe16(payload, 8);
     AppendShortString(payload, "Acara");
     return payload;
 }
@@ -160,12 +160,12 @@ constexpr std::uint16_t kListedPosts[] = {148, 147, 146};
 // Posts 148, 147 and 146 of board 8 with the given board-write rights.
 std::vector<std::uint8_t> PostListPacket(std::uint8_t rights) {
     std::vector<std::uint8_t> payload{2, rights};
-    AppendU16BE(payload, kBoardWithPages);
+    AppendBe16(payload, kBoardWithPages);
     AppendShortString(payload, "Pembaharuan");
     payload.push_back(3);
     for (const std::uint16_t post : kListedPosts) {
         payload.push_back(0);
-        AppendU16BE(payload, post);
+        AppendBe16(payload, post);
         AppendPostHeader(payload);
     }
     return payload;
@@ -174,9 +174,9 @@ std::vector<std::uint8_t> PostListPacket(std::uint8_t rights) {
 // Post 147 with an empty body.
 std::vector<std::uint8_t> PostViewPacket() {
     std::vector<std::uint8_t> payload{3, 3, 0};
-    AppendU16BE(payload, 147);
+    AppendBe16(payload, 147);
     AppendPostHeader(payload);
-    AppendU16BE(payload, 0);
+    AppendBe16(payload, 0);
     return payload;
 }
 

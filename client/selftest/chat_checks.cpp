@@ -81,7 +81,7 @@ constexpr std::uint8_t kLastSlot = 52;
 
 std::vector<std::uint8_t> SpeechPayload(std::uint8_t kind, const std::string& text) {
     std::vector<std::uint8_t> payload{kind};
-    AppendU32BE(payload, kSpeaker);
+    AppendBe32(payload, kSpeaker);
     AppendShortString(payload, text);
     return payload;
 }

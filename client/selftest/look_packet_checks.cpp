@@ -53,7 +53,7 @@ bool Apply(SelfTestContext& context, std::uint8_t opcode, const TestPayload& pay
 
 TestPayload IdPayload(std::uint32_t id) {
     TestPayload payload;
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     return payload;
 }
 
@@ -61,7 +61,7 @@ TestPayload IdPayload(std::uint32_t id) {
 TestPayload MountPayload(std::uint32_t id, std::uint16_t look, std::uint8_t colour) {
     TestPayload payload = IdPayload(id);
     payload.push_back(1);
-    AppendU16BE(payload, look);
+    AppendBe16(payload, look);
     payload.push_back(colour);
     return payload;
 }
@@ -69,10 +69,10 @@ TestPayload MountPayload(std::uint32_t id, std::uint16_t look, std::uint8_t colo
 // 0x33 of a plain character `id` one cell right of the local one: state 0, face 65, armour 1, bare hands, no name.
 TestPayload RemoteCharacterPayload(const WorldState& world, std::uint32_t id) {
     TestPayload payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(GetLocalCellX(world) + 1));
-    AppendU16BE(payload, static_cast<std::uint16_t>(GetLocalCellY(world)));
+    AppendBe16(payload, static_cast<std::uint16_t>(GetLocalCellX(world) + 1));
+    AppendBe16(payload, static_cast<std::uint16_t>(GetLocalCellY(world)));
     payload.push_back(kFacingDown);
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     payload.insert(payload.end(), {0x00, 0x01, 0x00, 0x41, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00});
     return payload;
 }
@@ -441,9 +441,9 @@ bool RunLookStateGroup(SelfTestContext& context, SelfTestState&) {
         return ReportSelfTestFailure("ekstensi mount 0x86 tidak memakai RIDINGS look/color.");
     }
     TestPayload disguise = IdPayload(kLocalId);
-    AppendU16BE(disguise, 271);  // not read
+    AppendBe16(disguise, 271);  // not read
     disguise.push_back(4);
-    AppendU16BE(disguise, 0x800E);
+    AppendBe16(disguise, 0x800E);
     disguise.push_back(7);
     if (!Apply(context, kLookPacket, disguise) || GetLocalState(world) != 4 || GetLocalDisguiseLook(world) != 14 ||
         GetLocalDisguiseColor(world) != 7) {

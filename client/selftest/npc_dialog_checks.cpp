@@ -63,14 +63,14 @@ C ClickDialogButton(UiState& ui, std::int32_t x, std::int32_t y) {
 // ---- The NPC payloads ----
 
 void AppendLongText(Payload& payload, std::string_view text) {
-    AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(text.size()));
     payload.insert(payload.end(), text.begin(), text.end());
 }
 
 // Packet 0x2F in its compact layout up to the text: form, variant, the NPC id, byte 1 and eight zero bytes.
 Payload MenuHead(std::uint8_t form, std::uint8_t variant, std::uint32_t npc = kTestNpc) {
     Payload payload = {form, variant};
-    AppendU32BE(payload, npc);
+    AppendBe32(payload, npc);
     payload.push_back(1);
     payload.insert(payload.end(), 8, 0);
     return payload;
@@ -79,7 +79,7 @@ Payload MenuHead(std::uint8_t form, std::uint8_t variant, std::uint32_t npc = kT
 // Packet 0x30 up to the text: form, variant, the NPC id, byte 1, twelve zero bytes, Previous and Next enabled.
 Payload PageHead(std::uint8_t form, std::uint8_t variant) {
     Payload payload = {form, variant};
-    AppendU32BE(payload, kTestNpc);
+    AppendBe32(payload, kTestNpc);
     payload.push_back(1);
     payload.insert(payload.end(), 12, 0);
     payload.insert(payload.end(), {1, 1});
@@ -91,7 +91,7 @@ Payload StringMenuPacket() {
     AppendLongText(payload, "Q");
     payload.push_back(1);
     AppendShortString(payload, "One");
-    AppendU16BE(payload, 1);
+    AppendBe16(payload, 1);
     return payload;
 }
 
@@ -103,7 +103,7 @@ constexpr std::size_t kInputSpareByte = 53;
 // The question with the NPC's look bytes, an empty second text after its spare byte, and the footer 00 4C.
 Payload InputPacket() {
     Payload payload = {3, 3};
-    AppendU32BE(payload, kTestNpc);
+    AppendBe32(payload, kTestNpc);
     payload.insert(payload.end(), {0x01, 0x01, 0x80, 0x00, 0x00, 0x01, 0x01, 0x80, 0x00});
     AppendLongText(payload, kInputQuestion);
     payload.insert(payload.end(), {0x00, 0x00, 0x00, 0x4C});
@@ -128,9 +128,9 @@ Payload CompactBuyPacket() {
     Payload payload = MenuHead(4, 2);
     AppendLongText(payload, "Barang apa yang ingin kamu simpan?");
     payload.insert(payload.end(), {0x22, 0x00, 0x00, 0x01});
-    AppendU16BE(payload, 2);
+    AppendBe16(payload, 2);
     payload.push_back(0);
-    AppendU32BE(payload, 1000);
+    AppendBe32(payload, 1000);
     AppendShortString(payload, "Batu Amber");
     AppendShortString(payload, "Bahan klasik");
     return payload;
@@ -140,9 +140,9 @@ Payload CompactBuyPacket() {
 Payload LongBuyPacket() {
     const Payload compact = CompactBuyPacket();
     Payload payload = {4, 2};
-    AppendU32BE(payload, kTestNpc);
+    AppendBe32(payload, kTestNpc);
     payload.insert(payload.end(), 49, 0);
-    AppendU16BE(payload, ReadU16BE(compact, kCompactBuyHead - 2));
+    AppendBe16(payload, ReadU16BE(compact, kCompactBuyHead - 2));
     payload.insert(payload.end(), compact.begin() + kCompactBuyHead, compact.end());
     payload.insert(payload.end(), 4, 0);
     return payload;
@@ -262,11 +262,11 @@ Payload BuildBankListPacket(std::uint16_t rows) {
     Payload payload = MenuHead(4, 2, kBankNpc);
     AppendLongText(payload, "Bank");
     payload.insert(payload.end(), {0x00, 0x00});
-    AppendU16BE(payload, rows);
+    AppendBe16(payload, rows);
     for (std::uint32_t i = 1; i <= rows; ++i) {
-        AppendU16BE(payload, 0xC001);
+        AppendBe16(payload, 0xC001);
         payload.push_back(0);
-        AppendU32BE(payload, i);
+        AppendBe32(payload, i);
         AppendShortString(payload, BankRowName(i));
         payload.push_back(0);
     }
@@ -402,7 +402,7 @@ bool RunNpcInputGroup(SelfTestContext& context, SelfTestState&) {
     }
 
     Payload answer = {3, 3};
-    AppendU32BE(answer, kTestNpc);
+    AppendBe32(answer, kTestNpc);
     answer.insert(answer.end(), {0, 0});
     AppendShortString(answer, kPastedWord);
     const bool opened = ApplyNpcDialogPacket(ui, kNpcMenuPacket, input);

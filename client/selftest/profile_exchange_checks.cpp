@@ -100,7 +100,7 @@ Payload GmClickMenuPacket() {
     Payload payload(21, 0);
     payload[0] = 2;
     payload[1] = 2;
-    AppendU16BE(payload, static_cast<std::uint16_t>(kGmClickText.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(kGmClickText.size()));
     payload.insert(payload.end(), kGmClickText.begin(), kGmClickText.end());
     payload.push_back(static_cast<std::uint8_t>(kGmClickEntries.size()));
     for (const std::string_view entry : kGmClickEntries) AppendShortString(payload, entry);
@@ -164,7 +164,7 @@ Payload BuildSecondProfilePacket() {
     out[fixed + kFirstLookInFixedBlock + 1] = static_cast<std::uint8_t>(kSecondFirstLook);
     std::uint32_t id = 0;
     if (!ReadU32(reader, id)) return {};
-    AppendU32BE(out, kSecondProfileId);
+    AppendBe32(out, kSecondProfileId);
     std::string old_text;
     if (!CopyBytes(reader, kIdBlock - 4, out) || !CopyShortText(reader, out) || !ReadShortString(reader, old_text)) {
         return {};
@@ -193,9 +193,9 @@ constexpr std::uint32_t kOfferedAmount = 5;
 // Start: partner 4099 "Satria(Warrior)" and the u16 99 the client does not use.
 Payload ExchangeStartPacket() {
     Payload payload = {0};
-    AppendU32BE(payload, kSampleProfileId);
+    AppendBe32(payload, kSampleProfileId);
     AppendShortString(payload, "Satria(Warrior)");
-    AppendU16BE(payload, 99);
+    AppendBe16(payload, 99);
     return payload;
 }
 
@@ -231,7 +231,7 @@ constexpr std::uint32_t kDroppedGold = 0x1E240;
 Payload MerchantDescriptionPacket() {
     constexpr std::string_view kText = "Inventory";
     Payload payload = {0x04, 0x02, 0, 0, 0, 0, 0, 0, 0xC0, 0x01, 0, 0, 0, 0, 0};
-    AppendU16BE(payload, static_cast<std::uint16_t>(kText.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(kText.size()));
     payload.insert(payload.end(), kText.begin(), kText.end());
     payload.insert(payload.end(), {0x09, 0x00, 0x00, 0x02});
     struct Row {
@@ -239,9 +239,9 @@ Payload MerchantDescriptionPacket() {
         std::string_view description;
     };
     for (const Row& row : {Row{"Sky Chainmail", "Warrior level 26"}, Row{"Blank item", ""}}) {
-        AppendU16BE(payload, 0xC001);
+        AppendBe16(payload, 0xC001);
         payload.push_back(0);
-        AppendU32BE(payload, 1);
+        AppendBe32(payload, 1);
         AppendShortString(payload, row.name);
         AppendShortString(payload, row.description);
     }

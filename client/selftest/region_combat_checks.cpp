@@ -96,10 +96,10 @@ constexpr std::uint64_t kLongActionLeftMs = 1800;
 
 TestPayload DamagePayload(std::uint8_t kind, std::uint32_t damage) {
     TestPayload payload;
-    AppendU32BE(payload, kDemoObject);
+    AppendBe32(payload, kDemoObject);
     payload.push_back(kind);
     payload.push_back(60);  // health percent
-    AppendU32BE(payload, damage);
+    AppendBe32(payload, damage);
     return payload;
 }
 
@@ -113,10 +113,10 @@ bool LongActionIsNotRestarted(SelfTestContext& context) {
     const std::uint32_t own = GetOwnCharacterId(context.session);
     StartLocalAction(world, 0, 0);
     TestPayload action;
-    AppendU32BE(action, own);
+    AppendBe32(action, own);
     action.push_back(kSwing);
-    AppendU16BE(action, 240);  // tens of milliseconds
-    AppendU16BE(action, 0);
+    AppendBe16(action, 240);  // tens of milliseconds
+    AppendBe16(action, 0);
     const TestPayload look = BuildTestByteLookPacket(own);
     if (!ApplyServerPacket(context.session, kActionPacket, action, context.error)) return false;
     for (int second = 0; second < 3; ++second) {

@@ -61,9 +61,9 @@ bool HoldsVisiblePixels(const ArgbImage& image) {
 // 0x29 on a map cell: no target, the effect, its seconds (0 plays the frames once) and the cell.
 TestPayload CellEffectPacket(std::uint8_t effect, std::uint16_t seconds, std::uint16_t x, std::uint16_t y) {
     TestPayload payload{0, 0, 0, 0, effect};
-    AppendU16BE(payload, seconds);
-    AppendU16BE(payload, x);
-    AppendU16BE(payload, y);
+    AppendBe16(payload, seconds);
+    AppendBe16(payload, x);
+    AppendBe16(payload, y);
     return payload;
 }
 
@@ -79,9 +79,9 @@ const TestPayload kBlessingPacket = CellEffectPacket(kBlessingEffect, 0, 77, 130
 // 0x15 of a 256 x 256 map without a title and without a light value.
 TestPayload MapInfoPacket(std::uint16_t map) {
     TestPayload payload;
-    AppendU16BE(payload, map);
-    AppendU16BE(payload, 256);
-    AppendU16BE(payload, 256);
+    AppendBe16(payload, map);
+    AppendBe16(payload, 256);
+    AppendBe16(payload, 256);
     payload.insert(payload.end(), {0, 0, 0});
     return payload;
 }
@@ -259,11 +259,11 @@ bool SweepsTwice(WorldState& world, const Arrow& arrow) {
 TestPayload WarpListPacket() {
     constexpr std::uint16_t kMapAndWarps[] = {0, 2, 32, 33, 272, 5, 6, 48, 49, 273, 7, 8};
     TestPayload payload;
-    for (std::uint16_t value : kMapAndWarps) AppendU16BE(payload, value);
-    AppendU16BE(payload, 2);
-    AppendU16BE(payload, 272);
+    for (std::uint16_t value : kMapAndWarps) AppendBe16(payload, value);
+    AppendBe16(payload, 2);
+    AppendBe16(payload, 272);
     AppendShortString(payload, "Desa");
-    AppendU16BE(payload, 273);
+    AppendBe16(payload, 273);
     AppendShortString(payload, "Pantai");
     return payload;
 }

@@ -36,7 +36,7 @@ constexpr std::uint16_t kTestBoard = 8;
 
 // The look bytes after the state that both look samples end with: weapon none, shield none.
 void AppendBareHands(TestPayload& payload) {
-    AppendU16BE(payload, kNoWeapon);
+    AppendBe16(payload, kNoWeapon);
     payload.push_back(0);
     payload.push_back(kNoShield);
     payload.push_back(0);
@@ -44,20 +44,20 @@ void AppendBareHands(TestPayload& payload) {
 
 TestPayload IdLookDye(std::uint32_t id, std::uint16_t look, std::uint8_t dye) {
     TestPayload payload;
-    AppendU32BE(payload, id);
-    AppendU16BE(payload, look);
+    AppendBe32(payload, id);
+    AppendBe16(payload, look);
     payload.push_back(dye);
     return payload;
 }
 
 TestPayload ListPage(std::uint8_t kind, std::uint16_t board, std::uint16_t first_id, std::uint8_t count) {
     TestPayload payload{kind, 1};
-    AppendU16BE(payload, board);
+    AppendBe16(payload, board);
     AppendShortString(payload, "Q");
     payload.push_back(count);
     for (std::uint16_t i = 0; i < count; ++i) {
         payload.push_back(0);
-        AppendU16BE(payload, static_cast<std::uint16_t>(first_id - i));
+        AppendBe16(payload, static_cast<std::uint16_t>(first_id - i));
         AppendShortString(payload, "A");
         payload.push_back(10);
         payload.push_back(15);
@@ -70,7 +70,7 @@ TestPayload ListPage(std::uint8_t kind, std::uint16_t board, std::uint16_t first
 
 TestPayload BuildTestLookPacket(std::uint8_t state) {
     TestPayload payload;
-    AppendU32BE(payload, kTestOwnId);
+    AppendBe32(payload, kTestOwnId);
     payload.insert(payload.end(), {0, 0, state, 1, 2, 3, 4});
     AppendBareHands(payload);
     return payload;
@@ -82,9 +82,9 @@ void ClearDecodedFrame(Packet& packet) {
 
 TestPayload BuildTestHeadMetadataPacket(std::uint32_t id, std::uint16_t face, std::uint16_t hair) {
     TestPayload payload{1};
-    AppendU32BE(payload, id);
-    AppendU16BE(payload, face);
-    AppendU16BE(payload, hair);
+    AppendBe32(payload, id);
+    AppendBe16(payload, face);
+    AppendBe16(payload, hair);
     return payload;
 }
 
@@ -98,14 +98,13 @@ TestPayload BuildTestMailboxPagePacket(std::uint16_t first_id, std::uint8_t coun
 
 void AppendTestWorldMapEntry(TestPayload& payload, std::uint16_t x, std::uint16_t y, std::string_view name,
                              std::uint32_t map, std::uint16_t target_x, std::uint16_t target_y) {
-    AppendU16BE(payload, x);
-    AppendU16BE(payload, y);
+    AppendBe16(payload, x);
+    AppendBe16(payload, y);
     AppendShortString(payload, name);
-    AppendU32BE(payload, map);
-    AppendU16BE(payload, target_x);
-    AppendU16BE(payload, target_y);
-    for (const std::uint16_t value : {std::uint16_t{2}, std::uint16_t{0}, std::uint16_t{1}})
-        AppendU16BE(payload, value);
+    AppendBe32(payload, map);
+    AppendBe16(payload, target_x);
+    AppendBe16(payload, target_y);
+    for (const std::uint16_t value : {std::uint16_t{2}, std::uint16_t{0}, std::uint16_t{1}}) AppendBe16(payload, value);
 }
 
 void AppendTestUserListRow(TestPayload& payload, std::uint8_t low, std::uint8_t high, std::string_view name) {
@@ -132,9 +131,9 @@ TestPayload BuildTestMantlePacket(std::uint32_t id, std::uint16_t look, std::uin
 
 TestPayload BuildTestWideSpellPacket(std::uint32_t id, std::uint16_t spell, std::uint16_t duration, bool with_cell) {
     TestPayload payload;
-    AppendU32BE(payload, id);
-    AppendU16BE(payload, spell);
-    AppendU16BE(payload, duration);
+    AppendBe32(payload, id);
+    AppendBe16(payload, spell);
+    AppendBe16(payload, duration);
     if (with_cell) payload.insert(payload.end(), {0x00, 0x0C, 0x00, 0x0D});
     return payload;
 }
@@ -153,10 +152,10 @@ void StepRemoteActorAfter(WorldState& world, std::uint32_t ms) {
 
 TestPayload BuildTestOwnLookPacket(std::uint16_t x, std::uint16_t y, std::uint8_t state) {
     TestPayload payload;
-    AppendU16BE(payload, x);
-    AppendU16BE(payload, y);
+    AppendBe16(payload, x);
+    AppendBe16(payload, y);
     payload.push_back(kFacingDown);
-    AppendU32BE(payload, kTestOwnLookId);
+    AppendBe32(payload, kTestOwnLookId);
     payload.insert(payload.end(), {0, 0, state, 0, 0, 1, 0});
     AppendBareHands(payload);
     payload.insert(payload.end(), {0, 0});
@@ -262,7 +261,7 @@ bool CheckDialogScrollGestures(UiState& ui, std::uint64_t total, std::uint64_t v
 
 TestPayload BuildTestByteLookPacket(std::uint32_t id) {
     TestPayload payload;
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     payload.insert(payload.end(), {0, 0, 0, 65, 0, 1, 0});
     AppendBareHands(payload);
     payload.insert(payload.end(), {0, 0});

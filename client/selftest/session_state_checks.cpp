@@ -58,7 +58,7 @@ Payload MapPacket(std::string_view title) {
 }
 
 Payload WithLight(Payload payload, std::uint16_t light) {
-    AppendU16BE(payload, light);
+    AppendBe16(payload, light);
     return payload;
 }
 

@@ -60,10 +60,10 @@ bool IsAt(const WorldState& world, std::int32_t x, std::int32_t y) {
 // 0x26: the step in `direction` from (x, y) was accepted; the view offset (8, 7).
 TestPayload WalkConfirmation(std::uint8_t direction, std::int32_t x, std::int32_t y) {
     TestPayload payload{direction};
-    AppendU16BE(payload, static_cast<std::uint16_t>(x));
-    AppendU16BE(payload, static_cast<std::uint16_t>(y));
-    AppendU16BE(payload, kViewX);
-    AppendU16BE(payload, kViewY);
+    AppendBe16(payload, static_cast<std::uint16_t>(x));
+    AppendBe16(payload, static_cast<std::uint16_t>(y));
+    AppendBe16(payload, kViewX);
+    AppendBe16(payload, kViewY);
     return payload;
 }
 
@@ -150,9 +150,9 @@ const TestPayload kPlayerStatus = {0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 TestPayload CellBytes(const MapCell& cell) {
     TestPayload bytes;
-    AppendU16BE(bytes, cell.tile);
-    AppendU16BE(bytes, cell.blocking);
-    AppendU16BE(bytes, cell.object);
+    AppendBe16(bytes, cell.tile);
+    AppendBe16(bytes, cell.blocking);
+    AppendBe16(bytes, cell.object);
     return bytes;
 }
 
@@ -233,8 +233,8 @@ bool ApplyConfirmation(ProtocolSession& session, std::uint8_t direction, std::in
 
 bool ApplyCorrection(ProtocolSession& session, std::int32_t x, std::int32_t y, std::string& error) {
     TestPayload payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(x));
-    AppendU16BE(payload, static_cast<std::uint16_t>(y));
+    AppendBe16(payload, static_cast<std::uint16_t>(x));
+    AppendBe16(payload, static_cast<std::uint16_t>(y));
     return ApplyServerPacket(session, kPositionPacket, payload, error);
 }
 
@@ -344,7 +344,7 @@ bool RunTotemStripGroup(SelfTestContext& context, SelfTestState&) {
     std::string& error = context.error;
     UiState& ui = context.ui;
     TestPayload removal;
-    AppendU32BE(removal, kCrownCharacter);
+    AppendBe32(removal, kCrownCharacter);
     if (!ApplyServerPacket(context.session, kRemovePacket, removal, error)) return false;
 
     const std::uint8_t nation = GetNation(ui);
@@ -405,7 +405,7 @@ bool RunDashSpeedGroup(SelfTestContext& context, SelfTestState&) {
 
     constexpr std::uint32_t kOwnId = 42;
     TestPayload own_id;
-    AppendU32BE(own_id, kOwnId);
+    AppendBe32(own_id, kOwnId);
     ApplyServerPacket(session, kOwnIdPacket, own_id, error);
     // At (4, 2) facing up, riding.
     TestPayload look = BuildTestOwnLookPacket(4, 2, kRiding);
@@ -632,7 +632,7 @@ bool RunLateOwnLookGroup(SelfTestContext& context, SelfTestState&) {
     WorldState& world = scratch.world;
     ProtocolSession& session = scratch.session;
     TestPayload own_id;
-    AppendU32BE(own_id, kOwnLookId);
+    AppendBe32(own_id, kOwnLookId);
     if (!MakeWalkableWorld(world, 32, error) || !ApplyServerPacket(session, kOwnIdPacket, own_id, error)) return false;
 
     for (const LookMode& mode : kLookModes) {

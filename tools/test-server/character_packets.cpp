@@ -22,7 +22,7 @@ void AppendLegend(Bytes& bytes, std::uint8_t symbol, std::uint8_t colour, const 
 
 void AppendLooks(Bytes& bytes, const std::vector<std::pair<std::uint16_t, std::uint8_t>>& looks) {
     for (const auto& [look, colour] : looks) {
-        AppendU16BE(bytes, look);
+        AppendBe16(bytes, look);
         bytes.push_back(colour);
     }
 }
@@ -68,16 +68,16 @@ Bytes BuildTestStatusPayload() {
     payload[2] = 2;   // totem
     payload[4] = 42;  // level
     Bytes maxima;
-    AppendU32BE(maxima, 5000);  // vita
-    AppendU32BE(maxima, 2000);  // magic
+    AppendBe32(maxima, 5000);  // vita
+    AppendBe32(maxima, 2000);  // magic
     std::copy(maxima.begin(), maxima.end(), payload.begin() + 5);
     payload[13] = 120;
     payload[14] = 95;
     payload[17] = 60;
-    AppendU32BE(payload, 4500);
-    AppendU32BE(payload, 1200);
-    AppendU32BE(payload, 1234567);  // EXP
-    AppendU32BE(payload, 98765);    // gold
+    AppendBe32(payload, 4500);
+    AppendBe32(payload, 1200);
+    AppendBe32(payload, 1234567);  // EXP
+    AppendBe32(payload, 98765);    // gold
     Bytes trailer(11, 0);
     trailer[5] = kMailAndParcel;
     trailer[10] = static_cast<std::uint8_t>(kInviteAndExchangeButtons);
@@ -87,13 +87,13 @@ Bytes BuildTestStatusPayload() {
 
 Bytes BuildItemPayload(const TestItem& item) {
     Bytes payload = {item.slot};
-    AppendU16BE(payload, item.icon);
+    AppendBe16(payload, item.icon);
     payload.push_back(item.colour);
     AppendText(payload, item.name);
     AppendText(payload, item.detail);
-    AppendU32BE(payload, item.amount);
+    AppendBe32(payload, item.amount);
     payload.push_back(0);
-    AppendU32BE(payload, 0);
+    AppendBe32(payload, 0);
     return payload;
 }
 
@@ -116,7 +116,7 @@ std::vector<Bytes> BuildEquipmentPayloads() {
     std::vector<Bytes> payloads;
     for (const Equipment& equipment : kEquipment) {
         Bytes payload = {equipment.type};
-        AppendU16BE(payload, equipment.look);
+        AppendBe16(payload, equipment.look);
         payload.push_back(equipment.colour);
         AppendText(payload, equipment.name);
         payloads.push_back(payload);
@@ -135,8 +135,8 @@ Bytes BuildOwnStatusPayload(const std::string& player_name) {
     AppendText(payload, "Prajurit Arunika");
     AppendText(payload, "Ksatria Muda");
     AppendText(payload, group);
-    payload.push_back(1);         // the group-invite button
-    AppendU32BE(payload, 31337);  // the fourth status value
+    payload.push_back(1);        // the group-invite button
+    AppendBe32(payload, 31337);  // the fourth status value
     AppendText(payload, "Pendekar");
     AppendLooks(payload, {{0xC48B, 2}, {12, 0}, {30, 1}, {7, 0}, {0, 0}});
     AppendText(payload, "");
@@ -163,7 +163,7 @@ const std::vector<TestDuration>& TestDurations() {
 Bytes BuildDurationPayload(const std::string& name, std::uint32_t seconds) {
     Bytes payload;
     AppendText(payload, name);
-    AppendU32BE(payload, seconds);
+    AppendBe32(payload, seconds);
     return payload;
 }
 
@@ -176,11 +176,11 @@ Bytes BuildSamplePlayerProfilePayload() {
     AppendText(payload, kSamplePlayerName);
     payload.insert(payload.end(), {0, 0});
     payload.insert(payload.end(), {0, 4, 6, 18, 3});  // state, face, hair colour, armour and its colour
-    AppendU16BE(payload, 3);                          // a bow
+    AppendBe16(payload, 3);                           // a bow
     payload.insert(payload.end(), {1, 255, 0});       // its colour, no shield
     AppendLooks(payload, {{50315, 1}, {14, 0}, {31, 2}, {0, 0}, {9, 0}});
     AppendText(payload, "Busur Pemburu\nRompi Kulit\nSepatu Gunung");
-    AppendU32BE(payload, kSamplePlayerId);
+    AppendBe32(payload, kSamplePlayerId);
     payload.insert(payload.end(), {1, 1, 0});  // both buttons on; an empty extra block
     AppendText(payload, "Salam dari Wirabumi!");
     payload.push_back(2);
@@ -196,7 +196,7 @@ Bytes BuildItemDetailPayload(std::uint8_t slot) {
         if (item.slot == slot) text = item.name + "\t" + (item.detail.empty() ? item.name : item.detail);
     }
     Bytes payload = {0};
-    AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(text.size()));
     payload.insert(payload.end(), text.begin(), text.end());
     return payload;
 }

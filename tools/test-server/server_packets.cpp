@@ -121,7 +121,7 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
                  return false;
              }
              std::vector<std::uint8_t> own_id;
-             AppendU32BE(own_id, kTestServerOwnId);
+             AppendBe32(own_id, kTestServerOwnId);
              out.push_back({0x05, own_id});
              out.push_back({0x33, BuildOwnCharacterPayload(x, y, context.player_name)});
              return true;
@@ -280,12 +280,12 @@ PacketFrame BuildRedirectFrame(const std::string& ipv4, std::uint16_t port) {
 
 std::vector<std::uint8_t> BuildMapInfoPayload(const TestMapInfo& map) {
     std::vector<std::uint8_t> payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(map.id));
-    AppendU16BE(payload, static_cast<std::uint16_t>(map.width));
-    AppendU16BE(payload, static_cast<std::uint16_t>(map.height));
-    AppendU16BE(payload, 0);
+    AppendBe16(payload, static_cast<std::uint16_t>(map.id));
+    AppendBe16(payload, static_cast<std::uint16_t>(map.width));
+    AppendBe16(payload, static_cast<std::uint16_t>(map.height));
+    AppendBe16(payload, 0);
     AppendShortString(payload, map.title);
-    if (map.light) AppendU16BE(payload, *map.light);
+    if (map.light) AppendBe16(payload, *map.light);
     return payload;
 }
 
@@ -303,13 +303,13 @@ bool BuildRegionPayload(const TestMapInfo& map, int x, int y, int width, int hei
     height = std::min(height, map.height - y);
     while (static_cast<std::size_t>(width * height) > kMaxRegionCells) --height;
     payload.clear();
-    AppendU16BE(payload, static_cast<std::uint16_t>(x));
-    AppendU16BE(payload, static_cast<std::uint16_t>(y));
+    AppendBe16(payload, static_cast<std::uint16_t>(x));
+    AppendBe16(payload, static_cast<std::uint16_t>(y));
     payload.push_back(static_cast<std::uint8_t>(width));
     payload.push_back(static_cast<std::uint8_t>(height));
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
-            for (std::uint16_t value : TestMapCell(map, column, row)) AppendU16BE(payload, value);
+            for (std::uint16_t value : TestMapCell(map, column, row)) AppendBe16(payload, value);
         }
     }
     return true;
@@ -317,38 +317,38 @@ bool BuildRegionPayload(const TestMapInfo& map, int x, int y, int width, int hei
 
 std::vector<std::uint8_t> BuildHeartbeatPayload(std::uint32_t counter) {
     std::vector<std::uint8_t> payload;
-    AppendU32BE(payload, counter);
+    AppendBe32(payload, counter);
     payload.push_back(0);
     return payload;
 }
 
 std::vector<std::uint8_t> BuildPositionPayload(int x, int y) {
     std::vector<std::uint8_t> payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(x));
-    AppendU16BE(payload, static_cast<std::uint16_t>(y));
+    AppendBe16(payload, static_cast<std::uint16_t>(x));
+    AppendBe16(payload, static_cast<std::uint16_t>(y));
     return payload;
 }
 
 std::vector<std::uint8_t> BuildWalkConfirmationPayload(const TestMapInfo& map, int direction, int from_x, int from_y,
                                                        int to_x, int to_y) {
     std::vector<std::uint8_t> payload = {static_cast<std::uint8_t>(direction & 3)};
-    AppendU16BE(payload, static_cast<std::uint16_t>(from_x));
-    AppendU16BE(payload, static_cast<std::uint16_t>(from_y));
-    AppendU16BE(payload, static_cast<std::uint16_t>(ViewOffset(to_x, map.width, 17)));
-    AppendU16BE(payload, static_cast<std::uint16_t>(ViewOffset(to_y, map.height, 15)));
+    AppendBe16(payload, static_cast<std::uint16_t>(from_x));
+    AppendBe16(payload, static_cast<std::uint16_t>(from_y));
+    AppendBe16(payload, static_cast<std::uint16_t>(ViewOffset(to_x, map.width, 17)));
+    AppendBe16(payload, static_cast<std::uint16_t>(ViewOffset(to_y, map.height, 15)));
     return payload;
 }
 
 std::vector<std::uint8_t> BuildCharacterPayload(int x, int y, std::uint32_t id, const std::string& name) {
     std::vector<std::uint8_t> payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(x));
-    AppendU16BE(payload, static_cast<std::uint16_t>(y));
+    AppendBe16(payload, static_cast<std::uint16_t>(x));
+    AppendBe16(payload, static_cast<std::uint16_t>(y));
     payload.push_back(2);  // facing down
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     payload.insert(payload.end(), {0, 0});
     // State, face, hair colour, armour and its colour, a sword (weapon 1) and its colour, no shield.
     payload.insert(payload.end(), {0, 1, 2, 3, 0});
-    AppendU16BE(payload, 1);
+    AppendBe16(payload, 1);
     payload.insert(payload.end(), {0, kNoShield, 0});
     payload.push_back(kNameColour);
     AppendShortString(payload, name);
@@ -376,12 +376,12 @@ std::vector<TestCreature> TestCreatures(const TestMapInfo& map) {
 
 std::vector<std::uint8_t> BuildSpawnPayload(const std::vector<TestCreature>& creatures) {
     std::vector<std::uint8_t> payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(creatures.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(creatures.size()));
     for (const TestCreature& creature : creatures) {
-        AppendU16BE(payload, static_cast<std::uint16_t>(creature.x));
-        AppendU16BE(payload, static_cast<std::uint16_t>(creature.y));
-        AppendU32BE(payload, creature.id);
-        AppendU16BE(payload, std::max(creature.look, kFirstCreatureLook));
+        AppendBe16(payload, static_cast<std::uint16_t>(creature.x));
+        AppendBe16(payload, static_cast<std::uint16_t>(creature.y));
+        AppendBe32(payload, creature.id);
+        AppendBe16(payload, std::max(creature.look, kFirstCreatureLook));
         payload.insert(payload.end(), {0, 2, 0, 0, 0});  // colour, facing down, two unused bytes, no extensions
     }
     return payload;
@@ -389,8 +389,8 @@ std::vector<std::uint8_t> BuildSpawnPayload(const std::vector<TestCreature>& cre
 
 std::vector<std::uint8_t> BuildNpcNamePayload(const TestMapInfo& map, std::uint32_t id, const std::string& name) {
     std::vector<std::uint8_t> payload = {1};
-    AppendU16BE(payload, static_cast<std::uint16_t>(map.id));
-    AppendU32BE(payload, id);
+    AppendBe16(payload, static_cast<std::uint16_t>(map.id));
+    AppendBe32(payload, id);
     AppendShortString(payload, name);
     return payload;
 }
@@ -398,7 +398,7 @@ std::vector<std::uint8_t> BuildNpcNamePayload(const TestMapInfo& map, std::uint3
 std::vector<std::uint8_t> BuildSpeechPayload(std::uint8_t mode, std::uint32_t id, const std::string& name,
                                              const std::string& text) {
     std::vector<std::uint8_t> payload = {mode};
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     AppendShortString(payload, name + (mode == 1 ? "! " : ": ") + text);
     return payload;
 }
@@ -416,7 +416,7 @@ std::string TestPaperText() {
 
 std::vector<std::uint8_t> BuildMessagePayload(std::uint8_t type, const std::string& text) {
     std::vector<std::uint8_t> payload = {type};
-    AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(text.size()));
     payload.insert(payload.end(), text.begin(), text.end());
     return payload;
 }
@@ -427,7 +427,7 @@ std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text) {
 
 std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text) {
     std::vector<std::uint8_t> payload = {0, columns, lines, 0};
-    AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(text.size()));
     payload.insert(payload.end(), text.begin(), text.end());
     return payload;
 }
@@ -447,8 +447,8 @@ std::vector<ServerPacket> BuildMapFloodPackets(const TestMapInfo& map, std::uint
             const int width = std::min(19, map.width - x);
             const int height = std::min(17, map.height - y);
             ServerPacket region{0x06, {}};
-            AppendU16BE(region.payload, static_cast<std::uint16_t>(x));
-            AppendU16BE(region.payload, static_cast<std::uint16_t>(y));
+            AppendBe16(region.payload, static_cast<std::uint16_t>(x));
+            AppendBe16(region.payload, static_cast<std::uint16_t>(y));
             region.payload.push_back(static_cast<std::uint8_t>(width));
             region.payload.push_back(static_cast<std::uint8_t>(height));
             for (int cell = 0; cell < width * height; ++cell) {
@@ -456,7 +456,7 @@ std::vector<ServerPacket> BuildMapFloodPackets(const TestMapInfo& map, std::uint
                 noise ^= noise >> 17;
                 noise ^= noise << 5;
                 for (int field = 0; field < 3; ++field) {
-                    AppendU16BE(region.payload, static_cast<std::uint16_t>((noise >> (field * 8)) & 1));
+                    AppendBe16(region.payload, static_cast<std::uint16_t>((noise >> (field * 8)) & 1));
                 }
             }
             packets.push_back(std::move(region));
@@ -481,25 +481,25 @@ ServerPacket BuildFloodPacket(const TestMapInfo& map, std::uint8_t opcode, std::
             break;
         case 0x0D:
             payload.push_back(0);
-            AppendU32BE(payload, player_id);
+            AppendBe32(payload, player_id);
             AppendShortString(payload, "Banjir " + std::to_string(n) + ": halo");
             break;
         case 0x15:
             payload = BuildMapInfoPayload(FloodMap(map, n));
             break;
         case 0x13:
-            AppendU32BE(payload, creature_id);
+            AppendBe32(payload, creature_id);
             payload.push_back(0);
             payload.push_back(static_cast<std::uint8_t>(n % 101));
-            AppendU32BE(payload, 1 + n % 999);
+            AppendBe32(payload, 1 + n % 999);
             break;
         case 0x29:
             // Any cell, also off the map: the effect names a place, and every place is new.
-            AppendU32BE(payload, 0);
+            AppendBe32(payload, 0);
             payload.push_back(1);
-            AppendU16BE(payload, 600);
-            AppendU16BE(payload, static_cast<std::uint16_t>(n));
-            AppendU16BE(payload, static_cast<std::uint16_t>(n >> 16));
+            AppendBe16(payload, 600);
+            AppendBe16(payload, static_cast<std::uint16_t>(n));
+            AppendBe16(payload, static_cast<std::uint16_t>(n >> 16));
             break;
         case 0x33:
             payload = BuildCharacterPayload(x, y, player_id, "Banjir" + std::to_string(n % 100000));
@@ -559,13 +559,13 @@ std::vector<std::uint8_t> GarbageBytes(std::size_t count, std::uint32_t seed) {
 std::vector<std::uint8_t> BuildGuiTextPayload(const std::string& text) {
     std::vector<std::uint8_t> payload = {kGuiTextSubType};
     const std::size_t length = std::min<std::size_t>(text.size(), 0xFFFF);
-    AppendU16BE(payload, static_cast<std::uint16_t>(length));
+    AppendBe16(payload, static_cast<std::uint16_t>(length));
     payload.insert(payload.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
     return payload;
 }
 
 std::vector<std::uint8_t> BuildTimerPayload(std::uint8_t mode, std::uint32_t seconds) {
     std::vector<std::uint8_t> payload = {mode};
-    AppendU32BE(payload, seconds);
+    AppendBe32(payload, seconds);
     return payload;
 }

@@ -40,8 +40,8 @@ std::vector<TestUserListRow> TestUserListRows() {
 
 std::vector<std::uint8_t> BuildUserListPayload(const std::vector<TestUserListRow>& rows) {
     std::vector<std::uint8_t> payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(rows.size()));
-    AppendU16BE(payload, static_cast<std::uint16_t>(rows.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(rows.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(rows.size()));
     payload.push_back(0);
     for (const TestUserListRow& row : rows) {
         payload.push_back(static_cast<std::uint8_t>((row.nation & 0x0F) << 4 | (row.path & 0x0F)));
@@ -66,13 +66,13 @@ std::vector<std::uint8_t> BuildWorldMapPayload(const std::string& picture,
     payload.push_back(static_cast<std::uint8_t>(destinations.size()));
     payload.push_back(0);
     for (const WorldMapDestination& destination : destinations) {
-        AppendU16BE(payload, destination.x);
-        AppendU16BE(payload, destination.y);
+        AppendBe16(payload, destination.x);
+        AppendBe16(payload, destination.y);
         AppendShortString(payload, destination.name);
-        AppendU32BE(payload, destination.map);
-        AppendU16BE(payload, destination.cell_x);
-        AppendU16BE(payload, destination.cell_y);
-        AppendU16BE(payload, 0);
+        AppendBe32(payload, destination.map);
+        AppendBe16(payload, destination.cell_x);
+        AppendBe16(payload, destination.cell_y);
+        AppendBe16(payload, 0);
     }
     payload.push_back(0);
     return payload;

@@ -95,7 +95,7 @@ std::vector<std::uint8_t> BoardListPayload() {
     AppendShortString(payload, "Papan");
     payload.push_back(2);
     for (const std::uint16_t board : {kTestNewsBoard, kTestEventsBoard}) {
-        AppendU16BE(payload, board);
+        AppendBe16(payload, board);
         AppendShortString(payload, NameOf(board));
     }
     return payload;
@@ -107,13 +107,13 @@ std::vector<std::uint8_t> PagePayload(TestBoardStore& store, std::uint16_t board
     from = std::min(from, posts.size());
     const std::size_t to = std::min(from + kPageRows, posts.size());
     std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(board == 0 ? 4 : 2), RightsOf(store, board)};
-    AppendU16BE(payload, board);
+    AppendBe16(payload, board);
     AppendShortString(payload, NameOf(board));
     payload.push_back(static_cast<std::uint8_t>(to - from));
     for (std::size_t i = from; i < to; ++i) {
         const TestBoardPost& post = posts[i];
         payload.push_back(post.mark);
-        AppendU16BE(payload, post.id);
+        AppendBe16(payload, post.id);
         AppendShortString(payload, post.author);
         payload.push_back(post.month);
         payload.push_back(post.day);
@@ -126,12 +126,12 @@ std::vector<std::uint8_t> PagePayload(TestBoardStore& store, std::uint16_t board
 
 std::vector<std::uint8_t> PostPayload(const TestBoardStore& store, std::uint16_t board, const TestBoardPost& post) {
     std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(board == 0 ? 5 : 3), RightsOf(store, board), 0};
-    AppendU16BE(payload, post.id);
+    AppendBe16(payload, post.id);
     AppendShortString(payload, post.author);
     payload.push_back(post.month);
     payload.push_back(post.day);
     AppendShortString(payload, post.title);
-    AppendU16BE(payload, static_cast<std::uint16_t>(post.body.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(post.body.size()));
     payload.insert(payload.end(), post.body.begin(), post.body.end());
     return payload;
 }

@@ -28,14 +28,14 @@ constexpr const char* kStory[kTestNpcStoryPages] = {
 };
 
 void AppendText16(Bytes& bytes, const std::string& text) {
-    AppendU16BE(bytes, static_cast<std::uint16_t>(text.size()));
+    AppendBe16(bytes, static_cast<std::uint16_t>(text.size()));
     bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
 // Form, variant, the guard's id and the short header with its sprite, up to the text.
 Bytes ShortHeader(std::uint8_t form, std::uint8_t variant, std::size_t text_at) {
     Bytes bytes{form, variant};
-    AppendU32BE(bytes, kTestNpcGuardId);
+    AppendBe32(bytes, kTestNpcGuardId);
     bytes.resize(text_at, 0);
     bytes[6] = kSpriteKind;
     bytes[8] = static_cast<std::uint8_t>(kTestNpcGuardLook >> 8);
@@ -46,7 +46,7 @@ Bytes ShortHeader(std::uint8_t form, std::uint8_t variant, std::size_t text_at) 
 // The long header: the guard drawn as a character in armour 2 (colour 3), face 1, a sword and no shield.
 Bytes LongHeader(std::uint8_t form, std::uint8_t variant, std::size_t text_at) {
     Bytes bytes{form, variant};
-    AppendU32BE(bytes, kTestNpcGuardId);
+    AppendBe32(bytes, kTestNpcGuardId);
     bytes.resize(text_at, 0);
     bytes[8] = 2;   // fallback armour
     bytes[14] = 1;  // face
@@ -89,11 +89,11 @@ std::vector<std::uint8_t> BuildTestNpcBuyPayload() {
     Bytes bytes = LongHeader(4, 2, kLongTextAt);
     AppendText16(bytes, "Barang bagus, harga pas. Pilih yang kamu suka, lalu tekan Buka untuk membeli.");
     bytes.insert(bytes.end(), {0, 0});
-    AppendU16BE(bytes, static_cast<std::uint16_t>(kTestNpcBuyRows));
+    AppendBe16(bytes, static_cast<std::uint16_t>(kTestNpcBuyRows));
     for (std::size_t i = 1; i <= kTestNpcBuyRows; ++i) {
-        AppendU16BE(bytes, static_cast<std::uint16_t>(0xC000 + 100 + i % 12));
+        AppendBe16(bytes, static_cast<std::uint16_t>(0xC000 + 100 + i % 12));
         bytes.push_back(static_cast<std::uint8_t>(i % 4));
-        AppendU32BE(bytes, static_cast<std::uint32_t>(25 * i * i));
+        AppendBe32(bytes, static_cast<std::uint32_t>(25 * i * i));
         AppendShortString(bytes, "Barang " + std::to_string(i));
         AppendShortString(bytes, "Barang nomor " + std::to_string(i) + " dari gudang penjaga.");
     }

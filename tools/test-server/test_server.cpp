@@ -346,7 +346,7 @@ void CheckHeartbeatReply(TestServer& server, TestServerClient& client, const Pac
     // Replies come in the order of the heartbeats, each echoing its heartbeat's first four bytes. How long each took
     // is logged: a client that holds heartbeats behind other packets shows there.
     std::vector<std::uint8_t> expected = {0, 0, 0, 0};
-    if (!client.heartbeats_unanswered.empty()) AppendU32BE(expected, client.heartbeats_unanswered.front().counter);
+    if (!client.heartbeats_unanswered.empty()) AppendBe32(expected, client.heartbeats_unanswered.front().counter);
     if (packet.payload == expected) {
         const TestServerClient::SentHeartbeat answered = client.heartbeats_unanswered.front();
         client.heartbeats_unanswered.pop_front();

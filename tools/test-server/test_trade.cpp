@@ -25,7 +25,7 @@ const TestItem* FindItem(std::uint8_t slot) {
 
 Bytes OfferedItem(const TestItem& item) {
     Bytes payload = {2, 0, 0};
-    AppendU16BE(payload, item.icon);
+    AppendBe16(payload, item.icon);
     payload.push_back(item.colour);
     AppendShortString(payload, item.name);
     return payload;
@@ -50,9 +50,9 @@ std::vector<ServerPacket> AnswerExchangeRequest(TestExchange& exchange, std::spa
         exchange.running = true;
         note = "exchange with " + std::string(kSamplePlayerName) + " started";
         Bytes start = {0};
-        AppendU32BE(start, kSamplePlayerId);
+        AppendBe32(start, kSamplePlayerId);
         AppendShortString(start, kSamplePlayerName);
-        AppendU16BE(start, 0);
+        AppendBe16(start, 0);
         return {{kExchangePacket, start}};
     }
     if (!exchange.running) {
@@ -78,7 +78,7 @@ std::vector<ServerPacket> AnswerExchangeRequest(TestExchange& exchange, std::spa
             if (!ReadU32(reader, gold)) return {};
             note = "exchange offer of " + std::to_string(gold) + " gold";
             Bytes money = {3, 0};
-            AppendU32BE(money, gold);
+            AppendBe32(money, gold);
             return {{kExchangePacket, money}};
         }
         case 4:

@@ -356,11 +356,11 @@ PacketFrame BuildHeartbeatReply(std::span<const std::uint8_t> heartbeat_payload)
 PacketFrame BuildRegionRequest(int x, int y, int width, int height, std::uint16_t check_value) {
     std::vector<std::uint8_t> payload;
     payload.reserve(8);
-    AppendU16BE(payload, static_cast<std::uint16_t>(std::clamp(x, 0, 65535)));
-    AppendU16BE(payload, static_cast<std::uint16_t>(std::clamp(y, 0, 65535)));
+    AppendBe16(payload, static_cast<std::uint16_t>(std::clamp(x, 0, 65535)));
+    AppendBe16(payload, static_cast<std::uint16_t>(std::clamp(y, 0, 65535)));
     payload.push_back(static_cast<std::uint8_t>(std::clamp(width, 1, 255)));
     payload.push_back(static_cast<std::uint8_t>(std::clamp(height, 1, 255)));
-    AppendU16BE(payload, check_value);
+    AppendBe16(payload, check_value);
     return BuildPacketFrame(kOpcodeRegionRequest, payload, 0);
 }
 

@@ -34,7 +34,7 @@ PacketFrame Frame(std::uint8_t opcode, const std::vector<std::uint8_t>& payload)
 PacketFrame GoldFrame(std::uint8_t opcode, std::uint32_t amount) {
     if (amount == 0) return {};
     std::vector<std::uint8_t> payload;
-    AppendU32BE(payload, amount);
+    AppendBe32(payload, amount);
     return Frame(opcode, payload);
 }
 
@@ -139,7 +139,7 @@ PacketFrame BuildExchangeRequest(std::int32_t step, std::uint32_t partner_id, st
     if (partner_id == 0 || step < kExchangeAsk || step > kExchangeAccept) return {};
     std::vector<std::uint8_t> payload;
     payload.push_back(Byte(step));
-    AppendU32BE(payload, partner_id);
+    AppendBe32(payload, partner_id);
     switch (step) {
         case kExchangeOfferItem:
             if (slot == 0) return {};
@@ -151,7 +151,7 @@ PacketFrame BuildExchangeRequest(std::int32_t step, std::uint32_t partner_id, st
             payload.push_back(static_cast<std::uint8_t>(amount));
             break;
         case kExchangeOfferGold:
-            AppendU32BE(payload, amount);
+            AppendBe32(payload, amount);
             break;
         default:
             break;

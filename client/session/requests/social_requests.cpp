@@ -44,7 +44,7 @@ void AppendText(std::vector<std::uint8_t>& payload, std::string_view text) {
 
 // Body lengths are limited to 4000 bytes before this is called.
 void AppendLongText(std::vector<std::uint8_t>& payload, std::string_view text) {
-    AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(text.size()));
     AppendText(payload, text);
 }
 
@@ -127,17 +127,17 @@ bool SendBoardRequest(ServerConnection& connection, std::int32_t kind, std::uint
     payload.push_back(static_cast<std::uint8_t>(kind));
     switch (kind) {
         case kBoardListPosts:
-            AppendU16BE(payload, board);
+            AppendBe16(payload, board);
             payload.push_back(flag ? kFirstPostPage : 0x00);
             break;
         case kBoardReadPost:
         case kBoardDeletePost:
         case kBoardToggleMark:
-            AppendU16BE(payload, board);
-            AppendU16BE(payload, post);
+            AppendBe16(payload, board);
+            AppendBe16(payload, post);
             break;
         case kBoardAskToWrite:
-            AppendU16BE(payload, board);
+            AppendBe16(payload, board);
             break;
         default:
             break;
@@ -150,7 +150,7 @@ bool SendBoardPost(ServerConnection& connection, std::uint16_t board, std::strin
     std::vector<std::uint8_t> payload;
     payload.reserve(title.size() + body.size() + 6);
     payload.push_back(static_cast<std::uint8_t>(kBoardWritePost));
-    AppendU16BE(payload, board);
+    AppendBe16(payload, board);
     AppendShortString(payload, title);
     AppendLongText(payload, body);
     return SendMapRequest(connection, BuildPacketFrame(kOpcodeBoard, payload, 0));
@@ -164,7 +164,7 @@ bool SendMail(ServerConnection& connection, std::string_view recipient, std::str
     std::vector<std::uint8_t> payload;
     payload.reserve(recipient.size() + title.size() + body.size() + 8);
     payload.push_back(static_cast<std::uint8_t>(kBoardSendMail));
-    AppendU16BE(payload, 0);
+    AppendBe16(payload, 0);
     AppendShortString(payload, recipient);
     AppendShortString(payload, title);
     AppendLongText(payload, body);

@@ -49,8 +49,8 @@ std::vector<std::uint8_t> WalkHead(std::int32_t direction, std::int32_t x, std::
     payload.reserve(14);
     payload.push_back(static_cast<std::uint8_t>(direction & 3));
     payload.push_back(0);
-    AppendU16BE(payload, Cut16(x));
-    AppendU16BE(payload, Cut16(y));
+    AppendBe16(payload, Cut16(x));
+    AppendBe16(payload, Cut16(y));
     return payload;
 }
 
@@ -83,11 +83,11 @@ PacketFrame BuildWalkRequest(std::int32_t direction, std::int32_t x, std::int32_
     const std::int32_t cell_y = std::clamp(y, 0, std::max(map_height - 1, 0));
     const WalkViewRect rect = ComputeWalkViewRect(direction, cell_x, cell_y, map_width, map_height);
     std::vector<std::uint8_t> payload = WalkHead(direction, cell_x, cell_y);
-    AppendU16BE(payload, Cut16(rect.x));
-    AppendU16BE(payload, Cut16(rect.y));
+    AppendBe16(payload, Cut16(rect.x));
+    AppendBe16(payload, Cut16(rect.y));
     payload.push_back(static_cast<std::uint8_t>(rect.width));
     payload.push_back(static_cast<std::uint8_t>(rect.height));
-    AppendU16BE(payload, region_check);
+    AppendBe16(payload, region_check);
     return BuildPacketFrame(kOpcodeWalk, payload, 0);
 }
 
@@ -150,11 +150,11 @@ PacketFrame BuildWalkEdgeRequest(std::int32_t direction, std::int32_t x, std::in
 
     std::vector<std::uint8_t> payload = WalkHead(direction, cell_x, cell_y);
     if (right <= left || bottom <= top) return BuildPacketFrame(kOpcodeWalkEdgeOutside, payload, 0);
-    AppendU16BE(payload, Cut16(left));
-    AppendU16BE(payload, Cut16(top));
+    AppendBe16(payload, Cut16(left));
+    AppendBe16(payload, Cut16(top));
     payload.push_back(static_cast<std::uint8_t>(right - left));
     payload.push_back(static_cast<std::uint8_t>(bottom - top));
-    AppendU16BE(payload, 0);
+    AppendBe16(payload, 0);
     return BuildPacketFrame(kOpcodeWalk, payload, 0);
 }
 
@@ -183,9 +183,9 @@ PacketFrame BuildCastSpellRequest(std::int32_t slot, std::int32_t kind, std::uin
         payload.insert(payload.end(), cut.begin(), cut.end());
         payload.push_back(0);
     } else if (kind == 2) {
-        AppendU32BE(payload, target_id);
-        AppendU16BE(payload, Cut16(y));
-        AppendU16BE(payload, Cut16(x));
+        AppendBe32(payload, target_id);
+        AppendBe16(payload, Cut16(y));
+        AppendBe16(payload, Cut16(x));
     }
     return BuildPacketFrame(kOpcodeCastSpell, payload, 0);
 }
@@ -213,7 +213,7 @@ bool SendOpenRequest(ServerConnection& connection) {
 
 PacketFrame BuildClickRequest(std::uint32_t id) {
     std::vector<std::uint8_t> payload = {0x01};
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     return BuildPacketFrame(kOpcodeClick, payload, 0);
 }
 
@@ -231,7 +231,7 @@ bool SendSubpathChatRequest(ServerConnection& connection) {
 
 PacketFrame BuildEntityRequest(std::uint32_t id) {
     std::vector<std::uint8_t> payload;
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     return BuildPacketFrame(kOpcodeEntity, payload, 0);
 }
 
@@ -245,9 +245,9 @@ bool SendRefreshRequest(ServerConnection& connection) {
 
 PacketFrame BuildWorldMapWarpRequest(std::int32_t map_id, std::int32_t x, std::int32_t y) {
     std::vector<std::uint8_t> payload;
-    AppendU16BE(payload, Cut16(map_id));
-    AppendU16BE(payload, Cut16(x));
-    AppendU16BE(payload, Cut16(y));
+    AppendBe16(payload, Cut16(map_id));
+    AppendBe16(payload, Cut16(x));
+    AppendBe16(payload, Cut16(y));
     return BuildPacketFrame(kOpcodeWorldMapWarp, payload, 0);
 }
 

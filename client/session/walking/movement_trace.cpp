@@ -183,8 +183,8 @@ void TraceWalkRequest(MovementTrace& trace, int direction, int x, int y, int vie
     }
     std::vector<std::uint8_t> bytes;
     bytes.push_back(static_cast<std::uint8_t>(direction));
-    AppendU16BE(bytes, static_cast<std::uint16_t>(x));
-    AppendU16BE(bytes, static_cast<std::uint16_t>(y));
+    AppendBe16(bytes, static_cast<std::uint16_t>(x));
+    AppendBe16(bytes, static_cast<std::uint16_t>(y));
     bytes.push_back(static_cast<std::uint8_t>(view_x));
     bytes.push_back(static_cast<std::uint8_t>(view_y));
     const std::string details = "dir=" + std::to_string(direction) + " old=" + std::to_string(x) + ":" +

@@ -36,7 +36,7 @@ std::uint16_t CutToU16(std::int32_t value) {
 
 SamplePayload ItemSlotPayload(std::uint8_t slot, std::uint16_t icon, std::uint8_t colour, std::string_view name) {
     SamplePayload payload{slot};
-    AppendU16BE(payload, icon);
+    AppendBe16(payload, icon);
     payload.push_back(colour);
     AppendShortString(payload, name);
     return payload;
@@ -89,8 +89,8 @@ static_assert(kUserListRowBytes.size() == kSampleUserListNames.size());
 SamplePayload BuildSelfTestUserListPacket() {
     SamplePayload payload;
     const auto rows = static_cast<std::uint16_t>(kUserListRowBytes.size());
-    AppendU16BE(payload, rows);
-    AppendU16BE(payload, rows);
+    AppendBe16(payload, rows);
+    AppendBe16(payload, rows);
     payload.push_back(1);
     for (std::size_t row = 0; row < kUserListRowBytes.size(); ++row) {
         payload.insert(payload.end(), {kUserListRowBytes[row][0], kUserListRowBytes[row][1], kUserListNameColour});
@@ -104,45 +104,45 @@ bool InjectDemoWorldPackets(ProtocolSession& session, WorldState& world, std::st
     const std::int32_t y = GetLocalCellY(world);
 
     SamplePayload guard;
-    AppendU16BE(guard, CutToU16(x + 2));
-    AppendU16BE(guard, CutToU16(y + 2));
+    AppendBe16(guard, CutToU16(x + 2));
+    AppendBe16(guard, CutToU16(y + 2));
     guard.push_back(3);
-    AppendU32BE(guard, kDemoGuardId);
+    AppendBe32(guard, kDemoGuardId);
     // Two bytes, state, face, hair colour, armour, armour colour, u16 weapon 5, weapon colour, shield, shield
     // colour, name colour.
     guard.insert(guard.end(), {0, 0, 0, 10, 0, 100, 11, 0x00, 0x05, 0, 3, 0, 3});
     AppendShortString(guard, "Penjaga Perguruan");
 
     SamplePayload disguised;
-    AppendU16BE(disguised, CutToU16(x - 2));
-    AppendU16BE(disguised, CutToU16(y + 2));
+    AppendBe16(disguised, CutToU16(x - 2));
+    AppendBe16(disguised, CutToU16(y + 2));
     disguised.push_back(1);
-    AppendU32BE(disguised, kDemoDisguisedId);
+    AppendBe32(disguised, kDemoDisguisedId);
     disguised.insert(disguised.end(), {1, 15, 4});  // state 4: disguised
-    AppendU16BE(disguised, kDemoCreatureSprite);
+    AppendBe16(disguised, kDemoCreatureSprite);
     disguised.push_back(7);
 
     SamplePayload own_look;
-    AppendU32BE(own_look, kDemoOwnId);
+    AppendBe32(own_look, kDemoOwnId);
     own_look.insert(own_look.end(), {0, 0, 2, 1, 2, 1, 3, 0xFF, 0xFF, 0, 255, 0});
 
     SamplePayload own_id;
-    AppendU32BE(own_id, kDemoOwnId);
+    AppendBe32(own_id, kDemoOwnId);
 
     SamplePayload walk;
-    AppendU32BE(walk, kDemoCreatureId);
-    AppendU16BE(walk, CutToU16(x + 3));
-    AppendU16BE(walk, CutToU16(y));
+    AppendBe32(walk, kDemoCreatureId);
+    AppendBe16(walk, CutToU16(x + 3));
+    AppendBe16(walk, CutToU16(y));
     walk.push_back(2);
 
     SamplePayload health;
-    AppendU32BE(health, kDemoCreatureId);
+    AppendBe32(health, kDemoCreatureId);
     health.insert(health.end(), {0x21, 67});
 
     SamplePayload action;
-    AppendU32BE(action, kDemoOwnId);
+    AppendBe32(action, kDemoOwnId);
     action.push_back(6);
-    AppendU16BE(action, 40);  // tens of milliseconds
+    AppendBe16(action, 40);  // tens of milliseconds
     action.insert(action.end(), {0, 0});
 
     // The own look comes before the own id: the session keeps it until the id says whose it is.
@@ -192,6 +192,6 @@ void InjectSampleTimerPacket(ProtocolSession& session, std::string& error, std::
                              std::uint32_t seconds) {
     SamplePayload payload;
     AppendShortString(payload, name);
-    AppendU32BE(payload, seconds);
+    AppendBe32(payload, seconds);
     ApplyServerPacket(session, 0x3A, payload, error);
 }

@@ -43,7 +43,7 @@ Bytes BoardListPacket() {
     AppendPreviewShortText(payload, "MorventBoards");
     payload.push_back(static_cast<std::uint8_t>(kBoards.size()));
     for (std::size_t i = 0; i < kBoards.size(); ++i) {
-        AppendU16BE(payload, static_cast<std::uint16_t>(i + 1));
+        AppendBe16(payload, static_cast<std::uint16_t>(i + 1));
         AppendPreviewShortText(payload, kBoards[i]);
     }
     return payload;
@@ -58,7 +58,7 @@ Bytes PostListPacket() {
     payload.push_back(20);
     for (std::uint8_t r = 0; r < 20; ++r) {
         payload.push_back(r == 1 ? 1 : 0);
-        AppendU16BE(payload, static_cast<std::uint16_t>(148 - r));
+        AppendBe16(payload, static_cast<std::uint16_t>(148 - r));
         AppendPreviewShortText(payload, kPostAuthor);
         payload.push_back(9);
         payload.push_back(static_cast<std::uint8_t>(11 - r % 9));

@@ -98,10 +98,10 @@ struct AppearanceBytes {
 
 std::vector<std::uint8_t> BuildAppearancePayload(const AppearanceBytes& look) {
     std::vector<std::uint8_t> payload;
-    AppendU32BE(payload, look.id);
-    AppendU16BE(payload, 0);
+    AppendBe32(payload, look.id);
+    AppendBe16(payload, 0);
     payload.insert(payload.end(), {look.state, look.face, look.hair_colour, look.armour, look.armour_colour});
-    AppendU16BE(payload, kNoneU16);
+    AppendBe16(payload, kNoneU16);
     payload.insert(payload.end(), {0, 255, 0});
     return payload;
 }
@@ -114,31 +114,31 @@ std::uint8_t ClampToByte(std::int32_t value) {
 
 std::vector<std::uint8_t> BuildOwnIdPayload(std::uint32_t id) {
     std::vector<std::uint8_t> payload;
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     return payload;
 }
 
 std::vector<std::uint8_t> BuildSalonPayload(std::uint32_t id, std::uint16_t face, std::uint16_t hair_colour) {
     std::vector<std::uint8_t> payload{1};
-    AppendU32BE(payload, id);
-    AppendU16BE(payload, face);
-    AppendU16BE(payload, hair_colour);
+    AppendBe32(payload, id);
+    AppendBe16(payload, face);
+    AppendBe16(payload, hair_colour);
     return payload;
 }
 
 std::vector<std::uint8_t> BuildIdLookColourPayload(std::uint32_t id, std::uint16_t look, std::uint8_t colour) {
     std::vector<std::uint8_t> payload;
-    AppendU32BE(payload, id);
-    AppendU16BE(payload, look);
+    AppendBe32(payload, id);
+    AppendBe16(payload, look);
     payload.push_back(colour);
     return payload;
 }
 
 std::vector<std::uint8_t> BuildMountPayload(std::uint32_t id, std::uint16_t look, std::uint8_t colour) {
     std::vector<std::uint8_t> payload;
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     payload.push_back(1);
-    AppendU16BE(payload, look);
+    AppendBe16(payload, look);
     payload.push_back(colour);
     return payload;
 }

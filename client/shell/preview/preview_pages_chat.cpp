@@ -157,7 +157,7 @@ bool SetUpNamesPage(PreviewPage& page) {
     if (name.starts_with("group-")) {
         SetPlayerName(ui, "Tavri");
         Bytes own;
-        AppendU32BE(own, kDemoOwnId);
+        AppendBe32(own, kDemoOwnId);
         ApplySamplePacket(page.session, 0x05, own, page.error);
         ApplyPreviewOwnStatus(page, "Group Member [2/15]\n* Tavri (Warrior)\n  " + PlayerName(1) + " (Mage)", 0);
     }

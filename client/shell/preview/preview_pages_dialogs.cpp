@@ -100,7 +100,7 @@ Bytes NpcMenu(std::string_view text, const std::array<std::string_view, N>& rows
     payload.push_back(static_cast<std::uint8_t>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         AppendPreviewShortText(payload, rows[i]);
-        AppendU16BE(payload, static_cast<std::uint16_t>(i + 1));
+        AppendBe16(payload, static_cast<std::uint16_t>(i + 1));
     }
     return payload;
 }
@@ -114,7 +114,7 @@ Bytes MerchantPacket() {
     Bytes payload = NpcDialog({4, 2, 18, 52, 86, 120, 1, 1, 0, 128, 0, 0, 0, 0, 0}, kText);
     payload.push_back(static_cast<std::uint8_t>(kText.size()));
     payload.push_back(0);
-    AppendU16BE(payload, static_cast<std::uint16_t>(kSampleShopEntries.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(kSampleShopEntries.size()));
     for (const SampleShopEntry& entry : kSampleShopEntries) {
         AppendSampleShopEntry(payload, entry.icon, entry.price, entry.name, entry.description);
     }
@@ -145,14 +145,14 @@ Bytes WorldMapPacket() {
     payload.push_back(static_cast<std::uint8_t>(places.size()));
     payload.push_back(0);
     for (const WorldMapPlace& place : places) {
-        AppendU16BE(payload, place.x);
-        AppendU16BE(payload, place.y);
+        AppendBe16(payload, place.x);
+        AppendBe16(payload, place.y);
         AppendPreviewShortText(payload, place.name);
-        AppendU32BE(payload, place.map);
-        AppendU16BE(payload, place.first);
-        AppendU16BE(payload, place.second);
-        AppendU16BE(payload, static_cast<std::uint16_t>(places.size()));
-        for (std::uint16_t i = 0; i < places.size(); ++i) AppendU16BE(payload, i);
+        AppendBe32(payload, place.map);
+        AppendBe16(payload, place.first);
+        AppendBe16(payload, place.second);
+        AppendBe16(payload, static_cast<std::uint16_t>(places.size()));
+        for (std::uint16_t i = 0; i < places.size(); ++i) AppendBe16(payload, i);
     }
     payload.push_back(0);
     return payload;
@@ -197,9 +197,9 @@ bool SetUpExchangePage(PreviewPage& page) {
     SetInventorySlot(ui, 2, 1, 0, "Naskah Kuning (162)", 162, 0, "");
     SetInventorySlot(ui, 3, 5, 0, "Sky Chainmail", 1, 1, "");
     Bytes open = {0};
-    AppendU32BE(open, 4099);
+    AppendBe32(open, 4099);
     AppendPreviewShortText(open, kExchangePartner);
-    AppendU16BE(open, 99);
+    AppendBe16(open, 99);
     Feed(page, 0x42, open);
     if (name == "exchange" || name == "exchangewaiting") {
         Feed(page, 0x42, Concat({2, 0, 1, 0, 4, 0}, "Mandau Kayu (100%)"));
@@ -277,11 +277,11 @@ bool SetUpBankPage(PreviewPage& page) {
                               std::to_string(first + count - 1);
     Bytes payload = NpcDialog({4, 2, 0, 0, 0, 123, 1, 0, 0, 0, 0, 0, 0, 0, 0}, title);
     payload.insert(payload.end(), {0, 0});
-    AppendU16BE(payload, static_cast<std::uint16_t>(count));
+    AppendBe16(payload, static_cast<std::uint16_t>(count));
     for (std::uint32_t n = first; n < first + count; ++n) {
-        AppendU16BE(payload, 0xC001);
+        AppendBe16(payload, 0xC001);
         payload.push_back(0);
-        AppendU32BE(payload, n);
+        AppendBe32(payload, n);
         AppendPreviewShortText(payload, "Bank Item " + std::to_string(n));
         payload.push_back(0);
     }

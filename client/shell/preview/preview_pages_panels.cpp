@@ -96,7 +96,7 @@ void AppendPreviewShortText(std::vector<std::uint8_t>& payload, std::string_view
 
 void AppendPreviewLongText(std::vector<std::uint8_t>& payload, std::string_view text) {
     text = text.substr(0, 65535);
-    AppendU16BE(payload, static_cast<std::uint16_t>(text.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(text.size()));
     payload.insert(payload.end(), text.begin(), text.end());
 }
 
@@ -251,7 +251,7 @@ bool SetUpGuiTextPage(PreviewPage& page) {
         page.error.clear();
     } else {  // displaytimer
         std::vector<std::uint8_t> payload{2};
-        AppendU32BE(payload, 30);
+        AppendBe32(payload, 30);
         ApplySamplePacket(page.session, 0x67, payload, page.error);
     }
     return true;

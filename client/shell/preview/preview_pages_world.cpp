@@ -44,9 +44,9 @@ void Send(PreviewPage& page, std::uint8_t opcode, const std::vector<std::uint8_t
 std::vector<std::uint8_t> HealthPayload(std::uint32_t id, std::uint8_t kind, std::uint8_t percent,
                                         std::uint32_t amount) {
     std::vector<std::uint8_t> payload;
-    AppendU32BE(payload, id);
+    AppendBe32(payload, id);
     payload.insert(payload.end(), {kind, percent});
-    AppendU32BE(payload, amount);
+    AppendBe32(payload, amount);
     return payload;
 }
 
@@ -107,9 +107,9 @@ bool SetUpDamagePage(PreviewPage& page) {
     Send(page, 0x13, HealthPayload(kMobId, 0, 67, 4321));
     if (name == "mobaction" || name == "mobhit") {
         std::vector<std::uint8_t> action;
-        AppendU32BE(action, kMobId);
+        AppendBe32(action, kMobId);
         action.push_back(static_cast<std::uint8_t>(name == "mobhit" ? 25 : 1));
-        AppendU16BE(action, 20);  // tens of milliseconds
+        AppendBe16(action, 20);  // tens of milliseconds
         action.insert(action.end(), {0, 0});
         Send(page, 0x1A, action);
         AdvanceWorld(page.world, 0.1f);

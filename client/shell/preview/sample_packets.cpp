@@ -147,11 +147,11 @@ SamplePayload BuildSampleNpcLookPacket() {
 
 SamplePayload BuildSampleNpcSpawnPacket(std::uint16_t x, std::uint16_t y) {
     SamplePayload payload;
-    AppendU16BE(payload, 1);
-    AppendU16BE(payload, x);
-    AppendU16BE(payload, y);
-    AppendU32BE(payload, kSampleSpawnId);
-    AppendU16BE(payload, kSampleCreatureSprite);
+    AppendBe16(payload, 1);
+    AppendBe16(payload, x);
+    AppendBe16(payload, y);
+    AppendBe32(payload, kSampleSpawnId);
+    AppendBe16(payload, kSampleCreatureSprite);
     AppendBytes(payload, {0, 2, 0, 0, 0});  // colour, direction, two unused bytes, no extensions
     return payload;
 }
@@ -159,19 +159,19 @@ SamplePayload BuildSampleNpcSpawnPacket(std::uint16_t x, std::uint16_t y) {
 SamplePayload BuildSampleObjectSpawnPacket(std::uint32_t id, std::uint16_t x, std::uint16_t y, std::uint16_t sprite,
                                            std::uint8_t direction) {
     SamplePayload payload;
-    AppendU16BE(payload, 1);
-    AppendU16BE(payload, x);
-    AppendU16BE(payload, y);
-    AppendU32BE(payload, id);
-    AppendU16BE(payload, sprite);
+    AppendBe16(payload, 1);
+    AppendBe16(payload, x);
+    AppendBe16(payload, y);
+    AppendBe32(payload, id);
+    AppendBe16(payload, sprite);
     AppendBytes(payload, {0, direction});
     return payload;
 }
 
 SamplePayload BuildSampleNpcNamePacket(std::uint32_t id, std::string_view name, std::uint16_t map) {
     SamplePayload payload{kExtensionVersion};
-    AppendU16BE(payload, map);
-    AppendU32BE(payload, id);
+    AppendBe16(payload, map);
+    AppendBe32(payload, id);
     AppendShortString(payload, name);
     return payload;
 }
@@ -180,7 +180,7 @@ SamplePayload BuildSampleSelfProfilePacket(std::string_view group, std::uint8_t 
     SamplePayload payload{0xA8, 0x00, 0x00};
     AppendShortStrings(payload, {"Tavri", "Penjaga", "Pendekar", group});
     payload.push_back(0);
-    AppendU32BE(payload, 0);
+    AppendBe32(payload, 0);
     AppendShortString(payload, "Warrior");
     payload.insert(payload.end(), kSampleEquipment.begin(), kSampleEquipment.end());
     AppendShortString(payload, kSelfEquipmentText);
@@ -204,7 +204,7 @@ SamplePayload BuildSamplePlayerProfilePacket(std::uint32_t legend_count, std::st
     AppendBytes(payload, {0x00, 0x01, 0, 10, 0, 100, 11, 0x00, 0x05, 0, 3, 0});
     payload.insert(payload.end(), kSampleEquipment.begin(), kSampleEquipment.end());
     AppendShortString(payload, slot_labels);
-    AppendU32BE(payload, kSampleProfileId);
+    AppendBe32(payload, kSampleProfileId);
     AppendBytes(payload, {1, 1});
     AppendBytes(payload, {1, 1});  // the raw block: its length and one byte
     AppendShortString(payload, kProfileText);
@@ -242,7 +242,7 @@ SamplePayload BuildSampleLongProfilePacket() {
     // The reader knows the extended form by its length byte: the low byte of what follows it (the u16 size and
     // the bytes).
     SamplePayload raw{static_cast<std::uint8_t>(kLongRawBlockSize + 2)};
-    AppendU16BE(raw, static_cast<std::uint16_t>(kLongRawBlockSize));
+    AppendBe16(raw, static_cast<std::uint16_t>(kLongRawBlockSize));
     raw.insert(raw.end(), kLongRawBlockSize, kLongRawFiller);
     const auto first = payload.begin() + static_cast<std::ptrdiff_t>(blocks.raw_block);
     const auto last = payload.begin() + static_cast<std::ptrdiff_t>(blocks.after_raw_block);
@@ -261,16 +261,16 @@ SamplePayload BuildSampleClassicProfilePacket() {
 
 void AppendSampleShopEntry(SamplePayload& payload, std::uint16_t icon, std::uint32_t price, std::string_view name,
                            std::string_view description) {
-    AppendU16BE(payload, icon);
+    AppendBe16(payload, icon);
     payload.push_back(0);
-    AppendU32BE(payload, price);
+    AppendBe32(payload, price);
     AppendShortStrings(payload, {name, description});
 }
 
 void AppendSampleMailEntry(SamplePayload& payload, std::uint8_t flag, std::uint16_t id, std::string_view sender,
                            std::uint8_t month, std::uint8_t day, std::string_view subject) {
     payload.push_back(flag);
-    AppendU16BE(payload, id);
+    AppendBe16(payload, id);
     AppendShortString(payload, sender);
     AppendBytes(payload, {month, day});
     AppendShortString(payload, subject);

@@ -125,8 +125,8 @@ TEST(PacketFrame, ParseErrorsResetThePacket) {
 
 TEST(PayloadIo, AppendsBigEndianValuesAndCutsLongTexts) {
     Bytes bytes;
-    AppendU16BE(bytes, 0x1234);
-    AppendU32BE(bytes, 0xA1B2C3D4);
+    AppendBe16(bytes, 0x1234);
+    AppendBe32(bytes, 0xA1B2C3D4);
     EXPECT_EQ(bytes, (Bytes{0x12, 0x34, 0xA1, 0xB2, 0xC3, 0xD4}));
     EXPECT_EQ(ReadU16BE(bytes, 0), 0x1234);
     EXPECT_EQ(ReadU32BE(bytes, 2), 0xA1B2C3D4u);

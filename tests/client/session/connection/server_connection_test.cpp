@@ -25,20 +25,20 @@ namespace {
 
 Bytes Region(int x, int y, int w, int h) {
     Bytes payload;
-    AppendU16BE(payload, static_cast<std::uint16_t>(x));
-    AppendU16BE(payload, static_cast<std::uint16_t>(y));
+    AppendBe16(payload, static_cast<std::uint16_t>(x));
+    AppendBe16(payload, static_cast<std::uint16_t>(y));
     payload.push_back(static_cast<std::uint8_t>(w));
     payload.push_back(static_cast<std::uint8_t>(h));
-    AppendU16BE(payload, 0);
+    AppendBe16(payload, 0);
     return payload;
 }
 
 Bytes MapInfo(int width, int height) {
     Bytes payload;
-    AppendU16BE(payload, 3);
-    AppendU16BE(payload, static_cast<std::uint16_t>(width));
-    AppendU16BE(payload, static_cast<std::uint16_t>(height));
-    AppendU16BE(payload, 0);
+    AppendBe16(payload, 3);
+    AppendBe16(payload, static_cast<std::uint16_t>(width));
+    AppendBe16(payload, static_cast<std::uint16_t>(height));
+    AppendBe16(payload, 0);
     AppendShortString(payload, "Uji");
     return payload;
 }
@@ -406,10 +406,10 @@ TEST(ServerConnection, MeasuresTheWalkConfirmation) {
     ServerConnection& connection = *wire.connection;
     const auto confirm = [&](std::uint8_t dir, std::uint16_t x, std::uint16_t y) {
         Bytes payload = {dir};
-        AppendU16BE(payload, x);
-        AppendU16BE(payload, y);
-        AppendU16BE(payload, 0);
-        AppendU16BE(payload, 0);
+        AppendBe16(payload, x);
+        AppendBe16(payload, y);
+        AppendBe16(payload, 0);
+        AppendBe16(payload, 0);
         wire.SendPacket(0x26, payload);
         PumpNetwork(connection);
     };

@@ -58,14 +58,14 @@ TEST(MovementTrace, WritesReceiveLinesForMovementPackets) {
         TraceReceivedPacket(open.trace, opcode, payload);
     };
     Bytes walk = {0, 0, 0, 9};  // 0x0C: id 9 from (3, 4) facing 1
-    AppendU16BE(walk, 3);
-    AppendU16BE(walk, 4);
+    AppendBe16(walk, 3);
+    AppendBe16(walk, 4);
     walk.push_back(1);
     Bytes character;  // 0x33: (5, 6) direction 7 & 3, id 9
-    AppendU16BE(character, 5);
-    AppendU16BE(character, 6);
+    AppendBe16(character, 5);
+    AppendBe16(character, 6);
     character.push_back(7);
-    AppendU32BE(character, 9);
+    AppendBe32(character, 9);
 
     receive(0x51, {0x00});
     open.clock.now += 5;
@@ -113,7 +113,7 @@ TEST(MovementTrace, ArrivalTablesStayBounded) {
     MovementTrace trace;
     for (std::uint32_t id = 0; id < kMovementTraceMaxIds + 10; ++id) {
         Bytes walk;
-        AppendU32BE(walk, id);
+        AppendBe32(walk, id);
         walk.insert(walk.end(), 5, 0);
         TraceReceivedPacket(trace, 0x0C, walk);
     }
@@ -124,7 +124,7 @@ TEST(MovementTrace, WritesSendLinesForWalksAndTurns) {
     OpenTrace open;
     // A walk request whose view rectangle is (0, 4, 21, 15).
     Bytes walk = {2, 0};
-    for (int value : {10, 10, 0, 4}) AppendU16BE(walk, static_cast<std::uint16_t>(value));
+    for (int value : {10, 10, 0, 4}) AppendBe16(walk, static_cast<std::uint16_t>(value));
     walk.insert(walk.end(), {21, 15, 0xAB, 0xCD});
     const PacketFrame frame = BuildPacketFrame(0x06, walk);
     TraceWalkRequest(open.trace, 2, 10, 10, 8, 7, frame);

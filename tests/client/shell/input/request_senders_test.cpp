@@ -210,7 +210,7 @@ RecordedPacket ExpectedBoardWrite(bool mail) {
     if (mail) AppendShortString(payload, "Sari");
     AppendShortString(payload, "Salam");
     const std::string body = "Apa kabar?\nSampai jumpa.";
-    AppendU16BE(payload, static_cast<std::uint16_t>(body.size()));
+    AppendBe16(payload, static_cast<std::uint16_t>(body.size()));
     payload.insert(payload.end(), body.begin(), body.end());
     if (mail) payload.push_back(0);
     return {0x3B, payload};
