@@ -80,10 +80,8 @@ bool ThrowConfirmation(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (press.key == SDLK_y) {
         const std::uint8_t slot = TakeThrowConfirmSlot(ui);
         if (slot == 0) return true;
-        if (run.input.capture_mode) {
-            run.capture.recorded_requests.push_back(BuildItemCommandRequest(kThrowOpcode, slot, kThrowConfirmed));
-        } else if (run.connection == nullptr ||
-                   !SendItemCommand(*run.connection, kThrowOpcode, slot, kThrowConfirmed)) {
+        if (!Requests(run).SendItemFrame(run.connection.get(),
+                                         BuildItemCommandRequest(kThrowOpcode, slot, kThrowConfirmed))) {
             AppendNoticeText(ui, "Lempar hanya tersedia saat terhubung ke server.");
         }
     } else if (press.key == SDLK_n || press.key == SDLK_ESCAPE) {
@@ -109,11 +107,7 @@ bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes&) {
         OpenUserList(run);
     } else if (const std::uint8_t slot = LetterKeyToSlotWithCtrl(press.key, press.modifiers);
                slot != 0 && HasInventoryItem(ui, slot)) {
-        if (run.input.capture_mode) {
-            ++run.capture.item_uses;
-        } else {
-            SendItemUse(ui, run.connection.get(), slot);
-        }
+        Requests(run).UseItem(ui, run.connection.get(), slot);
     }
     return true;
 }
@@ -346,12 +340,7 @@ bool WordMacro(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     }
     std::string text;
     if (!GetWordMacro(*run.ui, notes.word_macro, text)) return true;
-    if (run.input.capture_mode) {
-        ++run.capture.word_macro_sends;
-    } else if (OnMapServer(run)) {
-        if (!SendChat(*run.connection, text, 0))
-            std::fputs("[Makro Kata] Pesan gagal dikirim ke map server.\n", stderr);
-    } else {
+    if (!Requests(run).SayWordMacro(OnMapServer(run) ? run.connection.get() : nullptr, text)) {
         ShowOfflineSpeech(run, false, text);
     }
     return true;

@@ -12,5 +12,5 @@ bool OnMapServer(const ClientRun& run) {
 }
 
 TargetRequestContext MakeTargetContext(ClientRun& run) {
-    return {run.input, *run.ui, *run.world, run.connection.get(), GetOwnCharacterId(*run.session), run.capture};
+    return {run.input, *run.ui, *run.world, run.connection.get(), GetOwnCharacterId(*run.session), Requests(run)};
 }

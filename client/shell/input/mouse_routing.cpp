@@ -46,7 +46,6 @@ constexpr std::int32_t kItemDragPixels = 3;
 constexpr std::int32_t kDetailPositionTop = 14;  // the detail request's position is counted from this y
 constexpr std::int32_t kDetailPositionMax = 255;
 constexpr std::uint8_t kItemReorder = 0;  // the reorder request's kind for inventory slots
-constexpr std::uint32_t kHelpMenuClick = 0xFFFFFFFF;
 
 constexpr SDL_Rect kChatLogArea{14, 390, 472, 78};     // x 14..485, y 390..467
 constexpr SDL_Rect kNoticeLogArea{498, 304, 206, 68};  // x 498..703, y 304..371
@@ -181,11 +180,7 @@ void ReleaseItemPress(ClientRun& run, SDL_Point point) {
     }
     if (to != from || !IsActivatingClick(ui, input.item_press_clicks)) return;
     CloseItemChoice(run);
-    if (input.capture_mode) {
-        ++run.capture.item_uses;
-    } else {
-        SendItemUse(ui, run.connection.get(), from);
-    }
+    Requests(run).UseItem(ui, run.connection.get(), from);
 }
 
 void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
@@ -409,8 +404,7 @@ void PressRowButton(ClientRun& run, RowButton button) {
             SDL_StartTextInput();
             break;
         case RowButton::HelpMenu:
-            if (run.input.capture_mode) ++run.capture.help_clicks;
-            if (!SendConnected(run, [](ServerConnection& c) { return SendClick(c, kHelpMenuClick); })) {
+            if (!Requests(run).OpenHelpMenu(run.connection.get())) {
                 Notice(run, "Menu F1 hanya tersedia saat terhubung ke server.");
             }
             break;

@@ -63,16 +63,6 @@ void CloseEmotion(GameInputState& input, UiState& ui) {
     CloseEmotionPrompt(ui);
 }
 
-// A request that a capture run only records.
-template <typename Build, typename Send>
-bool SendOrRecord(ClientRun& run, Build build, Send send) {
-    if (run.input.capture_mode) {
-        run.capture.recorded_requests.push_back(build());
-        return true;
-    }
-    return run.connection != nullptr && send(*run.connection);
-}
-
 void TakeOffEverything(ClientRun& run) {
     bool refused = !OnMapServer(run);
     if (!refused) {
@@ -124,9 +114,7 @@ void AnswerItemChoice(ClientRun& run, const KeyPress& press) {
         return;
     }
     if (opcode == kWieldOpcode && press.key == SDLK_MINUS) {
-        if (!SendOrRecord(
-                run, [] { return BuildTakeOffRequest(kWeaponSlot); },
-                [](ServerConnection& connection) { return SendTakeOff(connection, kWeaponSlot); })) {
+        if (!Requests(run).SendItemFrame(run.connection.get(), BuildTakeOffRequest(kWeaponSlot))) {
             AppendNoticeText(*run.ui, kTakeOffRefused);
         }
         return;
@@ -134,9 +122,7 @@ void AnswerItemChoice(ClientRun& run, const KeyPress& press) {
     const std::uint8_t slot = LetterKeyToSlotWithCtrl(press.key, press.modifiers);
     if (slot == 0 || !HasInventoryItem(*run.ui, slot)) return;
     const std::uint8_t all = run.input.item_prompt_all;
-    if (!SendOrRecord(
-            run, [&] { return BuildItemCommandRequest(opcode, slot, all); },
-            [&](ServerConnection& connection) { return SendItemCommand(connection, opcode, slot, all); })) {
+    if (!Requests(run).SendItemFrame(run.connection.get(), BuildItemCommandRequest(opcode, slot, all))) {
         AppendNoticeText(*run.ui, kItemCommandRefused);
     }
 }

@@ -140,14 +140,6 @@ void SendPendingBoardPost(UiState& ui, ServerConnection* connection) {
     ReopenPostEditor(ui);
 }
 
-void SendItemUse(UiState& ui, ServerConnection* connection, std::int32_t slot) {
-    if (slot < 1 || slot > static_cast<std::int32_t>(kSlotCount)) return;
-    if (!ui.inventory[static_cast<std::size_t>(slot - 1)].used) return;
-    if (connection == nullptr || !SendUseItem(*connection, slot)) {
-        AppendNoticeText(ui, "Barang hanya dapat dipakai saat terhubung ke server.");
-    }
-}
-
 namespace {
 constexpr std::int32_t kTargetSpellKind = 2;
 }  // namespace
@@ -159,13 +151,7 @@ bool CastSpellOnTarget(const TargetRequestContext& c, std::uint8_t slot) {
     if (slot == 0 || !IsTargetOnScreen(c.world, target, c.own_id) || !GetEntityCell(c.world, target, c.own_id, x, y)) {
         return false;
     }
-    if (c.input.capture_mode) {
-        ++c.capture.casts;
-        c.capture.cast_slot = slot;
-        c.capture.cast_target = target;
-        return true;
-    }
-    if (c.connection != nullptr && SendCastSpell(*c.connection, slot, kTargetSpellKind, target, {}, x, y)) return true;
+    if (c.requests.CastOnTarget(c.connection, slot, kTargetSpellKind, target, x, y)) return true;
     AppendNoticeText(c.ui, "Spell hanya dapat digunakan saat terhubung ke server.");
     return false;
 }
@@ -215,12 +201,7 @@ void ClickNpcTarget(const TargetRequestContext& c, std::uint32_t id) {
     const EntityKind kind = GetEntityKind(c.world, id, c.own_id);
     if ((kind != EntityKind::Character && kind != EntityKind::Creature) || !IsTargetOnScreen(c.world, id, c.own_id))
         return;
-    if (c.connection != nullptr && !SendClick(*c.connection, id))
-        std::fputs("[NPC] Klik target gagal dikirim.\n", stderr);
-    if (c.input.capture_mode) {
-        ++c.capture.npc_clicks;
-        c.capture.npc_click_target = id;
-    }
+    if (!c.requests.ClickNpc(c.connection, id)) std::fputs("[NPC] Klik target gagal dikirim.\n", stderr);
     ClearTargetPrompt(c.ui);
     c.input.pending_spell_slot = 0;
     c.input.direct_target_spell = false;

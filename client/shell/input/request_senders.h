@@ -9,7 +9,7 @@
 #include "client/session/connection/server_connection.h"
 #include "client/session/world/world_state.h"
 #include "client/shell/input/game_input_state.h"
-#include "client/shell/scripted/capture_counters.h"
+#include "client/shell/input/request_sink.h"
 #include "client/ui/state/ui_state.h"
 
 // What the option dialogs changed, each part on its own: the friend list, the own profile text and a server option
@@ -44,10 +44,6 @@ void SendCraftingRequest(UiState& ui, ServerConnection* connection);
 // editor opens again with the text, so nothing the player wrote is lost. `connection` may be null.
 void SendPendingBoardPost(UiState& ui, ServerConnection* connection);
 
-// The use request of inventory slot 1..52 when it holds an item; a refusal or no connection is told in the notice
-// log. `connection` may be null.
-void SendItemUse(UiState& ui, ServerConnection* connection, std::int32_t slot);
-
 // What the spell and NPC senders work on. `connection` may be null; `own_id` is the local character's id (0 before
 // it is known).
 struct TargetRequestContext {
@@ -56,7 +52,7 @@ struct TargetRequestContext {
     WorldState& world;
     ServerConnection* connection;
     std::uint32_t own_id;
-    CaptureCounters& capture;
+    RequestSink& requests;  // Requests of the run
 };
 
 // Spell slot 1..52 when it holds a spell: a spell that asks for text opens its prompt; a spell on a target casts

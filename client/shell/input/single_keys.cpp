@@ -25,7 +25,6 @@
 namespace {
 
 constexpr std::uint64_t kOpenIntervalMs = 1000;
-constexpr std::uint32_t kF1MenuId = 0xFFFFFFFF;
 constexpr std::uint8_t kBoardListKind = 1;
 constexpr std::uint8_t kMailListKind = 9;
 constexpr SDL_Keycode kAnyLetter = -1;  // a row for every letter key
@@ -86,12 +85,7 @@ void Reload(ClientRun& run, const KeyPress&) {
 }
 
 void Look(ClientRun& run, const KeyPress&) {
-    if (run.input.capture_mode) {
-        ++run.capture.look_requests;
-        return;
-    }
-    Refuse(run, run.connection && SendLookRequest(*run.connection),
-           "Informasi hanya tersedia saat terhubung ke server.");
+    Refuse(run, Requests(run).Look(run.connection.get()), "Informasi hanya tersedia saat terhubung ke server.");
 }
 
 void ToggleMute(ClientRun& run, const KeyPress&) {
@@ -140,14 +134,13 @@ void Open(ClientRun& run, const KeyPress& press) {
     GameInputState& input = run.input;
     if (press.now_ms < input.next_open_ms) return;
     input.next_open_ms = press.now_ms + kOpenIntervalMs;
-    if (input.capture_mode) ++run.capture.open_requests;
-    Refuse(run, run.connection && SendOpenRequest(*run.connection), "Open hanya tersedia saat terhubung ke server.");
+    Refuse(run, Requests(run).Open(run.connection.get()), "Open hanya tersedia saat terhubung ke server.");
 }
 
 void F1Menu(ClientRun& run, const KeyPress&) {
     Sound(run);
-    Refuse(run, run.connection && SendClick(*run.connection, kF1MenuId),
-           "Menu F1 hanya tersedia saat terhubung ke server.");
+    // The F1 key is no request a capture page checks: it goes out as in any run.
+    Refuse(run, LiveRequests().OpenHelpMenu(run.connection.get()), "Menu F1 hanya tersedia saat terhubung ke server.");
 }
 
 void Refresh(ClientRun& run, const KeyPress&) {
@@ -315,10 +308,7 @@ bool TakeSingleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
 }
 
 void RequestRefresh(ClientRun& run) {
-    if (run.input.capture_mode) {
-        ++run.capture.refresh_requests;
-        StartRefreshVeil(*run.ui);
-    } else if (run.connection != nullptr && SendRefreshRequest(*run.connection)) {
+    if (Requests(run).Refresh(run.connection.get())) {
         StartRefreshVeil(*run.ui);
     } else {
         AppendNoticeText(*run.ui, "Refresh hanya tersedia saat terhubung ke server.");

@@ -81,13 +81,8 @@ bool EnterAmount(ClientRun& run) {
         AppendNoticeText(ui, "Jumlah gold harus antara 1 dan 4294967295.");
         return true;
     }
-    bool sent = false;
-    if (give && run.input.capture_mode) {
-        run.capture.recorded_requests.push_back(BuildGiveGoldRequest(amount));
-        sent = true;
-    } else if (run.connection != nullptr) {
-        sent = give ? SendGiveGold(*run.connection, amount) : SendDropGold(*run.connection, amount);
-    }
+    const bool sent = give ? Requests(run).SendItemFrame(run.connection.get(), BuildGiveGoldRequest(amount))
+                           : run.connection != nullptr && SendDropGold(*run.connection, amount);
     if (!sent) AppendNoticeText(ui, "Transaksi gold hanya tersedia saat terhubung ke server.");
     SDL_StopTextInput();
     return true;

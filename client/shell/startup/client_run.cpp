@@ -40,6 +40,11 @@ ClientRun::~ClientRun() {
     ReleaseClientRun(*this);
 }
 
+RequestSink& Requests(ClientRun& run) {
+    if (run.input.capture_mode) return run.capture_requests;
+    return LiveRequests();
+}
+
 int FinishClientRun(ClientRun& run) {
     if (run.ui && !run.flags.multiclient_page) SaveControlOptions(*run.ui);
     if (run.flags.interactive &&

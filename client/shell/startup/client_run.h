@@ -31,7 +31,9 @@
 #include "client/shell/frame/window_sizing.h"
 #include "client/shell/frame/window_stretch.h"
 #include "client/shell/input/game_input_state.h"
-#include "client/shell/scripted/capture_counters.h"
+#include "client/shell/input/request_sink.h"
+#include "client/shell/preview/capture_counters.h"
+#include "client/shell/preview/capture_requests.h"
 #include "client/shell/scripted/scripted_page_state.h"
 #include "client/shell/settings/renderer_settings.h"
 #include "client/shell/startup/command_line.h"
@@ -109,7 +111,8 @@ struct ClientRun {
     std::optional<MarketPanel> market;
     LoginScreenState login;
     GameInputState input;
-    CaptureCounters capture;  // what a capture run counted instead of sending
+    CaptureCounters capture;                    // what a capture run counted instead of sending
+    CaptureRequests capture_requests{capture};  // the sink that counts them
     ScriptedPageState scripted;
     FrameLoopState loop;
 
@@ -129,6 +132,10 @@ struct ClientRun {
     ClientRun(const ClientRun&) = delete;
     ClientRun& operator=(const ClientRun&) = delete;
 };
+
+// Where the game screen's checked requests go: a capture run keeps them (capture_requests), any other run sends
+// them (LiveRequests).
+RequestSink& Requests(ClientRun& run);
 
 // After the frame loop: saves the control options (not on the multiclient page) and, in an interactive run, the
 // window sizes ("[Window] Gagal menyimpan ukuran window terakhir." when that fails). Returns the exit code.

@@ -16,6 +16,7 @@
 #include "client/session/requests/world_requests.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/shell/preview/capture_requests.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_prompts.h"
@@ -374,6 +375,7 @@ struct TargetRun {
     UiState ui;
     GameInputState input;
     CaptureCounters capture;
+    CaptureRequests capture_requests{capture};
 
     TargetRun() {
         PlaceFriendAndWolf(world, view);
@@ -381,7 +383,11 @@ struct TargetRun {
         SetSpellSlot(ui, 6, 3, "Sembuh", "");
     }
     ~TargetRun() { DestroyWorldView(view); }
-    TargetRequestContext Context(ServerConnection* connection) { return {input, ui, world, connection, kOwn, capture}; }
+    // A capture run keeps its requests, as the run's Requests chooses.
+    TargetRequestContext Context(ServerConnection* connection) {
+        RequestSink& requests = input.capture_mode ? static_cast<RequestSink&>(capture_requests) : LiveRequests();
+        return {input, ui, world, connection, kOwn, requests};
+    }
 };
 
 RecordedPacket CastFrame(std::int32_t slot, std::int32_t kind, std::uint32_t target, std::int32_t x, std::int32_t y) {
