@@ -34,6 +34,7 @@
 #include "client/shell/frame/hd_layer_rects.h"
 #include "client/shell/frame/window_sizing.h"
 #include "client/shell/preview/preview_page_families.h"
+#include "client/shell/preview/still_frame.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/overlays/client_timer.h"
@@ -69,12 +70,6 @@ void Clear(SDL_Renderer* renderer, SDL_Color colour) {
 void Bind(SDL_Renderer* renderer, SDL_Texture* target, float scale) {
     SDL_SetRenderTarget(renderer, target);
     SDL_RenderSetScale(renderer, scale, scale);
-}
-
-// In capture mode, pages other than the HD capture pages take the window-resolution layer into the logical
-// picture at scale 1.
-bool DrawsWindowLayerInLogical(const ClientRun& run) {
-    return run.flags.capture_mode && !run.flags.hd_capture_page;
 }
 
 std::uint32_t OwnId(const ClientRun& run) {
@@ -157,8 +152,7 @@ void DrawMantleStudy(ClientRun& run) {
     SDL_SetRenderDrawColor(renderer, kMantleStudyColour.r, kMantleStudyColour.g, kMantleStudyColour.b,
                            kMantleStudyColour.a);
     SDL_RenderFillRect(renderer, &kMantleStudyArea);
-    const std::uint64_t time = run.flags.capture_mode ? static_cast<std::uint64_t>(std::max(0, options.animation_ms))
-                                                      : run.loop.animation_tick;
+    const std::uint64_t time = StudyClock(run);
     // Every page but "mantle-idle" holds the mantles in their still pose and lets the characters step;
     // "mantle-idle" animates the mantles' standing rows over characters standing still.
     const bool stepping = options.ui_page != kMantleIdlePage;
@@ -232,7 +226,7 @@ void DrawFrameEnd(ClientRun& run) {
     UiState& ui = *run.ui;
     if (MarketShown(run)) DrawMarket(*run.market, run.renderer, ui);
     DrawCursorOfFrame(run);
-    if (DrawsWindowLayerInLogical(run)) FlushQueuedUiText(ui, run.renderer, 1.0f, 0.0f, 0.0f);
+    if (WindowLayerInLogicalPicture(run)) FlushQueuedUiText(ui, run.renderer, 1.0f, 0.0f, 0.0f);
     DrawServerTransferScreen(ui, run.renderer);
 }
 
@@ -347,7 +341,7 @@ void DrawInterfaceOverHdWorld(ClientRun& run) {
     DrawCursorOfFrame(run);
     // An HD capture page is saved from the window, where the window-resolution layer draws its texts; a copy in
     // this picture would show beside them, measured at the window's scale but laid out at scale 1.
-    if (DrawsWindowLayerInLogical(run)) FlushQueuedUiText(ui, renderer, 1.0f, 0.0f, 0.0f);
+    if (WindowLayerInLogicalPicture(run)) FlushQueuedUiText(ui, renderer, 1.0f, 0.0f, 0.0f);
     DrawServerTransferScreen(ui, renderer);
 }
 
@@ -367,13 +361,13 @@ void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
     }
     DrawChatLogBackground(ui, renderer);
     SetPlayerPosition(ui, GetLocalCellX(*run.world), GetLocalCellY(*run.world));
-    if (!run.flags.capture_mode) SetMinimapPointer(ui, run.loop.pointer.x, run.loop.pointer.y);
+    if (FollowsMouse(run)) SetMinimapPointer(ui, run.loop.pointer.x, run.loop.pointer.y);
     marks.ui_start = ReadFrameCounter();
     DrawGameInterface(ui, renderer, *run.world);
     if (!run.options.mantle_preview.empty()) DrawMantleStudy(run);
     marks.ui_end = ReadFrameCounter();
     DrawOverlays(run);
-    if (DrawsWindowLayerInLogical(run)) {
+    if (WindowLayerInLogicalPicture(run)) {
         DrawNameTags(ui, renderer, *run.world, OwnId(run), 1.0f, 0.0f, 0.0f);
         DrawDamageNumbers(ui, renderer, *run.world, OwnId(run), GetUiTicks(), 1.0f, 0.0f, 0.0f);
     }
@@ -531,12 +525,9 @@ void DrawFrame(ClientRun& run, FrameMarks& marks) {
     UiState& ui = *run.ui;
     // The letterbox is the window's: read it while the window is bound.
     SDL_SetRenderTarget(renderer, nullptr);
-    SetUiScale(ui, DrawsWindowLayerInLogical(run) ? 1.0f : GetRendererLetterbox(renderer).scale);
+    SetUiScale(ui, WindowLayerInLogicalPicture(run) ? 1.0f : GetRendererLetterbox(renderer).scale);
     SetPointerPosition(ui, run.loop.pointer.x, run.loop.pointer.y);
-    SDL_Point hover{};
-    if (run.flags.capture_mode && GetGroupMarkerHoverPoint(run.options.ui_page, *run.world, OwnId(run), hover)) {
-        SetPointerPosition(ui, hover.x, hover.y);
-    }
+    PlacePagePointer(run);
     // With the HD layer the world's target is copied without blending over the whole logical picture before
     // anything else draws into it, so clearing that first would change no pixel.
     const bool hd_layer = IsHdLayerInUse(run) && !run.input.login_active;

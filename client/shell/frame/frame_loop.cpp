@@ -23,6 +23,8 @@
 #include "client/shell/input/login_actions.h"
 #include "client/shell/input/request_senders.h"
 #include "client/shell/preview/capture_mode.h"
+#include "client/shell/preview/still_frame.h"
+#include "client/shell/scripted/scripted_market.h"
 #include "client/shell/scripted/scripted_pages.h"
 #include "client/shell/settings/window_settings.h"
 #include "client/shell/startup/asset_reload.h"
@@ -45,10 +47,6 @@ constexpr std::array<std::uint32_t, 3> kMulticlientFocusFrames = {19, 39, 59};
 
 std::uint64_t Count(const ClientRun& run, SessionCounter counter) {
     return GetSessionCounters(*run.session)[static_cast<std::size_t>(counter)];
-}
-
-bool IsLocalAuctionPage(const ClientRun& run) {
-    return run.flags.capture_mode && run.options.full_ui_demo && run.options.ui_page.starts_with("local-auction-gm");
 }
 
 // The game screen takes no walking or attacking input while one of these has the player's attention.
@@ -182,7 +180,7 @@ void KeepTargets(ClientRun& run) {
 
 void ReadPointer(ClientRun& run) {
     run.loop.pointer = {-1, -1};
-    if (!run.input.cursor_inside || run.flags.capture_mode) return;
+    if (!run.input.cursor_inside || !FollowsMouse(run)) return;
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
@@ -277,8 +275,8 @@ void RunFrame(ClientRun& run) {
     FadeInTitle(run);
     KeepTextInputForDialogs(run);
     RunMovementDebug(run);
-    loop.market_allowed =
-        IsMarketAllowed(input.login_active, run.connection && IsMapConnected(*run.connection), IsLocalAuctionPage(run));
+    loop.market_allowed = IsMarketAllowed(input.login_active, run.connection && IsMapConnected(*run.connection),
+                                          IsLocalAuctionPageRunning(run));
     if (run.market) CloseMarketIfBlocked(*run.market, *run.ui, GetGmLightLevel(*run.session), loop.market_allowed);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) RouteEvent(run, event);
@@ -293,7 +291,7 @@ void RunFrame(ClientRun& run) {
                    SDL_GetTicks64());
     RepeatAttack(input, run.connection.get(), InterfaceBusy(run), SDL_GetTicks64());
     ReadPointer(run);
-    loop.animation_tick = run.flags.capture_mode ? 0 : SDL_GetTicks64();
+    loop.animation_tick = AnimationClock(run);
     AdvanceCapturePreview(run);
     if (run.options.animation_frame >= 0) SetLocalWalkFrame(*run.world, run.options.animation_frame);
 
@@ -301,7 +299,7 @@ void RunFrame(ClientRun& run) {
     CheckScriptedPage(run);
     TakePlainCapture(run);
     PresentFrame(run, marks);
-    if (!run.flags.capture_mode) LogSlowFrameOfRun(run, marks);
+    if (KeepsFrameBudget(run)) LogSlowFrameOfRun(run, marks);
     if (run.options.startup_check) {
         std::printf("[Startup] first-frame-ms=%llu\n",
                     static_cast<unsigned long long>(platform::MonotonicMs() - run.startup.start_ms));
@@ -309,7 +307,7 @@ void RunFrame(ClientRun& run) {
         input.running = false;
     }
     if (input.login_active && input.running) PrepareGameScreen(run);
-    if (!run.flags.capture_mode && input.running) {
+    if (KeepsFrameBudget(run) && input.running) {
         const std::uint32_t delay = ComputeFrameDelayMs(FrameCounterMs(loop.frame_start, ReadFrameCounter()));
         if (delay != 0) SDL_Delay(delay);
     }
@@ -338,7 +336,7 @@ void RunFrameLoop(ClientRun& run) {
     FrameLoopState& loop = run.loop;
     input.performance_diagnostics = run.options.ui_page == "performance";
     StartFrameStatistics(loop.statistics, SDL_GetTicks64());
-    input.cursor_inside = !run.flags.capture_mode && SDL_GetMouseFocus() == run.window;
+    input.cursor_inside = FollowsMouse(run) && SDL_GetMouseFocus() == run.window;
     SDL_ShowCursor(input.cursor_inside ? SDL_DISABLE : SDL_ENABLE);
     // What the first frame keeps is made before it, with the start-up, instead of in it: the login pages', or
     // without them the game screen's.

@@ -16,6 +16,7 @@
 #include "client/shell/frame/window_sizing.h"
 #include "client/shell/frame/window_stretch.h"
 #include "client/shell/preview/capture_mode.h"
+#include "client/shell/preview/still_frame.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/overlays/client_timer.h"
@@ -46,8 +47,7 @@ void DrawHeadStudyFigures(ClientRun& run) {
     const CommandLineOptions& options = run.options;
     const LoginScreenState& login = run.login;
     SetHeadStudyPreview(*run.view, login.hair, login.crown - 1, login.new_cosmetics);
-    const std::uint64_t time = run.flags.capture_mode ? static_cast<std::uint64_t>(std::max(0, options.animation_ms))
-                                                      : run.loop.animation_tick;
+    const std::uint64_t time = StudyClock(run);
     const std::int32_t direction = options.head_study_direction != 0
                                        ? options.head_study_direction - 1
                                        : static_cast<std::int32_t>((time / kHeadStudyTurnMs + 2) % 4);
@@ -184,8 +184,7 @@ void DrawWindowLayer(ClientRun& run) {
 }
 
 bool WindowLayerShown(const ClientRun& run) {
-    return (!run.flags.capture_mode || run.flags.hd_capture_page) && !run.input.login_active &&
-           !IsServerTransferActive(*run.ui);
+    return !WindowLayerInLogicalPicture(run) && !run.input.login_active && !IsServerTransferActive(*run.ui);
 }
 
 // The window surface that our own stretch writes into, with the mask of the channels it keeps (SDL's conversion of
@@ -392,8 +391,7 @@ void ReserveWindowStretchOfRun(ClientRun& run, bool game_screen) {
 
 PresentationSource ComposePresentationTarget(ClientRun& run) {
     // A capture run with the HD detail target, and the HD live capture, save the composed picture itself.
-    const bool composition_captured =
-        run.hd_detail_target != nullptr && (run.flags.capture_mode || !run.options.hd_live_capture.empty());
+    const bool composition_captured = CapturesComposition(run);
     if (IsHdPresentation(run)) {
         // The HD world is copied without blending over the whole target, so the doubled logical picture under it
         // would change no pixel (the head study is a login page, never shown with the HD world).
@@ -424,7 +422,7 @@ void PresentFrame(ClientRun& run, FrameMarks& marks) {
     TakeCompositionCaptures(run);
     CopyPresentationIntoWindow(run.renderer, run.presentation_target, source, run.window_stretch);
     if (WindowLayerShown(run)) DrawWindowLayer(run);
-    if (run.flags.capture_mode) TakeWindowCapture(run);
+    TakeWindowCapture(run);
     marks.present_start = ReadFrameCounter();
     SDL_RenderPresent(run.renderer);
     marks.present_end = ReadFrameCounter();

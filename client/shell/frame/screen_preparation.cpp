@@ -4,10 +4,11 @@
 #include "client/screens/login/login_screens.h"
 #include "client/shell/frame/frame_drawing.h"
 #include "client/shell/frame/frame_presentation.h"
+#include "client/shell/preview/still_frame.h"
 #include "client/shell/startup/client_run.h"
 
 bool PrepareGameScreen(ClientRun& run) {
-    if (run.flags.capture_mode || !run.view || !run.world) return false;
+    if (DrawsSingleFrame(run) || !run.view || !run.world) return false;
     const bool hd_presentation = IsHdPresentationReady(run);
     switch (run.loop.game_screen_steps) {
         case 0:
@@ -33,7 +34,7 @@ bool PrepareGameScreen(ClientRun& run) {
 }
 
 void PrepareLoginScreen(ClientRun& run) {
-    if (run.flags.capture_mode || !run.ui) return;
+    if (DrawsSingleFrame(run) || !run.ui) return;
     PrepareLoginScreens(*run.ui, run.renderer);
     ReserveWindowStretchOfRun(run, false);
 }

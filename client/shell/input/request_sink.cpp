@@ -27,12 +27,8 @@ public:
     void UseItem(UiState& ui, ServerConnection* connection, std::int32_t slot) override {
         SendItemUse(ui, connection, slot);
     }
-    bool Look(ServerConnection* connection) override {
-        return connection != nullptr && SendLookRequest(*connection);
-    }
-    bool Open(ServerConnection* connection) override {
-        return connection != nullptr && SendOpenRequest(*connection);
-    }
+    bool Look(ServerConnection* connection) override { return connection != nullptr && SendLookRequest(*connection); }
+    bool Open(ServerConnection* connection) override { return connection != nullptr && SendOpenRequest(*connection); }
     bool Refresh(ServerConnection* connection) override {
         return connection != nullptr && SendRefreshRequest(*connection);
     }
@@ -48,7 +44,8 @@ public:
     }
     bool SayWordMacro(ServerConnection* map_connection, std::string_view text) override {
         if (map_connection == nullptr) return false;
-        if (!SendChat(*map_connection, text, 0)) std::fputs("[Makro Kata] Pesan gagal dikirim ke map server.\n", stderr);
+        if (!SendChat(*map_connection, text, 0))
+            std::fputs("[Makro Kata] Pesan gagal dikirim ke map server.\n", stderr);
         return true;
     }
 };

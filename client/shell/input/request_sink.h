@@ -29,8 +29,8 @@ public:
     virtual bool Open(ServerConnection* connection) = 0;
     virtual bool Refresh(ServerConnection* connection) = 0;
     virtual bool OpenHelpMenu(ServerConnection* connection) = 0;
-    virtual bool CastOnTarget(ServerConnection* connection, std::uint8_t slot, std::int32_t kind,
-                              std::uint32_t target, std::int32_t x, std::int32_t y) = 0;
+    virtual bool CastOnTarget(ServerConnection* connection, std::uint8_t slot, std::int32_t kind, std::uint32_t target,
+                              std::int32_t x, std::int32_t y) = 0;
     // False only when a send failed: without a connection there is nothing to send and nothing to complain of.
     virtual bool ClickNpc(ServerConnection* connection, std::uint32_t id) = 0;
     // A word macro's chat line; `map_connection` is null unless the run is on the map server. False when it had

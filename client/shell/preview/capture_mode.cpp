@@ -168,6 +168,10 @@ void TakePlainCapture(ClientRun& run) {
     run.input.running = false;
 }
 
+bool CapturesComposition(const ClientRun& run) {
+    return run.hd_detail_target != nullptr && (run.flags.capture_mode || !run.options.hd_live_capture.empty());
+}
+
 void TakeCompositionCaptures(ClientRun& run) {
     if (run.flags.capture_mode) {
         WriteOcclusionSideFile(run);
@@ -177,7 +181,7 @@ void TakeCompositionCaptures(ClientRun& run) {
 }
 
 void TakeWindowCapture(ClientRun& run) {
-    if (!run.flags.hd_capture_page) return;
+    if (!run.flags.capture_mode || !run.flags.hd_capture_page) return;
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(run.renderer, &width, &height);

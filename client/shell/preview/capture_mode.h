@@ -26,13 +26,17 @@ void AdvanceCapturePreview(ClientRun& run);
 // capture: " + the SDL error with the failure flag set). The loop then ends after this frame in every case.
 void TakePlainCapture(ClientRun& run);
 
+// Whether the composed picture itself is saved, so it must be drawn whole: a capture run with the HD detail target,
+// and the HD live capture.
+bool CapturesComposition(const ClientRun& run);
+
 // After the composition, with the presentation target bound: the occlusion side file of the "dialog-legend-"
 // pages, the HD detail capture (the presentation target, 1408x960, "HD DETAIL CAPTURE OK/FAILED: ") and the HD
 // live capture.
 void TakeCompositionCaptures(ClientRun& run);
 
-// After the window-resolution layer, with the window bound: the window capture of the HD capture pages (the
-// window's whole output, "CAPTURE OK: " or "CAPTURE FAILED: ").
+// After the window-resolution layer, with the window bound: in a capture run, the window capture of the HD capture
+// pages (the window's whole output, "CAPTURE OK: " or "CAPTURE FAILED: ").
 void TakeWindowCapture(ClientRun& run);
 
 // The lines of the occlusion side file: the dialog's rectangle, then one per occlusion rectangle, each as x, y,

@@ -193,6 +193,10 @@ bool IsLocalAuctionPageName(std::string_view page) {
     return page.starts_with(kFamilyPrefix);
 }
 
+bool IsLocalAuctionPageRunning(const ClientRun& run) {
+    return run.flags.capture_mode && run.options.full_ui_demo && IsLocalAuctionPageName(run.options.ui_page);
+}
+
 std::shared_ptr<MarketLoopBack> PrepareLocalAuctionPage(ClientRun& run) {
     if (!run.flags.capture_mode || !run.market || !run.ui || !run.session) return nullptr;
     UiState& ui = *run.ui;

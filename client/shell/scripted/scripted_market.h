@@ -31,6 +31,8 @@ std::uint8_t LocalAuctionGmLevel(std::string_view page);
 std::vector<MarketListing> LocalAuctionSampleRows();
 
 bool IsLocalAuctionPageName(std::string_view page);
+// A capture of a local market page with --full-ui-demo: the market opens there without a map server.
+bool IsLocalAuctionPageRunning(const ClientRun& run);
 
 // The whole set-up of a local market page; the loop-back of a "-live" page (null for the others).
 std::shared_ptr<MarketLoopBack> PrepareLocalAuctionPage(ClientRun& run);
