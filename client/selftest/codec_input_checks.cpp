@@ -10,7 +10,7 @@
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
 #include "client/session/world/entity_model.h"
-#include "client/shell/frame/window_sizing.h"
+#include "client/shell/settings/window_sizing.h"
 #include "client/ui/state/input_gates.h"
 #include "common/packet_reader.h"
 #include "platform/net.h"

@@ -35,7 +35,8 @@ while IFS='|' read -r name files expected; do
 done <<'CASES'
 down the order passes|data/world/view.h:data/sprites/bank data/sprites/bank.h|ok
 up the order fails|data/sprites/bank.cpp:data/world/view data/world/view.h|data/world lies above data/sprites
-an allowed pair passes|shell/settings/file.cpp:shell/frame/loop shell/frame/loop.h shell/frame/loop.cpp:shell/settings/size shell/settings/size.h|ok
+the run's record is shared|shell/settings/file.cpp:shell/startup/client_run shell/startup/client_run.h|ok
+up to another startup header fails|shell/settings/file.cpp:shell/startup/window_setup shell/startup/window_setup.h|shell/startup lies above shell/settings
 above the library fails|data/maps/grid.cpp:ui/state/rec ui/state/rec.h|above its library
 a sub-folder out of the order fails|data/props/prop.h|has no place in client/data's order
 two files in a circle fail|ui/text/a.h:ui/text/b ui/text/b.cpp:ui/text/a|cycle: client/ui/text/a -> client/ui/text/b -> client/ui/text/a

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "client/data/sprites/argb_image.h"
-#include "client/shell/frame/window_sizing.h"
+#include "client/shell/settings/window_sizing.h"
 
 struct ClientRun;
 

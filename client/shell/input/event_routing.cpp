@@ -18,7 +18,6 @@
 #include "client/shell/input/mouse_routing.h"
 #include "client/shell/input/walk_input.h"
 #include "client/shell/startup/client_run.h"
-#include "client/shell/startup/window_setup.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -240,7 +239,7 @@ WindowSize BoundRunningWindowSize(ClientRun& run, WindowSize wanted, WindowSize 
     if (wanted.width <= largest.width && wanted.height <= largest.height) return wanted;
     const WindowSize used = run.input.login_active ? FitWindowToBounds43(largest.width, largest.height)
                                                    : FitWindowToBounds(largest.width, largest.height);
-    SayRefusedWindowSize(run, "[Window]", wanted, largest, used);
+    SayRefusedWindowSize(run.replaced_window_sizes, "[Window]", wanted, largest, used);
     return used;
 }
 

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "client/shell/frame/window_sizing.h"
+#include "client/shell/settings/window_sizing.h"
 
 struct ClientRun;
 

@@ -8,8 +8,8 @@
 #include <deque>
 
 #include "client/session/walking/cell_rules.h"
-#include "client/shell/frame/window_sizing.h"
 #include "client/shell/input/arrow_keys.h"
+#include "client/shell/settings/window_sizing.h"
 #include "client/ui/state/input_gates.h"
 
 // A held key and when it was pressed; 0 none.

@@ -14,8 +14,6 @@
 #include "client/session/world/streamed_map.h"
 #include "client/shell/preview/preview_page_setups.h"
 #include "client/shell/startup/client_run.h"
-#include "client/shell/startup/error_box.h"
-#include "client/shell/startup/startup_window.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -161,7 +159,7 @@ void TakePlainCapture(ClientRun& run) {
         if (SaveRendererBmp(run.renderer, run.options.capture, run.error, kLogicalWidth, kLogicalHeight)) {
             PrintLine("CAPTURE OK: " + run.options.capture.string());
         } else {
-            ShowErrorBox("Gagal menyimpan capture: " + run.error, true);
+            PrintFailure("ERROR: Gagal menyimpan capture: " + run.error);
             run.loop.failed = true;
         }
     }
@@ -191,6 +189,22 @@ void TakeWindowCapture(ClientRun& run) {
         PrintFailure("CAPTURE FAILED: " + run.error);
         run.loop.failed = true;
     }
+}
+
+bool SaveRendererBmp(SDL_Renderer* renderer, const std::filesystem::path& path, std::string& error, int width,
+                     int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    const SDL_Rect rect{0, 0, width, height};
+    const bool saved =
+        SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
+        SDL_SaveBMP(surface, path.string().c_str()) == 0;
+    if (!saved) error = SDL_GetError();
+    SDL_FreeSurface(surface);
+    return saved;
 }
 
 std::string FormatOcclusionSideFile(const SDL_Rect& dialog, const std::vector<SDL_Rect>& occlusions) {

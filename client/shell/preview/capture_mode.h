@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ void TakeCompositionCaptures(ClientRun& run);
 // After the window-resolution layer, with the window bound: in a capture run, the window capture of the HD capture
 // pages (the window's whole output, "CAPTURE OK: " or "CAPTURE FAILED: ").
 void TakeWindowCapture(ClientRun& run);
+
+// Saves the renderer's current target, the rectangle (0, 0, width, height), as a 32-bit BMP file. False with SDL's
+// error text.
+bool SaveRendererBmp(SDL_Renderer* renderer, const std::filesystem::path& path, std::string& error, int width,
+                     int height);
 
 // The lines of the occlusion side file: the dialog's rectangle, then one per occlusion rectangle, each as x, y,
 // width and height separated by single blanks and ended by a line break.

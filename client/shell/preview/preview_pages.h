@@ -14,7 +14,7 @@
 #include "client/session/packets/protocol_session.h"
 #include "client/session/world/world_state.h"
 #include "client/shell/preview/preview_pages_records.h"
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
 #include "client/ui/state/ui_state.h"
 
 // The family the name chooses; names are compared byte for byte, without trimming. An empty name chooses None.

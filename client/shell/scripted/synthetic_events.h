@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "client/shell/frame/window_sizing.h"
+#include "client/shell/settings/window_sizing.h"
 
 // The window pixel of a logical point: ceiling((logical + 0.5) x scale + offset), in single precision, stepped back
 // while it would map to a later logical pixel (at scales below 2 the rounded-up centre can leave the pixel).

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
 
 struct ServerSettings {
     std::string host;

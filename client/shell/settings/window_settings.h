@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "client/shell/frame/window_sizing.h"
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
+#include "client/shell/settings/window_sizing.h"
 
 // Folder of the running program, or the current folder when its path cannot be read.
 std::filesystem::path GetExecutableDir();

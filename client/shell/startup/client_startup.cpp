@@ -21,6 +21,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/frame/frame_loop.h"
+#include "client/shell/preview/capture_mode.h"
 #include "client/shell/preview/demo_injection.h"
 #include "client/shell/preview/preview_pages.h"
 #include "client/shell/scripted/scripted_pages.h"

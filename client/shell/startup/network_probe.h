@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/session/packets/protocol_session.h"
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
 
 // How long the probe waits for the map, the position and a region after the login started.
 inline constexpr std::uint64_t kNetworkProbeTimeoutMs = 8000;

@@ -2,7 +2,7 @@
 // files it reads, and which windows it opens.
 #pragma once
 
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
 
 struct RunFlags {
     // None of --self-test, --network-probe, --full-ui-demo, --startup-check, and no --capture: a player's run,

@@ -19,7 +19,7 @@
 #include "client/data/world/world_view.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/world/world_state.h"
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
 #include "client/ui/state/ui_state.h"
 
 struct SurfaceDeleter {

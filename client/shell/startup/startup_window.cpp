@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "client/shell/frame/window_sizing.h"
+#include "client/shell/settings/window_sizing.h"
 #include "common/widgets/widget_window.h"
 #include "platform/process.h"
 #include "platform/quit_request.h"
@@ -167,20 +167,4 @@ void CloseStartupWindow(StartupWindow& startup) {
     if (startup.sdl_started) SDL_Quit();
     startup.sdl_started = false;
     std::string().swap(startup.stage);
-}
-
-bool SaveRendererBmp(SDL_Renderer* renderer, const std::filesystem::path& path, std::string& error, int width,
-                     int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
-    const SDL_Rect rect{0, 0, width, height};
-    const bool saved =
-        SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
-        SDL_SaveBMP(surface, path.string().c_str()) == 0;
-    if (!saved) error = SDL_GetError();
-    SDL_FreeSurface(surface);
-    return saved;
 }

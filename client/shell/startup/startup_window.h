@@ -73,8 +73,3 @@ void DetachStartupWindow(StartupWindow& startup);
 
 // Destroys what the record still holds and shuts SDL down when the record started it. The destructor calls it.
 void CloseStartupWindow(StartupWindow& startup);
-
-// Saves the renderer's current target, the rectangle (0, 0, width, height), as a 32-bit BMP file. False with SDL's
-// error text.
-bool SaveRendererBmp(SDL_Renderer* renderer, const std::filesystem::path& path, std::string& error, int width,
-                     int height);

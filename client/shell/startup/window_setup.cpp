@@ -197,24 +197,10 @@ PhaseEnd PrepareFrameLoop(ClientRun& run) {
 
 }  // namespace
 
-void SayRefusedWindowSize(ClientRun& run, std::string_view tag, WindowSize wanted, WindowSize largest,
-                          WindowSize used) {
-    std::vector<WindowSize>& refused = run.replaced_window_sizes;
-    if (std::find(refused.begin(), refused.end(), wanted) != refused.end()) return;
-    // A window dragged about at the screen's edge may bring many sizes: the first ones are said, the rest only kept.
-    if (refused.size() >= kRefusedWindowSizesSaid) return;
-    refused.push_back(wanted);
-    const auto text = [](WindowSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); };
-    std::fprintf(stderr, "%.*s Ukuran jendela %s melebihi yang diterima sistem (paling besar %s); memakai %s.\n",
-                 static_cast<int>(tag.size()), tag.data(), text(wanted).c_str(), text(largest).c_str(),
-                 text(used).c_str());
-    std::fflush(stderr);
-}
-
 WindowSize FitWindowToSystem(ClientRun& run, WindowSize wanted) {
     const WindowSize largest = LargestWindowSize();
     const WindowSize fitted = FitWindowSize(wanted, kDefaultWindowSize, largest);
-    if (fitted != wanted) SayRefusedWindowSize(run, "[Startup]", wanted, largest, fitted);
+    if (fitted != wanted) SayRefusedWindowSize(run.replaced_window_sizes, "[Startup]", wanted, largest, fitted);
     return fitted;
 }
 

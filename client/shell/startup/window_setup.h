@@ -4,19 +4,11 @@
 // frame texture, the market panel and the frame loop's starting state.
 #pragma once
 
-#include <cstddef>
 #include <optional>
-#include <string_view>
 
-#include "client/shell/frame/window_sizing.h"
+#include "client/shell/settings/window_sizing.h"
 
 struct ClientRun;
-
-// Says in one line on the error stream, "<tag> Ukuran jendela <wanted> melebihi yang diterima sistem (paling besar
-// <largest>); memakai <used>.", that a window size was refused: once for each size, for the first
-// kRefusedWindowSizesSaid of them.
-inline constexpr std::size_t kRefusedWindowSizesSaid = 32;
-void SayRefusedWindowSize(ClientRun& run, std::string_view tag, WindowSize wanted, WindowSize largest, WindowSize used);
 
 // `wanted` when this system takes a window of that size (LargestWindowSize: SDL's video must be running), else the
 // default size, or a smaller one where even that is too large. A replaced size is said in one "[Startup] " line,

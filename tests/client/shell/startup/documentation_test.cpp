@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
 #include "tests/support/build_folders.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "client/shell/frame/window_sizing.h"
+#include "client/shell/settings/window_sizing.h"
 
 #include <gtest/gtest.h>
 

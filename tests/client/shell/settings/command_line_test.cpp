@@ -1,4 +1,4 @@
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
 
 #include <gtest/gtest.h>
 

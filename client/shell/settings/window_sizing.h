@@ -1,10 +1,13 @@
-// Window sizes snapped to whole multiples of the game screen (22:15) or of the login screens (4:3), and the
-// letterbox that centres the 704x480 logical screen in the window.
+// Window sizes snapped to whole multiples of the game screen (22:15) or of the login screens (4:3), held to what the
+// system takes, and the letterbox that centres the 704x480 logical screen in the window.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 inline constexpr int kLogicalWidth = 704;
 inline constexpr int kLogicalHeight = 480;
@@ -35,6 +38,13 @@ WindowSize LargestWindowSize();
 // `wanted` when it fits inside `largest`; else `fallback` when that fits, else the largest size of the game's grid
 // that does.
 WindowSize FitWindowSize(WindowSize wanted, WindowSize fallback, WindowSize largest);
+
+// Says in one line on the error stream, "<tag> Ukuran jendela <wanted> melebihi yang diterima sistem (paling besar
+// <largest>); memakai <used>.", that a window size was refused: once for each size, for the first
+// kRefusedWindowSizesSaid of them; `said` keeps the sizes already said.
+inline constexpr std::size_t kRefusedWindowSizesSaid = 32;
+void SayRefusedWindowSize(std::vector<WindowSize>& said, std::string_view tag, WindowSize wanted, WindowSize largest,
+                          WindowSize used);
 
 WindowSize SnapWindowSize(int width, int height);
 WindowSize SnapWindowWidth(int width);

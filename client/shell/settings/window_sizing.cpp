@@ -1,11 +1,14 @@
-#include "client/shell/frame/window_sizing.h"
+#include "client/shell/settings/window_sizing.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -119,4 +122,17 @@ bool WindowToLogicalPoint(const Letterbox& box, float x, float y, int& logical_x
     logical_x = -1;
     logical_y = -1;
     return false;
+}
+
+void SayRefusedWindowSize(std::vector<WindowSize>& refused, std::string_view tag, WindowSize wanted, WindowSize largest,
+                          WindowSize used) {
+    if (std::find(refused.begin(), refused.end(), wanted) != refused.end()) return;
+    // A window dragged about at the screen's edge may bring many sizes: the first ones are said, the rest only kept.
+    if (refused.size() >= kRefusedWindowSizesSaid) return;
+    refused.push_back(wanted);
+    const auto text = [](WindowSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); };
+    std::fprintf(stderr, "%.*s Ukuran jendela %s melebihi yang diterima sistem (paling besar %s); memakai %s.\n",
+                 static_cast<int>(tag.size()), tag.data(), text(wanted).c_str(), text(largest).c_str(),
+                 text(used).c_str());
+    std::fflush(stderr);
 }
