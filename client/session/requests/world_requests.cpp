@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "client/session/connection/payload_io.h"
-#include "client/session/walking/directions.h"
-#include "client/session/world/view_geometry.h"
+#include "client/session/geometry/camera_cells.h"
+#include "client/session/geometry/directions.h"
 #include "platform/process.h"
 
 namespace {
