@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 // Pixels of a cell's side, in the world and in the map view (view_geometry.h): the world pixels of the local
 // character's drawn place count in these.
@@ -20,3 +21,6 @@ inline constexpr std::int32_t kMapViewCentreY = kMapViewHeight / 2;  // 180
 // The camera's first world pixel on one axis, in whole pixels, while the local character stands on `cell` of a map
 // `cells` long: the view's `view_pixels` (kMapViewWidth across, kMapViewHeight down) stop at the map's edges.
 std::int32_t CameraPixelOfCell(std::int32_t cell, std::int32_t cells, std::int32_t view_pixels);
+// The cells the view shows on one axis while the local character stands on `cell`: the first one, and one past the
+// last one, each counted even when only partly shown; not cut to the map.
+std::pair<std::int32_t, std::int32_t> ViewCellsOfCell(std::int32_t cell, std::int32_t cells, std::int32_t view_pixels);

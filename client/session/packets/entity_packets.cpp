@@ -196,13 +196,12 @@ void PlaceLocalCharacter(ProtocolSession& session, const CharacterEntity& record
 bool IsCellNearView(const WorldState& world, std::int32_t x, std::int32_t y) {
     const std::int32_t width = world.view->map_grid.width;
     const std::int32_t height = world.view->map_grid.height;
-    const std::int32_t cx = CameraPixelOfCell(world.local.x, width, kMapViewWidth);
-    const std::int32_t cy = CameraPixelOfCell(world.local.y, height, kMapViewHeight);
-    const std::int32_t first_x = std::max(cx / kCellSize - kViewMarginCells, 0);
-    const std::int32_t last_x = std::min((cx + kMapViewWidth + kCellSize - 1) / kCellSize + kViewReachCells, width - 1);
-    const std::int32_t first_y = std::max(cy / kCellSize - kViewMarginCells, 0);
-    const std::int32_t last_y =
-        std::min((cy + kMapViewHeight + kCellSize - 1) / kCellSize + kViewReachCells, height - 1);
+    const auto [shown_x, end_x] = ViewCellsOfCell(world.local.x, width, kMapViewWidth);
+    const auto [shown_y, end_y] = ViewCellsOfCell(world.local.y, height, kMapViewHeight);
+    const std::int32_t first_x = std::max(shown_x - kViewMarginCells, 0);
+    const std::int32_t last_x = std::min(end_x + kViewReachCells, width - 1);
+    const std::int32_t first_y = std::max(shown_y - kViewMarginCells, 0);
+    const std::int32_t last_y = std::min(end_y + kViewReachCells, height - 1);
     return x >= first_x && x <= last_x && y >= first_y && y <= last_y;
 }
 
