@@ -17,8 +17,8 @@
 #include "client/shell/frame/frame_drawing.h"
 #include "client/shell/frame/frame_presentation.h"
 #include "client/shell/frame/frame_timing.h"
-#include "client/shell/frame/window_sizing.h"
 #include "client/shell/frame/window_stretch.h"
+#include "client/shell/settings/window_sizing.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "client/data/maps/static_object_table.h"
 #include "client/render/world/map_scene.h"
 #include "client/render/world/scene_geometry.h"
-#include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/streamed_map.h"
 
 namespace {

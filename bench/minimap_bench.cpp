@@ -11,8 +11,8 @@
 #include "client/data/maps/map_grid.h"
 #include "client/render/world/minimap_map.h"
 #include "client/render/world/minimap_window.h"
-#include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/streamed_map.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "bench/support/allocation_count.h"
 #include "bench/support/sample_world.h"
 #include "client/render/world/name_tags.h"
-#include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/view_geometry.h"
 #include "client/ui/state/control_options.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "client/shell/settings/command_line.h"
 #include "client/shell/settings/server_settings.h"
-#include "client/shell/startup/command_line.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/shell/startup/command_line.h"
+#include "client/shell/settings/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> words{"Tavri Classic"};

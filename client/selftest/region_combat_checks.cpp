@@ -12,6 +12,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/streamed_map.h"
 #include "client/session/world/view_geometry.h"
 #include "client/ui/state/ui_state_accessors.h"

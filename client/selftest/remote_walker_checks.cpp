@@ -9,12 +9,12 @@
 #include <string>
 
 #include "client/selftest/self_test_fixtures.h"
+#include "client/session/geometry/directions.h"
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/requests/world_requests.h"
-#include "client/session/walking/directions.h"
-#include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/streamed_map.h"
 #include "client/session/world/view_geometry.h"
 

@@ -26,6 +26,7 @@
 #include "client/session/requests/world_requests.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
 #include "client/session/world/streamed_map.h"
 #include "client/ui/dialogs/reconnect_prompt.h"

@@ -13,6 +13,7 @@
 #include "client/selftest/self_test_fixtures.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/streamed_map.h"
 #include "client/shell/frame/frame_timing.h"
 #include "client/shell/settings/custom_options.h"

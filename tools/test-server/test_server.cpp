@@ -6,7 +6,7 @@
 
 #include "client/session/connection/payload_io.h"
 #include "client/session/connection/protocol_constants.h"
-#include "client/session/walking/directions.h"
+#include "client/session/geometry/directions.h"
 #include "common/byte_order.h"
 #include "common/terminal_text.h"
 #include "platform/process.h"

@@ -11,8 +11,8 @@
 #include "client/render/textures/draw_rect.h"
 #include "client/render/textures/hidden_copies.h"
 #include "client/render/textures/interface_images.h"
+#include "client/ui/dialogs/chat_command_line.h"
 #include "client/ui/state/ui_state.h"
-#include "client/ui/text/chat_command_line.h"
 #include "client/ui/text/chat_log.h"
 
 namespace {

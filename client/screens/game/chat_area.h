@@ -1,7 +1,7 @@
 // The chat area under the map view: six 13-pixel rows of coloured bands, the five newest (or scrolled-to) chat
 // lines over them with their scroll bar, and the command line in the sixth row, which shows whichever prompt
-// stands first in the order of client/ui/text/chat_command_line.h. The frame loop draws the background after the scene;
-// the game interface draws the lines and the command line as two of its steps.
+// stands first in the order of client/ui/dialogs/chat_command_line.h. The frame loop draws the background after the
+// scene; the game interface draws the lines and the command line as two of its steps.
 #pragma once
 
 #include <SDL.h>

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "client/ui/state/input_gates.h"
-#include "client/ui/state/message_box.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/message_box.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "client/render/text/bitmap_text.h"
 #include "client/screens/dialogs/dialog_drawing.h"
-#include "client/ui/state/message_box.h"
+#include "client/ui/text/message_box.h"
 
 namespace {
 

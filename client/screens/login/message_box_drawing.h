@@ -1,4 +1,4 @@
-// Drawing the message box of the pre-game pages (its rectangle and wrapping are client/ui/state/message_box.h): the
+// Drawing the message box of the pre-game pages (its rectangle and wrapping are client/ui/text/message_box.h): the
 // dialog frame, up to seven lines of the text and the highlighted OK button. The frame loop draws it after the
 // login page while `message_text` is not empty.
 #pragma once

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "client/session/connection/movement_trace.h"
 #include "client/session/connection/packet_frame.h"
 #include "client/session/connection/server_connection_records.h"
 #include "client/session/connection/server_link.h"
-#include "client/session/walking/movement_trace.h"
 #include "platform/net.h"
 
 std::unique_ptr<ServerConnection> CreateServerConnection();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "client/session/connection/movement_trace.h"
 #include "client/session/connection/packet_frame.h"
-#include "client/session/walking/movement_trace.h"
 #include "platform/net.h"
 
 // Receives every map-server packet except the heartbeat. It must not destroy the connection it is called from.

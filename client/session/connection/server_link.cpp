@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "client/session/walking/movement_trace.h"
+#include "client/session/connection/movement_trace.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
 

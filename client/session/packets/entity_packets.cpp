@@ -7,13 +7,14 @@
 #include "client/data/sprites/effect_player.h"
 #include "client/data/sprites/running_effects.h"
 #include "client/data/world/world_view.h"
+#include "client/session/geometry/camera_cells.h"
 #include "client/session/packets/look_packets.h"
 #include "client/session/packets/packet_fields.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
-#include "client/session/world/view_geometry.h"
 #include "client/ui/overlays/damage_numbers.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/ui_clock.h"
@@ -195,13 +196,12 @@ void PlaceLocalCharacter(ProtocolSession& session, const CharacterEntity& record
 bool IsCellNearView(const WorldState& world, std::int32_t x, std::int32_t y) {
     const std::int32_t width = world.view->map_grid.width;
     const std::int32_t height = world.view->map_grid.height;
-    const std::int32_t cx = CameraPixelOfCell(world.local.x, width, kMapViewWidth);
-    const std::int32_t cy = CameraPixelOfCell(world.local.y, height, kMapViewHeight);
-    const std::int32_t first_x = std::max(cx / kCellSize - kViewMarginCells, 0);
-    const std::int32_t last_x = std::min((cx + kMapViewWidth + kCellSize - 1) / kCellSize + kViewReachCells, width - 1);
-    const std::int32_t first_y = std::max(cy / kCellSize - kViewMarginCells, 0);
-    const std::int32_t last_y =
-        std::min((cy + kMapViewHeight + kCellSize - 1) / kCellSize + kViewReachCells, height - 1);
+    const auto [shown_x, end_x] = ViewCellsOfCell(world.local.x, width, kMapViewWidth);
+    const auto [shown_y, end_y] = ViewCellsOfCell(world.local.y, height, kMapViewHeight);
+    const std::int32_t first_x = std::max(shown_x - kViewMarginCells, 0);
+    const std::int32_t last_x = std::min(end_x + kViewReachCells, width - 1);
+    const std::int32_t first_y = std::max(shown_y - kViewMarginCells, 0);
+    const std::int32_t last_y = std::min(end_y + kViewReachCells, height - 1);
     return x >= first_x && x <= last_x && y >= first_y && y <= last_y;
 }
 

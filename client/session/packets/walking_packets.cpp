@@ -2,6 +2,7 @@
 
 #include "client/session/connection/payload_io.h"
 #include "client/session/walking/local_walking.h"
+#include "client/session/world/local_placement.h"
 
 namespace {
 

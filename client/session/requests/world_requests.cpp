@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "client/session/connection/payload_io.h"
-#include "client/session/walking/directions.h"
-#include "client/session/world/view_geometry.h"
+#include "client/session/geometry/camera_cells.h"
+#include "client/session/geometry/directions.h"
 #include "platform/process.h"
 
 namespace {
@@ -67,14 +67,9 @@ WalkViewRect ComputeWalkViewRect(std::int32_t direction, std::int32_t x, std::in
     const auto [next_x, next_y] = StepCell(x, y, direction);
     const std::int32_t cell_x = std::clamp(next_x, 0, width - 1);
     const std::int32_t cell_y = std::clamp(next_y, 0, height - 1);
-    const std::int32_t camera_x = CameraPixelOfCell(cell_x, width, kMapViewWidth);
-    const std::int32_t camera_y = CameraPixelOfCell(cell_y, height, kMapViewHeight);
-    WalkViewRect rect;
-    rect.x = camera_x / kCellSize;
-    rect.y = camera_y / kCellSize;
-    rect.width = std::min((camera_x + kMapViewWidth + kCellSize - 1) / kCellSize, width) - rect.x;
-    rect.height = std::min((camera_y + kMapViewHeight + kCellSize - 1) / kCellSize, height) - rect.y;
-    return rect;
+    const auto [first_x, end_x] = ViewCellsOfCell(cell_x, width, kMapViewWidth);
+    const auto [first_y, end_y] = ViewCellsOfCell(cell_y, height, kMapViewHeight);
+    return {first_x, first_y, std::min(end_x, width) - first_x, std::min(end_y, height) - first_y};
 }
 
 PacketFrame BuildWalkRequest(std::int32_t direction, std::int32_t x, std::int32_t y, std::int32_t map_width,

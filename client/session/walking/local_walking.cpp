@@ -5,16 +5,16 @@
 #include <cmath>
 
 #include "client/data/world/world_view.h"
+#include "client/session/geometry/camera_cells.h"
+#include "client/session/geometry/directions.h"
 #include "client/session/walking/cell_rules.h"
-#include "client/session/walking/directions.h"
+#include "client/session/world/local_placement.h"
 
 namespace {
 
 constexpr std::uint64_t kFastStepMs = 160;
 constexpr std::uint64_t kMinStepMs = 40;
 constexpr std::uint8_t kStateRiding = 3;
-constexpr std::int32_t kMaxViewX = 16;
-constexpr std::int32_t kMaxViewY = 14;
 constexpr float kCellPixels = static_cast<float>(kCellSize);
 
 std::int32_t MapWidth(const WorldState& world) {
@@ -53,11 +53,6 @@ void ForgetSteps(LocalCharacter& local) {
     local.pending_steps.clear();
 }
 
-void SetDrawnCell(LocalCharacter& local, std::int32_t x, std::int32_t y) {
-    local.drawn_x = static_cast<float>(x) * kCellPixels;
-    local.drawn_y = static_cast<float>(y) * kCellPixels;
-}
-
 // The server counts the character's place inside a 17 x 15 cell view that stops at the map's edges. Towards the
 // right and bottom edges the offset grows only once the new cell lies past where the view stops scrolling
 // (x - width + 17 above the offset), the same place a placement on that cell gives; growing whenever the offset
@@ -66,8 +61,8 @@ void ScrollViewOffset(WorldState& world, std::int32_t to_x, std::int32_t to_y) {
     LocalCharacter& local = world.local;
     const std::int32_t width = MapWidth(world);
     const std::int32_t height = MapHeight(world);
-    std::int32_t& vx = local.view_x;
-    std::int32_t& vy = local.view_y;
+    std::int32_t vx = local.view_x;
+    std::int32_t vy = local.view_y;
     switch (local.facing) {
         case 0:
             if (to_y <= vy || (height - 1 - to_y < 7 && vy > 7)) --vy;
@@ -82,8 +77,7 @@ void ScrollViewOffset(WorldState& world, std::int32_t to_x, std::int32_t to_y) {
             if (to_x <= vx || (width - 1 - to_x < 8 && vx > 8)) --vx;
             break;
     }
-    vx = std::clamp(vx, 0, kMaxViewX);
-    vy = std::clamp(vy, 0, kMaxViewY);
+    SetViewOffset(world, vx, vy);
 }
 
 }  // namespace
@@ -212,42 +206,6 @@ bool IsPendingStepQueueFull(const WorldState& world) {
     return world.local.pending_steps.size() >= kMaxPendingSteps;
 }
 
-void SetLocalPosition(WorldState& world, std::int32_t x, std::int32_t y) {
-    LocalCharacter& local = world.local;
-    local.sent_steps.clear();
-    local.x = ClampToMapX(world, x);
-    local.y = ClampToMapY(world, y);
-
-    const std::int32_t width = MapWidth(world);
-    const std::int32_t height = MapHeight(world);
-    std::int32_t vx = 8;
-    if (width < 16) {
-        vx = local.x + (16 - width) / 2;
-    } else if (local.x < 8) {
-        vx = local.x;
-    } else if (local.x >= width - 8) {
-        vx = local.x - width + 17;
-    }
-    std::int32_t vy = 7;
-    if (height < 14) {
-        vy = local.y + (14 - height) / 2;
-    } else if (local.y < 7) {
-        vy = local.y;
-    } else if (local.y >= height - 7) {
-        vy = local.y - height + 15;
-    }
-    SetViewOffset(world, vx, vy);
-
-    local.step_from_x = local.step_to_x = local.x;
-    local.step_from_y = local.step_to_y = local.y;
-    local.step_progress = 0.0f;
-    local.step_running = false;
-    SetDrawnCell(local, local.x, local.y);
-    local.pending_steps.clear();
-    local.walk_frame = 0;
-    local.steps_started = 0;
-}
-
 void ApplyPositionCorrection(WorldState& world, std::int32_t x, std::int32_t y) {
     LocalCharacter& local = world.local;
     ForgetSteps(local);
@@ -294,11 +252,6 @@ void ApplyWalkConfirmation(WorldState& world, std::uint8_t direction, std::int32
         ApplyPositionCorrection(world, to_x, to_y);
     }
     SetViewOffset(world, view_x, view_y);
-}
-
-void SetViewOffset(WorldState& world, std::int32_t x, std::int32_t y) {
-    world.local.view_x = std::clamp(x, 0, kMaxViewX);
-    world.local.view_y = std::clamp(y, 0, kMaxViewY);
 }
 
 void SetLocalFacing(WorldState& world, std::int32_t facing) {

@@ -34,8 +34,6 @@ bool IsLocalStepRunning(const WorldState& world);
 bool HasPendingSteps(const WorldState& world);
 bool IsPendingStepQueueFull(const WorldState& world);
 
-// Places the local character (clamped to the map), ends any step, recentres the view and forgets the steps.
-void SetLocalPosition(WorldState& world, std::int32_t x, std::int32_t y);
 // The server moved the character (packet 0x04, or a step it did not accept).
 void ApplyPositionCorrection(WorldState& world, std::int32_t x, std::int32_t y);
 // The own cell inside a character packet once the character is placed: late repeats of cells just stepped on are
@@ -45,9 +43,8 @@ void ApplyServerPosition(WorldState& world, std::int32_t x, std::int32_t y);
 void ApplyWalkConfirmation(WorldState& world, std::uint8_t direction, std::int32_t from_x, std::int32_t from_y,
                            std::int32_t view_x, std::int32_t view_y);
 
-void SetViewOffset(WorldState& world, std::int32_t x, std::int32_t y);  // clamped to 0..16 and 0..14
-void SetLocalFacing(WorldState& world, std::int32_t facing);            // also shows the standing frame
-void SetLocalWalkFrame(WorldState& world, std::int32_t frame);          // clamped to 0..2
+void SetLocalFacing(WorldState& world, std::int32_t facing);    // also shows the standing frame
+void SetLocalWalkFrame(WorldState& world, std::int32_t frame);  // clamped to 0..2
 std::int32_t GetLocalFacing(const WorldState& world);
 std::int32_t GetLocalCellX(const WorldState& world);
 std::int32_t GetLocalCellY(const WorldState& world);

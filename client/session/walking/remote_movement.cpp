@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/data/world/world_view.h"
-#include "client/session/walking/directions.h"
+#include "client/session/geometry/directions.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 

@@ -2,8 +2,8 @@
 
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
+#include "client/session/geometry/directions.h"
 #include "client/session/requests/world_requests.h"
-#include "client/session/walking/directions.h"
 #include "client/session/walking/local_walking.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "client/session/walking/local_walking.h"
+#include "client/session/world/local_placement.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "client/data/maps/map_file.h"
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
-#include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 
 bool SetMapSize(WorldState& world, std::int32_t width, std::int32_t height, std::string& error) {
     MapGrid grid;

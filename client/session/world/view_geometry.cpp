@@ -19,11 +19,6 @@ constexpr float kHalfCell = static_cast<float>(kCellSize) / 2.0f;
 
 }  // namespace
 
-std::int32_t CameraPixelOfCell(std::int32_t cell, std::int32_t cells, std::int32_t view_pixels) {
-    const std::int32_t centred = cell * kCellSize + kCellSize / 2 - view_pixels / 2;
-    return std::clamp(centred, 0, std::max(0, cells * kCellSize - view_pixels));
-}
-
 std::pair<float, float> ComputeViewOrigin(const WorldState& world) {
     const float centre_x = world.local.drawn_x + kHalfCell - static_cast<float>(kMapViewCentreX);
     const float centre_y = world.local.drawn_y + kHalfCell - static_cast<float>(kMapViewCentreY);

@@ -81,10 +81,6 @@ struct PendingStep {
     bool operator==(const PendingStep&) const = default;
 };
 
-// Pixels of a cell's side, in the world and in the map view (view_geometry.h): the world pixels of the local
-// character's drawn place count in these.
-inline constexpr std::int32_t kCellSize = 24;
-
 inline constexpr std::size_t kMaxPendingSteps = 8;
 inline constexpr std::size_t kMaxSentSteps = 64;
 inline constexpr std::uint64_t kSentStepMemoryMs = 2000;

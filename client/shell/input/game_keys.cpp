@@ -7,11 +7,11 @@
 #include <string>
 
 #include "client/render/world/scene_geometry.h"
+#include "client/session/geometry/directions.h"
 #include "client/session/packets/protocol_session.h"
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
-#include "client/session/walking/directions.h"
 #include "client/session/world/entity_model.h"
 #include "client/shell/input/arrow_keys.h"
 #include "client/shell/input/command_keys.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "client/session/walking/directions.h"
+#include "client/session/geometry/directions.h"
 #include "client/session/walking/local_walking.h"
 
 namespace {

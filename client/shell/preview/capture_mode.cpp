@@ -6,7 +6,7 @@
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_hd_assets.h"
 #include "client/session/connection/server_connection.h"
-#include "client/session/walking/directions.h"
+#include "client/session/geometry/directions.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"

@@ -9,10 +9,11 @@
 
 #include "client/data/maps/map_grid.h"
 #include "client/render/world/scene_geometry.h"
-#include "client/session/walking/directions.h"
+#include "client/session/geometry/directions.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
 #include "client/session/world/streamed_map.h"
 #include "client/session/world/view_geometry.h"

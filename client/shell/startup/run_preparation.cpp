@@ -7,6 +7,7 @@
 #include "client/render/world/preview_settings.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/frame/frame_drawing.h"
 #include "client/shell/preview/demo_injection.h"

@@ -10,8 +10,8 @@
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_view.h"
 #include "client/session/packets/protocol_session.h"
-#include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/world_state.h"
 
 struct TestWorld {

@@ -13,7 +13,7 @@
 #include "client/data/maps/map_grid.h"
 #include "client/render/textures/tile_textures.h"
 #include "client/render/world/map_scene.h"
-#include "client/session/walking/local_walking.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/view_geometry.h"
 #include "tests/support/render_kit.h"
 

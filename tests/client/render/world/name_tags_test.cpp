@@ -16,6 +16,7 @@
 #include "client/render/interface_assets/ui_textures.h"
 #include "client/render/text/bitmap_text.h"
 #include "client/render/text/outlined_text.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/view_geometry.h"
 #include "client/ui/state/control_options.h"
 #include "tests/client/render/text_engine_fixture.h"

@@ -11,8 +11,8 @@
 #include "client/data/maps/map_grid.h"
 #include "client/render/world/map_scene.h"
 #include "client/render/world/scene_geometry.h"
-#include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/view_geometry.h"
 #include "tests/support/render_kit.h"
 

@@ -9,8 +9,8 @@
 
 #include "client/data/maps/map_grid.h"
 #include "client/render/characters/vehicle_rides.h"
-#include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/view_geometry.h"
 #include "tests/client/render/world/overlay_scene_kit.h"
 #include "tests/support/render_kit.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "client/ui/state/message_box.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/text/message_box.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "client/render/textures/interface_images.h"
 #include "client/screens/login/login_screens.h"
 #include "client/screens/login/message_box_drawing.h"
-#include "client/ui/state/message_box.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
 #include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/message_box.h"
 #include "client/ui/text/word_wrap.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 

@@ -3,6 +3,7 @@
 
 #include "client/data/sprites/running_effects.h"
 #include "client/session/packets/entity_packets.h"
+#include "client/session/walking/local_walking.h"
 #include "client/session/world/look_overrides.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/session/packets/interface_packets.h"
+#include "client/session/walking/local_walking.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"

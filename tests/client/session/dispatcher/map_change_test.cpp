@@ -4,6 +4,7 @@
 
 #include "client/data/maps/map_file.h"
 #include "client/session/packets/map_change.h"
+#include "client/session/walking/local_walking.h"
 #include "dispatch_fixture.h"
 #include "tests/support/temp_folder.h"
 

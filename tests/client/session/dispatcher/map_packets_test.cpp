@@ -3,6 +3,7 @@
 
 #include "client/data/sprites/running_effects.h"
 #include "client/session/packets/map_packets.h"
+#include "client/session/walking/local_walking.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "dispatch_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/session/packets/look_packets.h"
+#include "client/session/walking/local_walking.h"
 #include "client/session/world/look_overrides.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/client/session/world_fixture.h"

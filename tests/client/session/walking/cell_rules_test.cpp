@@ -2,6 +2,7 @@
 
 #include "client/data/maps/map_file.h"
 #include "client/session/walking/cell_rules.h"
+#include "client/session/walking/local_walking.h"
 #include "client/session/world/streamed_map.h"
 #include "client/session/world/view_geometry.h"
 #include "tests/client/session/world_fixture.h"

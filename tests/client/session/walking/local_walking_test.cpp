@@ -3,6 +3,7 @@
 #include "client/session/packets/walking_packets.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
 #include "tests/client/session/world_fixture.h"
 

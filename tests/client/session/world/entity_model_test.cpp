@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"

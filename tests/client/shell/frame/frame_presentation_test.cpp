@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/local_placement.h"
 #include "client/shell/preview/capture_mode.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/npc_dialog.h"

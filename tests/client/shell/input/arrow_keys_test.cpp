@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/session/walking/directions.h"
+#include "client/session/geometry/directions.h"
 
 namespace {
 

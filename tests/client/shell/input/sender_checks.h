@@ -11,6 +11,7 @@
 #include "client/session/connection/packet_frame.h"
 #include "client/session/requests/world_requests.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/ui/state/ui_state.h"
 #include "tests/client/session/wire.h"
 

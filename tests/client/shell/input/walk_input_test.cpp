@@ -9,6 +9,7 @@
 
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
+#include "client/session/world/local_placement.h"
 #include "tests/client/session/wire.h"
 #include "tests/client/session/world_fixture.h"
 #include "tests/client/shell/input/sender_checks.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/data/sprites/running_effects.h"
+#include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/preview/preview_page_idioms.h"

@@ -12,6 +12,8 @@
 #include "client/data/world/asset_catalogue.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/packets/interface_packets.h"
+#include "client/session/walking/local_walking.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_state_accessors.h"

@@ -18,6 +18,7 @@
 #include "client/session/packets/map_change.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
 #include "client/session/world/streamed_map.h"
 #include "client/shell/frame/frame_drawing.h"

@@ -1,4 +1,4 @@
-#include "client/ui/state/message_box.h"
+#include "client/ui/text/message_box.h"
 
 #include <algorithm>
 

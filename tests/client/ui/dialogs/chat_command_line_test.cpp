@@ -1,5 +1,5 @@
 // Which prompt the command line shows when several are open, and the texts of its rows.
-#include "client/ui/text/chat_command_line.h"
+#include "client/ui/dialogs/chat_command_line.h"
 
 #include <gtest/gtest.h>
 

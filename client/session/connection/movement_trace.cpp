@@ -1,4 +1,4 @@
-#include "client/session/walking/movement_trace.h"
+#include "client/session/connection/movement_trace.h"
 
 #include <string>
 #include <system_error>

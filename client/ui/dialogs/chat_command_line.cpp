@@ -1,4 +1,4 @@
-#include "client/ui/text/chat_command_line.h"
+#include "client/ui/dialogs/chat_command_line.h"
 
 #include <utility>
 

@@ -1,0 +1,26 @@
+// The cell's size and where the map view lies on the 704 x 480 logical screen, and the camera's whole-pixel place
+// for a cell: pure arithmetic, which the walk request's checked view needs as much as the drawing does. What reads
+// the world (the drawn place, the screen shake) is view_geometry.h's.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+// Pixels of a cell's side, in the world and in the map view (view_geometry.h): the world pixels of the local
+// character's drawn place count in these.
+inline constexpr std::int32_t kCellSize = 24;
+
+inline constexpr std::int32_t kMapViewX = 14;
+inline constexpr std::int32_t kMapViewY = 12;
+inline constexpr std::int32_t kMapViewWidth = 472;
+inline constexpr std::int32_t kMapViewHeight = 360;
+// The camera puts the centre of the local character's cell at the view's centre, until the view meets a map edge.
+inline constexpr std::int32_t kMapViewCentreX = kMapViewWidth / 2;   // 236
+inline constexpr std::int32_t kMapViewCentreY = kMapViewHeight / 2;  // 180
+
+// The camera's first world pixel on one axis, in whole pixels, while the local character stands on `cell` of a map
+// `cells` long: the view's `view_pixels` (kMapViewWidth across, kMapViewHeight down) stop at the map's edges.
+std::int32_t CameraPixelOfCell(std::int32_t cell, std::int32_t cells, std::int32_t view_pixels);
+// The cells the view shows on one axis while the local character stands on `cell`: the first one, and one past the
+// last one, each counted even when only partly shown; not cut to the map.
+std::pair<std::int32_t, std::int32_t> ViewCellsOfCell(std::int32_t cell, std::int32_t cells, std::int32_t view_pixels);

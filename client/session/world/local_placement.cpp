@@ -1,0 +1,60 @@
+#include "client/session/world/local_placement.h"
+
+#include <algorithm>
+
+#include "client/data/world/world_view.h"
+#include "client/session/geometry/camera_cells.h"
+
+namespace {
+
+constexpr std::int32_t kMaxViewX = 16;
+constexpr std::int32_t kMaxViewY = 14;
+constexpr float kCellPixels = static_cast<float>(kCellSize);
+
+}  // namespace
+
+void SetLocalPosition(WorldState& world, std::int32_t x, std::int32_t y) {
+    LocalCharacter& local = world.local;
+    local.sent_steps.clear();
+    local.x = ClampToMapX(world, x);
+    local.y = ClampToMapY(world, y);
+
+    const std::int32_t width = world.view->map_grid.width;
+    const std::int32_t height = world.view->map_grid.height;
+    std::int32_t vx = 8;
+    if (width < 16) {
+        vx = local.x + (16 - width) / 2;
+    } else if (local.x < 8) {
+        vx = local.x;
+    } else if (local.x >= width - 8) {
+        vx = local.x - width + 17;
+    }
+    std::int32_t vy = 7;
+    if (height < 14) {
+        vy = local.y + (14 - height) / 2;
+    } else if (local.y < 7) {
+        vy = local.y;
+    } else if (local.y >= height - 7) {
+        vy = local.y - height + 15;
+    }
+    SetViewOffset(world, vx, vy);
+
+    local.step_from_x = local.step_to_x = local.x;
+    local.step_from_y = local.step_to_y = local.y;
+    local.step_progress = 0.0f;
+    local.step_running = false;
+    SetDrawnCell(local, local.x, local.y);
+    local.pending_steps.clear();
+    local.walk_frame = 0;
+    local.steps_started = 0;
+}
+
+void SetViewOffset(WorldState& world, std::int32_t x, std::int32_t y) {
+    world.local.view_x = std::clamp(x, 0, kMaxViewX);
+    world.local.view_y = std::clamp(y, 0, kMaxViewY);
+}
+
+void SetDrawnCell(LocalCharacter& local, std::int32_t x, std::int32_t y) {
+    local.drawn_x = static_cast<float>(x) * kCellPixels;
+    local.drawn_y = static_cast<float>(y) * kCellPixels;
+}
