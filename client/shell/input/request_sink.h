@@ -9,7 +9,7 @@
 
 #include "client/session/connection/packet_frame.h"
 
-class ServerConnection;
+struct ServerConnection;
 struct UiState;
 
 // The click that opens the server's help menu: the F1 key and the toolbar's help button send it.
