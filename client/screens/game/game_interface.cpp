@@ -19,6 +19,7 @@
 #include "client/screens/game/side_panel_pages.h"
 #include "client/ui/overlays/hud_layout.h"
 #include "client/ui/state/control_options.h"
+#include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -32,7 +33,7 @@ constexpr std::uint32_t kGuiTextColour = 0xFFE0FFFFu;      // (255, 255, 224)
 constexpr std::uint32_t kTooltipTextColour = 0xFFFFF4F4u;  // (244, 244, 255)
 constexpr std::uint8_t kNoticeColourIndex = 128;
 
-constexpr SDL_Rect kMapView{14, 12, 472, 360};
+constexpr SDL_Rect kMapView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 constexpr SDL_Color kVeilColour{118, 118, 118, 112};
 
 constexpr SDL_Rect kStatusBlock{498, 373, 193, 96};

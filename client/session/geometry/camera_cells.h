@@ -1,19 +1,17 @@
-// The cell's size and where the map view lies on the 704 x 480 logical screen, and the camera's whole-pixel place
-// for a cell: pure arithmetic, which the walk request's checked view needs as much as the drawing does. What reads
-// the world (the drawn place, the screen shake) is view_geometry.h's.
+// The cell's size and the camera's whole-pixel place for a cell in the map view (map_view_area.h): pure arithmetic,
+// which the walk request's checked view needs as much as the drawing does. What reads the world (the drawn place,
+// the screen shake) is view_geometry.h's.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 
+#include "client/ui/state/map_view_area.h"
+
 // Pixels of a cell's side, in the world and in the map view (view_geometry.h): the world pixels of the local
 // character's drawn place count in these.
 inline constexpr std::int32_t kCellSize = 24;
 
-inline constexpr std::int32_t kMapViewX = 14;
-inline constexpr std::int32_t kMapViewY = 12;
-inline constexpr std::int32_t kMapViewWidth = 472;
-inline constexpr std::int32_t kMapViewHeight = 360;
 // The camera puts the centre of the local character's cell at the view's centre, until the view meets a map edge.
 inline constexpr std::int32_t kMapViewCentreX = kMapViewWidth / 2;   // 236
 inline constexpr std::int32_t kMapViewCentreY = kMapViewHeight / 2;  // 180

@@ -36,6 +36,7 @@
 #include "client/ui/dialogs/user_list.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
 
@@ -49,7 +50,7 @@ constexpr std::uint8_t kItemReorder = 0;  // the reorder request's kind for inve
 
 constexpr SDL_Rect kChatLogArea{14, 390, 472, 78};     // x 14..485, y 390..467
 constexpr SDL_Rect kNoticeLogArea{498, 304, 206, 68};  // x 498..703, y 304..371
-constexpr SDL_Rect kMapViewArea{14, 12, 472, 360};     // x 14..485, y 12..371
+constexpr SDL_Rect kMapViewArea{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 
 bool Inside(const SDL_Rect& area, SDL_Point point) {
     return SDL_PointInRect(&point, &area) == SDL_TRUE;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
 
@@ -13,8 +14,6 @@ using C = DialogCommand;
 
 constexpr std::int32_t kFrameWidth = 704;
 constexpr std::int32_t kFrameHeight = 480;
-constexpr std::int32_t kMapViewLeft = 14;
-constexpr std::int32_t kMapViewWidth = 472;
 
 // Paper (kind 16) sizes; the pop-up (kind 15) sizes itself by its text (popup_text.cpp).
 constexpr std::int64_t kPopupMargin = 72;
@@ -135,7 +134,7 @@ constexpr DialogKindRow EnterWhen(DialogKindRow row, DialogEnterRule rule) {
 }
 
 constexpr std::int32_t OverMapView(std::int32_t width) {
-    return (kMapViewWidth - width) / 2 + kMapViewLeft;
+    return (kMapViewWidth - width) / 2 + kMapViewX;
 }
 
 constexpr std::array<DialogKindRow, kLastDialogKind + 1> kDialogKinds = {{

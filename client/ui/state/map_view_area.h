@@ -1,0 +1,10 @@
+// Where the map view lies on the 704 x 480 logical screen: the world is drawn, clicked and veiled there, the camera
+// is centred in it, and some dialogs stand over its middle.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::int32_t kMapViewX = 14;
+inline constexpr std::int32_t kMapViewY = 12;
+inline constexpr std::int32_t kMapViewWidth = 472;
+inline constexpr std::int32_t kMapViewHeight = 360;
