@@ -6,6 +6,7 @@
 #include "client/render/world/scene_geometry.h"
 #include "client/session/world/entity_model.h"
 #include "client/session/world/view_geometry.h"
+#include "client/ui/state/map_view_area.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/state/control_options.h"
+#include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
 

@@ -5,6 +5,7 @@
 #include "client/render/textures/draw_rect.h"
 #include "client/render/textures/restore_clip_rect.h"
 #include "client/session/world/view_geometry.h"
+#include "client/ui/state/map_view_area.h"
 
 namespace {
 

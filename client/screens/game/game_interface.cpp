@@ -33,7 +33,6 @@ constexpr std::uint32_t kGuiTextColour = 0xFFE0FFFFu;      // (255, 255, 224)
 constexpr std::uint32_t kTooltipTextColour = 0xFFFFF4F4u;  // (244, 244, 255)
 constexpr std::uint8_t kNoticeColourIndex = 128;
 
-constexpr SDL_Rect kMapView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 constexpr SDL_Color kVeilColour{118, 118, 118, 112};
 
 constexpr SDL_Rect kStatusBlock{498, 373, 193, 96};
@@ -188,7 +187,7 @@ void DrawRefreshVeil(UiState& ui, SDL_Renderer* renderer, std::uint64_t now) {
     }
     if (renderer == nullptr) return;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    FillRect(renderer, kMapView, kVeilColour);
+    FillRect(renderer, kMapViewRect, kVeilColour);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
 }
 
@@ -290,8 +289,8 @@ void DrawMapNameBanner(UiState& ui, SDL_Renderer* renderer) {
     const std::int32_t width = MeasureBitmapText(ui, ui.map_name);
     // The title is the server's text: one wider than the map view starts at its left edge and is cut at its right,
     // instead of running over the frame and the side panel.
-    ClipTo(renderer, {kMapView.x, 0, kMapView.w, kMapView.y + kMapView.h});
-    DrawBitmapText(ui, renderer, ui.map_name, std::max(248 - width / 2, kMapView.x), 0, kHudTextColour, true);
+    ClipTo(renderer, {kMapViewRect.x, 0, kMapViewRect.w, kMapViewRect.y + kMapViewRect.h});
+    DrawBitmapText(ui, renderer, ui.map_name, std::max(248 - width / 2, kMapViewRect.x), 0, kHudTextColour, true);
     ClipOff(renderer);
 }
 

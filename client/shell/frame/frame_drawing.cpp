@@ -38,6 +38,7 @@
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
 
@@ -120,7 +121,7 @@ void DrawDarknessOfFrame(ClientRun& run) {
     if (IsBlind(session)) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, &kFrameMapView);
+        SDL_RenderFillRect(renderer, &kMapViewRect);
         return;
     }
     const std::uint32_t light = HasGmLightAuthority(session) ? run.input.gm_light_percent : kFullLight;
@@ -266,7 +267,7 @@ const HiddenArea* FrameHiddenArea(ClientRun& run) {
     if (!run.frame_hidden_area) {
         run.frame_hidden_area =
             FindHiddenArea(run.interface_frame, (kLogicalWidth - width) / 2, (kLogicalHeight - height) / 2,
-                           kLogicalWidth, kLogicalHeight, kFrameMapView);
+                           kLogicalWidth, kLogicalHeight, kMapViewRect);
     }
     return &*run.frame_hidden_area;
 }
@@ -355,13 +356,13 @@ void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
     if (hd_presentation) {
         // Outside the map view the presentation shows the logical picture, where the frame picture is drawn again
         // over this one: where it is opaque it replaces these pixels, and where it is clear it drew nothing here.
-        DrawHdFramePicture(run, kFrameMapView);
+        DrawHdFramePicture(run, kMapViewRect);
     } else {
         DrawRunFramePicture(run);
     }
     DrawChatLogBackground(ui, renderer);
     SetPlayerPosition(ui, GetLocalCellX(*run.world), GetLocalCellY(*run.world));
-    if (FollowsMouse(run)) SetMinimapPointer(ui, run.loop.pointer.x, run.loop.pointer.y);
+    if (!HoldsFrameStill(run)) SetMinimapPointer(ui, run.loop.pointer.x, run.loop.pointer.y);
     marks.ui_start = ReadFrameCounter();
     DrawGameInterface(ui, renderer, *run.world);
     if (!run.options.mantle_preview.empty()) DrawMantleStudy(run);

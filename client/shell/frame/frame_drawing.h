@@ -16,12 +16,10 @@
 
 #include "client/data/sprites/argb_image.h"
 #include "client/shell/settings/window_sizing.h"
-#include "client/ui/state/map_view_area.h"
 
 struct ClientRun;
 
 inline constexpr SDL_Color kFrameClearColour{8, 10, 14, 255};
-inline constexpr SDL_Rect kFrameMapView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 
 // Performance-counter readings of one frame (ReadFrameCounter), for the slow-frame log.
 struct FrameMarks {

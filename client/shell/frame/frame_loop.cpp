@@ -180,7 +180,7 @@ void KeepTargets(ClientRun& run) {
 
 void ReadPointer(ClientRun& run) {
     run.loop.pointer = {-1, -1};
-    if (!run.input.cursor_inside || !FollowsMouse(run)) return;
+    if (!run.input.cursor_inside || HoldsFrameStill(run)) return;
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
@@ -299,7 +299,7 @@ void RunFrame(ClientRun& run) {
     CheckScriptedPage(run);
     TakePlainCapture(run);
     PresentFrame(run, marks);
-    if (KeepsFrameBudget(run)) LogSlowFrameOfRun(run, marks);
+    if (!HoldsFrameStill(run)) LogSlowFrameOfRun(run, marks);
     if (run.options.startup_check) {
         std::printf("[Startup] first-frame-ms=%llu\n",
                     static_cast<unsigned long long>(platform::MonotonicMs() - run.startup.start_ms));
@@ -307,7 +307,7 @@ void RunFrame(ClientRun& run) {
         input.running = false;
     }
     if (input.login_active && input.running) PrepareGameScreen(run);
-    if (KeepsFrameBudget(run) && input.running) {
+    if (!HoldsFrameStill(run) && input.running) {
         const std::uint32_t delay = ComputeFrameDelayMs(FrameCounterMs(loop.frame_start, ReadFrameCounter()));
         if (delay != 0) SDL_Delay(delay);
     }
@@ -336,7 +336,7 @@ void RunFrameLoop(ClientRun& run) {
     FrameLoopState& loop = run.loop;
     input.performance_diagnostics = run.options.ui_page == "performance";
     StartFrameStatistics(loop.statistics, SDL_GetTicks64());
-    input.cursor_inside = FollowsMouse(run) && SDL_GetMouseFocus() == run.window;
+    input.cursor_inside = !HoldsFrameStill(run) && SDL_GetMouseFocus() == run.window;
     SDL_ShowCursor(input.cursor_inside ? SDL_DISABLE : SDL_ENABLE);
     // What the first frame keeps is made before it, with the start-up, instead of in it: the login pages', or
     // without them the game screen's.

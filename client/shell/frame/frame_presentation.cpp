@@ -20,6 +20,7 @@
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
 
@@ -135,7 +136,7 @@ bool ReadHdWorldShown(SDL_Renderer* renderer, SDL_Texture* hd_world, const HdLay
     constexpr int kWide = kLogicalWidth * 2;
     SDL_SetRenderTarget(renderer, hd_world);
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-    if (!ReadTargetPart(renderer, kWide, ScaleRect2x(kFrameMapView), pixels)) return false;
+    if (!ReadTargetPart(renderer, kWide, ScaleRect2x(kMapViewRect), pixels)) return false;
     return std::all_of(copies.portrait_rects.begin(), copies.portrait_rects.end(), [&](const SDL_Rect& rect) {
         return ReadTargetPart(renderer, kWide, ScaleRect2x(rect), pixels);
     });
@@ -144,7 +145,7 @@ bool ReadHdWorldShown(SDL_Renderer* renderer, SDL_Texture* hd_world, const HdLay
 // The HD world in the map view only, under the frame picture and the map name banner at twice their size.
 void LayHdMapView(ClientRun& run) {
     SDL_Renderer* renderer = run.renderer;
-    const SDL_Rect view = ScaleRect2x(kFrameMapView);
+    const SDL_Rect view = ScaleRect2x(kMapViewRect);
     SDL_RenderCopy(renderer, run.hd_detail_target, &view, &view);
     SDL_RenderSetClipRect(renderer, &view);
     if (run.frame_texture != nullptr) {

@@ -8,7 +8,7 @@
 #include "client/shell/startup/client_run.h"
 
 bool PrepareGameScreen(ClientRun& run) {
-    if (DrawsSingleFrame(run) || !run.view || !run.world) return false;
+    if (HoldsFrameStill(run) || !run.view || !run.world) return false;
     const bool hd_presentation = IsHdPresentationReady(run);
     switch (run.loop.game_screen_steps) {
         case 0:
@@ -34,7 +34,7 @@ bool PrepareGameScreen(ClientRun& run) {
 }
 
 void PrepareLoginScreen(ClientRun& run) {
-    if (DrawsSingleFrame(run) || !run.ui) return;
+    if (HoldsFrameStill(run) || !run.ui) return;
     PrepareLoginScreens(*run.ui, run.renderer);
     ReserveWindowStretchOfRun(run, false);
 }

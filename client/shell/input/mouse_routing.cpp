@@ -50,7 +50,6 @@ constexpr std::uint8_t kItemReorder = 0;  // the reorder request's kind for inve
 
 constexpr SDL_Rect kChatLogArea{14, 390, 472, 78};     // x 14..485, y 390..467
 constexpr SDL_Rect kNoticeLogArea{498, 304, 206, 68};  // x 498..703, y 304..371
-constexpr SDL_Rect kMapViewArea{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 
 bool Inside(const SDL_Rect& area, SDL_Point point) {
     return SDL_PointInRect(&point, &area) == SDL_TRUE;
@@ -226,7 +225,7 @@ void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
 // view: a box that reaches past it is hidden there by the frame.
 void HoverTarget(ClientRun& run, SDL_Point point) {
     UiState& ui = Ui(run);
-    if (!Inside(kMapViewArea, point) || !IsTargetPromptOpen(ui) || IsDialogOrMarketOpen(ui) || NeedsTextInput(ui)) {
+    if (!Inside(kMapViewRect, point) || !IsTargetPromptOpen(ui) || IsDialogOrMarketOpen(ui) || NeedsTextInput(ui)) {
         return;
     }
     const std::uint32_t own_id = OwnId(run);
@@ -509,7 +508,7 @@ bool PressInventorySlot(ClientRun& run, const Press& press) {
 // An entity in the map view: the target while the target prompt chooses one (and a waiting spell is cast on it),
 // else the click request that asks the server about it.
 bool PressMapView(ClientRun& run, const Press& press) {
-    if (!Inside(kMapViewArea, press.point)) return false;
+    if (!Inside(kMapViewRect, press.point)) return false;
     UiState& ui = Ui(run);
     GameInputState& input = run.input;
     const std::uint32_t own_id = OwnId(run);

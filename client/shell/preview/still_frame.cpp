@@ -18,8 +18,8 @@ std::uint64_t StudyClock(const ClientRun& run) {
     return run.loop.animation_tick;
 }
 
-bool FollowsMouse(const ClientRun& run) {
-    return !run.flags.capture_mode;
+bool HoldsFrameStill(const ClientRun& run) {
+    return run.flags.capture_mode;
 }
 
 void PlacePagePointer(ClientRun& run) {
@@ -30,14 +30,6 @@ void PlacePagePointer(ClientRun& run) {
     }
 }
 
-bool KeepsFrameBudget(const ClientRun& run) {
-    return !run.flags.capture_mode;
-}
-
 bool WindowLayerInLogicalPicture(const ClientRun& run) {
     return run.flags.capture_mode && !run.flags.hd_capture_page;
-}
-
-bool DrawsSingleFrame(const ClientRun& run) {
-    return run.flags.capture_mode;
 }

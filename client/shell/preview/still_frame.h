@@ -15,19 +15,15 @@ std::uint64_t AnimationClock(const ClientRun& run);
 // run the frame's animation clock.
 std::uint64_t StudyClock(const ClientRun& run);
 
-// Whether the mouse is read: the pointer, the hidden system cursor and the minimap's read-out follow it.
-bool FollowsMouse(const ClientRun& run);
+// Whether the frame stands still: a capture run's one frame reads no mouse (no pointer, no hidden system cursor,
+// no minimap read-out), has nothing made ready ahead of it, and neither waits out the frame budget nor logs itself
+// as slow.
+bool HoldsFrameStill(const ClientRun& run);
 
 // The pointer that a capture page places itself (the group markers' hover pages point at a name tag); nothing on
 // other pages and in other runs.
 void PlacePagePointer(ClientRun& run);
 
-// Whether the frame keeps to its budget: it waits out the rest of it and logs a slow frame.
-bool KeepsFrameBudget(const ClientRun& run);
-
 // Whether the interface texts drawn at window resolution go into the logical picture instead, at scale 1: in a
 // capture of a page other than the HD capture pages, whose 704x480 picture would otherwise miss them.
 bool WindowLayerInLogicalPicture(const ClientRun& run);
-
-// Whether nothing is made ready ahead of the frames: a capture run draws a single frame.
-bool DrawsSingleFrame(const ClientRun& run);
