@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::size_t kMaxVersionLine = 4 * 1048576;
 constexpr const char* kDownloadSuffix = ".download";
-constexpr const char* kAsideSuffix = ".previous";
+constexpr const char* kBackupSuffix = ".previous";
 
 int ErrorBox(const std::string& text, int exit_code) {
     ShowPatcherBox(MessageIcon::Error, MessageButtons::Ok, text);
@@ -133,10 +133,11 @@ void FinishUpToDate(const fs::path& folder, const std::string& release) {
 enum class ReplaceOutcome { Done, NothingReplaced, PutBack, Unfinished };
 
 // Puts the verified downloads in the place of the installed files, all of them or none. Every target is checked
-// first; then each old file is put aside in .update before its new one takes its name, so that a rename that
-// still fails can give the files replaced before it their old contents back. Only when that too fails does the
-// install stay part new (Unfinished): the version file is still the old one, so the next run compares the files
-// again and fetches what differs. `failed` names the file that stopped it.
+// first; then each old file gets a second name in .update (its backup) and keeps its own until its new one takes
+// the name in one rename, so that a run stopped at any instant leaves every listed file there, old or new, and a
+// rename that still fails can give the files replaced before it their old contents back. Only when that too fails
+// does the install stay part new (Unfinished): the version file is still the old one, so the next run compares the
+// files again and fetches what differs. `failed` names the file that stopped it.
 ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folder,
                             const std::vector<UpdateFileEntry>& downloads, std::string& failed) {
     for (const UpdateFileEntry& entry : downloads) {
@@ -149,7 +150,7 @@ ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folde
     struct Step {
         fs::path target;
         fs::path download;
-        fs::path aside;
+        fs::path backup;
         bool had_old = false;
     };
     std::vector<Step> done;
@@ -157,7 +158,7 @@ ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folde
     auto put_back = [&] {
         bool whole = true;
         for (auto step = done.rbegin(); step != done.rend(); ++step) {
-            const bool back = step->had_old ? platform::RenameFile(step->aside, step->target)
+            const bool back = step->had_old ? platform::RenameFile(step->backup, step->target)
                                             : platform::RenameFile(step->target, step->download);
             whole = back && whole;
         }
@@ -168,24 +169,51 @@ ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folde
         Step step;
         step.target = folder / platform::PathFromText(entry.file_name);
         step.download = update_folder / platform::PathFromText(entry.file_name + kDownloadSuffix);
-        step.aside = update_folder / platform::PathFromText(entry.file_name + kAsideSuffix);
+        step.backup = update_folder / platform::PathFromText(entry.file_name + kBackupSuffix);
         step.had_old = platform::LookAtEntry(step.target).kind != platform::EntryKind::Missing;
-        // rename replaces a link at the target itself and never writes through it.
-        bool aside =
-            !step.had_old || (platform::RemoveFile(step.aside) && platform::RenameFile(step.target, step.aside));
-        bool replaced = aside && platform::RenameFile(step.download, step.target);
-        if (!replaced) {
+        // rename replaces a link at the target itself and never writes through it. A step that fails leaves the
+        // target as it was.
+        if ((step.had_old && !platform::KeepBackupOf(step.target, step.backup)) ||
+            !platform::RenameFile(step.download, step.target)) {
             PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(errno));
             failed = entry.name;
-            const bool restored = !aside || !step.had_old || platform::RenameFile(step.aside, step.target);
-            const ReplaceOutcome outcome = put_back();
-            return restored ? outcome : ReplaceOutcome::Unfinished;
+            return put_back();
         }
         done.push_back(step);
     }
     platform::SyncFolder(folder);
-    for (const Step& step : done) platform::RemoveFile(step.aside);
+    for (const Step& step : done) platform::RemoveFile(step.backup);
     return ReplaceOutcome::Done;
+}
+
+// A listed file whose backup lies in .update but that is itself missing (a run of an earlier patcher, which moved
+// each old file aside before its new one took the name, stopped in between) gets its backup back, so that the
+// installed game starts even when the server cannot be reached. A backup whose file is there is an old version left
+// behind: it stays for the clean-up of the next run that ends up to date.
+void PutBackMissingFiles(const fs::path& folder) {
+    platform::FolderHandle install;
+    platform::FolderEntry entry;
+    if (!platform::OpenFolder(folder, install, true) || !platform::LookAtEntryIn(install, kUpdateFolderName, entry) ||
+        entry.kind != platform::EntryKind::Folder) {
+        return;
+    }
+    bool put_back = false;
+    for (const std::string& name : UpdatableFileNames()) {
+        const fs::path target = folder / platform::PathFromText(name);
+        const fs::path backup = folder / kUpdateFolderName / platform::PathFromText(name + kBackupSuffix);
+        const platform::EntryKind kept = platform::LookAtEntry(backup).kind;
+        if ((kept != platform::EntryKind::File && kept != platform::EntryKind::Link) ||
+            platform::LookAtEntry(target).kind != platform::EntryKind::Missing) {
+            continue;
+        }
+        if (platform::RenameFile(backup, target)) {
+            put_back = true;
+            PrintTerminalLine(stderr, "[Patcher] put back " + name + " from an interrupted update");
+        } else {
+            PrintTerminalLine(stderr, "[Patcher] cannot put back " + name + ": " + std::strerror(errno));
+        }
+    }
+    if (put_back) platform::SyncFolder(folder);
 }
 
 }  // namespace
@@ -277,6 +305,9 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     std::string lock_error;
     const platform::FolderLockResult locked =
         platform::LockFolder(folder, platform::kPatcherLockFileName, lock, &lock_error);
+    // Unless another patcher (or the uninstaller) is at work here, a file that an interrupted update left only in
+    // .update goes back first of all, whatever the server then answers.
+    if (locked != platform::FolderLockResult::Busy) PutBackMissingFiles(folder);
     if (locked != platform::FolderLockResult::Acquired) {
         PrintTerminalLine(stderr, "[Patcher] " + lock_error);
         // Only another patcher holding the lock means a run is under way; a lock that cannot be made at all (a

@@ -30,6 +30,9 @@ AtomicWriteStep ReplaceUnlessHeld(const std::filesystem::path& temp, const std::
 // Whether no program holds the file in a way that makes a rename onto its name fail (FileCanBeReplaced): always on
 // Linux; on Windows no program runs it, has it loaded or keeps it open, and it is not read-only. False with errno.
 bool NobodyHoldsFile(const std::filesystem::path& path);
+// Gives the file (or link) at `existing` the second name `name`, a hard link; honours the injected link fault.
+// False with errno: EXDEV, EPERM, EMLINK or ENOTSUP when the file system gives this file no second name there.
+bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& name);
 // True when a process of that id may still be running: it exists, or the system will not say that it does not.
 bool ProcessMayBeRunning(std::uint32_t pid);
 

@@ -116,6 +116,58 @@ bool FileCanBeReplaced(const fs::path& path) {
     return backend::NobodyHoldsFile(path);
 }
 
+namespace {
+
+// Where a hard link failed only because none can be made there, a copy does the same work.
+bool NoHardLinkThere(int error) {
+    return error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP ||
+           error == ENOSYS;
+}
+
+// Copies the regular file `from` to the new name `to` with its permission bits, and flushes the copy.
+bool CopyFlushed(const fs::path& from, const fs::path& to) {
+    const Descriptor source = OpenForReading(from);
+    if (source.fd < 0) return false;
+    const unsigned mode = backend::KeptFileMode(from, 0644);
+    Descriptor copy = CreateNewFile(to, mode);
+    if (copy.fd < 0) return false;
+    bool copied = SetFileMode(copy.fd, mode);  // the create's mode passed through the umask
+    char buffer[65536];
+    while (copied) {
+        const std::int64_t n = ReadSome(source.fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        copied = WriteAll(copy.fd, buffer, static_cast<std::size_t>(n));
+    }
+    copied = copied && SyncDescriptor(copy.fd);
+    copied = CloseDescriptor(copy) && copied;
+    return copied;
+}
+
+}  // namespace
+
+bool KeepBackupOf(const fs::path& target, const fs::path& backup) {
+    if (!RemoveFile(backup)) return false;
+    if (!backend::LinkFile(target, backup)) {
+        const int link_error = errno;
+        if (!NoHardLinkThere(link_error)) return false;
+        if (LookAtEntry(target).kind != EntryKind::File) {
+            errno = link_error;
+            return false;
+        }
+        if (!CopyFlushed(target, backup)) {
+            const int copy_error = errno;
+            RemoveFile(backup);
+            errno = copy_error;
+            return false;
+        }
+    }
+    SyncFolder(backup.parent_path());
+    return true;
+}
+
 void RemoveDeadRunTemporaries(const fs::path& target) {
     const std::string prefix = PathText(target.filename()) + kTempInfix;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();

@@ -124,10 +124,14 @@ Descriptor MakePrivateTempFile(const std::filesystem::path& folder, std::string_
                                std::filesystem::path& path);
 
 // Test seam: makes a chosen file operation of this layer fail. `skip` successful calls of that operation
-// pass first; the next `times` calls fail with `error` (EIO unless told otherwise, ENOSPC for a full disk, say).
-// Used by tests only; thread-safe.
-enum class FileFault { Write, Fsync, Rename, Close };
+// pass first; the next `times` calls fail with `error` (EIO unless told otherwise, ENOSPC for a full disk, say;
+// EXDEV for a link that the file system cannot make). Used by tests only; thread-safe.
+enum class FileFault { Write, Fsync, Rename, Close, Link };
 void InjectFileFault(FileFault fault, int skip = 0, int error = EIO, int times = 1);
+// Test seam: the next `count` operations that the faults apply to (of every kind) run, and the one after them ends
+// the process before it begins, with `exit_code` and nothing else run, as a kill at that instant would leave the
+// files. Cleared by ClearFileFaults.
+void StopProcessAfterFileOperations(int count, int exit_code);
 void ClearFileFaults();
 // True (and consumes the fault, leaving its error in errno) when the next call of `fault` should fail. Backends
 // call it.
@@ -188,6 +192,13 @@ bool CloseDescriptor(int fd);
 // Closes a written file and says whether that succeeded; the descriptor is closed (-1) either way.
 bool CloseDescriptor(Descriptor& descriptor);
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Keeps what `target` holds now under the name `backup` too, `target` staying as it is: a second name of the same
+// file (a hard link; a link at `target` gets a second name itself, on Linux), or where the file system gives none
+// (another volume, a file system without hard links, a file the system will not let this user link) a copy of
+// the regular file with its permission bits, flushed to disk. Whatever had the name `backup` goes first; the
+// backup's folder is flushed after. False with errno, and nothing left at `backup`.
+bool KeepBackupOf(const std::filesystem::path& target, const std::filesystem::path& backup);
 
 // Whether a rename onto `path` can replace what is there now: nothing, a file or a link, but not a folder. On
 // Windows the file must also be free: no program runs it or has it loaded, and no program keeps it open (each

@@ -92,6 +92,14 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool backend::LinkFile(const fs::path& existing, const fs::path& name) {
+    if (ShouldFailFileOperation(FileFault::Link)) {
+        return false;
+    }
+    // Without AT_SYMLINK_FOLLOW a link gets the second name itself, never what it leads to.
+    return ::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, name.c_str(), 0) == 0;
+}
+
 bool SyncFolder(const fs::path& folder) {
     const Descriptor opened(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return opened.fd >= 0 && SyncDescriptor(opened.fd);

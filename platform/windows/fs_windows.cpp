@@ -277,6 +277,29 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
     return false;
 }
 
+bool backend::LinkFile(const fs::path& existing, const fs::path& name) {
+    if (ShouldFailFileOperation(FileFault::Link)) {
+        return false;
+    }
+    if (::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr)) return true;
+    const DWORD code = ::GetLastError();
+    switch (code) {
+        case ERROR_NOT_SAME_DEVICE:
+            errno = EXDEV;
+            break;
+        case ERROR_TOO_MANY_LINKS:
+            errno = EMLINK;
+            break;
+        case ERROR_INVALID_FUNCTION:  // FAT and exFAT volumes have no hard links
+        case ERROR_NOT_SUPPORTED:
+            errno = ENOTSUP;
+            break;
+        default:
+            win32::SetErrnoFromWin32(code);
+    }
+    return false;
+}
+
 bool SyncFolder(const fs::path&) {
     // Windows cannot flush a folder; the write-through replace above already waits for its entries.
     return true;

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -54,39 +58,38 @@ protected:
     std::string stderr_;
 };
 
-// The renames of an update of the client and the package: each old file goes aside into .update, then its new one
-// takes the name (1 and 2 for the client, 3 and 4 for the package), then Tavri.version's own (5).
+// The steps of an update of the client and the package: each old file gets its backup in .update (a hard link;
+// link 1 for the client, 2 for the package), then its new one takes the name (renames 1 and 2), then Tavri.version's
+// own (rename 3).
 TEST_F(UpdateRun, AReplaceThatFailsPutsBackWhatWasReplacedOrLeavesItToTheNextRun) {
     struct Case {
-        int skip;   // renames that pass first
-        int times;  // renames that fail then
+        platform::FileFault fault;
+        int skip;   // calls that pass first
+        int times;  // calls that fail then
         std::string said;
         std::string client;  // what the client is afterwards
-        bool package_there;
     };
     const std::string put_back = "\nFile yang sudah diganti dikembalikan ke versi sebelumnya.";
     const std::string unfinished =
         "\nPembaruan baru terpasang sebagian. Jalankan patcher kembali untuk menyelesaikannya.";
     const Case cases[] = {
-        // The package cannot go aside: the client is put back.
-        {2, 1, put_back, "old client", true},
-        // The new package cannot take its name: the old one comes back, and so does the old client.
-        {3, 1, put_back, "old client", true},
-        // Neither can be put back: the run says that the next one finishes the update.
-        {3, 3, unfinished, client_, false},
+        // The package's backup cannot be made: the client is put back.
+        {platform::FileFault::Link, 1, 1, put_back, "old client"},
+        // The new package cannot take its name: the client is put back.
+        {platform::FileFault::Rename, 1, 1, put_back, "old client"},
+        // Nor can the client be put back: the run says that the next one finishes the update.
+        {platform::FileFault::Rename, 1, 3, unfinished, client_},
     };
     for (const Case& c : cases) {
         folder_.Write("Tavri Classic", "old client");
         folder_.Write("Tavri.tca", "old package");
-        platform::InjectFileFault(platform::FileFault::Rename, c.skip, EIO, c.times);
+        platform::InjectFileFault(c.fault, c.skip, EIO, c.times);
         EXPECT_EQ(Run(), kExitReplaceFailed);
         platform::ClearFileFaults();
         EXPECT_NE(stderr_.find("File tidak dapat diganti: Tavri.tca" + c.said), std::string::npos) << stderr_;
-        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), c.client) << c.skip;
-        EXPECT_EQ(std::filesystem::exists(folder_ / "Tavri.tca"), c.package_there) << c.skip;
-        if (c.package_there) {
-            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
-        }
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), c.client) << c.times;
+        // The file whose replace failed keeps its old content at its name.
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package") << c.times;
         EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
 
         // The next run finishes the set and keeps nothing of the failed one.
@@ -97,6 +100,82 @@ TEST_F(UpdateRun, AReplaceThatFailsPutsBackWhatWasReplacedOrLeavesItToTheNextRun
         EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
         folder_.Write("Tavri.version", "1.0");
     }
+}
+
+// A patcher killed at any instant of an update (a power cut, a logout, kill -9) leaves every listed file at its
+// name, old or new, and the next run finishes the update. Each child run is stopped before one more of its file
+// operations than the one before, until a run is no longer stopped: once with hard links as the backups, once with
+// the copies made where the file system has no hard links.
+TEST_F(UpdateRun, AKillAtAnyInstantLeavesEveryListedFileAndTheNextRunFinishes) {
+    constexpr int kStopped = 99;  // no exit code of the patcher
+    for (const bool copies : {false, true}) {
+        bool finished = false;
+        bool half_replaced = false;  // a run was stopped between the client's replace and the package's
+        for (int operations = 0; operations < 500 && !finished; ++operations) {
+            std::filesystem::remove_all(folder_ / ".update");
+            folder_.Write("Tavri Classic", "old client");
+            folder_.Write("Tavri.tca", "old package");
+            folder_.Write("Tavri.version", "1.0");
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::dup2(::open("/dev/null", O_WRONLY), 2);
+                if (copies) platform::InjectFileFault(platform::FileFault::Link, 0, EXDEV, 1000);
+                platform::StopProcessAfterFileOperations(operations, kStopped);
+                std::_Exit(RunUpdate(folder_.path(), server_->Url("/manifest.json"), false));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << operations;
+            finished = WEXITSTATUS(status) == kExitOk;
+            if (!finished) {
+                ASSERT_EQ(WEXITSTATUS(status), kStopped) << operations;
+            }
+
+            const std::string client = TempFolder::Read(folder_ / "Tavri Classic");
+            const std::string package = TempFolder::Read(folder_ / "Tavri.tca");
+            EXPECT_TRUE(client == "old client" || client == client_) << copies << " " << operations;
+            EXPECT_TRUE(package == "old package" || package == package_) << copies << " " << operations;
+            half_replaced = half_replaced || (client == client_ && package == "old package");
+
+            EXPECT_EQ(Run(), kExitOk) << operations << stderr_;
+            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_) << operations;
+            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_) << operations;
+            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0") << operations;
+            EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << operations;
+        }
+        EXPECT_TRUE(finished) << copies;
+        EXPECT_TRUE(half_replaced) << copies;
+    }
+}
+
+// A listed file that an interrupted update of an earlier patcher left only as its backup in .update goes back to
+// its name before the manifest is asked for, so that the installed game starts though the server cannot be
+// reached. A backup whose file is there is an old version left behind, and a name that no update replaces is not
+// the patcher's: both stay where they are.
+TEST_F(UpdateRun, AFileLeftOnlyAsItsBackupIsPutBackEvenWhenTheServerCannotBeReached) {
+    std::filesystem::remove(folder_ / "Tavri Classic");
+    folder_.Write(".update/Tavri Classic.previous", "old client");
+    std::filesystem::permissions(folder_ / ".update/Tavri Classic.previous", std::filesystem::perms(0755));
+    folder_.Write(".update/Tavri.tca.previous", "older package");
+    folder_.Write(".update/notes.txt.previous", "not listed");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunUpdate(folder_.path(), server_->Url("/404/manifest.json"), false), kExitFetchFailed);
+    stderr_ = testing::internal::GetCapturedStderr();
+    EXPECT_NE(stderr_.find("Jalankan client yang sudah terpasang?"), std::string::npos) << stderr_;
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), "old client");
+    EXPECT_EQ(std::filesystem::status(folder_ / "Tavri Classic").permissions(), std::filesystem::perms(0755));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri Classic.previous"));
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
+    EXPECT_EQ(TempFolder::Read(folder_ / ".update/Tavri.tca.previous"), "older package");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "notes.txt"));
+
+    // With the server back, the update goes through and clears what was left.
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_);
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri.tca.previous"));
 }
 
 TEST_F(UpdateRun, ATargetThatCannotBeReplacedIsFoundBeforeAnythingIsReplaced) {
@@ -166,8 +245,8 @@ TEST_F(UpdateRun, TheUninstallRecordOfThisFolderShowsTheNewRelease) {
 }
 
 TEST_F(UpdateRun, VersionThatCannotBeSavedGivesItsExitCode) {
-    // Both files are replaced (four renames), then the version file's atomic replace fails.
-    platform::InjectFileFault(platform::FileFault::Rename, 4);
+    // Both files are replaced (two renames), then the version file's atomic replace fails.
+    platform::InjectFileFault(platform::FileFault::Rename, 2);
     EXPECT_EQ(Run(), kExitVersionNotSaved);
     EXPECT_NE(stderr_.find("Versi lokal tidak dapat disimpan."), std::string::npos) << stderr_;
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
