@@ -90,6 +90,22 @@ TEST(ReplaceableFiles, OnlyAFolderStandsInTheWay) {
     EXPECT_EQ(errno, EISDIR);
 }
 
+// A link at the name gets a backup of itself, never of what it leads to; where no hard link can be made, it gets
+// none, rather than a copy that would come back as a file.
+TEST(FileBackup, ALinkIsKeptAsTheLinkItself) {
+    TempFolder dir;
+    dir.Write("elsewhere", "not the install's");
+    fs::create_symlink(dir / "elsewhere", dir / "libz.so.1");
+    fs::create_directories(dir / ".update");
+    ASSERT_TRUE(platform::KeepBackupOf(dir / "libz.so.1", dir / ".update/libz.so.1.previous"));
+    EXPECT_EQ(fs::read_symlink(dir / ".update/libz.so.1.previous"), dir / "elsewhere");
+    platform::InjectFileFault(platform::FileFault::Link, 0, EXDEV);
+    EXPECT_FALSE(platform::KeepBackupOf(dir / "libz.so.1", dir / ".update/libz.so.1.previous"));
+    platform::ClearFileFaults();
+    EXPECT_EQ(errno, EXDEV);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".update/libz.so.1.previous")));
+}
+
 TEST(PrivateTemp, FolderAndFileArePrivateAndDistinct) {
     fs::path a = platform::MakePrivateTempFolder("tavri-x-");
     fs::path b = platform::MakePrivateTempFolder("tavri-x-");
