@@ -502,6 +502,18 @@ class PatcherRuns(unittest.TestCase):
                 self.assertEqual(self.client_started(timeout=2 if started else 0.2) is not None, started)
                 self.assertEqual(self.read(PACKAGE), b"old package")
 
+    def test_a_client_left_only_as_its_backup_is_put_back_and_started_without_the_server(self):
+        # A patcher killed in the middle of an update left the client only in .update; with the server out of
+        # reach, the question's default answer starts the installed client, which is there again.
+        os.remove(os.path.join(self.folder, CLIENT))
+        os.makedirs(os.path.join(self.folder, ".update"))
+        self.write(os.path.join(".update", CLIENT + ".previous"), client_script("old"), executable=True)
+        code, err = self.run_patcher("--manifest", "https://127.0.0.1:1/manifest.json")
+        self.assertEqual(code, 0, err)
+        self.assertIn("Jalankan client yang sudah terpasang?\n-> Ya", err)
+        self.assertEqual(self.client_started(), "old 0 " + os.path.realpath(self.folder))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, ".update", CLIENT + ".previous")))
+
     def test_redirects_are_followed_only_to_https(self):
         ok = self.publish([self.entry(PACKAGE, mode="redirect-https")])
         self.assertEqual(self.run_patcher("--check-only", "--manifest", ok)[0], 0)
