@@ -103,4 +103,21 @@ TEST_F(WindowsUpdateRun, ARunningClientStopsTheUpdateBeforeAnythingIsReplaced) {
     EXPECT_FALSE(fs::exists(folder / ".update"));
 }
 
+// The client that an interrupted update left only as its backup in .update is back at its name before the manifest is
+// asked for, though the server cannot be reached; the package's backup, whose file is there, is left alone.
+TEST_F(WindowsUpdateRun, AClientLeftOnlyAsItsBackupIsPutBackWithoutTheServer) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "no");
+    TempFolder folder;
+    folder.Write(".update/Tavri Classic.exe.previous", "old client");
+    folder.Write(".update/Tavri.tca.previous", "older package");
+    folder.Write("Tavri.tca", "old package");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/404/manifest.json"), false), kExitFetchFailed);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri Classic.exe"), "old client");
+    EXPECT_FALSE(fs::exists(folder / ".update/Tavri Classic.exe.previous"));
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), "old package");
+    EXPECT_EQ(TempFolder::Read(folder / ".update/Tavri.tca.previous"), "older package");
+}
+
 }  // namespace

@@ -46,10 +46,8 @@ TEST(FileBackup, AFailureLeavesNothingAtTheBackupsName) {
         bool copy_first;  // the file system gives no hard link, so the copy meets the fault
     };
     const Case cases[] = {
-        {platform::FileFault::Link, EIO, false},
-        {platform::FileFault::Link, ENOSPC, false},
-        {platform::FileFault::Write, ENOSPC, true},
-        {platform::FileFault::Fsync, EIO, true},
+        {platform::FileFault::Link, EIO, false},    {platform::FileFault::Link, ENOSPC, false},
+        {platform::FileFault::Write, ENOSPC, true}, {platform::FileFault::Fsync, EIO, true},
         {platform::FileFault::Close, EIO, true},
     };
     for (const Case& c : cases) {
