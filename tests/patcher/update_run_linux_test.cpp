@@ -32,17 +32,22 @@ class UpdateRun : public WithFixtureServer {
 protected:
     void SetUp() override {
         WithFixtureServer::SetUp();
+        PublishRelease();
+        folder_.Write("Tavri Classic", "old client");
+        folder_.Write("Tavri.tca", "old package");
+        folder_.Write("Tavri.version", "1.0");
+    }
+    void TearDown() override { platform::ClearFileFaults(); }
+
+    // Release 2.0: client_ and package_.
+    void PublishRelease() {
         server_->Publish("Tavri Classic", client_);
         server_->Publish("Tavri.tca", package_);
         server_->Publish("manifest.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" +
                                               FileJson("Tavri Classic", server_->Url("/ok/Tavri%20Classic"), client_) +
                                               "," + FileJson("Tavri.tca", server_->Url("/ok/Tavri.tca"), package_) +
                                               "]}");
-        folder_.Write("Tavri Classic", "old client");
-        folder_.Write("Tavri.tca", "old package");
-        folder_.Write("Tavri.version", "1.0");
     }
-    void TearDown() override { platform::ClearFileFaults(); }
 
     int Run() {
         testing::internal::CaptureStderr();
@@ -108,6 +113,8 @@ TEST_F(UpdateRun, AReplaceThatFailsPutsBackWhatWasReplacedOrLeavesItToTheNextRun
 // the copies made where the file system has no hard links.
 TEST_F(UpdateRun, AKillAtAnyInstantLeavesEveryListedFileAndTheNextRunFinishes) {
     constexpr int kStopped = 99;  // no exit code of the patcher
+    package_ = "a package that arrives in one piece";
+    PublishRelease();
     for (const bool copies : {false, true}) {
         bool finished = false;
         bool half_replaced = false;  // a run was stopped between the client's replace and the package's
