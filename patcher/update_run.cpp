@@ -86,7 +86,7 @@ UpdateFolder MakeUpdateFolder(const fs::path& folder) {
                                                                              : UpdateFolder::Failed;
 }
 
-// Takes the files of this and earlier runs out of .update (downloads not used, old files put aside), and the folder
+// Takes the files of this and earlier runs out of .update (downloads not used, backups of old files), and the folder
 // with them when nothing else is in it. Only files and links directly inside go; what else someone put there stays.
 void ClearUpdateFolder(const fs::path& folder) {
     platform::FolderHandle install;
