@@ -79,11 +79,11 @@ struct InstallChoice {
 };
 
 // Writes a checked payload into the install folder (made when missing) and then runs `finish` (may be empty). Before
-// anything is written: the payload's `required` runtime files, a patcher at work in an existing folder (whose lock the install
-// then holds), a running game in the folder and the space on the disk, each with its own error text. A failure after
-// that takes back the files and folders this run made (files it replaced keep their new bytes: the earlier install's
-// uninstaller and record are there for them). What an interrupted earlier install left anywhere in the folder goes
-// first (RemoveExtractionLeftovers). The install run and the test mode both write through it.
+// anything is written: the payload's `required` runtime files, a patcher at work in an existing folder (whose lock the
+// install then holds), a running game in the folder and the space on the disk, each with its own error text. A failure
+// after that takes back the files and folders this run made (files it replaced keep their new bytes: the earlier
+// install's uninstaller and record are there for them). What an interrupted earlier install left anywhere in the folder
+// goes first (RemoveExtractionLeftovers). The install run and the test mode both write through it.
 bool InstallPayload(const CheckedPayload& payload, const std::string& install_folder,
                     const std::vector<std::string>& required, const ExtractProgress& progress,
                     const std::function<bool(std::string&)>& finish, std::string& error);

@@ -487,8 +487,8 @@ bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& pro
         platform::FolderEntry existing;
         const bool is_new =
             platform::LookAtEntryIn(folder, file.leaf, existing) && existing.kind == platform::EntryKind::Missing;
-        if (!WriteRecordFile(x, folder, FoldersMade(file.folders, *log), file.leaf, file.data_offset,
-                             file.data_length, platform::PathText(file.destination), error)) {
+        if (!WriteRecordFile(x, folder, FoldersMade(file.folders, *log), file.leaf, file.data_offset, file.data_length,
+                             platform::PathText(file.destination), error)) {
             log->disk_full = x.disk_full;
             return false;
         }

@@ -121,7 +121,10 @@ TEST(FindNameClash, RefusesNamesThatCannotAllBeInstalled) {
         {{"maps"}, TargetSystem::Linux, kLater, {NameClashKind::Reserved, "maps", "maps"}},
         {{"maps/x", "./maps"}, TargetSystem::Linux, kLater, {NameClashKind::Reserved, "./maps", "maps"}},
         {{"MAPS"}, TargetSystem::Windows, kRefused, {NameClashKind::Reserved, "MAPS", "maps"}},
-        {{"Tavri.tca", "TAVRI.TCA/x"}, TargetSystem::Windows, kLater, {NameClashKind::Below, "TAVRI.TCA/x", "Tavri.tca"}},
+        {{"Tavri.tca", "TAVRI.TCA/x"},
+         TargetSystem::Windows,
+         kLater,
+         {NameClashKind::Below, "TAVRI.TCA/x", "Tavri.tca"}},
         // Map cache files, apart where the system tells letter cases apart, and names that only share a beginning.
         {{"./maps/lod1.map", "maps\\x\\lod2.map", "MAPS/lod3.map"}, TargetSystem::Windows, kRefused, {}},
         {{"MAPS", "Tavri.tca", "tavri.tca/x"}, TargetSystem::Linux, kRefused, {}},
