@@ -357,9 +357,8 @@ NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetS
 std::string NameClashText(const NameClash& clash) {
     switch (clash.kind) {
         case NameClashKind::None:
+        case NameClashKind::Same:  // the installer keeps the later of two records for one file
             break;
-        case NameClashKind::Same:
-            return "Payload memuat dua file dengan nama yang sama: " + clash.name + " dan " + clash.other + ".";
         case NameClashKind::Below:
             return "Payload memuat " + clash.name + " di bawah file " + clash.other + ".";
         case NameClashKind::Reserved:

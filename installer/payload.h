@@ -104,7 +104,7 @@ inline constexpr std::string_view kMapsFolderName = "maps";
 // installer's check both ask this.
 NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetSystem system, RepeatedNames repeats);
 
-// The installer's text for a clash (in the player's language).
+// The installer's text for a clash that it refuses (in the player's language; empty for none and for Same).
 std::string NameClashText(const NameClash& clash);
 
 // A checked payload's first element of each name, compared as this system does: true when one is `name` (a file of
