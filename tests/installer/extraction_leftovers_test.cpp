@@ -20,7 +20,8 @@ namespace {
 
 struct ExtractionStopped {};
 
-// Extracts the payload of `records` into `target` (which exists) and stops while the temporary file of a record is in `writing`.
+// Extracts the payload of `records` into `target` (which exists) and stops while the temporary file of a record is in
+// `writing`.
 void ExtractStoppedIn(const TempFolder& dir, const std::vector<std::pair<std::string, std::string>>& records,
                       const fs::path& target, const fs::path& writing) {
     std::string body = Index(static_cast<std::uint32_t>(records.size()));
@@ -64,10 +65,10 @@ TEST(ExtractionLeftovers, GoWithTheFoldersTheStoppedWriteMade) {
 
     RemoveExtractionLeftovers(target);
     EXPECT_EQ(LeftoversBelow(target), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(target / "zz"));                     // made for the stopped file, and nothing else in it
-    EXPECT_TRUE(fs::is_directory(target / "Notes"));            // there before
+    EXPECT_FALSE(fs::exists(target / "zz"));          // made for the stopped file, and nothing else in it
+    EXPECT_TRUE(fs::is_directory(target / "Notes"));  // there before
     EXPECT_TRUE(fs::exists(target / "kept" / "mine" / "yours.txt"));  // made, but holds more now
-    EXPECT_TRUE(fs::is_directory(target / "old"));               // who made it is not known
+    EXPECT_TRUE(fs::is_directory(target / "old"));                    // who made it is not known
     EXPECT_EQ(TempFolder::Read(target / "a.txt"), "a");
 }
 
@@ -76,12 +77,12 @@ TEST(ExtractionLeftovers, OnlyTheInstallersOwnNamesCount) {
         const char* name;
         bool leftover;
     } cases[] = {
-        {".tavri-extract-0123456789abcdef", true},    {".tavri-extract-0123456789abcdef-1", true},
+        {".tavri-extract-0123456789abcdef", true},     {".tavri-extract-0123456789abcdef-1", true},
         {".tavri-extract-0123456789abcdef-999", true}, {".tavri-extract-0123456789abcdef-0", false},
         {".tavri-extract-0123456789abcdef-01", false}, {".tavri-extract-0123456789abcdef-1000", false},
-        {".tavri-extract-0123456789abcdef-", false},  {".tavri-extract-0123456789abcdef1", false},
-        {".tavri-extract-0123456789ABCDEF", false},   {".tavri-extract-mine", false},
-        {".tavri-extract-0123456789abcde", false},    {"tavri-extract-0123456789abcdef", false},
+        {".tavri-extract-0123456789abcdef-", false},   {".tavri-extract-0123456789abcdef1", false},
+        {".tavri-extract-0123456789ABCDEF", false},    {".tavri-extract-mine", false},
+        {".tavri-extract-0123456789abcde", false},     {"tavri-extract-0123456789abcdef", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsExtractionLeftover(c.name), c.leftover) << c.name;
 }
