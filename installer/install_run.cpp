@@ -83,8 +83,8 @@ void RemoveMadeFolders(fs::path folder, const fs::path& kept) {
 
 }  // namespace
 
-std::string MissingRuntimeFile(const CheckedPayload& payload) {
-    for (const std::string& name : RequiredRuntimeFiles()) {
+std::string MissingRuntimeFile(const CheckedPayload& payload, const std::vector<std::string>& required) {
+    for (const std::string& name : required) {
         bool found = false;
         for (const PayloadFile& file : payload.files) found = found || (file.folders.empty() && file.leaf == name);
         if (!found) return name;
@@ -141,6 +141,12 @@ std::vector<std::string> RequiredRuntimeFiles() {
         std::string(platform::FileNameOf(platform::ProgramFile::Client)),
         std::string(platform::FileNameOf(platform::ProgramFile::Patcher)), std::string(platform::kAssetPackageFileName),
         std::string(platform::FileNameOf(platform::ProgramFile::Uninstaller)), std::string(platform::kVersionFileName)};
+}
+
+std::vector<std::string> ExtractionTestFiles() {
+    std::vector<std::string> files = RequiredRuntimeFiles();
+    files.pop_back();  // the version file
+    return files;
 }
 
 std::string ReadDisplayVersion(const fs::path& install_folder) {
@@ -219,12 +225,13 @@ bool CreateGameShortcut(const fs::path& link, const fs::path& install_folder, st
     return platform::CreateShortcut(link, shortcut, error);
 }
 
-bool InstallPayload(const CheckedPayload& payload, const std::string& install_folder, const ExtractProgress& progress,
+bool InstallPayload(const CheckedPayload& payload, const std::string& install_folder,
+                    const std::vector<std::string>& required, const ExtractProgress& progress,
                     const std::function<bool(std::string&)>& finish, std::string& error) {
     const fs::path folder = platform::PathFromText(install_folder);
     // An installer that cannot install a whole game, or an install over a game that runs (Windows keeps its files;
     // Linux would swap them under it), is refused before anything is made, the folder included.
-    if (const std::string missing = MissingRuntimeFile(payload); !missing.empty()) {
+    if (const std::string missing = MissingRuntimeFile(payload, required); !missing.empty()) {
         error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + missing;
         return false;
     }
@@ -280,7 +287,7 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
         if (log.disk_full && AvailableSpace(folder, available)) error = DiskFullText(install_folder, needed, available);
         return false;
     }
-    for (const std::string& name : RequiredRuntimeFiles()) {
+    for (const std::string& name : required) {
         if (!IsRegularFile(folder / name)) {
             error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + name;
             return undo();
@@ -300,7 +307,9 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
         failure = "Folder cache map atau entri uninstaller tidak dapat dibuat.";
         return false;
     };
-    if (!InstallPayload(payload, choice.install_folder, progress, register_install, error)) return false;
+    if (!InstallPayload(payload, choice.install_folder, RequiredRuntimeFiles(), progress, register_install, error)) {
+        return false;
+    }
     if (choice.desktop_shortcut) CreateShortcutIn(platform::ShellFolder::Desktop, folder);
     if (choice.menu_shortcut) CreateShortcutIn(platform::ShellFolder::ApplicationsMenu, folder);
     return true;

@@ -18,12 +18,15 @@
 inline constexpr std::string_view kIconFileName = "Tavri Classic.png";
 inline constexpr std::string_view kProductName = "Tavri Classic";
 
-// The five files that must exist after extraction, in the order they are checked.
+// The five files that must exist after an install, in the order they are checked.
 std::vector<std::string> RequiredRuntimeFiles();
 
-// The first of the five files that the payload lacks; empty when it has them all. Asked before anything is written,
-// and of the folder again after extraction.
-std::string MissingRuntimeFile(const CheckedPayload& payload);
+// The four of them that the extraction test (--install-test) asks for: the version file is not required there.
+std::vector<std::string> ExtractionTestFiles();
+
+// The first of the `required` files that the payload lacks; empty when it has them all. Asked before anything is
+// written, and of the folder again after extraction.
+std::string MissingRuntimeFile(const CheckedPayload& payload, const std::vector<std::string>& required);
 
 // The first program or library of the game in the folder that a running process uses (IsProgramInUse); empty when
 // none does. The uninstaller's own file is left out with `skip_uninstaller` (its worker may be running it).
@@ -76,11 +79,13 @@ struct InstallChoice {
 };
 
 // Writes a checked payload into the install folder (made when missing) and then runs `finish` (may be empty). Before
-// anything is written: the payload's runtime files, a patcher at work in an existing folder (whose lock the install
-// then holds), a running game in the folder and the space on the disk, each with its own error text. A failure after
-// that takes back the files and folders this run made (files it replaced keep their new bytes: the earlier install's
-// uninstaller and record are there for them). The install run and the test mode both write through it.
-bool InstallPayload(const CheckedPayload& payload, const std::string& install_folder, const ExtractProgress& progress,
+// anything is written: the payload's `required` runtime files, a patcher at work in an existing folder (whose lock the
+// install then holds), a running game in the folder and the space on the disk, each with its own error text. A failure
+// after that takes back the files and folders this run made (files it replaced keep their new bytes: the earlier
+// install's uninstaller and record are there for them). What an interrupted earlier install left anywhere in the folder
+// goes first (RemoveExtractionLeftovers). The install run and the test mode both write through it.
+bool InstallPayload(const CheckedPayload& payload, const std::string& install_folder,
+                    const std::vector<std::string>& required, const ExtractProgress& progress,
                     const std::function<bool(std::string&)>& finish, std::string& error);
 
 // The whole install run; false with the error text that the window shows: the payload checked (CheckPayload), then

@@ -89,7 +89,7 @@ int InstallTest(const std::string& argument) {
         widgets::ShowMessageBox(ForeignFolderQuestion(folder)) != widgets::MessageAnswer::Yes) {
         return InstallTestFailure("Instalasi dibatalkan: folder tujuan sudah berisi file lain.");
     }
-    if (!InstallPayload(payload, folder, {}, {}, error)) return InstallTestFailure(error);
+    if (!InstallPayload(payload, folder, ExtractionTestFiles(), {}, {}, error)) return InstallTestFailure(error);
     fs::path link = target / platform::ShortcutFileName("Tavri Classic test");
     if (!CreateGameShortcut(link, target, &error) || !FileExists(link)) {
         return InstallTestFailure("Shortcut uji tidak dapat dibuat: " + error);

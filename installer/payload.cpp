@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <set>
+#include <system_error>
 #include <vector>
 
 #include "common/ascii_case.h"
@@ -17,6 +17,7 @@
 #include "platform/file_names.h"
 #include "platform/folder_handle.h"
 #include "platform/fs.h"
+#include "platform/mounts.h"
 
 namespace fs = std::filesystem;
 
@@ -39,11 +40,38 @@ bool IsExecutableName(std::string_view leaf) {
     return false;
 }
 
+// A temporary file's name: the prefix, 16 random hex digits and, when the write made the folder it lies in, "-" and
+// the number of folders from that one outwards that it made (1 to 999, no leading zero). A write that is interrupted
+// leaves the file; the next install removes it and, by that number, the folders it leaves empty that are the
+// installer's own, and never a folder that was there before.
 constexpr std::string_view kExtractionPrefix = ".tavri-extract-";
 constexpr std::size_t kExtractionRandomDigits = 16;
+constexpr unsigned kMaxFoldersMade = 999;
+// How deep below the install folder leftovers can lie: a name of n bytes has at most n / 2 folders above its file.
+constexpr int kMaxLeftoverDepth = kPayloadMaxNameLength / 2;
 
-// A private name beside the destination, never predictable and never an existing entry.
-platform::Descriptor CreateTemporaryBeside(const platform::FolderHandle& folder, std::string& temp_name) {
+// The number of folders made that a leftover's name tells (0: none); false when the name is no leftover's.
+bool ParseLeftoverName(std::string_view name, unsigned& folders_made) {
+    if (!name.starts_with(kExtractionPrefix)) return false;
+    name.remove_prefix(kExtractionPrefix.size());
+    if (name.size() < kExtractionRandomDigits ||
+        name.substr(0, kExtractionRandomDigits).find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        return false;
+    }
+    name.remove_prefix(kExtractionRandomDigits);
+    folders_made = 0;
+    if (name.empty()) return true;
+    if (name.size() < 2 || name.size() > 4 || name[0] != '-' || name[1] == '0' ||
+        name.substr(1).find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    for (const char digit : name.substr(1)) folders_made = folders_made * 10 + static_cast<unsigned>(digit - '0');
+    return true;
+}
+
+// A private name beside the destination, never predictable and never an existing entry; `folders_made` as above.
+platform::Descriptor CreateTemporaryBeside(const platform::FolderHandle& folder, unsigned folders_made,
+                                           std::string& temp_name) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         unsigned char random[kExtractionRandomDigits / 2];
         if (!platform::RandomBytes(random, sizeof random)) return platform::Descriptor();
@@ -53,6 +81,7 @@ platform::Descriptor CreateTemporaryBeside(const platform::FolderHandle& folder,
             temp_name.push_back(kHex[b >> 4]);
             temp_name.push_back(kHex[b & 15]);
         }
+        if (folders_made > 0) temp_name += "-" + std::to_string(std::min(folders_made, kMaxFoldersMade));
         platform::Descriptor file = platform::CreateNewFileIn(folder, temp_name, 0600);
         if (file.fd >= 0 || errno != EEXIST) return file;
     }
@@ -74,23 +103,71 @@ bool IsDiskFull(int code) {
     return code == ENOSPC;
 }
 
-void RemoveLeftoversIn(const platform::FolderHandle& folder) {
+// Where a leftover sweep stops: mount points below the install folder, as link-free paths.
+struct LeftoverSweep {
+    std::vector<std::string> mount_points;
+    bool mounts_known = false;  // without the table no folder below is entered: a bind mount cannot be told
+};
+
+// Removes the leftovers in the open folder (files and links, never what a link leads to) and in the folders below it
+// that lie on its file system, are no link and no mount point. `path` is the folder's link-free path. Gives how many
+// folders, from this one outwards, an interrupted write had made (the most that a leftover in it or below it tells);
+// a folder below that a write made goes when nothing else is left in it.
+unsigned SweepLeftovers(const platform::FolderHandle& folder, const std::string& path,
+                        const platform::FolderEntry& identity, int depth, const LeftoverSweep& sweep) {
     std::vector<std::string> names;
-    if (!platform::ListFolder(folder, names)) return;
+    if (!platform::ListFolder(folder, names)) return 0;
+    unsigned made = 0;
     for (const std::string& name : names) {
         platform::FolderEntry entry;
-        if (!IsExtractionLeftover(name) || !platform::LookAtEntryIn(folder, name, entry)) continue;
-        if (entry.kind == platform::EntryKind::File || entry.kind == platform::EntryKind::Link) {
-            platform::RemoveFileIn(folder, name);
+        if (!platform::LookAtEntryIn(folder, name, entry)) continue;
+        unsigned leftover_made = 0;
+        if (ParseLeftoverName(name, leftover_made)) {
+            if ((entry.kind == platform::EntryKind::File || entry.kind == platform::EntryKind::Link) &&
+                platform::RemoveFileIn(folder, name)) {
+                made = std::max(made, leftover_made);
+            }
+            continue;
+        }
+        const std::string child_path = path + platform::kPathSeparator + name;
+        if (entry.kind != platform::EntryKind::Folder || depth == 0 || entry.mount_point ||
+            entry.device != identity.device || !sweep.mounts_known ||
+            std::find(sweep.mount_points.begin(), sweep.mount_points.end(), child_path) != sweep.mount_points.end()) {
+            continue;
+        }
+        platform::FolderHandle child;
+        platform::FolderEntry opened;
+        // Swapped for something else between the look and the open: left alone.
+        if (!platform::OpenSubfolder(folder, name, false, child) || !platform::IdentityOf(child, opened) ||
+            opened.device != entry.device || opened.id != entry.id) {
+            continue;
+        }
+        const unsigned below = SweepLeftovers(child, child_path, opened, depth - 1, sweep);
+        child = platform::FolderHandle();  // Windows removes no folder that is held open
+        if (below > 0) {
+            platform::RemoveFolderIn(folder, name);  // only when empty
+            made = std::max(made, below - 1);
         }
     }
+    return made;
+}
+
+// How many of the folders, from the innermost outwards, this write made (the log names them); 0 when it made none.
+unsigned FoldersMade(const std::vector<std::string>& folders, const PayloadWriteLog& log) {
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::vector<std::string> above(folders.begin(), folders.begin() + static_cast<long>(i) + 1);
+        if (std::find(log.created_folders.begin(), log.created_folders.end(), above) != log.created_folders.end()) {
+            return static_cast<unsigned>(folders.size() - i);
+        }
+    }
+    return 0;
 }
 
 // Writes one record's data at `data_offset` to `leaf` in `folder`. The destination is replaced only when
 // the whole file was written, flushed and closed.
-bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const std::string& leaf,
-                     std::uint64_t data_offset, std::uint64_t data_length, const std::string& shown_path,
-                     std::string& error) {
+bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, unsigned folders_made,
+                     const std::string& leaf, std::uint64_t data_offset, std::uint64_t data_length,
+                     const std::string& shown_path, std::string& error) {
     platform::FolderEntry existing;
     if (platform::LookAtEntryIn(folder, leaf, existing) && existing.kind != platform::EntryKind::Missing &&
         existing.kind != platform::EntryKind::File) {
@@ -98,7 +175,7 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, const 
         return false;
     }
     std::string temp_name;
-    platform::Descriptor out = CreateTemporaryBeside(folder, temp_name);
+    platform::Descriptor out = CreateTemporaryBeside(folder, folders_made, temp_name);
     if (out.fd < 0) {
         x.disk_full = IsDiskFull(errno);
         error = "File tujuan tidak dapat dibuat:\n" + shown_path;
@@ -244,7 +321,7 @@ std::string ElementKey(std::string_view element, platform::TargetSystem system) 
 
 }  // namespace
 
-NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetSystem system) {
+NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetSystem system, RepeatedNames repeats) {
     // Each name's path as keys of its leading elements: "a", "a/b", "a/b/c".
     std::vector<std::vector<std::string>> prefixes;
     std::map<std::string, const std::string*> files;
@@ -257,11 +334,11 @@ NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetS
             keys.push_back(key);
         }
         if (keys.empty()) continue;  // refused by the path rules already
-        if (keys.front() == ElementKey(kMapsFolderName, system)) {
+        if (keys.size() == 1 && keys.front() == ElementKey(kMapsFolderName, system)) {
             return {NameClashKind::Reserved, name, std::string(kMapsFolderName)};
         }
         const auto [at, added] = files.emplace(keys.back(), &name);
-        if (!added) return {NameClashKind::Same, name, *at->second};
+        if (!added && repeats == RepeatedNames::Refused) return {NameClashKind::Same, name, *at->second};
         prefixes.push_back(std::move(keys));
     }
     std::size_t index = 0;
@@ -280,13 +357,12 @@ NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetS
 std::string NameClashText(const NameClash& clash) {
     switch (clash.kind) {
         case NameClashKind::None:
+        case NameClashKind::Same:  // the installer keeps the later of two records for one file
             break;
-        case NameClashKind::Same:
-            return "Payload memuat dua file dengan nama yang sama: " + clash.name + " dan " + clash.other + ".";
         case NameClashKind::Below:
             return "Payload memuat " + clash.name + " di bawah file " + clash.other + ".";
         case NameClashKind::Reserved:
-            return "Payload tidak boleh memuat " + clash.name + ": folder " + clash.other +
+            return "Payload tidak boleh memuat file " + clash.name + ": folder " + clash.other +
                    " dibuat installer untuk cache map.";
     }
     return {};
@@ -373,7 +449,8 @@ bool CheckPayload(const fs::path& installer, const fs::path& install_folder, Che
     }
     std::vector<std::string> names;
     for (const PayloadFile& file : files) names.push_back(file.name);
-    if (const NameClash clash = FindNameClash(names, platform::ThisSystem()); clash.kind != NameClashKind::None) {
+    if (const NameClash clash = FindNameClash(names, platform::ThisSystem(), RepeatedNames::LaterWins);
+        clash.kind != NameClashKind::None) {
         error = NameClashText(clash);
         return false;
     }
@@ -398,7 +475,6 @@ bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& pro
     x.payload = checked.payload;
     x.progress = &progress;
     x.buffer.resize(kPayloadCopyChunk);
-    std::set<std::vector<std::string>> swept;
     if (progress) progress(0);
     for (const PayloadFile& file : checked.files) {
         platform::FolderHandle folder;
@@ -407,11 +483,10 @@ bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& pro
             error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(file.destination.parent_path());
             return false;
         }
-        if (swept.insert(file.folders).second) RemoveLeftoversIn(folder);
         platform::FolderEntry existing;
         const bool is_new =
             platform::LookAtEntryIn(folder, file.leaf, existing) && existing.kind == platform::EntryKind::Missing;
-        if (!WriteRecordFile(x, folder, file.leaf, file.data_offset, file.data_length,
+        if (!WriteRecordFile(x, folder, FoldersMade(file.folders, *log), file.leaf, file.data_offset, file.data_length,
                              platform::PathText(file.destination), error)) {
             log->disk_full = x.disk_full;
             return false;
@@ -451,19 +526,34 @@ std::uint64_t PayloadSpaceNeeded(const CheckedPayload& checked) {
 }
 
 bool IsExtractionLeftover(std::string_view name) {
-    if (!name.starts_with(kExtractionPrefix) || name.size() != kExtractionPrefix.size() + kExtractionRandomDigits) {
-        return false;
-    }
-    return name.substr(kExtractionPrefix.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    unsigned folders_made = 0;
+    return ParseLeftoverName(name, folders_made);
 }
 
-void RemoveExtractionLeftovers(const fs::path& folder) {
-    platform::FolderHandle handle;
-    if (platform::OpenFolder(folder, handle)) RemoveLeftoversIn(handle);
+void RemoveExtractionLeftovers(const fs::path& install_folder) {
+    platform::FolderHandle root;
+    platform::FolderEntry identity;
+    if (!platform::OpenFolder(install_folder, root) || !platform::IdentityOf(root, identity)) return;
+    LeftoverSweep sweep;
+    // Mount points are listed without links, so the folders are named in the same form.
+    std::error_code ec;
+    std::string root_path = platform::PathText(fs::canonical(install_folder, ec));
+    std::vector<fs::path> points;
+    if (!ec && !root_path.empty() && platform::ReadMountPoints(points)) {
+        if (platform::IsPathSeparator(root_path.back())) root_path.pop_back();  // "/" or a drive's "C:\"
+        sweep.mounts_known = true;
+        for (const fs::path& point : points) {
+            std::string text = platform::PathText(point);
+            if (text.starts_with(root_path + platform::kPathSeparator)) sweep.mount_points.push_back(std::move(text));
+        }
+    }
+    SweepLeftovers(root, root_path, identity, kMaxLeftoverDepth, sweep);
 }
 
 bool ExtractPayload(const fs::path& installer, const fs::path& install_folder, const ExtractProgress& progress,
                     std::string& error) {
     CheckedPayload checked;
-    return CheckPayload(installer, install_folder, checked, error) && WritePayloadFiles(checked, progress, error);
+    if (!CheckPayload(installer, install_folder, checked, error)) return false;
+    RemoveExtractionLeftovers(install_folder);
+    return WritePayloadFiles(checked, progress, error);
 }

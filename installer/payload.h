@@ -80,9 +80,9 @@ struct CheckedPayload {
 // Why a set of payload names cannot all be installed.
 enum class NameClashKind {
     None,
-    Same,      // two names for one file
+    Same,      // two names for one file (only where repeats are refused)
     Below,     // a name lies below the file of another (`a` and `a/b`, in either order)
-    Reserved,  // a name is, or lies below, a folder that the install makes itself (`maps`)
+    Reserved,  // a file where the install makes a folder of its own (`maps`)
 };
 struct NameClash {
     NameClashKind kind = NameClashKind::None;
@@ -90,16 +90,21 @@ struct NameClash {
     std::string other;  // the entry it clashes with (Same, Below), or the install's own folder (Reserved)
 };
 
-// The folder that an install makes itself for the client's map cache.
+// What two names for one file mean. The installer writes the records in order, so the later one's bytes stay;
+// make-installer writes the payload, where a repeat is a packager's slip.
+enum class RepeatedNames { LaterWins, Refused };
+
+// The folder that an install makes itself for the client's map cache. A payload may put files in it (map cache
+// files shipped with the game), but no file of that name.
 inline constexpr std::string_view kMapsFolderName = "maps";
 
 // The first clash among the names, compared as `system`'s folders compare them (Windows: in any letter case),
-// element by element without "." and empty elements. Every name of a payload is its own file, never the folder of
-// another and never inside the install's own `maps`, so that a payload that passes installs whole. make-installer
-// and the installer's check both ask this.
-NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetSystem system);
+// element by element without "." and empty elements. Every name of a payload is a file, never the folder of another
+// and never the install's own `maps`, so that a payload that passes installs whole. make-installer and the
+// installer's check both ask this.
+NameClash FindNameClash(const std::vector<std::string>& names, platform::TargetSystem system, RepeatedNames repeats);
 
-// The installer's text for a clash (in the player's language).
+// The installer's text for a clash that it refuses (in the player's language; empty for none and for Same).
 std::string NameClashText(const NameClash& clash);
 
 // A checked payload's first element of each name, compared as this system does: true when one is `name` (a file of
@@ -109,7 +114,8 @@ bool PayloadHoldsTopLevel(const CheckedPayload& checked, std::string_view name, 
 // Checks the installer's payload, writing nothing (the install folder need not exist yet): the footer and the
 // index, the SHA-256 of the whole payload when the footer holds one (a payload made before installers carried it
 // passes unchecked, as it always did), and every record's lengths and name. A name that is not valid UTF-8, holds a
-// NUL, leaves the folder, cannot be kept on this system or clashes with another (FindNameClash) is refused.
+// NUL, leaves the folder, cannot be kept on this system or clashes with another (FindNameClash) is refused; of two
+// records for one file the later one's bytes stay.
 bool CheckPayload(const std::filesystem::path& installer, const std::filesystem::path& install_folder,
                   CheckedPayload& checked, std::string& error);
 
@@ -128,8 +134,9 @@ struct PayloadWriteLog {
 // when all were written. Each file goes through a private temporary file that replaces the destination only when
 // complete, so a failed record leaves no half-written file; files of earlier records stay (UndoPayloadFiles takes
 // back those the log names). Nothing is written through an existing symbolic link. Executables (by the system's
-// file-name table or their signature) get mode 0755, other files 0644. The temporary files that an interrupted
-// earlier write left in the folders it writes to are removed first. `progress` hears 0 first.
+// file-name table or their signature) get mode 0755, other files 0644. Each temporary file's name tells how many
+// folders above it the write made, so that what an interrupted write leaves can be taken back whole
+// (RemoveExtractionLeftovers). `progress` hears 0 first.
 bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& progress, std::string& error,
                        PayloadWriteLog* log = nullptr);
 
@@ -141,14 +148,19 @@ void UndoPayloadFiles(const CheckedPayload& checked, const PayloadWriteLog& log)
 // counted twice: its new bytes are written before the old ones go), each file rounded up to whole 4 KiB blocks.
 std::uint64_t PayloadSpaceNeeded(const CheckedPayload& checked);
 
-// True for a temporary file that an extraction writes before its rename (".tavri-extract-" and 16 hex digits): one
-// that is still there belongs to a write that was interrupted.
+// True for a temporary file that an extraction writes before its rename (".tavri-extract-", 16 hex digits and,
+// when the write made its folder, "-" and the number of folders it made from there outwards): one that is still
+// there belongs to a write that was interrupted.
 bool IsExtractionLeftover(std::string_view name);
 
-// Removes such leftovers (files and links, never what a link leads to) directly in the folder.
-void RemoveExtractionLeftovers(const std::filesystem::path& folder);
+// Removes such leftovers (files and links, never what a link leads to) anywhere below the install folder, whichever
+// payload left them, and the folders that an interrupted write made and that hold nothing else; a folder that was
+// there before the write stays, empty or not. Never follows a symbolic link and never enters another file system
+// or a mount point (bind mounts included; without the system's mount table only the install folder itself is
+// looked through).
+void RemoveExtractionLeftovers(const std::filesystem::path& install_folder);
 
-// CheckPayload, then WritePayloadFiles.
+// CheckPayload, RemoveExtractionLeftovers, then WritePayloadFiles.
 bool ExtractPayload(const std::filesystem::path& installer, const std::filesystem::path& install_folder,
                     const ExtractProgress& progress, std::string& error);
 

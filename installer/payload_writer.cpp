@@ -66,8 +66,7 @@ std::string ClashReason(const NameClash& clash) {
         case NameClashKind::Below:
             return clash.name + " lies below the file " + clash.other;
         case NameClashKind::Reserved:
-            return clash.name + " is, or lies in, the " + clash.other +
-                   " folder that the install makes itself for the map cache";
+            return clash.name + " is a file where the install makes its " + clash.other + " folder for the map cache";
     }
     return {};
 }
@@ -104,10 +103,12 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
             return false;
         }
     }
-    // The installer refuses a payload whose names clash, so none is ever written.
+    // The installer refuses a payload whose names clash, so none is ever written; a name given twice is a slip
+    // (the installer would keep the later file only).
     std::vector<std::string> names;
     for (const PayloadEntry& entry : entries) names.push_back(entry.name);
-    if (const NameClash clash = FindNameClash(names, StubSystem(stub)); clash.kind != NameClashKind::None) {
+    if (const NameClash clash = FindNameClash(names, StubSystem(stub), RepeatedNames::Refused);
+        clash.kind != NameClashKind::None) {
         error = ClashReason(clash);
         return false;
     }

@@ -13,6 +13,6 @@ struct PayloadEntry {
 
 // Writes `stub` followed by the payload of `entries`, its SHA-256 and the footer to `output` (mode 0755), through a
 // temporary file that replaces `output` only when complete. Every name must pass the payload's own rules, and no two
-// may clash (FindNameClash) as the stub's system (Windows for "MZ", Linux for ELF) tells names apart.
+// may clash (FindNameClash, repeats refused) as the stub's system (Windows for "MZ", Linux for ELF) tells names apart.
 bool WriteInstaller(const std::filesystem::path& stub, const std::vector<PayloadEntry>& entries,
                     const std::filesystem::path& output, std::string& error);

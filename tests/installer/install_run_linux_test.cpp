@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
 #include "platform/folder_lock.h"
 #include "platform/uninstall_record.h"
 #include "tests/installer/linux_fixtures.h"
+#include "tests/installer/payload_fixture.h"
 #include "tests/installer/user_folders.h"
 
 namespace fs = std::filesystem;
@@ -162,12 +168,109 @@ TEST(RunInstall, ADamagedInstallerMakesNothing) {
     EXPECT_FALSE(fs::exists(user.Menu()));
 }
 
+// A payload may hold what a packager ships that make-installer does not write: two records for one file (the later
+// one's bytes stay) and map cache files in the maps folder that the install makes (also when it is there already).
+TEST(RunInstall, TakesRepeatedNamesAndMapCacheFiles) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    std::vector<PayloadEntry> entries = ReleaseEntries();
+    entries.push_back({"maps/lod1.map", {}, "map cache"});
+    entries.push_back({"Tavri.tca", {}, "the later package"});
+    std::string body = payload_fixture::Index(static_cast<std::uint32_t>(entries.size()));
+    for (const PayloadEntry& entry : entries) body += payload_fixture::Record(entry.name, entry.bytes);
+    const fs::path installer = user.root.Write("setup", payload_fixture::Installer(body));
+    for (int run = 0; run < 2; ++run) {  // the second over the first, whose maps folder is there
+        Install result;
+        result.ok = RunInstall(installer, {folder.string(), false, false}, {}, result.error);
+        ASSERT_TRUE(result.ok) << run << ": " << result.error;
+        EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), "the later package");
+        EXPECT_EQ(TempFolder::Read(folder / "maps" / "lod1.map"), "map cache");
+        EXPECT_TRUE(fs::exists(user.Record()));
+    }
+}
+
+// Runs an install in a child process that is killed (SIGKILL: a power cut, a logout, kill -9) while it writes a file
+// into `writing`, with its temporary file there.
+void InstallKilledWhileWriting(const UserFolders& user, const std::vector<PayloadEntry>& entries,
+                               const fs::path& folder, const fs::path& writing) {
+    const fs::path installer = user.root / "killed-setup";
+    std::string error;
+    ASSERT_TRUE(WriteInstaller("/bin/true", entries, installer, error)) << error;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto kill_when_writing = [&](unsigned) {
+            std::error_code ec;
+            for (fs::directory_iterator it(writing, ec), end; !ec && it != end; it.increment(ec)) {
+                if (IsExtractionLeftover(it->path().filename().string())) ::kill(::getpid(), SIGKILL);
+            }
+        };
+        RunInstall(installer, {folder.string(), false, false}, kill_when_writing, error);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the install ended before it wrote into " << writing;
+}
+
+// The next install, whatever its payload holds, removes every temporary file that killed installs left anywhere in
+// the folder, and the folders that they made and that hold nothing else. A folder that was there before stays, and
+// nothing is removed through a link.
+TEST(RunInstall, RemovesWhatKilledInstallsLeftAnywhereInTheFolder) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    fs::create_directories(folder / "Notes");  // the player's, empty
+    user.root.Write("outside/.tavri-extract-0123456789abcdef", "not under the install folder");
+    fs::create_directory_symlink(user.root / "outside", folder / "linked");
+    std::vector<PayloadEntry> first = ReleaseEntries();
+    first.push_back({"Notes/readme.txt", {}, "notes"});
+    InstallKilledWhileWriting(user, first, folder, folder / "Notes");
+    std::vector<PayloadEntry> second = ReleaseEntries();
+    second.push_back({"zz/yy/big.bin", {}, std::string(3 << 20, 'b')});
+    InstallKilledWhileWriting(user, second, folder, folder / "zz" / "yy");
+    user.root.Write("Tavri Classic/data/old/.tavri-extract-fedcba9876543210", "left by an older installer");
+    EXPECT_FALSE(IsForeignFolder(folder.string()));
+
+    ASSERT_TRUE(RunWith(user, ReleaseEntries(), folder.string()).ok);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (IsExtractionLeftover(entry.path().filename().string())) left.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_FALSE(fs::exists(folder / "zz"));
+    EXPECT_TRUE(fs::is_directory(folder / "Notes"));
+    EXPECT_TRUE(fs::is_directory(folder / "data" / "old"));  // who made it is not known: it stays
+    EXPECT_TRUE(fs::exists(user.root / "outside" / ".tavri-extract-0123456789abcdef"));
+}
+
+// Nor does it reach into another file system or a bind mount inside the folder.
+TEST(RunInstall, RemovesNoLeftoverBeyondAMount) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    const fs::path shown = user.root.Write("shared/.tavri-extract-0123456789abcdef", "another mount's");
+    const int status = InPrivateMounts([&] {
+        fs::create_directories(folder / "bound");
+        fs::create_directories(folder / "disk");
+        if (::mount((user.root / "shared").c_str(), (folder / "bound").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount("tmpfs", (folder / "disk").c_str(), "tmpfs", 0, "size=1m") != 0) {
+            return false;
+        }
+        std::ofstream(folder / "disk" / ".tavri-extract-fedcba9876543210") << "on the other disk";
+        const bool installed = RunWith(user, ReleaseEntries(), folder.string()).ok;
+        return installed && fs::exists(folder / "disk" / ".tavri-extract-fedcba9876543210");
+    });
+    if (status == 77) GTEST_SKIP() << "this sandbox does not allow a private mount namespace";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(shown));
+}
+
 // A killed install leaves its temporary files; the folder is then no stranger's, and the next install removes them.
 TEST(RunInstall, TakesBackAnInterruptedInstallsLeftovers) {
     UserFolders user;
     const fs::path folder = user.root / "Tavri Classic";
     user.root.Write("Tavri Classic/.tavri-extract-0123456789abcdef", "half a package");
     user.root.Write("Tavri Classic/data/.tavri-extract-fedcba9876543210", "half an archive");
+    user.root.Write("Tavri Classic/new/.tavri-extract-fedcba9876543210-1", "in a folder the install made");
     EXPECT_FALSE(IsForeignFolder(folder.string()));
     user.root.Write("Tavri Classic/.tavri-extract-mine", "a name of the player's own");
     EXPECT_TRUE(IsForeignFolder(folder.string()));
@@ -179,6 +282,7 @@ TEST(RunInstall, TakesBackAnInterruptedInstallsLeftovers) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         EXPECT_FALSE(IsExtractionLeftover(entry.path().filename().string())) << entry.path();
     }
+    EXPECT_FALSE(fs::exists(folder / "new"));
     EXPECT_EQ(TempFolder::Read(folder / "data" / "Xint.dat"), "archive");
 }
 

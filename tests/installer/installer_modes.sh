@@ -31,6 +31,38 @@ validate_launcher "$dest/Tavri Classic test.desktop"
 expect_rc 0 ./Setup --install-test "T/tavri classic"   # already the game's folder: no second level
 [[ -f "T/tavri classic/Tavri Classic" ]] || fail "a folder named tavri classic got another level"
 
+echo "== --install-test needs no version file, keeps the later of two records for one file and takes map cache files"
+python3 - <<'PY'
+import hashlib, struct
+setup = open('Setup', 'rb').read()
+offset, size = struct.unpack('<QQ', setup[-16:])
+count = struct.unpack('<I', setup[offset + 12:offset + 16])[0]
+records, at = [], offset + 16
+for _ in range(count):
+    name_length, data_length = struct.unpack('<HQ', setup[at:at + 10])
+    records.append((setup[at + 10:at + 10 + name_length], setup[at + 10 + name_length:at + 10 + name_length + data_length]))
+    at += 10 + name_length + data_length
+def write(file, records):
+    body = b'TVCPAY01' + struct.pack('<II', 1, len(records))
+    for name, data in records:
+        body += struct.pack('<HQ', len(name), len(data)) + name + data
+    digest = hashlib.sha256(body).digest()
+    open(file, 'wb').write(setup[:offset] + body + digest + b'TVCEND02' + struct.pack('<QQ', offset, len(body)))
+write('NoVersion', [r for r in records if r[0] != b'Tavri.version'])
+write('Repeated', records + [(b'Tavri.tca', b'the later package'), (b'maps/lod1.map', b'map cache')])
+PY
+chmod +x NoVersion Repeated
+expect_rc 0 ./NoVersion --install-test V
+[[ -f "V/Tavri Classic/Tavri.tca" && ! -e "V/Tavri Classic/Tavri.version" ]] || fail "no-version install: $(ls "V/Tavri Classic")"
+expect_rc 0 ./Repeated --install-test R
+[[ $(cat "R/Tavri Classic/Tavri.tca") == "the later package" ]] || fail "the earlier of two records for Tavri.tca stayed"
+[[ $(cat "R/Tavri Classic/maps/lod1.map") == "map cache" ]] || fail "the map cache file was not installed"
+"$make_installer" --installer "$setup_plain" --output WithMaps --client client --patcher patcher --package pkg \
+  --version-file ver --add "maps/lod1.map=pkg" --add "maps/x/lod2.map=ver" >/dev/null
+expect_rc 0 ./WithMaps --install-test MC
+cmp pkg "MC/Tavri Classic/maps/lod1.map"
+cmp ver "MC/Tavri Classic/maps/x/lod2.map"
+
 echo "== a damaged payload is refused before anything is written, and the test mode says why"
 python3 - <<'PY'
 import struct
@@ -70,11 +102,14 @@ mkdir -p "E/Tavri Classic"
 TAVRI_ASSUME_ANSWER=no expect_rc 0 ./Setup --install-test E   # nor an empty folder
 
 echo "== an install killed while it unpacked: its leftovers are its own, not another's files"
-mkdir -p "K/Tavri Classic"
+# zz/big.bin was being written, into zz that the install had made; this payload has no zz.
+mkdir -p "K/Tavri Classic/zz"
 head -c 100000 /dev/urandom > "K/Tavri Classic/.tavri-extract-0123456789abcdef"
+head -c 100000 /dev/urandom > "K/Tavri Classic/zz/.tavri-extract-fedcba9876543210-1"
 TAVRI_ASSUME_ANSWER=no expect_rc 0 ./Setup --install-test K
 ! grep -qF "Tetap pasang" "$work/stderr" || fail "the installer asked about its own leftovers"
 [[ -z $(find K -name '.tavri-extract-*') ]] || fail "the leftovers stayed: $(find K -name '.tavri-extract-*')"
+[[ ! -e "K/Tavri Classic/zz" ]] || fail "the folder the killed install made stayed"
 
 echo "== the test mode into an earlier install that holds the player's config: passes, the config stays"
 mkdir -p "$work/T/Tavri Classic/config"
@@ -203,7 +238,7 @@ expect_rc 0 cleared "N/Tavri Classic/Uninstall Tavri Classic"   # "Tidak" by def
 grep -qx -- "-> Tidak" "$work/stderr" || fail "the uninstaller's question did not answer on the error stream"
 [[ -f "N/Tavri Classic/Tavri.tca" ]] || fail "an unanswered question removed the game"
 
-echo "== make-installer names the files by the installer's system, refuses the other system's programs and a file named twice"
+echo "== make-installer names the files by the installer's system, refuses the other system's programs, a file named twice and a file named maps"
 printf 'MZ stand-in for a Windows installer' > setup.exe
 printf 'MZ stand-in for a Windows program' > program.exe
 "$make_installer" --installer setup.exe --output Setup.exe --client program.exe --patcher program.exe \
@@ -249,8 +284,7 @@ $setup_plain|client|Tavri.tca=pkg
 $setup_plain|client|./Tavri.version=ver
 setup.exe|program.exe|TAVRI CLASSIC.PNG=pkg
 $setup_plain|client|maps=pkg
-$setup_plain|client|maps/lod1.map=pkg
-setup.exe|program.exe|MAPS/lod1.map=pkg
+setup.exe|program.exe|MAPS=pkg
 $setup_plain|client|Tavri.tca/x=pkg
 $setup_plain|client|Uninstall Tavri Classic/x=pkg
 CASES

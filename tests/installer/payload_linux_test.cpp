@@ -66,9 +66,12 @@ TEST(ExtractPayload, WritesEveryRecordWithItsFoldersAndModes) {
     const std::string elf =
         "\x7f"
         "ELF binary bytes";
-    std::string body = Index(7) + Record("Tavri Classic", elf) + Record("Tavri Classic Patcher", "#!/bin/sh\n") +
+    // Two records for one file leave the later one's bytes; a packager may ship map cache files in maps/.
+    std::string body = Index(10) + Record("Tavri Classic", elf) + Record("Tavri Classic Patcher", "#!/bin/sh\n") +
                        Record("data\\client/Xint.dat", "archive") + Record("./cfg/./a.txt", "a") + Record("empty", "") +
-                       Record("dup", "second") + Record("libextra.so", elf) + "ignored bytes after the last record";
+                       Record("dup", "first, and longer") + Record("./dup", "second") + Record("libextra.so", elf) +
+                       Record("maps/lod1.map", "map cache") + Record("maps\\x/lod2.map", "more") +
+                       "ignored bytes after the last record";
     fs::path installer = dir.Write("setup", Installer(body));
     fs::path target = dir / "target";
     fs::create_directory(target);
@@ -81,6 +84,8 @@ TEST(ExtractPayload, WritesEveryRecordWithItsFoldersAndModes) {
     EXPECT_TRUE(fs::is_regular_file(target / "empty"));
     EXPECT_EQ(fs::file_size(target / "empty"), 0u);
     EXPECT_EQ(TempFolder::Read(target / "dup"), "second");
+    EXPECT_EQ(TempFolder::Read(target / "maps" / "lod1.map"), "map cache");
+    EXPECT_EQ(TempFolder::Read(target / "maps" / "x" / "lod2.map"), "more");
     EXPECT_EQ(ModeOf(target / "Tavri Classic"), 0755u);
     EXPECT_EQ(ModeOf(target / "Tavri Classic Patcher"), 0755u);  // by its name
     EXPECT_EQ(ModeOf(target / "libextra.so"), 0755u);            // by its signature
@@ -92,30 +97,41 @@ TEST(ExtractPayload, WritesEveryRecordWithItsFoldersAndModes) {
     for (std::size_t i = 1; i < run.progress.size(); ++i) EXPECT_LE(run.progress[i - 1], run.progress[i]);
 }
 
-// One rule for make-installer and the installer: every name is its own file, never the folder of another and never
-// in the install's own maps folder; compared as the target system's folders compare names.
+// One rule for make-installer and the installer: every name is a file, never the folder of another and never the
+// install's own maps folder; compared as the target system's folders compare names. The installer keeps the later of
+// two records for one file, make-installer refuses the repeat.
 TEST(FindNameClash, RefusesNamesThatCannotAllBeInstalled) {
     using platform::TargetSystem;
+    constexpr RepeatedNames kLater = RepeatedNames::LaterWins;
+    constexpr RepeatedNames kRefused = RepeatedNames::Refused;
     struct Case {
         std::vector<std::string> names;
         TargetSystem system;
+        RepeatedNames repeats;
         NameClash clash;
     } cases[] = {
-        {{"a", "a/b"}, TargetSystem::Linux, {NameClashKind::Below, "a/b", "a"}},
-        {{"a\\b\\c", "a/b"}, TargetSystem::Linux, {NameClashKind::Below, "a\\b\\c", "a/b"}},
-        {{"Tavri.tca", "Tavri.tca/x"}, TargetSystem::Linux, {NameClashKind::Below, "Tavri.tca/x", "Tavri.tca"}},
-        {{"dup", "x", "./dup"}, TargetSystem::Linux, {NameClashKind::Same, "./dup", "dup"}},
-        {{"maps"}, TargetSystem::Linux, {NameClashKind::Reserved, "maps", "maps"}},
-        {{"./maps/lod1.map"}, TargetSystem::Linux, {NameClashKind::Reserved, "./maps/lod1.map", "maps"}},
-        {{"MAPS/x"}, TargetSystem::Windows, {NameClashKind::Reserved, "MAPS/x", "maps"}},
-        {{"Tavri.tca", "TAVRI.TCA/x"}, TargetSystem::Windows, {NameClashKind::Below, "TAVRI.TCA/x", "Tavri.tca"}},
-        {{"SDL2.dll", "sdl2.DLL"}, TargetSystem::Windows, {NameClashKind::Same, "sdl2.DLL", "SDL2.dll"}},
-        // Apart where the system tells letter cases apart, and for names that only share a beginning.
-        {{"MAPS/x", "Tavri.tca", "tavri.tca/x"}, TargetSystem::Linux, {}},
-        {{"a/b", "a/c", "ab", "a.b/c", "mapsx", "data/maps"}, TargetSystem::Windows, {}},
+        {{"a", "a/b"}, TargetSystem::Linux, kLater, {NameClashKind::Below, "a/b", "a"}},
+        {{"a\\b\\c", "a/b"}, TargetSystem::Linux, kLater, {NameClashKind::Below, "a\\b\\c", "a/b"}},
+        {{"Tavri.tca", "Tavri.tca/x"}, TargetSystem::Linux, kLater, {NameClashKind::Below, "Tavri.tca/x", "Tavri.tca"}},
+        {{"a", "a", "a/b"}, TargetSystem::Linux, kLater, {NameClashKind::Below, "a/b", "a"}},
+        {{"dup", "x", "./dup"}, TargetSystem::Linux, kRefused, {NameClashKind::Same, "./dup", "dup"}},
+        {{"dup", "x", "./dup"}, TargetSystem::Linux, kLater, {}},
+        {{"SDL2.dll", "sdl2.DLL"}, TargetSystem::Windows, kRefused, {NameClashKind::Same, "sdl2.DLL", "SDL2.dll"}},
+        {{"SDL2.dll", "sdl2.DLL"}, TargetSystem::Windows, kLater, {}},
+        {{"maps"}, TargetSystem::Linux, kLater, {NameClashKind::Reserved, "maps", "maps"}},
+        {{"maps/x", "./maps"}, TargetSystem::Linux, kLater, {NameClashKind::Reserved, "./maps", "maps"}},
+        {{"MAPS"}, TargetSystem::Windows, kRefused, {NameClashKind::Reserved, "MAPS", "maps"}},
+        {{"Tavri.tca", "TAVRI.TCA/x"},
+         TargetSystem::Windows,
+         kLater,
+         {NameClashKind::Below, "TAVRI.TCA/x", "Tavri.tca"}},
+        // Map cache files, apart where the system tells letter cases apart, and names that only share a beginning.
+        {{"./maps/lod1.map", "maps\\x\\lod2.map", "MAPS/lod3.map"}, TargetSystem::Windows, kRefused, {}},
+        {{"MAPS", "Tavri.tca", "tavri.tca/x"}, TargetSystem::Linux, kRefused, {}},
+        {{"a/b", "a/c", "ab", "a.b/c", "mapsx", "data/maps"}, TargetSystem::Windows, kRefused, {}},
     };
     for (const Case& c : cases) {
-        const NameClash clash = FindNameClash(c.names, c.system);
+        const NameClash clash = FindNameClash(c.names, c.system, c.repeats);
         EXPECT_EQ(clash.kind, c.clash.kind) << c.names.back();
         EXPECT_EQ(clash.name, c.clash.name) << c.names.back();
         EXPECT_EQ(clash.other, c.clash.other) << c.names.back();
@@ -134,12 +150,9 @@ TEST(ExtractPayload, RefusesClashingNamesBeforeWritingAnything) {
         {{"Uninstall Tavri Classic/x", "Uninstall Tavri Classic"},
          "Payload memuat Uninstall Tavri Classic/x di bawah file Uninstall Tavri Classic.",
          "Uninstall Tavri Classic/x lies below the file Uninstall Tavri Classic"},
-        {{"Tavri.tca", "dup", "dup"},
-         "Payload memuat dua file dengan nama yang sama: dup dan dup.",
-         "dup names the same file as dup"},
-        {{"Tavri.tca", "maps"},
-         "Payload tidak boleh memuat maps: folder maps dibuat installer untuk cache map.",
-         "maps is, or lies in, the maps folder that the install makes itself for the map cache"},
+        {{"Tavri.tca", "maps/lod1.map", "maps"},
+         "Payload tidak boleh memuat file maps: folder maps dibuat installer untuk cache map.",
+         "maps is a file where the install makes its maps folder for the map cache"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -160,6 +173,17 @@ TEST(ExtractPayload, RefusesClashingNamesBeforeWritingAnything) {
         EXPECT_EQ(error, c.writer_text);
         EXPECT_FALSE(fs::exists(dir / "made"));
     }
+}
+
+// The installer keeps the later of two records for one file, but make-installer writes the payload, where a file
+// named twice is the packager's slip.
+TEST(WriteInstaller, RefusesAFileNamedTwice) {
+    TempFolder dir;
+    std::string error;
+    EXPECT_FALSE(WriteInstaller(dir.Write("stub", kStub), {{"dup", {}, "one"}, {"x", {}, "x"}, {"./dup", {}, "two"}},
+                                dir / "made", error));
+    EXPECT_EQ(error, "./dup names the same file as dup");
+    EXPECT_FALSE(fs::exists(dir / "made"));
 }
 
 TEST(ExtractPayload, AcceptsTheLargestCountAndName) {

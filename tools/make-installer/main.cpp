@@ -9,8 +9,9 @@
 // The programs are named as the plain installer's system names them (a Windows "MZ" installer gets
 // "Tavri Classic.exe" and so on, whichever system this runs on), and a program of the other system is refused:
 // its installer would install files that system cannot start. Names that the installer would refuse are refused
-// here, before anything is written: two entries for the same file, one below another's file, one in the install's
-// own maps folder (WriteInstaller asks the installer's own rule).
+// here, before anything is written: one below another's file and a file named as the install's own maps folder
+// (WriteInstaller asks the installer's own rule); so are two entries for the same file, of which the installer would
+// keep only the later. Files below maps/ (map cache files shipped with the game) are taken.
 #include <cstdio>
 #include <filesystem>
 #include <string>
