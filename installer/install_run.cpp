@@ -99,7 +99,11 @@ std::string RunningGameFile(const fs::path& folder, bool skip_uninstaller) {
         const fs::path file = folder / platform::FileNameOf(program);
         if (platform::IsProgramInUse(file)) return platform::PathText(file);
     }
-    return {};
+    // A game that runs on from a file no longer at its name: replaced by the patcher (the old one moved aside into
+    // its work folder, or gone), or removed.
+    std::vector<std::string> ignored{std::string(platform::FileNameOf(platform::ProgramFile::Installer))};
+    if (skip_uninstaller) ignored.emplace_back(platform::FileNameOf(platform::ProgramFile::Uninstaller));
+    return platform::PathText(platform::ProgramRunningInside(folder, ignored));
 }
 
 std::string StillRunningText(const std::string& file) {

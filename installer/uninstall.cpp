@@ -37,12 +37,12 @@ struct RemovalResult {
     std::string mount_point;        // the first one met
 };
 
-// The top level's names to remove last, and whether their `before` step ran.
+// The top level's names to remove last, and how many of their `before` steps ran.
 struct LastStep {
     const LastRemoval* last = nullptr;
-    bool before_done = false;
+    std::size_t befores_done = 0;
     bool Holds(const std::string& name) const {
-        return std::find(last->names.begin(), last->names.end(), name) != last->names.end();
+        return std::any_of(last->begin(), last->end(), [&](const LastName& l) { return l.name == name; });
     }
 };
 
@@ -95,21 +95,19 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     }
     const bool blocked_before = result.blocked_by_mount;
     result.blocked_by_mount = false;
-    std::vector<std::string> later;
     for (const std::string& grandchild : children) {
-        if (last && last->Holds(grandchild)) {
-            later.push_back(grandchild);
-            continue;
-        }
+        if (last && last->Holds(grandchild)) continue;
         RemoveEntry(child, grandchild, path + platform::kPathSeparator + grandchild, entry.device, mounts, result);
     }
-    // The last names stay while anything else does: what is left can then still be removed the same way.
-    if (last && !result.error && !result.blocked_by_mount) {
-        if (!last->before_done && last->last->before) last->last->before();
-        last->before_done = true;
-        for (const std::string& grandchild : later) {
-            RemoveEntry(child, grandchild, path + platform::kPathSeparator + grandchild, entry.device, mounts, result);
+    // The last names stay while anything else does, each while the one before it does: what is left can then still
+    // be removed the same way.
+    for (std::size_t i = 0; last && i < last->last->size() && !result.error && !result.blocked_by_mount; ++i) {
+        const LastName& step = (*last->last)[i];
+        if (last->befores_done == i) {
+            if (step.before) step.before();
+            last->befores_done = i + 1;
         }
+        RemoveEntry(child, step.name, path + platform::kPathSeparator + step.name, entry.device, mounts, result);
     }
     child = platform::FolderHandle();
     // A folder that holds a mount point cannot become empty; trying would only add a second failure.
@@ -127,13 +125,70 @@ Presence LookAt(const platform::FolderHandle& parent, const std::string& name) {
 
 // A launcher of the install in `install_folder`: it starts a program in that folder, from that folder (or from
 // none named).
-bool IsLauncherOf(const fs::path& link, const std::string& install_folder) {
-    platform::Shortcut shortcut;
-    if (!platform::ReadShortcut(link, shortcut)) return false;
+bool IsLauncherOf(const platform::Shortcut& shortcut, const std::string& install_folder) {
     const std::string working = platform::PathText(shortcut.working_folder);
     return SameFolder(platform::PathText(shortcut.target.parent_path()), install_folder) &&
            (working.empty() || SameFolder(working, install_folder));
 }
+
+// The launchers and the uninstall record of one install, as they were found while its folder still existed: a path
+// through a symbolic link (a home or games folder that is a link) names the same folder as the link-free one only
+// while both can be looked up.
+class OwnEntries {
+public:
+    explicit OwnEntries(const std::string& install_folder) {
+        for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
+            const fs::path folder = platform::ShellFolderPath(where);
+            if (folder.empty()) continue;
+            Launcher launcher;
+            launcher.link = folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
+            if (platform::ReadShortcut(launcher.link, launcher.found) && IsLauncherOf(launcher.found, install_folder) &&
+                platform::ReadFileBytes(launcher.link, launcher.bytes, kMaxEntryBytes)) {
+                launchers_.push_back(std::move(launcher));
+            }
+        }
+        has_record_ = platform::ReadUninstallRecord(record_) && SameFolder(record_.install_location, install_folder);
+    }
+
+    // Removes each one that still is what was found (a later install into another folder may have taken it over).
+    void Remove() {
+        for (Launcher& launcher : launchers_) {
+            platform::Shortcut now;
+            launcher.removed = platform::ReadShortcut(launcher.link, now) && now.target == launcher.found.target &&
+                               now.working_folder == launcher.found.working_folder &&
+                               platform::RemoveFile(launcher.link);
+        }
+        platform::UninstallRecord now;
+        record_removed_ = has_record_ && platform::ReadUninstallRecord(now) &&
+                          now.install_location == record_.install_location && platform::DeleteUninstallRecord();
+    }
+
+    // Writes back what Remove took, unless something else has taken its place since.
+    void PutBack() {
+        for (Launcher& launcher : launchers_) {
+            if (!launcher.removed || platform::LookAtEntry(launcher.link).kind != platform::EntryKind::Missing)
+                continue;
+            platform::AtomicWriteOptions options;
+            options.mode = platform::kExecutableMode;  // as launchers are made
+            platform::WriteFileAtomic(launcher.link, launcher.bytes, nullptr, options);
+        }
+        platform::UninstallRecord now;
+        if (record_removed_ && !platform::ReadUninstallRecord(now)) platform::WriteUninstallRecord(record_);
+    }
+
+private:
+    static constexpr std::uint64_t kMaxEntryBytes = 1 << 20;
+    struct Launcher {
+        fs::path link;
+        platform::Shortcut found;
+        std::string bytes;
+        bool removed = false;
+    };
+    std::vector<Launcher> launchers_;
+    platform::UninstallRecord record_;
+    bool has_record_ = false;
+    bool record_removed_ = false;
+};
 
 // The folder's normal form, when it is one the uninstaller may remove; false with the refusal otherwise.
 bool CheckFolderName(const std::string& folder, std::string& normal, std::string& error) {
@@ -145,7 +200,7 @@ bool CheckFolderName(const std::string& folder, std::string& normal, std::string
     return true;
 }
 
-// Everything the worker does to the folder; false with the text to show.
+// Everything the worker does to the folder and the entries that lead to it; false with the text to show.
 bool UninstallFolder(const std::string& install_folder, const UninstallWaits& waits, std::string& error) {
     std::string normal;
     if (!CheckFolderName(install_folder, normal, error)) return false;
@@ -165,17 +220,30 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
     std::string uninstaller_bytes;
     const bool kept = platform::LookAtEntry(uninstaller).kind == platform::EntryKind::File &&
                       platform::ReadFileBytes(uninstaller, uninstaller_bytes, kPayloadMaxDataLength);
-    // The lock goes last but one: Windows removes no folder while a file in it is open, and the lock file is
-    // removed after it was let go.
-    LastRemoval last{{uninstaller_name, std::string(platform::kPatcherLockFileName)},
-                     [&lock] { platform::ReleaseFolderLock(lock); }};
-    if (RemoveInstallFolder(normal, error, last)) return true;
-    // Whatever stopped the removal, the uninstaller stays for the next try: put back when it went too.
-    if (kept && platform::LookAtEntry(folder).kind == platform::EntryKind::Folder &&
-        platform::LookAtEntry(uninstaller).kind == platform::EntryKind::Missing) {
-        platform::AtomicWriteOptions options;
-        options.mode = platform::kExecutableMode;
-        platform::WriteFileAtomic(uninstaller, uninstaller_bytes, nullptr, options);
+    OwnEntries entries(install_folder);
+    bool entries_removed = false;
+    const auto remove_entries = [&] {
+        if (!entries_removed) entries.Remove();
+        entries_removed = true;
+    };
+    // The lock goes once all else has gone (Windows removes no folder while a file in it is open, and the lock
+    // file is removed after it was let go), then the entries, and the uninstaller last of all: a run cut short
+    // anywhere leaves an uninstaller that can finish the job wherever an entry still leads.
+    const LastRemoval last{
+        {std::string(platform::kPatcherLockFileName), [&lock] { platform::ReleaseFolderLock(lock); }},
+        {uninstaller_name, remove_entries}};
+    if (RemoveInstallFolder(normal, error, last)) {
+        remove_entries();  // the folder was gone before any of it came to be removed
+        return true;
+    }
+    // Whatever stopped the removal, the uninstaller and the entries stay for the next try: put back when they went.
+    if (platform::LookAtEntry(folder).kind == platform::EntryKind::Folder) {
+        if (kept && platform::LookAtEntry(uninstaller).kind == platform::EntryKind::Missing) {
+            platform::AtomicWriteOptions options;
+            options.mode = platform::kExecutableMode;
+            platform::WriteFileAtomic(uninstaller, uninstaller_bytes, nullptr, options);
+        }
+        if (entries_removed) entries.PutBack();
     }
     return false;
 }
@@ -271,19 +339,6 @@ int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_pr
     if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, waits.first_process_ms);
     std::string error;
     const bool ok = UninstallFolder(install_folder, waits, error);
-    if (ok) {
-        // The launchers and the record may by now belong to a later install into another folder: those stay.
-        for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
-            fs::path folder = platform::ShellFolderPath(where);
-            if (folder.empty()) continue;
-            const fs::path link = folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
-            if (IsLauncherOf(link, install_folder)) platform::RemoveFile(link);
-        }
-        platform::UninstallRecord record;
-        if (platform::ReadUninstallRecord(record) && SameFolder(record.install_location, install_folder)) {
-            platform::DeleteUninstallRecord();
-        }
-    }
     if (report) report(ok, ok ? "Tavri Classic berhasil dihapus dari komputer." : error);
     return ok ? 0 : 4;
 }

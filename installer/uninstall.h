@@ -15,12 +15,15 @@
 inline constexpr std::string_view kWorkerCopyPrefix = "tavri-uninstall-";
 inline constexpr std::string_view kOldWorkerFilePrefix = "TavriClassicUninstall-";
 
-// Names directly in the folder that a removal takes only once everything else in it is gone, and what runs once
-// right before they go.
-struct LastRemoval {
-    std::vector<std::string> names;
+// A name directly in the folder that a removal takes only once everything else in it is gone, and what runs once
+// right before it goes.
+struct LastName {
+    std::string name;
     std::function<void()> before;
 };
+
+// The last names, in the order they go: each only once the one before it is gone.
+using LastRemoval = std::vector<LastName>;
 
 // Removes the folder and everything in it, but only when its last element is "Tavri Classic" (any letter case)
 // and its path is absolute. Never follows a symbolic link and never descends into a mount point (bind mounts
@@ -44,11 +47,13 @@ struct UninstallWaits {
 };
 
 // The worker: waits for the first process; refuses a folder of another name; waits for a patcher at work in the
-// folder (its lock), then holds that lock itself; refuses while the game runs from the folder; removes the folder
-// with the uninstaller last; and only once the folder is gone the shortcuts and the uninstall record that name it
-// (those of a later install into another folder stay). Every refusal comes before anything is removed, and a
-// removal that fails leaves the uninstaller (put back when it had gone) and the record, so that running it again
-// finishes the job. Reports, then gives 0 on success and 4 on failure.
+// folder (its lock), then holds that lock itself; refuses while the game runs from the folder (also from a file
+// replaced or deleted since it started); finds the shortcuts and the uninstall record that name the folder (those
+// of a later install into another folder stay) while the folder is still there to be compared; removes everything
+// in the folder, then the lock, then the shortcuts and the record, and the uninstaller last of all, so that a run
+// cut short at any point leaves an uninstaller wherever entries still lead to it. Every refusal comes before
+// anything is removed, and a removal that fails leaves the uninstaller and the entries (put back when they had
+// gone), so that running it again finishes the job. Reports, then gives 0 on success and 4 on failure.
 int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id, const UninstallReport& report,
                        const UninstallWaits& waits = {});
 

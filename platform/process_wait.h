@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,5 +18,14 @@ bool WaitForProcessExit(std::uint32_t pid, std::uint32_t timeout_ms);
 // program. Windows: a process has it mapped as a program image (or holds it open without shared writing). False
 // for a missing file and for anything that is not a regular file.
 bool IsProgramInUse(const std::filesystem::path& program);
+
+// The program file of a running process other than this one whose program lies inside `folder` (at any depth), as
+// the system names it now: also a program whose file has since been replaced, moved aside within the folder or
+// deleted, as a game that runs on after its files were updated; a deleted file by the name it had. A process whose
+// program is one of `ignored` (names directly in the folder) does not count. Empty when there is none (and for a
+// folder that does not exist). Linux: the processes this user may look at; Windows: every process whose image name
+// this user may query.
+std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
+                                           const std::vector<std::string>& ignored = {});
 
 }  // namespace platform

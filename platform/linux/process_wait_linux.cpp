@@ -6,10 +6,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -83,6 +87,39 @@ bool IsProgramInUse(const std::filesystem::path& program) {
     }
     ::closedir(processes);
     return used;
+}
+
+std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
+                                           const std::vector<std::string>& ignored) {
+    // The links in /proc name programs by their link-free path, so the folder is looked for in that form.
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+    if (ec || !std::filesystem::is_directory(root, ec)) return {};
+    std::string prefix = root.string();
+    if (prefix.back() != '/') prefix.push_back('/');
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr) return {};
+    const std::string self = std::to_string(::getpid());
+    constexpr std::string_view kDeleted = " (deleted)";
+    std::vector<char> link(8192);
+    std::filesystem::path found;
+    while (const dirent* entry = ::readdir(processes)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name == self) continue;
+        // The link follows the program's file when it is renamed, and says " (deleted)" once that file has no name
+        // left (removed, or replaced by another file renamed over it). Other users' processes cannot be read.
+        const ssize_t length = ::readlink(("/proc/" + name + "/exe").c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) continue;
+        std::string program(link.data(), static_cast<std::size_t>(length));
+        if (program.ends_with(kDeleted)) program.resize(program.size() - kDeleted.size());
+        if (!program.starts_with(prefix)) continue;
+        const std::string inside = program.substr(prefix.size());
+        if (std::find(ignored.begin(), ignored.end(), inside) != ignored.end()) continue;
+        found = program;
+        break;
+    }
+    ::closedir(processes);
+    return found;
 }
 
 }  // namespace platform

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
-
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "installer/install_run.h"
@@ -121,24 +124,39 @@ TEST(RemoveInstallFolder, StopsAtABindMount) {
     EXPECT_FALSE(fs::exists(scene.folder / "config"));  // what could go, went
 }
 
-// A file that cannot be deleted (even by root) keeps the folder: ten attempts, then the failure text.
+// A file that cannot be deleted, not even by root, while the record lives: the immutable attribute, where the file
+// system has one (`held` tells).
+struct ImmutableFile {
+    int fd = -1;
+    int flags = 0;
+    bool held = false;
+    explicit ImmutableFile(const fs::path& file) : fd(::open(file.c_str(), O_RDONLY)) {
+        held = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+               (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~ImmutableFile() {
+        if (held) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+};
+
+// A file that cannot be deleted keeps the folder: ten attempts, then the failure text.
 TEST(RemoveInstallFolder, GivesUpAfterTheAttemptsAndRemovesWhatItCan) {
     TempFolder dir;
     fs::path stuck = dir.Write("Tavri Classic/locked.bin", "locked");
     dir.Write("Tavri Classic/other.bin", "other");
-    int fd = ::open(stuck.c_str(), O_RDONLY);
-    int flags = 0;
-    bool immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                     (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-    if (!immutable) {
-        if (fd >= 0) ::close(fd);
-        GTEST_SKIP() << "the file system here has no immutable attribute";
-    }
+    bool removed = false;
     std::string error;
-    bool removed = RemoveInstallFolder((dir / "Tavri Classic").string(), error);
-    flags &= ~FS_IMMUTABLE_FL;
-    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    ::close(fd);
+    {
+        ImmutableFile locked(stuck);
+        if (!locked.held) GTEST_SKIP() << "the file system here has no immutable attribute";
+        removed = RemoveInstallFolder((dir / "Tavri Classic").string(), error);
+    }
     EXPECT_FALSE(removed);
     EXPECT_EQ(error, kCannotRemove + (dir / "Tavri Classic").string());
     EXPECT_TRUE(fs::exists(stuck));
@@ -156,8 +174,10 @@ void Register(const UserFolders& user, const fs::path& folder) {
     ASSERT_TRUE(CreateGameShortcut(user.Menu() / "Tavri Classic.desktop", folder));
 }
 
-int Uninstall(const fs::path& folder) {
-    return RunUninstallWorker(folder.string(), 0, [](bool, const std::string&) {});
+int Uninstall(const fs::path& folder, std::string* text = nullptr) {
+    return RunUninstallWorker(folder.string(), 0, [&](bool, const std::string& t) {
+        if (text) *text = t;
+    });
 }
 
 TEST(RunUninstallWorker, RemovesLaunchersRecordAndFolder) {
@@ -261,6 +281,164 @@ TEST(RunUninstallWorker, WhatStopsTheRemovalLeavesAWayToTryAgain) {
         if (status == 77) GTEST_SKIP() << "this sandbox does not allow a private mount namespace";
         EXPECT_EQ(status, 0) << c.what;
     }
+}
+
+// An install reached through a symbolic link: the record and the launchers name the folder as it was typed, while
+// the uninstaller knows it by its program's link-free path. Both name the same folder, so the entries go with it.
+TEST(RunUninstallWorker, AFolderReachedThroughALinkTakesItsEntriesAlong) {
+    for (const bool linked_home : {false, true}) {
+        UserFolders user;
+        std::optional<ScopedEnv> home;
+        fs::path typed;
+        if (linked_home) {
+            fs::create_directory_symlink(user.home, user.root / "home-link");
+            home.emplace("HOME", user.root / "home-link");
+            typed = user.root / "home-link" / ".local" / "share" / "Tavri Classic";
+        } else {
+            fs::create_directories(user.root / "disk" / "games");
+            fs::create_directory_symlink(user.root / "disk" / "games", user.home / "games");
+            typed = user.home / "games" / "Tavri Classic";
+        }
+        Register(user, typed);
+        const fs::path link_free = fs::canonical(typed);
+        ASSERT_NE(link_free, typed);
+        std::string text;
+        EXPECT_EQ(RunUninstallWorker(link_free.string(), 0, [&](bool, const std::string& t) { text = t; }), 0) << text;
+        EXPECT_FALSE(fs::exists(link_free)) << linked_home;
+        EXPECT_FALSE(fs::exists(user.Record())) << linked_home;
+        EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop")) << linked_home;
+        EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop")) << linked_home;
+    }
+}
+
+// After an update replaced the game's program while it ran, the game runs on from the old file: moved aside into
+// the patcher's work folder, or left without a name. Neither a reinstall nor an uninstall may go on under it.
+TEST(RunningGame, AGameRunningFromAReplacedOrDeletedFileStopsInstallAndUninstall) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& client)> change;
+        std::string shown;  // the file the refusal names, relative to the folder
+    } cases[] = {
+        {"moved aside, a new file in its place",
+         [](const fs::path& client) {
+             fs::create_directories(client.parent_path() / ".update");
+             fs::rename(client, client.parent_path() / ".update" / "Tavri Classic.previous");
+             std::ofstream(client) << "new client";
+         },
+         ".update/Tavri Classic.previous"},
+        {"a new file renamed over it",
+         [](const fs::path& client) {
+             std::ofstream(client.string() + ".new") << "new client";
+             fs::rename(client.string() + ".new", client);
+         },
+         "Tavri Classic"},
+        {"deleted", [](const fs::path& client) { fs::remove(client); }, "Tavri Classic"},
+        {"moved aside, then deleted",
+         [](const fs::path& client) {
+             fs::create_directories(client.parent_path() / ".update");
+             fs::rename(client, client.parent_path() / ".update" / "Tavri Classic.previous");
+             fs::remove(client.parent_path() / ".update" / "Tavri Classic.previous");
+         },
+         ".update/Tavri Classic.previous"},
+    };
+    for (const Case& c : cases) {
+        UserFolders user;
+        const fs::path folder = user.root / "Tavri Classic";
+        Register(user, folder);
+        user.root.Write("Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
+        RunningProgram game(folder / "Tavri Classic");
+        c.change(folder / "Tavri Classic");
+        const std::string expected = StillRunningText((fs::canonical(folder) / c.shown).string());
+
+        std::string text;
+        EXPECT_EQ(Uninstall(folder, &text), 4) << c.what;
+        EXPECT_EQ(text, expected) << c.what;
+        EXPECT_EQ(TempFolder::Read(folder / "Uninstall Tavri Classic"), "the uninstaller") << c.what;
+        EXPECT_TRUE(fs::exists(user.Record())) << c.what;
+        EXPECT_TRUE(fs::exists(user.Desktop() / "Tavri Classic.desktop")) << c.what;
+
+        const fs::path installer = user.root / "setup";
+        ASSERT_TRUE(WriteInstaller("/bin/true", ReleaseEntries(), installer, text)) << text;
+        std::string error;
+        EXPECT_FALSE(RunInstall(installer, {folder.string(), true, true}, {}, error)) << c.what;
+        EXPECT_EQ(error, expected) << c.what;
+        EXPECT_FALSE(fs::exists(folder / "Tavri.tca")) << c.what;
+
+        game.Stop();
+        EXPECT_EQ(Uninstall(folder), 0) << c.what;
+        EXPECT_FALSE(fs::exists(folder)) << c.what;
+    }
+}
+
+// The order in which the worker removes its last things, as the system saw it: the lock, then the launchers and the
+// record, and the uninstaller last of all. A run killed at any point leaves an uninstaller wherever an entry still
+// leads to it.
+TEST(RunUninstallWorker, RemovesItsOwnUninstallerLastOfAll) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    Register(user, folder);
+    user.root.Write("Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
+    user.root.Write("Tavri Classic/config/server.ini", "settings");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    std::map<int, std::string> watched;
+    for (const auto& [where, label] :
+         std::vector<std::pair<fs::path, std::string>>{{folder, "folder"},
+                                                       {user.Desktop(), "desktop"},
+                                                       {user.Menu(), "menu"},
+                                                       {user.Record().parent_path(), "record"}}) {
+        const int id = ::inotify_add_watch(watch, where.c_str(), IN_DELETE);
+        ASSERT_GE(id, 0) << where;
+        watched[id] = label;
+    }
+    EXPECT_EQ(Uninstall(folder), 0);
+    std::vector<std::string> removed;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & IN_DELETE) removed.push_back(watched[event->wd] + "/" + event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    const auto at = [&](const std::string& what) {
+        return std::find(removed.begin(), removed.end(), what) - removed.begin();
+    };
+    ASSERT_FALSE(removed.empty());
+    EXPECT_EQ(removed.back(), "folder/Uninstall Tavri Classic");
+    for (const char* entry : {"desktop/Tavri Classic.desktop", "menu/Tavri Classic.desktop", "record/uninstall.ini"}) {
+        EXPECT_LT(at("folder/config"), at("folder/.patcher.lock")) << entry;
+        EXPECT_LT(at("folder/.patcher.lock"), at(entry)) << entry;
+        EXPECT_LT(at(entry), at("folder/Uninstall Tavri Classic")) << entry;
+    }
+}
+
+// The uninstaller itself cannot go once the entries have: they are written back, so that what leads to the
+// uninstaller stays with it, and the next run finishes the job.
+TEST(RunUninstallWorker, AnUninstallerThatCannotGoGetsItsEntriesBack) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    Register(user, folder);
+    const fs::path uninstaller = user.root.Write("Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
+    const std::string desktop = TempFolder::Read(user.Desktop() / "Tavri Classic.desktop");
+    const std::string record = TempFolder::Read(user.Record());
+    std::string text;
+    {
+        ImmutableFile stuck(uninstaller);
+        if (!stuck.held) GTEST_SKIP() << "the file system here has no immutable attribute";
+        EXPECT_EQ(Uninstall(folder, &text), 4);
+    }
+    EXPECT_EQ(text, kCannotRemove + folder.string());
+    EXPECT_EQ(TempFolder::Read(uninstaller), "the uninstaller");
+    EXPECT_FALSE(fs::exists(folder / "Tavri Classic"));
+    EXPECT_EQ(TempFolder::Read(user.Desktop() / "Tavri Classic.desktop"), desktop);
+    EXPECT_EQ(TempFolder::Read(user.Menu() / "Tavri Classic.desktop"), desktop);
+    EXPECT_EQ(TempFolder::Read(user.Record()), record);
+    EXPECT_EQ(Uninstall(folder), 0);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(user.Record()));
+    EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop"));
 }
 
 // A patcher that ends while the worker waits: the removal goes on.

@@ -47,6 +47,78 @@ TEST(WindowsUninstall, AHeldProgramStopsItBeforeAnythingIsRemoved) {
     EXPECT_FALSE(fs::exists(folder));
 }
 
+// A program of the system copied in as the game's client and started there, with what it starts in a job that ends
+// them all with the record: the command interpreter waiting for a ping that lasts ten minutes.
+class RunningCopy {
+public:
+    explicit RunningCopy(const fs::path& program) {
+        wchar_t system[MAX_PATH] = {};
+        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+        fs::copy_file(fs::path(std::wstring(system, length)) / L"cmd.exe", program);
+        job_ = ::CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        ::SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        std::wstring line = L"\"" + program.wstring() + L"\" /c \"ping -n 600 127.0.0.1 >nul\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                             nullptr, program.parent_path().c_str(), &startup, &started)) {
+            ::AssignProcessToJobObject(job_, started.hProcess);
+            ::ResumeThread(started.hThread);
+            ::CloseHandle(started.hThread);
+            process_ = started.hProcess;
+        }
+    }
+    ~RunningCopy() { Stop(); }
+    RunningCopy(const RunningCopy&) = delete;
+    RunningCopy& operator=(const RunningCopy&) = delete;
+    bool Started() const { return process_ != nullptr; }
+    void Stop() {
+        if (job_) ::CloseHandle(job_);  // ends every process in it
+        job_ = nullptr;
+        if (process_) ::WaitForSingleObject(process_, 30000);
+        if (process_) ::CloseHandle(process_);
+        process_ = nullptr;
+    }
+
+private:
+    HANDLE job_ = nullptr;
+    HANDLE process_ = nullptr;
+};
+
+// A game that runs on after its program file was moved aside and a new one put in its place, as an update would:
+// the new file is in no one's use, yet the game still runs from the folder, and the uninstaller must stop.
+TEST(WindowsUninstall, AGameRunningFromAMovedProgramStopsIt) {
+    TempFolder dir;
+    const fs::path folder = dir.path() / "Tavri Classic";
+    const fs::path client = folder / "Tavri Classic.exe";
+    dir.Write("Tavri Classic/config/server.ini", "host=play.example.org");
+    dir.Write("Tavri Classic/Uninstall Tavri Classic.exe", "the uninstaller");
+    RunningCopy game(client);
+    ASSERT_TRUE(game.Started());
+    fs::create_directories(folder / ".update");
+    const fs::path aside = folder / ".update" / "Tavri Classic.exe.previous";
+    ASSERT_TRUE(::MoveFileW(client.c_str(), aside.c_str()));
+    dir.Write("Tavri Classic/Tavri Classic.exe", "MZ the new client");
+    EXPECT_FALSE(platform::IsProgramInUse(client));
+
+    // The system names the image by where it lies now (Wine: where it was started from); either is in the folder.
+    const std::string running = RunningGameFile(folder, true);
+    EXPECT_TRUE(running == platform::PathText(aside) || running == platform::PathText(client)) << running;
+    std::string text;
+    EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 4);
+    EXPECT_EQ(text, StillRunningText(running));
+    EXPECT_TRUE(fs::exists(folder / "config" / "server.ini"));
+    EXPECT_TRUE(fs::exists(folder / "Uninstall Tavri Classic.exe"));
+
+    game.Stop();
+    EXPECT_EQ(RunningGameFile(folder, true), "");
+    EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0);
+    EXPECT_FALSE(fs::exists(folder));
+}
+
 // This program started again from a copy in the temporary folder: the copy runs (it writes its list of tests) and is
 // gone once it has ended, deleted by the system without anyone's further help.
 TEST(WindowsUninstall, TheWorkersCopyGoesWhenItEnds) {
