@@ -42,19 +42,29 @@ std::vector<ServerDialog> ServerDialogs() {
     return {
         {"pop-up", [](UiState& ui) { OpenPopupText(ui, "Pintu gerbang ditutup."); }, DialogKind::PopupText},
         {"paper",
-         [](UiState& ui) { EXPECT_TRUE(ApplyPaperPopupPacket(ui, Bytes{0, 20, 10, 0, 0, 5, 'S', 'u', 'r', 'a', 't'})); },
+         [](UiState& ui) {
+             EXPECT_TRUE(ApplyPaperPopupPacket(ui, Bytes{0, 20, 10, 0, 0, 5, 'S', 'u', 'r', 'a', 't'}));
+         },
          DialogKind::PaperText},
         {"NPC menu",
-         [](UiState& ui) { EXPECT_TRUE(ApplyNpcDialogPacket(ui, 0x2F, NpcMenuPacket("Mau apa?", {"Beli", "Jual"}))); },
+         [](UiState& ui) {
+             EXPECT_TRUE(ApplyNpcDialogPacket(ui, 0x2F, NpcMenuPacket("Mau apa?", {"Beli", "Jual"})));
+         },
          DialogKind::NpcMenu},
         {"NPC page",
          [](UiState& ui) { EXPECT_TRUE(ApplyNpcDialogPacket(ui, 0x30, NpcPagePacket("Selamat datang.", 0, 1))); },
          DialogKind::NpcText},
-        {"board list", [](UiState& ui) { ApplyBoardPacket(ui, BoardListPacket({{1, "Umum"}, {2, "Jual beli"}})); },
+        {"board list",
+         [](UiState& ui) {
+             ApplyBoardPacket(ui, BoardListPacket({{1, "Umum"}, {2, "Jual beli"}}));
+         },
          DialogKind::BoardList},
         {"post list", [](UiState& ui) { ApplyBoardPacket(ui, BoardPagePacket(1, 0, CountdownRows(9, 3))); },
          DialogKind::PostList},
-        {"world map", [](UiState& ui) { EXPECT_TRUE(ApplyWorldMapPacket(ui, Bytes{3, 'w', 'm', '3', 0, 0})); },
+        {"world map",
+         [](UiState& ui) {
+             EXPECT_TRUE(ApplyWorldMapPacket(ui, Bytes{3, 'w', 'm', '3', 0, 0}));
+         },
          DialogKind::WorldMap},
     };
 }
