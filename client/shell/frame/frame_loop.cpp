@@ -81,6 +81,8 @@ void ServiceConnection(ClientRun& run) {
     PumpNetwork(connection);
     LeaveAbandonedWait(run);
     const bool on_map_server = IsMapConnected(connection);
+    // A dialog from the server that took the place of an open exchange left the exchange's cancel waiting.
+    if (on_map_server && !input.login_active) SendExchangeRequest(*run.ui, &connection);
     if (was_on_map_server && !on_map_server && !input.login_active) {
         OpenReconnectPrompt(*run.ui);
         ResetMovementInput(input);

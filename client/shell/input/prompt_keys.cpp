@@ -44,6 +44,17 @@ void Answer(KeyNotes& notes, PromptAnswer answer, bool& flag) {
     flag = false;
 }
 
+// A one-key prompt whose line the interface closed (a dialog from the server took its place) answers no key.
+void ForgetClosedPrompts(GameInputState& input, const UiState& ui) {
+    if (!IsItemChoicePromptOpen(ui)) {
+        input.item_choice_prompt = false;
+        input.drop_prompt = false;
+    }
+    if (!IsEmotionPromptOpen(ui)) input.emotion_prompt = false;
+    if (!IsUnequipPromptOpen(ui)) input.unequip_prompt = false;
+    if (!IsSpellChoicePromptOpen(ui)) input.spell_choice_prompt = false;
+}
+
 void CloseItemChoiceAndDrop(GameInputState& input, UiState& ui) {
     if (!input.item_choice_prompt && !input.drop_prompt) return;
     input.item_choice_prompt = false;
@@ -136,6 +147,7 @@ void NotePromptKey(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     const std::uint16_t mod = press.modifiers;
     const bool plain = IsPlainState(ui);
     const bool no_command = !HasCommandModifier(mod);
+    ForgetClosedPrompts(input, ui);
     notes.prompt_was_open = AnyOneKeyPromptOpen(input);
 
     const bool unequip_was_open = input.unequip_prompt;

@@ -7,6 +7,7 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/dialogs/post_view.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/packet_reader.h"
@@ -77,6 +78,12 @@ void ApplyNotice(UiState& ui, std::span<const std::uint8_t> payload) {
     ui.editor_button_focus = 0;
 }
 
+// A board dialog that a packet shows takes the place of whatever was open.
+void ShowFromServer(UiState& ui, DialogKind kind) {
+    MakeRoomForServerDialog(ui);
+    ui.dialog_kind = kind;
+}
+
 void ClearPageState(UiState& ui) {
     ui.board_page_history.clear();
     ui.board_page_index = 0;
@@ -101,7 +108,7 @@ void ApplyBoardList(UiState& ui, PacketReader& reader) {
         row.mark = kBoardNameMark;
         ui.board_rows.push_back(std::move(row));
     }
-    ui.dialog_kind = DialogKind::BoardList;
+    ShowFromServer(ui, DialogKind::BoardList);
 }
 
 bool ReadListRow(PacketReader& reader, BoardRow& row) {
@@ -181,7 +188,7 @@ void ApplyPostList(UiState& ui, std::uint8_t sub_type, std::span<const std::uint
         ui.board_rows = history[ui.board_page_index];
         ui.board_more_pages = false;
     }
-    ui.dialog_kind = list_kind;
+    ShowFromServer(ui, list_kind);
 }
 
 // The first row with the id in the rows and in the current page of the history.
@@ -215,7 +222,7 @@ void ApplyPost(UiState& ui, std::uint8_t sub_type, std::span<const std::uint8_t>
     if (sub_type == kSubMail) {
         ChangeRowEverywhere(ui, ui.board_post_id, [](BoardRow& row) { row.mark = 0; });
     }
-    ui.dialog_kind = sub_type == kSubPost ? DialogKind::PostView : DialogKind::MailView;
+    ShowFromServer(ui, sub_type == kSubPost ? DialogKind::PostView : DialogKind::MailView);
 }
 
 void OpenList(UiState& ui, DialogKind kind) {
@@ -337,7 +344,7 @@ void ApplyBoardPacket(UiState& ui, std::span<const std::uint8_t> payload) {
             ApplyPost(ui, sub_type, payload);
             break;
         case kSubPage:
-            ui.dialog_kind = DialogKind::BoardPage;
+            ShowFromServer(ui, DialogKind::BoardPage);
             break;
         default:
             break;

@@ -98,6 +98,13 @@ void RunProfileTextCommand(UiState& ui, DialogCommand command) {
     RunSettingsCommand(ui, command);
 }
 
+// The exchange's picker or amount input leaves: no slot, no typed amount, no money box.
+void ClearExchangeAmountInput(UiState& ui) {
+    ui.exchange_amount_slot = 0;
+    ui.exchange_amount_text.clear();
+    ui.exchange_amount_is_gold = false;
+}
+
 // ---- one row per kind, in kind order ----
 
 constexpr DialogKindRow Row(std::int32_t width, std::int32_t height, std::span<const DialogButton> buttons,
@@ -431,6 +438,12 @@ void CloseDialogForPrompt(UiState& ui) {
     ui.dialog_dragging = false;
 }
 
+void CancelOpenExchange(UiState& ui) {
+    if (!IsDialogKindIn(ui.dialog_kind, DialogKind::Exchange, DialogKind::ExchangeAmount)) return;
+    ClearExchangeAmountInput(ui);
+    if (ui.exchange_partner_id != 0) ui.exchange_action_kind = kExchangeActionCancel;
+}
+
 void CloseActiveDialog(UiState& ui) {
     ui.text_view_drag = 0;
     ui.post_selection_dragging = false;
@@ -439,9 +452,7 @@ void CloseActiveDialog(UiState& ui) {
     if (CloseDialogOverlay(ui)) return;
     const DialogKind kind = ui.dialog_kind;
     if (kind == DialogKind::ExchangeItemPicker || kind == DialogKind::ExchangeAmount) {
-        ui.exchange_amount_slot = 0;
-        ui.exchange_amount_text.clear();
-        ui.exchange_amount_is_gold = false;
+        ClearExchangeAmountInput(ui);
         ui.dialog_kind = DialogKind::Exchange;
         ui.editor_button_focus = 1;
         ui.pressed_dialog_command = C::None;

@@ -5,9 +5,9 @@
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange.h"
-#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_picker.h"
 #include "client/ui/dialogs/popup_text.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
 #include "common/packet_reader.h"
@@ -57,7 +57,7 @@ bool ApplyStart(UiState& ui, PacketReader& reader) {
     std::string name;
     std::uint16_t value = 0;
     if (!ReadU32(reader, partner) || !ReadShortString(reader, name) || !ReadU16(reader, value)) return false;
-    if (ui.mix_amount_open || ui.mix_amount_slot != 0) CloseMixAmountInput(ui);
+    MakeRoomForServerDialog(ui);
     ui.exchange_partner_id = partner;
     ui.exchange_partner_name = std::move(name);
     ui.exchange_partner_value = value;

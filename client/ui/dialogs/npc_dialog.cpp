@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
@@ -356,6 +357,7 @@ bool ApplyNpcDialogPacket(UiState& ui, std::uint8_t opcode, std::span<const std:
     }
 
     const bool input = form->body == Body::Input;
+    MakeRoomForServerDialog(ui);
     ui.npc_id = id;
     StorePortrait(ui, payload, parsed->long_header);
     ui.npc_dialog_has_nav = opcode == kNpcPagePacket;

@@ -121,6 +121,13 @@ void ClosePromptLines(UiState& ui) {
     ui.emotion_prompt_open = false;
 }
 
+void MakeRoomForServerDialog(UiState& ui) {
+    CancelOpenExchange(ui);
+    ui.throw_confirm_slot = 0;
+    ui.spell_prompt_open = false;
+    ClosePromptLines(ui);
+}
+
 void BeginChatInput(UiState& ui, bool shout) {
     ui.prompt_scroll_x = 0;
     CloseDialogForPrompt(ui);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "common/ascii_case.h"
@@ -103,6 +104,7 @@ bool ApplyWorldMapPacket(UiState& ui, std::span<const std::uint8_t> payload) {
     }
     if (RemainingBytes(reader) > 1) return false;
 
+    MakeRoomForServerDialog(ui);
     ui.world_map_name = std::move(name);
     ui.world_map_width = picture->width;
     ui.world_map_height = picture->height;

@@ -402,6 +402,12 @@ void CloseEmotionPrompt(UiState& ui) {
 void CloseSpellChoicePrompt(UiState& ui) {
     ui.spell_prompt_open = false;
 }
+bool IsItemChoicePromptOpen(const UiState& ui) {
+    return ui.item_prompt_open;
+}
+bool IsSpellChoicePromptOpen(const UiState& ui) {
+    return ui.spell_prompt_open;
+}
 bool IsUnequipPromptOpen(const UiState& ui) {
     return ui.unequip_prompt_open;
 }

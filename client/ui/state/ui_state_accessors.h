@@ -124,6 +124,8 @@ void CloseItemChoicePrompt(UiState& ui);
 void CloseUnequipPrompt(UiState& ui);
 void CloseEmotionPrompt(UiState& ui);
 void CloseSpellChoicePrompt(UiState& ui);
+bool IsItemChoicePromptOpen(const UiState& ui);  // the item choice or the drop prompt
+bool IsSpellChoicePromptOpen(const UiState& ui);
 bool IsUnequipPromptOpen(const UiState& ui);
 bool IsEmotionPromptOpen(const UiState& ui);
 bool IsSpellTextPromptOpen(const UiState& ui);

@@ -17,6 +17,8 @@
 #include "client/render/world/preview_settings.h"
 #include "client/screens/login/login_screens.h"
 #include "client/screens/login/message_box_drawing.h"
+#include "client/session/packets/session_wiring.h"
+#include "client/session/requests/item_requests.h"
 #include "client/shell/frame/frame_loop.h"
 #include "client/shell/frame/frame_overlays.h"
 #include "client/shell/frame/screen_preparation.h"
@@ -24,7 +26,10 @@
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/state/ui_clock.h"
 #include "platform/fs.h"
+#include "tests/client/session/wire.h"
+#include "tests/client/shell/input/sender_checks.h"
 #include "tests/support/golden_picture.h"
+#include "tests/support/npc_packets.h"
 #include "tests/support/sample_client_run.h"
 
 namespace {
@@ -362,6 +367,26 @@ TEST_F(FrameRun, MantleStudyShowsThreeRowsOfFourCharactersInTheSampleMantles) {
         }
     }
     EXPECT_EQ(run.view->mantle_preview, -1);
+}
+
+// An NPC menu from the server over an open exchange: the partner hears the cancel in the frame that read it, not
+// only when the player next presses a key.
+TEST_F(FrameRun, ADialogFromTheServerOverTheExchangeSendsItsCancelInTheSameFrame) {
+    SampleClientRun sample(968, 660, 0, false);
+    ASSERT_TRUE(sample.ready) << sample.error;
+    ClientRun& run = sample.Run();
+    Wire wire;
+    SetPacketCallback(*wire.connection, MakePacketDispatch(*run.session, stderr));
+    run.connection = std::move(wire.connection);
+    wire.SendPacket(0x42, {0, 0, 0, 0x10, 0x03, 4, 'S', 'a', 'r', 'i', 0, 99});
+    wire.SendPacket(0x2F, NpcMenuPacket("Mau apa?", {"Beli"}), 1);
+    RunFrame(run);
+    EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::NpcMenu);
+    std::vector<RecordedPacket> cancels = wire.TakePackets();
+    std::erase_if(cancels, [](const RecordedPacket& packet) { return packet.opcode != 0x4A; });
+    EXPECT_EQ(cancels, std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, 4099, 0, 0))});
+    RunFrame(run);
+    EXPECT_TRUE(wire.TakePackets().empty());
 }
 
 TEST_F(FrameRun, SlowBusyFrameWritesWhereItsTimeWent) {

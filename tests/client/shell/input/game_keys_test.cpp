@@ -25,6 +25,7 @@
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
@@ -328,6 +329,45 @@ TEST_F(KeyRun, EscClosesOneThingAtATime) {
     EXPECT_FALSE(input.drop_prompt);
     EXPECT_FALSE(Ui().item_prompt_open);
     EXPECT_EQ(input.confirmed_target, kFriend);
+}
+
+// A dialog from the server over the mix amount or a one-key prompt takes the keys: Esc closes it at once, and
+// digits with Enter or a slot letter reach nothing hidden. Over an exchange, the partner hears the cancel once.
+TEST_F(KeyRun, ADialogFromTheServerTakesTheKeysFromWhatItCovers) {
+    Connect(Link::OnMapServer);
+    UiState& ui = Ui();
+    for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN}) {
+        SCOPED_TRACE(key == SDLK_ESCAPE ? "Esc" : "digits and Enter");
+        OpenItemMixDialog(ui);
+        ASSERT_TRUE(PickMixItem(ui, 2));
+        SDL_StartTextInput();
+        Type("3");
+        OpenPopupText(ui, "Gerbang kota ditutup.");
+        if (key == SDLK_RETURN) Type("4");
+        Press(key);
+        EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+        EXPECT_FALSE(IsMixAmountInputActive(ui));
+        EXPECT_TRUE(ui.mix_items.empty());
+        EXPECT_TRUE(ui.mix_request.empty());
+    }
+
+    Press(SDLK_w);  // wield what?
+    ASSERT_TRUE(run->input.item_choice_prompt);
+    OpenPopupText(ui, "Gerbang kota ditutup.");
+    Press(SDLK_a);
+    EXPECT_EQ(GetDialogKind(ui), DialogKind::PopupText);
+    EXPECT_TRUE(Sent().empty());
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+
+    ui.exchange_partner_id = kFriend;
+    ui.dialog_kind = DialogKind::Exchange;
+    OpenPopupText(ui, "Gerbang kota ditutup.");
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, kFriend, 0, 0))});
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(KeyRun, GmLightStepsByTenWithinItsRange) {
