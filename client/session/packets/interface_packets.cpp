@@ -19,6 +19,7 @@
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/panel/spell_durations.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr std::uint8_t kPopupMessage = 8;
 constexpr std::uint16_t kNoticeMessage = 3;
-constexpr std::uint8_t kLastSlot = 52;
 constexpr std::uint32_t kEquipSound = 408;
 constexpr std::uint32_t kUnequipSound = 410;
 
@@ -258,7 +258,7 @@ bool ApplyUnequipPacket(ProtocolSession& session, std::span<const std::uint8_t> 
 
 bool ApplyThrowConfirmPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
     std::uint8_t slot = 0;
-    if (session.ui == nullptr || !ReadU8At(payload, 0, slot) || slot < 1 || slot > kLastSlot) {
+    if (session.ui == nullptr || !ReadU8At(payload, 0, slot) || slot < 1 || slot > kSlotCount) {
         return FailPacket(error, "Konfirmasi lempar 0x4E tidak valid.");
     }
     BeginThrowConfirm(*session.ui, slot);
