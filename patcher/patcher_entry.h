@@ -16,27 +16,22 @@ struct PatcherCommand {
     bool start_client = true;
 };
 
-inline constexpr int kExitWindowFailed = 1;
-inline constexpr int kExitSelfTestFailed = 1;
-inline constexpr int kExitInternalError = 20;
-inline constexpr int kExitUnknownInternalError = 21;
-
 // The built-in manifest address: the update host chosen at build time and a fixed path.
 std::string BuiltInManifestUrl();
 
 // Reads the arguments after the program name. Options are whole, case-sensitive words.
 PatcherCommand ParsePatcherCommandLine(const std::vector<std::string>& arguments);
 
-// 0 valid, 2 cannot be fetched or read, 3 invalid.
+// kExitOk valid, kExitFetchFailed cannot be fetched or read, kExitManifestInvalid invalid (update_run.h).
 int ValidateManifestUrl(const std::string& url);
 int ValidateManifestFile(const std::filesystem::path& path);
 
 // The built-in checks: the sample manifest, the digest of the own executable and the verification of a scratch
-// file. 0 when all hold, else 1.
+// file. kExitOk when all hold, else kExitSelfTestFailed.
 int RunPatcherSelfTest();
 
-// Runs the update and turns an escaping exception into an error box and exit code 20 (a standard exception,
-// whose text the box shows) or 21 (anything else).
+// Runs the update and turns an escaping exception into an error box and kExitInternalError (a standard exception,
+// whose text the box shows) or kExitUnknownInternalError (anything else).
 int RunGuarded(const std::function<int()>& run);
 
 int PatcherMain(int argc, char** argv);

@@ -13,8 +13,8 @@ inline constexpr int kProgressRange = 1000;
 bool OpenPatcherWindow(std::string& error);
 void ClosePatcherWindow();
 
-// Sets the status text and, when position is 0 or more, the bar (at most 1000); then draws the window and handles
-// what waits in its event queue. -1 changes the text only.
+// Sets the status text and, when position is 0 or more, the bar (at most kProgressRange); then draws the window and
+// handles what waits in its event queue. -1 changes the text only.
 void SetPatcherStatus(const std::string& text, int position);
 
 // Handles the window's waiting events: closing only minimises it while the update runs; a window that was

@@ -110,8 +110,9 @@ bool FetchManifestText(const std::string& url, std::string& body, std::string& e
 int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int index, int count) {
     if (count <= 0 || size == 0) return 0;
     double share = std::min(static_cast<double>(received) / static_cast<double>(size), 1.0);
-    double position = (share + index) / count * 1000.0;
-    return static_cast<int>(std::min(position, 1000.0));
+    const auto range = static_cast<double>(kProgressRange);
+    double position = (share + index) / count * range;
+    return static_cast<int>(std::min(position, range));
 }
 
 bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,

@@ -10,9 +10,11 @@
 
 #include "patcher/update_manifest.h"
 
-// Exit codes of the update run.
+// The patcher's exit codes: the update run's and the other modes'.
 enum PatcherExit : int {
     kExitOk = 0,
+    kExitWindowFailed = 1,
+    kExitSelfTestFailed = 1,
     kExitFetchFailed = 2,
     kExitManifestInvalid = 3,
     kExitClientNotStartedUpToDate = 4,
@@ -24,6 +26,8 @@ enum PatcherExit : int {
     kExitAlreadyRunning = 11,
     kExitNoSpace = 12,
     kExitStopped = 13,  // asked to quit (a signal): downloads under way removed, or the update finished unstarted
+    kExitInternalError = 20,
+    kExitUnknownInternalError = 21,
 };
 
 inline constexpr const char* kUpdateFolderName = ".update";

@@ -13,6 +13,7 @@
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/input_gates.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
 
@@ -77,7 +78,7 @@ constexpr std::int32_t kBackToNewest = -200;
 
 // 23 bytes, one notice line wide.
 constexpr const char* kNoticeMessage = "Info server: tes notice";
-constexpr std::uint8_t kLastSlot = 52;
+constexpr auto kLastSlot = static_cast<std::uint8_t>(kSlotCount);
 
 std::vector<std::uint8_t> SpeechPayload(std::uint8_t kind, const std::string& text) {
     std::vector<std::uint8_t> payload{kind};

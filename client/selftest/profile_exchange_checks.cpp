@@ -34,8 +34,6 @@ using Payload = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kProfilePacket = 0x34;
 constexpr std::uint8_t kOwnStatusPacket = 0x39;
-constexpr std::uint8_t kNpcPagePacketCode = 0x30;
-constexpr std::uint8_t kMerchantPacket = 0x2F;
 constexpr std::uint8_t kExchangePacket = 0x42;
 constexpr std::uint8_t kDropGoldRequest = 0x24;
 
@@ -282,7 +280,7 @@ bool RunProfilePacketGroup(SelfTestContext& context, SelfTestState&) {
         GetProfilePlayerId(ui) != kSampleProfileId) {
         return ReportSelfTestFailure("status diri 0x39 mengganti konteks pemain 0x34.");
     }
-    if (!Apply(context, kNpcPagePacketCode, GmClickMenuPacket()) || GetDialogKind(ui) != DialogKind::NpcMenu ||
+    if (!Apply(context, kNpcPagePacket, GmClickMenuPacket()) || GetDialogKind(ui) != DialogKind::NpcMenu ||
         !IsOtherEquipmentsPageShown(ui) || GetProfilePlayerId(ui) != kSampleProfileId) {
         return ReportSelfTestFailure("klik GM tidak mempertahankan profil target dan membuka gm_click2.menu.");
     }
@@ -474,10 +472,10 @@ bool RunDropGoldAndMerchantGroup(SelfTestContext& context, SelfTestState&) {
         return ReportSelfTestFailure("input jumlah drop gold salah.");
     }
     const Payload merchant = MerchantDescriptionPacket();
-    const bool described = Apply(context, kMerchantPacket, merchant) && SelectedDescriptionIs(ui, "") &&
+    const bool described = Apply(context, kNpcMenuPacket, merchant) && SelectedDescriptionIs(ui, "") &&
                            MoveListSelection(ui, 1) && SelectedDescriptionIs(ui, "Warrior level 26") &&
                            MoveListSelection(ui, 1) && SelectedDescriptionIs(ui, "") &&
-                           Apply(context, kMerchantPacket, merchant) && SelectedDescriptionIs(ui, "");
+                           Apply(context, kNpcMenuPacket, merchant) && SelectedDescriptionIs(ui, "");
     if (!described) return ReportSelfTestFailure("deskripsi gulungan merchant salah/stale.");
     CancelNpcDialog(ui);
     return true;

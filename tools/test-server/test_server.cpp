@@ -7,6 +7,7 @@
 #include "client/session/connection/payload_io.h"
 #include "client/session/connection/protocol_constants.h"
 #include "client/session/geometry/directions.h"
+#include "client/ui/state/inventory_slots.h"
 #include "common/byte_order.h"
 #include "common/terminal_text.h"
 #include "platform/process.h"
@@ -457,7 +458,7 @@ void AnswerGroupInvite(TestServer& server, TestServerClient& client, const Packe
 void AnswerThrow(TestServer& server, TestServerClient& client, const Packet& packet) {
     if (packet.payload.size() != 2 || packet.payload[0] != 0) return;
     const std::uint8_t slot = packet.payload[1];
-    if (slot < 1 || slot > 52) return;
+    if (slot < 1 || slot > kSlotCount) return;
     SendPacket(server, client, 0x4E, {slot});
 }
 

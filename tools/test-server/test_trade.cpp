@@ -1,6 +1,7 @@
 #include "tools/test-server/test_trade.h"
 
 #include "client/session/connection/payload_io.h"
+#include "client/ui/state/inventory_slots.h"
 #include "common/packet_reader.h"
 #include "tools/test-server/character_packets.h"
 
@@ -13,7 +14,6 @@ constexpr std::uint8_t kMessagePacket = 0x0A;
 constexpr std::uint8_t kItemPacket = 0x0F;
 constexpr std::uint8_t kRemovalPacket = 0x10;
 constexpr std::uint8_t kNoticeMessage = 3;
-constexpr std::uint8_t kLastSlot = 52;
 constexpr std::uint8_t kMixLimit = 10;
 
 const TestItem* FindItem(std::uint8_t slot) {
@@ -104,7 +104,7 @@ std::vector<ServerPacket> AnswerItemMixRequest(std::span<const std::uint8_t> req
     note = "mix of";
     for (std::size_t i = 1; i < request.size(); i += 2) {
         const std::uint8_t slot = request[i];
-        if (slot < 1 || slot > kLastSlot || request[i + 1] == 0) {
+        if (slot < 1 || slot > kSlotCount || request[i + 1] == 0) {
             note = "mix request malformed";
             return {};
         }

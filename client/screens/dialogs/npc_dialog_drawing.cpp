@@ -48,9 +48,9 @@ struct NpcTextPlace {
     std::int32_t top;
 };
 
-constexpr NpcTextPlace kMenuText{244, 5, 24, 26};
-constexpr NpcTextPlace kPageText{190, 8, 36, 38};
-constexpr NpcTextPlace kQuestionText{250, 5, 36, 38};
+constexpr NpcTextPlace kMenuText{kNpcMenuTextWidth, 5, 24, 26};
+constexpr NpcTextPlace kPageText{kNpcPageTextWidth, 8, 36, 38};
+constexpr NpcTextPlace kQuestionText{kNpcQuestionTextWidth, 5, 36, 38};
 
 constexpr SDL_Rect kQuestionStrip{38, 174, 304, 20};
 constexpr std::int32_t kQuestionStripTop = 195;

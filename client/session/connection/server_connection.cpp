@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "client/data/maps/map_grid.h"
 #include "client/session/connection/login_handshake.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/connection/server_link.h"
@@ -21,7 +22,6 @@ constexpr std::uint8_t kOpcodeLogout = 0x0B;
 constexpr std::uint8_t kOpcodeWalkConfirm = 0x26;
 constexpr std::uint8_t kOpcodeMapInfo = 0x15;
 constexpr int kCapabilityCount = 9;
-constexpr int kMaxMapSide = 500;
 constexpr int kRegionColumns = 19;
 constexpr int kRegionRows = 17;
 constexpr std::uint64_t kWalkConfirmLimitMs = 60000;

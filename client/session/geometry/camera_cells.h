@@ -12,6 +12,16 @@
 // character's drawn place count in these.
 inline constexpr std::int32_t kCellSize = 24;
 
+// The map server's view around the local character: kServerViewColumns x kServerViewRows cells that stop at the
+// map's edges. The character's place inside it, the view offset, runs 0..kLastViewColumn across and 0..kLastViewRow
+// down, and is the centre cell while no edge is near.
+inline constexpr std::int32_t kServerViewColumns = 17;
+inline constexpr std::int32_t kServerViewRows = 15;
+inline constexpr std::int32_t kLastViewColumn = kServerViewColumns - 1;    // 16
+inline constexpr std::int32_t kLastViewRow = kServerViewRows - 1;          // 14
+inline constexpr std::int32_t kViewCentreColumn = kServerViewColumns / 2;  // 8
+inline constexpr std::int32_t kViewCentreRow = kServerViewRows / 2;        // 7
+
 // The camera puts the centre of the local character's cell at the view's centre, until the view meets a map edge.
 inline constexpr std::int32_t kMapViewCentreX = kMapViewWidth / 2;   // 236
 inline constexpr std::int32_t kMapViewCentreY = kMapViewHeight / 2;  // 180

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "client/session/packets/look_packets.h"
 #include "client/session/packets/packet_fields.h"
@@ -20,6 +19,7 @@
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/panel/spell_durations.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
@@ -28,23 +28,8 @@ namespace {
 
 constexpr std::uint8_t kPopupMessage = 8;
 constexpr std::uint16_t kNoticeMessage = 3;
-constexpr std::uint8_t kLastSlot = 52;
 constexpr std::uint32_t kEquipSound = 408;
 constexpr std::uint32_t kUnequipSound = 410;
-
-using UiPacketHandler = bool (*)(UiState& ui, std::uint8_t opcode, std::span<const std::uint8_t> payload);
-
-// A packet that an interface handler reads whole. Rows without a handler belong to dialogs and pages that this
-// client does not have yet: they fail with the row's "not handled" text, except where the packet counts as
-// applied whatever its handler finds.
-struct InterfaceRow {
-    std::uint8_t opcode = 0;
-    std::size_t minimum_size = 0;
-    const char* error = "";
-    UiPacketHandler handler = nullptr;
-    const char* not_handled = "";
-    bool succeeds_always = false;
-};
 
 bool ApplyDurations(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payload) {
     return ApplyDurationPacket(ui, payload);
@@ -80,27 +65,43 @@ bool ApplyExchange(UiState& ui, std::uint8_t, std::span<const std::uint8_t> payl
     return ApplyExchangePacket(ui, payload);
 }
 
-constexpr std::array<InterfaceRow, 10> kInterfaceRows = {{
-    {0x2E, 0, "Packet world map 0x2E terpotong atau formatnya tidak valid.", ApplyWorldMap, "", false},
-    {0x2F, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", ApplyNpcDialogPacket, "", false},
-    {0x30, 0, "Packet dialog NPC terpotong atau formatnya tidak valid.", ApplyNpcDialogPacket, "", false},
-    {0x31, 1, "Packet board/T-Mail 0x31 terpotong atau UI belum siap.", ApplyBoard, "", true},
-    {0x34, 0, "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.", ApplyPlayerProfile, "", false},
-    {0x35, 0, "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.", ApplyPaperPopup, "", false},
-    {0x36, 5, "Packet user list 0x36 terpotong atau UI belum siap.", ApplyUserList, "", true},
-    {0x39, 0, "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.", ApplyOwnStatus, "", false},
-    {0x3A, 0, "Packet duration/aether 0x3A terpotong atau formatnya tidak valid.", ApplyDurations, "", false},
-    {0x42, 0, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.", ApplyExchange, "", false},
-}};
+// A question the server asks again while the player answers it makes no sound.
+void AfterNpcDialog(ProtocolSession& session) {
+    if (!IsRepeatedNpcQuestion(*session.ui)) PlayNpcDialogSound(session);
+}
 
-// Runs after a handler applied its packet.
-void AfterInterfacePacket(ProtocolSession& session, std::uint8_t opcode) {
-    UiState& ui = *session.ui;
-    if ((opcode == 0x2F || opcode == 0x30) && !IsRepeatedNpcQuestion(ui)) PlayNpcDialogSound(session);
-    if (opcode == 0x34) ApplyCachedLooks(session, GetProfilePlayerId(ui));
+void AfterPlayerProfile(ProtocolSession& session) {
+    ApplyCachedLooks(session, GetProfilePlayerId(*session.ui));
 }
 
 }  // namespace
+
+// The dispatcher's table gives each row its opcode.
+constexpr InterfacePacketRow kWorldMapRow = {.error = "Packet world map 0x2E terpotong atau formatnya tidak valid.",
+                                             .handler = ApplyWorldMap};
+constexpr InterfacePacketRow kNpcDialogRow = {.error = "Packet dialog NPC terpotong atau formatnya tidak valid.",
+                                              .handler = ApplyNpcDialogPacket,
+                                              .after = AfterNpcDialog};
+constexpr InterfacePacketRow kBoardRow = {.minimum_size = 1,
+                                          .error = "Packet board/T-Mail 0x31 terpotong atau UI belum siap.",
+                                          .handler = ApplyBoard,
+                                          .succeeds_always = true};
+constexpr InterfacePacketRow kPlayerProfileRow = {
+    .error = "Packet profil pemain 0x34 terpotong atau formatnya tidak valid.",
+    .handler = ApplyPlayerProfile,
+    .after = AfterPlayerProfile};
+constexpr InterfacePacketRow kPaperPopupRow = {.error = "Packet paperpopup 0x35 terpotong atau formatnya tidak valid.",
+                                               .handler = ApplyPaperPopup};
+constexpr InterfacePacketRow kUserListRow = {.minimum_size = 5,
+                                             .error = "Packet user list 0x36 terpotong atau UI belum siap.",
+                                             .handler = ApplyUserList,
+                                             .succeeds_always = true};
+constexpr InterfacePacketRow kOwnStatusRow = {
+    .error = "Packet status/equipment sendiri 0x39 terpotong atau formatnya tidak valid.", .handler = ApplyOwnStatus};
+constexpr InterfacePacketRow kDurationsRow = {
+    .error = "Packet duration/aether 0x3A terpotong atau formatnya tidak valid.", .handler = ApplyDurations};
+constexpr InterfacePacketRow kExchangeRow = {.error = "Packet transaksi 0x42 terpotong atau formatnya tidak valid.",
+                                             .handler = ApplyExchange};
 
 std::string FormatItemSlotLabel(std::uint8_t slot) {
     std::string letter = SlotLetter(slot);
@@ -257,7 +258,7 @@ bool ApplyUnequipPacket(ProtocolSession& session, std::span<const std::uint8_t> 
 
 bool ApplyThrowConfirmPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
     std::uint8_t slot = 0;
-    if (session.ui == nullptr || !ReadU8At(payload, 0, slot) || slot < 1 || slot > kLastSlot) {
+    if (session.ui == nullptr || !ReadU8At(payload, 0, slot) || slot < 1 || slot > kSlotCount) {
         return FailPacket(error, "Konfirmasi lempar 0x4E tidak valid.");
     }
     BeginThrowConfirm(*session.ui, slot);
@@ -295,21 +296,12 @@ bool ApplyTimerPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
     return true;
 }
 
-bool ApplyInterfaceHandlerPacket(ProtocolSession& session, std::uint8_t opcode,
-                                 const std::vector<std::uint8_t>& payload, std::string& error) {
-    const auto row = std::find_if(kInterfaceRows.begin(), kInterfaceRows.end(),
-                                  [opcode](const InterfaceRow& candidate) { return candidate.opcode == opcode; });
-    if (row == kInterfaceRows.end()) return false;
-    if (session.ui == nullptr || payload.size() < row->minimum_size) return FailPacket(error, row->error);
-    if (row->handler == nullptr) {
-        if (!row->succeeds_always) return FailPacket(error, row->not_handled);
-        // The packet counts as applied, so no one else reports it.
-        std::fprintf(stderr, "[Packet 0x%x] %s\n", opcode, row->not_handled);
-        return true;
-    }
-    const bool applied = row->handler(*session.ui, opcode, payload);
-    if (row->succeeds_always) return true;
-    if (!applied) return FailPacket(error, row->error);
-    AfterInterfacePacket(session, opcode);
+bool ApplyInterfacePacket(ProtocolSession& session, const InterfacePacketRow& row, std::uint8_t opcode,
+                          std::span<const std::uint8_t> payload, std::string& error) {
+    if (session.ui == nullptr || payload.size() < row.minimum_size) return FailPacket(error, row.error);
+    const bool applied = row.handler(*session.ui, opcode, payload);
+    if (row.succeeds_always) return true;
+    if (!applied) return FailPacket(error, row.error);
+    if (row.after != nullptr) row.after(session);
     return true;
 }

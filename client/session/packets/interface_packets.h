@@ -3,10 +3,10 @@
 // interface's dialogs read whole. Each needs the session's interface and fails with its own text without one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "client/session/packets/protocol_session.h"
 
@@ -36,7 +36,25 @@ bool ApplyItemDetailPacket(ProtocolSession& session, std::uint8_t opcode, std::s
                            std::string& error);
 bool ApplyTimerPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error);  // 0x67
 
-// 0x2E, 0x2F, 0x30, 0x31, 0x34, 0x35, 0x36, 0x39, 0x3A and 0x42: the payload goes whole to the interface's
-// handler of the dialog or page it fills.
-bool ApplyInterfaceHandlerPacket(ProtocolSession& session, std::uint8_t opcode,
-                                 const std::vector<std::uint8_t>& payload, std::string& error);
+// A packet whose payload goes whole to the interface's handler of the dialog or page it fills; the dispatcher's table
+// gives each row its opcode.
+struct InterfacePacketRow {
+    std::size_t minimum_size = 0;
+    const char* error = "";  // when the payload is shorter, the interface is missing or the handler refuses it
+    bool (*handler)(UiState& ui, std::uint8_t opcode, std::span<const std::uint8_t> payload) = nullptr;
+    bool succeeds_always = false;                       // the packet counts as applied whatever its handler finds
+    void (*after)(ProtocolSession& session) = nullptr;  // runs once the handler applied the packet (a sound, looks)
+};
+
+extern const InterfacePacketRow kWorldMapRow;
+extern const InterfacePacketRow kNpcDialogRow;  // the menu and the page
+extern const InterfacePacketRow kBoardRow;
+extern const InterfacePacketRow kPlayerProfileRow;
+extern const InterfacePacketRow kPaperPopupRow;
+extern const InterfacePacketRow kUserListRow;
+extern const InterfacePacketRow kOwnStatusRow;
+extern const InterfacePacketRow kDurationsRow;
+extern const InterfacePacketRow kExchangeRow;
+
+bool ApplyInterfacePacket(ProtocolSession& session, const InterfacePacketRow& row, std::uint8_t opcode,
+                          std::span<const std::uint8_t> payload, std::string& error);

@@ -14,6 +14,7 @@
 #include "client/session/packets/walking_packets.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/ui/state/npc_dialog_records.h"
 #include "client/ui/state/server_options.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -35,6 +36,11 @@ constexpr std::uint8_t kGuiTextNotice = 6;
 template <SpanDecoder Decode>
 bool Decoded(ProtocolSession& session, std::uint8_t, const Payload& payload, std::string& error) {
     return Decode(session, payload, error);
+}
+
+template <const InterfacePacketRow* Row>
+bool Interface(ProtocolSession& session, std::uint8_t opcode, const Payload& payload, std::string& error) {
+    return ApplyInterfacePacket(session, *Row, opcode, payload, error);
 }
 
 bool AudioPacket(ProtocolSession& session, std::uint8_t, const Payload& payload, std::string& error) {
@@ -180,12 +186,19 @@ constexpr HandlerTable BuildHandlerTable() {
     table[0x23] = OptionsPacket;
     table[0x26] = Decoded<ApplyWalkConfirmationPacket>;
     table[0x29] = EffectPacket;
-    for (int opcode : {0x2E, 0x2F, 0x30, 0x31, 0x34, 0x35, 0x36, 0x39, 0x3A, 0x42}) {
-        table[static_cast<std::size_t>(opcode)] = ApplyInterfaceHandlerPacket;
-    }
+    table[0x2E] = Interface<&kWorldMapRow>;
+    table[kNpcMenuPacket] = Interface<&kNpcDialogRow>;
+    table[kNpcPagePacket] = Interface<&kNpcDialogRow>;
+    table[0x31] = Interface<&kBoardRow>;
     table[0x33] = Decoded<ApplyCharacterPacket>;
+    table[0x34] = Interface<&kPlayerProfileRow>;
+    table[0x35] = Interface<&kPaperPopupRow>;
+    table[0x36] = Interface<&kUserListRow>;
     table[0x37] = Decoded<ApplyEquipPacket>;
     table[0x38] = Decoded<ApplyUnequipPacket>;
+    table[0x39] = Interface<&kOwnStatusRow>;
+    table[0x3A] = Interface<&kDurationsRow>;
+    table[0x42] = Interface<&kExchangeRow>;
     table[0x4E] = Decoded<ApplyThrowConfirmPacket>;
     table[0x51] = Decoded<ApplyMovementLockPacket>;
     table[0x58] = NoticePacket;

@@ -4,6 +4,7 @@
 
 #include "client/session/connection/payload_io.h"
 #include "client/session/requests/map_request.h"
+#include "client/ui/state/inventory_slots.h"
 
 namespace {
 
@@ -16,11 +17,10 @@ constexpr std::uint8_t kOpcodeReorder = 0x30;
 constexpr std::uint8_t kOpcodeExchange = 0x4A;
 constexpr std::uint8_t kOpcodeItemMix = 0x6B;
 
-constexpr std::int32_t kMaxSlot = 52;
 constexpr std::int32_t kMaxEquipmentSlot = 23;
 
 bool IsSlot(std::int32_t slot) {
-    return slot >= 1 && slot <= kMaxSlot;
+    return slot >= 1 && slot <= static_cast<std::int32_t>(kSlotCount);
 }
 
 std::uint8_t Byte(std::int32_t value) {

@@ -6,6 +6,7 @@
 #include "client/session/connection/payload_io.h"
 #include "client/session/geometry/camera_cells.h"
 #include "client/session/geometry/directions.h"
+#include "client/ui/state/inventory_slots.h"
 #include "platform/process.h"
 
 namespace {
@@ -26,7 +27,6 @@ constexpr std::uint8_t kOpcodeMount = 0x1B;
 constexpr std::uint8_t kOpcodePickUp = 0x07;
 constexpr std::uint8_t kOpcodeStatus = 0x2D;
 
-constexpr std::int32_t kMaxSpellSlot = 52;
 constexpr std::size_t kMaxSpellText = 63;
 constexpr std::uint32_t kSubpathChatId = 0xFFFFFFFE;
 
@@ -106,8 +106,8 @@ PacketFrame BuildWalkEdgeRequest(std::int32_t direction, std::int32_t x, std::in
     const std::int32_t height = ViewSide(map_height);
     const std::int32_t cell_x = std::clamp(x, 0, width - 1);
     const std::int32_t cell_y = std::clamp(y, 0, height - 1);
-    const std::int32_t vx = std::clamp(view_x, 0, 16);
-    const std::int32_t vy = std::clamp(view_y, 0, 14);
+    const std::int32_t vx = std::clamp(view_x, 0, kLastViewColumn);
+    const std::int32_t vy = std::clamp(view_y, 0, kLastViewRow);
     const auto [step_x, step_y] = StepCell(cell_x, cell_y, direction);
     const std::int32_t next_x = std::clamp(step_x, 0, width - 1);
     const std::int32_t next_y = std::clamp(step_y, 0, height - 1);
@@ -116,26 +116,27 @@ PacketFrame BuildWalkEdgeRequest(std::int32_t direction, std::int32_t x, std::in
     std::int32_t strip_y = 0;
     std::int32_t strip_width = 1;
     std::int32_t strip_height = 1;
+    // The row or column just outside the server's view on the side walked to, one cell longer at each end.
     switch (direction & 3) {
         case 0:
             strip_x = cell_x - vx - 1;
             strip_y = next_y - vy - 1;
-            strip_width = 19;
+            strip_width = kServerViewColumns + 2;
             break;
         case 1:
-            strip_x = next_x - vx + 17;
+            strip_x = next_x - vx + kServerViewColumns;
             strip_y = cell_y - vy - 1;
-            strip_height = 17;
+            strip_height = kServerViewRows + 2;
             break;
         case 2:
             strip_x = cell_x - vx - 1;
-            strip_y = next_y - vy + 15;
-            strip_width = 19;
+            strip_y = next_y - vy + kServerViewRows;
+            strip_width = kServerViewColumns + 2;
             break;
         default:
             strip_x = next_x - vx - 1;
             strip_y = cell_y - vy - 1;
-            strip_height = 17;
+            strip_height = kServerViewRows + 2;
             break;
     }
     const std::int32_t left = std::max(strip_x, 0);
@@ -169,7 +170,7 @@ bool SendAttack(ServerConnection& connection) {
 
 PacketFrame BuildCastSpellRequest(std::int32_t slot, std::int32_t kind, std::uint32_t target_id, std::string_view text,
                                   std::int32_t x, std::int32_t y) {
-    if (slot < 1 || slot > kMaxSpellSlot) return {};
+    if (slot < 1 || slot > static_cast<std::int32_t>(kSlotCount)) return {};
     std::vector<std::uint8_t> payload;
     payload.reserve(1 + kMaxSpellText + 1);
     payload.push_back(static_cast<std::uint8_t>(slot));

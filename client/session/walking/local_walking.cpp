@@ -65,16 +65,16 @@ void ScrollViewOffset(WorldState& world, std::int32_t to_x, std::int32_t to_y) {
     std::int32_t vy = local.view_y;
     switch (local.facing) {
         case 0:
-            if (to_y <= vy || (height - 1 - to_y < 7 && vy > 7)) --vy;
+            if (to_y <= vy || (height - 1 - to_y < kViewCentreRow && vy > kViewCentreRow)) --vy;
             break;
         case 1:
-            if ((to_x < 8 && vx < 8) || vx < to_x - width + 17) ++vx;
+            if ((to_x < kViewCentreColumn && vx < kViewCentreColumn) || vx < to_x - width + kServerViewColumns) ++vx;
             break;
         case 2:
-            if ((to_y < 7 && vy < 7) || vy < to_y - height + 15) ++vy;
+            if ((to_y < kViewCentreRow && vy < kViewCentreRow) || vy < to_y - height + kServerViewRows) ++vy;
             break;
         default:
-            if (to_x <= vx || (width - 1 - to_x < 8 && vx > 8)) --vx;
+            if (to_x <= vx || (width - 1 - to_x < kViewCentreColumn && vx > kViewCentreColumn)) --vx;
             break;
     }
     SetViewOffset(world, vx, vy);

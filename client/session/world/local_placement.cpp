@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::int32_t kMaxViewX = 16;
-constexpr std::int32_t kMaxViewY = 14;
 constexpr float kCellPixels = static_cast<float>(kCellSize);
 
 }  // namespace
@@ -21,21 +19,21 @@ void SetLocalPosition(WorldState& world, std::int32_t x, std::int32_t y) {
 
     const std::int32_t width = world.view->map_grid.width;
     const std::int32_t height = world.view->map_grid.height;
-    std::int32_t vx = 8;
-    if (width < 16) {
-        vx = local.x + (16 - width) / 2;
-    } else if (local.x < 8) {
+    std::int32_t vx = kViewCentreColumn;
+    if (width < kLastViewColumn) {
+        vx = local.x + (kLastViewColumn - width) / 2;
+    } else if (local.x < kViewCentreColumn) {
         vx = local.x;
-    } else if (local.x >= width - 8) {
-        vx = local.x - width + 17;
+    } else if (local.x >= width - kViewCentreColumn) {
+        vx = local.x - width + kServerViewColumns;
     }
-    std::int32_t vy = 7;
-    if (height < 14) {
-        vy = local.y + (14 - height) / 2;
-    } else if (local.y < 7) {
+    std::int32_t vy = kViewCentreRow;
+    if (height < kLastViewRow) {
+        vy = local.y + (kLastViewRow - height) / 2;
+    } else if (local.y < kViewCentreRow) {
         vy = local.y;
-    } else if (local.y >= height - 7) {
-        vy = local.y - height + 15;
+    } else if (local.y >= height - kViewCentreRow) {
+        vy = local.y - height + kServerViewRows;
     }
     SetViewOffset(world, vx, vy);
 
@@ -50,8 +48,8 @@ void SetLocalPosition(WorldState& world, std::int32_t x, std::int32_t y) {
 }
 
 void SetViewOffset(WorldState& world, std::int32_t x, std::int32_t y) {
-    world.local.view_x = std::clamp(x, 0, kMaxViewX);
-    world.local.view_y = std::clamp(y, 0, kMaxViewY);
+    world.local.view_x = std::clamp(x, 0, kLastViewColumn);
+    world.local.view_y = std::clamp(y, 0, kLastViewRow);
 }
 
 void SetDrawnCell(LocalCharacter& local, std::int32_t x, std::int32_t y) {

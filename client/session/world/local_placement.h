@@ -9,6 +9,6 @@
 
 // Places the local character (clamped to the map), ends any step, recentres the view and forgets the steps.
 void SetLocalPosition(WorldState& world, std::int32_t x, std::int32_t y);
-void SetViewOffset(WorldState& world, std::int32_t x, std::int32_t y);  // clamped to 0..16 and 0..14
+void SetViewOffset(WorldState& world, std::int32_t x, std::int32_t y);  // clamped to the server view's cells
 // Draws the character standing on the cell, in world pixels.
 void SetDrawnCell(LocalCharacter& local, std::int32_t x, std::int32_t y);

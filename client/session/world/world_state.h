@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/data/world/indexed_list.h"
+#include "client/session/geometry/camera_cells.h"
 #include "client/session/world/entity_records.h"
 
 struct MapCacheWriter;
@@ -98,8 +99,8 @@ struct LocalCharacter {
     // Walking.
     std::int32_t x = 0;  // the cell it stands on; moves when a step completes
     std::int32_t y = 0;
-    std::int32_t view_x = 8;  // its place inside the view as the server counts it: 0..16 across, 0..14 down
-    std::int32_t view_y = 7;
+    std::int32_t view_x = kViewCentreColumn;  // its place inside the server's view (camera_cells.h)
+    std::int32_t view_y = kViewCentreRow;
     std::int32_t step_from_x = 0;
     std::int32_t step_from_y = 0;
     std::int32_t step_to_x = 0;

@@ -19,12 +19,11 @@
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/input_gates.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/world_texts.h"
 
 namespace {
-
-constexpr std::uint8_t kSlotCount = 52;
 
 // The own character and one more member, as the status page lists a group.
 const std::string kSampleGroupLines = "* Tavri (Warrior)\n  " + std::string(kSampleUserListNames[1]) + " (Mage)";

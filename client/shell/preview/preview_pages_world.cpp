@@ -23,6 +23,7 @@
 #include "client/ui/overlays/damage_numbers.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state_accessors.h"
 
 namespace {
@@ -32,7 +33,6 @@ constexpr std::uint32_t kOtherPlayerId = 4099;
 constexpr std::uint32_t kMobId = 4097;
 constexpr std::uint32_t kVillagerBase = 0x40000010;
 constexpr std::uint32_t kTargetBase = 0x3100;
-constexpr std::uint8_t kSpellSlots = 52;
 // The slots of the first, a middle and the last page.
 constexpr std::array<std::uint8_t, 3> kPageEndSlots = {1, 26, 52};
 
@@ -58,7 +58,7 @@ std::vector<std::uint8_t> BlindStatusPayload(bool blind) {
 }
 
 void ClearSpellSlots(UiState& ui) {
-    for (std::uint8_t slot = 1; slot <= kSpellSlots; ++slot) ClearSpellSlot(ui, slot);
+    for (std::uint8_t slot = 1; slot <= kSlotCount; ++slot) ClearSpellSlot(ui, slot);
 }
 
 // The creature of the mob pages, re-added so that nothing of an earlier one stays.

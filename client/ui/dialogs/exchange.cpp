@@ -8,6 +8,7 @@
 #include "client/ui/dialogs/item_picker.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/prompts.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
 #include "common/packet_reader.h"
@@ -23,7 +24,6 @@ constexpr std::uint8_t kSubGold = 3;
 constexpr std::uint8_t kSubCancelled = 4;
 constexpr std::uint8_t kSubCompleted = 5;
 
-constexpr std::uint8_t kLastSlot = 52;
 constexpr std::uint16_t kIconBase = 0xC000;
 constexpr std::uint16_t kNoIcon = 0xFFFF;
 constexpr std::uint32_t kStackLimit = 255;
@@ -39,7 +39,7 @@ void QueueAction(UiState& ui, std::uint8_t kind, std::uint8_t slot, std::uint32_
 }
 
 const InventorySlot* UsedSlot(const UiState& ui, std::uint8_t slot) {
-    if (slot < 1 || slot > kLastSlot) return nullptr;
+    if (slot < 1 || slot > kSlotCount) return nullptr;
     const InventorySlot& item = ui.inventory[slot - 1];
     return item.used ? &item : nullptr;
 }
@@ -77,7 +77,7 @@ bool ApplyStart(UiState& ui, PacketReader& reader) {
 
 bool ApplyAskAmount(UiState& ui, PacketReader& reader) {
     std::uint8_t slot = 0;
-    if (!ReadU8(reader, slot) || slot < 1 || slot > kLastSlot) return false;
+    if (!ReadU8(reader, slot) || slot < 1 || slot > kSlotCount) return false;
     // The slot may have emptied since the server asked: then there is nothing to ask for.
     if (const InventorySlot* item = UsedSlot(ui, slot)) OpenItemAmountInput(ui, slot, item->amount);
     return true;

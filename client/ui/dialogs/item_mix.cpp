@@ -5,17 +5,17 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_picker.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {
 
 using C = DialogCommand;
 
-constexpr std::uint8_t kLastSlot = 52;
 constexpr std::uint32_t kStackLimit = 255;
 
 const InventorySlot* UsedSlot(const UiState& ui, std::uint8_t slot) {
-    if (slot < 1 || slot > kLastSlot) return nullptr;
+    if (slot < 1 || slot > kSlotCount) return nullptr;
     const InventorySlot& item = ui.inventory[slot - 1];
     return item.used ? &item : nullptr;
 }
@@ -92,7 +92,7 @@ bool CommitMixAmount(UiState& ui) {
     const auto amount = static_cast<std::uint8_t>(std::min<std::uint64_t>(typed, ui.mix_amount_max));
     if (amount == 0) return false;
     const std::uint8_t slot = ui.mix_amount_slot;
-    const std::uint8_t flag = slot <= kLastSlot ? ui.inventory[slot - 1].mix_flag : 0;
+    const std::uint8_t flag = slot <= kSlotCount ? ui.inventory[slot - 1].mix_flag : 0;
     if (MixEntry* listed = ListedEntry(ui, slot)) {
         listed->amount = amount;
         listed->flag = flag;

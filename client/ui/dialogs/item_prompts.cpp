@@ -6,18 +6,18 @@
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {
 
-constexpr std::uint8_t kLastSlot = 52;
 constexpr std::uint8_t kLettersPerCase = 26;
 constexpr std::uint8_t kSpellAsksText = 1;
 constexpr std::uint8_t kSpellAsksTarget = 2;
 constexpr char kLastEmotionLetter = 'p';
 
 const SpellSlot* UsedSpellOfKind(const UiState& ui, std::uint8_t slot, std::uint8_t kind) {
-    if (slot < 1 || slot > kLastSlot) return nullptr;
+    if (slot < 1 || slot > kSlotCount) return nullptr;
     const SpellSlot& spell = ui.spells[slot - 1];
     return spell.used && spell.kind == kind ? &spell : nullptr;
 }
@@ -57,7 +57,7 @@ std::string FillTemplate(const std::string& text, std::string_view mark, std::st
 }  // namespace
 
 void BeginThrowConfirm(UiState& ui, std::uint8_t slot) {
-    if (slot < 1 || slot > kLastSlot) return;
+    if (slot < 1 || slot > kSlotCount) return;
     CancelPromptOrDialog(ui);
     CloseDialogForPrompt(ui);
     ui.unequip_prompt_open = false;
@@ -194,7 +194,7 @@ std::string GetEmotionPromptText(const UiState& ui) {
 
 std::string SlotLetter(std::uint32_t slot) {
     if (slot >= 1 && slot <= kLettersPerCase) return std::string(1, static_cast<char>('a' + slot - 1));
-    if (slot > kLettersPerCase && slot <= kLastSlot) {
+    if (slot > kLettersPerCase && slot <= kSlotCount) {
         return std::string(1, static_cast<char>('A' + slot - kLettersPerCase - 1));
     }
     return {};

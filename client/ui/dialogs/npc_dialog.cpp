@@ -7,6 +7,7 @@
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/prompts.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
@@ -28,7 +29,6 @@ constexpr std::uint16_t kNoLook = 0xFFFF;
 constexpr std::uint16_t kItemPictureBase = 0xC000;
 constexpr std::uint8_t kFooterFirst = 0x00;
 constexpr std::uint8_t kFooterSecond = 0x4C;
-constexpr std::uint8_t kLastInventorySlot = 52;
 constexpr std::size_t kPageAnswerSize = 11;
 constexpr std::uint8_t kPagePrevious = 0;
 constexpr std::uint8_t kPageClose = 1;
@@ -126,7 +126,7 @@ bool ReadBuyRow(PacketReader& reader, MerchantRow& row) {
 
 void FillSellRow(const UiState& ui, std::uint8_t slot, MerchantRow& row) {
     row.slot = slot;
-    if (slot >= 1 && slot <= kLastInventorySlot) {
+    if (slot >= 1 && slot <= kSlotCount) {
         const InventorySlot& item = ui.inventory[slot - 1];
         row.icon = item.icon;
         row.colour = item.colour;
@@ -320,8 +320,9 @@ struct WrapSize {
     std::int32_t width;
 };
 
-constexpr WrapSize kWrapWidths[] = {
-    {DialogKind::NpcMenu, 244}, {DialogKind::NpcText, 190}, {DialogKind::NpcInput, 250}};
+constexpr WrapSize kWrapWidths[] = {{DialogKind::NpcMenu, kNpcMenuTextWidth},
+                                    {DialogKind::NpcText, kNpcPageTextWidth},
+                                    {DialogKind::NpcInput, kNpcQuestionTextWidth}};
 
 constexpr std::array<SDL_Rect, 5> kPortraitWindow = {
     {{32, 29, 38, 7}, {25, 36, 52, 8}, {20, 44, 64, 42}, {25, 86, 52, 8}, {32, 94, 38, 7}}};

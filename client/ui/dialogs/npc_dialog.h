@@ -40,7 +40,12 @@ void CancelNpcDialog(UiState& ui);
 // The detail of the selected row of a buy list; a shared empty text otherwise.
 const std::string& GetSelectedMerchantItemDetail(const UiState& ui);
 
-// The NPC text of kinds 10 (244 pixels), 11 (190) and 12 (250) wrapped with the bitmap font at most `max_lines`
+// The NPC text's width in pixels in kinds 10, 11 and 12: it wraps there, and the drawing clips it there.
+inline constexpr std::int32_t kNpcMenuTextWidth = 244;
+inline constexpr std::int32_t kNpcPageTextWidth = 190;
+inline constexpr std::int32_t kNpcQuestionTextWidth = 250;
+
+// The NPC text of kinds 10, 11 and 12 wrapped at their widths with the bitmap font at most `max_lines`
 // lines: CR, LF and CR LF end a line, a line that would grow too wide is cut at its last space (the space dropped)
 // or before the byte that does not fit, no line starts with a space. Empty for other kinds.
 std::vector<std::string> WrapNpcDialogText(const UiState& ui, std::size_t max_lines);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+// The inventory and the spell book alike: one slot for each slot letter.
 inline constexpr std::size_t kSlotCount = 52;
 
 struct InventorySlot {
