@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"
@@ -59,6 +60,7 @@ std::string FillTemplate(const std::string& text, std::string_view mark, std::st
 void BeginThrowConfirm(UiState& ui, std::uint8_t slot) {
     if (slot < 1 || slot > kSlotCount) return;
     CancelPromptOrDialog(ui);
+    CancelOpenExchange(ui);  // the server's question takes the exchange's place: its partner hears the cancel
     CloseDialogForPrompt(ui);
     ui.unequip_prompt_open = false;
     ui.emotion_prompt_open = false;

@@ -69,6 +69,13 @@ std::vector<ServerDialog> ServerDialogs() {
     };
 }
 
+// The server's throw question is no dialog but takes the exchange's place as well.
+std::vector<ServerDialog> ServerDialogsAndQuestions() {
+    std::vector<ServerDialog> all = ServerDialogs();
+    all.push_back({"throw question", [](UiState& ui) { BeginThrowConfirm(ui, 1); }, DialogKind::None});
+    return all;
+}
+
 Bytes ExchangeStart() {
     Bytes bytes{0, 0, 0, 0x10, 0x03, 4, 'S', 'a', 'r', 'i', 0, 99};
     return bytes;
@@ -106,7 +113,7 @@ TEST(DialogFromServer, OverAnOpenExchangeCancelsItOnceWhateverPartOfItIsShown) {
         {"item picker", DialogKind::ExchangeItemPicker},
         {"amount input", DialogKind::ExchangeAmount},
     };
-    for (const ServerDialog& dialog : ServerDialogs()) {
+    for (const ServerDialog& dialog : ServerDialogsAndQuestions()) {
         for (const auto& part : parts) {
             SCOPED_TRACE(testing::Message() << dialog.name << " over the exchange " << part.part);
             UiState ui;
@@ -122,6 +129,9 @@ TEST(DialogFromServer, OverAnOpenExchangeCancelsItOnceWhateverPartOfItIsShown) {
 
             dialog.open(ui);
             EXPECT_EQ(ui.dialog_kind, dialog.shown);
+            if (dialog.shown == DialogKind::None) {
+                EXPECT_EQ(ui.throw_confirm_slot, 1);
+            }
             const TakenStep cancel = TakeStep(ui);
             EXPECT_TRUE(cancel.taken);
             EXPECT_EQ(cancel.kind, kExchangeActionCancel);
