@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ AtomicWriteStep ReplaceUnlessHeld(const std::filesystem::path& temp, const std::
 // Whether no program holds the file in a way that makes a rename onto its name fail (FileCanBeReplaced): always on
 // Linux; on Windows no program runs it, has it loaded or keeps it open, and it is not read-only. False with errno.
 bool NobodyHoldsFile(const std::filesystem::path& path);
+// A C stream that reads the open file `fd` (from OpenForReading) and takes it over; null when none can be made,
+// and then `fd` is still the caller's.
+std::FILE* ReadingStreamOf(int fd);
 // True when a process of that id may still be running: it exists, or the system will not say that it does not.
 bool ProcessMayBeRunning(std::uint32_t pid);
 
