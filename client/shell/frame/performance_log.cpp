@@ -15,9 +15,8 @@ void OpenLog(PerformanceLog& log, const char* renderer_name, std::uint32_t rende
     // ours instead of over them.
     log.file = platform::RewriteFile(log.folder / "performance.log", 0644, platform::WritePlace::AtEnd);
     if (log.file.fd < 0) return;
-    const std::string header =
-        std::string("renderer=") + (renderer_name != nullptr ? renderer_name : "unknown") +
-        " flags=" + std::to_string(renderer_flags) + '\n';
+    const std::string header = std::string("renderer=") + (renderer_name != nullptr ? renderer_name : "unknown") +
+                               " flags=" + std::to_string(renderer_flags) + '\n';
     if (!platform::WriteAll(log.file.fd, header.data(), header.size())) log.file = platform::Descriptor();
 }
 

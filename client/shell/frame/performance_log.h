@@ -36,8 +36,8 @@ struct SlowFrame {
 
 struct PerformanceLog {
     std::filesystem::path folder;  // the `logs` folder
-    platform::Descriptor file;  // appends: other clients' lines land after ours
-    bool open_tried = false;  // the file is opened at most once a run
+    platform::Descriptor file;     // appends: other clients' lines land after ours
+    bool open_tried = false;       // the file is opened at most once a run
     bool has_line = false;
     std::uint64_t last_line_ms = 0;
 };

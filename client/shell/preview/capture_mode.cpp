@@ -204,9 +204,10 @@ bool SaveRendererBmp(SDL_Renderer* renderer, const std::filesystem::path& path, 
                       '\0');
     SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
     const SDL_Rect rect{0, 0, width, height};
-    bool saved = memory != nullptr &&
-                 SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
-                 SDL_SaveBMP_RW(surface, memory, 0) == 0;
+    bool saved =
+        memory != nullptr &&
+        SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
+        SDL_SaveBMP_RW(surface, memory, 0) == 0;
     if (saved) bytes.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
     if (!saved) error = SDL_GetError();
     if (memory != nullptr) SDL_RWclose(memory);
