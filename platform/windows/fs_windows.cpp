@@ -182,7 +182,8 @@ Descriptor OpenToRewrite(const fs::path& path, unsigned mode) {
 
 Descriptor RewriteFile(const fs::path& path, unsigned mode, WritePlace place) {
     Descriptor file = OpenToRewrite(path, mode);
-    return place == WritePlace::AtEnd ? AppendingOnly(std::move(file)) : file;
+    if (place == WritePlace::AtEnd) return AppendingOnly(std::move(file));
+    return file;
 }
 
 std::int64_t ReadSome(int fd, void* data, std::size_t size) {

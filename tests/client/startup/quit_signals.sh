@@ -61,6 +61,7 @@ done
 # clean-up instead of waiting for a reader, where no signal would end it. The FIFO at the slow-frame log stays as it is.
 rm -rf "$work/tmp" "$work/user"
 mkdir -p "$work/tmp" "$work/user" "$work/install/logs"
+rm -f "$work/install/logs/performance.log"
 mkfifo "$work/install/logs/performance.log"
 TMPDIR=$work/tmp LOCALAPPDATA=$work/user bash -c 'mkfifo "$1-$$.csv" && exec "$2" --movement-trace "$1.csv"' \
   fifo-run "$work/trace" "$program" >"$work/out" 2>"$work/err" &

@@ -1,6 +1,7 @@
 // The files the client writes beside itself, each with something else at its name: a link to a file of the user's
 // never leads the write there, and a FIFO never holds the run. The logs refuse both and stay silent; a capture is
 // made whole and put at the name in place of what stood there.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -114,7 +115,10 @@ TEST(WrittenFiles, AFifoAtTheNameNeverHoldsTheRun) {
         ASSERT_TRUE(platform::CreateFolders(name.parent_path()));
         ASSERT_TRUE(MakeFifo(name));
         bool written = false;
-        EXPECT_TRUE(ReturnsWithoutPartner(name, [&] { written = file.write(folder.path()); }));
+        EXPECT_TRUE(ReturnsWithoutPartner(name, [&] {
+            written = file.write(folder.path());
+            SDL_TLSCleanup();  // SDL's error text of this thread, which SDL frees only for its own threads
+        }));
         EXPECT_EQ(written, file.takes_the_name);
         if (file.takes_the_name) {
             ExpectWritten(file, name);
