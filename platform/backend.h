@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ bool NobodyHoldsFile(const std::filesystem::path& path);
 // Gives the file (or link) at `existing` the second name `name`, a hard link; honours the injected link fault.
 // False with errno: EXDEV, EPERM, EMLINK or ENOTSUP when the file system gives this file no second name there.
 bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& name);
+// A C stream that reads the open file `fd` (from OpenForReading) and takes it over; null when none can be made,
+// and then `fd` is still the caller's.
+std::FILE* ReadingStreamOf(int fd);
 // True when a process of that id may still be running: it exists, or the system will not say that it does not.
 bool ProcessMayBeRunning(std::uint32_t pid);
 

@@ -48,6 +48,14 @@ bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) 
     return true;
 }
 
+std::FILE* OpenFileStreamForReading(const fs::path& path) {
+    Descriptor file = OpenForReading(path);
+    if (file.fd < 0) return nullptr;
+    std::FILE* stream = backend::ReadingStreamOf(file.fd);
+    if (stream != nullptr) file.fd = -1;
+    return stream;
+}
+
 bool CreateFolders(const fs::path& folder, std::string* error) {
     if (folder.empty()) return true;
     std::error_code ec;

@@ -159,9 +159,15 @@ Descriptor OpenForReading(const std::filesystem::path& path, std::uint64_t* size
 // included, so that nothing is ever written through one.
 Descriptor CreateNewFile(const std::filesystem::path& path, unsigned mode = 0644);
 
-// Opens a file for writing from its start, creating it when missing and emptying it otherwise; never through a
-// link. -1 with errno on failure.
-Descriptor RewriteFile(const std::filesystem::path& path, unsigned mode = 0644);
+// Where the writes through a descriptor of RewriteFile land: one after the other from the file's start, or each at
+// the file's end as it is when that write happens (after what other programs appended meanwhile).
+enum class WritePlace { FromStart, AtEnd };
+
+// Opens a file for writing, creating it when missing and emptying it otherwise. Never through a link at the last
+// element, and never anything but a regular file: a FIFO, a device or a folder at the name is refused at once,
+// without waiting for a program at its other end. -1 with errno on failure (ELOOP for a link).
+Descriptor RewriteFile(const std::filesystem::path& path, unsigned mode = 0644,
+                       WritePlace place = WritePlace::FromStart);
 
 // Reads up to `size` bytes at the file position: the count, 0 at the end, -1 on failure.
 std::int64_t ReadSome(int fd, void* data, std::size_t size);
@@ -181,8 +187,9 @@ bool RemoveFile(const std::filesystem::path& path);
 // Removes a folder when it is empty. True when it is gone.
 bool RemoveEmptyFolder(const std::filesystem::path& path);
 
-// A C stream on a file (the path stays wide on Windows), and a seek to a 64-bit offset in it.
-std::FILE* OpenFileStream(const std::filesystem::path& path, const char* mode);
+// A C stream that reads an existing regular file, opened as OpenForReading opens it (the path stays wide on
+// Windows); null for anything else. And a seek to a 64-bit offset in it.
+std::FILE* OpenFileStreamForReading(const std::filesystem::path& path);
 bool SeekFileStream(std::FILE* file, std::uint64_t offset);
 
 // Low-level helpers shared by the layer's users; each honours the injected faults.

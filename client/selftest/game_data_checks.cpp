@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
@@ -24,6 +23,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/byte_order.h"
+#include "platform/fs.h"
 #include "platform/process.h"
 
 namespace fs = std::filesystem;
@@ -97,11 +97,10 @@ std::vector<std::uint8_t> MapCacheCells() {
 }
 
 bool StartsWithCacheHeader(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::array<char, kMapCacheHeader.size()> head{};
-    if (!file.read(head.data(), static_cast<std::streamsize>(head.size()))) return false;
-    return std::equal(head.begin(), head.end(), kMapCacheHeader.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    const platform::Descriptor file = platform::OpenForReading(path);
+    std::array<std::uint8_t, kMapCacheHeader.size()> head{};
+    if (file.fd < 0 || !platform::ReadAt(file.fd, 0, head.data(), head.size())) return false;
+    return std::equal(head.begin(), head.end(), kMapCacheHeader.begin());
 }
 
 bool CacheReadsBack(const fs::path& path, std::string& error) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -42,9 +41,7 @@ std::string ProcessIdText() {
 
 // Replaces a file's contents with exactly these bytes.
 bool WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return platform::WriteFileAtomic(path, bytes);
 }
 
 void RemoveQuietly(const fs::path& path) {
@@ -86,7 +83,7 @@ std::array<RendererStep, 7> RendererSteps() {
 bool RendererChoicesHold(const fs::path& portable, const fs::path& user) {
     for (const RendererStep& step : RendererSteps()) {
         if (step.file != RendererFile::None) {
-            std::ofstream(step.file == RendererFile::Portable ? portable : user) << step.text;
+            WriteBytes(step.file == RendererFile::Portable ? portable : user, step.text);
         }
         const RendererChoice choice = ChooseRendererDriver(portable, user, step.environment);
         if (choice.driver != step.driver || (step.source && choice.source != step.source)) return false;

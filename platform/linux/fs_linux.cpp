@@ -254,9 +254,21 @@ Descriptor CreateNewFile(const fs::path& path, unsigned mode) {
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
 }
 
-Descriptor RewriteFile(const fs::path& path, unsigned mode) {
-    return Descriptor(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
+Descriptor RewriteFile(const fs::path& path, unsigned mode, WritePlace place) {
+    // O_NONBLOCK: a FIFO without a reader fails the open at once (ENXIO) instead of holding it until one comes; one
+    // with a reader, or a device, is refused below. O_TRUNC empties only a regular file.
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                      (place == WritePlace::AtEnd ? O_APPEND : 0);
+    Descriptor file(::open(path.c_str(), flags, static_cast<mode_t>(mode)));
+    if (file.fd < 0) return file;
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return Descriptor();
+    }
+    // The flag only kept the open from waiting; writes to the file wait as usual.
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    return file;
 }
 
 std::int64_t ReadSome(int fd, void* data, std::size_t size) {
@@ -299,8 +311,8 @@ bool RemoveEmptyFolder(const fs::path& path) {
     return ::rmdir(path.c_str()) == 0 || errno == ENOENT;
 }
 
-std::FILE* OpenFileStream(const fs::path& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
+std::FILE* backend::ReadingStreamOf(int fd) {
+    return ::fdopen(fd, "rb");
 }
 
 bool SeekFileStream(std::FILE* file, std::uint64_t offset) {

@@ -138,11 +138,25 @@ Descriptor CreateNewFile(const fs::path& path, unsigned) {
     return Descriptor(win32::DescriptorOf(file, 0));
 }
 
-Descriptor RewriteFile(const fs::path& path, unsigned mode) {
+namespace {
+
+// The descriptor again, with only the right to append: each write through it lands at the file's end as it is then.
+Descriptor AppendingOnly(Descriptor file) {
+    if (file.fd < 0) return file;
+    HANDLE appending = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), win32::HandleOf(file.fd), ::GetCurrentProcess(), &appending,
+                           FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FALSE, 0)) {
+        win32::SetErrnoFromWin32(::GetLastError());
+        return Descriptor();
+    }
+    return Descriptor(win32::DescriptorOf(appending, 0));
+}
+
+Descriptor OpenToRewrite(const fs::path& path, unsigned mode) {
     const EntryInfo info = LookAtEntry(path);
     if (info.kind == EntryKind::Missing) return CreateNewFile(path, mode);
     if (info.kind != EntryKind::File) {
-        errno = info.kind == EntryKind::Link ? ELOOP : EEXIST;
+        errno = info.kind == EntryKind::Link ? ELOOP : EINVAL;
         return Descriptor();
     }
     // The file itself, never a link in its place: the open refuses to follow a reparse point that appeared since.
@@ -153,7 +167,8 @@ Descriptor RewriteFile(const fs::path& path, unsigned mode) {
         return Descriptor();
     }
     BY_HANDLE_FILE_INFORMATION opened{};
-    if (!::GetFileInformationByHandle(file, &opened) ||
+    // Only a file on a disk: never a pipe or a device that took the name since it was looked at.
+    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &opened) ||
         (opened.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
         !::SetEndOfFile(file)) {
         ::CloseHandle(file);
@@ -161,6 +176,14 @@ Descriptor RewriteFile(const fs::path& path, unsigned mode) {
         return Descriptor();
     }
     return Descriptor(win32::DescriptorOf(file, 0));
+}
+
+}  // namespace
+
+Descriptor RewriteFile(const fs::path& path, unsigned mode, WritePlace place) {
+    Descriptor file = OpenToRewrite(path, mode);
+    if (place == WritePlace::AtEnd) return AppendingOnly(std::move(file));
+    return file;
 }
 
 std::int64_t ReadSome(int fd, void* data, std::size_t size) {
@@ -215,8 +238,10 @@ bool RemoveEmptyFolder(const fs::path& path) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
-std::FILE* OpenFileStream(const fs::path& path, const char* mode) {
-    return ::_wfopen(path.c_str(), win32::Widen(mode).c_str());
+std::FILE* backend::ReadingStreamOf(int fd) {
+    // Bytes as they are: no line ends turned and no end at a Ctrl+Z.
+    if (::_setmode(fd, _O_BINARY) == -1) return nullptr;
+    return ::_fdopen(fd, "rb");
 }
 
 bool SeekFileStream(std::FILE* file, std::uint64_t offset) {

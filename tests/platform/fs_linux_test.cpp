@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/file_names.h"
 #include "platform/process.h"
+#include "tests/support/fifo_partner.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +163,96 @@ TEST(ReadFileBytes, RespectsTheLimit) {
     out = "kept";
     EXPECT_FALSE(platform::ReadFileBytes(file, out, 1 << 20));
     EXPECT_EQ(out, "kept");
+}
+
+// What stands at the name of a file that is rewritten: each is refused at once, and what it leads to keeps its bytes.
+TEST(RewriteFile, RefusesAtOnceWhatIsNotARegularFileAndNeverFollowsALink) {
+    struct Case {
+        const char* what;
+        int error;  // errno of the refusal
+    };
+    for (const Case& c : {Case{"link", ELOOP}, Case{"fifo", ENXIO}, Case{"fifo with a reader", EINVAL},
+                          Case{"folder", EISDIR}, Case{"device", EINVAL}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const fs::path notes = dir.Write("notes.txt", "the user's own notes");
+        const fs::path name = dir / "performance.log";
+        const std::string what = c.what;
+        platform::Descriptor reader;
+        if (what == "link") {
+            fs::create_symlink(notes, name);
+        } else if (what == "folder") {
+            fs::create_directory(name);
+        } else if (what == "device") {
+            ASSERT_EQ(platform::LookAtEntry("/dev/null").kind, platform::EntryKind::Other);
+        } else {
+            ASSERT_TRUE(MakeFifo(name));
+            if (what == "fifo with a reader") reader.fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        }
+        const fs::path target = what == "device" ? fs::path("/dev/null") : name;
+        for (const platform::WritePlace place : {platform::WritePlace::FromStart, platform::WritePlace::AtEnd}) {
+            int fd = 0;
+            int error = 0;
+            EXPECT_TRUE(ReturnsWithoutPartner(target, [&] {
+                platform::Descriptor file = platform::RewriteFile(target, 0644, place);
+                error = errno;
+                fd = file.fd;
+                if (file.fd >= 0) platform::WriteAll(file.fd, "frame", 5);
+            }));
+            EXPECT_LT(fd, 0);
+            EXPECT_EQ(error, c.error) << std::strerror(error);
+        }
+        EXPECT_EQ(TempFolder::Read(notes), "the user's own notes");
+        if (reader.fd >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader.fd, &byte, 1), 0) << "nothing reached the FIFO's reader";
+        }
+    }
+}
+
+TEST(RewriteFile, EmptiesAFileAndWritesFromItsStartOrAtItsEnd) {
+    TempFolder dir;
+    const fs::path file = dir.Write("performance.log", "an earlier run's lines\n");
+    {
+        platform::Descriptor from_start = platform::RewriteFile(file);
+        ASSERT_GE(from_start.fd, 0);
+        EXPECT_EQ(TempFolder::Read(file), "");
+        ASSERT_TRUE(platform::WriteAll(from_start.fd, "one\n", 4));
+    }
+    EXPECT_EQ(TempFolder::Read(file), "one\n");
+    // Two writers at the end of one file, as two clients share a log: neither writes over the other's lines.
+    platform::Descriptor first = platform::RewriteFile(file, 0644, platform::WritePlace::AtEnd);
+    ASSERT_GE(first.fd, 0);
+    ASSERT_TRUE(platform::WriteAll(first.fd, "a1\n", 3));
+    platform::Descriptor second = platform::RewriteFile(file, 0644, platform::WritePlace::AtEnd);
+    ASSERT_GE(second.fd, 0);
+    ASSERT_TRUE(platform::WriteAll(second.fd, "b1\n", 3));
+    ASSERT_TRUE(platform::WriteAll(first.fd, "a2\n", 3));
+    EXPECT_EQ(TempFolder::Read(file), "b1\na2\n");
+    std::uint64_t size = 0;
+    ASSERT_TRUE(platform::FileSizeOf(first.fd, size));
+    EXPECT_EQ(size, 6u);
+}
+
+TEST(FileStreams, ReadOnlyARegularFileAndNeverWaitOnAFifo) {
+    TempFolder dir;
+    const fs::path file = dir.Write("archive.dat", "abc");
+    std::FILE* stream = platform::OpenFileStreamForReading(file);
+    ASSERT_NE(stream, nullptr);
+    char bytes[4] = {};
+    EXPECT_TRUE(platform::SeekFileStream(stream, 1));
+    EXPECT_EQ(std::fread(bytes, 1, 3, stream), 2u);
+    EXPECT_STREQ(bytes, "bc");
+    std::fclose(stream);
+
+    EXPECT_EQ(platform::OpenFileStreamForReading(dir.path()), nullptr);
+    EXPECT_EQ(platform::OpenFileStreamForReading(dir / "missing"), nullptr);
+    const fs::path fifo = dir / "fifo.dat";
+    ASSERT_TRUE(MakeFifo(fifo));
+    std::FILE* opened = nullptr;
+    EXPECT_TRUE(ReturnsWithoutPartner(fifo, [&] { opened = platform::OpenFileStreamForReading(fifo); }));
+    EXPECT_EQ(opened, nullptr);
+    if (opened != nullptr) std::fclose(opened);
 }
 
 TEST(FileNames, LinuxNamesAndElfSignature) {

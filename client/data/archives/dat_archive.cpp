@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <system_error>
 
 #include "client/data/archives/file_name_case.h"
 #include "common/ascii_case.h"
@@ -19,11 +18,10 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens a regular file for reading; other processes may keep reading and writing it meanwhile.
+// Opens a regular file for reading; other processes may keep reading and writing it meanwhile. Anything else at
+// the name (a FIFO that would hold the open until a writer came, a folder) is refused at once.
 FileHandle OpenForReading(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return nullptr;
-    return FileHandle(platform::OpenFileStream(path, "rb"));
+    return FileHandle(platform::OpenFileStreamForReading(path));
 }
 
 bool ReadAt(std::FILE* file, std::uint64_t offset, void* out, std::size_t size) {

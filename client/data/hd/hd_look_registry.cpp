@@ -1,6 +1,5 @@
 #include "client/data/hd/hd_look_registry.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "client/data/archives/file_name_case.h"
@@ -100,8 +99,7 @@ bool ParseHdLookRegistryText(std::string_view text, const std::filesystem::path&
 }
 
 bool ReadHdLookRegistry(const std::filesystem::path& file, HdLookRegistry& registry, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file, std::ios::binary).is_open()) {
+    if (platform::OpenForReading(file).fd < 0) {
         error = kCannotOpen;
         return false;
     }

@@ -29,7 +29,15 @@ std::string Number(std::uint64_t value) {
 }
 
 bool IsWritable(const MovementTrace& trace) {
-    return trace.stream.is_open() && trace.stream.good();
+    return trace.file.fd >= 0;
+}
+
+void Write(MovementTrace& trace, std::string_view text) {
+    if (platform::WriteAll(trace.file.fd, text.data(), text.size())) {
+        trace.written += text.size();
+    } else {
+        trace.file = platform::Descriptor();
+    }
 }
 
 }  // namespace
@@ -42,31 +50,28 @@ std::filesystem::path MovementLogFileName(const std::filesystem::path& path, std
 }
 
 bool OpenMovementLog(MovementTrace& trace, const std::filesystem::path& path, std::string& error) {
-    if (trace.stream.is_open()) trace.stream.close();
-    trace.stream.clear();
+    trace.file = platform::Descriptor();
     const std::filesystem::path file = MovementLogFileName(path, platform::ProcessId());
-    trace.stream.open(file, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!trace.stream.is_open()) {
+    trace.file = platform::RewriteFile(file);
+    if (trace.file.fd < 0) {
         std::error_code ignored;
         std::filesystem::path full = std::filesystem::absolute(file, ignored);
         error = "Log debug gerak tidak dapat dibuat: " + (full.empty() ? file : full).string();
-        trace.stream.clear();
         return false;
     }
+    trace.written = 0;
     trace.start_ms = platform::MonotonicMs();
     trace.last_walk_ms = 0;
     trace.last_walk_packet_ms.clear();
     trace.last_character_packet_ms.clear();
-    trace.stream << "elapsed_ms,event,opcode,details\n";
-    trace.stream.flush();
+    Write(trace, "elapsed_ms,event,opcode,details\n");
     return true;
 }
 
 void WriteMovementLogLine(MovementTrace& trace, std::string_view event, std::uint8_t opcode,
                           std::span<const std::uint8_t> payload, std::string_view details) {
     if (!IsWritable(trace)) return;
-    const std::streamoff position = trace.stream.tellp();
-    if (position < 0 || static_cast<std::uint64_t>(position) > kMovementTraceLimitBytes) return;
+    if (trace.written > kMovementTraceLimitBytes) return;
 
     static constexpr char kHex[] = "0123456789ABCDEF";
     const std::uint64_t now = platform::MonotonicMs();
@@ -85,8 +90,7 @@ void WriteMovementLogLine(MovementTrace& trace, std::string_view event, std::uin
         line += kHex[payload[i] & 15];
     }
     line += '\n';
-    trace.stream.write(line.data(), static_cast<std::streamsize>(line.size()));
-    trace.stream.flush();
+    Write(trace, line);
 }
 
 void TraceReceivedPacket(MovementTrace& trace, std::uint8_t opcode, std::span<const std::uint8_t> payload) {

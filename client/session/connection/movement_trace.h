@@ -1,19 +1,21 @@
 // The optional CSV trace of walking traffic (--movement-trace): one line per walk or turn request and per
-// movement-related map-server packet, with millisecond times, for diagnosing movement problems.
+// movement-related map-server packet, with millisecond times, for diagnosing movement problems. Only a regular
+// file is written: a link at its name is never followed, and a FIFO or a device there is refused at once.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "client/session/connection/packet_frame.h"
+#include "platform/fs.h"
 
 struct MovementTrace {
-    std::ofstream stream;  // not open when no trace was asked for
+    platform::Descriptor file;  // not open when no trace was asked for, or after a write failed
+    std::uint64_t written = 0;  // bytes in the file
     std::uint64_t start_ms = 0;
     std::uint64_t last_walk_ms = 0;  // last walk request sent; 0 = none yet
     // Arrival of the last 0x0C (walk) and 0x33 (character) packet per entity id; kept even without a file.

@@ -1,12 +1,16 @@
 // logs/performance.log beside the program: one line for a frame that took 50 ms or more, at most one a second, so
 // that a player's report of stutter carries where the time went. The file is made (and emptied) at the first slow
 // frame of a run, not before, so a smooth run leaves the last report alone. Every client started from the same
-// folder writes to the same file; each line names its process. The file takes no lines beyond 1 MiB.
+// folder writes to the same file; each line names its process. The file takes no lines beyond 1 MiB. Only a
+// regular file is written: a link at its name is never followed, and a FIFO or a device there leaves the log silent
+// without waiting for a reader.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <string>
+
+#include "platform/fs.h"
 
 inline constexpr double kSlowFrameMs = 50.0;
 inline constexpr std::uint64_t kSlowFrameLineMs = 1000;
@@ -32,8 +36,8 @@ struct SlowFrame {
 
 struct PerformanceLog {
     std::filesystem::path folder;  // the `logs` folder
-    std::ofstream stream;
-    bool open_tried = false;  // the file is opened at most once a run
+    platform::Descriptor file;     // appends: other clients' lines land after ours
+    bool open_tried = false;       // the file is opened at most once a run
     bool has_line = false;
     std::uint64_t last_line_ms = 0;
 };

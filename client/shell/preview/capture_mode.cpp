@@ -1,7 +1,6 @@
 #include "client/shell/preview/capture_mode.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "client/data/maps/map_grid.h"
 #include "client/data/world/world_hd_assets.h"
@@ -18,11 +17,14 @@
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/terminal_text.h"
+#include "platform/fs.h"
 
 namespace {
 
 constexpr int kPresentationWidth = kLogicalWidth * 2;
 constexpr int kPresentationHeight = kLogicalHeight * 2;
+// Room beyond the pixels for a BMP file's headers (14 + at most 124 bytes).
+constexpr std::size_t kBmpHeadroomBytes = 256;
 
 void PrintLine(const std::string& line) {
     PrintTerminalLine(stdout, line);
@@ -48,9 +50,7 @@ void WriteOcclusionSideFile(ClientRun& run) {
     if (!run.options.ui_page.starts_with("dialog-legend-")) return;
     std::filesystem::path path = run.options.capture;
     path += ".occlusion.txt";
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return;
-    file << FormatOcclusionSideFile(GetDialogRect(*run.ui), GetOcclusionRects(*run.ui));
+    platform::WriteFileAtomic(path, FormatOcclusionSideFile(GetDialogRect(*run.ui), GetOcclusionRects(*run.ui)));
 }
 
 void TakeHdDetailCapture(ClientRun& run) {
@@ -198,13 +198,21 @@ bool SaveRendererBmp(SDL_Renderer* renderer, const std::filesystem::path& path, 
         error = SDL_GetError();
         return false;
     }
+    // The picture is made in memory and then put at its name as a whole, like every file the client writes: a
+    // link there is replaced, never written through, and a FIFO never holds the run.
+    std::string bytes(kBmpHeadroomBytes + static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(height),
+                      '\0');
+    SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
     const SDL_Rect rect{0, 0, width, height};
-    const bool saved =
+    bool saved =
+        memory != nullptr &&
         SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
-        SDL_SaveBMP(surface, path.string().c_str()) == 0;
+        SDL_SaveBMP_RW(surface, memory, 0) == 0;
+    if (saved) bytes.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
     if (!saved) error = SDL_GetError();
+    if (memory != nullptr) SDL_RWclose(memory);
     SDL_FreeSurface(surface);
-    return saved;
+    return saved && platform::WriteFileAtomic(path, bytes, &error);
 }
 
 std::string FormatOcclusionSideFile(const SDL_Rect& dialog, const std::vector<SDL_Rect>& occlusions) {

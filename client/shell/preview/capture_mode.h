@@ -40,8 +40,9 @@ void TakeCompositionCaptures(ClientRun& run);
 // pages (the window's whole output, "CAPTURE OK: " or "CAPTURE FAILED: ").
 void TakeWindowCapture(ClientRun& run);
 
-// Saves the renderer's current target, the rectangle (0, 0, width, height), as a 32-bit BMP file. False with SDL's
-// error text.
+// Saves the renderer's current target, the rectangle (0, 0, width, height), as a 32-bit BMP file, written whole
+// and then put at its name (WriteFileAtomic: a link there is replaced, never written through). False with SDL's or
+// the write's error text.
 bool SaveRendererBmp(SDL_Renderer* renderer, const std::filesystem::path& path, std::string& error, int width,
                      int height);
 

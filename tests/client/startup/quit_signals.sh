@@ -2,7 +2,8 @@
 # The client in a headless run ends with its clean-up whatever signal asks it to end: SIGHUP (its terminal closed),
 # SIGQUIT, SIGTERM and SIGINT each end it with exit code 0, the unpacked asset folder and its lock removed and the
 # window sizes saved. A connection that is never answered, at the start-up's own login and after the login server's
-# redirect, holds the run only until the first signal: a signal every two seconds would otherwise keep it waiting.
+# redirect, holds the run only until the first signal: a signal every two seconds would otherwise keep it waiting. A
+# FIFO where it writes a file never holds it.
 # usage: quit_signals.sh <client> <test server> <sample install>
 set -euo pipefail
 source "$(dirname "$0")/server_run_common.sh" tavri-quit-signals "$@"
@@ -54,6 +55,33 @@ for signal in HUP QUIT TERM INT; do
   end_client "$signal"
   [[ -f $work/user/TavriClassic/window-last.ini ]] || fail "no window-last.ini after SIG$signal"
 done
+
+# A FIFO at the name of a file the client writes holds nothing up: the movement trace (its name carries the process
+# id, which bash keeps through exec) cannot be made there, and the start ends by itself with that error and its
+# clean-up instead of waiting for a reader, where no signal would end it. The FIFO at the slow-frame log stays as it is.
+rm -rf "$work/tmp" "$work/user"
+mkdir -p "$work/tmp" "$work/user" "$work/install/logs"
+rm -f "$work/install/logs/performance.log"
+mkfifo "$work/install/logs/performance.log"
+TMPDIR=$work/tmp LOCALAPPDATA=$work/user bash -c 'mkfifo "$1-$$.csv" && exec "$2" --movement-trace "$1.csv"' \
+  fifo-run "$work/trace" "$program" >"$work/out" 2>"$work/err" &
+client_pid=$!
+for _ in $(seq 1 600); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$client_pid" 2>/dev/null; then
+  end_client TERM
+  fail "the client waited at the movement trace's FIFO"
+fi
+set +e
+wait "$client_pid"
+rc=$?
+set -e
+client_pid=""
+[[ $rc == 1 ]] || fail "exit code $rc with a FIFO at the movement trace"
+grep -q "^ERROR: Log debug gerak tidak dapat dibuat: $work/trace-[0-9]*\.csv$" "$work/err" || fail "the trace's FIFO was not said"
+[[ -z "$(ls -A "$work/tmp")" ]] || fail "left behind after the refused trace: $(ls -A "$work/tmp")"
+[[ -p $work/install/logs/performance.log ]] || fail "the FIFO at the slow-frame log was replaced"
+rm -f "$work"/trace-*.csv "$work/install/logs/performance.log"
+echo "a FIFO at the movement trace ends the start with its clean-up: OK"
 
 # The test server, whose login server redirects to its port that never answers.
 printf '[login]\nredirect_port = unanswered\n' >"$work/redirect.script"

@@ -151,7 +151,7 @@ TEST(TestServerWalking, ARouteOverASocketpairIsSentAndConfirmedStepByStep) {
     EXPECT_EQ(GetSessionCounters(client.session)[static_cast<std::size_t>(SessionCounter::Positions)], 21u);
     // The server's own view of the character at its target.
     EXPECT_EQ(std::make_pair(GetViewOffsetX(client.world), GetViewOffsetY(client.world)), std::make_pair(9, 9));
-    connection->trace.stream.close();
+    connection->trace.file = platform::Descriptor();
     ExpectEveryWalkSentAndConfirmed(folder.path(), 20);
 }
 
@@ -187,7 +187,7 @@ TEST(TestServerWalking, AfterLoggingInTheCharacterWalksAndAStepTheServerRefusesI
     EXPECT_EQ(std::make_pair(GetLocalCellX(client.world), GetLocalCellY(client.world)), std::make_pair(1, 9));
     EXPECT_TRUE(client.errors.empty());
 
-    loopback.client->trace.stream.close();
+    loopback.client->trace.file = platform::Descriptor();
     EXPECT_EQ(TraceLines(folder.path(), ",send,0x06,").size(), 9u);
     EXPECT_EQ(TraceLines(folder.path(), ",recv,0x26,").size(), 8u);
     const std::vector<std::string> corrections = TraceLines(folder.path(), ",recv,0x04,");

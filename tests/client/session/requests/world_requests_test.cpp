@@ -151,8 +151,8 @@ TEST(WorldRequests, AWalkIsTracedAndAwaitsItsConfirmationOnlyWhenItWentOut) {
     clock.now = 5100;
     EXPECT_FALSE(SendWalk(*failing.connection, 1, 3, 3, 20, 18, 3, 3, 0));
     EXPECT_EQ(failing.connection->walk_sent_ms, 0u);
-    failing.connection->trace.stream.close();
-    wire.connection->trace.stream.close();
+    failing.connection->trace.file = platform::Descriptor();
+    wire.connection->trace.file = platform::Descriptor();
 
     const auto trace_of = [&](const char* stem) {
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
