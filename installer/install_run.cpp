@@ -149,7 +149,7 @@ std::vector<std::string> RequiredRuntimeFiles() {
 
 std::vector<std::string> ExtractionTestFiles() {
     std::vector<std::string> files = RequiredRuntimeFiles();
-    files.pop_back();  // the version file
+    std::erase(files, std::string(platform::kVersionFileName));
     return files;
 }
 

@@ -86,15 +86,18 @@ UpdateFolder MakeUpdateFolder(const fs::path& folder) {
                                                                              : UpdateFolder::Failed;
 }
 
+// Opens the install folder when .update in it is a folder (not a link, not missing); false otherwise.
+bool OpenHoldingUpdateFolder(const fs::path& folder, platform::FolderHandle& install) {
+    platform::FolderEntry entry;
+    return platform::OpenFolder(folder, install, true) && platform::LookAtEntryIn(install, kUpdateFolderName, entry) &&
+           entry.kind == platform::EntryKind::Folder;
+}
+
 // Takes the files of this and earlier runs out of .update (downloads not used, backups of old files), and the folder
 // with them when nothing else is in it. Only files and links directly inside go; what else someone put there stays.
 void ClearUpdateFolder(const fs::path& folder) {
     platform::FolderHandle install;
-    platform::FolderEntry entry;
-    if (!platform::OpenFolder(folder, install, true) || !platform::LookAtEntryIn(install, kUpdateFolderName, entry) ||
-        entry.kind != platform::EntryKind::Folder) {
-        return;
-    }
+    if (!OpenHoldingUpdateFolder(folder, install)) return;
     {
         platform::FolderHandle update;
         std::vector<std::string> names;
@@ -192,11 +195,7 @@ ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folde
 // behind: it stays for the clean-up of the next run that ends up to date.
 void PutBackMissingFiles(const fs::path& folder) {
     platform::FolderHandle install;
-    platform::FolderEntry entry;
-    if (!platform::OpenFolder(folder, install, true) || !platform::LookAtEntryIn(install, kUpdateFolderName, entry) ||
-        entry.kind != platform::EntryKind::Folder) {
-        return;
-    }
+    if (!OpenHoldingUpdateFolder(folder, install)) return;
     bool put_back = false;
     for (const std::string& name : UpdatableFileNames()) {
         const fs::path target = folder / platform::PathFromText(name);
