@@ -81,8 +81,6 @@ void ServiceConnection(ClientRun& run) {
     PumpNetwork(connection);
     LeaveAbandonedWait(run);
     const bool on_map_server = IsMapConnected(connection);
-    // A dialog from the server that took the place of an open exchange left the exchange's cancel waiting.
-    if (on_map_server && !input.login_active) SendExchangeRequest(*run.ui, &connection);
     if (was_on_map_server && !on_map_server && !input.login_active) {
         OpenReconnectPrompt(*run.ui);
         ResetMovementInput(input);
@@ -140,11 +138,13 @@ void FadeInTitle(ClientRun& run) {
     }
 }
 
+// The NPC question and the exchange amount open from packets, and a line being typed outlives any dialog over it:
+// each keeps SDL's text input on.
 void KeepTextInputForDialogs(ClientRun& run) {
     const DialogKind kind = GetDialogKind(*run.ui);
-    if ((kind == DialogKind::NpcInput || kind == DialogKind::ExchangeAmount) && !SDL_IsTextInputActive()) {
-        SDL_StartTextInput();
-    }
+    const bool typing =
+        kind == DialogKind::NpcInput || kind == DialogKind::ExchangeAmount || IsTypedPromptLineOpen(*run.ui);
+    if (typing && !SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 void RunMovementDebug(ClientRun& run) {
@@ -285,6 +285,9 @@ void RunFrame(ClientRun& run) {
     if (platform::QuitRequested() && input.running) QuitRun(run);
     if (!input.login_active) SendPendingOptionChanges(*run.ui, run.connection.get(), *run.world, *run.audio);
     RunScriptedPageInFrame(run);
+    // Every exchange step goes out here, in the frame that queued it: the player's, and the cancel of an exchange
+    // that a dialog from the server replaced while the packets were read.
+    if (!input.login_active) SendExchangeRequest(*run.ui, run.connection.get());
 
     RepeatChatScroll(run);
     KeepTargets(run);

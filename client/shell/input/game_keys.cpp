@@ -136,16 +136,15 @@ bool Escape(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     } else if (IsWholeMapView(ui)) {
         ClickSound(run);
         ToggleMinimap(ui);
-    } else if (NeedsTextInput(ui)) {
+    } else if (NeedsTextInput(ui) && !IsDialogOverPromptLine(ui)) {
         CancelPromptOrDialog(ui);
-        SDL_StopTextInput();
+        StopTextInputUnlessNeeded(ui);
         SendPendingDialogReply(ui, run.connection.get());
     } else if (IsNpcDialogOpen(ui)) {
         CancelNpcDialog(ui);
         SendPendingDialogReply(ui, run.connection.get());
     } else if (IsDialogOrMarketOpen(ui)) {
-        CloseActiveDialog(ui);
-        SendExchangeRequest(ui, run.connection.get());
+        CloseActiveDialog(ui);  // an exchange's cancel goes out with the frame
     }
     return true;
 }
@@ -356,16 +355,22 @@ bool DialogEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
         (command == DialogCommand::Add && IsMixAmountInputActive(ui))) {
         SDL_StartTextInput();
     } else if (command == DialogCommand::Close || command == DialogCommand::Cancel) {
-        SDL_StopTextInput();
+        StopTextInputUnlessNeeded(ui);
     }
     ServerConnection* connection = run.connection.get();
     SendPendingBoardRequest(ui, connection);
     SendPendingDialogReply(ui, connection);
     SendCraftingRequest(ui, connection);
-    SendExchangeRequest(ui, connection);
     SendPendingOptionChanges(ui, connection, *run.world, *run.audio);
     SendPendingBoardPost(ui, connection);
     return true;
+}
+
+// A dialog over a line being typed (the server's, or one the player clicked open) is on top: Enter acts on it as
+// with no line beneath, and the line keeps its text to send when the dialog has closed.
+bool EnterOnDialogOverLine(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
+    if (!IsEnterKey(press.key) || !IsDialogOverPromptLine(*run.ui)) return false;
+    return TakeWorldMapEnter(run, press, notes) || DialogEnter(run, press, notes);
 }
 
 bool PromptRequestOrAnswer(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
@@ -399,6 +404,7 @@ constexpr KeyBinding kBindings[] = {
     {CtrlShortcut, true},
     {NotePrompts, true},
     {Escape, true},
+    {EnterOnDialogOverLine, false},
     {GmLight, false},
     {SpellChoiceAnswer, true},
     {Clipboard, false},

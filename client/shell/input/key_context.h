@@ -37,6 +37,10 @@ constexpr bool IsCtrlOnly(std::uint16_t modifiers) {
 // No dialog or market open, no text expected and no target being chosen.
 bool IsPlainState(const UiState& ui);
 
+// SDL's text input stops once nothing takes typing any more: a dialog that closes over a line being typed leaves
+// the line its characters.
+void StopTextInputUnlessNeeded(const UiState& ui);
+
 // The connection exists and is on the map server.
 bool OnMapServer(const ClientRun& run);
 

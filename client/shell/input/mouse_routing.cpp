@@ -193,7 +193,7 @@ void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
             break;
         case DialogCommand::Close:
         case DialogCommand::Cancel:
-            SDL_StopTextInput();
+            StopTextInputUnlessNeeded(ui);
             break;
         case DialogCommand::Add:
             if (IsMixAmountInputActive(ui)) SDL_StartTextInput();
@@ -208,7 +208,6 @@ void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
     SendPendingBoardRequest(ui, connection);
     SendPendingDialogReply(ui, connection);
     SendCraftingRequest(ui, connection);
-    SendExchangeRequest(ui, connection);
     SendPendingOptionChanges(ui, connection, *run.world, *run.audio);
     EndDialogDrag(ui);
     EndChatLogDrag(ui);

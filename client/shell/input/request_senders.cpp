@@ -107,10 +107,11 @@ void SendExchangeRequest(UiState& ui, ServerConnection* connection) {
     std::uint32_t partner = 0;
     std::uint8_t slot = 0;
     std::uint32_t amount = 0;
-    if (!TakeExchangeAction(ui, kind, partner, slot, amount)) return;
-    if (connection == nullptr || !SendExchange(*connection, kind, partner, slot, amount)) {
-        AppendNoticeText(ui, "Transaksi hanya dapat diproses saat terhubung ke server.");
+    bool refused = false;
+    while (TakeExchangeAction(ui, kind, partner, slot, amount)) {
+        if (connection == nullptr || !SendExchange(*connection, kind, partner, slot, amount)) refused = true;
     }
+    if (refused) AppendNoticeText(ui, "Transaksi hanya dapat diproses saat terhubung ke server.");
 }
 
 void SendCraftingRequest(UiState& ui, ServerConnection* connection) {
@@ -132,7 +133,7 @@ void SendPendingBoardPost(UiState& ui, ServerConnection* connection) {
                                                      : SendBoardPost(*connection, ui.board_id, title, body));
     if (sent) {
         AppendNoticeText(ui, mail ? "T-Mail dikirim." : "Post bulletin dikirim.");
-        SDL_StopTextInput();
+        if (!NeedsTextInput(ui)) SDL_StopTextInput();
         return;
     }
     AppendNoticeText(ui, "Pesan tidak dapat dikirim ke server.");

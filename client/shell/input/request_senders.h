@@ -30,8 +30,9 @@ void SendPendingDialogReply(UiState& ui, ServerConnection* connection);
 // choice that cannot go out is logged on the standard error stream. `connection` may be null.
 void SendWorldMapChoice(UiState& ui, ServerConnection* connection);
 
-// The exchange step the player took; "Transaksi hanya dapat diproses saat terhubung ke server." when it cannot go
-// out. `connection` may be null.
+// Every exchange step waiting, oldest first, each to the partner it was taken for; "Transaksi hanya dapat diproses
+// saat terhubung ke server." once when any cannot go out. The frame loop runs it once a frame. `connection` may be
+// null.
 void SendExchangeRequest(UiState& ui, ServerConnection* connection);
 
 // The item-mix list after the Mix command, as one whole frame on the map server; "Kreasi hanya dapat diproses saat

@@ -27,10 +27,6 @@ constexpr std::uint8_t kSayMode = 0;
 constexpr std::uint8_t kShoutMode = 1;
 constexpr const char* kOfflineSpeaker = "Tavri";
 
-void StopTextInputUnlessNeeded(const UiState& ui) {
-    if (!NeedsTextInput(ui)) SDL_StopTextInput();
-}
-
 bool IsSettingsTextDialog(DialogKind kind) {
     return kind == DialogKind::FriendList || kind == DialogKind::SpellMacros || kind == DialogKind::WordMacros ||
            kind == DialogKind::ProfileText;
@@ -53,8 +49,7 @@ bool EnterExchangeAmount(ClientRun& run) {
     UiState& ui = *run.ui;
     if (!IsExchangeAmountDialogOpen(ui)) return false;
     if (CommitExchangeAmount(ui)) {
-        SDL_StopTextInput();
-        SendExchangeRequest(ui, run.connection.get());
+        StopTextInputUnlessNeeded(ui);
     } else {
         AppendNoticeText(ui, kExchangeAmountRefused);
     }
@@ -65,7 +60,7 @@ bool EnterMixAmount(ClientRun& run) {
     UiState& ui = *run.ui;
     if (!IsMixAmountInputActive(ui)) return false;
     if (CommitMixAmount(ui)) {
-        SDL_StopTextInput();
+        StopTextInputUnlessNeeded(ui);
     } else {
         AppendNoticeText(ui, kMixAmountRefused);
     }
@@ -93,7 +88,7 @@ bool EnterNpcAnswer(ClientRun& run) {
     if (GetDialogKind(ui) != DialogKind::NpcInput) return false;
     const DialogCommand command = PressFocusedDialogButton(ui);
     if (command == DialogCommand::None) return true;
-    if (command == DialogCommand::Ok || command == DialogCommand::Cancel || !NeedsTextInput(ui)) SDL_StopTextInput();
+    StopTextInputUnlessNeeded(ui);
     // Every button of the question answers the NPC (Close and Previous too), so the answer goes out whichever ran.
     SendPendingDialogReply(ui, run.connection.get());
     return true;
@@ -107,7 +102,7 @@ bool EnterSettingsDialog(ClientRun& run) {
         return true;
     }
     if (PressFocusedDialogButton(ui) == DialogCommand::Ok) {
-        SDL_StopTextInput();
+        StopTextInputUnlessNeeded(ui);
         SendPendingOptionChanges(ui, run.connection.get(), *run.world, *run.audio);
     }
     return true;
@@ -125,7 +120,7 @@ bool EnterPostEditorButton(ClientRun& run) {
     if (command == DialogCommand::Ok) {  // Send
         SendPendingBoardPost(ui, run.connection.get());
     } else if (command == DialogCommand::Cancel || command == DialogCommand::Close) {
-        SDL_StopTextInput();
+        StopTextInputUnlessNeeded(ui);
     }
     SendPendingBoardRequest(ui, run.connection.get());
     return true;

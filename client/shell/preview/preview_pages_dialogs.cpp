@@ -205,6 +205,8 @@ bool SetUpExchangePage(PreviewPage& page) {
         Feed(page, 0x42, Concat({2, 0, 1, 0, 4, 0}, "Mandau Kayu (100%)"));
         if (name == "exchangewaiting") {
             PressInDialog(ui, 56, 286);
+            // The OK went to the server, which answers with the confirmation.
+            ui.exchange_actions.clear();
             Feed(page, 0x42, Concat({5, 1}, "Waiting for other player."));
         }
     } else if (name == "exchangecancel") {

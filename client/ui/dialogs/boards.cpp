@@ -7,7 +7,7 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/dialogs/post_view.h"
-#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/server_dialog.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/packet_reader.h"
@@ -78,10 +78,9 @@ void ApplyNotice(UiState& ui, std::span<const std::uint8_t> payload) {
     ui.editor_button_focus = 0;
 }
 
-// A board dialog that a packet shows takes the place of whatever was open.
+// A board dialog that a packet shows takes the place of whatever was open, where the dialog shown stands.
 void ShowFromServer(UiState& ui, DialogKind kind) {
-    MakeRoomForServerDialog(ui);
-    ui.dialog_kind = kind;
+    OpenServerDialog(ui, kind, -1, ServerDialogPlace::Kept);
 }
 
 void ClearPageState(UiState& ui) {

@@ -5,6 +5,7 @@
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ enum class Row {
 };
 
 Row GetShownRow(const UiState& ui) {
-    if (ui.throw_confirm_slot != 0) return Row::Throw;
+    if (IsThrowConfirmOpen(ui)) return Row::Throw;  // waits behind a line being typed
     if (ui.quit_prompt_open) return Row::Quit;
     if (ui.ignore_menu_stage == 1) return Row::IgnoreMenu;
     if (ui.ignore_menu_stage == 2) return Row::IgnoreName;

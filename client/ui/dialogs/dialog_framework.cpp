@@ -6,6 +6,7 @@
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
 
 namespace {
@@ -434,6 +435,7 @@ void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus) {
 }
 
 void CloseDialogForPrompt(UiState& ui) {
+    RestorePromptLineCaret(ui);
     ui.dialog_kind = DialogKind::None;
     ui.dialog_dragging = false;
 }
@@ -441,7 +443,7 @@ void CloseDialogForPrompt(UiState& ui) {
 void CancelOpenExchange(UiState& ui) {
     if (!IsDialogKindIn(ui.dialog_kind, DialogKind::Exchange, DialogKind::ExchangeAmount)) return;
     ClearExchangeAmountInput(ui);
-    if (ui.exchange_partner_id != 0) ui.exchange_action_kind = kExchangeActionCancel;
+    QueueExchangeAction(ui, kExchangeActionCancel);
 }
 
 void CloseActiveDialog(UiState& ui) {
@@ -458,8 +460,9 @@ void CloseActiveDialog(UiState& ui) {
         ui.pressed_dialog_command = C::None;
         return;
     }
-    if (kind == DialogKind::Exchange) ui.exchange_action_kind = kExchangeActionCancel;
+    if (kind == DialogKind::Exchange) QueueExchangeAction(ui, kExchangeActionCancel);
     if (const auto closed = GetDialogKindHooks(kind).closed) closed(ui);
+    RestorePromptLineCaret(ui);
     if (kind == DialogKind::MerchantBuy || kind == DialogKind::MerchantSell) {
         ui.merchant_rows.clear();
         ui.npc_list_top = 0;

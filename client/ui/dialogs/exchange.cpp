@@ -7,9 +7,10 @@
 #include "client/ui/dialogs/exchange.h"
 #include "client/ui/dialogs/item_picker.h"
 #include "client/ui/dialogs/popup_text.h"
-#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/server_dialog.h"
 #include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
 #include "common/packet_reader.h"
 
@@ -32,12 +33,6 @@ constexpr std::int64_t kFocusOk = 0;
 constexpr std::int64_t kFocusCancel = 2;
 constexpr std::int64_t kFocusNone = -1;
 
-void QueueAction(UiState& ui, std::uint8_t kind, std::uint8_t slot, std::uint32_t amount) {
-    ui.exchange_action_kind = kind;
-    ui.exchange_action_slot = slot;
-    ui.exchange_action_amount = amount;
-}
-
 const InventorySlot* UsedSlot(const UiState& ui, std::uint8_t slot) {
     if (slot < 1 || slot > kSlotCount) return nullptr;
     const InventorySlot& item = ui.inventory[slot - 1];
@@ -57,7 +52,8 @@ bool ApplyStart(UiState& ui, PacketReader& reader) {
     std::string name;
     std::uint16_t value = 0;
     if (!ReadU32(reader, partner) || !ReadShortString(reader, name) || !ReadU16(reader, value)) return false;
-    MakeRoomForServerDialog(ui);
+    // The exchange shown before, if any, is given up first: its cancel goes to its own partner.
+    OpenServerDialog(ui, DialogKind::Exchange, kFocusOk);
     ui.exchange_partner_id = partner;
     ui.exchange_partner_name = std::move(name);
     ui.exchange_partner_value = value;
@@ -65,13 +61,11 @@ bool ApplyStart(UiState& ui, PacketReader& reader) {
     ui.exchange_partner_items.clear();
     ui.exchange_own_gold = 0;
     ui.exchange_partner_gold = 0;
-    QueueAction(ui, kNoExchangeAction, 0, 0);
     ui.exchange_picker_row = 0;
     ui.exchange_picker_top = 0;
     ui.exchange_amount_slot = 0;
     ui.exchange_amount_text.clear();
     ui.exchange_amount_is_gold = false;
-    ShowDialogKind(ui, DialogKind::Exchange, kFocusOk);
     return true;
 }
 
@@ -127,10 +121,21 @@ bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PacketReader& reader) {
                                  ? "Transaksi selesai. Barang telah diterima kedua pemain."
                                  : "Transaksi dengan " + name + " selesai. Barang telah diterima kedua pemain.");
     }
+    // The end of an exchange that another dialog has replaced (the player's answer to it is this end) leaves that
+    // dialog shown: its text goes to the notice log.
+    const bool other_dialog_shown = ui.dialog_kind != DialogKind::None &&
+                                    !IsDialogKindIn(ui.dialog_kind, DialogKind::Exchange, DialogKind::ExchangeAmount);
+    // The exchange is over: a step still waiting for it has nothing left to change.
+    std::erase_if(ui.exchange_actions,
+                  [&](const ExchangeAction& action) { return action.partner_id == ui.exchange_partner_id; });
     ui.exchange_partner_id = 0;
     ui.exchange_confirmed = false;
     ui.exchange_locked = false;
-    OpenPopupText(ui, std::move(message));
+    if (other_dialog_shown) {
+        AppendNoticeText(ui, message);
+    } else {
+        OpenPopupText(ui, std::move(message));
+    }
     return true;
 }
 
@@ -159,12 +164,13 @@ bool ApplyExchangePacket(UiState& ui, std::span<const std::uint8_t> payload) {
 
 bool TakeExchangeAction(UiState& ui, std::uint8_t& kind, std::uint32_t& partner_id, std::uint8_t& slot,
                         std::uint32_t& amount) {
-    if (ui.exchange_action_kind == kNoExchangeAction || ui.exchange_partner_id == 0) return false;
-    kind = ui.exchange_action_kind;
-    partner_id = ui.exchange_partner_id;
-    slot = ui.exchange_action_slot;
-    amount = ui.exchange_action_amount;
-    QueueAction(ui, kNoExchangeAction, 0, 0);
+    if (ui.exchange_actions.empty()) return false;
+    const ExchangeAction action = ui.exchange_actions.front();
+    ui.exchange_actions.erase(ui.exchange_actions.begin());
+    kind = action.kind;
+    partner_id = action.partner_id;
+    slot = action.slot;
+    amount = action.amount;
     return true;
 }
 
@@ -179,7 +185,7 @@ void RunExchangeDialogCommand(UiState& ui, DialogCommand command) {
                 ui.exchange_picker_top = 0;
                 ShowDialogKind(ui, DialogKind::ExchangeItemPicker, kFocusNone);
             } else if (command == C::Ok) {
-                QueueAction(ui, kExchangeActionOk, 0, 0);
+                QueueExchangeAction(ui, kExchangeActionOk);
                 ui.exchange_confirmed = true;
                 ui.exchange_locked = true;
                 ui.editor_button_focus = kFocusCancel;
@@ -193,7 +199,7 @@ void RunExchangeDialogCommand(UiState& ui, DialogCommand command) {
                 const InventorySlot* item = UsedSlot(ui, slot);
                 if (item == nullptr) return;
                 if (item->amount < 2) {
-                    QueueAction(ui, kExchangeActionOfferItem, slot, 0);
+                    QueueExchangeAction(ui, kExchangeActionOfferItem, slot);
                     ui.dialog_kind = DialogKind::Exchange;
                     ui.editor_button_focus = kFocusOk;
                 } else {
@@ -247,9 +253,9 @@ bool CommitExchangeAmount(UiState& ui) {
     }
     if (amount > ui.exchange_amount_max || (amount == 0 && !ui.exchange_amount_is_gold)) return false;
     if (ui.exchange_amount_is_gold) {
-        QueueAction(ui, kExchangeActionOfferGold, 0, static_cast<std::uint32_t>(amount));
+        QueueExchangeAction(ui, kExchangeActionOfferGold, 0, static_cast<std::uint32_t>(amount));
     } else {
-        QueueAction(ui, kExchangeActionOfferPart, ui.exchange_amount_slot, static_cast<std::uint32_t>(amount));
+        QueueExchangeAction(ui, kExchangeActionOfferPart, ui.exchange_amount_slot, static_cast<std::uint32_t>(amount));
     }
     ui.exchange_amount_slot = 0;
     ui.exchange_amount_text.clear();

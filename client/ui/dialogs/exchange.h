@@ -8,7 +8,7 @@
 
 struct UiState;
 
-// The exchange step waiting to be sent (kind, partner id, slot, amount), once; the pending step is cleared. False
-// when none waits or no exchange runs (partner 0).
+// The oldest exchange step waiting to be sent (kind, the partner it was taken for, slot, amount), once. False when
+// none waits; a step is queued only while an exchange runs (QueueExchangeAction).
 bool TakeExchangeAction(UiState& ui, std::uint8_t& kind, std::uint32_t& partner_id, std::uint8_t& slot,
                         std::uint32_t& amount);

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <limits>
 
-#include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/server_dialog.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
@@ -59,13 +59,7 @@ std::string FillTemplate(const std::string& text, std::string_view mark, std::st
 
 void BeginThrowConfirm(UiState& ui, std::uint8_t slot) {
     if (slot < 1 || slot > kSlotCount) return;
-    CancelPromptOrDialog(ui);
-    CancelOpenExchange(ui);  // the server's question takes the exchange's place: its partner hears the cancel
-    CloseDialogForPrompt(ui);
-    ui.unequip_prompt_open = false;
-    ui.emotion_prompt_open = false;
-    ui.item_prompt_open = false;
-    ui.spell_prompt_open = false;
+    OpenServerDialog(ui, DialogKind::None);
     ui.throw_confirm_slot = slot;
 }
 

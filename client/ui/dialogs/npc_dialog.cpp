@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "client/ui/dialogs/dialog_framework.h"
-#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/server_dialog.h"
 #include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
@@ -358,7 +358,7 @@ bool ApplyNpcDialogPacket(UiState& ui, std::uint8_t opcode, std::span<const std:
     }
 
     const bool input = form->body == Body::Input;
-    MakeRoomForServerDialog(ui);
+    OpenServerDialog(ui, form->kind, input ? -1 : 0);
     ui.npc_id = id;
     StorePortrait(ui, payload, parsed->long_header);
     ui.npc_dialog_has_nav = opcode == kNpcPagePacket;
@@ -388,7 +388,6 @@ bool ApplyNpcDialogPacket(UiState& ui, std::uint8_t opcode, std::span<const std:
     ui.npc_next_enabled = parsed->next;
     ui.npc_reply_pending = false;
 
-    ShowDialogKind(ui, form->kind, input ? -1 : 0);
     if (ui.npc_next_enabled) {
         const std::int64_t next = FindDialogButton(form->kind, C::Next);
         if (next >= 0) ui.editor_button_focus = next;

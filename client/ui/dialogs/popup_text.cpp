@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "client/ui/dialogs/dialog_framework.h"
-#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/server_dialog.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
 #include "client/ui/text/word_wrap.h"
@@ -40,22 +40,20 @@ void Wrap(const UiState& ui, std::int32_t width, std::vector<std::string>& lines
 }  // namespace
 
 void OpenPopupText(UiState& ui, std::string text) {
-    MakeRoomForServerDialog(ui);
+    OpenServerDialog(ui, DialogKind::PopupText, 0);
     ui.popup_text = std::move(text);
     ui.popup_top_line = 0;
-    ShowDialogKind(ui, DialogKind::PopupText, 0);
 }
 
 bool ApplyPaperPopupPacket(UiState& ui, std::span<const std::uint8_t> payload) {
     if (payload.size() < kPaperTextOffset) return false;
     const std::uint16_t length = ReadU16BE(payload, 4);
     if (payload.size() - kPaperTextOffset < length) return false;
-    MakeRoomForServerDialog(ui);
+    OpenServerDialog(ui, DialogKind::PaperText, -1);
     ui.paper_columns = payload[1];
     ui.paper_lines = payload[2];
     ui.popup_text.assign(reinterpret_cast<const char*>(payload.data() + kPaperTextOffset), length);
     ui.popup_top_line = 0;
-    ShowDialogKind(ui, DialogKind::PaperText, -1);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
 #include "common/ascii_case.h"
 
@@ -119,13 +120,6 @@ void ClosePromptLines(UiState& ui) {
     ui.item_prompt_open = false;
     ui.unequip_prompt_open = false;
     ui.emotion_prompt_open = false;
-}
-
-void MakeRoomForServerDialog(UiState& ui) {
-    CancelOpenExchange(ui);
-    ui.throw_confirm_slot = 0;
-    ui.spell_prompt_open = false;
-    ClosePromptLines(ui);
 }
 
 void BeginChatInput(UiState& ui, bool shout) {
@@ -254,7 +248,8 @@ void BeginQuitPrompt(UiState& ui) {
 }
 
 void CancelPromptOrDialog(UiState& ui) {
-    ui.throw_confirm_slot = 0;
+    // A throw question waiting behind a line being typed is not shown: the line closes first.
+    if (!IsTypedPromptLineOpen(ui)) ui.throw_confirm_slot = 0;
     switch (ui.dialog_kind) {
         case DialogKind::FriendList:
         case DialogKind::SpellMacros:

@@ -54,15 +54,10 @@ void BeginQuitPrompt(UiState& ui);
 // and the spell choice prompt stay.
 void ClosePromptLines(UiState& ui);
 
-// What a dialog that the server opens does before it shows, over whatever was open: an exchange it replaces (or
-// the exchange's picker or amount input) is given up with its cancel queued (CancelOpenExchange), and the throw
-// question, the spell choice and every prompt line close (ClosePromptLines, the mix amount with them), so that
-// keys go to the dialog on top and Esc closes it.
-void MakeRoomForServerDialog(UiState& ui);
-
-// Esc: ends the throw question, then closes the friend, macro and profile dialogs, answers the NPC input with
-// its cancel, takes the exchange amount back to the exchange, or else closes every prompt line (after the
-// item-mix amount went back to the mix picker). The dialog and the spell choice prompt stay in that last case.
+// Esc: ends the throw question (not one that waits behind a line being typed), then closes the friend, macro and
+// profile dialogs, answers the NPC input with its cancel, takes the exchange amount back to the exchange, or else
+// closes every prompt line (after the item-mix amount went back to the mix picker). The dialog and the spell
+// choice prompt stay in that last case.
 void CancelPromptOrDialog(UiState& ui);
 
 // Up (-1, older) and Down (+1, newer): the recent partners in the whisper recipient stage, the sent lines on the

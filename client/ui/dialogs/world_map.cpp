@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/ui/dialogs/dialog_framework.h"
-#include "client/ui/dialogs/prompts.h"
+#include "client/ui/dialogs/server_dialog.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "common/ascii_case.h"
@@ -104,7 +104,7 @@ bool ApplyWorldMapPacket(UiState& ui, std::span<const std::uint8_t> payload) {
     }
     if (RemainingBytes(reader) > 1) return false;
 
-    MakeRoomForServerDialog(ui);
+    OpenServerDialog(ui, DialogKind::WorldMap, -1);
     ui.world_map_name = std::move(name);
     ui.world_map_width = picture->width;
     ui.world_map_height = picture->height;
@@ -122,11 +122,9 @@ bool ApplyWorldMapPacket(UiState& ui, std::span<const std::uint8_t> payload) {
         ui.world_map_cursor_from_x = ui.world_map_cursor_to_x = x;
         ui.world_map_cursor_from_y = ui.world_map_cursor_to_y = y;
     }
-    ui.dialog_kind = DialogKind::WorldMap;
+    // The map fills the view from its corner.
     ui.dialog_x = 0;
     ui.dialog_y = 0;
-    ui.pressed_dialog_command = DialogCommand::None;
-    ui.editor_button_focus = -1;
     return true;
 }
 

@@ -156,17 +156,15 @@ struct UiState {
     bool own_can_exchange = false;
 
     // Exchange.
-    std::uint32_t exchange_partner_id = 0;  // 0: no exchange running, and no action is handed out
+    std::uint32_t exchange_partner_id = 0;  // 0: no exchange running, and no action is queued
     std::string exchange_partner_name;
     std::uint16_t exchange_partner_value = 0;
     std::vector<ExchangeItem> exchange_own_items;
     std::vector<ExchangeItem> exchange_partner_items;
     std::uint32_t exchange_own_gold = 0;
     std::uint32_t exchange_partner_gold = 0;
-    std::uint8_t exchange_action_kind = kNoExchangeAction;
-    std::uint8_t exchange_action_slot = 0;
-    std::uint32_t exchange_action_amount = 0;
-    std::uint8_t exchange_picker_row = 0;  // highlighted inventory slot; 0 none
+    std::vector<ExchangeAction> exchange_actions;  // oldest first, at most kExchangeActionLimit
+    std::uint8_t exchange_picker_row = 0;          // highlighted inventory slot; 0 none
     std::uint64_t exchange_picker_top = 0;
     std::uint8_t exchange_amount_slot = 0;  // 0 for money
     std::uint32_t exchange_amount_max = 1;
@@ -296,6 +294,11 @@ struct UiState {
     std::uint64_t input_anchor = 0;
     std::uint64_t input_cursor = 0;
     bool input_drag_selecting = false;
+    // The prompt line's positions while a dialog's own field (the NPC question) holds the caret over it.
+    bool line_caret_parked = false;
+    std::uint64_t parked_caret = 0;
+    std::uint64_t parked_anchor = 0;
+    std::uint64_t parked_cursor = 0;
     std::vector<std::string> chat_history;  // at most kChatHistoryLimit
     std::uint64_t chat_history_index = 0;
     std::string chat_draft;

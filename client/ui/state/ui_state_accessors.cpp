@@ -283,6 +283,12 @@ bool HasConfirmedExchange(const UiState& ui) {
 bool HasExchangeConfirmation(const UiState& ui) {
     return ui.exchange_locked;
 }
+void QueueExchangeAction(UiState& ui, std::uint8_t kind, std::uint8_t slot, std::uint32_t amount) {
+    if (ui.exchange_partner_id == 0) return;
+    std::vector<ExchangeAction>& queue = ui.exchange_actions;
+    if (queue.size() >= kExchangeActionLimit) queue.erase(queue.begin());
+    queue.push_back({kind, ui.exchange_partner_id, slot, amount});
+}
 bool IsMixAmountInputActive(const UiState& ui) {
     return ui.mix_amount_open;
 }
@@ -322,13 +328,41 @@ bool IsCustomOptionOn(const UiState& ui, std::size_t option) {
     return option < kCustomOptionCount && ui.control_options.custom_options[option];
 }
 
+bool IsTypedPromptLineOpen(const UiState& ui) {
+    return ui.chat_line_open || ui.group_invite_open || ui.whisper_stage != 0 || ui.slot_swap_open ||
+           ui.ignore_menu_stage != 0 || ui.amount_prompt_open || ui.spell_text_slot != 0;
+}
+
 bool NeedsTextInput(const UiState& ui) {
-    if (ui.throw_confirm_slot != 0 || ui.quit_prompt_open || ui.chat_line_open || ui.group_invite_open ||
-        ui.whisper_stage != 0 || ui.slot_swap_open || ui.ignore_menu_stage != 0 || ui.amount_prompt_open) {
-        return true;
-    }
+    if (ui.throw_confirm_slot != 0 || ui.quit_prompt_open || IsTypedPromptLineOpen(ui)) return true;
+    return DialogTakesText(ui);
+}
+
+bool IsDialogOverPromptLine(const UiState& ui) {
+    return ui.dialog_kind != DialogKind::None && !DialogTakesText(ui) &&
+           (IsTypedPromptLineOpen(ui) || ui.quit_prompt_open);
+}
+
+void ParkPromptLineCaret(UiState& ui) {
+    if (ui.line_caret_parked || (!ui.chat_line_open && ui.whisper_stage == 0 && ui.spell_text_slot == 0)) return;
+    ui.line_caret_parked = true;
+    ui.parked_caret = ui.input_caret;
+    ui.parked_anchor = ui.input_anchor;
+    ui.parked_cursor = ui.input_cursor;
+}
+
+void RestorePromptLineCaret(UiState& ui) {
+    if (!ui.line_caret_parked) return;
+    ui.line_caret_parked = false;
+    ui.input_caret = ui.parked_caret;
+    ui.input_anchor = ui.parked_anchor;
+    ui.input_cursor = ui.parked_cursor;
+    ui.input_drag_selecting = false;
+}
+
+bool DialogTakesText(const UiState& ui) {
     if (ui.editor_focus_field != 0 && IsPostEditorKind(ui.dialog_kind)) return true;
-    if (ui.spell_text_slot != 0 || ui.mix_amount_open) return true;
+    if (ui.mix_amount_open) return true;
     switch (ui.dialog_kind) {
         case DialogKind::NpcInput:
         case DialogKind::ExchangeAmount:
@@ -383,7 +417,7 @@ bool IsGiveGoldAmountPrompt(const UiState& ui) {
     return ui.amount_gives_gold;
 }
 bool IsThrowConfirmOpen(const UiState& ui) {
-    return ui.throw_confirm_slot != 0;
+    return ui.throw_confirm_slot != 0 && !IsTypedPromptLineOpen(ui);
 }
 
 std::uint8_t TakeThrowConfirmSlot(UiState& ui) {

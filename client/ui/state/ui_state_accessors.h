@@ -94,6 +94,9 @@ bool IsTextViewScrollDragging(const UiState& ui);
 void EndTextViewScrollDrag(UiState& ui);
 bool HasConfirmedExchange(const UiState& ui);
 bool HasExchangeConfirmation(const UiState& ui);
+// Queues an exchange step for the running exchange's partner (nothing while none runs); the oldest step gives way
+// when kExchangeActionLimit wait.
+void QueueExchangeAction(UiState& ui, std::uint8_t kind, std::uint8_t slot = 0, std::uint32_t amount = 0);
 bool IsMixAmountInputActive(const UiState& ui);
 std::size_t GetUserListCount(const UiState& ui);
 bool IsVolumeSliderDragging(const UiState& ui);
@@ -108,6 +111,19 @@ bool IsCustomOptionOn(const UiState& ui, std::size_t option);
 
 // Prompts and input.
 bool NeedsTextInput(const UiState& ui);  // the frame loop keeps SDL text input on and letter keys are not hot keys
+// A line under the map that the player types into: chat, whisper, group invite, slot swap, ignore list, gold
+// amount, spell answer. It keeps its text under any dialog the server opens.
+bool IsTypedPromptLineOpen(const UiState& ui);
+// The open dialog has a field of its own that takes the typed text (the NPC answer, the exchange and mix amounts,
+// the friend, macro and profile fields, the editor's field).
+bool DialogTakesText(const UiState& ui);
+// A dialog without a field of its own is open over a line being typed or the quit question: it is on top, so Esc
+// and Enter act on it first, while the typed characters go on into the line.
+bool IsDialogOverPromptLine(const UiState& ui);
+// A dialog whose own field takes the caret over a line with a caret (chat, whisper, spell answer) parks the line's
+// positions; they come back when that dialog closes. Restoring with nothing parked does nothing.
+void ParkPromptLineCaret(UiState& ui);
+void RestorePromptLineCaret(UiState& ui);
 bool IsCommandPromptActive(const UiState& ui);  // a one-line prompt of the command line is shown
 bool IsQuitPromptOpen(const UiState& ui);
 void OpenReconnectPrompt(UiState& ui);
@@ -118,7 +134,7 @@ bool IsIgnoreListMenuOpen(const UiState& ui);
 bool IsSlotSwapPromptOpen(const UiState& ui);
 bool IsAmountPromptOpen(const UiState& ui);
 bool IsGiveGoldAmountPrompt(const UiState& ui);
-bool IsThrowConfirmOpen(const UiState& ui);
+bool IsThrowConfirmOpen(const UiState& ui);      // asked and shown: a line being typed into keeps it waiting
 std::uint8_t TakeThrowConfirmSlot(UiState& ui);  // the slot once, then 0
 void CloseItemChoicePrompt(UiState& ui);
 void CloseUnequipPrompt(UiState& ui);

@@ -369,24 +369,50 @@ TEST_F(FrameRun, MantleStudyShowsThreeRowsOfFourCharactersInTheSampleMantles) {
     EXPECT_EQ(run.view->mantle_preview, -1);
 }
 
-// An NPC menu from the server over an open exchange: the partner hears the cancel in the frame that read it, not
-// only when the player next presses a key.
-TEST_F(FrameRun, ADialogFromTheServerOverTheExchangeSendsItsCancelInTheSameFrame) {
+// Exchange steps go out in the frame that made them, each to the partner it was made for: the cancel of an
+// exchange that a dialog from the server replaced while the packets were read (also when a new exchange starts in
+// the same read), and the player's own step from a key of that frame.
+TEST_F(FrameRun, ExchangeStepsGoOutInTheirFrameToTheirOwnPartner) {
     SampleClientRun sample(968, 660, 0, false);
     ASSERT_TRUE(sample.ready) << sample.error;
     ClientRun& run = sample.Run();
     Wire wire;
     SetPacketCallback(*wire.connection, MakePacketDispatch(*run.session, stderr));
     run.connection = std::move(wire.connection);
-    wire.SendPacket(0x42, {0, 0, 0, 0x10, 0x03, 4, 'S', 'a', 'r', 'i', 0, 99});
+    const auto exchanges = [&wire] {
+        std::vector<RecordedPacket> sent = wire.TakePackets();
+        std::erase_if(sent, [](const RecordedPacket& packet) { return packet.opcode != 0x4A; });
+        return sent;
+    };
+    const Bytes sari = {0, 0, 0, 0x10, 0x03, 4, 'S', 'a', 'r', 'i', 0, 99};
+    const Bytes bayu = {0, 0, 0, 0x20, 0x05, 4, 'B', 'a', 'y', 'u', 0, 99};
+
+    wire.SendPacket(0x42, sari);
     wire.SendPacket(0x2F, NpcMenuPacket("Mau apa?", {"Beli"}), 1);
     RunFrame(run);
     EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::NpcMenu);
-    std::vector<RecordedPacket> cancels = wire.TakePackets();
-    std::erase_if(cancels, [](const RecordedPacket& packet) { return packet.opcode != 0x4A; });
-    EXPECT_EQ(cancels, std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, 4099, 0, 0))});
+    EXPECT_EQ(exchanges(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, 4099, 0, 0))});
     RunFrame(run);
-    EXPECT_TRUE(wire.TakePackets().empty());
+    EXPECT_TRUE(exchanges().empty());
+
+    // A pop-up, then another exchange, in one read: the first partner still hears its cancel.
+    wire.SendPacket(0x42, sari, 2);
+    wire.SendPacket(0x0A, {8, 0, 5, 'H', 'a', 'l', 'o', '!'}, 3);
+    wire.SendPacket(0x42, bayu, 4);
+    RunFrame(run);
+    EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::Exchange);
+    EXPECT_EQ(exchanges(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, 4099, 0, 0))});
+
+    // Esc on the exchange: its cancel leaves with that frame.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    RunFrame(run);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::None);
+    EXPECT_EQ(exchanges(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, 8197, 0, 0))});
 }
 
 TEST_F(FrameRun, SlowBusyFrameWritesWhereItsTimeWent) {

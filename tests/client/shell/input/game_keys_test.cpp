@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,7 @@ TEST_F(KeyRun, EscClosesOneThingAtATime) {
     Ui().dialog_kind = DialogKind::Exchange;
     Ui().exchange_partner_id = kFriend;
     Press(SDLK_ESCAPE);
+    EndFrame();
     EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, kFriend, 0, 0))});
 
     // An open one-key prompt closes first and nothing else.
@@ -331,9 +333,10 @@ TEST_F(KeyRun, EscClosesOneThingAtATime) {
     EXPECT_EQ(input.confirmed_target, kFriend);
 }
 
-// A dialog from the server over the mix amount or a one-key prompt takes the keys: Esc closes it at once, and
-// digits with Enter or a slot letter reach nothing hidden. Over an exchange, the partner hears the cancel once.
-TEST_F(KeyRun, ADialogFromTheServerTakesTheKeysFromWhatItCovers) {
+// A dialog from the server over the mix amount takes the keys from it: Esc closes the dialog at once, and digits
+// with Enter reach nothing hidden. A one-key question on the line under the map stays shown and takes its key.
+// Over an exchange, the partner hears the cancel once, in the frame.
+TEST_F(KeyRun, ADialogFromTheServerTakesTheKeysFromWhatItHides) {
     Connect(Link::OnMapServer);
     UiState& ui = Ui();
     for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN}) {
@@ -354,20 +357,116 @@ TEST_F(KeyRun, ADialogFromTheServerTakesTheKeysFromWhatItCovers) {
     Press(SDLK_w);  // wield what?
     ASSERT_TRUE(run->input.item_choice_prompt);
     OpenPopupText(ui, "Gerbang kota ditutup.");
-    Press(SDLK_a);
+    Press(SDLK_a);  // the question is still shown under the map: the sword in slot a
     EXPECT_EQ(GetDialogKind(ui), DialogKind::PopupText);
-    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildItemCommandRequest(0x12, 1, 0))});
     Press(SDLK_ESCAPE);
     EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
 
     ui.exchange_partner_id = kFriend;
     ui.dialog_kind = DialogKind::Exchange;
     OpenPopupText(ui, "Gerbang kota ditutup.");
-    Press(SDLK_ESCAPE);
-    EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+    EndFrame();
     EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, kFriend, 0, 0))});
     Press(SDLK_ESCAPE);
+    EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+    EndFrame();
     EXPECT_TRUE(Sent().empty());
+}
+
+// The typing goes on into a chat or whisper line under a dialog that the server opened: no character becomes a hot
+// key (g would open the group invite, b the boards), Esc and Enter act on the dialog first, one at a time, and the
+// line is then there to send as typed.
+TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
+    Connect(Link::OnMapServer);
+    UiState& ui = Ui();
+    const auto type_keys = [this](const std::string& text) {
+        for (const char c : text) {
+            Press(c == ' ' ? SDLK_SPACE : static_cast<SDL_Keycode>(c));
+            Type(std::string(1, c).c_str());
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(UiState&)> open;
+        SDL_Keycode closes;
+    } dialogs[] = {
+        {"pop-up, Esc", [](UiState& u) { OpenPopupText(u, "Pengumuman server."); }, SDLK_ESCAPE},
+        {"pop-up, Enter", [](UiState& u) { OpenPopupText(u, "Pengumuman server."); }, SDLK_RETURN},
+        {"NPC menu, Esc",
+         [](UiState& u) { ASSERT_TRUE(ApplyNpcDialogPacket(u, 0x2F, NpcMenuPacket("Mau apa?", {"Beli"}))); },
+         SDLK_ESCAPE},
+        {"board list, Esc", [](UiState& u) { OpenBoardList(u); }, SDLK_ESCAPE},
+    };
+    for (const auto& dialog : dialogs) {
+        for (const bool whisper : {false, true}) {
+            SCOPED_TRACE(testing::Message() << dialog.name << (whisper ? " over a whisper" : " over the chat line"));
+            if (whisper) {
+                Press(SDLK_QUOTE, kShift);
+                Type("\"");
+                type_keys("Sari");
+                Press(SDLK_RETURN);
+            } else {
+                Press(SDLK_QUOTE);
+                Type("'");
+            }
+            type_keys("halo semua, ini baru set");
+            dialog.open(ui);
+            type_keys("engah bang");
+            const std::string& line = whisper ? ui.whisper_input : ui.chat_input;
+            EXPECT_EQ(line, "halo semua, ini baru setengah bang");
+            EXPECT_FALSE(ui.group_invite_open);
+            EXPECT_TRUE(SDL_IsTextInputActive());
+            EXPECT_NE(GetDialogKind(ui), DialogKind::None);
+
+            Press(dialog.closes);  // the dialog, not the line
+            EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+            EXPECT_EQ(line, "halo semua, ini baru setengah bang");
+            EXPECT_TRUE(SDL_IsTextInputActive());
+            Sent();  // an NPC's close answer
+            Press(SDLK_RETURN);
+            const std::string text = "halo semua, ini baru setengah bang";
+            Bytes whispered = {4, 'S', 'a', 'r', 'i', static_cast<std::uint8_t>(text.size())};
+            whispered.insert(whispered.end(), text.begin(), text.end());
+            const RecordedPacket said =
+                whisper ? RecordedPacket{0x19, whispered} : Decode(BuildChatRequest(text, 0, 0));
+            EXPECT_EQ(Sent(), std::vector<RecordedPacket>{said});
+            EXPECT_FALSE(NeedsTextInput(ui));
+        }
+    }
+
+    // Esc twice: the dialog, then the line.
+    Press(SDLK_QUOTE);
+    Type("'");
+    type_keys("halo");
+    OpenPopupText(ui, "Pengumuman server.");
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(ui.chat_line_open);
+    Press(SDLK_ESCAPE);
+    EXPECT_FALSE(ui.chat_line_open);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// The server's throw question over a line being typed waits behind it: a y typed for the line throws nothing, and
+// the question is asked once the line has gone.
+TEST_F(KeyRun, TheThrowQuestionWaitsUntilTheLineBeingTypedIsSent) {
+    Connect(Link::OnMapServer);
+    UiState& ui = Ui();
+    Press(SDLK_QUOTE);
+    Type("'");
+    Type("ya ampun");
+    BeginThrowConfirm(ui, 1);
+    Press(SDLK_y);
+    Type("y");
+    Press(SDLK_n);
+    Type("n");
+    EXPECT_EQ(ui.chat_input, "ya ampunyn");
+    EXPECT_TRUE(Sent().empty());
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildChatRequest("ya ampunyn", 0, 0))});
+    EXPECT_TRUE(IsThrowConfirmOpen(ui));
+    Press(SDLK_y);
+    EXPECT_EQ(Sent(), (std::vector<RecordedPacket>{{0x17, {1, 1}}}));
 }
 
 TEST_F(KeyRun, GmLightStepsByTenWithinItsRange) {
@@ -691,6 +790,7 @@ TEST_F(KeyRun, EnterCommitsTheExchangeAndMixAmountsOrSaysWhy) {
         SDL_StartTextInput();
         Type(c.typed);
         Press(SDLK_RETURN);
+        EndFrame();
         EXPECT_EQ(Notices(ui), c.notice);
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(SDL_IsTextInputActive(), c.sent.empty());

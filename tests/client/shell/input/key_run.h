@@ -11,6 +11,7 @@
 
 #include "client/session/world/entity_model.h"
 #include "client/shell/input/event_routing.h"
+#include "client/shell/input/request_senders.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/ui_clock.h"
@@ -84,6 +85,8 @@ struct KeyRun : ::testing::Test {
         Route(event);
     }
     UiState& Ui() { return *run->ui; }
+    // What the frame loop sends once the frame's events are routed: the exchange steps they queued.
+    void EndFrame() { SendExchangeRequest(*run->ui, run->connection.get()); }
 };
 
 struct Keys {

@@ -34,6 +34,7 @@
 namespace {
 
 constexpr std::uint32_t kExchangePartner = 40961;
+constexpr std::uint32_t kEarlierPartner = 77;
 
 ServerConnection* ConnectionOf(const std::unique_ptr<Wire>& wire) {
     return wire ? wire->connection.get() : nullptr;
@@ -152,16 +153,15 @@ TEST(RequestSenders, SavingThatFailsIsToldForCustomAndSoundOptions) {
     std::filesystem::remove(file);
 }
 
-TEST(RequestSenders, AnExchangeStepAndAMixListGoOutOnceOrAreTold) {
+TEST(RequestSenders, ExchangeStepsAndAMixListGoOutOnceOrAreTold) {
     const std::vector<MixEntry> mix = {{3, 2, 1}, {52, 1, 0}};
     for (const Link link : {Link::OnMapServer, Link::None, Link::NotOnMapServer, Link::SendFails}) {
         SCOPED_TRACE(static_cast<int>(link));
         UiState ui;
         const std::unique_ptr<Wire> wire = MakeWire(link);
+        // The cancel of an exchange that a newer one replaced goes to its own partner, before the newer's step.
         ui.exchange_partner_id = kExchangePartner;
-        ui.exchange_action_kind = 2;
-        ui.exchange_action_slot = 7;
-        ui.exchange_action_amount = 3;
+        ui.exchange_actions = {{kExchangeActionCancel, kEarlierPartner, 0, 0}, {2, kExchangePartner, 7, 3}};
         ui.mix_request = mix;
 
         SendExchangeRequest(ui, ConnectionOf(wire));
@@ -171,6 +171,7 @@ TEST(RequestSenders, AnExchangeStepAndAMixListGoOutOnceOrAreTold) {
 
         if (link == Link::OnMapServer) {
             EXPECT_EQ(wire->TakePackets(), (std::vector<RecordedPacket>{
+                                               Decode(BuildExchangeRequest(4, kEarlierPartner, 0, 0)),
                                                Decode(BuildExchangeRequest(2, kExchangePartner, 7, 3)),
                                                Decode(BuildItemMixRequest(mix)),
                                            }));
@@ -180,12 +181,11 @@ TEST(RequestSenders, AnExchangeStepAndAMixListGoOutOnceOrAreTold) {
                       "Transaksi hanya dapat diproses saat terhubung ke server. "
                       "Kreasi hanya dapat diproses saat terhubung ke server.");
         }
-        EXPECT_EQ(ui.exchange_action_kind, kNoExchangeAction);
+        EXPECT_TRUE(ui.exchange_actions.empty());
         EXPECT_TRUE(ui.mix_request.empty());
     }
-    // No exchange runs: nothing is taken or told.
+    // No step waits: nothing is told.
     UiState ui;
-    ui.exchange_action_kind = 2;
     SendExchangeRequest(ui, nullptr);
     EXPECT_EQ(Notices(ui), "");
 }

@@ -92,12 +92,24 @@ TEST(CommandLine, TheFirstOpenRowInTheOrderIsShown) {
     EXPECT_FALSE(IsCommandLineShown(ui));
     for (auto row = std::rbegin(kRows); row != std::rend(kRows); ++row) {
         row->open(ui);
+        if (row == std::rend(kRows) - 1) break;  // the throw question: below
         const CommandLineView view = GetCommandLineView(ui);
         EXPECT_EQ(view.style, row->style) << row->name;
         EXPECT_EQ(view.text, row->text) << row->name;
         EXPECT_EQ(std::string(view.input), row->input) << row->name;
         EXPECT_TRUE(IsCommandLineShown(ui)) << row->name;
     }
+    // The server's throw question waits behind a line being typed, so that no character typed for the line answers
+    // it; once no line is typed into, it is first.
+    EXPECT_EQ(GetCommandLineView(ui).text, "Kamu mau keluar? (Y/N)");
+    ui.ignore_menu_stage = 0;
+    ui.amount_prompt_open = false;
+    ui.spell_text_slot = 0;
+    ui.slot_swap_open = false;
+    ui.group_invite_open = false;
+    ui.chat_line_open = false;
+    ui.whisper_stage = 0;
+    EXPECT_EQ(GetCommandLineView(ui).text, kRows[0].text);
 }
 
 TEST(CommandLine, RowVariants) {

@@ -329,6 +329,7 @@ TEST(CloseActiveDialog, OverlayFirstThenTheKindsOwnSteps) {
     EXPECT_EQ(board.dialog_kind, DialogKind::None);
 
     UiState amount = Open(DialogKind::ExchangeAmount);
+    amount.exchange_partner_id = 4099;
     amount.exchange_amount_slot = 4;
     amount.exchange_amount_text = "12";
     amount.exchange_amount_is_gold = true;
@@ -340,7 +341,9 @@ TEST(CloseActiveDialog, OverlayFirstThenTheKindsOwnSteps) {
     EXPECT_FALSE(amount.exchange_amount_is_gold);
     CloseActiveDialog(amount);
     EXPECT_EQ(amount.dialog_kind, DialogKind::None);
-    EXPECT_EQ(amount.exchange_action_kind, 4);
+    ASSERT_EQ(amount.exchange_actions.size(), 1u);
+    EXPECT_EQ(amount.exchange_actions[0].kind, kExchangeActionCancel);
+    EXPECT_EQ(amount.exchange_actions[0].partner_id, 4099u);
 
     UiState mix = Open(DialogKind::MixAmount);
     mix.mix_items.push_back({});

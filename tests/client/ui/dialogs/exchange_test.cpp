@@ -93,7 +93,6 @@ TEST(ExchangePacket, TheStartOpensTheWindowForAFreshExchange) {
     UiState ui;
     ui.exchange_own_items.push_back({1, 0, "lama"});
     ui.exchange_partner_gold = 5;
-    ui.exchange_action_kind = 3;
     ui.exchange_confirmed = true;
     ui.dialog_x = 40;
     ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket("Sari the Merchant.")));
@@ -103,7 +102,7 @@ TEST(ExchangePacket, TheStartOpensTheWindowForAFreshExchange) {
     EXPECT_EQ(ui.exchange_partner_value, 99);
     EXPECT_TRUE(ui.exchange_own_items.empty());
     EXPECT_EQ(ui.exchange_partner_gold, 0u);
-    EXPECT_EQ(ui.exchange_action_kind, kNoExchangeAction);
+    EXPECT_TRUE(ui.exchange_actions.empty());  // no exchange ran before it: nothing to tell anyone
     EXPECT_EQ(ui.editor_button_focus, 0);
     EXPECT_EQ(ui.dialog_x, -1);
     EXPECT_TRUE(ui.exchange_confirmed);  // only the end clears the flags

@@ -136,11 +136,14 @@ TEST(ItemPrompts, ThrowQuestionCancelsFirstAndEscapeEndsIt) {
     EXPECT_FALSE(exchange.spell_prompt_open);
     EXPECT_EQ(TakeThrowConfirmSlot(exchange), 52);
 
-    // Over the chat line every prompt line closes.
+    // Over the chat line the line and its text stay, and the question waits behind it.
     UiState chat;
     BeginChatInput(chat, false);
+    HandleTypedText(chat, "halo");
     BeginThrowConfirm(chat, 5);
-    EXPECT_FALSE(chat.chat_line_open);
+    EXPECT_TRUE(chat.chat_line_open);
+    EXPECT_EQ(chat.chat_input, "halo");
+    EXPECT_FALSE(IsThrowConfirmOpen(chat));
     BeginThrowConfirm(chat, 53);
     EXPECT_EQ(chat.throw_confirm_slot, 5);
 }

@@ -134,7 +134,7 @@ TEST(Prompts, IgnoreListAddsCaseVariantsOnceAndRefusesTheTwentyFirst) {
 }
 
 TEST(Prompts, EscapeCascadeByDialogKind) {
-    // The friend list only closes; the chat line stays.
+    // The friend list only closes; the chat line stays, and so does a throw question waiting behind it.
     UiState friends;
     BeginChatInput(friends, false);
     friends.dialog_kind = DialogKind::FriendList;
@@ -142,6 +142,10 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     CancelPromptOrDialog(friends);
     EXPECT_EQ(friends.dialog_kind, DialogKind::None);
     EXPECT_TRUE(friends.chat_line_open);
+    EXPECT_EQ(friends.throw_confirm_slot, 3);
+    friends.chat_line_open = false;
+    friends.dialog_kind = DialogKind::FriendList;
+    CancelPromptOrDialog(friends);
     EXPECT_EQ(friends.throw_confirm_slot, 0);
 
     // The exchange amount goes back to the exchange; the offer's confirmation and lock stay.

@@ -1,0 +1,47 @@
+#include "client/ui/dialogs/server_dialog.h"
+
+#include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/item_mix.h"
+#include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
+
+namespace {
+
+// The dialog beneath gives way: an exchange is given up with its cancel, and no input drawn inside the dialog is
+// left to take keys once the dialog is gone.
+void CloseDialogBeneath(UiState& ui) {
+    RestorePromptLineCaret(ui);
+    CancelOpenExchange(ui);
+    CloseMixAmountInput(ui);
+    ui.editor_focus_field = 0;
+    ui.editor_edit_text.clear();
+}
+
+// The questions that take one key on the prompt line's row.
+void CloseOneKeyQuestions(UiState& ui) {
+    ui.quit_prompt_open = false;
+    ui.item_prompt_open = false;
+    ui.unequip_prompt_open = false;
+    ui.emotion_prompt_open = false;
+    ui.spell_prompt_open = false;
+    ui.spell_target_slot = 0;
+    ui.plain_target_prompt = false;
+    ui.target_prompt_text.clear();
+}
+
+}  // namespace
+
+void OpenServerDialog(UiState& ui, DialogKind kind, std::int64_t button_focus, ServerDialogPlace place) {
+    CloseDialogBeneath(ui);
+    if (kind != DialogKind::None) {
+        if (kind == DialogKind::NpcInput) ParkPromptLineCaret(ui);  // the answer's field takes the caret
+        if (place == ServerDialogPlace::Fresh) {
+            ShowDialogKind(ui, kind, button_focus);
+        } else {
+            ui.dialog_kind = kind;
+        }
+        return;
+    }
+    CloseDialogForPrompt(ui);
+    CloseOneKeyQuestions(ui);
+}
