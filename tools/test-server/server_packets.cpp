@@ -14,6 +14,7 @@
 #include "common/byte_order.h"
 #include "platform/ip_address.h"
 #include "tools/test-server/character_packets.h"
+#include "tools/test-server/test_npc.h"
 
 namespace {
 
@@ -222,6 +223,27 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
              out.push_back({0x67, BuildTimerPayload(kTestTimerMode, kTestTimerSeconds)});
              return true;
          }},
+        {"popup",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("popup", args, error)) return false;
+             out.push_back({0x0A, BuildPopupMessagePayload(TestPopupText())});
+             return true;
+         }},
+        {"npc_menu",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("npc_menu", args, error)) return false;
+             out.push_back({0x2F, BuildTestNpcMenuPayload()});
+             return true;
+         }},
+        {"exchange_start",
+         [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
+            std::vector<ServerPacket>& out, std::string& error) {
+             if (!TakesNoArguments("exchange_start", args, error)) return false;
+             out.push_back({kExchangeStartOpcode, BuildSamplePlayerExchangeStart()});
+             return true;
+         }},
         {"raw",
          [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
             std::vector<ServerPacket>& out, std::string& error) {
@@ -418,6 +440,14 @@ std::vector<std::uint8_t> BuildMessagePayload(std::uint8_t type, const std::stri
     std::vector<std::uint8_t> payload = {type};
     AppendBe16(payload, static_cast<std::uint16_t>(text.size()));
     payload.insert(payload.end(), text.begin(), text.end());
+    return payload;
+}
+
+std::vector<std::uint8_t> BuildSamplePlayerExchangeStart() {
+    std::vector<std::uint8_t> payload = {0};
+    AppendBe32(payload, kSamplePlayerId);
+    AppendShortString(payload, kSamplePlayerName);
+    AppendBe16(payload, 0);
     return payload;
 }
 

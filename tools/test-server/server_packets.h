@@ -77,6 +77,9 @@ inline constexpr std::uint8_t kTestPaperLines = 10;
 std::vector<std::uint8_t> BuildMessagePayload(std::uint8_t type, const std::string& text);
 // 0x0A of message type 8: a pop-up text.
 std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text);
+// 0x42 sub-type 0: the sample player starts an exchange with the player.
+inline constexpr std::uint8_t kExchangeStartOpcode = 0x42;
+std::vector<std::uint8_t> BuildSamplePlayerExchangeStart();
 // 0x35: a paper text of so many columns and lines.
 std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text);
 
@@ -116,7 +119,8 @@ bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std:
 // the map's centre), "creatures" (their names, then their spawn), "refresh_begin", "refresh_end", "raw", and
 // the player's own data of character_packets.h: "status", "items", "spells", "equipment", "own_status",
 // "durations" and "sample_player [x y]" (two cells right of the map's centre without arguments), "gui_text" and
-// "timer").
+// "timer"), and the dialogs a server opens by itself: "popup" (the text of /popup), "npc_menu" (the guard's menu)
+// and "exchange_start" (the sample player asks to trade).
 // False with an error for an unknown name or bad arguments.
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
                        std::string& error, const NamedPacketContext& context = {});

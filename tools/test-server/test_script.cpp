@@ -169,6 +169,11 @@ bool CheckStep(const TestServerScript& script, const ScriptStep& step, std::stri
         FloodStep flood;
         return ParseFloodStep(step.args, flood, error);
     }
+    if (step.name == "wait") {
+        if (step.args.size() == 1 && ParseNumber<std::size_t>(step.args[0], count, 1, 600000)) return true;
+        error = "wait takes milliseconds (1 to 600000)";
+        return false;
+    }
     std::vector<ServerPacket> packets;
     return BuildNamedPackets(script, step, packets, error);
 }

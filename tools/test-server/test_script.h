@@ -16,8 +16,9 @@
 //           after_login      one step per line, in order: a named packet with its arguments (see
 //                            server_packets.h), "raw <opcode> <hex payload>", "garbage <bytes>",
 //                            "flood <opcode> <count> [<ms>]" (packets of fresh ids, sent between the
-//                            server's other work so that heartbeats and answers go on), "close-mid-frame" or
-//                            "close"
+//                            server's other work so that heartbeats and answers go on), "wait <ms>" (the
+//                            steps after it go out that long later, the server answering meanwhile),
+//                            "close-mid-frame" or "close"
 //           market_...       the market and how it answers: see test_market.h
 #pragma once
 

@@ -253,6 +253,14 @@ void ContinueAfterLogin(TestServer& server, TestServerClient& client) {
             ++client.next_step;
             continue;
         }
+        if (step.name == "wait") {
+            const std::uint64_t now = platform::MonotonicMs();
+            if (client.wait_until_ms == 0) client.wait_until_ms = now + std::stoull(step.args.at(0));
+            if (now < client.wait_until_ms) return;
+            client.wait_until_ms = 0;
+            ++client.next_step;
+            continue;
+        }
         ++client.next_step;
         if (step.name == "close") {
             CloseClient(server, client, "script");
@@ -278,6 +286,11 @@ void ContinueAfterLogin(TestServer& server, TestServerClient& client) {
             const bool own_character = packet.opcode == 0x33 && ReadU32BE(packet.payload, 5) == kTestServerOwnId;
             if (packet.opcode == 0x33 && ReadU32BE(packet.payload, 5) == kSamplePlayerId) {
                 client.sample_player_shown = true;
+            }
+            // The sample player's own start of an exchange: its steps are answered as after the player's request.
+            if (packet.opcode == kExchangeStartOpcode && packet.payload.size() >= 5 && packet.payload[0] == 0 &&
+                ReadU32BE(packet.payload, 1) == kSamplePlayerId) {
+                client.exchange.running = true;
             }
             if ((packet.opcode == 0x04 || own_character) && packet.payload.size() >= 4) {
                 client.placed = true;
@@ -782,10 +795,14 @@ void ServeTestServer(TestServer& server, int timeout_ms) {
         const std::uint64_t until = next_heartbeat > now ? next_heartbeat - now : 0;
         timeout_ms = static_cast<int>(std::min<std::uint64_t>(until, static_cast<std::uint64_t>(timeout_ms)));
     }
-    // A script in the middle of a flood goes on as soon as its client can take more.
-    const bool flooding = std::any_of(server.clients.begin(), server.clients.end(),
-                                      [](const auto& client) { return client->script_running; });
-    if (flooding) timeout_ms = std::min(timeout_ms, 1);
+    // A script in the middle of a flood goes on as soon as its client can take more; one that waits, when its
+    // time has come.
+    for (const auto& client : server.clients) {
+        if (!client->script_running) continue;
+        const std::uint64_t now = platform::MonotonicMs();
+        const std::uint64_t until = client->wait_until_ms > now ? client->wait_until_ms - now : 1;
+        timeout_ms = static_cast<int>(std::min<std::uint64_t>(until, static_cast<std::uint64_t>(timeout_ms)));
+    }
     platform::WaitSockets(waits, timeout_ms);
 
     if (waits[0].readable) AcceptClients(server, server.login_listener, false);

@@ -42,6 +42,7 @@ struct TestServerClient {
     bool script_running = false;
     std::size_t next_step = 0;
     bool flood_running = false;
+    std::uint64_t wait_until_ms = 0;  // a "wait" step runs until then
     std::uint64_t flood_sent = 0;
     std::uint64_t flood_start_ms = 0;
     bool sample_player_shown = false;       // a click on the sample player is answered with its profile

@@ -374,6 +374,8 @@ TEST(TestServerScript, ReportsTheLineOfAMistake) {
         {"[map]\n\n# comment\nafter_login = dragon 3\n", "line 4: unknown packet: dragon"},
         {"[map]\nafter_login = raw 4G\n", "line 2: raw takes an opcode and a payload in hexadecimal"},
         {"[map]\nafter_login = garbage\n", "line 2: garbage takes a byte count"},
+        {"[map]\nafter_login = wait\n", "line 2: wait takes milliseconds (1 to 600000)"},
+        {"[map]\nafter_login = wait 0\n", "line 2: wait takes milliseconds (1 to 600000)"},
     };
     for (const Case& c : cases) {
         TestServerScript script;

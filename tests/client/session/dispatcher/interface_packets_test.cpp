@@ -154,9 +154,12 @@ TEST(InterfacePackets, EquipmentLooksDetailsTimerAndThrowQuestion) {
     EXPECT_EQ(t.error, "Konfirmasi lempar 0x4E tidak valid.");
     EXPECT_FALSE(IsThrowConfirmOpen(t.ui));
     ASSERT_TRUE(t.Apply(0x4E, {52}));
-    EXPECT_TRUE(IsThrowConfirmOpen(t.ui));
-    EXPECT_FALSE(t.ui.chat_line_open);
     EXPECT_EQ(GetDialogKind(t.ui), DialogKind::None);
+    // The question waits behind the chat line the player is typing, and is asked once the line has gone.
+    EXPECT_TRUE(t.ui.chat_line_open);
+    EXPECT_FALSE(IsThrowConfirmOpen(t.ui));
+    t.ui.chat_line_open = false;
+    EXPECT_TRUE(IsThrowConfirmOpen(t.ui));
     EXPECT_EQ(TakeThrowConfirmSlot(t.ui), 52);
 }
 

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Dialogs the server opens while the player works, played with the keyboard on a real X server (Xvfb) against the
+# test server. The server's pop-up arrives while a chat line is typed: the typing goes on into the line (g and b
+# open nothing), Esc closes the pop-up first, and Enter then sends the whole line. In a second session the sample
+# player starts an exchange and the server opens an NPC menu over it: the exchange's cancel goes out, and the
+# server's answer (the exchange's end) leaves the menu shown, so that Esc answers the NPC. Screenshots are kept for a
+# person to look at.
+# usage: server_dialogs.sh <client> <test server> <sample install> <screenshot folder>
+set -euo pipefail
+if [[ ${1:-} != --inside ]]; then
+  for tool in xvfb-run xdotool xwd convert; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" --inside "$@"
+fi
+shift
+shots=$4
+source "$(dirname "$0")/server_run_common.sh" tavri-server-dialogs "$@"
+mkdir -p "$work/tmp" "$work/user" "$shots"
+
+unset SDL_VIDEODRIVER
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAPPDATA=$work/user TAVRI_ASSUME_ANSWER=no
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+cd "$work"
+
+world='[map]
+map_id = 7
+width = 40
+height = 40
+title = Padang Uji
+after_login = map_info
+after_login = own_character 20 20
+after_login = position 20 20
+after_login = items'
+printf '%s\nafter_login = wait 3000\nafter_login = popup\n' "$world" >"$work/popup.script"
+printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 1500\nafter_login = npc_menu\n' \
+  "$world" >"$work/exchange.script"
+
+start_client() {
+  "$program" --server 127.0.0.1 --port "$login_port" >"$work/out" 2>"$work/err" &
+  client_pid=$!
+  for _ in $(seq 1 1200); do
+    grep -q "^\[Render\] backend=" "$work/out" && break
+    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early"
+    sleep 0.05
+  done
+  window=$(xdotool search --sync --name '^Tavri Classic$' | head -n 1)
+  sleep 0.5
+  keys Return
+  type_text ana
+  keys Tab
+  type_text rahasia1
+  keys Return Return
+  await_log "map login of ana"
+  sleep 1
+}
+keys() { for k in "$@"; do xdotool key --window "$window" "$k"; sleep 0.15; done; }
+type_text() { xdotool type --window "$window" --delay 40 "$1"; sleep 0.15; }
+shot() { xwd -silent -id "$window" | convert xwd:- "$shots/$1"; }
+await_log() {
+  local pattern=$1
+  for _ in $(seq 1 300); do
+    grep -q -- "$pattern" "$work/server.log" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "the server never logged '$pattern'"
+}
+hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed 's/^ //; s/ $//'; }
+end_client() {
+  kill -TERM "$client_pid"
+  wait "$client_pid" || true
+  client_pid=""
+}
+
+# A chat line under the server's pop-up.
+start_server --script "$work/popup.script"
+start_client
+keys apostrophe
+type_text "halo semua, ini baru set"
+await_log "send 0x0A"
+sleep 0.5
+type_text "engah, gabung ke bang"
+shot server-popup-over-chat-line.png
+grep -q "recv 0x0E" "$work/server.log" && fail "a chat line went out before Enter"
+grep -q "recv 0x2E\|recv 0x3B" "$work/server.log" && fail "a typed letter asked for something"
+keys Escape
+sleep 0.3
+shot chat-line-after-the-popup.png
+keys Return
+line="halo semua, ini baru setengah, gabung ke bang"
+await_log "recv 0x0E"
+grep -q "recv 0x0E len=[0-9]* payload=00 [0-9A-F][0-9A-F] $(hex "$line") 00" "$work/server.log" ||
+  fail "the chat line did not go out whole: $(grep 'recv 0x0E' "$work/server.log")"
+end_client
+stop_server
+
+# An NPC menu from the server over an exchange.
+start_server --script "$work/exchange.script"
+start_client
+await_log "send 0x42"
+sleep 0.5
+shot exchange-from-the-sample-player.png
+await_log "send 0x2F"
+await_log "exchange cancelled"
+sleep 0.5
+shot npc-menu-after-the-exchange-end.png
+keys Escape
+await_log "recv 0x39"
+end_client
+stop_server
+echo "typing under the server's pop-up reached the chat line whole; the NPC menu over an exchange outlived the exchange's end: OK"
