@@ -366,13 +366,6 @@ bool DialogEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
     return true;
 }
 
-// A dialog over a line being typed (the server's, or one the player clicked open) is on top: Enter acts on it as
-// with no line beneath, and the line keeps its text to send when the dialog has closed.
-bool EnterOnDialogOverLine(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
-    if (!IsEnterKey(press.key) || !IsDialogOverPromptLine(*run.ui)) return false;
-    return TakeWorldMapEnter(run, press, notes) || DialogEnter(run, press, notes);
-}
-
 bool PromptRequestOrAnswer(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     return ActOnPromptKey(run, press, notes);
 }
@@ -404,7 +397,6 @@ constexpr KeyBinding kBindings[] = {
     {CtrlShortcut, true},
     {NotePrompts, true},
     {Escape, true},
-    {EnterOnDialogOverLine, false},
     {GmLight, false},
     {SpellChoiceAnswer, true},
     {Clipboard, false},

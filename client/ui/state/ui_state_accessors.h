@@ -118,7 +118,7 @@ bool IsTypedPromptLineOpen(const UiState& ui);
 // the friend, macro and profile fields, the editor's field).
 bool DialogTakesText(const UiState& ui);
 // A dialog without a field of its own is open over a line being typed or the quit question: it is on top, so Esc
-// and Enter act on it first, while the typed characters go on into the line.
+// closes it first, while the typed characters (and Enter, which sends the line) go on to the line.
 bool IsDialogOverPromptLine(const UiState& ui);
 // A dialog whose own field takes the caret over a line with a caret (chat, whisper, spell answer) parks the line's
 // positions; they come back when that dialog closes. Restoring with nothing parked does nothing.

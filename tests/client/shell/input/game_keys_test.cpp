@@ -375,8 +375,9 @@ TEST_F(KeyRun, ADialogFromTheServerTakesTheKeysFromWhatItHides) {
 }
 
 // The typing goes on into a chat or whisper line under a dialog that the server opened: no character becomes a hot
-// key (g would open the group invite, b the boards), Esc and Enter act on the dialog first, one at a time, and the
-// line is then there to send as typed.
+// key (g would open the group invite, b the boards). Esc closes the dialog on top first, and the line is then there
+// to send; Enter sends the line as typed and leaves the dialog, which takes no key meant for the line (the world
+// map's Enter would travel).
 TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
     Connect(Link::OnMapServer);
     UiState& ui = Ui();
@@ -389,49 +390,59 @@ TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
     const struct {
         const char* name;
         std::function<void(UiState&)> open;
-        SDL_Keycode closes;
     } dialogs[] = {
-        {"pop-up, Esc", [](UiState& u) { OpenPopupText(u, "Pengumuman server."); }, SDLK_ESCAPE},
-        {"pop-up, Enter", [](UiState& u) { OpenPopupText(u, "Pengumuman server."); }, SDLK_RETURN},
-        {"NPC menu, Esc",
-         [](UiState& u) { ASSERT_TRUE(ApplyNpcDialogPacket(u, 0x2F, NpcMenuPacket("Mau apa?", {"Beli"}))); },
-         SDLK_ESCAPE},
-        {"board list, Esc", [](UiState& u) { OpenBoardList(u); }, SDLK_ESCAPE},
+        {"pop-up", [](UiState& u) { OpenPopupText(u, "Pengumuman server."); }},
+        {"NPC menu",
+         [](UiState& u) { ASSERT_TRUE(ApplyNpcDialogPacket(u, 0x2F, NpcMenuPacket("Mau apa?", {"Beli"}))); }},
+        {"world map",
+         [](UiState& u) {
+             ASSERT_TRUE(ApplyWorldMapPacket(u, Bytes{3, 'w', 'm', '3', 0, 0}));
+         }},
+        {"board list", [](UiState& u) { OpenBoardList(u); }},
     };
+    const std::string text = "halo semua, ini baru setengah bang";
     for (const auto& dialog : dialogs) {
         for (const bool whisper : {false, true}) {
-            SCOPED_TRACE(testing::Message() << dialog.name << (whisper ? " over a whisper" : " over the chat line"));
-            if (whisper) {
-                Press(SDLK_QUOTE, kShift);
-                Type("\"");
-                type_keys("Sari");
-                Press(SDLK_RETURN);
-            } else {
-                Press(SDLK_QUOTE);
-                Type("'");
-            }
-            type_keys("halo semua, ini baru set");
-            dialog.open(ui);
-            type_keys("engah bang");
-            const std::string& line = whisper ? ui.whisper_input : ui.chat_input;
-            EXPECT_EQ(line, "halo semua, ini baru setengah bang");
-            EXPECT_FALSE(ui.group_invite_open);
-            EXPECT_TRUE(SDL_IsTextInputActive());
-            EXPECT_NE(GetDialogKind(ui), DialogKind::None);
+            for (const SDL_Keycode first : {SDLK_ESCAPE, SDLK_RETURN}) {
+                SCOPED_TRACE(testing::Message() << dialog.name << (whisper ? " over a whisper" : " over the chat line")
+                                                << (first == SDLK_ESCAPE ? ", Esc first" : ", Enter first"));
+                if (whisper) {
+                    Press(SDLK_QUOTE, kShift);
+                    Type("\"");
+                    type_keys("Sari");
+                    Press(SDLK_RETURN);
+                } else {
+                    Press(SDLK_QUOTE);
+                    Type("'");
+                }
+                type_keys("halo semua, ini baru set");
+                dialog.open(ui);
+                const DialogKind shown = GetDialogKind(ui);
+                type_keys("engah bang");
+                EXPECT_EQ(whisper ? ui.whisper_input : ui.chat_input, text);
+                EXPECT_FALSE(ui.group_invite_open);
+                EXPECT_TRUE(SDL_IsTextInputActive());
+                EXPECT_EQ(GetDialogKind(ui), shown);
 
-            Press(dialog.closes);  // the dialog, not the line
-            EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
-            EXPECT_EQ(line, "halo semua, ini baru setengah bang");
-            EXPECT_TRUE(SDL_IsTextInputActive());
-            Sent();  // an NPC's close answer
-            Press(SDLK_RETURN);
-            const std::string text = "halo semua, ini baru setengah bang";
-            Bytes whispered = {4, 'S', 'a', 'r', 'i', static_cast<std::uint8_t>(text.size())};
-            whispered.insert(whispered.end(), text.begin(), text.end());
-            const RecordedPacket said =
-                whisper ? RecordedPacket{0x19, whispered} : Decode(BuildChatRequest(text, 0, 0));
-            EXPECT_EQ(Sent(), std::vector<RecordedPacket>{said});
-            EXPECT_FALSE(NeedsTextInput(ui));
+                Bytes whispered = {4, 'S', 'a', 'r', 'i', static_cast<std::uint8_t>(text.size())};
+                whispered.insert(whispered.end(), text.begin(), text.end());
+                const RecordedPacket said =
+                    whisper ? RecordedPacket{0x19, whispered} : Decode(BuildChatRequest(text, 0, 0));
+                Press(first);
+                if (first == SDLK_ESCAPE) {  // the dialog, not the line
+                    EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
+                    EXPECT_EQ(whisper ? ui.whisper_input : ui.chat_input, text);
+                    EXPECT_TRUE(SDL_IsTextInputActive());
+                    Sent();  // an NPC's close answer
+                    Press(SDLK_RETURN);
+                    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{said});
+                } else {  // the line, and nothing of the dialog
+                    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{said});
+                    EXPECT_EQ(GetDialogKind(ui), shown);
+                    CloseActiveDialog(ui);
+                }
+                EXPECT_FALSE(NeedsTextInput(ui));
+            }
         }
     }
 
