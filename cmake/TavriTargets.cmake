@@ -15,10 +15,15 @@ function(tavri_warnings target)
   endif()
 endfunction()
 
+# A path (relative to the folder globbed) that lies in a hidden folder. Such a folder is an editor's or a tool's, or a
+# scratch folder left by mistake: scripts/source-files leaves it out of the format and include checks, so the build
+# leaves it out as well, and nothing is compiled that the checks did not read.
+set(TAVRI_HIDDEN_FOLDER "(^|/)\\.[^/]*/")
+
 # tavri_folder_sources(<out> <patterns...>)
 # The files of the calling folder and of its sub-folders that match one of the patterns, without those of a sub-folder
-# that has a CMakeLists.txt of its own (a target of its own) and without a backend folder (linux/ or windows/) of the
-# system not built for.
+# that has a CMakeLists.txt of its own (a target of its own), of a hidden folder, and of a backend folder (linux/ or
+# windows/) of the system not built for.
 function(tavri_folder_sources out)
   set(globs)
   foreach(pattern IN LISTS ARGN)
@@ -35,7 +40,7 @@ function(tavri_folder_sources out)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
     set(keep TRUE)
-    if(relative MATCHES "(^|/)${other_system}/")
+    if(relative MATCHES "(^|/)${other_system}/" OR relative MATCHES "${TAVRI_HIDDEN_FOLDER}")
       set(keep FALSE)
     endif()
     foreach(list_file IN LISTS own_lists)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The include check on tiny trees: each case writes a few files, each an include list, and expects the check to
-# pass or to print a line holding the given words.
+# pass or to print a line holding the given words. A header written <path> is included in angle brackets.
 set -euo pipefail
 check=$1
 dir=$(mktemp -d)
@@ -20,7 +20,9 @@ while IFS='|' read -r name files expected; do
     : >"$path"
     if [[ $file == *:* ]]; then
       IFS=',' read -ra stems <<<"${file#*:}"
-      for stem in "${stems[@]}"; do echo "#include \"$stem.h\"" >>"$path"; done
+      for stem in "${stems[@]}"; do
+        if [[ $stem == '<'* ]]; then echo "#include $stem.h>"; else echo "#include \"$stem.h\""; fi >>"$path"
+      done
     fi
   done
   code=0
@@ -48,6 +50,9 @@ a program includes another|installer/setup.cpp:patcher/run patcher/run.h|install
 common includes the client|common/utf8.cpp:client/ui/state/rec client/ui/state/rec.h|client/ does not lie below common/
 the platform includes common|platform/fs.cpp:common/utf8 common/utf8.h|common/ does not lie below platform/
 the tools include the tests|tools/kit.cpp:tests/support/fixture tests/support/fixture.h|tests/ does not lie below tools/
+a program includes another in angle brackets|installer/setup.cpp:<patcher/run patcher/run.h|installer/setup includes patcher/run.h, but patcher/ does not lie below installer/
+angle brackets are not looked for beside the file|common/utf8.cpp:<patcher/run common/patcher/run.h patcher/run.h|common/utf8 includes patcher/run.h
+system headers in angle brackets pass|patcher/run.cpp:<vector,<SDL2/SDL,<sys/stat|ok
 a path beside the file is followed|installer/setup.cpp:../client/data/maps/grid client/data/maps/grid.h|installer/setup includes client/data/maps/grid.h
 a folder out of the order fails|server/main.cpp:common/utf8 common/utf8.h|server/ has no place in the tree's order
 a build folder is not read|build/x/CMakeCache.txt build/x/gen.cpp:client/ui/state/rec other/CMakeCache.txt other/gen.cpp:client/ui/state/rec client/ui/state/rec.h|ok

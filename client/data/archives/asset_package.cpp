@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -80,15 +81,14 @@ fs::path StoredPathToRelative(std::string_view stored) {
 // the rest of the bytes are dropped: the entry's decoding goes on, as its failure comes first one by one.
 class EntryFile {
 public:
-    EntryFile(const fs::path& root, std::string_view stored_path)
-        : target_(root / StoredPathToRelative(stored_path)), stored_path_(stored_path) {}
+    EntryFile(const fs::path& root, std::string_view stored_path) : target_(root / StoredPathToRelative(stored_path)) {}
     EntryFile(const EntryFile&) = delete;
     EntryFile& operator=(const EntryFile&) = delete;
     ~EntryFile() { Discard(); }
 
     void Write(std::span<const std::uint8_t> bytes) {
         if (!failure_.empty() || (file_.fd < 0 && !Open())) return;
-        if (!platform::WriteAll(file_.fd, bytes.data(), bytes.size())) Fail();
+        if (!platform::WriteAll(file_.fd, bytes.data(), bytes.size())) Fail(errno);
     }
 
     // Ends the file. False, with the reason, when any of it could not be written; nothing is left of it then.
@@ -97,8 +97,9 @@ public:
         if (file_.fd >= 0) {
             const bool closed = platform::CloseDescriptor(file_);
             if (!closed && failure_.empty()) {
+                const int reason = errno;
                 platform::RemoveFile(target_);
-                Fail();
+                Fail(reason);
             }
         }
         if (failure_.empty()) return true;
@@ -115,7 +116,6 @@ public:
 
 private:
     fs::path target_;
-    std::string_view stored_path_;
     platform::Descriptor file_;
     std::string failure_;
 
@@ -127,13 +127,16 @@ private:
             return false;
         }
         file_ = platform::RewriteFile(target_, 0600);
-        if (file_.fd < 0) Fail();
+        if (file_.fd < 0) Fail(errno);
         return file_.fd >= 0;
     }
 
-    void Fail() {
+    // `reason` is the errno of the call that failed: a full temporary folder is told as such, and the path shows
+    // which folder it is.
+    void Fail(int reason) {
         Discard();
-        failure_ = "Tidak dapat menulis aset sementara: " + std::string(stored_path_);
+        failure_ = "Tidak dapat menulis aset sementara: " + platform::PathText(fs::path(target_).make_preferred()) +
+                   ": " + std::strerror(reason);
     }
 };
 

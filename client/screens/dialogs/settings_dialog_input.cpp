@@ -21,6 +21,7 @@ bool ClickExtraOptions(ControlOptions& options, std::int32_t dx, std::int32_t dy
     if (!Within(dy, 70, 265)) return false;
     const auto row = static_cast<std::size_t>(std::min((dy - 70) / 28, 6));
     bool& value = options.custom_options[row];
+    const bool was = value;
     if (Within(dx, 221, 272)) {
         value = true;
     } else if (Within(dx, 278, 333)) {
@@ -29,7 +30,9 @@ bool ClickExtraOptions(ControlOptions& options, std::int32_t dx, std::int32_t dy
         value = !value;
     }
     options.custom_options_changed = true;
-    if (row == kFastMove) options.pending_option_request = 9;
+    // The server flips fast move on 9 rather than setting it: asked again for the half already set (a double click,
+    // or a click before its answer came), it would turn the option back.
+    if (row == kFastMove && value != was) options.pending_option_request = 9;
     return true;
 }
 

@@ -14,12 +14,15 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "client/data/archives/asset_folder.h"
 #include "common/byte_order.h"
+#include "platform/fs.h"
 #include "tests/client/data/asset_package/package_fixture.h"
 #include "tests/client/data/found_file.h"
 #include "tests/support/temp_folder.h"
@@ -193,7 +196,7 @@ TEST_F(AssetPackage, ManyEntriesGiveTheFilesAndCallsOfUnpackingThemOneByOne) {
     // A file where a later entry needs a folder, and the other way round, fail as they would one by one.
     const std::pair<std::vector<RawEntry>, std::string> clashes[] = {
         {{{"data/client/Xint.dat", Bytes("x")}, {"a/b", Bytes("b")}, {"a", Bytes("a")}},
-         "Tidak dapat menulis aset sementara: a"},
+         "Tidak dapat menulis aset sementara: " + platform::PathText(temp_ / kAssetFolderPrefix)},
         {{{"data/client/Xint.dat", Bytes("x")}, {"a", Bytes("a")}, {"A/b", Bytes("b")}},
 #ifdef _WIN32
          "Tidak dapat membuat folder aset sementara: "},
@@ -294,6 +297,28 @@ TEST_F(AssetPackage, AnUnusableTemporaryFolderIsReported) {
         EXPECT_EQ(error, "Direktori sementara Windows tidak tersedia.");
     }
     EXPECT_TRUE(assets.root.empty());
+
+    // A folder that fills up while the files are written: the text names the file where it lies, and why.
+    const fs::path one_entry = WritePackage(RawPackage(1, {{"data/client/Xint.dat", Bytes("x")}}), "one.tca");
+    const struct {
+        platform::FileFault fault;
+        int error;
+        const char* reason;
+    } faults[] = {
+        {platform::FileFault::Write, ENOSPC, "No space left on device"},
+        {platform::FileFault::Close, EIO, "Input/output error"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.reason);
+        platform::InjectFileFault(fault.fault, 0, fault.error);
+        EXPECT_FALSE(ExtractAssetPackage(one_entry, assets, {}, error));
+        platform::ClearFileFaults();
+        const std::string folder = platform::PathText(temp_ / kAssetFolderPrefix);
+        const std::string file = platform::PathText(fs::path("data/client/Xint.dat").make_preferred());
+        EXPECT_TRUE(error.starts_with("Tidak dapat menulis aset sementara: " + folder)) << error;
+        EXPECT_TRUE(error.ends_with(file + ": " + fault.reason)) << error;
+        EXPECT_EQ(AssetFolderLeftovers(temp_.path()), std::vector<std::string>{});
+    }
 }
 
 TEST_F(AssetPackage, DamagedEntriesStopTheUnpackingAndRemoveWhatWasWritten) {

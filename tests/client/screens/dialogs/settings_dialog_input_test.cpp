@@ -56,10 +56,23 @@ TEST(ClickSettingsDialog, AdditionalOptionsRowsSetOnOffOrToggle) {
     }
     EXPECT_EQ(flags[kShowCharacterNames], start[kShowCharacterNames]);
 
-    // Fast move is the server's: any press on its row also asks option 9.
-    ASSERT_TRUE(PressSettings(ui, 245, 75));
-    EXPECT_TRUE(flags[kFastMove]);
-    EXPECT_EQ(ui.control_options.pending_option_request, 9);
+    // Fast move is the server's, which flips it on option 9: a press asks 9 only when it changes the row, so that a
+    // second press on the half already set (a double click, or a click before the server answered) leaves it.
+    struct FastMovePress {
+        int dx;
+        bool value;
+        std::uint8_t request;
+    } presses[] = {{245, true, 9}, {245, true, 0}, {310, false, 9}, {310, false, 0}, {150, true, 9}, {150, false, 9}};
+    flags[kFastMove] = false;
+    for (const FastMovePress& press : presses) {
+        SCOPED_TRACE(press.dx);
+        ui.control_options.pending_option_request = 0;
+        ui.control_options.custom_options_changed = false;
+        ASSERT_TRUE(PressSettings(ui, press.dx, 75));
+        EXPECT_EQ(flags[kFastMove], press.value);
+        EXPECT_EQ(ui.control_options.pending_option_request, press.request);
+        EXPECT_TRUE(ui.control_options.custom_options_changed);
+    }
 }
 
 TEST(ClickSettingsDialog, OptionRowsSendTheirCodesAndTheAlreadySetHalfChangesNothing) {
