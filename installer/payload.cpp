@@ -96,13 +96,6 @@ struct Extraction {
     bool disk_full = false;
 };
 
-bool IsDiskFull(int code) {
-#ifdef EDQUOT
-    if (code == EDQUOT) return true;  // the user's quota, where the system has them
-#endif
-    return code == ENOSPC;
-}
-
 // Where a leftover sweep stops: mount points below the install folder, as link-free paths.
 struct LeftoverSweep {
     std::vector<std::string> mount_points;
@@ -177,7 +170,7 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, unsign
     std::string temp_name;
     platform::Descriptor out = CreateTemporaryBeside(folder, folders_made, temp_name);
     if (out.fd < 0) {
-        x.disk_full = IsDiskFull(errno);
+        x.disk_full = platform::IsDiskFull(errno);
         error = "File tujuan tidak dapat dibuat:\n" + shown_path;
         return false;
     }
@@ -206,7 +199,7 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, unsign
         code = errno;
     }
     if (!ok) {
-        x.disk_full = IsDiskFull(code);
+        x.disk_full = platform::IsDiskFull(code);
         platform::RemoveFileIn(folder, temp_name);
         error = "Gagal menulis file:\n" + shown_path;
         return false;
@@ -479,7 +472,7 @@ bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& pro
     for (const PayloadFile& file : checked.files) {
         platform::FolderHandle folder;
         if (!OpenFolderChain(root, file.folders, folder, log)) {
-            log->disk_full = IsDiskFull(errno);
+            log->disk_full = platform::IsDiskFull(errno);
             error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(file.destination.parent_path());
             return false;
         }

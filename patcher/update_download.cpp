@@ -19,14 +19,6 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 1048576;
 
-// ENOSPC, and EDQUOT where the system has it: the disk or the user's share of it is full.
-bool IsNoSpaceError(int code) {
-#ifdef EDQUOT
-    if (code == EDQUOT) return true;
-#endif
-    return code == ENOSPC;
-}
-
 // Removes a file that must not stay; a missing file is fine, any other failure ends the run as an internal error.
 void RemoveOrThrow(const std::filesystem::path& path) {
     if (!platform::RemoveFile(path)) {
@@ -128,7 +120,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
     // A full disk shows at any step that puts bytes on it: making the file, writing, flushing, even closing.
     auto note_failure = [&] {
         write_failed = true;
-        no_space = no_space || IsNoSpaceError(errno);
+        no_space = no_space || platform::IsDiskFull(errno);
     };
 
     auto on_body = [&](const char* data, std::size_t size) {
@@ -139,7 +131,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
             file = platform::CreateNewFile(temp_path, executable ? platform::kExecutableMode : 0644);
             if (file.fd < 0) {
                 create_failed = true;
-                no_space = IsNoSpaceError(errno);
+                no_space = platform::IsDiskFull(errno);
                 return false;
             }
         }
