@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -108,7 +109,7 @@ int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int ind
 }
 
 bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,
-                        std::string& error, bool* disk_full) {
+                        std::string& error, LocalFailure* local) {
     const std::string status = "Mengunduh " + entry.name + "...";
     bool executable = entry.file_name == platform::FileNameOf(platform::ProgramFile::Client);
     platform::Descriptor file;
@@ -132,6 +133,8 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
             if (file.fd < 0) {
                 create_failed = true;
                 no_space = platform::IsDiskFull(errno);
+                PrintTerminalLine(
+                    stderr, "[Patcher] cannot create " + platform::PathText(temp_path) + ": " + std::strerror(errno));
                 return false;
             }
         }
@@ -154,7 +157,9 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
         if (!write_failed && !platform::SyncDescriptor(file.fd)) note_failure();
         if (!platform::CloseDescriptor(file)) note_failure();
     }
-    if (disk_full) *disk_full = no_space;
+    if (local) {
+        *local = no_space ? LocalFailure::DiskFull : create_failed ? LocalFailure::NoTemporaryFile : LocalFailure::None;
+    }
     if (no_space) {
         error = "Disk penuh saat mengunduh " + entry.name + ".";
         if (!create_failed) RemoveOrThrow(temp_path);

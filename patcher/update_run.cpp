@@ -35,6 +35,11 @@ std::uint64_t SumOfSizes(std::uint64_t a, std::uint64_t b) {
     return a + b < a ? UINT64_MAX : a + b;
 }
 
+// The line of a space message that says how much the update needs.
+std::string SpaceNeededText(std::uint64_t bytes) {
+    return "\nPembaruan membutuhkan " + MegabytesText(bytes) + " ruang kosong.";
+}
+
 int ErrorBox(const std::string& text, int exit_code) {
     ShowPatcherBox(MessageIcon::Error, MessageButtons::Ok, text);
     return exit_code;
@@ -72,7 +77,7 @@ bool FolderRefusesNewFiles(const fs::path& folder) {
     return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
-enum class UpdateFolder { Made, InstallGone, Failed };
+enum class UpdateFolder { Made, InstallGone, NoSpace, Failed };
 
 // Makes .update inside the install folder, never the install folder itself: one that is gone (uninstalled while the
 // manifest was on its way) stays gone. A link in the place of .update is removed first so that nothing is written
@@ -87,8 +92,8 @@ UpdateFolder MakeUpdateFolder(const fs::path& folder) {
         platform::RemoveFileIn(install, kUpdateFolderName);
     }
     platform::FolderHandle update;
-    return platform::OpenSubfolder(install, kUpdateFolderName, true, update) ? UpdateFolder::Made
-                                                                             : UpdateFolder::Failed;
+    if (platform::OpenSubfolder(install, kUpdateFolderName, true, update)) return UpdateFolder::Made;
+    return platform::IsDiskFull(errno) ? UpdateFolder::NoSpace : UpdateFolder::Failed;
 }
 
 // Opens the install folder when .update in it is a folder (not a link, not missing); false otherwise.
@@ -392,20 +397,23 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     if (made == UpdateFolder::InstallGone) {
         return ErrorBox("Folder instalasi sudah tidak ada, jadi pembaruan tidak dapat dipasang.", kExitNoUpdateFolder);
     }
+    const std::string no_room =
+        "Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.";
+    if (made == UpdateFolder::NoSpace) {
+        // No room even for the folder: what the backups would need cannot be told without it.
+        return ErrorBox(no_room + SpaceNeededText(FreeSpaceNeeded(downloads)), kExitNoSpace);
+    }
     if (made == UpdateFolder::Failed) {
         // A lock file left by an earlier run can be taken in a folder that cannot be written: the same question.
         if (FolderRefusesNewFiles(folder)) return OfferInstalledClient(kFolderNotWritable, folder, start_client);
         return ErrorBox("Folder sementara update tidak dapat dibuat.", kExitNoUpdateFolder);
     }
     const std::uint64_t copied_backups = CopiedBackupsSize(folder, update_folder, downloads);
-    const std::string space_needed =
-        "\nPembaruan membutuhkan " + MegabytesText(FreeSpaceNeeded(downloads, copied_backups)) + " ruang kosong.";
+    const std::string space_needed = SpaceNeededText(FreeSpaceNeeded(downloads, copied_backups));
     std::error_code space_error;
     fs::space_info space = fs::space(update_folder, space_error);
     if (space_error || !EnoughFreeSpace(space.available, downloads, copied_backups)) {
-        return ErrorBox(
-            "Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali." + space_needed,
-            kExitNoSpace);
+        return ErrorBox(no_room + space_needed, kExitNoSpace);
     }
 
     const int count = static_cast<int>(downloads.size());
@@ -421,20 +429,28 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         fs::path temp = DownloadPathOf(update_folder, entry);
         std::string received;
         bool verified = false;
-        bool disk_full = false;
-        for (int attempt = 1; attempt <= 2 && !verified && !disk_full && !platform::QuitRequested(); ++attempt) {
+        LocalFailure local = LocalFailure::None;
+        for (int attempt = 1; attempt <= 2 && !verified && local == LocalFailure::None && !platform::QuitRequested();
+             ++attempt) {
             received.clear();
             UpdateFileEntry request = entry;
             request.url = BuildDownloadUrl(entry.url, entry.sha256, attempt);
-            verified = DownloadUpdateFile(request, temp, i, count, error, &disk_full) &&
-                       VerifyUpdateFile(temp, entry, received);
+            verified =
+                DownloadUpdateFile(request, temp, i, count, error, &local) && VerifyUpdateFile(temp, entry, received);
         }
         if (platform::QuitRequested()) {
             // Asked to quit (a closed terminal, a signal): nothing was put in place, and nothing is left behind.
             drop_downloads(i + 1);
             return kExitStopped;
         }
-        if (disk_full) {
+        if (local == LocalFailure::NoTemporaryFile) {
+            // .update refuses new files (left by a run under another user, a read-only mount) or the name is too
+            // long for the system: no second attempt or report would help, and the files verified so far would only
+            // take room from the next run.
+            drop_downloads(i);
+            return OfferInstalledClient(kFolderNotWritable, folder, start_client);
+        }
+        if (local == LocalFailure::DiskFull) {
             // Not the server's fault: no report for the admin. The files already verified go too, which gives the
             // full disk its space back; the next run fetches them again in any case.
             drop_downloads(i + 1);
