@@ -239,6 +239,11 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
         error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + missing;
         return false;
     }
+    // Nothing is installed through a link, even one that leads to a folder.
+    if (platform::LookAtEntry(folder).kind == platform::EntryKind::Link) {
+        error = LinkInTheWayText(LinkPlace::InstallFolder, install_folder);
+        return false;
+    }
     // A patcher updating an earlier install would mix its files with ours. A folder still to be made has none; one
     // that holds no lock yet gets the lock file that every patcher run leaves there too.
     platform::FolderLock lock;
@@ -308,7 +313,10 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
     if (!CheckPayload(installer, folder, payload, error)) return false;
     const auto register_install = [&](std::string& failure) {
         if (CreateMapsFolder(folder) && WriteUninstallEntry(choice.install_folder)) return true;
-        failure = "Folder cache map atau entri uninstaller tidak dapat dibuat.";
+        const fs::path maps = folder / kMapsFolderName;
+        failure = platform::LookAtEntry(maps).kind == platform::EntryKind::Link
+                      ? LinkInTheWayText(LinkPlace::FolderInside, platform::PathText(maps))
+                      : "Folder cache map atau entri uninstaller tidak dapat dibuat.";
         return false;
     };
     if (!InstallPayload(payload, choice.install_folder, RequiredRuntimeFiles(), progress, register_install, error)) {
