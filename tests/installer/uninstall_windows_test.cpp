@@ -104,12 +104,11 @@ TEST(WindowsUninstall, AGameRunningFromAMovedProgramStopsIt) {
     dir.Write("Tavri Classic/Tavri Classic.exe", "MZ the new client");
     EXPECT_FALSE(platform::IsProgramInUse(client));
 
-    // The system names the image by where it lies now (Wine: where it was started from); either is in the folder.
-    const std::string running = RunningGameFile(folder, true);
-    EXPECT_TRUE(running == platform::PathText(aside) || running == platform::PathText(client)) << running;
+    // The file the game runs from is named, not the new one at its old name (which Wine still gives as its image's).
+    EXPECT_EQ(RunningGameFile(folder, true), platform::PathText(aside));
     std::string text;
     EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 4);
-    EXPECT_EQ(text, StillRunningText(running));
+    EXPECT_EQ(text, StillRunningText(platform::PathText(aside)));
     EXPECT_TRUE(fs::exists(folder / "config" / "server.ini"));
     EXPECT_TRUE(fs::exists(folder / "Uninstall Tavri Classic.exe"));
 
