@@ -93,17 +93,27 @@ std::string MissingRuntimeFile(const CheckedPayload& payload, const std::vector<
 }
 
 std::string RunningGameFile(const fs::path& folder, bool skip_uninstaller) {
-    for (platform::ProgramFile program : platform::kProgramFiles) {
-        if (program == platform::ProgramFile::Installer) continue;
-        if (skip_uninstaller && program == platform::ProgramFile::Uninstaller) continue;
-        const fs::path file = folder / platform::FileNameOf(program);
-        if (platform::IsProgramInUse(file)) return platform::PathText(file);
-    }
+    const auto first_in_use = [&](bool libraries) {
+        for (platform::ProgramFile program : platform::kProgramFiles) {
+            if (program == platform::ProgramFile::Installer) continue;
+            if (skip_uninstaller && program == platform::ProgramFile::Uninstaller) continue;
+            const bool library = program == platform::ProgramFile::Sdl2 ||
+                                 program == platform::ProgramFile::Sdl2Mixer || program == platform::ProgramFile::Zlib;
+            const fs::path file = folder / platform::FileNameOf(program);
+            if (library == libraries && platform::IsProgramInUse(file)) return platform::PathText(file);
+        }
+        return std::string();
+    };
+    if (std::string program = first_in_use(false); !program.empty()) return program;
     // A game that runs on from a file no longer at its name: replaced by the patcher (the old one moved aside into
-    // its work folder, or gone), or removed.
+    // its work folder, or gone), or removed. The file it runs from is named before a library it loaded (Windows
+    // holds those too).
     std::vector<std::string> ignored{std::string(platform::FileNameOf(platform::ProgramFile::Installer))};
     if (skip_uninstaller) ignored.emplace_back(platform::FileNameOf(platform::ProgramFile::Uninstaller));
-    return platform::PathText(platform::ProgramRunningInside(folder, ignored));
+    if (std::string moved = platform::PathText(platform::ProgramRunningInside(folder, ignored)); !moved.empty()) {
+        return moved;
+    }
+    return first_in_use(true);
 }
 
 std::string StillRunningText(const std::string& file) {
