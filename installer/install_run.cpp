@@ -93,17 +93,27 @@ std::string MissingRuntimeFile(const CheckedPayload& payload, const std::vector<
 }
 
 std::string RunningGameFile(const fs::path& folder, bool skip_uninstaller) {
-    for (platform::ProgramFile program : platform::kProgramFiles) {
-        if (program == platform::ProgramFile::Installer) continue;
-        if (skip_uninstaller && program == platform::ProgramFile::Uninstaller) continue;
-        const fs::path file = folder / platform::FileNameOf(program);
-        if (platform::IsProgramInUse(file)) return platform::PathText(file);
-    }
+    const auto first_in_use = [&](bool libraries) {
+        for (platform::ProgramFile program : platform::kProgramFiles) {
+            if (program == platform::ProgramFile::Installer) continue;
+            if (skip_uninstaller && program == platform::ProgramFile::Uninstaller) continue;
+            const bool library = program == platform::ProgramFile::Sdl2 ||
+                                 program == platform::ProgramFile::Sdl2Mixer || program == platform::ProgramFile::Zlib;
+            const fs::path file = folder / platform::FileNameOf(program);
+            if (library == libraries && platform::IsProgramInUse(file)) return platform::PathText(file);
+        }
+        return std::string();
+    };
+    if (std::string program = first_in_use(false); !program.empty()) return program;
     // A game that runs on from a file no longer at its name: replaced by the patcher (the old one moved aside into
-    // its work folder, or gone), or removed.
+    // its work folder, or gone), or removed. The file it runs from is named before a library it loaded (Windows
+    // holds those too).
     std::vector<std::string> ignored{std::string(platform::FileNameOf(platform::ProgramFile::Installer))};
     if (skip_uninstaller) ignored.emplace_back(platform::FileNameOf(platform::ProgramFile::Uninstaller));
-    return platform::PathText(platform::ProgramRunningInside(folder, ignored));
+    if (std::string moved = platform::PathText(platform::ProgramRunningInside(folder, ignored)); !moved.empty()) {
+        return moved;
+    }
+    return first_in_use(true);
 }
 
 std::string StillRunningText(const std::string& file) {
@@ -239,6 +249,11 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
         error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + missing;
         return false;
     }
+    // Nothing is installed through a link, even one that leads to a folder.
+    if (platform::LookAtEntry(folder).kind == platform::EntryKind::Link) {
+        error = LinkInTheWayText(LinkPlace::InstallFolder, install_folder);
+        return false;
+    }
     // A patcher updating an earlier install would mix its files with ours. A folder still to be made has none; one
     // that holds no lock yet gets the lock file that every patcher run leaves there too.
     platform::FolderLock lock;
@@ -308,7 +323,10 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
     if (!CheckPayload(installer, folder, payload, error)) return false;
     const auto register_install = [&](std::string& failure) {
         if (CreateMapsFolder(folder) && WriteUninstallEntry(choice.install_folder)) return true;
-        failure = "Folder cache map atau entri uninstaller tidak dapat dibuat.";
+        const fs::path maps = folder / kMapsFolderName;
+        failure = platform::LookAtEntry(maps).kind == platform::EntryKind::Link
+                      ? LinkInTheWayText(LinkPlace::FolderInside, platform::PathText(maps))
+                      : "Folder cache map atau entri uninstaller tidak dapat dibuat.";
         return false;
     };
     if (!InstallPayload(payload, choice.install_folder, RequiredRuntimeFiles(), progress, register_install, error)) {

@@ -96,13 +96,6 @@ struct Extraction {
     bool disk_full = false;
 };
 
-bool IsDiskFull(int code) {
-#ifdef EDQUOT
-    if (code == EDQUOT) return true;  // the user's quota, where the system has them
-#endif
-    return code == ENOSPC;
-}
-
 // Where a leftover sweep stops: mount points below the install folder, as link-free paths.
 struct LeftoverSweep {
     std::vector<std::string> mount_points;
@@ -171,13 +164,14 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, unsign
     platform::FolderEntry existing;
     if (platform::LookAtEntryIn(folder, leaf, existing) && existing.kind != platform::EntryKind::Missing &&
         existing.kind != platform::EntryKind::File) {
-        error = "File tujuan tidak dapat dibuat:\n" + shown_path;
+        error = existing.kind == platform::EntryKind::Link ? LinkInTheWayText(LinkPlace::FileInside, shown_path)
+                                                           : "File tujuan tidak dapat dibuat:\n" + shown_path;
         return false;
     }
     std::string temp_name;
     platform::Descriptor out = CreateTemporaryBeside(folder, folders_made, temp_name);
     if (out.fd < 0) {
-        x.disk_full = IsDiskFull(errno);
+        x.disk_full = platform::IsDiskFull(errno);
         error = "File tujuan tidak dapat dibuat:\n" + shown_path;
         return false;
     }
@@ -206,7 +200,7 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, unsign
         code = errno;
     }
     if (!ok) {
-        x.disk_full = IsDiskFull(code);
+        x.disk_full = platform::IsDiskFull(code);
         platform::RemoveFileIn(folder, temp_name);
         error = "Gagal menulis file:\n" + shown_path;
         return false;
@@ -461,11 +455,32 @@ bool CheckPayload(const fs::path& installer, const fs::path& install_folder, Che
     return true;
 }
 
+std::string LinkInTheWayText(LinkPlace place, const std::string& path) {
+    switch (place) {
+        case LinkPlace::InstallFolder:
+            return "Folder tujuan adalah tautan simbolik:\n" + path +
+                   "\n\nInstaller tidak memasang melalui tautan. Pilih folder yang dituju tautan itu atau folder "
+                   "lain, lalu coba lagi.";
+        case LinkPlace::FolderInside:
+            return "Folder di dalam folder instalasi adalah tautan simbolik:\n" + path +
+                   "\n\nInstaller tidak menulis melalui tautan. Hapus tautan itu (isinya tetap di tempat yang "
+                   "dituju), lalu coba lagi.";
+        case LinkPlace::FileInside:
+            break;
+    }
+    return "File di dalam folder instalasi adalah tautan simbolik:\n" + path +
+           "\n\nInstaller tidak menulis melalui tautan. Hapus tautan itu (file yang dituju tidak berubah), lalu coba "
+           "lagi.";
+}
+
 bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& progress, std::string& error,
                        PayloadWriteLog* log) {
     platform::FolderHandle root;
     if (!platform::OpenFolder(checked.install_folder, root)) {
-        error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(checked.install_folder);
+        const std::string shown = platform::PathText(checked.install_folder);
+        error = platform::LookAtEntry(checked.install_folder).kind == platform::EntryKind::Link
+                    ? LinkInTheWayText(LinkPlace::InstallFolder, shown)
+                    : "Folder tujuan tidak dapat dibuat:\n" + shown;
         return false;
     }
     PayloadWriteLog own_log;
@@ -479,8 +494,16 @@ bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& pro
     for (const PayloadFile& file : checked.files) {
         platform::FolderHandle folder;
         if (!OpenFolderChain(root, file.folders, folder, log)) {
-            log->disk_full = IsDiskFull(errno);
+            log->disk_full = platform::IsDiskFull(errno);
             error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(file.destination.parent_path());
+            fs::path on_the_way = checked.install_folder;
+            for (const std::string& element : file.folders) {
+                on_the_way /= platform::PathFromText(element);
+                if (platform::LookAtEntry(on_the_way).kind == platform::EntryKind::Link) {
+                    error = LinkInTheWayText(LinkPlace::FolderInside, platform::PathText(on_the_way));
+                    break;
+                }
+            }
             return false;
         }
         platform::FolderEntry existing;

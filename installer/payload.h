@@ -130,10 +130,18 @@ struct PayloadWriteLog {
     bool disk_full = false;  // the write failed for want of space
 };
 
+// Where a symbolic link (on Windows also a junction) stands in the way of an install: the install folder itself, a
+// folder in it or a file in it.
+enum class LinkPlace { InstallFolder, FolderInside, FileInside };
+
+// The refusal to install through such a link, naming it and what the player can do about it.
+std::string LinkInTheWayText(LinkPlace place, const std::string& path);
+
 // Writes every checked record below the install folder, which must exist and must not be a symbolic link. True
 // when all were written. Each file goes through a private temporary file that replaces the destination only when
 // complete, so a failed record leaves no half-written file; files of earlier records stay (UndoPayloadFiles takes
-// back those the log names). Nothing is written through an existing symbolic link. Executables (by the system's
+// back those the log names). Nothing is written through an existing symbolic link: one in the way fails the write
+// with LinkInTheWayText. Executables (by the system's
 // file-name table or their signature) get mode 0755, other files 0644. Each temporary file's name tells how many
 // folders above it the write made, so that what an interrupted write leaves can be taken back whole
 // (RemoveExtractionLeftovers). `progress` hears 0 first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -18,14 +19,6 @@
 namespace {
 
 constexpr std::size_t kChunkBytes = 1048576;
-
-// ENOSPC, and EDQUOT where the system has it: the disk or the user's share of it is full.
-bool IsNoSpaceError(int code) {
-#ifdef EDQUOT
-    if (code == EDQUOT) return true;
-#endif
-    return code == ENOSPC;
-}
 
 // Removes a file that must not stay; a missing file is fine, any other failure ends the run as an internal error.
 void RemoveOrThrow(const std::filesystem::path& path) {
@@ -116,7 +109,7 @@ int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int ind
 }
 
 bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,
-                        std::string& error, bool* disk_full) {
+                        std::string& error, LocalFailure* local) {
     const std::string status = "Mengunduh " + entry.name + "...";
     bool executable = entry.file_name == platform::FileNameOf(platform::ProgramFile::Client);
     platform::Descriptor file;
@@ -128,7 +121,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
     // A full disk shows at any step that puts bytes on it: making the file, writing, flushing, even closing.
     auto note_failure = [&] {
         write_failed = true;
-        no_space = no_space || IsNoSpaceError(errno);
+        no_space = no_space || platform::IsDiskFull(errno);
     };
 
     auto on_body = [&](const char* data, std::size_t size) {
@@ -139,7 +132,9 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
             file = platform::CreateNewFile(temp_path, executable ? platform::kExecutableMode : 0644);
             if (file.fd < 0) {
                 create_failed = true;
-                no_space = IsNoSpaceError(errno);
+                no_space = platform::IsDiskFull(errno);
+                PrintTerminalLine(
+                    stderr, "[Patcher] cannot create " + platform::PathText(temp_path) + ": " + std::strerror(errno));
                 return false;
             }
         }
@@ -162,7 +157,9 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
         if (!write_failed && !platform::SyncDescriptor(file.fd)) note_failure();
         if (!platform::CloseDescriptor(file)) note_failure();
     }
-    if (disk_full) *disk_full = no_space;
+    if (local) {
+        *local = no_space ? LocalFailure::DiskFull : create_failed ? LocalFailure::NoTemporaryFile : LocalFailure::None;
+    }
     if (no_space) {
         error = "Disk penuh saat mengunduh " + entry.name + ".";
         if (!create_failed) RemoveOrThrow(temp_path);

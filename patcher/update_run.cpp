@@ -30,6 +30,16 @@ constexpr std::size_t kMaxVersionLine = 4 * 1048576;
 constexpr const char* kDownloadSuffix = ".download";
 constexpr const char* kBackupSuffix = ".previous";
 
+// Sizes of files on the disk (up to 2^63 - 1 bytes each) add up beyond 64 bits: such a sum stays at the largest.
+std::uint64_t SumOfSizes(std::uint64_t a, std::uint64_t b) {
+    return a + b < a ? UINT64_MAX : a + b;
+}
+
+// The line of a space message that says how much the update needs.
+std::string SpaceNeededText(std::uint64_t bytes) {
+    return "\nPembaruan membutuhkan " + MegabytesText(bytes) + " ruang kosong.";
+}
+
 int ErrorBox(const std::string& text, int exit_code) {
     ShowPatcherBox(MessageIcon::Error, MessageButtons::Ok, text);
     return exit_code;
@@ -67,7 +77,7 @@ bool FolderRefusesNewFiles(const fs::path& folder) {
     return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
-enum class UpdateFolder { Made, InstallGone, Failed };
+enum class UpdateFolder { Made, InstallGone, NoSpace, Failed };
 
 // Makes .update inside the install folder, never the install folder itself: one that is gone (uninstalled while the
 // manifest was on its way) stays gone. A link in the place of .update is removed first so that nothing is written
@@ -82,8 +92,8 @@ UpdateFolder MakeUpdateFolder(const fs::path& folder) {
         platform::RemoveFileIn(install, kUpdateFolderName);
     }
     platform::FolderHandle update;
-    return platform::OpenSubfolder(install, kUpdateFolderName, true, update) ? UpdateFolder::Made
-                                                                             : UpdateFolder::Failed;
+    if (platform::OpenSubfolder(install, kUpdateFolderName, true, update)) return UpdateFolder::Made;
+    return platform::IsDiskFull(errno) ? UpdateFolder::NoSpace : UpdateFolder::Failed;
 }
 
 // Opens the install folder when .update in it is a folder (not a link, not missing); false otherwise.
@@ -133,14 +143,39 @@ void FinishUpToDate(const fs::path& folder, const std::string& release) {
     UpdateRecordVersion(folder, release);
 }
 
-enum class ReplaceOutcome { Done, NothingReplaced, PutBack, Unfinished };
+// Where an entry's download and the backup of its old file lie in .update.
+fs::path DownloadPathOf(const fs::path& update_folder, const UpdateFileEntry& entry) {
+    return update_folder / platform::PathFromText(entry.file_name + kDownloadSuffix);
+}
+fs::path BackupPathOf(const fs::path& update_folder, const UpdateFileEntry& entry) {
+    return update_folder / platform::PathFromText(entry.file_name + kBackupSuffix);
+}
+
+// The room that the backups of the files to be replaced take: none for a file that .update can hold a second name
+// of, its size for one whose backup will be a copy (a file system without hard links, a system that refuses them).
+std::uint64_t CopiedBackupsSize(const fs::path& folder, const fs::path& update_folder,
+                                const std::vector<UpdateFileEntry>& downloads) {
+    std::uint64_t size = 0;
+    for (const UpdateFileEntry& entry : downloads) {
+        const fs::path target = folder / platform::PathFromText(entry.file_name);
+        const platform::EntryInfo old = platform::LookAtEntry(target);
+        if (old.kind == platform::EntryKind::File &&
+            !platform::SecondNameCanBeMade(target, BackupPathOf(update_folder, entry))) {
+            size = SumOfSizes(size, old.size);
+        }
+    }
+    return size;
+}
+
+enum class ReplaceOutcome { Done, NothingReplaced, PutBack, NoSpace, Unfinished };
 
 // Puts the verified downloads in the place of the installed files, all of them or none. Every target is checked
 // first; then each old file gets a second name in .update (its backup) and keeps its own until its new one takes
 // the name in one rename, so that a run stopped at any instant leaves every listed file there, old or new, and a
 // rename that still fails can give the files replaced before it their old contents back. Only when that too fails
 // does the install stay part new (Unfinished): the version file is still the old one, so the next run compares the
-// files again and fetches what differs. `failed` names the file that stopped it.
+// files again and fetches what differs. A backup that had to be a copy and found the disk full, once everything is
+// put back, is NoSpace. `failed` names the file that stopped it.
 ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folder,
                             const std::vector<UpdateFileEntry>& downloads, std::string& failed) {
     for (const UpdateFileEntry& entry : downloads) {
@@ -171,16 +206,19 @@ ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folde
     for (const UpdateFileEntry& entry : downloads) {
         Step step;
         step.target = folder / platform::PathFromText(entry.file_name);
-        step.download = update_folder / platform::PathFromText(entry.file_name + kDownloadSuffix);
-        step.backup = update_folder / platform::PathFromText(entry.file_name + kBackupSuffix);
+        step.download = DownloadPathOf(update_folder, entry);
+        step.backup = BackupPathOf(update_folder, entry);
         step.had_old = platform::LookAtEntry(step.target).kind != platform::EntryKind::Missing;
         // rename replaces a link at the target itself and never writes through it. A step that fails leaves the
         // target as it was.
         if ((step.had_old && !platform::KeepBackupOf(step.target, step.backup)) ||
             !platform::RenameFile(step.download, step.target)) {
-            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(errno));
+            const int error = errno;
+            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(error));
             failed = entry.name;
-            return put_back();
+            const ReplaceOutcome outcome = put_back();
+            return outcome == ReplaceOutcome::PutBack && platform::IsDiskFull(error) ? ReplaceOutcome::NoSpace
+                                                                                     : outcome;
         }
         done.push_back(step);
     }
@@ -272,14 +310,15 @@ bool VerifyUpdateFile(const fs::path& path, const UpdateFileEntry& entry, std::s
     return digest == entry.sha256;
 }
 
-std::uint64_t FreeSpaceNeeded(const std::vector<UpdateFileEntry>& downloads) {
+std::uint64_t FreeSpaceNeeded(const std::vector<UpdateFileEntry>& downloads, std::uint64_t copied_backups) {
     std::uint64_t needed = kFreeSpaceReserve;
     for (const UpdateFileEntry& entry : downloads) needed += entry.size;  // at most 5 x (2^53 - 1): no overflow
-    return needed;
+    return SumOfSizes(needed, copied_backups);
 }
 
-bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads) {
-    return available >= FreeSpaceNeeded(downloads);
+bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads,
+                     std::uint64_t copied_backups) {
+    return available >= FreeSpaceNeeded(downloads, copied_backups);
 }
 
 std::string MegabytesText(std::uint64_t bytes) {
@@ -358,49 +397,63 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     if (made == UpdateFolder::InstallGone) {
         return ErrorBox("Folder instalasi sudah tidak ada, jadi pembaruan tidak dapat dipasang.", kExitNoUpdateFolder);
     }
+    const std::string no_room =
+        "Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.";
+    if (made == UpdateFolder::NoSpace) {
+        // No room even for the folder: what the backups would need cannot be told without it.
+        return ErrorBox(no_room + SpaceNeededText(FreeSpaceNeeded(downloads)), kExitNoSpace);
+    }
     if (made == UpdateFolder::Failed) {
         // A lock file left by an earlier run can be taken in a folder that cannot be written: the same question.
         if (FolderRefusesNewFiles(folder)) return OfferInstalledClient(kFolderNotWritable, folder, start_client);
         return ErrorBox("Folder sementara update tidak dapat dibuat.", kExitNoUpdateFolder);
     }
-    const std::string space_needed =
-        "\nPembaruan membutuhkan " + MegabytesText(FreeSpaceNeeded(downloads)) + " ruang kosong.";
+    const std::uint64_t copied_backups = CopiedBackupsSize(folder, update_folder, downloads);
+    const std::string space_needed = SpaceNeededText(FreeSpaceNeeded(downloads, copied_backups));
     std::error_code space_error;
     fs::space_info space = fs::space(update_folder, space_error);
-    if (space_error || !EnoughFreeSpace(space.available, downloads)) {
-        return ErrorBox(
-            "Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali." + space_needed,
-            kExitNoSpace);
+    if (space_error || !EnoughFreeSpace(space.available, downloads, copied_backups)) {
+        return ErrorBox(no_room + space_needed, kExitNoSpace);
     }
 
     const int count = static_cast<int>(downloads.size());
-    auto download_path = [&](const UpdateFileEntry& entry) {
-        return update_folder / platform::PathFromText(entry.file_name + kDownloadSuffix);
+    // Takes the downloads of the first `n` entries out of .update, and the folder with them when nothing else is in it.
+    auto drop_downloads = [&](int n) {
+        for (int j = 0; j < n; ++j) {
+            platform::RemoveFile(DownloadPathOf(update_folder, downloads[static_cast<std::size_t>(j)]));
+        }
+        platform::RemoveEmptyFolder(update_folder);
     };
     for (int i = 0; i < count; ++i) {
         const UpdateFileEntry& entry = downloads[static_cast<std::size_t>(i)];
-        fs::path temp = download_path(entry);
+        fs::path temp = DownloadPathOf(update_folder, entry);
         std::string received;
         bool verified = false;
-        bool disk_full = false;
-        for (int attempt = 1; attempt <= 2 && !verified && !disk_full && !platform::QuitRequested(); ++attempt) {
+        LocalFailure local = LocalFailure::None;
+        for (int attempt = 1; attempt <= 2 && !verified && local == LocalFailure::None && !platform::QuitRequested();
+             ++attempt) {
             received.clear();
             UpdateFileEntry request = entry;
             request.url = BuildDownloadUrl(entry.url, entry.sha256, attempt);
-            verified = DownloadUpdateFile(request, temp, i, count, error, &disk_full) &&
-                       VerifyUpdateFile(temp, entry, received);
+            verified =
+                DownloadUpdateFile(request, temp, i, count, error, &local) && VerifyUpdateFile(temp, entry, received);
         }
         if (platform::QuitRequested()) {
             // Asked to quit (a closed terminal, a signal): nothing was put in place, and nothing is left behind.
-            for (int j = 0; j <= i; ++j) platform::RemoveFile(download_path(downloads[static_cast<std::size_t>(j)]));
-            platform::RemoveEmptyFolder(update_folder);
+            drop_downloads(i + 1);
             return kExitStopped;
         }
-        if (disk_full) {
+        if (local == LocalFailure::NoTemporaryFile) {
+            // .update refuses new files (left by a run under another user, a read-only mount) or the name is too
+            // long for the system: no second attempt or report would help, and the files verified so far would only
+            // take room from the next run.
+            drop_downloads(i);
+            return OfferInstalledClient(kFolderNotWritable, folder, start_client);
+        }
+        if (local == LocalFailure::DiskFull) {
             // Not the server's fault: no report for the admin. The files already verified go too, which gives the
             // full disk its space back; the next run fetches them again in any case.
-            for (int j = 0; j <= i; ++j) platform::RemoveFile(download_path(downloads[static_cast<std::size_t>(j)]));
-            platform::RemoveEmptyFolder(update_folder);
+            drop_downloads(i + 1);
             return ErrorBox(error + space_needed + " Kosongkan ruang lalu coba kembali.", kExitNoSpace);
         }
         if (!verified) {
@@ -428,6 +481,13 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
                                 "\nFile yang sudah diganti dikembalikan ke versi sebelumnya. Tutup Tavri Classic bila "
                                 "sedang berjalan, lalu jalankan patcher kembali.",
                             kExitReplaceFailed);
+        case ReplaceOutcome::NoSpace:
+            // Every file is old again. As with a download that meets a full disk, the verified downloads give their
+            // space back.
+            drop_downloads(count);
+            return ErrorBox(
+                "Disk penuh saat memasang " + failed + "." + space_needed + " Kosongkan ruang lalu coba kembali.",
+                kExitNoSpace);
         case ReplaceOutcome::Unfinished:
             return ErrorBox("File tidak dapat diganti: " + failed +
                                 "\nPembaruan baru terpasang sebagian. Jalankan patcher kembali untuk menyelesaikannya.",

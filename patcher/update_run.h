@@ -57,9 +57,11 @@ std::string BuildDownloadUrl(const std::string& url, const std::string& digest, 
 // digest could be computed.
 bool VerifyUpdateFile(const std::filesystem::path& path, const UpdateFileEntry& entry, std::string& received);
 
-// The downloads' sizes plus the 16 MiB reserve, and whether `available` bytes hold them.
-std::uint64_t FreeSpaceNeeded(const std::vector<UpdateFileEntry>& downloads);
-bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads);
+// The downloads' sizes plus the 16 MiB reserve, plus the sizes of the old files whose backups must be copies (where
+// .update cannot hold a second name of them), and whether `available` bytes hold them.
+std::uint64_t FreeSpaceNeeded(const std::vector<UpdateFileEntry>& downloads, std::uint64_t copied_backups = 0);
+bool EnoughFreeSpace(std::uint64_t available, const std::vector<UpdateFileEntry>& downloads,
+                     std::uint64_t copied_backups = 0);
 
 // A size for the player: whole megabytes of 2^20 bytes, rounded up so that freeing that much is always enough.
 std::string MegabytesText(std::uint64_t bytes);

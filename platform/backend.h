@@ -32,7 +32,7 @@ AtomicWriteStep ReplaceUnlessHeld(const std::filesystem::path& temp, const std::
 // Linux; on Windows no program runs it, has it loaded or keeps it open, and it is not read-only. False with errno.
 bool NobodyHoldsFile(const std::filesystem::path& path);
 // Gives the file (or link) at `existing` the second name `name`, a hard link; honours the injected link fault.
-// False with errno: EXDEV, EPERM, EMLINK or ENOTSUP when the file system gives this file no second name there.
+// False with errno.
 bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& name);
 // A C stream that reads the open file `fd` (from OpenForReading) and takes it over; null when none can be made,
 // and then `fd` is still the caller's.

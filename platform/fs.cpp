@@ -126,12 +126,6 @@ bool FileCanBeReplaced(const fs::path& path) {
 
 namespace {
 
-// Where a hard link failed only because none can be made there, a copy does the same work.
-bool NoHardLinkThere(int error) {
-    return error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP ||
-           error == ENOSYS;
-}
-
 // Copies the regular file `from` to the new name `to` with its permission bits, and flushes the copy.
 bool CopyFlushed(const fs::path& from, const fs::path& to) {
     const Descriptor source = OpenForReading(from);
@@ -150,8 +144,11 @@ bool CopyFlushed(const fs::path& from, const fs::path& to) {
         copied = WriteAll(copy.fd, buffer, static_cast<std::size_t>(n));
     }
     copied = copied && SyncDescriptor(copy.fd);
-    copied = CloseDescriptor(copy) && copied;
-    return copied;
+    // The first failure is the one to tell (a full disk shows at the write, the flush or the close).
+    const int first_error = errno;
+    const bool closed = CloseDescriptor(copy);
+    if (!copied) errno = first_error;
+    return copied && closed;
 }
 
 }  // namespace
@@ -159,8 +156,10 @@ bool CopyFlushed(const fs::path& from, const fs::path& to) {
 bool KeepBackupOf(const fs::path& target, const fs::path& backup) {
     if (!RemoveFile(backup)) return false;
     if (!backend::LinkFile(target, backup)) {
+        // Whatever refused the second name (a file system without hard links, another volume, a system that will not
+        // let this user link the file: Wine answers an exFAT drive's link with access denied), a copy of a regular
+        // file does the same work; a file that a program holds was found before any replace began.
         const int link_error = errno;
-        if (!NoHardLinkThere(link_error)) return false;
         if (LookAtEntry(target).kind != EntryKind::File) {
             errno = link_error;
             return false;
@@ -173,6 +172,12 @@ bool KeepBackupOf(const fs::path& target, const fs::path& backup) {
         }
     }
     SyncFolder(backup.parent_path());
+    return true;
+}
+
+bool SecondNameCanBeMade(const fs::path& target, const fs::path& backup) {
+    if (!RemoveFile(backup) || !backend::LinkFile(target, backup)) return false;
+    RemoveFile(backup);
     return true;
 }
 

@@ -200,12 +200,25 @@ bool CloseDescriptor(int fd);
 bool CloseDescriptor(Descriptor& descriptor);
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Whether a failure's errno says that the disk, or the user's share of it (a quota, where the system has them), is
+// full.
+inline bool IsDiskFull(int error) {
+#ifdef EDQUOT
+    if (error == EDQUOT) return true;
+#endif
+    return error == ENOSPC;
+}
+
 // Keeps what `target` holds now under the name `backup` too, `target` staying as it is: a second name of the same
-// file (a hard link; a link at `target` gets a second name itself, on Linux), or where the file system gives none
-// (another volume, a file system without hard links, a file the system will not let this user link) a copy of
-// the regular file with its permission bits, flushed to disk. Whatever had the name `backup` goes first; the
+// file (a hard link; a link at `target` gets a second name itself, on Linux), or where none can be made, whatever
+// the reason (another volume, a file system without hard links, a file the system will not let this user link), a
+// copy of the regular file with its permission bits, flushed to disk. Whatever had the name `backup` goes first; the
 // backup's folder is flushed after. False with errno, and nothing left at `backup`.
 bool KeepBackupOf(const std::filesystem::path& target, const std::filesystem::path& backup);
+
+// Whether KeepBackupOf(target, backup) would give `target` a second name rather than a copy, tried by making that
+// name and taking it away again (whatever had the name before goes as well). False also for a missing `target`.
+bool SecondNameCanBeMade(const std::filesystem::path& target, const std::filesystem::path& backup);
 
 // Whether a rename onto `path` can replace what is there now: nothing, a file or a link, but not a folder. On
 // Windows the file must also be free: no program runs it or has it loaded, and no program keeps it open (each

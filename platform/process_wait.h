@@ -19,10 +19,10 @@ bool WaitForProcessExit(std::uint32_t pid, std::uint32_t timeout_ms);
 // for a missing file and for anything that is not a regular file.
 bool IsProgramInUse(const std::filesystem::path& program);
 
-// The program file of a running process other than this one whose program lies inside `folder` (at any depth), as
-// the system names it now: also a program whose file has since been replaced, moved aside within the folder or
-// deleted, as a game that runs on after its files were updated; a deleted file by the name it had. A process whose
-// program is one of `ignored` (names directly in the folder) does not count. Empty when there is none (and for a
+// The program file of a running process other than this one whose program lies inside `folder` (at any depth), by
+// the name of the file it runs from now: also a program whose file has since been replaced, moved aside within the
+// folder or deleted, as a game that runs on after its files were updated; a deleted file by the name it had. A process
+// whose program is one of `ignored` (names directly in the folder) does not count. Empty when there is none (and for a
 // folder that does not exist). Linux: the processes this user may look at; Windows: every process whose image name
 // this user may query.
 std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,

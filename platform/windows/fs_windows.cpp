@@ -307,21 +307,7 @@ bool backend::LinkFile(const fs::path& existing, const fs::path& name) {
         return false;
     }
     if (::CreateHardLinkW(name.c_str(), existing.c_str(), nullptr)) return true;
-    const DWORD code = ::GetLastError();
-    switch (code) {
-        case ERROR_NOT_SAME_DEVICE:
-            errno = EXDEV;
-            break;
-        case ERROR_TOO_MANY_LINKS:
-            errno = EMLINK;
-            break;
-        case ERROR_INVALID_FUNCTION:  // FAT and exFAT volumes have no hard links
-        case ERROR_NOT_SUPPORTED:
-            errno = ENOTSUP;
-            break;
-        default:
-            win32::SetErrnoFromWin32(code);
-    }
+    win32::SetErrnoFromWin32(::GetLastError());
     return false;
 }
 

@@ -2,6 +2,9 @@
 // After windows.h:
 #include <tlhelp32.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "platform/process_wait.h"
@@ -62,6 +65,85 @@ bool SameTextIgnoringCase(std::wstring_view a, std::wstring_view b) {
            CSTR_EQUAL;
 }
 
+// A program image's headers as they begin its file: their length, and where the image's base address lies in them
+// (the one field that the loader rewrites when it places the image elsewhere; the eight bytes there hold it in 64-bit
+// and in 32-bit images alike). False for anything else.
+constexpr std::size_t kHeaderBytes = 4096;
+bool ImageHeaders(const unsigned char* bytes, std::size_t size, std::size_t& length, std::size_t& base_at) {
+    const auto read32 = [&](std::size_t at) {
+        DWORD value = 0;
+        if (at + sizeof value <= size) std::memcpy(&value, bytes + at, sizeof value);
+        return value;
+    };
+    const std::size_t nt = read32(0x3C);
+    if (size < 2 || bytes[0] != 'M' || bytes[1] != 'Z' || nt > size - 4 || read32(nt) != IMAGE_NT_SIGNATURE) {
+        return false;
+    }
+    const std::size_t optional = nt + 4 + sizeof(IMAGE_FILE_HEADER);
+    base_at = optional + offsetof(IMAGE_OPTIONAL_HEADER64, ImageBase);
+    length = std::min<std::size_t>(read32(optional + offsetof(IMAGE_OPTIONAL_HEADER64, SizeOfHeaders)), size);
+    return base_at + sizeof(ULONGLONG) <= length;
+}
+
+// Whether `file` holds the image that the process runs from `base`: the same headers, but for the base address.
+bool HoldsRunningImage(HANDLE process, const void* base, const std::filesystem::path& file) {
+    unsigned char loaded[kHeaderBytes] = {};
+    unsigned char stored[kHeaderBytes] = {};
+    SIZE_T got = 0;
+    if (!::ReadProcessMemory(process, base, loaded, sizeof loaded, &got)) return false;
+    HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    DWORD read = 0;
+    const bool whole = ::ReadFile(handle, stored, sizeof stored, &read, nullptr) != 0;
+    ::CloseHandle(handle);
+    std::size_t length = 0;
+    std::size_t base_at = 0;
+    if (!whole || !ImageHeaders(stored, read, length, base_at) || got < length) return false;
+    std::memset(loaded + base_at, 0, sizeof(ULONGLONG));
+    std::memset(stored + base_at, 0, sizeof(ULONGLONG));
+    return std::memcmp(loaded, stored, length) == 0;
+}
+
+// The file below `folder` (no junction or link followed) that a process runs as its program from `base`: one of the
+// files in use as a program there whose headers are its image's.
+std::filesystem::path RunningImageBelow(HANDLE process, const void* base, const std::filesystem::path& folder,
+                                        int depth) {
+    WIN32_FIND_DATAW found{};
+    HANDLE listing = ::FindFirstFileW((folder / L"*").c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE) return {};
+    std::filesystem::path image;
+    do {
+        const std::wstring_view name(found.cFileName);
+        if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) continue;
+        const std::filesystem::path entry = folder / found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if (depth > 0) image = RunningImageBelow(process, base, entry, depth - 1);
+        } else if (IsProgramInUse(entry) && HoldsRunningImage(process, base, entry)) {
+            image = entry;
+        }
+    } while (image.empty() && ::FindNextFileW(listing, &found));
+    ::FindClose(listing);
+    return image;
+}
+
+// The file inside `folder` that the process runs as its program now, where the name the system gives (Wine: the
+// one it was started from, even after a move) holds another file or none; empty when it cannot be told.
+std::filesystem::path MovedProgramOf(DWORD pid, const std::filesystem::path& folder) {
+    constexpr int kDepth = 8;
+    HANDLE modules = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (modules == INVALID_HANDLE_VALUE) return {};
+    MODULEENTRY32W program{};
+    program.dwSize = sizeof program;
+    const bool listed = ::Module32FirstW(modules, &program) != 0;
+    ::CloseHandle(modules);
+    HANDLE process = listed ? ::OpenProcess(PROCESS_VM_READ, FALSE, pid) : nullptr;
+    if (!process) return {};
+    const std::filesystem::path image = RunningImageBelow(process, program.modBaseAddr, folder, kDepth);
+    ::CloseHandle(process);
+    return image;
+}
+
 }  // namespace
 
 std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
@@ -90,7 +172,14 @@ std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
         const std::wstring_view inside = program.substr(prefix.size());
         bool skip = false;
         for (const std::string& name : ignored) skip = skip || SameTextIgnoringCase(inside, win32::Widen(name));
-        if (!skip) found = std::filesystem::path(std::wstring(program));
+        if (skip) continue;
+        found = std::filesystem::path(std::wstring(program));
+        // A name that no longer holds the running program: the file it runs from lies elsewhere in the folder, or
+        // is gone (then the name it had stands).
+        if (!IsProgramInUse(found)) {
+            const std::filesystem::path moved = MovedProgramOf(entry.th32ProcessID, prefix);
+            if (!moved.empty()) found = moved;
+        }
     }
     ::CloseHandle(snapshot);
     return found;

@@ -374,6 +374,44 @@ TEST(RunInstall, AFolderThatCannotBeMadeNamesTheReason) {
     EXPECT_EQ(run.error.rfind("Folder instalasi tidak dapat dibuat:\n" + folder + "\n\n", 0), 0u) << run.error;
 }
 
+// The install keeps refusing to write through a link, and says so, naming it: an install folder that is a link (to
+// a folder or to nothing) before anything is made, and on a reinstall a map cache moved to another disk and linked
+// in its place, with everything this run made taken back. The link and what it leads to stay as they were.
+TEST(RunInstall, ALinkInTheWayIsNamedAsALink) {
+    struct Case {
+        const char* what;
+        std::string link;  // below the folder the install goes into
+        bool leads_somewhere;
+        LinkPlace place;
+    };
+    const Case cases[] = {
+        {"install folder", "Tavri Classic", true, LinkPlace::InstallFolder},
+        {"dangling install folder", "Tavri Classic", false, LinkPlace::InstallFolder},
+        {"map cache", "Tavri Classic/maps", true, LinkPlace::FolderInside},
+    };
+    for (const Case& c : cases) {
+        UserFolders user;
+        const fs::path folder = user.root / "Games" / "Tavri Classic";
+        fs::create_directories(folder.parent_path());
+        if (c.place == LinkPlace::FolderInside) {
+            ASSERT_TRUE(RunWith(user, ReleaseEntries(), folder.string()).ok);
+            fs::remove(folder / "maps");
+        }
+        user.root.Write("elsewhere/lod1.cache", "moved by the player");
+        fs::create_directory_symlink(user.root / (c.leads_somewhere ? "elsewhere" : "nowhere"),
+                                     user.root / "Games" / c.link);
+        fs::remove(user.Record());
+        Install run = RunWith(user, ReleaseEntries(), folder.string());
+        EXPECT_FALSE(run.ok) << c.what;
+        EXPECT_EQ(run.error, LinkInTheWayText(c.place, (user.root / "Games" / c.link).string())) << c.what;
+        EXPECT_TRUE(fs::is_symlink(user.root / "Games" / c.link)) << c.what;
+        EXPECT_EQ(TempFolder::Read(user.root / "elsewhere/lod1.cache"), "moved by the player") << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(user.root / "elsewhere"), fs::directory_iterator()), 1)
+            << c.what;
+        EXPECT_FALSE(fs::exists(user.Record())) << c.what;
+    }
+}
+
 TEST(UninstallRecord, RefusesLineBreaksAndAHomeInsideTheInstallFolder) {
     UserFolders user;
     platform::UninstallRecord record = MakeUninstallRecord((user.root / "Tavri Classic").string());

@@ -154,11 +154,19 @@ after=$(find "$work" -path "$work/H" -prune -o -print | sort | md5sum)
 [[ $before == "$after" ]] || fail "a hostile payload wrote outside its target"
 [[ ! -e H ]] || fail "a hostile payload made its target: $(find H)"
 
-echo "== a linked subfolder in the target is refused"
+echo "== a linked subfolder in the target, or a target that is a link, is refused as a link"
 mkdir -p outside "L/Tavri Classic"
 ln -s "$work/outside" "L/Tavri Classic/data"
 expect_rc 3 ./Setup --install-test L
-says "ERROR: Folder tujuan tidak dapat dibuat:"
+says "ERROR: Folder di dalam folder instalasi adalah tautan simbolik:"
+says "$work/L/Tavri Classic/data"
+says "Installer tidak menulis melalui tautan. Hapus tautan itu (isinya tetap di tempat yang dituju), lalu coba lagi."
+mkdir LL
+ln -s "$work/outside" "LL/Tavri Classic"
+expect_rc 3 ./Setup --install-test LL
+says "ERROR: Folder tujuan adalah tautan simbolik:"
+says "$work/LL/Tavri Classic"
+says "Installer tidak memasang melalui tautan. Pilih folder yang dituju tautan itu atau folder lain, lalu coba lagi."
 [[ -z $(ls outside) ]] || fail "extraction wrote through a link"
 
 echo "== uninstall: declined, then confirmed; the worker removes only the folder"

@@ -317,19 +317,18 @@ TEST(ExtractPayload, RefusesADamagedPayloadBeforeWritingAnything) {
     }
 }
 
+// A link in the way is refused and named as the link it is, wherever it stands.
 TEST(ExtractPayload, NeverWritesThroughALink) {
     struct Case {
         const char* what;
         std::string name;
         std::string link;  // created inside the target, pointing outside
         bool link_is_folder;
-        std::string error_prefix;
-        std::string error_path;
+        LinkPlace place;
     } cases[] = {
-        {"linked subfolder", "data/x.dat", "data", true, "Folder tujuan tidak dapat dibuat:\n", "data"},
-        {"linked deeper folder", "data/client/x.dat", "data", true, "Folder tujuan tidak dapat dibuat:\n",
-         "data/client"},
-        {"linked file", "Tavri.tca", "Tavri.tca", false, "File tujuan tidak dapat dibuat:\n", "Tavri.tca"},
+        {"linked subfolder", "data/x.dat", "data", true, LinkPlace::FolderInside},
+        {"linked deeper folder", "data/client/x.dat", "data", true, LinkPlace::FolderInside},
+        {"linked file", "Tavri.tca", "Tavri.tca", false, LinkPlace::FileInside},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -341,7 +340,7 @@ TEST(ExtractPayload, NeverWritesThroughALink) {
         auto outside = Snapshot(dir / "outside");
         Extraction run = Extract(installer, dir / "target");
         EXPECT_FALSE(run.ok) << c.what;
-        EXPECT_EQ(run.error, c.error_prefix + (dir / "target" / c.error_path).string()) << c.what;
+        EXPECT_EQ(run.error, LinkInTheWayText(c.place, (dir / "target" / c.link).string())) << c.what;
         EXPECT_EQ(Snapshot(dir / "outside"), outside) << c.what;
     }
     // The install folder itself as a link.
@@ -350,6 +349,7 @@ TEST(ExtractPayload, NeverWritesThroughALink) {
     fs::create_directory_symlink(dir / "real", dir / "target");
     Extraction run = Extract(dir.Write("setup", Installer(Index(1) + Record("a", "x"))), dir / "target");
     EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error, LinkInTheWayText(LinkPlace::InstallFolder, (dir / "target").string()));
     EXPECT_TRUE(fs::is_empty(dir / "real"));
 }
 

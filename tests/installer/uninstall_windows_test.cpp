@@ -89,7 +89,8 @@ private:
 };
 
 // A game that runs on after its program file was moved aside and a new one put in its place, as an update would:
-// the new file is in no one's use, yet the game still runs from the folder, and the uninstaller must stop.
+// the new file is in no one's use, yet the game still runs from the folder, and the uninstaller must stop. It names
+// the file the game runs from, before a library of the folder that is loaded (as the game loads SDL2.dll).
 TEST(WindowsUninstall, AGameRunningFromAMovedProgramStopsIt) {
     TempFolder dir;
     const fs::path folder = dir.path() / "Tavri Classic";
@@ -103,17 +104,22 @@ TEST(WindowsUninstall, AGameRunningFromAMovedProgramStopsIt) {
     ASSERT_TRUE(::MoveFileW(client.c_str(), aside.c_str()));
     dir.Write("Tavri Classic/Tavri Classic.exe", "MZ the new client");
     EXPECT_FALSE(platform::IsProgramInUse(client));
+    const fs::path library = folder / "SDL2.dll";
+    ASSERT_TRUE(fs::copy_file(platform::ExecutablePath().parent_path() / "SDL2.dll", library));
+    HMODULE loaded = ::LoadLibraryExW(library.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(loaded, nullptr);
 
-    // The system names the image by where it lies now (Wine: where it was started from); either is in the folder.
-    const std::string running = RunningGameFile(folder, true);
-    EXPECT_TRUE(running == platform::PathText(aside) || running == platform::PathText(client)) << running;
+    // The file the game runs from is named, not the new one at its old name (which Wine still gives as its image's).
+    EXPECT_EQ(RunningGameFile(folder, true), platform::PathText(aside));
     std::string text;
     EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 4);
-    EXPECT_EQ(text, StillRunningText(running));
+    EXPECT_EQ(text, StillRunningText(platform::PathText(aside)));
     EXPECT_TRUE(fs::exists(folder / "config" / "server.ini"));
     EXPECT_TRUE(fs::exists(folder / "Uninstall Tavri Classic.exe"));
 
     game.Stop();
+    EXPECT_EQ(RunningGameFile(folder, true), platform::PathText(library));
+    ::FreeLibrary(loaded);
     EXPECT_EQ(RunningGameFile(folder, true), "");
     EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0);
     EXPECT_FALSE(fs::exists(folder));

@@ -99,10 +99,10 @@ TEST_F(Download, ABodyThatHardlyMovesEndsAsAFailedDownload) {
     // In the patcher: a failed download of its own words, and nothing left behind.
     std::filesystem::path temp = folder_ / "Tavri.tca.download";
     std::string error;
-    bool disk_full = true;
-    EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/drip/Tavri.tca"), bytes), temp, 0, 1, error, &disk_full));
+    LocalFailure local = LocalFailure::DiskFull;
+    EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/drip/Tavri.tca"), bytes), temp, 0, 1, error, &local));
     EXPECT_EQ(error, "Unduhan terhenti atau terlalu lambat: Tavri.tca");
-    EXPECT_FALSE(disk_full);
+    EXPECT_EQ(local, LocalFailure::None);
     EXPECT_FALSE(std::filesystem::exists(temp));
 }
 

@@ -6,6 +6,7 @@ usage: patcher_e2e.py <patcher executable> [unittest arguments]
 import hashlib
 import json
 import os
+import pwd
 import shutil
 import signal
 import stat
@@ -81,7 +82,8 @@ class PatcherRuns(unittest.TestCase):
             json.dump({"version": version, "clientVersion": 510, "files": entries}, f)
         return "%s/%s" % (self.base, name)
 
-    def run_patcher(self, *args, answer=None, trust="ca", wait=True):
+    def run_patcher(self, *args, answer=None, trust="ca", wait=True, program=None, cwd=None, user=None):
+        """Runs the install's patcher, or `program` from `cwd`; `user` (a pwd entry) runs it as that user."""
         # SDL's dummy driver gives a window without a screen and, unlike "offscreen", loads no EGL libraries,
         # whose own allocations the sanitizer build would report as leaks of the patcher.
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
@@ -90,10 +92,13 @@ class PatcherRuns(unittest.TestCase):
         if answer:
             env["TAVRI_ASSUME_ANSWER"] = answer
         env["SSL_CERT_FILE"] = self.certs[trust]
-        command = [os.path.join(self.folder, PATCHER_NAME), *args]
+        command = [program or os.path.join(self.folder, PATCHER_NAME), *args]
+        if user:
+            command = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups", *command]
         if not wait:
-            return subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
+            return subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    text=True)
+        done = subprocess.run(command, env=env, cwd=cwd, capture_output=True, text=True, timeout=120)
         self.last_stdout = done.stdout
         return done.returncode, done.stderr
 
@@ -415,6 +420,104 @@ class PatcherRuns(unittest.TestCase):
                     time.sleep(0.05)
                 self.assertTrue(os.path.exists(marker))
                 self.assertEqual(self.read(PACKAGE), b"old package")
+
+    def test_a_temporary_file_that_cannot_be_made_offers_the_installed_client(self):
+        # The downloads' temporary files cannot be made: in a .update that a run as another user left and this user
+        # may not write, and in an install folder whose path leaves no room for their names. Neither is the server's
+        # doing: the question of a folder that refuses new files, one request, no report for the admin.
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
+        question = ("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n\n"
+                    "Jalankan client yang sudah terpasang?\n-> ")
+
+        def another_users_update_folder():
+            if os.geteuid() != 0 or not shutil.which("setpriv"):
+                self.skipTest("needs root and setpriv to run the patcher as another user")
+            user = pwd.getpwnam("nobody")
+            os.chmod(self.work, 0o755)
+            os.mkdir(os.path.join(self.folder, ".update"), 0o755)
+            self.write(".update/libz.so.1.download", b"that run's download")
+            for name in os.listdir(self.folder) + [""]:
+                if name != ".update":
+                    os.chown(os.path.join(self.folder, name), user.pw_uid, user.pw_gid)
+            return {"user": user}, lambda name: os.path.exists(os.path.join(self.folder, name))
+
+        def an_over_long_install_path():
+            # The folder's path takes 4070 of the 4095 characters a path may have: the patcher, its lock and
+            # .update fit, ".update/Tavri.tca.download" does not. Started from a shorter folder, by a relative path.
+            base = tempfile.mkdtemp(prefix="long-", dir=self.work)
+            folder = os.open(base, os.O_RDONLY)
+            path = base
+            while len(path) < 4070:
+                name = "d" * min(200, 4070 - len(path) - 1)
+                os.mkdir(name, dir_fd=folder)
+                inner = os.open(name, os.O_RDONLY, dir_fd=folder)
+                os.close(folder)
+                folder, path = inner, path + "/" + name
+            self.addCleanup(os.close, folder)
+            for name in os.listdir(self.folder):
+                with open(os.path.join(self.folder, name), "rb") as f:
+                    data = f.read()
+                out = os.open(name, os.O_WRONLY | os.O_CREAT, 0o755, dir_fd=folder)
+                os.write(out, data)
+                os.close(out)
+            self.folder = None  # reached only through `folder`
+            program = os.path.relpath(path, base) + "/" + PATCHER_NAME
+            return {"program": program, "cwd": base}, lambda name: name in os.listdir(folder)
+
+        for setup in (another_users_update_folder, an_over_long_install_path):
+            with self.subTest(setup.__name__):
+                self.folder = tempfile.mkdtemp(prefix="install-", dir=self.work)
+                shutil.copy(PATCHER, os.path.join(self.folder, PATCHER_NAME))
+                self.write(CLIENT, client_script("old"), executable=True)
+                self.write(PACKAGE, b"old package")
+                run, exists = setup()
+                for answer, expected in [("no", 2), ("yes", 0)]:
+                    self.server.take_requests()
+                    code, err = self.run_patcher("--check-only", "--manifest", url, answer=answer, **run)
+                    self.assertEqual(code, expected, err)
+                    self.assertIn(question + ("Ya" if answer == "yes" else "Tidak"), err)
+                    self.assertNotIn("patcher-last-error.txt", err)
+                    self.assertFalse(exists("patcher-last-error.txt"))
+                    self.assertEqual([r for r in self.server.take_requests() if "tvhash" in r],
+                                     ["/ok/Tavri%20Classic?tvhash=" + self.entry(CLIENT)["sha256"].upper() +
+                                      "&attempt=1"])
+                self.assertTrue(exists(CLIENT))
+                self.assertFalse(exists("Tavri.version"))
+
+    def mount_ext4(self, size_mb):
+        """A small ext4 of this test's own (no blocks kept for root), loop-mounted under the work folder; the test is
+        skipped where none can be made or mounted."""
+        mkfs = shutil.which("mkfs.ext4", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
+        image = os.path.join(self.work, "disk-%d.img" % len(os.listdir(self.work)))
+        point = tempfile.mkdtemp(prefix="mount-", dir=self.work)
+        with open(image, "wb") as f:
+            f.truncate(size_mb * 1048576)
+        made = mkfs and subprocess.run([mkfs, "-q", "-m", "0", image], capture_output=True).returncode == 0
+        done = made and subprocess.run(["mount", "-o", "loop", image, point], capture_output=True, text=True)
+        if not done or done.returncode != 0:
+            self.skipTest("no ext4 can be made and mounted here" + (": " + done.stderr.strip() if done else ""))
+        self.addCleanup(subprocess.run, ["umount", "-l", point], capture_output=True)
+        return point
+
+    def test_an_update_folder_that_a_full_disk_cannot_take_is_told_as_space(self):
+        point = self.mount_ext4(16)
+        self.move_install(point)
+        # Every block taken, in large pieces and then in the file system's smallest.
+        for piece in (65536, 1024):
+            try:
+                with open(os.path.join(point, "filler-%d" % piece), "wb", buffering=0) as f:
+                    while True:
+                        f.write(b"\0" * piece)
+            except OSError:
+                pass
+        code, err = self.run_patcher("--check-only", "--manifest", self.publish([self.entry(PACKAGE)]))
+        self.assertEqual(code, 12, err)
+        needed = -(-(len(self.files[PACKAGE]) + 16 * 1048576) // 1048576)
+        self.assertIn("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.\n"
+                      "Pembaruan membutuhkan %d MB ruang kosong." % needed, err)
+        self.assertNotIn("Folder sementara update tidak dapat dibuat.", err)
+        self.assertEqual(self.server.take_requests(), ["/manifest.json"])
+        self.assertEqual(self.read(PACKAGE), b"old package")
 
     def test_a_disk_that_fills_during_a_download_says_so(self):
         point = self.mount_tmpfs("64m")

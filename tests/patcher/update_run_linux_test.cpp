@@ -63,23 +63,26 @@ protected:
     std::string stderr_;
 };
 
-// The steps of an update of the client and the package: each old file gets its backup in .update (a hard link;
-// link 1 for the client, 2 for the package), then its new one takes the name (renames 1 and 2), then Tavri.version's
-// own (rename 3).
+// The steps of an update of the client and the package: before the downloads, .update is tried for a second name of
+// each old file (links 1 and 2, taken away again); then each old file gets its backup in .update (a hard link: links 3
+// and 4; where none can be made, a copy, flushed, with its folder: flushes 3 and 4 for the client, 5 and 6 for the
+// package, after the two downloads' own), then its new one takes the name (renames 1 and 2), then Tavri.version's own
+// (rename 3).
 TEST_F(UpdateRun, AReplaceThatFailsPutsBackWhatWasReplacedOrLeavesItToTheNextRun) {
     struct Case {
         platform::FileFault fault;
         int skip;   // calls that pass first
         int times;  // calls that fail then
         std::string said;
-        std::string client;  // what the client is afterwards
+        std::string client;   // what the client is afterwards
+        bool copies = false;  // no second name can be made: the backups are copies
     };
     const std::string put_back = "\nFile yang sudah diganti dikembalikan ke versi sebelumnya.";
     const std::string unfinished =
         "\nPembaruan baru terpasang sebagian. Jalankan patcher kembali untuk menyelesaikannya.";
     const Case cases[] = {
-        // The package's backup cannot be made: the client is put back.
-        {platform::FileFault::Link, 1, 1, put_back, "old client"},
+        // The package's backup cannot be made (its copy fails at the flush): the client is put back.
+        {platform::FileFault::Fsync, 4, 1, put_back, "old client", true},
         // The new package cannot take its name: the client is put back.
         {platform::FileFault::Rename, 1, 1, put_back, "old client"},
         // Nor can the client be put back: the run says that the next one finishes the update.
@@ -88,6 +91,7 @@ TEST_F(UpdateRun, AReplaceThatFailsPutsBackWhatWasReplacedOrLeavesItToTheNextRun
     for (const Case& c : cases) {
         folder_.Write("Tavri Classic", "old client");
         folder_.Write("Tavri.tca", "old package");
+        if (c.copies) platform::InjectFileFault(platform::FileFault::Link, 0, EACCES, 1000);
         platform::InjectFileFault(c.fault, c.skip, EIO, c.times);
         EXPECT_EQ(Run(), kExitReplaceFailed);
         platform::ClearFileFaults();
@@ -104,6 +108,73 @@ TEST_F(UpdateRun, AReplaceThatFailsPutsBackWhatWasReplacedOrLeavesItToTheNextRun
         EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0");
         EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
         folder_.Write("Tavri.version", "1.0");
+    }
+}
+
+// Where no second name of an old file can be made in .update, whatever the system answers (another volume, a file
+// system without hard links, Wine's access denied on an exFAT drive, a share's own error), its backup is a copy, and
+// the update goes through.
+TEST_F(UpdateRun, WhereNoSecondNameCanBeMadeTheBackupsAreCopies) {
+    for (const int refusal : {EXDEV, EACCES, EIO}) {
+        folder_.Write("Tavri Classic", "old client");
+        folder_.Write("Tavri.tca", "old package");
+        folder_.Write("Tavri.version", "1.0");
+        platform::InjectFileFault(platform::FileFault::Link, 0, refusal, 1000);
+        EXPECT_EQ(Run(), kExitOk) << refusal << stderr_;
+        platform::ClearFileFaults();
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_) << refusal;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_) << refusal;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0") << refusal;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << refusal;
+    }
+}
+
+// Backups that must be copies need the old files' room beside the downloads: the space check counts it where .update
+// cannot hold a second name (an old package of a TiB, sparse, which takes no room of its own), and not where it can.
+// A copy that meets a full disk all the same is told as space, with every file old again and the verified downloads
+// gone, as a download that meets it is; the next run finishes.
+TEST_F(UpdateRun, BackupsThatMustBeCopiesAreCountedAndAFullDiskThenIsToldAsSpace) {
+    {
+        const platform::Descriptor sparse = platform::RewriteFile(folder_ / "Tavri.tca");
+        ASSERT_EQ(::ftruncate(sparse.fd, off_t{1} << 40), 0);
+    }
+    platform::InjectFileFault(platform::FileFault::Link, 0, EACCES, 1000);
+    EXPECT_EQ(Run(), kExitNoSpace) << stderr_;
+    platform::ClearFileFaults();
+    // 16 MiB + the two downloads (70017 bytes) + the old client (10 bytes) and package (2^40 bytes), in MiB rounded up.
+    EXPECT_NE(stderr_.find("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali."
+                           "\nPembaruan membutuhkan 1048593 MB ruang kosong."),
+              std::string::npos)
+        << stderr_;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri.tca.download"));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "Tavri.tca"), std::uintmax_t{1} << 40);
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
+
+    struct Case {
+        int flushes;  // that pass first: the two downloads', then a copy's own and its folder's for each backup
+        std::string file;
+    };
+    for (const Case& c : {Case{2, "Tavri Classic"}, Case{4, "Tavri.tca"}}) {
+        folder_.Write("Tavri Classic", "old client");
+        folder_.Write("Tavri.tca", "old package");
+        folder_.Write("Tavri.version", "1.0");
+        platform::InjectFileFault(platform::FileFault::Link, 0, EACCES, 1000);
+        platform::InjectFileFault(platform::FileFault::Fsync, c.flushes, ENOSPC);
+        EXPECT_EQ(Run(), kExitNoSpace) << c.file << stderr_;
+        platform::ClearFileFaults();
+        EXPECT_NE(stderr_.find("Disk penuh saat memasang " + c.file +
+                               ".\nPembaruan membutuhkan 17 MB ruang kosong. Kosongkan ruang lalu coba kembali."),
+                  std::string::npos)
+            << stderr_;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "patcher-last-error.txt"));
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), "old client") << c.file;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package") << c.file;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << c.file;
+
+        EXPECT_EQ(Run(), kExitOk) << stderr_;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
     }
 }
 
