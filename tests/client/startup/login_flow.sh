@@ -16,6 +16,7 @@ if [[ ${1:-} != --inside ]]; then
 fi
 shift
 source "$(dirname "$0")/server_run_common.sh" tavri-login-flow "$@"
+source "$(dirname "$0")/keyboard_run_common.sh"
 mkdir -p "$work/tmp" "$work/user"
 printf '[login]\nhello = stall\n' >"$work/stall.script"
 
@@ -24,37 +25,9 @@ export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAP
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 cd "$work"
 
-start_client() {
-  "$program" --server 127.0.0.1 --port "$login_port" "$@" >"$work/out" 2>"$work/err" &
-  client_pid=$!
-  for _ in $(seq 1 1200); do
-    grep -q "^\[Render\] backend=" "$work/out" && break
-    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early"
-    sleep 0.05
-  done
-  window=$(xdotool search --sync --name '^Tavri Classic$' | head -n 1)
-  sleep 0.5
-}
-keys() { for k in "$@"; do xdotool key --window "$window" "$k"; sleep 0.15; done; }
 # A key whose press ends the program: the window may be gone before the release is sent, which xdotool reports as an
 # X error; await_client_end then tells whether the program ended as it should.
 quit_key() { xdotool key --window "$window" "$1" 2>/dev/null || true; }
-type_text() { xdotool type --window "$window" --delay 40 "$1"; sleep 0.15; }
-# Waits until the server's log has a line matching the pattern N times (default 1).
-await_log() {
-  local pattern=$1 count=${2:-1}
-  for _ in $(seq 1 100); do
-    [[ $(grep -c -- "$pattern" "$work/server.log" 2>/dev/null || true) -ge $count ]] && return 0
-    sleep 0.05
-  done
-  fail "the server never logged '$pattern' ($count times)"
-}
-log_in_as_ana() {
-  type_text ana
-  keys Tab
-  type_text rahasia1
-  keys Return Return
-}
 # Esc while the client connects to the port that never answers: the attempt is given up at once, back on the menu,
 # where a second Esc ends the program.
 escape_gives_up() {

@@ -16,6 +16,7 @@ fi
 shift
 shots=$4
 source "$(dirname "$0")/server_run_common.sh" tavri-server-dialogs "$@"
+source "$(dirname "$0")/keyboard_run_common.sh"
 mkdir -p "$work/tmp" "$work/user" "$shots"
 
 unset SDL_VIDEODRIVER
@@ -36,35 +37,15 @@ printf '%s\nafter_login = wait 3000\nafter_login = popup\n' "$world" >"$work/pop
 printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 1500\nafter_login = npc_menu\n' \
   "$world" >"$work/exchange.script"
 
-start_client() {
-  "$program" --server 127.0.0.1 --port "$login_port" >"$work/out" 2>"$work/err" &
-  client_pid=$!
-  for _ in $(seq 1 1200); do
-    grep -q "^\[Render\] backend=" "$work/out" && break
-    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early"
-    sleep 0.05
-  done
-  window=$(xdotool search --sync --name '^Tavri Classic$' | head -n 1)
-  sleep 0.5
+# The client in its window, logged in as ana and on the map.
+start_logged_in() {
+  start_client
   keys Return
-  type_text ana
-  keys Tab
-  type_text rahasia1
-  keys Return Return
+  log_in_as_ana
   await_log "map login of ana"
   sleep 1
 }
-keys() { for k in "$@"; do xdotool key --window "$window" "$k"; sleep 0.15; done; }
-type_text() { xdotool type --window "$window" --delay 40 "$1"; sleep 0.15; }
 shot() { xwd -silent -id "$window" | convert xwd:- "$shots/$1"; }
-await_log() {
-  local pattern=$1
-  for _ in $(seq 1 300); do
-    grep -q -- "$pattern" "$work/server.log" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "the server never logged '$pattern'"
-}
 hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed 's/^ //; s/ $//'; }
 end_client() {
   kill -TERM "$client_pid"
@@ -74,7 +55,7 @@ end_client() {
 
 # A chat line under the server's pop-up.
 start_server --script "$work/popup.script"
-start_client
+start_logged_in
 keys apostrophe
 type_text "halo semua, ini baru set"
 await_log "send 0x0A"
@@ -96,7 +77,7 @@ stop_server
 
 # An NPC menu from the server over an exchange.
 start_server --script "$work/exchange.script"
-start_client
+start_logged_in
 await_log "send 0x42"
 sleep 0.5
 shot exchange-from-the-sample-player.png
