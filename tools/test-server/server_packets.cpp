@@ -241,7 +241,7 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
          [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
             std::vector<ServerPacket>& out, std::string& error) {
              if (!TakesNoArguments("exchange_start", args, error)) return false;
-             out.push_back({kExchangeStartOpcode, BuildSamplePlayerExchangeStart()});
+             out.push_back({kExchangeOpcode, BuildSamplePlayerExchangeStart()});
              return true;
          }},
         {"raw",

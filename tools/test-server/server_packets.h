@@ -77,8 +77,8 @@ inline constexpr std::uint8_t kTestPaperLines = 10;
 std::vector<std::uint8_t> BuildMessagePayload(std::uint8_t type, const std::string& text);
 // 0x0A of message type 8: a pop-up text.
 std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text);
-// 0x42 sub-type 0: the sample player starts an exchange with the player.
-inline constexpr std::uint8_t kExchangeStartOpcode = 0x42;
+// 0x42, the exchange; sub-type 0: the sample player starts one with the player.
+inline constexpr std::uint8_t kExchangeOpcode = 0x42;
 std::vector<std::uint8_t> BuildSamplePlayerExchangeStart();
 // 0x35: a paper text of so many columns and lines.
 std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text);

@@ -288,7 +288,7 @@ void ContinueAfterLogin(TestServer& server, TestServerClient& client) {
                 client.sample_player_shown = true;
             }
             // The sample player's own start of an exchange: its steps are answered as after the player's request.
-            if (packet.opcode == kExchangeStartOpcode && packet.payload.size() >= 5 && packet.payload[0] == 0 &&
+            if (packet.opcode == kExchangeOpcode && packet.payload.size() >= 5 && packet.payload[0] == 0 &&
                 ReadU32BE(packet.payload, 1) == kSamplePlayerId) {
                 client.exchange.running = true;
             }

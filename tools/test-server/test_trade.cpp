@@ -9,7 +9,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kExchangePacket = 0x42;
 constexpr std::uint8_t kMessagePacket = 0x0A;
 constexpr std::uint8_t kItemPacket = 0x0F;
 constexpr std::uint8_t kRemovalPacket = 0x10;
@@ -49,11 +48,7 @@ std::vector<ServerPacket> AnswerExchangeRequest(TestExchange& exchange, std::spa
     if (action == 0) {
         exchange.running = true;
         note = "exchange with " + std::string(kSamplePlayerName) + " started";
-        Bytes start = {0};
-        AppendBe32(start, kSamplePlayerId);
-        AppendShortString(start, kSamplePlayerName);
-        AppendBe16(start, 0);
-        return {{kExchangePacket, start}};
+        return {{kExchangeOpcode, BuildSamplePlayerExchangeStart()}};
     }
     if (!exchange.running) {
         note = "exchange action " + std::to_string(action) + " without an exchange";
@@ -72,23 +67,23 @@ std::vector<ServerPacket> AnswerExchangeRequest(TestExchange& exchange, std::spa
                 return {};
             }
             note = "exchange offer of slot " + std::to_string(slot) + (action == 2 ? " x" + std::to_string(part) : "");
-            return {{kExchangePacket, OfferedItem(*item)}};
+            return {{kExchangeOpcode, OfferedItem(*item)}};
         }
         case 3: {
             if (!ReadU32(reader, gold)) return {};
             note = "exchange offer of " + std::to_string(gold) + " gold";
             Bytes money = {3, 0};
             AppendBe32(money, gold);
-            return {{kExchangePacket, money}};
+            return {{kExchangeOpcode, money}};
         }
         case 4:
             exchange.running = false;
             note = "exchange cancelled";
-            return {{kExchangePacket, EndPayload(4, 0)}};
+            return {{kExchangeOpcode, EndPayload(4, 0)}};
         case 5:
             exchange.running = false;
             note = "exchange confirmed and completed";
-            return {{kExchangePacket, EndPayload(5, 1)}, {kExchangePacket, EndPayload(5, 0)}};
+            return {{kExchangeOpcode, EndPayload(5, 1)}, {kExchangeOpcode, EndPayload(5, 0)}};
         default:
             note = "exchange action " + std::to_string(action) + " unknown";
             return {};

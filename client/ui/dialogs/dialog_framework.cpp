@@ -441,7 +441,7 @@ void CloseDialogForPrompt(UiState& ui) {
 }
 
 void CancelOpenExchange(UiState& ui) {
-    if (!IsDialogKindIn(ui.dialog_kind, DialogKind::Exchange, DialogKind::ExchangeAmount)) return;
+    if (!IsExchangeShown(ui)) return;
     ClearExchangeAmountInput(ui);
     QueueExchangeAction(ui, kExchangeActionCancel);
 }

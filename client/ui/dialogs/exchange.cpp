@@ -123,8 +123,7 @@ bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PacketReader& reader) {
     }
     // The end of an exchange that another dialog has replaced (the player's answer to it is this end) leaves that
     // dialog shown: its text goes to the notice log.
-    const bool other_dialog_shown = ui.dialog_kind != DialogKind::None &&
-                                    !IsDialogKindIn(ui.dialog_kind, DialogKind::Exchange, DialogKind::ExchangeAmount);
+    const bool other_dialog_shown = ui.dialog_kind != DialogKind::None && !IsExchangeShown(ui);
     // The exchange is over: a step still waiting for it has nothing left to change.
     std::erase_if(ui.exchange_actions,
                   [&](const ExchangeAction& action) { return action.partner_id == ui.exchange_partner_id; });

@@ -227,6 +227,10 @@ bool IsExchangeAmountDialogOpen(const UiState& ui) {
     return ui.dialog_kind == DialogKind::ExchangeAmount;
 }
 
+bool IsExchangeShown(const UiState& ui) {
+    return IsDialogKindIn(ui.dialog_kind, DialogKind::Exchange, DialogKind::ExchangeAmount);
+}
+
 bool IsNpcDialogOpen(const UiState& ui) {
     return IsDialogKindIn(ui.dialog_kind, DialogKind::NpcMenu, DialogKind::MerchantSell);
 }

@@ -78,6 +78,7 @@ bool IsDialogOrMarketOpen(const UiState& ui);
 bool IsOptionsDialogOpen(const UiState& ui);
 bool IsItemMixDialogOpen(const UiState& ui);
 bool IsExchangeAmountDialogOpen(const UiState& ui);
+bool IsExchangeShown(const UiState& ui);  // its window, item picker or amount input
 bool IsNpcDialogOpen(const UiState& ui);
 bool IsNpcInputDialogOpen(const UiState& ui);
 bool IsRepeatedNpcQuestion(const UiState& ui);

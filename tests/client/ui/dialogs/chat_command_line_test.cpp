@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "client/ui/dialogs/prompts.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {
@@ -102,13 +103,7 @@ TEST(CommandLine, TheFirstOpenRowInTheOrderIsShown) {
     // The server's throw question waits behind a line being typed, so that no character typed for the line answers
     // it; once no line is typed into, it is first.
     EXPECT_EQ(GetCommandLineView(ui).text, "Kamu mau keluar? (Y/N)");
-    ui.ignore_menu_stage = 0;
-    ui.amount_prompt_open = false;
-    ui.spell_text_slot = 0;
-    ui.slot_swap_open = false;
-    ui.group_invite_open = false;
-    ui.chat_line_open = false;
-    ui.whisper_stage = 0;
+    ClosePromptLines(ui);
     EXPECT_EQ(GetCommandLineView(ui).text, kRows[0].text);
 }
 
