@@ -265,6 +265,7 @@ struct UiState {
     std::string editor_title;
     std::string editor_body;
     std::string editor_edit_text;  // working copy of the focused field
+    CoveredEditorRecord covered_editor;
 
     ControlOptions control_options;
 
