@@ -140,7 +140,7 @@ void FadeInTitle(ClientRun& run) {
 }
 
 // A field can take the keyboard without a key of the player (the NPC question and the exchange amount open from
-// packets, a line gets it back when a dialog closes over it, an editor comes back from under the server's dialog):
+// packets, a line gets it back when a dialog closes over it, a dialog comes back from under the server's dialog):
 // SDL's text input is on whenever the field that has the keyboard takes typed text.
 void KeepTextInputForDialogs(ClientRun& run) {
     if (TakesTypedText(GetKeyboardField(*run.ui)) && !SDL_IsTextInputActive()) SDL_StartTextInput();

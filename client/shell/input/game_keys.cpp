@@ -331,7 +331,7 @@ bool DialogListKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
 // server takes no key: Enter presses that dialog's button.
 bool TextFieldKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     const KeyboardField field = GetKeyboardField(*run.ui);
-    if (field == KeyboardField::None || (field == KeyboardField::CoveredEditor && IsEnterKey(press.key))) return false;
+    if (field == KeyboardField::None || (field == KeyboardField::CoveredDialog && IsEnterKey(press.key))) return false;
     HandleTextFieldKey(run, press);
     return true;
 }
@@ -366,7 +366,8 @@ bool DialogEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
     SendPendingDialogReply(ui, connection);
     SendCraftingRequest(ui, connection);
     SendPendingOptionChanges(ui, connection, *run.world, *run.audio);
-    SendPendingBoardPost(ui, connection);
+    // No post goes out here: the editor's Send is its own field's Enter, and an editor that comes back as the dialog
+    // over it closes is not sent with it.
     return true;
 }
 

@@ -218,7 +218,7 @@ void HandleEnter(ClientRun& run) {
             EnterWhisper(run);
             return;
         case KeyboardField::None:
-        case KeyboardField::CoveredEditor:  // the dialog shown over it takes Enter (TextFieldKey leaves it)
+        case KeyboardField::CoveredDialog:  // the dialog shown over it takes Enter (TextFieldKey leaves it)
         case KeyboardField::ThrowQuestion:
         case KeyboardField::QuitQuestion:
             return;

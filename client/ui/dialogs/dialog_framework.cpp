@@ -4,7 +4,7 @@
 #include <array>
 
 #include "client/ui/state/control_options_file.h"
-#include "client/ui/state/covered_editor.h"
+#include "client/ui/state/covered_dialog.h"
 #include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -439,7 +439,7 @@ void CloseDialogForPrompt(UiState& ui) {
     RestorePromptLineCaret(ui);
     ui.dialog_kind = DialogKind::None;
     ui.dialog_dragging = false;
-    ReturnCoveredEditor(ui);
+    ReturnCoveredDialog(ui);
 }
 
 void CancelOpenExchange(UiState& ui) {
@@ -473,5 +473,5 @@ void CloseActiveDialog(UiState& ui) {
     ui.dialog_dragging = false;
     ui.editor_button_focus = -1;
     ui.pressed_dialog_command = C::None;
-    ReturnCoveredEditor(ui);
+    ReturnCoveredDialog(ui);
 }

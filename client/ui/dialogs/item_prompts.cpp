@@ -73,7 +73,7 @@ bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot) {
     ui.spell_text_answer.clear();
     CollapseInputCaret(ui, 0);
     ui.prompt_scroll_x = 0;
-    CloseDialogForPrompt(ui);  // last: an editor coming back from under a server's dialog parks the new caret
+    CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog parks the new caret
     return true;
 }
 

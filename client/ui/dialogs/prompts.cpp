@@ -136,7 +136,7 @@ void BeginChatInput(UiState& ui, bool shout) {
     ui.chat_draft.clear();
     CloseGroupInvite(ui);
     CloseSlotSwap(ui);
-    CloseDialogForPrompt(ui);  // last: an editor coming back from under a server's dialog parks the new caret
+    CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog parks the new caret
 }
 
 bool TakeChatInput(UiState& ui, std::string& text, bool& shout) {

@@ -219,7 +219,7 @@ void TypeText(UiState& ui, std::string_view typed) {
             TypeWhisperText(ui, std::string(typed).c_str());
             return;
         case KeyboardField::None:
-        case KeyboardField::CoveredEditor:  // hidden under the server's dialog: the letters go nowhere
+        case KeyboardField::CoveredDialog:  // hidden under the server's dialog: the letters go nowhere
         case KeyboardField::ThrowQuestion:
         case KeyboardField::QuitQuestion:
             return;
@@ -382,7 +382,7 @@ void HandleBackspace(UiState& ui) {
             return;
         case KeyboardField::None:
         case KeyboardField::IgnoreMenu:
-        case KeyboardField::CoveredEditor:
+        case KeyboardField::CoveredDialog:
         case KeyboardField::ThrowQuestion:
         case KeyboardField::QuitQuestion:
             return;
@@ -483,7 +483,7 @@ const std::string& GetActiveInputText(const UiState& ui) {
         case KeyboardField::WhisperMessage:
             return ui.whisper_input;
         case KeyboardField::None:
-        case KeyboardField::CoveredEditor:
+        case KeyboardField::CoveredDialog:
         case KeyboardField::ThrowQuestion:
         case KeyboardField::QuitQuestion:
             return kNone;

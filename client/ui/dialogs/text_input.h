@@ -41,7 +41,7 @@ std::string* GetEditableInputText(UiState& ui);
 
 // One SDL text-input event (or a normalised paste) to the field that has the keyboard: friend name, macro or word
 // macro (saved after), profile text, editor field, NPC answer, the digit fields (exchange and mix amounts, gold
-// amount), the lines under the map. Each keeps its limit and filter; an editor covered by a dialog from the server
+// amount), the lines under the map. Each keeps its limit and filter; a dialog covered by one from the server
 // takes nothing; null does nothing.
 void HandleTypedText(UiState& ui, const char* text);
 

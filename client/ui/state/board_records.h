@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/state/dialog_kind.h"
-
 struct BoardRow {
     std::uint16_t id = 0;  // board id in the board list, else the post or mail id
     // Post list: non-zero marks the row; mail list: colour index of an unread mail, 0 when read; board list: 143.
@@ -27,28 +25,6 @@ struct PostViewLayout {
     std::vector<std::string> lines;
     std::string text;  // the lines joined with "\n"
     bool valid = false;
-};
-
-// A post or mail editor that a dialog from the server covers: all that the player composed in it and where it
-// stood (field, button, caret, scroll, its place and board), kept whole until the server's dialog closes.
-struct CoveredEditorRecord {
-    bool kept = false;
-    DialogKind kind = DialogKind::None;
-    bool is_mail = false;
-    std::int32_t focus_field = 0;
-    std::int64_t button_focus = -1;
-    std::string recipient;
-    std::string title;
-    std::string body;
-    std::string edit_text;
-    std::uint64_t caret = 0;
-    std::uint64_t anchor = 0;
-    std::uint64_t cursor = 0;
-    std::uint64_t body_top_line = 0;
-    std::int32_t field_scroll_x = 0;
-    std::int32_t dialog_x = -1;
-    std::int32_t dialog_y = -1;
-    std::uint16_t board_id = 0;
 };
 
 // Request kinds of `board_request_type` (the command byte of client packet 0x3B).

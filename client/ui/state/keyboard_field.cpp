@@ -45,13 +45,13 @@ KeyboardField GetKeyboardField(const UiState& ui) {
     if (const KeyboardField field = GetDialogField(ui); field != KeyboardField::None) return field;
     if (ui.quit_prompt_open) return KeyboardField::QuitQuestion;
     if (const KeyboardField line = GetPromptLineField(ui); line != KeyboardField::None) return line;
-    if (ui.covered_editor.kept && ui.dialog_kind != DialogKind::None) return KeyboardField::CoveredEditor;
+    if (ui.covered_dialog.kept && ui.dialog_kind != DialogKind::None) return KeyboardField::CoveredDialog;
     if (ui.throw_confirm_slot != 0) return KeyboardField::ThrowQuestion;
     return KeyboardField::None;
 }
 
 bool TakesTypedText(KeyboardField field) {
-    return field != KeyboardField::None && field < KeyboardField::CoveredEditor;
+    return field != KeyboardField::None && field < KeyboardField::CoveredDialog;
 }
 
 bool IsDialogField(KeyboardField field) {

@@ -5,9 +5,9 @@
 // The order is what the player sees: the shown dialog's own field (a dialog the server opened with a field of its
 // own, the NPC question, takes the keyboard while it is shown); else the quit question, which the command line
 // shows above every line; else the line under the map that is typed into (it goes on taking the typing under a
-// dialog without a field, and gets the keyboard back when a dialog's field closes over it); else an editor that a
-// dialog from the server covers, which takes no key but keeps the letters from acting as game keys; else the throw
-// question, which waits behind every field.
+// dialog without a field, and gets the keyboard back when a dialog's field closes over it); else a dialog of the
+// player's that a dialog from the server covers (covered_dialog.h), which takes no key but keeps the letters from
+// acting as game keys; else the throw question, which waits behind every field.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,7 @@ enum class KeyboardField : std::uint8_t {
     WhisperName,
     WhisperMessage,
     // No text goes in.
-    CoveredEditor,
+    CoveredDialog,
     ThrowQuestion,
     QuitQuestion,  // (asked before the lines: see the order above)
 };
@@ -51,6 +51,6 @@ bool TakesTypedText(KeyboardField field);
 // A field inside the shown dialog.
 bool IsDialogField(KeyboardField field);
 
-// A dialog without a field of its own is shown over what has the keyboard (a line, a covered editor, the quit
+// A dialog without a field of its own is shown over what has the keyboard (a line, a covered dialog, the quit
 // question): Esc closes that dialog first, while typing goes on into the line.
 bool IsDialogOverKeyboardField(const UiState& ui);
