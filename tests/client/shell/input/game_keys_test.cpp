@@ -1,7 +1,7 @@
-// The game screen's keyboard as the event routing feeds it: which repeats get through, the hot key's character
-// that a new text line swallows, the one-key prompts and their requests on the wire, the throw question, the
-// refusals offline, Enter's contexts, Esc's cascade, the GM light, the word-macro gate, targeting and the
-// clipboard keys.
+// The game screen's keyboard as the event routing feeds it: which repeats get through, the first character typed
+// into a line its hot key opened, the one-key prompts and their requests on the wire, the throw question, the
+// refusals offline, Enter's field, Esc's cascade, the GM light, the word-macro gate, targeting and the clipboard
+// keys.
 #include "client/shell/input/game_keys.h"
 
 #include <gtest/gtest.h>
