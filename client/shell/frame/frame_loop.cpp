@@ -30,6 +30,7 @@
 #include "client/shell/startup/asset_reload.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
@@ -138,13 +139,11 @@ void FadeInTitle(ClientRun& run) {
     }
 }
 
-// The NPC question and the exchange amount open from packets, and a line being typed outlives any dialog over it:
-// each keeps SDL's text input on.
+// A field can take the keyboard without a key of the player (the NPC question and the exchange amount open from
+// packets, a line gets it back when a dialog closes over it, a dialog comes back from under the server's dialog):
+// SDL's text input is on whenever the field that has the keyboard takes typed text.
 void KeepTextInputForDialogs(ClientRun& run) {
-    const DialogKind kind = GetDialogKind(*run.ui);
-    const bool typing =
-        kind == DialogKind::NpcInput || kind == DialogKind::ExchangeAmount || IsTypedPromptLineOpen(*run.ui);
-    if (typing && !SDL_IsTextInputActive()) SDL_StartTextInput();
+    if (TakesTypedText(GetKeyboardField(*run.ui)) && !SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 void RunMovementDebug(ClientRun& run) {

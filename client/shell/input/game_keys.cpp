@@ -38,6 +38,7 @@
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
@@ -136,7 +137,7 @@ bool Escape(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     } else if (IsWholeMapView(ui)) {
         ClickSound(run);
         ToggleMinimap(ui);
-    } else if (NeedsTextInput(ui) && !IsDialogOverPromptLine(ui)) {
+    } else if (NeedsTextInput(ui) && !IsDialogOverKeyboardField(ui)) {
         CancelPromptOrDialog(ui);
         StopTextInputUnlessNeeded(ui);
         SendPendingDialogReply(ui, run.connection.get());
@@ -203,7 +204,7 @@ bool WorldMapArrow(ClientRun& run, const KeyPress& press, KeyNotes&) {
 }
 
 bool QuitPrompt(ClientRun& run, const KeyPress& press, KeyNotes&) {
-    if (!IsQuitPromptOpen(*run.ui)) return false;
+    if (GetKeyboardField(*run.ui) != KeyboardField::QuitQuestion) return false;
     if (press.key == SDLK_y) {
         ResetSessionOnLogout(run);
         return true;
@@ -326,8 +327,11 @@ bool DialogListKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     return true;
 }
 
+// While a field has the keyboard no key reaches the game's bindings. An editor hidden under a dialog from the
+// server takes no key: Enter presses that dialog's button.
 bool TextFieldKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
-    if (!NeedsTextInput(*run.ui)) return false;
+    const KeyboardField field = GetKeyboardField(*run.ui);
+    if (field == KeyboardField::None || (field == KeyboardField::CoveredDialog && IsEnterKey(press.key))) return false;
     HandleTextFieldKey(run, press);
     return true;
 }
@@ -362,7 +366,8 @@ bool DialogEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
     SendPendingDialogReply(ui, connection);
     SendCraftingRequest(ui, connection);
     SendPendingOptionChanges(ui, connection, *run.world, *run.audio);
-    SendPendingBoardPost(ui, connection);
+    // No post goes out here: the editor's Send is its own field's Enter, and an editor that comes back as the dialog
+    // over it closes is not sent with it.
     return true;
 }
 
@@ -435,6 +440,9 @@ bool PassesKeyRepeatFilter(const UiState& ui, const KeyPress& press) {
 }
 
 void HandleGameKey(ClientRun& run, const KeyPress& press) {
+    // SDL queues a key's text right behind its key-down: a hot key's character that has not come by the next press
+    // never comes, and the player's next letter is not it.
+    run.input.suppressed_char = 0;
     KeyNotes notes;
     for (const KeyBinding& binding : kBindings) {
         if (notes.answered != PromptAnswer::None && !binding.on_answer) continue;
@@ -466,7 +474,7 @@ void HandleGameText(ClientRun& run, const char* text) {
     run.input.suppressed_char = 0;
     const bool swallowed = suppressed != 0 && static_cast<std::uint8_t>(text[0]) == suppressed && text[1] == '\0';
     if (!swallowed) HandleTypedText(ui, text);
-    if (!NeedsTextInput(ui)) SDL_StopTextInput();
+    StopTextInputUnlessNeeded(ui);
 }
 
 void RepeatTargetCycle(GameInputState& input, WorldState& world, std::uint32_t own_id, std::uint64_t now_ms) {

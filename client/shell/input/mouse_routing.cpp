@@ -186,6 +186,7 @@ void ReleaseItemPress(ClientRun& run, SDL_Point point) {
 void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
     UiState& ui = Ui(run);
     ServerConnection* connection = run.connection.get();
+    const bool editor = IsPostEditorOpen(ui);
     switch (ReleaseDialogButton(ui, point.x, point.y)) {
         case DialogCommand::Write:
         case DialogCommand::Reply:
@@ -198,8 +199,8 @@ void ReleaseOnDialog(ClientRun& run, SDL_Point point) {
         case DialogCommand::Add:
             if (IsMixAmountInputActive(ui)) SDL_StartTextInput();
             break;
-        case DialogCommand::Ok:  // Send in the post and mail editors
-            if (NeedsTextInput(ui) && IsPostEditorOpen(ui)) SendPendingBoardPost(ui, connection);
+        case DialogCommand::Ok:  // Send in the post and mail editors, not the OK of a dialog over one
+            if (editor && IsPostEditorOpen(ui)) SendPendingBoardPost(ui, connection);
             if (!NeedsTextInput(ui)) SDL_StopTextInput();
             break;
         default:

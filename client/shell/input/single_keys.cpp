@@ -69,9 +69,11 @@ void Sound(ClientRun& run) {
     PlayUiClickSound(run.input, *run.audio);
 }
 
-// Opens a text line that a hot key asked for: its character arrives as the next text event and is swallowed.
+// Opens a text line that a hot key asked for. SDL makes a key's text event as the key goes down, and only while its
+// text input is on: in play it is off, the key brings no character and nothing may be dropped (the player's next
+// letter would be). Only when it was on already does the key's own character follow, to be dropped.
 void StartTextLine(ClientRun& run, char hot_key_character) {
-    run.input.suppressed_char = static_cast<std::uint8_t>(hot_key_character);
+    run.input.suppressed_char = SDL_IsTextInputActive() ? static_cast<std::uint8_t>(hot_key_character) : 0;
     SDL_StartTextInput();
 }
 

@@ -18,6 +18,7 @@
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/overlays/speech_bubbles.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
 
@@ -27,14 +28,8 @@ constexpr std::uint8_t kSayMode = 0;
 constexpr std::uint8_t kShoutMode = 1;
 constexpr const char* kOfflineSpeaker = "Tavri";
 
-bool IsSettingsTextDialog(DialogKind kind) {
-    return kind == DialogKind::FriendList || kind == DialogKind::SpellMacros || kind == DialogKind::WordMacros ||
-           kind == DialogKind::ProfileText;
-}
-
-bool EnterIgnoreList(ClientRun& run) {
+void EnterIgnoreList(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsIgnoreListMenuOpen(ui)) return false;
     std::uint8_t add = 0;
     std::string name;
     if (TakeIgnoreListEntry(ui, add, name) &&
@@ -42,80 +37,64 @@ bool EnterIgnoreList(ClientRun& run) {
         AppendNoticeText(ui, "Daftar abaikan hanya dapat diubah saat terhubung ke server.");
     }
     StopTextInputUnlessNeeded(ui);
-    return true;
 }
 
-bool EnterExchangeAmount(ClientRun& run) {
+void EnterExchangeAmount(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsExchangeAmountDialogOpen(ui)) return false;
     if (CommitExchangeAmount(ui)) {
         StopTextInputUnlessNeeded(ui);
     } else {
         AppendNoticeText(ui, kExchangeAmountRefused);
     }
-    return true;
 }
 
-bool EnterMixAmount(ClientRun& run) {
+void EnterMixAmount(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsMixAmountInputActive(ui)) return false;
     if (CommitMixAmount(ui)) {
         StopTextInputUnlessNeeded(ui);
     } else {
         AppendNoticeText(ui, kMixAmountRefused);
     }
-    return true;
 }
 
-bool EnterAmount(ClientRun& run) {
+void EnterAmount(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsAmountPromptOpen(ui)) return false;
     const bool give = IsGiveGoldAmountPrompt(ui);
     std::uint32_t amount = 0;
     if (!TakeAmountInput(ui, amount)) {
         AppendNoticeText(ui, "Jumlah gold harus antara 1 dan 4294967295.");
-        return true;
+        return;
     }
     const bool sent = give ? Requests(run).SendItemFrame(run.connection.get(), BuildGiveGoldRequest(amount))
                            : run.connection != nullptr && SendDropGold(*run.connection, amount);
     if (!sent) AppendNoticeText(ui, "Transaksi gold hanya tersedia saat terhubung ke server.");
-    SDL_StopTextInput();
-    return true;
+    StopTextInputUnlessNeeded(ui);
 }
 
-bool EnterNpcAnswer(ClientRun& run) {
+void EnterNpcAnswer(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (GetDialogKind(ui) != DialogKind::NpcInput) return false;
     const DialogCommand command = PressFocusedDialogButton(ui);
-    if (command == DialogCommand::None) return true;
+    if (command == DialogCommand::None) return;
     StopTextInputUnlessNeeded(ui);
     // Every button of the question answers the NPC (Close and Previous too), so the answer goes out whichever ran.
     SendPendingDialogReply(ui, run.connection.get());
-    return true;
 }
 
-bool EnterSettingsDialog(ClientRun& run) {
+void EnterSettingsDialog(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsSettingsTextDialog(GetDialogKind(ui))) return false;
     if (!IsEditorButtonFocused(ui)) {
         CycleSettingsFocus(ui, false);
-        return true;
+        return;
     }
     if (PressFocusedDialogButton(ui) == DialogCommand::Ok) {
         StopTextInputUnlessNeeded(ui);
         SendPendingOptionChanges(ui, run.connection.get(), *run.world, *run.audio);
     }
-    return true;
-}
-
-bool EnterPostEditor(ClientRun& run) {
-    return HandlePostEditorEnter(*run.ui);
 }
 
 // Enter on the editor's focused Send or Cancel button.
-bool EnterPostEditorButton(ClientRun& run) {
+void EnterPostEditorButton(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsPostEditorOpen(ui) || !IsEditorButtonFocused(ui)) return false;
     const DialogCommand command = PressFocusedDialogButton(ui);
     if (command == DialogCommand::Ok) {  // Send
         SendPendingBoardPost(ui, run.connection.get());
@@ -123,12 +102,10 @@ bool EnterPostEditorButton(ClientRun& run) {
         StopTextInputUnlessNeeded(ui);
     }
     SendPendingBoardRequest(ui, run.connection.get());
-    return true;
 }
 
-bool EnterSlotSwap(ClientRun& run) {
+void EnterSlotSwap(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsSlotSwapPromptOpen(ui)) return false;
     bool spells = false;
     std::uint8_t first = 0;
     std::uint8_t second = 0;
@@ -139,24 +116,20 @@ bool EnterSlotSwap(ClientRun& run) {
     } else {
         AppendNoticeText(ui, "Ganti urutan hanya tersedia saat terhubung ke server.");
     }
-    SDL_StopTextInput();
-    return true;
+    StopTextInputUnlessNeeded(ui);
 }
 
-bool EnterGroupInvite(ClientRun& run) {
+void EnterGroupInvite(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (ui.group_invite_open == false) return false;
     std::string name;
     if (TakeGroupInviteInput(ui, name) && (run.connection == nullptr || !SendGroupInvite(*run.connection, name))) {
         AppendNoticeText(ui, "Undangan kelompok gagal dikirim ke server.");
     }
-    SDL_StopTextInput();
-    return true;
+    StopTextInputUnlessNeeded(ui);
 }
 
-bool EnterWhisper(ClientRun& run) {
+void EnterWhisper(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsWhisperPromptOpen(ui)) return false;
     std::string name;
     std::string message;
     const bool handed_over = SubmitWhisperInput(ui, name, message);
@@ -164,29 +137,27 @@ bool EnterWhisper(ClientRun& run) {
     if (handed_over && (run.connection == nullptr || !SendWhisper(*run.connection, name, message))) {
         std::fputs("[Chat] Whisper gagal dikirim.\n", stderr);
     }
-    if (handed_over || !IsWhisperPromptOpen(ui)) SDL_StopTextInput();
-    return true;
+    StopTextInputUnlessNeeded(ui);
 }
 
-bool EnterSpellAnswer(ClientRun& run) {
+void EnterSpellAnswer(ClientRun& run) {
     UiState& ui = *run.ui;
-    if (!IsSpellTextPromptOpen(ui)) return false;
     std::uint8_t slot = 0;
     std::uint8_t answered = 0;
     std::string text;
     if (TakeSpellTextAnswer(ui, slot, answered, text) && run.connection != nullptr) {
         SendCastSpell(*run.connection, slot, answered, 0, text, 0, 0);
     }
-    SDL_StopTextInput();
-    return true;
+    StopTextInputUnlessNeeded(ui);
 }
 
-bool EnterChatLine(ClientRun& run) {
+void EnterChatLine(ClientRun& run) {
+    UiState& ui = *run.ui;
     std::string text;
     bool shout = false;
-    if (!TakeChatInput(*run.ui, text, shout)) {
-        StopTextInputUnlessNeeded(*run.ui);
-        return true;
+    if (!TakeChatInput(ui, text, shout)) {
+        StopTextInputUnlessNeeded(ui);
+        return;
     }
     if (OnMapServer(run)) {
         if (!SendChat(*run.connection, text, shout ? kShoutMode : kSayMode)) {
@@ -195,20 +166,62 @@ bool EnterChatLine(ClientRun& run) {
     } else {
         ShowOfflineSpeech(run, shout, text);
     }
-    SDL_StopTextInput();
-    return true;
+    StopTextInputUnlessNeeded(ui);
 }
 
+// Enter goes to the field that has the keyboard, whatever else is open beneath or around it.
 void HandleEnter(ClientRun& run) {
-    using EnterContext = bool (*)(ClientRun&);
-    // The editor takes every Enter itself: its fields first, its focused Send or Cancel button after the settings.
-    static constexpr EnterContext kContexts[] = {
-        EnterPostEditor, EnterIgnoreList,     EnterExchangeAmount,   EnterMixAmount, EnterAmount,
-        EnterNpcAnswer,  EnterSettingsDialog, EnterPostEditorButton, EnterSlotSwap,  EnterGroupInvite,
-        EnterWhisper,    EnterSpellAnswer,    EnterChatLine,
-    };
-    for (const EnterContext context : kContexts) {
-        if (context(run)) return;
+    switch (GetKeyboardField(*run.ui)) {
+        case KeyboardField::FriendList:
+        case KeyboardField::SpellMacros:
+        case KeyboardField::WordMacros:
+        case KeyboardField::ProfileText:
+            EnterSettingsDialog(run);
+            return;
+        case KeyboardField::PostEditor:
+            if (IsEditorButtonFocused(*run.ui)) {
+                EnterPostEditorButton(run);
+            } else {
+                HandlePostEditorEnter(*run.ui);
+            }
+            return;
+        case KeyboardField::NpcAnswer:
+            EnterNpcAnswer(run);
+            return;
+        case KeyboardField::ExchangeAmount:
+            EnterExchangeAmount(run);
+            return;
+        case KeyboardField::MixAmount:
+            EnterMixAmount(run);
+            return;
+        case KeyboardField::IgnoreMenu:
+        case KeyboardField::IgnoreName:
+            EnterIgnoreList(run);
+            return;
+        case KeyboardField::GoldAmount:
+            EnterAmount(run);
+            return;
+        case KeyboardField::SpellAnswer:
+            EnterSpellAnswer(run);
+            return;
+        case KeyboardField::SlotSwap:
+            EnterSlotSwap(run);
+            return;
+        case KeyboardField::GroupInvite:
+            EnterGroupInvite(run);
+            return;
+        case KeyboardField::ChatLine:
+            EnterChatLine(run);
+            return;
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            EnterWhisper(run);
+            return;
+        case KeyboardField::None:
+        case KeyboardField::CoveredDialog:  // the dialog shown over it takes Enter (TextFieldKey leaves it)
+        case KeyboardField::ThrowQuestion:
+        case KeyboardField::QuitQuestion:
+            return;
     }
 }
 
@@ -225,7 +238,7 @@ void ShowOfflineSpeech(ClientRun& run, bool shout, const std::string& text) {
 
 bool HandleClipboardKey(ClientRun& run, const KeyPress& press) {
     UiState& ui = *run.ui;
-    const bool typing = NeedsTextInput(ui);
+    const bool typing = TakesTypedText(GetKeyboardField(ui));
     switch (press.key) {
         case SDLK_c:
         case SDLK_x: {
@@ -255,6 +268,7 @@ bool HandleClipboardKey(ClientRun& run, const KeyPress& press) {
 
 bool HandleCaretKey(ClientRun& run, const KeyPress& press) {
     UiState& ui = *run.ui;
+    if (!TakesTypedText(GetKeyboardField(ui))) return false;
     const bool shift = HasShift(press.modifiers);
     if (press.key == SDLK_LEFT || press.key == SDLK_RIGHT) {
         return MoveInputCaret(ui, press.key == SDLK_LEFT ? -1 : 1, shift);

@@ -11,12 +11,12 @@ struct ClientRun;
 // Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+A on the active field; true when the press was one of them.
 bool HandleClipboardKey(ClientRun& run, const KeyPress& press);
 
-// Left and Right move the caret, Up and Down the history of the line; true when the field took the press.
+// Left and Right move the caret, Up and Down the history of the line; true when the field took the press. Only a
+// field that takes typed text takes them.
 bool HandleCaretKey(ClientRun& run, const KeyPress& press);
 
-// Every other key while text is expected: Backspace, Delete, and Enter in the first of its contexts that applies
-// (ignore list, exchange and mix amounts, amount prompt, NPC answer, option dialogs, swap prompt, group invite,
-// whisper, spell answer, chat line). Any other key does nothing.
+// Every other key while a field has the keyboard (keyboard_field.h): Backspace, Delete, and Enter, which answers
+// that field whatever is open beneath or around it. Any other key does nothing.
 void HandleTextFieldKey(ClientRun& run, const KeyPress& press);
 
 // The player's own line shown without a server: under the --username value, or "Tavri" when it is empty.

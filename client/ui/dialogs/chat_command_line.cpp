@@ -4,6 +4,7 @@
 
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/prompts.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 
@@ -46,23 +47,35 @@ enum class Row {
     Whisper,
 };
 
+// The quit question and the typed lines in the keyboard owner's order, so that the row shown is the one the
+// typing goes into (a dialog's own field may take the keyboard over it); the one-key questions keep their places
+// between the lines.
 Row GetShownRow(const UiState& ui) {
-    if (IsThrowConfirmOpen(ui)) return Row::Throw;  // waits behind a line being typed
+    if (IsThrowConfirmOpen(ui)) return Row::Throw;  // waits behind a field being typed into
     if (ui.quit_prompt_open) return Row::Quit;
-    if (ui.ignore_menu_stage == 1) return Row::IgnoreMenu;
-    if (ui.ignore_menu_stage == 2) return Row::IgnoreName;
+    const KeyboardField line = GetPromptLineField(ui);
+    if (line == KeyboardField::IgnoreMenu) return Row::IgnoreMenu;
+    if (line == KeyboardField::IgnoreName) return Row::IgnoreName;
     if (ui.emotion_prompt_open) return Row::Emotion;
     if (ui.item_prompt_open) return Row::ItemChoice;
     if (ui.unequip_prompt_open) return Row::Unequip;
     if (ui.spell_prompt_open) return Row::SpellChoice;
-    if (ui.amount_prompt_open) return Row::Amount;
-    if (ui.spell_text_slot != 0) return Row::SpellAnswer;
+    if (line == KeyboardField::GoldAmount) return Row::Amount;
+    if (line == KeyboardField::SpellAnswer) return Row::SpellAnswer;
     if (ui.spell_target_slot != 0) return Row::SpellTarget;
-    if (ui.slot_swap_open) return Row::SlotSwap;
-    if (ui.group_invite_open) return Row::GroupInvite;
-    if (ui.chat_line_open) return Row::Chat;
-    if (ui.whisper_stage == 1 || ui.whisper_stage == 2) return Row::Whisper;
-    return Row::None;
+    switch (line) {
+        case KeyboardField::SlotSwap:
+            return Row::SlotSwap;
+        case KeyboardField::GroupInvite:
+            return Row::GroupInvite;
+        case KeyboardField::ChatLine:
+            return Row::Chat;
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            return Row::Whisper;
+        default:
+            return Row::None;
+    }
 }
 
 }  // namespace

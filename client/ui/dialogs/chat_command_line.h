@@ -1,6 +1,8 @@
 // What the command line under the chat log shows: of all the prompts that may be open at once, the one highest in
 // a fixed order of sixteen (the throw question first, the whisper prompt last) decides, so a prompt lower down stays
-// hidden until those above it close. The chat area's drawing and the tests read it from here.
+// hidden until those above it close. The throw question, the quit question and the typed lines come in the order of
+// the keyboard's owner (keyboard_field.h), so the row shown is the one the keys go to. The chat area's drawing and
+// the tests read it from here.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/covered_dialog.h"
 #include "client/ui/state/map_view_area.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -438,6 +439,7 @@ void CloseDialogForPrompt(UiState& ui) {
     RestorePromptLineCaret(ui);
     ui.dialog_kind = DialogKind::None;
     ui.dialog_dragging = false;
+    ReturnCoveredDialog(ui);
 }
 
 void CancelOpenExchange(UiState& ui) {
@@ -471,4 +473,5 @@ void CloseActiveDialog(UiState& ui) {
     ui.dialog_dragging = false;
     ui.editor_button_focus = -1;
     ui.pressed_dialog_command = C::None;
+    ReturnCoveredDialog(ui);
 }

@@ -129,12 +129,14 @@ DialogCommand PressFocusedDialogButton(UiState& ui);
 void RunDialogCommand(UiState& ui, DialogCommand command);
 // Escape and every other way out: closes an overlay if one is up, else the dialog (the exchange's picker and
 // amount kinds go back to the exchange). Ends every drag of dialog contents. The position is kept; openers reset it.
+// A dialog that a dialog from the server covered is shown again once no dialog is left (covered_dialog.h).
 void CloseActiveDialog(UiState& ui);
 // Shows `kind` at its default place with no drag and no pressed button left from before; `button_focus` is the
 // keyboard's button (-1: none).
 void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus);
 
-// What every prompt opener does to the open dialog: closes it (and its drag) without its own closing steps.
+// What every prompt opener does to the open dialog: closes it (and its drag) without its own closing steps. A covered
+// dialog comes back over the prompt, as when its dialog closes.
 void CloseDialogForPrompt(UiState& ui);
 
 // With an exchange kind open (17..19), gives the exchange up as closing its window does: the amount input is

@@ -68,12 +68,12 @@ bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot) {
     if (spell == nullptr) return false;
     const std::string question = spell->prompt;
     CancelPromptOrDialog(ui);
-    ui.dialog_kind = DialogKind::None;
     ui.spell_text_slot = spell_slot;
     ui.spell_text_question = question;
     ui.spell_text_answer.clear();
     CollapseInputCaret(ui, 0);
     ui.prompt_scroll_x = 0;
+    CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog parks the new caret
     return true;
 }
 
@@ -84,7 +84,7 @@ bool BeginSpellTargetPrompt(UiState& ui, std::uint8_t spell_slot, bool selector_
     const bool keep_selector = ui.plain_target_prompt && selector_stays;
     CancelPromptOrDialog(ui);
     ui.plain_target_prompt = keep_selector;
-    ui.dialog_kind = DialogKind::None;
+    CloseDialogForPrompt(ui);
     ui.spell_target_slot = spell_slot;
     ui.target_prompt_text = target_text;
     return true;
@@ -92,7 +92,7 @@ bool BeginSpellTargetPrompt(UiState& ui, std::uint8_t spell_slot, bool selector_
 
 void BeginTargetPrompt(UiState& ui) {
     CancelPromptOrDialog(ui);
-    ui.dialog_kind = DialogKind::None;
+    CloseDialogForPrompt(ui);
     ui.spell_target_slot = 0;
     ui.plain_target_prompt = true;
     ui.target_prompt_text = kPlainTargetText;
@@ -140,7 +140,7 @@ void BeginEmotionPrompt(UiState& ui) {
 void BeginAmountPrompt(UiState& ui, bool give_gold) {
     CancelPromptOrDialog(ui);
     ui.amount_gives_gold = give_gold;
-    ui.dialog_kind = DialogKind::None;
+    CloseDialogForPrompt(ui);
     ui.amount_prompt_open = true;
     ui.amount_input.clear();
 }

@@ -124,7 +124,7 @@ void ClosePromptLines(UiState& ui) {
 
 void BeginChatInput(UiState& ui, bool shout) {
     ui.prompt_scroll_x = 0;
-    CloseDialogForPrompt(ui);
+    RestorePromptLineCaret(ui);
     ui.whisper_stage = 0;
     ui.whisper_target.clear();
     ui.whisper_input.clear();
@@ -136,6 +136,7 @@ void BeginChatInput(UiState& ui, bool shout) {
     ui.chat_draft.clear();
     CloseGroupInvite(ui);
     CloseSlotSwap(ui);
+    CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog parks the new caret
 }
 
 bool TakeChatInput(UiState& ui, std::string& text, bool& shout) {
@@ -248,8 +249,8 @@ void BeginQuitPrompt(UiState& ui) {
 }
 
 void CancelPromptOrDialog(UiState& ui) {
-    // A throw question waiting behind a line being typed is not shown: the line closes first.
-    if (!IsTypedPromptLineOpen(ui)) ui.throw_confirm_slot = 0;
+    // A throw question waiting behind a field being typed into is not shown: the field closes first.
+    if (IsThrowConfirmOpen(ui)) ui.throw_confirm_slot = 0;
     switch (ui.dialog_kind) {
         case DialogKind::FriendList:
         case DialogKind::SpellMacros:

@@ -2,6 +2,7 @@
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix.h"
+#include "client/ui/state/covered_dialog.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 
@@ -32,6 +33,7 @@ void CloseOneKeyQuestions(UiState& ui) {
 }  // namespace
 
 void OpenServerDialog(UiState& ui, DialogKind kind, std::int64_t button_focus, ServerDialogPlace place) {
+    KeepCoveredDialog(ui);  // what the player composes outlives the server's dialog
     CloseDialogBeneath(ui);
     if (kind != DialogKind::None) {
         if (kind == DialogKind::NpcInput) ParkPromptLineCaret(ui);  // the answer's field takes the caret

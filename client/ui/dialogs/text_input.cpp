@@ -4,6 +4,7 @@
 
 #include "client/ui/dialogs/post_view.h"
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
@@ -133,97 +134,109 @@ void TypeIgnoreMenuKey(UiState& ui, std::string_view typed) {
     }
 }
 
+void TypeIgnoreName(UiState& ui, std::string_view typed) {
+    for (const char c : typed) {
+        if ((IsAsciiLetter(c) || IsAsciiDigit(c)) && ui.ignore_menu_input.size() < kIgnoreNameInputMaxBytes) {
+            ui.ignore_menu_input.push_back(c);
+        }
+    }
+}
+
+// The focused name or macro of a settings dialog; null while one of its buttons has the focus.
+std::string* FocusedMacro(UiState& ui, MacroTexts& texts) {
+    return NoButtonFocused(ui) && ui.settings_focus < kMacroCount ? &texts[ui.settings_focus] : nullptr;
+}
+
+std::string* FocusedFriendName(UiState& ui) {
+    ControlOptions& options = ui.control_options;
+    return NoButtonFocused(ui) && options.friend_focus < kFriendCount ? &options.friend_names[options.friend_focus]
+                                                                      : nullptr;
+}
+
 void TypeText(UiState& ui, std::string_view typed) {
     ControlOptions& options = ui.control_options;
-    switch (ui.dialog_kind) {
-        case DialogKind::FriendList:
-            if (NoButtonFocused(ui) && options.friend_focus < kFriendCount) {
-                AppendWithin(options.friend_names[options.friend_focus], typed, kTypedFriendNameMaxBytes);
-            }
+    switch (GetKeyboardField(ui)) {
+        case KeyboardField::FriendList:
+            if (std::string* name = FocusedFriendName(ui)) AppendWithin(*name, typed, kTypedFriendNameMaxBytes);
             return;
-        case DialogKind::SpellMacros:
-            if (NoButtonFocused(ui) && ui.settings_focus < kMacroCount) {
+        case KeyboardField::SpellMacros:
+            if (std::string* macro = FocusedMacro(ui, options.macros)) {
                 for (const char c : typed) {
-                    if (IsAsciiLetter(c)) options.macros[ui.settings_focus] = std::string(1, c);
+                    if (IsAsciiLetter(c)) *macro = std::string(1, c);
                 }
                 QueueControlOptionsSave(ui);
             }
             return;
-        case DialogKind::WordMacros:
-            if (NoButtonFocused(ui) && ui.settings_focus < kMacroCount) {
-                AppendWithin(options.word_macros[ui.settings_focus], typed, kWordMacroMaxBytes);
+        case KeyboardField::WordMacros:
+            if (std::string* macro = FocusedMacro(ui, options.word_macros)) {
+                AppendWithin(*macro, typed, kWordMacroMaxBytes);
                 QueueControlOptionsSave(ui);
             }
             return;
-        case DialogKind::ProfileText:
+        case KeyboardField::ProfileText:
             if (NoButtonFocused(ui)) AppendWithin(ui.profile_edit_text, typed, kProfileEditMaxBytes);
             return;
-        default:
-            break;
-    }
-    if (IsPostEditorOpen(ui)) {
-        if (!NoButtonFocused(ui)) return;
-        const std::size_t limit = ui.editor_focus_field == kBodyField ? kEditorBodyMaxBytes : kEditorLineFieldMaxBytes;
-        ui.editor_scroll_pending = true;
-        InsertAtCaret(ui, ui.editor_edit_text, typed, limit);
-        return;
-    }
-    if (ui.dialog_kind == DialogKind::NpcInput) {
-        InsertAtCaret(ui, ui.npc_input, typed, kNpcAnswerMaxBytes);
-    } else if (ui.spell_text_slot != 0) {
-        InsertAtCaret(ui, ui.spell_text_answer, typed, kSpellAnswerMaxBytes);
-    } else if (ui.mix_amount_open) {
-        AppendDigits(ui.mix_amount_text, typed, kMixAmountMaxDigits);
-    } else if (ui.dialog_kind == DialogKind::ExchangeAmount) {
-        AppendDigits(ui.exchange_amount_text, typed, kAmountMaxDigits);
-    } else if (ui.amount_prompt_open) {
-        AppendDigits(ui.amount_input, typed, kAmountMaxDigits);
-    } else if (ui.whisper_stage != 0) {
-        TypeWhisperText(ui, std::string(typed).c_str());
-    } else if (ui.slot_swap_open) {
-        AppendWithin(ui.slot_swap_input, typed, kSlotSwapMaxBytes);
-    } else if (ui.ignore_menu_stage == 1) {
-        TypeIgnoreMenuKey(ui, typed);
-    } else if (ui.ignore_menu_stage == 2) {
-        for (const char c : typed) {
-            if ((IsAsciiLetter(c) || IsAsciiDigit(c)) && ui.ignore_menu_input.size() < kIgnoreNameInputMaxBytes) {
-                ui.ignore_menu_input.push_back(c);
+        case KeyboardField::PostEditor:
+            if (NoButtonFocused(ui)) {
+                ui.editor_scroll_pending = true;
+                InsertAtCaret(ui, ui.editor_edit_text, typed,
+                              ui.editor_focus_field == kBodyField ? kEditorBodyMaxBytes : kEditorLineFieldMaxBytes);
             }
-        }
-    } else if (ui.group_invite_open) {
-        AppendWithin(ui.group_invite_input, typed, kGroupNameInputMaxBytes);
-    } else if (ui.chat_line_open) {
-        DeleteInputSelectionIn(ui, ui.chat_input);
-        InsertPromptText(ui, ui.chat_input, typed, kChatInputMaxBytes, ui.chat_shout ? kShoutLabel : kSayLabel);
+            return;
+        case KeyboardField::NpcAnswer:
+            InsertAtCaret(ui, ui.npc_input, typed, kNpcAnswerMaxBytes);
+            return;
+        case KeyboardField::ExchangeAmount:
+            AppendDigits(ui.exchange_amount_text, typed, kAmountMaxDigits);
+            return;
+        case KeyboardField::MixAmount:
+            AppendDigits(ui.mix_amount_text, typed, kMixAmountMaxDigits);
+            return;
+        case KeyboardField::IgnoreMenu:
+            TypeIgnoreMenuKey(ui, typed);
+            return;
+        case KeyboardField::IgnoreName:
+            TypeIgnoreName(ui, typed);
+            return;
+        case KeyboardField::GoldAmount:
+            AppendDigits(ui.amount_input, typed, kAmountMaxDigits);
+            return;
+        case KeyboardField::SpellAnswer:
+            InsertAtCaret(ui, ui.spell_text_answer, typed, kSpellAnswerMaxBytes);
+            return;
+        case KeyboardField::SlotSwap:
+            AppendWithin(ui.slot_swap_input, typed, kSlotSwapMaxBytes);
+            return;
+        case KeyboardField::GroupInvite:
+            AppendWithin(ui.group_invite_input, typed, kGroupNameInputMaxBytes);
+            return;
+        case KeyboardField::ChatLine:
+            DeleteInputSelectionIn(ui, ui.chat_input);
+            InsertPromptText(ui, ui.chat_input, typed, kChatInputMaxBytes, ui.chat_shout ? kShoutLabel : kSayLabel);
+            return;
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            TypeWhisperText(ui, std::string(typed).c_str());
+            return;
+        case KeyboardField::None:
+        case KeyboardField::CoveredDialog:  // hidden under the server's dialog: the letters go nowhere
+        case KeyboardField::ThrowQuestion:
+        case KeyboardField::QuitQuestion:
+            return;
     }
 }
 
-// The NPC answer, the spell answer and the editor's field take Backspace at the caret.
-bool IsCaretEditedField(UiState& ui, const std::string* text) {
-    return text != nullptr && (text == &ui.npc_input || text == &ui.spell_text_answer || text == &ui.editor_edit_text);
+// Removes the selection, else the character before the caret, of a caret-edited text.
+void BackspaceAtCaret(UiState& ui, std::string* text) {
+    if (text != nullptr && !DeleteInputSelectionIn(ui, *text)) DeleteCharacterBeforeCaret(ui, *text);
 }
 
-// Backspace in the fields without a caret of their own, and on the two prompt lines, first that applies.
-void BackspacePromptFields(UiState& ui) {
-    if (ui.mix_amount_open && !ui.mix_amount_text.empty()) {
-        ui.mix_amount_text.pop_back();
-    } else if (ui.dialog_kind == DialogKind::ExchangeAmount && !ui.exchange_amount_text.empty()) {
-        ui.exchange_amount_text.pop_back();
-    } else if (ui.amount_prompt_open && !ui.amount_input.empty()) {
-        ui.amount_input.pop_back();
-    } else if (ui.whisper_stage != 0) {
-        if (DeleteInputSelectionIn(ui, ui.whisper_input)) return;
-        ui.whisper_prefilled = false;
-        DeleteCharacterBeforeCaret(ui, ui.whisper_input);
-    } else if (ui.slot_swap_open && !ui.slot_swap_input.empty()) {
-        RemoveLastCharacter(ui.slot_swap_input);
-    } else if (ui.ignore_menu_stage == 2 && !ui.ignore_menu_input.empty()) {
-        RemoveLastCharacter(ui.ignore_menu_input);
-    } else if (ui.group_invite_open && !ui.group_invite_input.empty()) {
-        RemoveLastCharacter(ui.group_invite_input);
-    } else if (ui.chat_line_open) {
-        if (!DeleteInputSelectionIn(ui, ui.chat_input)) DeleteCharacterBeforeCaret(ui, ui.chat_input);
-    }
+void PopDigit(std::string& field) {
+    if (!field.empty()) field.pop_back();
+}
+
+void RemoveLastCharacterOf(std::string& field) {
+    if (!field.empty()) RemoveLastCharacter(field);
 }
 
 }  // namespace
@@ -257,13 +270,21 @@ void CollapseInputCaret(UiState& ui, std::uint64_t position) {
 }
 
 std::string* GetEditableInputText(UiState& ui) {
-    if (ui.dialog_kind == DialogKind::PostView || ui.dialog_kind == DialogKind::MailView) return nullptr;
-    if (IsPostEditorOpen(ui)) return NoButtonFocused(ui) ? &ui.editor_edit_text : nullptr;
-    if (ui.dialog_kind == DialogKind::NpcInput) return &ui.npc_input;
-    if (ui.spell_text_slot != 0) return &ui.spell_text_answer;
-    if (ui.chat_line_open) return &ui.chat_input;
-    if (ui.whisper_stage != 0) return &ui.whisper_input;
-    return nullptr;
+    switch (GetKeyboardField(ui)) {
+        case KeyboardField::PostEditor:
+            return NoButtonFocused(ui) ? &ui.editor_edit_text : nullptr;
+        case KeyboardField::NpcAnswer:
+            return &ui.npc_input;
+        case KeyboardField::SpellAnswer:
+            return &ui.spell_text_answer;
+        case KeyboardField::ChatLine:
+            return &ui.chat_input;
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            return &ui.whisper_input;
+        default:
+            return nullptr;
+    }
 }
 
 void HandleTypedText(UiState& ui, const char* text) {
@@ -293,7 +314,7 @@ void InsertPromptText(UiState& ui, std::string& text, std::string_view insert, s
 
 void PasteText(UiState& ui, const char* text) {
     if (text == nullptr || GetEditableInputText(ui) == nullptr) return;
-    const bool body = IsPostEditorOpen(ui) && ui.editor_focus_field == kBodyField && NoButtonFocused(ui);
+    const bool body = GetKeyboardField(ui) == KeyboardField::PostEditor && ui.editor_focus_field == kBodyField;
     const std::string_view pasted(text);
     std::string normalised;
     for (std::size_t i = 0; i < pasted.size(); ++i) {
@@ -313,37 +334,65 @@ void PasteText(UiState& ui, const char* text) {
 void HandleBackspace(UiState& ui) {
     ui.editor_scroll_pending = true;
     ControlOptions& options = ui.control_options;
-    const DialogKind kind = ui.dialog_kind;
-    if (kind == DialogKind::FriendList && NoButtonFocused(ui)) {
-        if (options.friend_focus < kFriendCount && !options.friend_names[options.friend_focus].empty()) {
-            RemoveLastCharacter(options.friend_names[options.friend_focus]);
+    switch (GetKeyboardField(ui)) {
+        case KeyboardField::FriendList:
+            if (std::string* name = FocusedFriendName(ui)) RemoveLastCharacterOf(*name);
             return;
-        }
-    } else if ((kind == DialogKind::SpellMacros || kind == DialogKind::WordMacros) && NoButtonFocused(ui)) {
-        if (ui.settings_focus < kMacroCount) {
-            MacroTexts& texts = kind == DialogKind::SpellMacros ? options.macros : options.word_macros;
-            if (!texts[ui.settings_focus].empty()) {
-                RemoveLastCharacter(texts[ui.settings_focus]);
+        case KeyboardField::SpellMacros:
+        case KeyboardField::WordMacros: {
+            MacroTexts& texts = ui.dialog_kind == DialogKind::SpellMacros ? options.macros : options.word_macros;
+            if (std::string* macro = FocusedMacro(ui, texts); macro != nullptr && !macro->empty()) {
+                RemoveLastCharacter(*macro);
                 QueueControlOptionsSave(ui);
             }
+            return;
         }
-        return;
-    } else if (kind == DialogKind::ProfileText && NoButtonFocused(ui) && !ui.profile_edit_text.empty()) {
-        RemoveLastCharacter(ui.profile_edit_text);
-        return;
+        case KeyboardField::ProfileText:
+            if (NoButtonFocused(ui)) RemoveLastCharacterOf(ui.profile_edit_text);
+            return;
+        case KeyboardField::PostEditor:
+        case KeyboardField::NpcAnswer:
+        case KeyboardField::SpellAnswer:
+        case KeyboardField::ChatLine:
+            BackspaceAtCaret(ui, GetEditableInputText(ui));
+            return;
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            if (DeleteInputSelectionIn(ui, ui.whisper_input)) return;
+            ui.whisper_prefilled = false;
+            DeleteCharacterBeforeCaret(ui, ui.whisper_input);
+            return;
+        case KeyboardField::ExchangeAmount:
+            PopDigit(ui.exchange_amount_text);
+            return;
+        case KeyboardField::MixAmount:
+            PopDigit(ui.mix_amount_text);
+            return;
+        case KeyboardField::GoldAmount:
+            PopDigit(ui.amount_input);
+            return;
+        case KeyboardField::SlotSwap:
+            RemoveLastCharacterOf(ui.slot_swap_input);
+            return;
+        case KeyboardField::IgnoreName:
+            RemoveLastCharacterOf(ui.ignore_menu_input);
+            return;
+        case KeyboardField::GroupInvite:
+            RemoveLastCharacterOf(ui.group_invite_input);
+            return;
+        case KeyboardField::None:
+        case KeyboardField::IgnoreMenu:
+        case KeyboardField::CoveredDialog:
+        case KeyboardField::ThrowQuestion:
+        case KeyboardField::QuitQuestion:
+            return;
     }
-    std::string* text = GetEditableInputText(ui);
-    if (IsCaretEditedField(ui, text)) {
-        if (!DeleteInputSelectionIn(ui, *text)) DeleteCharacterBeforeCaret(ui, *text);
-        return;
-    }
-    BackspacePromptFields(ui);
 }
 
 void HandleDeleteKey(UiState& ui) {
     std::string* text = GetEditableInputText(ui);
     if (text == nullptr) return;
-    if (ui.whisper_stage != 0) ui.whisper_prefilled = false;
+    if (text == &ui.whisper_input) ui.whisper_prefilled = false;
     ui.editor_scroll_pending = true;
     if (DeleteInputSelectionIn(ui, *text)) return;
     FitPositions(ui, *text);
@@ -372,9 +421,9 @@ bool DeleteInputSelectionIn(UiState& ui, std::string& text) {
 }
 
 bool MoveInputCaret(UiState& ui, std::int32_t direction, bool shift) {
-    if (ui.whisper_stage != 0) ui.whisper_prefilled = false;
     std::string* text = GetEditableInputText(ui);
     if (text == nullptr) return false;
+    if (text == &ui.whisper_input) ui.whisper_prefilled = false;
     ui.editor_scroll_pending = true;
     FitPositions(ui, *text);
     if (shift) {
@@ -398,17 +447,47 @@ bool MoveInputCaret(UiState& ui, std::int32_t direction, bool shift) {
 
 const std::string& GetActiveInputText(const UiState& ui) {
     static const std::string kNone;
-    if (IsPostEditorOpen(ui)) return ui.editor_edit_text;
-    if (ui.dialog_kind == DialogKind::NpcInput) return ui.npc_input;
-    if (ui.mix_amount_open) return ui.mix_amount_text;
-    if (ui.dialog_kind == DialogKind::ExchangeAmount) return ui.exchange_amount_text;
-    if (ui.amount_prompt_open) return ui.amount_input;
-    if (ui.spell_text_slot != 0) return ui.spell_text_answer;
-    if (ui.chat_line_open) return ui.chat_input;
-    if (ui.whisper_stage != 0) return ui.whisper_input;
-    if (ui.slot_swap_open) return ui.slot_swap_input;
-    if (ui.ignore_menu_stage != 0) return ui.ignore_menu_input;
-    if (ui.group_invite_open) return ui.group_invite_input;
+    const ControlOptions& options = ui.control_options;
+    const bool macro = ui.settings_focus < kMacroCount;
+    switch (GetKeyboardField(ui)) {
+        case KeyboardField::FriendList:
+            return options.friend_focus < kFriendCount ? options.friend_names[options.friend_focus] : kNone;
+        case KeyboardField::SpellMacros:
+            return macro ? options.macros[ui.settings_focus] : kNone;
+        case KeyboardField::WordMacros:
+            return macro ? options.word_macros[ui.settings_focus] : kNone;
+        case KeyboardField::ProfileText:
+            return ui.profile_edit_text;
+        case KeyboardField::PostEditor:
+            return ui.editor_edit_text;
+        case KeyboardField::NpcAnswer:
+            return ui.npc_input;
+        case KeyboardField::ExchangeAmount:
+            return ui.exchange_amount_text;
+        case KeyboardField::MixAmount:
+            return ui.mix_amount_text;
+        case KeyboardField::IgnoreMenu:
+        case KeyboardField::IgnoreName:
+            return ui.ignore_menu_input;
+        case KeyboardField::GoldAmount:
+            return ui.amount_input;
+        case KeyboardField::SpellAnswer:
+            return ui.spell_text_answer;
+        case KeyboardField::SlotSwap:
+            return ui.slot_swap_input;
+        case KeyboardField::GroupInvite:
+            return ui.group_invite_input;
+        case KeyboardField::ChatLine:
+            return ui.chat_input;
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            return ui.whisper_input;
+        case KeyboardField::None:
+        case KeyboardField::CoveredDialog:
+        case KeyboardField::ThrowQuestion:
+        case KeyboardField::QuitQuestion:
+            return kNone;
+    }
     return kNone;
 }
 

@@ -34,15 +34,15 @@ inline constexpr std::size_t kWhisperMessageMaxBytes = 80;
 
 inline constexpr const char* kIgnoreListEmpty = "Your ignore list is empty.";
 
-// The caret-edited text that editing keys, the selection and the mouse act on, first that applies: none in a
-// post or mail view; the editor's working text while a field and no button has the focus (none while a button
-// has it); the NPC answer (kind 12); the spell answer; the chat line; the whisper prompt. Null when none.
+// The caret-edited text of the field that has the keyboard (keyboard_field.h), which editing keys, the selection
+// and the mouse act on: the editor's working text while a field and no button has the focus, the NPC answer, the
+// spell answer, the chat line or the whisper prompt. Null for the other fields and when none has the keyboard.
 std::string* GetEditableInputText(UiState& ui);
 
-// One SDL text-input event (or a normalised paste) to the active field, first that applies: friend name (kind
-// 23), macro or word macro (27, 28, saved after), profile text (29), editor field, NPC answer or spell answer,
-// the three digit fields (mix amount, exchange amount, amount prompt), the whisper prompt, slot swap, ignore
-// menu, group name, chat line. Each keeps its limit and filter; null does nothing.
+// One SDL text-input event (or a normalised paste) to the field that has the keyboard: friend name, macro or word
+// macro (saved after), profile text, editor field, NPC answer, the digit fields (exchange and mix amounts, gold
+// amount), the lines under the map. Each keeps its limit and filter; a dialog covered by one from the server
+// takes nothing; null does nothing.
 void HandleTypedText(UiState& ui, const char* text);
 
 // Inserts at the caret as many whole characters of `insert` as keep `text` within `max_bytes` and keep
@@ -55,8 +55,8 @@ void InsertPromptText(UiState& ui, std::string& text, std::string_view insert, s
 // fields.
 void PasteText(UiState& ui, const char* text);
 
-// Deletes the selection, else the character before the caret (after the caret for Delete), in the active field;
-// the append-only and digit fields lose their last character.
+// Deletes the selection, else the character before the caret (after the caret for Delete), in the field that has
+// the keyboard; the append-only and digit fields lose their last character.
 void HandleBackspace(UiState& ui);
 void HandleDeleteKey(UiState& ui);
 
@@ -71,7 +71,7 @@ bool DeleteInputSelectionIn(UiState& ui, std::string& text);
 // text.
 bool MoveInputCaret(UiState& ui, std::int32_t direction, bool shift);
 
-// The text of whichever input is active, also the ones without a caret; an empty text when none is.
+// The text of the field that has the keyboard, also the ones without a caret; an empty text when none has.
 const std::string& GetActiveInputText(const UiState& ui);
 
 // Selects the whole editable text, or without one the whole text of an open post or mail view; false when there

@@ -20,6 +20,7 @@
 #include "client/ui/state/board_records.h"
 #include "client/ui/state/chat_log_records.h"
 #include "client/ui/state/control_options.h"
+#include "client/ui/state/covered_dialog_records.h"
 #include "client/ui/state/damage_font_atlas.h"
 #include "client/ui/state/damage_numbers_records.h"
 #include "client/ui/state/dialog_kind.h"
@@ -265,6 +266,7 @@ struct UiState {
     std::string editor_title;
     std::string editor_body;
     std::string editor_edit_text;  // working copy of the focused field
+    CoveredDialogRecord covered_dialog;
 
     ControlOptions control_options;
 

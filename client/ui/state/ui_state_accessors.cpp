@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/keyboard_field.h"
 
 namespace {
 
@@ -332,19 +333,8 @@ bool IsCustomOptionOn(const UiState& ui, std::size_t option) {
     return option < kCustomOptionCount && ui.control_options.custom_options[option];
 }
 
-bool IsTypedPromptLineOpen(const UiState& ui) {
-    return ui.chat_line_open || ui.group_invite_open || ui.whisper_stage != 0 || ui.slot_swap_open ||
-           ui.ignore_menu_stage != 0 || ui.amount_prompt_open || ui.spell_text_slot != 0;
-}
-
 bool NeedsTextInput(const UiState& ui) {
-    if (ui.throw_confirm_slot != 0 || ui.quit_prompt_open || IsTypedPromptLineOpen(ui)) return true;
-    return DialogTakesText(ui);
-}
-
-bool IsDialogOverPromptLine(const UiState& ui) {
-    return ui.dialog_kind != DialogKind::None && !DialogTakesText(ui) &&
-           (IsTypedPromptLineOpen(ui) || ui.quit_prompt_open);
+    return GetKeyboardField(ui) != KeyboardField::None;
 }
 
 void ParkPromptLineCaret(UiState& ui) {
@@ -362,22 +352,6 @@ void RestorePromptLineCaret(UiState& ui) {
     ui.input_anchor = ui.parked_anchor;
     ui.input_cursor = ui.parked_cursor;
     ui.input_drag_selecting = false;
-}
-
-bool DialogTakesText(const UiState& ui) {
-    if (ui.editor_focus_field != 0 && IsPostEditorKind(ui.dialog_kind)) return true;
-    if (ui.mix_amount_open) return true;
-    switch (ui.dialog_kind) {
-        case DialogKind::NpcInput:
-        case DialogKind::ExchangeAmount:
-        case DialogKind::FriendList:
-        case DialogKind::SpellMacros:
-        case DialogKind::WordMacros:
-        case DialogKind::ProfileText:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // The throw confirmation and the plain target prompt take single keys, so they do not count as prompts here.
@@ -421,7 +395,7 @@ bool IsGiveGoldAmountPrompt(const UiState& ui) {
     return ui.amount_gives_gold;
 }
 bool IsThrowConfirmOpen(const UiState& ui) {
-    return ui.throw_confirm_slot != 0 && !IsTypedPromptLineOpen(ui);
+    return GetKeyboardField(ui) == KeyboardField::ThrowQuestion;
 }
 
 std::uint8_t TakeThrowConfirmSlot(UiState& ui) {

@@ -111,16 +111,9 @@ bool TakeChangedCustomOptions(UiState& ui, CustomOptionFlags& options);
 bool IsCustomOptionOn(const UiState& ui, std::size_t option);
 
 // Prompts and input.
-bool NeedsTextInput(const UiState& ui);  // the frame loop keeps SDL text input on and letter keys are not hot keys
-// A line under the map that the player types into: chat, whisper, group invite, slot swap, ignore list, gold
-// amount, spell answer. It keeps its text under any dialog the server opens.
-bool IsTypedPromptLineOpen(const UiState& ui);
-// The open dialog has a field of its own that takes the typed text (the NPC answer, the exchange and mix amounts,
-// the friend, macro and profile fields, the editor's field).
-bool DialogTakesText(const UiState& ui);
-// A dialog without a field of its own is open over a line being typed or the quit question: it is on top, so Esc
-// closes it first, while the typed characters (and Enter, which sends the line) go on to the line.
-bool IsDialogOverPromptLine(const UiState& ui);
+// Some field has the keyboard (keyboard_field.h): the frame loop keeps SDL text input on and letter keys are not hot
+// keys.
+bool NeedsTextInput(const UiState& ui);
 // A dialog whose own field takes the caret over a line with a caret (chat, whisper, spell answer) parks the line's
 // positions; they come back when that dialog closes. Restoring with nothing parked does nothing.
 void ParkPromptLineCaret(UiState& ui);
@@ -135,7 +128,7 @@ bool IsIgnoreListMenuOpen(const UiState& ui);
 bool IsSlotSwapPromptOpen(const UiState& ui);
 bool IsAmountPromptOpen(const UiState& ui);
 bool IsGiveGoldAmountPrompt(const UiState& ui);
-bool IsThrowConfirmOpen(const UiState& ui);      // asked and shown: a line being typed into keeps it waiting
+bool IsThrowConfirmOpen(const UiState& ui);      // asked and shown: a field being typed into keeps it waiting
 std::uint8_t TakeThrowConfirmSlot(UiState& ui);  // the slot once, then 0
 void CloseItemChoicePrompt(UiState& ui);
 void CloseUnequipPrompt(UiState& ui);

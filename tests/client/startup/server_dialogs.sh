@@ -4,7 +4,10 @@
 # open nothing), Esc closes the pop-up first, and Enter then sends the whole line. In a second session the sample
 # player starts an exchange and the server opens an NPC menu over it: the exchange's cancel goes out, and the
 # server's answer (the exchange's end) leaves the menu shown, so that Esc answers the NPC. Screenshots are kept for a
-# person to look at.
+# person to look at. A third session types the group invite's and the chat line's hot keys and then a text that
+# starts with the key's own character: the invitation names the whole name, the line goes out as typed. The last writes a mail (recipient, title, body) and the server's pop-up comes
+# over it: the letters typed on ask the server for nothing, Esc closes the pop-up, the mail is back as it was and is
+# sent whole.
 # usage: server_dialogs.sh <client> <test server> <sample install> <screenshot folder>
 set -euo pipefail
 if [[ ${1:-} != --inside ]]; then
@@ -36,6 +39,8 @@ after_login = items'
 printf '%s\nafter_login = wait 3000\nafter_login = popup\n' "$world" >"$work/popup.script"
 printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 1500\nafter_login = npc_menu\n' \
   "$world" >"$work/exchange.script"
+printf '%s\n' "$world" >"$work/plain.script"
+printf '%s\nafter_login = wait 9000\nafter_login = popup\n' "$world" >"$work/mail.script"
 
 # The client in its window, logged in as ana and on the map.
 start_logged_in() {
@@ -89,4 +94,49 @@ keys Escape
 await_log "recv 0x39"
 end_client
 stop_server
-echo "typing under the server's pop-up reached the chat line whole; the NPC menu over an exchange outlived the exchange's end: OK"
+# The group invite's hot key, then a name that starts with its letter.
+start_server --script "$work/plain.script"
+start_logged_in
+keys g
+type_text gita
+keys Return
+await_log "recv 0x2E"
+grep -q "recv 0x2E len=[0-9]* payload=04 $(hex gita)\$" "$work/server.log" ||
+  fail "the invitation did not name gita: $(grep 'recv 0x2E' "$work/server.log")"
+keys apostrophe
+type_text "'halo'"
+keys Return
+await_log "recv 0x0E"
+grep -q "recv 0x0E len=[0-9]* payload=00 [0-9A-F][0-9A-F] $(hex "'halo'") 00" "$work/server.log" ||
+  fail "the chat line did not go out as typed: $(grep 'recv 0x0E' "$work/server.log")"
+end_client
+stop_server
+
+# A mail under the server's pop-up.
+start_server --script "$work/mail.script"
+start_logged_in
+keys m
+await_log "send 0x31"
+keys Tab Tab Return
+type_text ana
+keys Return
+type_text Salam
+keys Return
+type_text "Apa kabar"
+grep -q "send 0x0A" "$work/server.log" && fail "the pop-up came before the mail was written"
+shot mail-before-the-popup.png
+await_log "send 0x0A"
+sleep 0.5
+type_text " sampai jumpa"
+shot server-popup-over-the-mail.png
+[[ $(grep -c "recv 0x3B" "$work/server.log") -eq 1 ]] || fail "a letter typed under the pop-up asked the server for something"
+keys Escape
+sleep 0.3
+shot mail-after-the-popup.png
+keys Tab Return
+await_log "recv 0x3B" 2
+grep "recv 0x3B" "$work/server.log" | tail -n 1 | grep -q "payload=06 00 00 03 $(hex ana) 05 $(hex Salam) 00 09 $(hex "Apa kabar") 00\$" ||
+  fail "the mail did not go out whole: $(grep 'recv 0x3B' "$work/server.log" | tail -n 1)"
+end_client
+stop_server
+echo "typing under the server's pop-up reached the chat line whole; the NPC menu over an exchange outlived the exchange's end; g then gita invited gita; the mail outlived the pop-up and went out whole: OK"

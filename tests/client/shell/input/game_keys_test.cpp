@@ -1,7 +1,7 @@
-// The game screen's keyboard as the event routing feeds it: which repeats get through, the hot key's character
-// that a new text line swallows, the one-key prompts and their requests on the wire, the throw question, the
-// refusals offline, Enter's contexts, Esc's cascade, the GM light, the word-macro gate, targeting and the
-// clipboard keys.
+// The game screen's keyboard as the event routing feeds it: which repeats get through, the first character typed
+// into a line its hot key opened, the one-key prompts and their requests on the wire, the throw question, the
+// refusals offline, Enter's field, Esc's cascade, the GM light, the word-macro gate, targeting and the clipboard
+// keys.
 #include "client/shell/input/game_keys.h"
 
 #include <gtest/gtest.h>
@@ -77,29 +77,61 @@ TEST_F(KeyRun, RepeatsReachTheBindingsOnlyWhereHoldingAKeyMeansSomething) {
     EXPECT_EQ(Ui().chat_input, "a");
 }
 
-TEST_F(KeyRun, TheHotKeysCharacterIsSwallowedOnceAndOnlyAlone) {
+// Every hot key that opens a line, followed by a text that starts with its own character. In play SDL's text input
+// is off when the hot key goes down, so the key brings no character and the player's first one must land; only
+// when text input was on already does the key's own character come, and then it alone is dropped.
+TEST_F(KeyRun, AHotKeyThatOpensALineKeepsThePlayersOwnFirstCharacter) {
     const struct {
+        const char* name;
         SDL_Keycode key;
         std::uint16_t mod;
-        std::vector<const char*> typed;
-        std::string line;
+        const char* character;
+        const char* typed;
+        std::function<const std::string&(const UiState&)> line;
     } cases[] = {
-        {SDLK_QUOTE, 0, {"'", "'"}, "'"},  // the second apostrophe is the player's
-        {SDLK_QUOTE, 0, {"x"}, "x"},       // another character goes in
-        {SDLK_QUOTE, 0, {"''"}, "''"},     // two characters at once go in
-        {SDLK_BACKQUOTE, kShift, {"~", "h"}, "h"},
-        {SDLK_1, kShift, {"!", "Hoi"}, "Hoi"},
+        {"g", SDLK_g, 0, "g", "gita", [](const UiState& u) -> const std::string& { return u.group_invite_input; }},
+        {"c", SDLK_c, 0, "c", "c,y", [](const UiState& u) -> const std::string& { return u.slot_swap_input; }},
+        {"Shift+C", SDLK_c, kShift, "C", "C,b",
+         [](const UiState& u) -> const std::string& { return u.slot_swap_input; }},
+        {"'", SDLK_QUOTE, 0, "'", "'halo'", [](const UiState& u) -> const std::string& { return u.chat_input; }},
+        {"`", SDLK_BACKQUOTE, 0, "`", "`x", [](const UiState& u) -> const std::string& { return u.chat_input; }},
+        {"~", SDLK_BACKQUOTE, kShift, "~", "~x", [](const UiState& u) -> const std::string& { return u.chat_input; }},
+        {"!", SDLK_1, kShift, "!", "!tolong", [](const UiState& u) -> const std::string& { return u.chat_input; }},
+        {"\"", SDLK_QUOTE, kShift, "\"", "\"Sa",
+         [](const UiState& u) -> const std::string& { return u.whisper_input; }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        Ui().chat_input.clear();
-        Press(c.key, c.mod);
-        EXPECT_TRUE(SDL_IsTextInputActive());
-        for (const char* text : c.typed) Type(text);
-        EXPECT_EQ(Ui().chat_input, c.line);
-        Press(SDLK_ESCAPE);
+    for (const bool text_was_on : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (text_was_on ? " with text input on" : " in play"));
+            if (text_was_on) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+            Stroke(c.key, c.mod, c.character);
+            ASSERT_TRUE(SDL_IsTextInputActive());
+            StrokeText(c.typed);
+            EXPECT_EQ(c.line(Ui()), c.typed);
+            Press(SDLK_ESCAPE);
+            EXPECT_FALSE(NeedsTextInput(Ui()));
+        }
     }
-    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    // The invitation goes to the name typed, all of it.
+    Connect(Link::OnMapServer);
+    SDL_StopTextInput();
+    Stroke(SDLK_g, 0, "g");
+    StrokeText("gita");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Sent(), (std::vector<RecordedPacket>{Decode(BuildGroupInviteRequest("gita"))}));
+
+    // A hot key's character that does not follow its key-down (an input method took it) drops nothing later.
+    SDL_StartTextInput();
+    Press(SDLK_QUOTE);
+    Stroke(SDLK_QUOTE, 0, "'");
+    Type("x");
+    EXPECT_EQ(Ui().chat_input, "'x");
+    Press(SDLK_ESCAPE);
 
     // Text that arrives while no field wants it changes nothing.
     Type("q");
@@ -407,13 +439,11 @@ TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
                 SCOPED_TRACE(testing::Message() << dialog.name << (whisper ? " over a whisper" : " over the chat line")
                                                 << (first == SDLK_ESCAPE ? ", Esc first" : ", Enter first"));
                 if (whisper) {
-                    Press(SDLK_QUOTE, kShift);
-                    Type("\"");
+                    Stroke(SDLK_QUOTE, kShift, "\"");
                     type_keys("Sari");
                     Press(SDLK_RETURN);
                 } else {
-                    Press(SDLK_QUOTE);
-                    Type("'");
+                    Stroke(SDLK_QUOTE, 0, "'");
                 }
                 type_keys("halo semua, ini baru set");
                 dialog.open(ui);
@@ -447,8 +477,7 @@ TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
     }
 
     // Esc twice: the dialog, then the line.
-    Press(SDLK_QUOTE);
-    Type("'");
+    Stroke(SDLK_QUOTE, 0, "'");
     type_keys("halo");
     OpenPopupText(ui, "Pengumuman server.");
     Press(SDLK_ESCAPE);
@@ -463,8 +492,7 @@ TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
 TEST_F(KeyRun, TheThrowQuestionWaitsUntilTheLineBeingTypedIsSent) {
     Connect(Link::OnMapServer);
     UiState& ui = Ui();
-    Press(SDLK_QUOTE);
-    Type("'");
+    Stroke(SDLK_QUOTE, 0, "'");
     Type("ya ampun");
     BeginThrowConfirm(ui, 1);
     Press(SDLK_y);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/session/world/entity_model.h"
@@ -84,6 +85,25 @@ struct KeyRun : ::testing::Test {
         std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
         Route(event);
     }
+    // A key as SDL delivers it: the key-down, then its character as a text event, which SDL makes as the key goes
+    // down and only while its text input is on.
+    void Stroke(SDL_Keycode key, std::uint16_t mod, const char* text) {
+        const bool text_on = SDL_IsTextInputActive() == SDL_TRUE;
+        Press(key, mod);
+        if (text_on) Type(text);
+    }
+    // Each character of `text` typed as a key (letters, digits, space and the punctuation the tests use).
+    void StrokeText(const std::string& text) {
+        for (const char c : text) {
+            const char typed[2] = {c, '\0'};
+            Stroke(KeyOfCharacter(c), IsAsciiUpper(c) ? kShift : 0, typed);
+        }
+    }
+    static SDL_Keycode KeyOfCharacter(char c) {
+        if (c >= 'A' && c <= 'Z') return static_cast<SDL_Keycode>(c - 'A' + 'a');
+        return static_cast<SDL_Keycode>(c);
+    }
+    static bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
     UiState& Ui() { return *run->ui; }
     // What the frame loop sends once the frame's events are routed: the exchange steps they queued.
     void EndFrame() { SendExchangeRequest(*run->ui, run->connection.get()); }

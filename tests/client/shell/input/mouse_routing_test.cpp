@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/screens/dialogs/popup_dialog.h"
 #include "client/screens/game/side_panel_hit_tests.h"
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"
@@ -21,6 +22,8 @@
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_prompts.h"
+#include "client/ui/dialogs/npc_dialog.h"
+#include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"
@@ -30,6 +33,7 @@
 #include "tests/client/session/wire.h"
 #include "tests/client/shell/input/sender_checks.h"
 #include "tests/support/bitmap_font_file.h"
+#include "tests/support/npc_packets.h"
 
 namespace {
 
@@ -344,6 +348,46 @@ TEST_F(MouseRun, AClickFocusesAnEditorFieldAndSendsReleaseSendsTheMail) {
             EXPECT_EQ(ui.dialog_kind, DialogKind::MailEditor);
             EXPECT_EQ(ui.editor_edit_text, "Isi");
         }
+    }
+}
+
+// The OK of a dialog from the server over a mail (the pop-up's, the NPC question's) closes that dialog; the mail
+// comes back as it was and goes nowhere.
+TEST_F(MouseRun, TheOkOfADialogOverAMailBringsTheMailBackUnsent) {
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "NPC question" : "pop-up");
+        FreshUi();
+        Connect(Link::OnMapServer);
+        UiState& ui = Ui();
+        ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
+        ui.dialog_kind = DialogKind::MailList;
+        RunDialogCommand(ui, DialogCommand::Write);
+        HandleTypedText(ui, "Sari");
+        CyclePostEditorFocus(ui, false);
+        HandleTypedText(ui, "Salam");
+        CyclePostEditorFocus(ui, false);
+        HandleTypedText(ui, "Isi");
+        SDL_Point ok{};
+        if (question) {
+            ASSERT_TRUE(ApplyNpcDialogPacket(ui, 0x2F, NpcInputPacket("Berapa?", "", false, false)));
+            HandleTypedText(ui, "5");
+            const SDL_Rect dialog = GetDialogRect(ui);
+            const std::int64_t index = FindDialogButton(ui.dialog_kind, DialogCommand::Ok);
+            ASSERT_GE(index, 0);
+            const DialogButton& button = GetDialogButtons(ui.dialog_kind)[static_cast<std::size_t>(index)];
+            ok = {dialog.x + button.x + 4, dialog.y + button.y + 4};
+        } else {
+            OpenPopupText(ui, "Gerbang kota ditutup.");
+            const SDL_Rect button = GetPopupOkButtonRect(GetDialogRect(ui));
+            ok = {button.x + button.w / 2, button.y + button.h / 2};
+        }
+        Click(ok);
+        for (const RecordedPacket& packet : Sent()) EXPECT_NE(packet.opcode, 0x3B);
+        EXPECT_EQ(ui.dialog_kind, DialogKind::MailEditor);
+        EXPECT_EQ(ui.editor_focus_field, kEditorBodyField);
+        EXPECT_EQ(ui.editor_edit_text, "Isi");
+        EXPECT_EQ(ui.editor_recipient, "Sari");
+        EXPECT_EQ(ui.editor_title, "Salam");
     }
 }
 

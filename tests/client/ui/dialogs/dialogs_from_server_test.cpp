@@ -20,6 +20,7 @@
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/dialogs/world_map.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/ui/ui_test_clock.h"
@@ -345,7 +346,7 @@ TEST(DialogFromServer, ThePromptLineUnderTheMapKeepsItsTextAndTakesTheTyping) {
             EXPECT_EQ(ShownLine(ui), before);
             EXPECT_EQ(IsTargetPromptOpen(ui), target);
             if (prompt.typed != nullptr) {
-                EXPECT_TRUE(IsDialogOverPromptLine(ui));
+                EXPECT_TRUE(IsDialogOverKeyboardField(ui));
                 HandleTypedText(ui, "1");  // the dialog has no field: the character joins the line
                 EXPECT_NE(ShownLine(ui), before);
             }
@@ -366,7 +367,7 @@ TEST(DialogFromServer, AnNpcQuestionOverTheChatLineTakesTheTypingAndLeavesTheLin
     HandleTypedText(ui, "halo");
     ASSERT_TRUE(ApplyNpcDialogPacket(ui, 0x2F, NpcInputPacket("Berapa?", "", false, false)));
     ASSERT_EQ(ui.dialog_kind, DialogKind::NpcInput);
-    EXPECT_FALSE(IsDialogOverPromptLine(ui));
+    EXPECT_FALSE(IsDialogOverKeyboardField(ui));
     HandleTypedText(ui, "5");
     EXPECT_EQ(ui.npc_input, "5");
     EXPECT_EQ(ui.chat_input, "halo");

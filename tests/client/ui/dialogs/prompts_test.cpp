@@ -143,8 +143,11 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     EXPECT_EQ(friends.dialog_kind, DialogKind::None);
     EXPECT_TRUE(friends.chat_line_open);
     EXPECT_EQ(friends.throw_confirm_slot, 3);
+    // Behind the friend list's own field the question waits too; once nothing is typed into, Esc ends it.
     friends.chat_line_open = false;
     friends.dialog_kind = DialogKind::FriendList;
+    CancelPromptOrDialog(friends);
+    EXPECT_EQ(friends.throw_confirm_slot, 3);
     CancelPromptOrDialog(friends);
     EXPECT_EQ(friends.throw_confirm_slot, 0);
 

@@ -200,12 +200,12 @@ TEST(TextInput, TypedTextGoesToTheFirstOpenFieldInRoutingOrder) {
              ui.mix_amount_open = true;
          },
          [](const UiState& ui) -> const std::string& { return ui.mix_amount_text; }},
-        {"whisper over the group invite",
+        {"group invite over the whisper prompt, as the command line shows them",
          [](UiState& ui) {
              BeginGroupInvitePrompt(ui);
              BeginWhisperPrompt(ui);
          },
-         [](const UiState& ui) -> const std::string& { return ui.whisper_input; }},
+         [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }},
         {"group invite over nothing else", [](UiState& ui) { BeginGroupInvitePrompt(ui); },
          [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }},
     };
@@ -290,13 +290,13 @@ TEST(TextInput, BackspaceTakesWholeCharactersFromAppendOnlyFields) {
     HandleBackspace(ui);
     EXPECT_EQ(ui.group_invite_input, "x");
 
-    // An empty digit field passes Backspace on to the next open one.
+    // An empty digit field keeps its Backspace: the line beneath loses nothing.
     UiState digits;
     BeginGroupInvitePrompt(digits);
     HandleTypedText(digits, "ab");
     digits.amount_prompt_open = true;
     HandleBackspace(digits);
-    EXPECT_EQ(digits.group_invite_input, "a");
+    EXPECT_EQ(digits.group_invite_input, "ab");
 }
 
 // The keystrokes only queue the write: they return while the writer is held, and the file then holds the last text.

@@ -1,0 +1,56 @@
+// Which field of the game screen has the keyboard. Typing, Enter, Backspace, Delete, the caret keys, the
+// clipboard, Esc and SDL's text input all ask this one place, so a key never reaches another field than the one
+// the player sees taking it.
+//
+// The order is what the player sees: the shown dialog's own field (a dialog the server opened with a field of its
+// own, the NPC question, takes the keyboard while it is shown); else the quit question, which the command line
+// shows above every line; else the line under the map that is typed into (it goes on taking the typing under a
+// dialog without a field, and gets the keyboard back when a dialog's field closes over it); else a dialog of the
+// player's that a dialog from the server covers (covered_dialog.h), which takes no key but keeps the letters from
+// acting as game keys; else the throw question, which waits behind every field.
+#pragma once
+
+#include <cstdint>
+
+struct UiState;
+
+enum class KeyboardField : std::uint8_t {
+    None,
+    // A field of the shown dialog.
+    FriendList,
+    SpellMacros,
+    WordMacros,
+    ProfileText,
+    PostEditor,  // the post or mail editor: its focused field, or its Send or Cancel button
+    NpcAnswer,
+    ExchangeAmount,
+    MixAmount,
+    // A line under the map, in the command line's order.
+    IgnoreMenu,
+    IgnoreName,
+    GoldAmount,
+    SpellAnswer,
+    SlotSwap,
+    GroupInvite,
+    ChatLine,  // say and shout
+    WhisperName,
+    WhisperMessage,
+    // No text goes in.
+    CoveredDialog,
+    ThrowQuestion,
+    QuitQuestion,  // (asked before the lines: see the order above)
+};
+
+KeyboardField GetKeyboardField(const UiState& ui);
+
+// The line under the map that is open to be typed into, whatever dialog is shown over it; None when none is.
+KeyboardField GetPromptLineField(const UiState& ui);
+
+// A field that typed text goes into (a dialog's or a line's).
+bool TakesTypedText(KeyboardField field);
+// A field inside the shown dialog.
+bool IsDialogField(KeyboardField field);
+
+// A dialog without a field of its own is shown over what has the keyboard (a line, a covered dialog, the quit
+// question): Esc closes that dialog first, while typing goes on into the line.
+bool IsDialogOverKeyboardField(const UiState& ui);
