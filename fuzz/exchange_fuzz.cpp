@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> packet(data + 1, split);
     const std::string typed(reinterpret_cast<const char*>(data + 1 + split), size - 1 - split);
 
-    const std::string name = ui.exchange_partner_name;
+    const std::string name = ui.exchange.partner_name;
     if (!ApplyExchangePacket(ui, packet)) {
-        if (ui.dialog_kind != DialogKind::Exchange || ui.exchange_partner_id != 4099 ||
-            ui.exchange_partner_name != name || !ui.exchange_own_items.empty() || !ui.exchange_partner_items.empty() ||
-            ui.exchange_locked || !ui.notice_log.empty()) {
+        if (ui.dialog_kind != DialogKind::Exchange || ui.exchange.partner_id != 4099 ||
+            ui.exchange.partner_name != name || !ui.exchange.own_items.empty() || !ui.exchange.partner_items.empty() ||
+            ui.exchange.locked || !ui.notice_log.empty()) {
             __builtin_trap();
         }
     }

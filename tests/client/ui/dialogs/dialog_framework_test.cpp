@@ -143,19 +143,19 @@ TEST(IsDialogCommandEnabled, TheRulesInTheirOrder) {
         {"exchange confirmed: Ok",
          [](UiState& ui) {
              ui.dialog_kind = DialogKind::Exchange;
-             ui.exchange_confirmed = true;
+             ui.exchange.confirmed = true;
          },
          C::Ok, false},
         {"exchange locked: Add",
          [](UiState& ui) {
              ui.dialog_kind = DialogKind::Exchange;
-             ui.exchange_locked = true;
+             ui.exchange.locked = true;
          },
          C::Add, false},
         {"exchange locked: Ok",
          [](UiState& ui) {
              ui.dialog_kind = DialogKind::Exchange;
-             ui.exchange_locked = true;
+             ui.exchange.locked = true;
          },
          C::Ok, true},
         {"merchant without selection: Open", [](UiState& ui) { ui.dialog_kind = DialogKind::MerchantBuy; }, C::Open,
@@ -329,7 +329,7 @@ TEST(CloseActiveDialog, OverlayFirstThenTheKindsOwnSteps) {
     EXPECT_EQ(board.dialog_kind, DialogKind::None);
 
     UiState amount = Open(DialogKind::ExchangeAmount);
-    amount.exchange_partner_id = 4099;
+    amount.exchange.partner_id = 4099;
     amount.exchange_amount_slot = 4;
     amount.exchange_amount_text = "12";
     amount.exchange_amount_is_gold = true;
@@ -341,9 +341,9 @@ TEST(CloseActiveDialog, OverlayFirstThenTheKindsOwnSteps) {
     EXPECT_FALSE(amount.exchange_amount_is_gold);
     CloseActiveDialog(amount);
     EXPECT_EQ(amount.dialog_kind, DialogKind::None);
-    ASSERT_EQ(amount.exchange_actions.size(), 1u);
-    EXPECT_EQ(amount.exchange_actions[0].kind, kExchangeActionCancel);
-    EXPECT_EQ(amount.exchange_actions[0].partner_id, 4099u);
+    ASSERT_EQ(amount.exchange.steps.size(), 1u);
+    EXPECT_EQ(amount.exchange.steps[0].kind, kExchangeActionCancel);
+    EXPECT_EQ(amount.exchange.steps[0].partner_id, 4099u);
 
     UiState mix = Open(DialogKind::MixAmount);
     mix.mix_items.push_back({});

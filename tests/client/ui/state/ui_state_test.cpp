@@ -28,7 +28,7 @@ TEST(UiState, FreshRecordIsCoherent) {
     for (const SpellSlot& slot : ui.spells) EXPECT_EQ(slot.kind, 0);
 
     // Nothing waits for the frame loop to send it.
-    EXPECT_TRUE(ui.exchange_actions.empty());
+    EXPECT_TRUE(ui.exchange.steps.empty());
     EXPECT_EQ(ui.board_request_type, 0);
     EXPECT_FALSE(ui.npc_reply_pending);
     EXPECT_FALSE(ui.world_map_chosen);
