@@ -47,7 +47,7 @@ TEST(UiState, FreshRecordIsCoherent) {
     EXPECT_EQ(options.audio_mode, options.audio_mode_saved);
     EXPECT_TRUE(options.option_rows[kDoubleClickRow]);
     EXPECT_TRUE(options.option_rows[kEnterToTalkRow]);
-    EXPECT_FALSE(options.option_rows[6]);
+    EXPECT_FALSE(options.custom_options[kFastMove]);
 }
 
 TEST(UiState, ImageTablesSurviveBeingMovedAbout) {
