@@ -462,6 +462,12 @@ void CloseActiveDialog(UiState& ui) {
         return;
     }
     if (kind == DialogKind::Exchange) GiveUpExchange(ui);
+    // The macros are queued for saving as they are typed, and they are in use at once; their page closing (OK or
+    // Esc) waits for that save, so that a disk that refuses it is told rather than the macros coming back old at
+    // the next start.
+    if (IsDialogKindIn(kind, DialogKind::SpellMacros, DialogKind::WordMacros) && !SaveControlOptions(ui)) {
+        AppendNoticeText(ui, kMacroSaveFailed);
+    }
     if (const auto closed = GetDialogKindHooks(kind).closed) closed(ui);
     RestorePromptLineCaret(ui);
     if (kind == DialogKind::MerchantBuy || kind == DialogKind::MerchantSell) {

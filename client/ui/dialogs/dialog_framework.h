@@ -143,3 +143,4 @@ void CloseDialogForPrompt(UiState& ui);
 void CancelOpenExchange(UiState& ui);
 
 inline constexpr const char* kFriendListSaveFailed = "Daftar teman gagal disimpan di perangkat.";
+inline constexpr const char* kMacroSaveFailed = "Makro gagal disimpan di perangkat.";

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "client/ui/dialogs/popup_text.h"
+#include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -315,6 +319,49 @@ TEST(RunDialogCommand, ConfirmingTheFriendListSavesAndSaysSoWhenTheSaveFails) {
     std::string notice;                               // the notice log keeps display lines
     for (const std::string& line : ui.notice_log) notice += (notice.empty() ? "" : " ") + line;
     EXPECT_EQ(notice, kFriendListSaveFailed);
+}
+
+// The macros are saved as they are typed; their page closing waits for that save and tells the player when the
+// disk refused it, as the friend list's OK does, since the macros would otherwise come back old at the next start.
+TEST(CloseActiveDialog, TheMacroPagesTellAMacroThatCouldNotBeSaved) {
+    const struct Case {
+        const char* name;
+        bool words;
+        bool ok;  // else Esc
+    } cases[] = {{"spell macros, OK", false, true},
+                 {"spell macros, Esc", false, false},
+                 {"word macros, OK", true, true},
+                 {"word macros, Esc", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool full : {false, true}) {
+            SCOPED_TRACE(full ? "full disk" : "room");
+            TempFolder dir;
+            const auto file = dir / "config/control_options.ini";
+            UiState ui;
+            LoadControlOptions(ui, file);
+            SetPlayerName(ui, "ana");
+            OpenMacroDialog(ui, c.words);
+            if (full) platform::InjectFileFault(platform::FileFault::Write, 0, ENOSPC, 100);
+            HandleTypedText(ui, "q");
+            if (c.ok) {
+                RunDialogCommand(ui, C::Ok);
+            } else {
+                CloseActiveDialog(ui);
+            }
+            platform::ClearFileFaults();
+            EXPECT_EQ(ui.dialog_kind, DialogKind::None);
+            EXPECT_EQ(ui.notice_log, full ? std::vector<std::string>{kMacroSaveFailed} : std::vector<std::string>{});
+
+            WaitForControlOptionsWrites(ui);
+            UiState next_start;
+            LoadControlOptions(next_start, file);
+            SetPlayerName(next_start, "ana");
+            const MacroTexts& texts =
+                c.words ? next_start.control_options.word_macros : next_start.control_options.macros;
+            EXPECT_EQ(texts[0].ends_with("q"), !full);
+        }
+    }
 }
 
 TEST(CloseActiveDialog, OverlayFirstThenTheKindsOwnSteps) {
