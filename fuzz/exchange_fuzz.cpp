@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> packet(data + 1, split);
     const std::string typed(reinterpret_cast<const char*>(data + 1 + split), size - 1 - split);
 
-    const std::string name = ui.exchange_partner_name;
+    const std::string name = ui.exchange.partner_name;
     if (!ApplyExchangePacket(ui, packet)) {
-        if (ui.dialog_kind != DialogKind::Exchange || ui.exchange_partner_id != 4099 ||
-            ui.exchange_partner_name != name || !ui.exchange_own_items.empty() || !ui.exchange_partner_items.empty() ||
-            ui.exchange_locked || !ui.notice_log.empty()) {
+        if (ui.dialog_kind != DialogKind::Exchange || ui.exchange.partner_id != 4099 ||
+            ui.exchange.partner_name != name || !ui.exchange.own_items.empty() || !ui.exchange.partner_items.empty() ||
+            ui.exchange.locked || !ui.notice_log.empty()) {
             __builtin_trap();
         }
     }
@@ -72,14 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HandleTypedText(ui, typed.c_str());
     const std::uint32_t limit = ui.exchange_amount_max;
     const bool gold = ui.exchange_amount_is_gold;
+    const bool running = IsExchangeRunning(ui);
     const bool committed = CommitExchangeAmount(ui);
+    // Every step goes to a partner; an amount committed while the exchange runs is the last step queued (a start
+    // over the first exchange queues that exchange's cancel before it).
     std::uint8_t kind = 0;
     std::uint32_t partner = 0;
     std::uint8_t slot = 0;
     std::uint32_t amount = 0;
-    if (TakeExchangeAction(ui, kind, partner, slot, amount)) {
+    bool taken = false;
+    while (TakeExchangeAction(ui, kind, partner, slot, amount)) {
         if (partner == 0 || kind > 5) __builtin_trap();
-        if (committed && (amount > limit || (amount == 0 && !gold))) __builtin_trap();
+        taken = true;
+    }
+    if (committed && running &&
+        (!taken || kind != (gold ? kExchangeActionOfferGold : kExchangeActionOfferPart) || amount > limit ||
+         (amount == 0 && !gold))) {
+        __builtin_trap();
     }
 
     OpenItemMixDialog(ui);

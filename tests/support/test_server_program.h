@@ -42,3 +42,15 @@ struct TestServerProgram {
     TestServerProgram(const TestServerProgram&) = delete;
     TestServerProgram& operator=(const TestServerProgram&) = delete;
 };
+
+// The server's log once it holds `part`, else as it stands after `timeout_ms`. What a client sent last, with no
+// answer for the client to wait for, reaches the log a moment after the client has ended; a busy machine makes
+// that moment longer.
+inline std::string AwaitServerLog(const std::filesystem::path& log, const std::string& part, int timeout_ms = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        std::string text = std::filesystem::exists(log) ? TempFolder::Read(log) : std::string();
+        if (text.find(part) != std::string::npos || std::chrono::steady_clock::now() >= deadline) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}

@@ -56,6 +56,14 @@ bool ParseCellArguments(const TestMapInfo& map, const std::vector<std::string>& 
     return args.empty() || (args.size() == 2 && ParseCell(args[0], map.width, x) && ParseCell(args[1], map.height, y));
 }
 
+bool ParsePlayerId(const std::string& text, std::uint32_t& id) {
+    if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+    const unsigned long long value = std::stoull(text);
+    if (value < 1 || value > 0xFFFFFFFFull) return false;
+    id = static_cast<std::uint32_t>(value);
+    return true;
+}
+
 bool TakesNoArguments(const std::string& name, const std::vector<std::string>& args, std::string& error) {
     if (args.empty()) return true;
     error = name + " takes no arguments";
@@ -240,8 +248,16 @@ const std::map<std::string, NamedPacketBuilder>& NamedPackets() {
         {"exchange_start",
          [](const TestServerScript&, const std::vector<std::string>& args, const NamedPacketContext&,
             std::vector<ServerPacket>& out, std::string& error) {
-             if (!TakesNoArguments("exchange_start", args, error)) return false;
-             out.push_back({kExchangeOpcode, BuildSamplePlayerExchangeStart()});
+             if (args.empty()) {
+                 out.push_back({kExchangeOpcode, BuildExchangeStartPayload(kSamplePlayerId, kSamplePlayerName)});
+                 return true;
+             }
+             std::uint32_t id = 0;
+             if (args.size() != 2 || !ParsePlayerId(args[0], id) || args[1].empty() || args[1].size() > 255) {
+                 error = "exchange_start takes no arguments, or a player's id (1 to 4294967295) and name";
+                 return false;
+             }
+             out.push_back({kExchangeOpcode, BuildExchangeStartPayload(id, args[1])});
              return true;
          }},
         {"raw",
@@ -443,10 +459,10 @@ std::vector<std::uint8_t> BuildMessagePayload(std::uint8_t type, const std::stri
     return payload;
 }
 
-std::vector<std::uint8_t> BuildSamplePlayerExchangeStart() {
+std::vector<std::uint8_t> BuildExchangeStartPayload(std::uint32_t partner_id, const std::string& partner_name) {
     std::vector<std::uint8_t> payload = {0};
-    AppendBe32(payload, kSamplePlayerId);
-    AppendShortString(payload, kSamplePlayerName);
+    AppendBe32(payload, partner_id);
+    AppendShortString(payload, partner_name);
     AppendBe16(payload, 0);
     return payload;
 }

@@ -77,9 +77,9 @@ inline constexpr std::uint8_t kTestPaperLines = 10;
 std::vector<std::uint8_t> BuildMessagePayload(std::uint8_t type, const std::string& text);
 // 0x0A of message type 8: a pop-up text.
 std::vector<std::uint8_t> BuildPopupMessagePayload(const std::string& text);
-// 0x42, the exchange; sub-type 0: the sample player starts one with the player.
+// 0x42, the exchange; sub-type 0: a player (the sample player, kSamplePlayerId) starts one with the player.
 inline constexpr std::uint8_t kExchangeOpcode = 0x42;
-std::vector<std::uint8_t> BuildSamplePlayerExchangeStart();
+std::vector<std::uint8_t> BuildExchangeStartPayload(std::uint32_t partner_id, const std::string& partner_name);
 // 0x35: a paper text of so many columns and lines.
 std::vector<std::uint8_t> BuildPaperPayload(std::uint8_t columns, std::uint8_t lines, const std::string& text);
 
@@ -120,7 +120,8 @@ bool ParseFloodStep(const std::vector<std::string>& args, FloodStep& flood, std:
 // the player's own data of character_packets.h: "status", "items", "spells", "equipment", "own_status",
 // "durations" and "sample_player [x y]" (two cells right of the map's centre without arguments), "gui_text" and
 // "timer"), and the dialogs a server opens by itself: "popup" (the text of /popup), "npc_menu" (the guard's menu)
-// and "exchange_start" (the sample player asks to trade).
+// and "exchange_start [ID NAME]" (the sample player asks to trade, or the player of that id and name, whose steps
+// the server then leaves unanswered).
 // False with an error for an unknown name or bad arguments.
 bool BuildNamedPackets(const TestServerScript& script, const ScriptStep& step, std::vector<ServerPacket>& packets,
                        std::string& error, const NamedPacketContext& context = {});

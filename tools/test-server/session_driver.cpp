@@ -837,13 +837,13 @@ bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options,
     UiState& ui = driver.ui;
     if (!SendExchange(*driver.connection, kExchangeAsk, kSamplePlayerId, 0, 0) ||
         !driver.RunUntil(options.timeout_ms, [&] {
-            return ui.dialog_kind == DialogKind::Exchange && ui.exchange_partner_id == kSamplePlayerId;
+            return ui.dialog_kind == DialogKind::Exchange && ui.exchange.partner_id == kSamplePlayerId;
         })) {
         failure = "exchange: jendela transaksi tidak terbuka";
         return false;
     }
-    std::fprintf(out, "[Driver] exchange: started with %u \"%s\"\n", ui.exchange_partner_id,
-                 TerminalText(ui.exchange_partner_name).c_str());
+    std::fprintf(out, "[Driver] exchange: started with %u \"%s\"\n", ui.exchange.partner_id,
+                 TerminalText(ui.exchange.partner_name).c_str());
 
     RunDialogCommand(ui, DialogCommand::Add);
     for (std::uint64_t row = 0; row < kPickerRows && HighlightExchangePickerRow(ui, row); ++row) {
@@ -858,26 +858,26 @@ bool RunExchangeStep(DriverSession& driver, const SessionDriverOptions& options,
     HandleTypedText(ui, "5");
     if (!CommitExchangeAmount(ui) ||
         !RunExchangeAction(
-            driver, options, [&] { return ui.exchange_own_items.size() == 1; }, "barang yang ditawarkan", failure)) {
+            driver, options, [&] { return ui.exchange.own_items.size() == 1; }, "barang yang ditawarkan", failure)) {
         if (failure.empty()) failure = "exchange: jumlah barang ditolak";
         return false;
     }
     std::fprintf(out, "[Driver] exchange: offered 5 of slot %s; the window shows \"%s\"\n",
-                 FormatItemSlotLabel(slot).c_str(), TerminalText(ui.exchange_own_items.back().name).c_str());
+                 FormatItemSlotLabel(slot).c_str(), TerminalText(ui.exchange.own_items.back().name).c_str());
 
     OpenExchangeGoldInput(ui);
     HandleTypedText(ui, "500");
     if (!CommitExchangeAmount(ui) ||
         !RunExchangeAction(
-            driver, options, [&] { return ui.exchange_own_gold == 500; }, "uang yang ditawarkan", failure)) {
+            driver, options, [&] { return ui.exchange.own_gold == 500; }, "uang yang ditawarkan", failure)) {
         if (failure.empty()) failure = "exchange: jumlah uang ditolak";
         return false;
     }
-    std::fprintf(out, "[Driver] exchange: offered %u gold\n", ui.exchange_own_gold);
+    std::fprintf(out, "[Driver] exchange: offered %u gold\n", ui.exchange.own_gold);
 
     RunDialogCommand(ui, DialogCommand::Ok);
     if (!RunExchangeAction(
-            driver, options, [&] { return ui.dialog_kind == DialogKind::PopupText && ui.exchange_partner_id == 0; },
+            driver, options, [&] { return ui.dialog_kind == DialogKind::PopupText && ui.exchange.partner_id == 0; },
             "akhir transaksi", failure)) {
         return false;
     }

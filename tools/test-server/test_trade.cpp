@@ -48,7 +48,7 @@ std::vector<ServerPacket> AnswerExchangeRequest(TestExchange& exchange, std::spa
     if (action == 0) {
         exchange.running = true;
         note = "exchange with " + std::string(kSamplePlayerName) + " started";
-        return {{kExchangeOpcode, BuildSamplePlayerExchangeStart()}};
+        return {{kExchangeOpcode, BuildExchangeStartPayload(kSamplePlayerId, kSamplePlayerName)}};
     }
     if (!exchange.running) {
         note = "exchange action " + std::to_string(action) + " without an exchange";

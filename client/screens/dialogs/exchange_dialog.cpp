@@ -77,7 +77,7 @@ bool ClickExchangeDialog(UiState& ui, std::int32_t x, std::int32_t y) {
     const std::int64_t dx = std::int64_t{x} - dialog.x;
     const std::int64_t dy = std::int64_t{y} - dialog.y;
     if (ui.dialog_kind == DialogKind::Exchange) {
-        if (ui.exchange_locked || !Inside(dx, dy, 34, 226, 227, 261)) return false;
+        if (ui.exchange.locked || !Inside(dx, dy, 34, 226, 227, 261)) return false;
         OpenExchangeGoldInput(ui);
         return true;
     }
@@ -92,10 +92,10 @@ void DrawExchangeWindow(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& win
     DrawInterfaceImage(ui, renderer, "DLGEXC1", 0, window);
     DrawCentredName(ui, renderer, ui.player_name.empty() ? std::string("Player") : ui.player_name, window, kOwnNameBox);
     DrawCentredName(ui, renderer, GetExchangePartnerShortName(ui), window, kPartnerNameBox);
-    DrawSide(ui, renderer, window, kOwnSide, ui.exchange_own_items, ui.exchange_own_gold);
-    DrawSide(ui, renderer, window, kPartnerSide, ui.exchange_partner_items, ui.exchange_partner_gold);
-    if (ui.exchange_locked) {
-        const char* line = ui.exchange_confirmed ? "Menunggu pemain lain..." : "Pemain lain sudah OK.";
+    DrawSide(ui, renderer, window, kOwnSide, ui.exchange.own_items, ui.exchange.own_gold);
+    DrawSide(ui, renderer, window, kPartnerSide, ui.exchange.partner_items, ui.exchange.partner_gold);
+    if (ui.exchange.locked) {
+        const char* line = ui.exchange.confirmed ? "Menunggu pemain lain..." : "Pemain lain sudah OK.";
         DrawBitmapText(ui, renderer, line, window.x + (window.w - MeasureBitmapText(ui, line)) / 2, window.y + kLockY,
                        kDialogTextColour, false);
     }

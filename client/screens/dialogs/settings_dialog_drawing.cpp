@@ -8,6 +8,7 @@
 #include "client/render/text/bitmap_text.h"
 #include "client/render/textures/interface_images.h"
 #include "client/screens/dialogs/settings_dialog_input.h"
+#include "client/ui/state/server_options.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
 
@@ -99,7 +100,7 @@ void DrawMacroFields(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog
 
 void DrawOptionMarks(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
     for (std::size_t j = 0; j < kOptionRowCount; ++j) {
-        const std::int32_t x = dialog.x + (ui.control_options.option_rows[j] ? 227 : 283);
+        const std::int32_t x = dialog.x + (IsOptionRowOn(ui.control_options, j) ? 227 : 283);
         DrawMark(ui, renderer, kMarkOn, x, dialog.y + 80 + 14 * static_cast<std::int32_t>(j));
     }
 }

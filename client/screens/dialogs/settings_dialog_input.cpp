@@ -6,6 +6,7 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/settings_dialogs.h"
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/server_options.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {
@@ -15,24 +16,20 @@ bool Within(std::int32_t value, std::int32_t low, std::int32_t high) {
 }
 
 // The server option each options-page row asks for when it changes; 0 for the rows kept on this side.
-constexpr std::array<std::uint8_t, kOptionRowCount> kOptionRowCodes{0, 13, 5, 6, 0, 4, 9, 0, 0, 0, 0, 0};
+// Row 6, fast move, asks through ChooseFastMove.
+constexpr std::array<std::uint8_t, kOptionRowCount> kOptionRowCodes{0, 13, 5, 6, 0, 4, 0, 0, 0, 0, 0, 0};
 
 bool ClickExtraOptions(ControlOptions& options, std::int32_t dx, std::int32_t dy) {
     if (!Within(dy, 70, 265)) return false;
     const auto row = static_cast<std::size_t>(std::min((dy - 70) / 28, 6));
-    bool& value = options.custom_options[row];
-    const bool was = value;
-    if (Within(dx, 221, 272)) {
-        value = true;
-    } else if (Within(dx, 278, 333)) {
-        value = false;
-    } else {
-        value = !value;
-    }
+    const bool was = options.custom_options[row];
+    const bool value = Within(dx, 221, 272) ? true : Within(dx, 278, 333) ? false : !was;
     options.custom_options_changed = true;
-    // The server flips fast move on 9 rather than setting it: asked again for the half already set (a double click,
-    // or a click before its answer came), it would turn the option back.
-    if (row == kFastMove && value != was) options.pending_option_request = 9;
+    if (row == kFastMove) {
+        ChooseFastMove(options, value);
+    } else {
+        options.custom_options[row] = value;
+    }
     return true;
 }
 
@@ -59,6 +56,10 @@ bool ClickProfileText(UiState& ui, std::int32_t dx, std::int32_t dy) {
 
 void SetOptionRow(UiState& ui, std::size_t row, bool on) {
     ControlOptions& options = ui.control_options;
+    if (row == kFastMoveRow) {
+        ChooseFastMove(options, on);
+        return;
+    }
     options.option_rows[row] = on;
     options.pending_option_request = kOptionRowCodes[row];
     if (row == kDoubleClickRow || row == kEnterToTalkRow) {
@@ -78,7 +79,7 @@ bool ClickOptions(UiState& ui, std::int32_t dx, std::int32_t dy) {
     if (Within(dy, 78, 245) && Within(dx, 222, 318)) {
         const auto row = static_cast<std::size_t>(std::min((dy - 78) / 14, 11));
         const bool on = dx < 268;
-        if (ui.control_options.option_rows[row] != on) SetOptionRow(ui, row, on);
+        if (IsOptionRowOn(ui.control_options, row) != on) SetOptionRow(ui, row, on);
         return true;
     }
     if (!Within(dx, 119, 288)) return false;

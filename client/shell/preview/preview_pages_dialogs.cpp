@@ -16,6 +16,7 @@
 #include "client/shell/preview/sample_page_data.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/dialog_list.h"
+#include "client/ui/dialogs/exchange.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
@@ -206,7 +207,12 @@ bool SetUpExchangePage(PreviewPage& page) {
         if (name == "exchangewaiting") {
             PressInDialog(ui, 56, 286);
             // The OK went to the server, which answers with the confirmation.
-            ui.exchange_actions.clear();
+            std::uint8_t kind = 0;
+            std::uint32_t partner = 0;
+            std::uint8_t slot = 0;
+            std::uint32_t amount = 0;
+            while (TakeExchangeAction(ui, kind, partner, slot, amount)) {
+            }
             Feed(page, 0x42, Concat({5, 1}, "Waiting for other player."));
         }
     } else if (name == "exchangecancel") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/ui/dialogs/exchange.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/covered_dialog.h"
 #include "client/ui/state/map_view_area.h"
@@ -355,8 +356,8 @@ bool IsDialogCommandEnabled(const UiState& ui, DialogCommand command) {
     if (kind == DialogKind::ExchangeItemPicker) return command != C::Add || ui.exchange_picker_row != 0;
     if (kind == DialogKind::ExchangeAmount) return command != C::Ok || !ui.exchange_amount_text.empty();
     if (kind == DialogKind::Exchange) {
-        if (command == C::Ok) return !ui.exchange_confirmed;
-        if (command == C::Add) return !ui.exchange_locked;
+        if (command == C::Ok) return !ui.exchange.confirmed;
+        if (command == C::Add) return !ui.exchange.locked;
         return true;
     }
     if ((kind == DialogKind::MerchantBuy || kind == DialogKind::MerchantSell) && command == C::Open) {
@@ -445,7 +446,7 @@ void CloseDialogForPrompt(UiState& ui) {
 void CancelOpenExchange(UiState& ui) {
     if (!IsExchangeShown(ui)) return;
     ClearExchangeAmountInput(ui);
-    QueueExchangeAction(ui, kExchangeActionCancel);
+    GiveUpExchange(ui);
 }
 
 void CloseActiveDialog(UiState& ui) {
@@ -462,7 +463,13 @@ void CloseActiveDialog(UiState& ui) {
         ui.pressed_dialog_command = C::None;
         return;
     }
-    if (kind == DialogKind::Exchange) QueueExchangeAction(ui, kExchangeActionCancel);
+    if (kind == DialogKind::Exchange) GiveUpExchange(ui);
+    // The macros are queued for saving as they are typed, and they are in use at once; their page closing (OK or
+    // Esc) waits for that save, so that a disk that refuses it is told rather than the macros coming back old at
+    // the next start.
+    if (IsDialogKindIn(kind, DialogKind::SpellMacros, DialogKind::WordMacros) && !SaveControlOptions(ui)) {
+        AppendNoticeText(ui, kMacroSaveFailed);
+    }
     if (const auto closed = GetDialogKindHooks(kind).closed) closed(ui);
     RestorePromptLineCaret(ui);
     if (kind == DialogKind::MerchantBuy || kind == DialogKind::MerchantSell) {

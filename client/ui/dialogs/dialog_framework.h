@@ -140,8 +140,9 @@ void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus);
 void CloseDialogForPrompt(UiState& ui);
 
 // With an exchange kind open (17..19), gives the exchange up as closing its window does: the amount input is
-// cleared and, while the exchange runs (a partner), the cancel queued for the frame loop. The dialog stays for the
-// caller to replace; other kinds are left alone.
+// cleared and, while the exchange runs, GiveUpExchange queues its cancel. The dialog stays for the caller to
+// replace; other kinds are left alone.
 void CancelOpenExchange(UiState& ui);
 
 inline constexpr const char* kFriendListSaveFailed = "Daftar teman gagal disimpan di perangkat.";
+inline constexpr const char* kMacroSaveFailed = "Makro gagal disimpan di perangkat.";

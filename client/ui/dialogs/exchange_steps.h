@@ -1,9 +1,10 @@
 // A player-to-player exchange as the player works it: the server drives it with packet 0x42 and the interface shows
 // three dialog kinds, the exchange window (17), the item picker (18) and the amount input (19). Every step the
-// player takes becomes one pending action that the frame loop takes (TakeExchangeAction, client/ui/dialogs/exchange.h)
-// and sends as client packet 0x4A. An exchange runs from the start packet to the end packet; only in between is
-// `exchange_partner_id` non-zero and an action handed out. The pointer side (ClickExchangeDialog) and the drawing
-// live in client/screens/dialogs/exchange_dialog.h.
+// player takes is queued for the frame loop, which sends it as client packet 0x4A; the exchange's record and its
+// queue live in client/ui/dialogs/exchange.h. Each window the server's packets show opens through OpenServerDialog,
+// and only for the running exchange: a packet for an exchange that has ended or that the player gave up changes
+// nothing on screen. The pointer side (ClickExchangeDialog) and the drawing live in
+// client/screens/dialogs/exchange_dialog.h.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,10 @@ inline constexpr const char* kExchangeAmountRefused = "Jumlah transaksi harus be
 // Server packet 0x42 (byte 0 the sub-type): 0 start, 1 ask an amount for a slot, 2 an offered item, 3 offered money,
 // 4 cancelled, 5 completed or (byte 1 set) a confirmation. Each sub-type's length is checked before a field is
 // read; a payload too short for it, an unknown sub-type or a slot outside 1..52 changes nothing and gives false.
-// The end opens the pop-up with the server's message (or a fixed one) and clears the partner and both flags; a
-// completed exchange also adds a notice line.
+// A start makes the exchange new (items, money, lock and confirmation), giving up the one it replaces. The end
+// (TakeExchangeEnd) answers the oldest cancel still waiting, else ends the running exchange; it shows the server's
+// message (or a fixed one) as the pop-up where nothing else is shown or the exchange it ends is, else in the
+// notice log; a completed exchange also adds a notice line.
 bool ApplyExchangePacket(UiState& ui, std::span<const std::uint8_t> payload);
 
 // The exchange kinds' part of RunDialogCommand. Kind 17: Close and Cancel queue the cancel and close, Add opens the

@@ -59,7 +59,7 @@ std::string FillTemplate(const std::string& text, std::string_view mark, std::st
 
 void BeginThrowConfirm(UiState& ui, std::uint8_t slot) {
     if (slot < 1 || slot > kSlotCount) return;
-    OpenServerDialog(ui, DialogKind::None);
+    OpenServerQuestion(ui);
     ui.throw_confirm_slot = slot;
 }
 

@@ -18,7 +18,7 @@ inline constexpr const char* kGiveGoldQuestion = "Berikan uang berapa banyak? ";
 inline constexpr const char* kDropGoldQuestion = "Jatuhkan berapa banyak? ";
 inline constexpr const char* kUnequipQuestion = "Lepas? [wahsnlrbmc/LRFC/A]";
 
-// Server packet 0x4E: for inventory slot 1..52 asks the throw question for that slot through OpenServerDialog
+// Server packet 0x4E: for inventory slot 1..52 asks the throw question for that slot through OpenServerQuestion
 // (server_dialog.h: the dialog and the one-key questions close, a line being typed keeps its text and the question
 // waits behind it); other slots are ignored.
 void BeginThrowConfirm(UiState& ui, std::uint8_t slot);

@@ -34,16 +34,22 @@ void CloseOneKeyQuestions(UiState& ui) {
 
 void OpenServerDialog(UiState& ui, DialogKind kind, std::int64_t button_focus, ServerDialogPlace place) {
     KeepCoveredDialog(ui);  // what the player composes outlives the server's dialog
-    CloseDialogBeneath(ui);
-    if (kind != DialogKind::None) {
-        if (kind == DialogKind::NpcInput) ParkPromptLineCaret(ui);  // the answer's field takes the caret
-        if (place == ServerDialogPlace::Fresh) {
-            ShowDialogKind(ui, kind, button_focus);
-        } else {
-            ui.dialog_kind = kind;
-        }
-        return;
+    // The exchange shown going on to another of its own dialogs gives nothing up; a start gives up the exchange
+    // before it itself.
+    const bool exchange_goes_on =
+        IsExchangeShown(ui) && IsDialogKindIn(kind, DialogKind::Exchange, DialogKind::ExchangeAmount);
+    if (!exchange_goes_on) CloseDialogBeneath(ui);
+    if (kind == DialogKind::NpcInput) ParkPromptLineCaret(ui);  // the answer's field takes the caret
+    if (place == ServerDialogPlace::Fresh) {
+        ShowDialogKind(ui, kind, button_focus);
+    } else {
+        ui.dialog_kind = kind;
     }
+}
+
+void OpenServerQuestion(UiState& ui) {
+    KeepCoveredDialog(ui);
+    CloseDialogBeneath(ui);
     CloseDialogForPrompt(ui);
     CloseOneKeyQuestions(ui);
 }

@@ -58,7 +58,8 @@ struct ControlOptions {
     std::uint64_t friend_focus = 0;
     bool friends_changed = false;
 
-    // Rows 1, 2, 3, 5 and 6 mirror server options (row 1 is the sound-effects switch).
+    // Rows 1, 2, 3 and 5 mirror server options (row 1 is the sound-effects switch); row 6, fast move, is shown
+    // from custom_options (server_options.h), and its entry here is unused.
     std::array<bool, kOptionRowCount> option_rows{true,  true, true, true, true, true,
                                                   false, true, true, true, true, true};
     CustomOptionFlags custom_options = kDefaultCustomOptions;

@@ -1,10 +1,11 @@
-// The records and constants of exchange.h without its functions, so that the interface state can hold them
-// without including exchange.h.
+// The records and constants of the exchange without its functions, so that the interface state can hold them
+// without including client/ui/dialogs/exchange.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr std::uint8_t kNoExchangeAction = 255;
 
@@ -28,6 +29,18 @@ struct ExchangeAction {
 // exchange over dialog within one read.
 inline constexpr std::size_t kExchangeActionLimit = 8;
 
+// A cancel the client gave an exchange, waiting for the server's end that answers it. The end names no partner, so
+// the client pairs them itself: the next end answers the oldest cancel. A server that never answers would leave a
+// running exchange deaf to its own end, so a cancel waits no longer than a slow round trip (a few seconds, far less
+// than two players need to fill and confirm an exchange) and no more of them than the steps one read can queue.
+struct SentExchangeCancel {
+    std::uint32_t partner_id = 0;
+    std::string partner_name;  // for the notice of an exchange that completed across the cancel
+    std::uint64_t sent_ms = 0;
+};
+inline constexpr std::uint64_t kExchangeCancelAnswerMs = 5000;
+inline constexpr std::size_t kUnansweredCancelLimit = kExchangeActionLimit;
+
 // The items a side of the exchange holds: the window shows six, and a real exchange offers no more than that; a
 // server that sends more fills a side only up to this bound.
 inline constexpr std::size_t kExchangeItemLimit = 64;
@@ -36,4 +49,22 @@ struct ExchangeItem {
     std::uint16_t icon = 0;  // 0xFFFF draws no icon
     std::uint8_t colour = 0;
     std::string name;
+};
+
+// The player's exchange: one record, made new by each start and changed only by the operations of
+// client/ui/dialogs/exchange.h and exchange_steps.h. What the client has said and not yet heard back about (the
+// steps still to send, the cancels not yet answered) is about exchanges before it too, and a start carries it over.
+struct ExchangeRecord {
+    std::uint32_t partner_id = 0;  // 0: none running (none started, or ended, or given up by the player)
+    std::string partner_name;
+    std::uint16_t partner_value = 0;
+    std::vector<ExchangeItem> own_items;
+    std::vector<ExchangeItem> partner_items;
+    std::uint32_t own_gold = 0;
+    std::uint32_t partner_gold = 0;
+    bool confirmed = false;  // the local player pressed OK
+    bool locked = false;     // by the local OK or a confirmation from the server
+
+    std::vector<ExchangeAction> steps;                   // oldest first, at most kExchangeActionLimit
+    std::vector<SentExchangeCancel> unanswered_cancels;  // oldest first, at most kUnansweredCancelLimit
 };

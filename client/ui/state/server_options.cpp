@@ -13,7 +13,6 @@ void ApplyServerOptions(UiState& ui, const ServerOptionFlags& flags) {
     options.option_rows[3] = flags[0];
     options.option_rows[2] = flags[1];
     options.option_rows[5] = flags[2];
-    options.option_rows[6] = flags[3];
     options.custom_options[kFastMove] = flags[3];
 
     const bool server_sound = flags[4];
@@ -26,4 +25,16 @@ void ApplyServerOptions(UiState& ui, const ServerOptionFlags& flags) {
     }
     options.option_rows[kSoundEffectsRow] = options.audio_effects;
     options.sound_settings_changed = true;
+}
+
+bool IsOptionRowOn(const ControlOptions& options, std::size_t row) {
+    return row == kFastMoveRow ? options.custom_options[kFastMove] : options.option_rows[row];
+}
+
+bool ChooseFastMove(ControlOptions& options, bool on) {
+    if (options.custom_options[kFastMove] == on) return false;
+    options.custom_options[kFastMove] = on;
+    options.custom_options_changed = true;
+    options.pending_option_request = kFastMoveServerOption;
+    return true;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "client/ui/state/control_options.h"
+
 struct UiState;
 
 inline constexpr std::size_t kServerOptionFlagCount = 5;
@@ -15,5 +17,19 @@ inline constexpr std::uint8_t kSoundEffectsServerOption = 13;
 
 using ServerOptionFlags = std::array<bool, kServerOptionFlagCount>;
 
-// Flags in payload order: options rows 3, 2 and 5, then row 6 with fast move, then sound effects.
+// Flags in payload order: options rows 3, 2 and 5, then fast move, then sound effects.
 void ApplyServerOptions(UiState& ui, const ServerOptionFlags& flags);
+
+// Fast move is one value, custom_options[kFastMove]: the options page shows it as its row 6 (option_rows keeps no
+// copy of it) and the additional options page as its first row. The server flips it on each option 9 rather than
+// setting it, so a choice on either page asks 9 only when it changes that value; the server's report (0x23) sets it
+// without asking.
+inline constexpr std::size_t kFastMoveRow = 6;
+inline constexpr std::uint8_t kFastMoveServerOption = 9;
+
+// An options-page row as the page shows it.
+bool IsOptionRowOn(const ControlOptions& options, std::size_t row);
+
+// The player's choice of fast move on either page; true when it changed the value (option 9 is then asked and the
+// custom options marked changed).
+bool ChooseFastMove(ControlOptions& options, bool on);

@@ -156,23 +156,14 @@ struct UiState {
     bool own_can_invite = false;
     bool own_can_exchange = false;
 
-    // Exchange.
-    std::uint32_t exchange_partner_id = 0;  // 0: no exchange running, and no action is queued
-    std::string exchange_partner_name;
-    std::uint16_t exchange_partner_value = 0;
-    std::vector<ExchangeItem> exchange_own_items;
-    std::vector<ExchangeItem> exchange_partner_items;
-    std::uint32_t exchange_own_gold = 0;
-    std::uint32_t exchange_partner_gold = 0;
-    std::vector<ExchangeAction> exchange_actions;  // oldest first, at most kExchangeActionLimit
-    std::uint8_t exchange_picker_row = 0;          // highlighted inventory slot; 0 none
+    // Exchange: the exchange itself, then the inputs of its item picker and amount input.
+    ExchangeRecord exchange;
+    std::uint8_t exchange_picker_row = 0;  // highlighted inventory slot; 0 none
     std::uint64_t exchange_picker_top = 0;
     std::uint8_t exchange_amount_slot = 0;  // 0 for money
     std::uint32_t exchange_amount_max = 1;
     std::string exchange_amount_text;
     bool exchange_amount_is_gold = false;
-    bool exchange_confirmed = false;  // the local player pressed OK
-    bool exchange_locked = false;     // by the local OK or a confirmation from the server
 
     // Own legends and the character drawn for another player's Equipments and Profile pages.
     std::vector<LegendEntry> own_legends;

@@ -283,16 +283,10 @@ void EndTextViewScrollDrag(UiState& ui) {
     ui.text_view_drag = 0;
 }
 bool HasConfirmedExchange(const UiState& ui) {
-    return ui.exchange_confirmed;
+    return ui.exchange.confirmed;
 }
 bool HasExchangeConfirmation(const UiState& ui) {
-    return ui.exchange_locked;
-}
-void QueueExchangeAction(UiState& ui, std::uint8_t kind, std::uint8_t slot, std::uint32_t amount) {
-    if (ui.exchange_partner_id == 0) return;
-    std::vector<ExchangeAction>& queue = ui.exchange_actions;
-    if (queue.size() >= kExchangeActionLimit) queue.erase(queue.begin());
-    queue.push_back({kind, ui.exchange_partner_id, slot, amount});
+    return ui.exchange.locked;
 }
 bool IsMixAmountInputActive(const UiState& ui) {
     return ui.mix_amount_open;

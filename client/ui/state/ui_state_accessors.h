@@ -95,9 +95,6 @@ bool IsTextViewScrollDragging(const UiState& ui);
 void EndTextViewScrollDrag(UiState& ui);
 bool HasConfirmedExchange(const UiState& ui);
 bool HasExchangeConfirmation(const UiState& ui);
-// Queues an exchange step for the running exchange's partner (nothing while none runs); the oldest step gives way
-// when kExchangeActionLimit wait.
-void QueueExchangeAction(UiState& ui, std::uint8_t kind, std::uint8_t slot = 0, std::uint32_t amount = 0);
 bool IsMixAmountInputActive(const UiState& ui);
 std::size_t GetUserListCount(const UiState& ui);
 bool IsVolumeSliderDragging(const UiState& ui);

@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <winsock2.h>
+#else
+#include <sys/socket.h>
 #endif
 
 #include <chrono>
@@ -52,7 +54,9 @@ struct RecordedPacket {
 struct Wire {
     std::unique_ptr<ServerConnection> connection = CreateServerConnection();
     platform::SocketHandle peer = platform::kInvalidSocket;
-    std::vector<RecordedPacket> received;  // what the packet callback saw
+    std::vector<RecordedPacket> received;                          // what the packet callback saw
+    platform::SocketHandle client_end = platform::kInvalidSocket;  // the connection's socket, wherever it moves
+    mutable std::size_t sent_since_delivery = 0;                   // bytes sent since the last AwaitDelivery
 
     explicit Wire(ConnectionState state = ConnectionState::MapServer) {
         platform::SocketHandle client = platform::kInvalidSocket;
@@ -68,6 +72,7 @@ struct Wire {
         }
 #endif
         AttachSocket(*connection, client);
+        client_end = client;
         connection->state = state;
         // These tests check what a pass handles, not how long it takes: a busy machine that holds the test for a
         // few milliseconds must not end a pass before it reads what the test sent.
@@ -103,6 +108,28 @@ struct Wire {
         std::size_t sent = 0;
         int error = 0;
         ASSERT_EQ(platform::SendSome(peer, bytes.data(), bytes.size(), sent, error), platform::IoStatus::Done);
+        sent_since_delivery += sent;
+    }
+    // Waits until every byte the server sent since the last wait can be read on the client's end, so that the
+    // client's next receive pass takes them in one read. Over the pair on Windows (a loopback TCP connection) bytes
+    // arrive a moment after their send; the client's own reads since the last wait must have taken none of them.
+    void AwaitDelivery() const {
+        Bytes peeked(sent_since_delivery + 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+#ifdef _WIN32
+            const int got = ::recv(static_cast<SOCKET>(client_end), reinterpret_cast<char*>(peeked.data()),
+                                   static_cast<int>(peeked.size()), MSG_PEEK);
+#else
+            const ssize_t got =
+                ::recv(static_cast<int>(client_end), peeked.data(), peeked.size(), MSG_PEEK | MSG_DONTWAIT);
+#endif
+            if (sent_since_delivery == 0 || (got > 0 && static_cast<std::size_t>(got) >= sent_since_delivery)) break;
+            ASSERT_TRUE(std::chrono::steady_clock::now() < deadline)
+                << "of " << sent_since_delivery << " bytes sent, " << got << " reached the client";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sent_since_delivery = 0;
     }
     void SendPacket(std::uint8_t opcode, const Bytes& payload, std::uint8_t sequence = 0) const {
         Send(BuildPacketFrame(opcode, payload, sequence));

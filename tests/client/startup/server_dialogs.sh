@@ -3,11 +3,15 @@
 # test server. The server's pop-up arrives while a chat line is typed: the typing goes on into the line (g and b
 # open nothing), Esc closes the pop-up first, and Enter then sends the whole line. In a second session the sample
 # player starts an exchange and the server opens an NPC menu over it: the exchange's cancel goes out, and the
-# server's answer (the exchange's end) leaves the menu shown, so that Esc answers the NPC. Screenshots are kept for a
-# person to look at. A third session types the group invite's and the chat line's hot keys and then a text that
-# starts with the key's own character: the invitation names the whole name, the line goes out as typed. The last writes a mail (recipient, title, body) and the server's pop-up comes
-# over it: the letters typed on ask the server for nothing, Esc closes the pop-up, the mail is back as it was and is
-# sent whole.
+# server's answer (the exchange's end) leaves the menu shown, so that Esc answers the NPC. A third session types the
+# group invite's and the chat line's hot keys and then a text that starts with the key's own character: the
+# invitation names the whole name, the line goes out as typed. The next writes a mail (recipient, title, body) and
+# the server's pop-up comes over it: the letters typed on ask the server for nothing, Esc closes the pop-up, the mail
+# is back as it was and is sent whole. Two more sessions play the exchange with a server that answers late or not at
+# all: an exchange whose OK and cancel went unanswered leaves the next one unlocked (its OK goes out), and the
+# server's answer to the cancel of an exchange that a new one replaced leaves the new one open, so that Esc cancels
+# it with its own partner. Screenshots, and the exchange frames of the server's log, are kept for a person to look
+# at.
 # usage: server_dialogs.sh <client> <test server> <sample install> <screenshot folder>
 set -euo pipefail
 if [[ ${1:-} != --inside ]]; then
@@ -41,6 +45,11 @@ printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login =
   "$world" >"$work/exchange.script"
 printf '%s\n' "$world" >"$work/plain.script"
 printf '%s\nafter_login = wait 9000\nafter_login = popup\n' "$world" >"$work/mail.script"
+# Bayu (8197) is not the sample player: the server leaves the steps of his exchange unanswered.
+printf '%s\nafter_login = wait 2000\nafter_login = exchange_start 8197 Bayu\nafter_login = wait 4000\nafter_login = exchange_start\n' \
+  "$world" >"$work/unanswered.script"
+printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 1500\nafter_login = exchange_start 8197 Bayu\n' \
+  "$world" >"$work/replaced.script"
 
 # The client in its window, logged in as ana and on the map.
 start_logged_in() {
@@ -52,6 +61,7 @@ start_logged_in() {
 }
 shot() { xwd -silent -id "$window" | convert xwd:- "$shots/$1"; }
 hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed 's/^ //; s/ $//'; }
+exchange_frames() { grep "0x42\|0x4A\|exchange" "$work/server.log" | cut -c1-160 >"$shots/$1" || true; }
 end_client() {
   kill -TERM "$client_pid"
   wait "$client_pid" || true
@@ -139,4 +149,39 @@ grep "recv 0x3B" "$work/server.log" | tail -n 1 | grep -q "payload=06 00 00 03 $
   fail "the mail did not go out whole: $(grep 'recv 0x3B' "$work/server.log" | tail -n 1)"
 end_client
 stop_server
-echo "typing under the server's pop-up reached the chat line whole; the NPC menu over an exchange outlived the exchange's end; g then gita invited gita; the mail outlived the pop-up and went out whole: OK"
+
+# The OK and the cancel of Bayu's exchange go unanswered; the sample player's exchange then opens unlocked, and its
+# focused OK (Enter) goes out and completes it.
+start_server --script "$work/unanswered.script"
+start_logged_in
+await_log "send 0x42"
+sleep 0.5
+keys Return
+await_log "recv 0x4A len=[0-9]* payload=05 00 00 20 05"
+keys Escape
+await_log "recv 0x4A len=[0-9]* payload=04 00 00 20 05"
+await_log "send 0x42" 2
+sleep 0.5
+shot exchange-after-an-unanswered-one.png
+keys Return
+await_log "exchange confirmed and completed"
+sleep 0.5
+shot exchange-after-an-unanswered-one-completed.png
+exchange_frames exchange-after-an-unanswered-one.log
+end_client
+stop_server
+
+# Bayu's exchange replaces the sample player's: its cancel goes out, and the server's answer (the end) leaves Bayu's
+# window open; Esc then cancels it with Bayu.
+start_server --script "$work/replaced.script"
+start_logged_in
+await_log "send 0x42" 2
+await_log "exchange cancelled"
+sleep 0.5
+shot exchange-after-the-answer-to-the-one-it-replaced.png
+keys Escape
+await_log "recv 0x4A len=[0-9]* payload=04 00 00 20 05"
+exchange_frames exchange-after-the-answer-to-the-one-it-replaced.log
+end_client
+stop_server
+echo "typing under the server's pop-up reached the chat line whole; the NPC menu over an exchange outlived the exchange's end; g then gita invited gita; the mail outlived the pop-up and went out whole; an exchange opened unlocked after an unanswered one, and outlived the answer to the one it replaced: OK"

@@ -521,9 +521,11 @@ TEST(SessionDriver, TheGuardsMenuLeadsToItsBuyListAndARowIsBought) {
     const ProgramRun buy = Drive(server, folder / "maps", {"--steps", "0", "--do", "npc", "--do", "npc-buy"});
     ASSERT_EQ(buy.code, 0) << buy.output;
     EXPECT_TRUE(Contains(buy.output, "[Driver] npc-buy: opened \"Barang 3\"\n")) << buy.output;
-    const std::string log = TempFolder::Read(folder / "server.log");
+    // The buy is the last thing the driver sends, and nothing answers it: the server logs it when it reads it.
+    const std::string bought = "[map] npc answer 0x39: 02 02 c0 00 00 13 00 08 42 61 72 61 6e 67 20 33";
+    const std::string log = AwaitServerLog(folder / "server.log", bought);
     EXPECT_TRUE(Contains(log, "[map] npc answer 0x39: 01 c0 00 00 13 00 01")) << log;
-    EXPECT_TRUE(Contains(log, "[map] npc answer 0x39: 02 02 c0 00 00 13 00 08 42 61 72 61 6e 67 20 33")) << log;
+    EXPECT_TRUE(Contains(log, bought)) << log;
 
     const ProgramRun alone = Drive(server, folder / "maps", {"--steps", "0", "--do", "npc-buy"});
     EXPECT_EQ(alone.code, 1) << alone.output;

@@ -7,6 +7,7 @@
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
+#include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/character_text_boxes.h"
@@ -359,6 +360,35 @@ TEST(TestServerPackets, GuiTextAndTimerPacketsAreWhatTheDispatcherReads) {
 
     // A text longer than the length field can tell is cut at 65,535 bytes.
     EXPECT_EQ(BuildGuiTextPayload(std::string(70000, 'a')).size(), 3u + 65535u);
+}
+
+// The sample player's exchange, or another player's that a script names (one the server then leaves unanswered),
+// as the client reads it.
+TEST(TestServerPackets, AnExchangeStartsWithTheSamplePlayerOrThePlayerAScriptNames) {
+    TestServerScript script;
+    const struct Case {
+        std::vector<std::string> args;
+        std::uint32_t partner;
+        std::string name;
+    } cases[] = {{{}, kSamplePlayerId, kSamplePlayerName}, {{"8197", "Bayu"}, 8197, "Bayu"}};
+    for (const Case& c : cases) {
+        std::vector<ServerPacket> packets;
+        std::string error;
+        ASSERT_TRUE(BuildNamedPackets(script, {"exchange_start", c.args, 0}, packets, error)) << error;
+        ASSERT_EQ(packets.size(), 1u);
+        EXPECT_EQ(packets[0].opcode, kExchangeOpcode);
+        UiState ui;
+        ASSERT_TRUE(ApplyExchangePacket(ui, packets[0].payload));
+        EXPECT_EQ(ui.exchange.partner_id, c.partner);
+        EXPECT_EQ(ui.exchange.partner_name, c.name);
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"8197"}, {"0", "Bayu"}, {"4294967296", "Bayu"}, {"-1", "Bayu"}, {"Bayu", "8197"}}) {
+        std::vector<ServerPacket> packets;
+        std::string error;
+        EXPECT_FALSE(BuildNamedPackets(script, {"exchange_start", args, 0}, packets, error));
+        EXPECT_EQ(error, "exchange_start takes no arguments, or a player's id (1 to 4294967295) and name");
+    }
 }
 
 TEST(TestServerScript, ReportsTheLineOfAMistake) {

@@ -87,7 +87,7 @@ TEST(ClickExchangeDialog, TheAddButtonThePickerRowsAndTheMoneyBox) {
     EXPECT_TRUE(ui.exchange_amount_is_gold);
     EXPECT_EQ(ui.exchange_amount_max, 750u);
     RunDialogCommand(ui, C::Cancel);
-    ui.exchange_locked = true;
+    ui.exchange.locked = true;
     EXPECT_FALSE(PressExchange(ui, 100, 240));  // no money once the offer is locked
     EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
 }

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "client/data/archives/background_writer.h"
 #include "client/ui/dialogs/dialog_framework.h"
@@ -75,6 +76,44 @@ TEST(ClickSettingsDialog, AdditionalOptionsRowsSetOnOffOrToggle) {
     }
 }
 
+// Fast move is one value that both pages show, the options page's row 6 and the additional options page's first
+// row; the server flips it on each option 9, so a press on either page asks 9 only when it changes that value, even
+// before the server has answered the press on the other page.
+TEST(ClickSettingsDialog, FastMoveIsOneValueOnBothPagesAndAsksOnlyWhenItChanges) {
+    enum Press { OptionsOn, OptionsOff, ExtraOn, ExtraOff, ExtraToggle };
+    const struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        std::string asked;  // what the frame loop sends after each press
+        bool on;
+    } cases[] = {
+        {"the additional page, then the options page", {ExtraOn, OptionsOn}, "9", true},
+        {"the options page, then the additional page", {OptionsOn, ExtraOn}, "9", true},
+        {"on on one page, off on the other", {ExtraOn, OptionsOff}, "9 9", false},
+        {"on on the options page, toggled on the other", {OptionsOn, ExtraToggle}, "9 9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiState ui;
+        std::string asked;
+        for (const Press press : c.presses) {
+            const bool options_page = press == OptionsOn || press == OptionsOff;
+            if (options_page) {
+                OpenOptionsDialog(ui);
+                ASSERT_TRUE(PressSettings(ui, press == OptionsOn ? 240 : 290, 78 + 14 * 6 + 5));
+            } else {
+                OpenExtraOptionsDialog(ui);
+                ASSERT_TRUE(PressSettings(ui, press == ExtraOn ? 245 : press == ExtraOff ? 310 : 150, 75));
+            }
+            std::uint8_t code = 0;
+            if (TakePendingServerOption(ui, code)) asked += (asked.empty() ? "" : " ") + std::to_string(code);
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(IsOptionRowOn(ui.control_options, kFastMoveRow), c.on);
+        EXPECT_EQ(ui.control_options.custom_options[kFastMove], c.on);
+    }
+}
+
 TEST(ClickSettingsDialog, OptionRowsSendTheirCodesAndTheAlreadySetHalfChangesNothing) {
     UiState ui;
     OpenOptionsDialog(ui);
@@ -86,7 +125,7 @@ TEST(ClickSettingsDialog, OptionRowsSendTheirCodesAndTheAlreadySetHalfChangesNot
         SCOPED_TRACE(row);
         options.pending_option_request = 77;
         ASSERT_TRUE(PressSettings(ui, 240, 78 + 14 * static_cast<int>(row) + 5));
-        EXPECT_TRUE(options.option_rows[row]);
+        EXPECT_TRUE(IsOptionRowOn(options, row));
         EXPECT_EQ(options.pending_option_request, codes[row]);
         options.pending_option_request = 0;
         options.sound_settings_changed = false;

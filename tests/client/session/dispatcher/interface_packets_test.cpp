@@ -199,10 +199,10 @@ TEST(InterfacePackets, TheExchangeStartOpensTheWindowAndAShortOneIsReported) {
     DispatchSession t;
     ASSERT_TRUE(t.Apply(0x42, Join({{0}, U32(4099), Short("Sari"), U16(99)})));
     EXPECT_EQ(GetDialogKind(t.ui), DialogKind::Exchange);
-    EXPECT_EQ(t.ui.exchange_partner_id, 4099u);
+    EXPECT_EQ(t.ui.exchange.partner_id, 4099u);
     EXPECT_FALSE(t.Apply(0x42, Join({{3, 1}, U16(5)})));
     EXPECT_EQ(t.error, "Packet transaksi 0x42 terpotong atau formatnya tidak valid.");
-    EXPECT_EQ(t.ui.exchange_partner_gold, 0u);
+    EXPECT_EQ(t.ui.exchange.partner_gold, 0u);
 }
 
 TEST(InterfacePackets, PaperTextOpensThePaperAndAShortOneIsReported) {

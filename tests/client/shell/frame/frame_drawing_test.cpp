@@ -371,7 +371,8 @@ TEST_F(FrameRun, MantleStudyShowsThreeRowsOfFourCharactersInTheSampleMantles) {
 
 // Exchange steps go out in the frame that made them, each to the partner it was made for: the cancel of an
 // exchange that a dialog from the server replaced while the packets were read (also when a new exchange starts in
-// the same read), and the player's own step from a key of that frame.
+// the same read), and the player's own step from a key of that frame. The server's end that answers such a cancel
+// in a later read closes nothing that is shown, not even the exchange that started since.
 TEST_F(FrameRun, ExchangeStepsGoOutInTheirFrameToTheirOwnPartner) {
     SampleClientRun sample(968, 660, 0, false);
     ASSERT_TRUE(sample.ready) << sample.error;
@@ -384,24 +385,37 @@ TEST_F(FrameRun, ExchangeStepsGoOutInTheirFrameToTheirOwnPartner) {
         std::erase_if(sent, [](const RecordedPacket& packet) { return packet.opcode != 0x4A; });
         return sent;
     };
+    // What the server sent "in one read" is read in one frame only once all of it has reached the client.
+    const auto frame = [&] {
+        wire.AwaitDelivery();
+        RunFrame(run);
+    };
     const Bytes sari = {0, 0, 0, 0x10, 0x03, 4, 'S', 'a', 'r', 'i', 0, 99};
     const Bytes bayu = {0, 0, 0, 0x20, 0x05, 4, 'B', 'a', 'y', 'u', 0, 99};
+    const Bytes cancelled = {4, 0, 0};
 
     wire.SendPacket(0x42, sari);
     wire.SendPacket(0x2F, NpcMenuPacket("Mau apa?", {"Beli"}), 1);
-    RunFrame(run);
+    frame();
     EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::NpcMenu);
     EXPECT_EQ(exchanges(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, 4099, 0, 0))});
-    RunFrame(run);
+    wire.SendPacket(0x42, cancelled, 2);
+    frame();
+    EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::NpcMenu);
     EXPECT_TRUE(exchanges().empty());
 
-    // A pop-up, then another exchange, in one read: the first partner still hears its cancel.
-    wire.SendPacket(0x42, sari, 2);
-    wire.SendPacket(0x0A, {8, 0, 5, 'H', 'a', 'l', 'o', '!'}, 3);
-    wire.SendPacket(0x42, bayu, 4);
-    RunFrame(run);
+    // A pop-up, then another exchange, in one read: the first partner still hears its cancel, and its answer
+    // leaves the second exchange running.
+    wire.SendPacket(0x42, sari, 3);
+    wire.SendPacket(0x0A, {8, 0, 5, 'H', 'a', 'l', 'o', '!'}, 4);
+    wire.SendPacket(0x42, bayu, 5);
+    frame();
     EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::Exchange);
     EXPECT_EQ(exchanges(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, 4099, 0, 0))});
+    wire.SendPacket(0x42, cancelled, 6);
+    frame();
+    EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::Exchange);
+    EXPECT_TRUE(exchanges().empty());
 
     // Esc on the exchange: its cancel leaves with that frame.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -409,7 +423,7 @@ TEST_F(FrameRun, ExchangeStepsGoOutInTheirFrameToTheirOwnPartner) {
     escape.type = SDL_KEYDOWN;
     escape.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&escape);
-    RunFrame(run);
+    frame();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     EXPECT_EQ(GetDialogKind(*run.ui), DialogKind::None);
     EXPECT_EQ(exchanges(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, 8197, 0, 0))});

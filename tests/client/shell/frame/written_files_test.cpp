@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ struct WrittenFile {
     std::function<bool(const fs::path& folder)> write;
     // A log refuses a name that holds something else; a capture takes the name.
     bool takes_the_name;
-    // How the file it writes starts.
-    const char* head;
+    // How the file it writes starts, as a pattern (ECMAScript).
+    const char* start;
 };
 
 std::vector<WrittenFile> WrittenFiles() {
@@ -57,8 +58,9 @@ std::vector<WrittenFile> WrittenFiles() {
              TraceTurnRequest(trace, 2);
              return opened;
          },
-         // The line's first field is the milliseconds since the trace opened, which a busy machine makes more than 0.
-         false, "elapsed_ms,event,opcode,details\n"},
+         // The header, then the turn's line: its first field is the milliseconds since the trace opened, which a busy
+         // machine makes more than 0.
+         false, "elapsed_ms,event,opcode,details\n[0-9]+,send,0x11,dir=2,payload=02\n"},
         {"capture", [](const fs::path& folder) { return folder / "shot.bmp"; },
          [](const fs::path& folder) {
              SoftwareRenderer software(16, 8);
@@ -73,7 +75,8 @@ std::vector<WrittenFile> WrittenFiles() {
 void ExpectWritten(const WrittenFile& file, const fs::path& name) {
     EXPECT_EQ(platform::LookAtEntry(name).kind, platform::EntryKind::File);
     const std::string text = TempFolder::Read(name);
-    EXPECT_TRUE(text.starts_with(file.head)) << text.substr(0, 64);
+    EXPECT_TRUE(std::regex_search(text, std::regex(file.start), std::regex_constants::match_continuous))
+        << text.substr(0, 96);
 }
 
 TEST(WrittenFiles, APlainNameIsWritten) {

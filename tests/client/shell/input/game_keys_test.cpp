@@ -350,7 +350,7 @@ TEST_F(KeyRun, EscClosesOneThingAtATime) {
     // Closing the exchange tells the partner.
     Connect(Link::OnMapServer);
     Ui().dialog_kind = DialogKind::Exchange;
-    Ui().exchange_partner_id = kFriend;
+    Ui().exchange.partner_id = kFriend;
     Press(SDLK_ESCAPE);
     EndFrame();
     EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, kFriend, 0, 0))});
@@ -395,7 +395,7 @@ TEST_F(KeyRun, ADialogFromTheServerTakesTheKeysFromWhatItHides) {
     Press(SDLK_ESCAPE);
     EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
 
-    ui.exchange_partner_id = kFriend;
+    ui.exchange.partner_id = kFriend;
     ui.dialog_kind = DialogKind::Exchange;
     OpenPopupText(ui, "Gerbang kota ditutup.");
     EndFrame();
@@ -813,7 +813,7 @@ TEST_F(KeyRun, EnterCommitsTheExchangeAndMixAmountsOrSaysWhy) {
     Connect(Link::OnMapServer);
     UiState& ui = Ui();
     ui.gold = 100;
-    ui.exchange_partner_id = kFriend;
+    ui.exchange.partner_id = kFriend;
     const struct {
         const char* typed;
         const char* notice;

@@ -160,8 +160,8 @@ TEST(RequestSenders, ExchangeStepsAndAMixListGoOutOnceOrAreTold) {
         UiState ui;
         const std::unique_ptr<Wire> wire = MakeWire(link);
         // The cancel of an exchange that a newer one replaced goes to its own partner, before the newer's step.
-        ui.exchange_partner_id = kExchangePartner;
-        ui.exchange_actions = {{kExchangeActionCancel, kEarlierPartner, 0, 0}, {2, kExchangePartner, 7, 3}};
+        ui.exchange.partner_id = kExchangePartner;
+        ui.exchange.steps = {{kExchangeActionCancel, kEarlierPartner, 0, 0}, {2, kExchangePartner, 7, 3}};
         ui.mix_request = mix;
 
         SendExchangeRequest(ui, ConnectionOf(wire));
@@ -181,7 +181,7 @@ TEST(RequestSenders, ExchangeStepsAndAMixListGoOutOnceOrAreTold) {
                       "Transaksi hanya dapat diproses saat terhubung ke server. "
                       "Kreasi hanya dapat diproses saat terhubung ke server.");
         }
-        EXPECT_TRUE(ui.exchange_actions.empty());
+        EXPECT_TRUE(ui.exchange.steps.empty());
         EXPECT_TRUE(ui.mix_request.empty());
     }
     // No step waits: nothing is told.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "client/ui/dialogs/popup_text.h"
+#include "client/ui/dialogs/settings_dialogs.h"
+#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -143,19 +147,19 @@ TEST(IsDialogCommandEnabled, TheRulesInTheirOrder) {
         {"exchange confirmed: Ok",
          [](UiState& ui) {
              ui.dialog_kind = DialogKind::Exchange;
-             ui.exchange_confirmed = true;
+             ui.exchange.confirmed = true;
          },
          C::Ok, false},
         {"exchange locked: Add",
          [](UiState& ui) {
              ui.dialog_kind = DialogKind::Exchange;
-             ui.exchange_locked = true;
+             ui.exchange.locked = true;
          },
          C::Add, false},
         {"exchange locked: Ok",
          [](UiState& ui) {
              ui.dialog_kind = DialogKind::Exchange;
-             ui.exchange_locked = true;
+             ui.exchange.locked = true;
          },
          C::Ok, true},
         {"merchant without selection: Open", [](UiState& ui) { ui.dialog_kind = DialogKind::MerchantBuy; }, C::Open,
@@ -317,6 +321,49 @@ TEST(RunDialogCommand, ConfirmingTheFriendListSavesAndSaysSoWhenTheSaveFails) {
     EXPECT_EQ(notice, kFriendListSaveFailed);
 }
 
+// The macros are saved as they are typed; their page closing waits for that save and tells the player when the
+// disk refused it, as the friend list's OK does, since the macros would otherwise come back old at the next start.
+TEST(CloseActiveDialog, TheMacroPagesTellAMacroThatCouldNotBeSaved) {
+    const struct Case {
+        const char* name;
+        bool words;
+        bool ok;  // else Esc
+    } cases[] = {{"spell macros, OK", false, true},
+                 {"spell macros, Esc", false, false},
+                 {"word macros, OK", true, true},
+                 {"word macros, Esc", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool full : {false, true}) {
+            SCOPED_TRACE(full ? "full disk" : "room");
+            TempFolder dir;
+            const auto file = dir / "config/control_options.ini";
+            UiState ui;
+            LoadControlOptions(ui, file);
+            SetPlayerName(ui, "ana");
+            OpenMacroDialog(ui, c.words);
+            if (full) platform::InjectFileFault(platform::FileFault::Write, 0, ENOSPC, 100);
+            HandleTypedText(ui, "q");
+            if (c.ok) {
+                RunDialogCommand(ui, C::Ok);
+            } else {
+                CloseActiveDialog(ui);
+            }
+            platform::ClearFileFaults();
+            EXPECT_EQ(ui.dialog_kind, DialogKind::None);
+            EXPECT_EQ(ui.notice_log, full ? std::vector<std::string>{kMacroSaveFailed} : std::vector<std::string>{});
+
+            WaitForControlOptionsWrites(ui);
+            UiState next_start;
+            LoadControlOptions(next_start, file);
+            SetPlayerName(next_start, "ana");
+            const MacroTexts& texts =
+                c.words ? next_start.control_options.word_macros : next_start.control_options.macros;
+            EXPECT_EQ(texts[0].ends_with("q"), !full);
+        }
+    }
+}
+
 TEST(CloseActiveDialog, OverlayFirstThenTheKindsOwnSteps) {
     UiState board = Open(DialogKind::PostList);
     board.delete_confirm_open = true;
@@ -329,7 +376,7 @@ TEST(CloseActiveDialog, OverlayFirstThenTheKindsOwnSteps) {
     EXPECT_EQ(board.dialog_kind, DialogKind::None);
 
     UiState amount = Open(DialogKind::ExchangeAmount);
-    amount.exchange_partner_id = 4099;
+    amount.exchange.partner_id = 4099;
     amount.exchange_amount_slot = 4;
     amount.exchange_amount_text = "12";
     amount.exchange_amount_is_gold = true;
@@ -341,9 +388,9 @@ TEST(CloseActiveDialog, OverlayFirstThenTheKindsOwnSteps) {
     EXPECT_FALSE(amount.exchange_amount_is_gold);
     CloseActiveDialog(amount);
     EXPECT_EQ(amount.dialog_kind, DialogKind::None);
-    ASSERT_EQ(amount.exchange_actions.size(), 1u);
-    EXPECT_EQ(amount.exchange_actions[0].kind, kExchangeActionCancel);
-    EXPECT_EQ(amount.exchange_actions[0].partner_id, 4099u);
+    ASSERT_EQ(amount.exchange.steps.size(), 1u);
+    EXPECT_EQ(amount.exchange.steps[0].kind, kExchangeActionCancel);
+    EXPECT_EQ(amount.exchange.steps[0].partner_id, 4099u);
 
     UiState mix = Open(DialogKind::MixAmount);
     mix.mix_items.push_back({});

@@ -171,7 +171,7 @@ TEST(DialogFromServer, CancelsQueuedInOneReadKeepTheirPartners) {
     ASSERT_TRUE(ApplyExchangePacket(ui, ExchangeStart()));
     ASSERT_TRUE(ApplyExchangePacket(ui, NextExchangeStart()));  // straight over the running one
     EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
-    EXPECT_EQ(ui.exchange_partner_id, kNextPartner);
+    EXPECT_EQ(ui.exchange.partner_id, kNextPartner);
     for (const std::uint32_t partner : {kServerPartner, kNextPartner, kServerPartner}) {
         const TakenStep step = TakeStep(ui);
         ASSERT_TRUE(step.taken);
@@ -186,8 +186,8 @@ TEST(DialogFromServer, CancelsQueuedInOneReadKeepTheirPartners) {
         ASSERT_TRUE(ApplyExchangePacket(ui, i % 2 == 0 ? ExchangeStart() : NextExchangeStart()));
         OpenPopupText(ui, "Pintu gerbang ditutup.");
     }
-    EXPECT_EQ(ui.exchange_actions.size(), kExchangeActionLimit);
-    EXPECT_EQ(ui.exchange_actions.back().partner_id, kNextPartner);
+    EXPECT_EQ(ui.exchange.steps.size(), kExchangeActionLimit);
+    EXPECT_EQ(ui.exchange.steps.back().partner_id, kNextPartner);
 }
 
 TEST(DialogFromServer, QueuesNoCancelWhereNoExchangeRuns) {
@@ -197,14 +197,14 @@ TEST(DialogFromServer, QueuesNoCancelWhereNoExchangeRuns) {
     ASSERT_TRUE(ApplyExchangePacket(ended, ExchangeStart()));
     ASSERT_TRUE(ApplyExchangePacket(ended, Bytes{4, 0, 0}));
     EXPECT_EQ(ended.dialog_kind, DialogKind::PopupText);
-    EXPECT_TRUE(ended.exchange_actions.empty());
+    EXPECT_TRUE(ended.exchange.steps.empty());
     // A server dialog over another dialog.
     for (const ServerDialog& dialog : ServerDialogs()) {
         SCOPED_TRACE(dialog.name);
         UiState ui;
         OpenItemMixDialog(ui);
         dialog.open(ui);
-        EXPECT_TRUE(ui.exchange_actions.empty());
+        EXPECT_TRUE(ui.exchange.steps.empty());
     }
 }
 
@@ -224,7 +224,7 @@ TEST(DialogFromServer, AnExchangeEndUnderAnotherDialogGoesToTheNoticeLog) {
         EXPECT_EQ(ui.dialog_kind, dialog.shown);
         ASSERT_FALSE(ui.notice_log.empty());
         EXPECT_EQ(ui.notice_log.back(), "Exchange cancelled.");
-        EXPECT_EQ(ui.exchange_partner_id, 0u);
+        EXPECT_EQ(ui.exchange.partner_id, 0u);
     }
     // A completed exchange under a pop-up: its notice and the server's text, the pop-up untouched.
     UiState done;

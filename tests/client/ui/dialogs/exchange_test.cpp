@@ -8,9 +8,12 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/exchange.h"
 #include "client/ui/dialogs/item_mix.h"
+#include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "tests/client/ui/ui_test_clock.h"
+#include "tests/support/npc_packets.h"
 
 namespace {
 
@@ -91,21 +94,21 @@ std::string Notices(const UiState& ui) {
 
 TEST(ExchangePacket, TheStartOpensTheWindowForAFreshExchange) {
     UiState ui;
-    ui.exchange_own_items.push_back({1, 0, "lama"});
-    ui.exchange_partner_gold = 5;
-    ui.exchange_confirmed = true;
+    ui.exchange.own_items.push_back({1, 0, "lama"});
+    ui.exchange.partner_gold = 5;
+    ui.exchange.confirmed = true;
     ui.dialog_x = 40;
     ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket("Sari the Merchant.")));
     EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
-    EXPECT_EQ(ui.exchange_partner_id, kPartner);
-    EXPECT_EQ(ui.exchange_partner_name, "Sari the Merchant.");
-    EXPECT_EQ(ui.exchange_partner_value, 99);
-    EXPECT_TRUE(ui.exchange_own_items.empty());
-    EXPECT_EQ(ui.exchange_partner_gold, 0u);
-    EXPECT_TRUE(ui.exchange_actions.empty());  // no exchange ran before it: nothing to tell anyone
+    EXPECT_EQ(ui.exchange.partner_id, kPartner);
+    EXPECT_EQ(ui.exchange.partner_name, "Sari the Merchant.");
+    EXPECT_EQ(ui.exchange.partner_value, 99);
+    EXPECT_TRUE(ui.exchange.own_items.empty());
+    EXPECT_EQ(ui.exchange.partner_gold, 0u);
+    EXPECT_TRUE(ui.exchange.steps.empty());  // no exchange ran before it: nothing to tell anyone
     EXPECT_EQ(ui.editor_button_focus, 0);
     EXPECT_EQ(ui.dialog_x, -1);
-    EXPECT_TRUE(ui.exchange_confirmed);  // only the end clears the flags
+    EXPECT_FALSE(ui.exchange.confirmed);
 }
 
 TEST(ExchangePacket, ItemsAndMoneyGoToTheirSide) {
@@ -117,14 +120,14 @@ TEST(ExchangePacket, ItemsAndMoneyGoToTheirSide) {
     ASSERT_TRUE(ApplyExchangePacket(ui, GoldPacket(0, 500)));
     ASSERT_TRUE(ApplyExchangePacket(ui, GoldPacket(1, 4294967295u)));
     EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
-    ASSERT_EQ(ui.exchange_own_items.size(), 1u);
-    EXPECT_EQ(ui.exchange_own_items[0].icon, 0x048B);
-    EXPECT_EQ(ui.exchange_own_items[0].colour, 3);
-    ASSERT_EQ(ui.exchange_partner_items.size(), 2u);
-    EXPECT_EQ(ui.exchange_partner_items[0].icon, 0xFFFF);
-    EXPECT_EQ(ui.exchange_partner_items[1].icon, 0xBFFF);
-    EXPECT_EQ(ui.exchange_own_gold, 500u);
-    EXPECT_EQ(ui.exchange_partner_gold, 4294967295u);
+    ASSERT_EQ(ui.exchange.own_items.size(), 1u);
+    EXPECT_EQ(ui.exchange.own_items[0].icon, 0x048B);
+    EXPECT_EQ(ui.exchange.own_items[0].colour, 3);
+    ASSERT_EQ(ui.exchange.partner_items.size(), 2u);
+    EXPECT_EQ(ui.exchange.partner_items[0].icon, 0xFFFF);
+    EXPECT_EQ(ui.exchange.partner_items[1].icon, 0xBFFF);
+    EXPECT_EQ(ui.exchange.own_gold, 500u);
+    EXPECT_EQ(ui.exchange.partner_gold, 4294967295u);
 }
 
 // A server that sends item after item: each side fills up to its bound, keeping the first items, which the window
@@ -134,12 +137,12 @@ TEST(ExchangePacket, EndlessItemsFillASideOnlyUpToItsBound) {
     for (int n = 0; n < 1000; ++n) {
         ASSERT_TRUE(ApplyExchangePacket(ui, ItemPacket(static_cast<std::uint8_t>(n % 2), 7, 0, std::to_string(n))));
     }
-    for (const std::vector<ExchangeItem>* side : {&ui.exchange_own_items, &ui.exchange_partner_items}) {
+    for (const std::vector<ExchangeItem>* side : {&ui.exchange.own_items, &ui.exchange.partner_items}) {
         ASSERT_EQ(side->size(), kExchangeItemLimit);
-        EXPECT_EQ(side->back().name, std::to_string(2 * kExchangeItemLimit - (side == &ui.exchange_own_items ? 2 : 1)));
+        EXPECT_EQ(side->back().name, std::to_string(2 * kExchangeItemLimit - (side == &ui.exchange.own_items ? 2 : 1)));
     }
-    EXPECT_EQ(ui.exchange_own_items.front().name, "0");
-    EXPECT_EQ(ui.exchange_partner_items.front().name, "1");
+    EXPECT_EQ(ui.exchange.own_items.front().name, "0");
+    EXPECT_EQ(ui.exchange.partner_items.front().name, "1");
 }
 
 TEST(ExchangePacket, AShortOrUnknownPacketChangesNothing) {
@@ -166,14 +169,14 @@ TEST(ExchangePacket, AShortOrUnknownPacketChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiState ui = Trading();
-        ui.exchange_confirmed = true;
+        ui.exchange.confirmed = true;
         EXPECT_FALSE(ApplyExchangePacket(ui, c.payload));
         EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
-        EXPECT_EQ(ui.exchange_partner_name, "Sari the Merchant.");
-        EXPECT_EQ(ui.exchange_partner_id, kPartner);
-        EXPECT_TRUE(ui.exchange_own_items.empty());
-        EXPECT_EQ(ui.exchange_own_gold, 0u);
-        EXPECT_TRUE(ui.exchange_confirmed);
+        EXPECT_EQ(ui.exchange.partner_name, "Sari the Merchant.");
+        EXPECT_EQ(ui.exchange.partner_id, kPartner);
+        EXPECT_TRUE(ui.exchange.own_items.empty());
+        EXPECT_EQ(ui.exchange.own_gold, 0u);
+        EXPECT_TRUE(ui.exchange.confirmed);
         EXPECT_TRUE(ui.notice_log.empty());
     }
 }
@@ -226,8 +229,8 @@ TEST(ExchangeFlow, AStackIsOfferedThroughThePickerAndTheAmount) {
 TEST(ExchangeFlow, OkLocksAndTheConfirmationKeepsTheWindow) {
     UiState ui = Trading();
     EXPECT_EQ(PressFocusedDialogButton(ui), C::Ok);
-    EXPECT_TRUE(ui.exchange_confirmed);
-    EXPECT_TRUE(ui.exchange_locked);
+    EXPECT_TRUE(ui.exchange.confirmed);
+    EXPECT_TRUE(ui.exchange.locked);
     EXPECT_FALSE(IsDialogCommandEnabled(ui, C::Add));
     Action action;
     ASSERT_TRUE(Take(ui, action));
@@ -235,14 +238,14 @@ TEST(ExchangeFlow, OkLocksAndTheConfirmationKeepsTheWindow) {
 
     ASSERT_TRUE(ApplyExchangePacket(ui, EndPacket(5, 1, "Sari setuju")));
     EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
-    EXPECT_TRUE(ui.exchange_locked);
+    EXPECT_TRUE(ui.exchange.locked);
     EXPECT_EQ(ui.editor_button_focus, 2);
     EXPECT_TRUE(ui.notice_log.empty());  // locked already by the own OK
 
     UiState other = Trading();
     ASSERT_TRUE(ApplyExchangePacket(other, EndPacket(5, 1, "")));
-    EXPECT_TRUE(other.exchange_locked);
-    EXPECT_FALSE(other.exchange_confirmed);
+    EXPECT_TRUE(other.exchange.locked);
+    EXPECT_FALSE(other.exchange.confirmed);
     EXPECT_EQ(other.editor_button_focus, 0);
     EXPECT_EQ(Notices(other), "Pemain lain sudah menyetujui transaksi.");
     const std::size_t lines = other.notice_log.size();
@@ -274,9 +277,9 @@ TEST(ExchangeFlow, TheEndOpensThePopupAndClearsTheExchange) {
         ASSERT_TRUE(ApplyExchangePacket(ui, c.end));
         EXPECT_EQ(ui.dialog_kind, DialogKind::PopupText);
         EXPECT_EQ(ui.popup_text, c.popup);
-        EXPECT_EQ(ui.exchange_partner_id, 0u);
-        EXPECT_FALSE(ui.exchange_confirmed);
-        EXPECT_FALSE(ui.exchange_locked);
+        EXPECT_EQ(ui.exchange.partner_id, 0u);
+        EXPECT_FALSE(ui.exchange.confirmed);
+        EXPECT_FALSE(ui.exchange.locked);
         EXPECT_EQ(Notices(ui), c.notice);
         Action action;
         EXPECT_FALSE(Take(ui, action));  // the OK still pending goes nowhere without a partner
@@ -295,6 +298,170 @@ TEST(ExchangeFlow, CloseAndCancelQueueTheCancelFromTheWindowOnly) {
     EXPECT_EQ(ui.dialog_kind, DialogKind::None);
     ASSERT_TRUE(Take(ui, action));
     EXPECT_EQ(action, (Action{4, kPartner, 0, 0}));
+}
+
+// What the player sees, as words: the dialog, and for the exchange window its partner, the buttons it disables
+// and the line it draws when the offer is locked.
+std::string Screen(const UiState& ui) {
+    switch (ui.dialog_kind) {
+        case DialogKind::None:
+            return "map";
+        case DialogKind::NpcMenu:
+            return "NPC menu";
+        case DialogKind::PopupText:
+            return "pop-up " + ui.popup_text;
+        case DialogKind::ExchangeAmount:
+            return "amount of slot " + std::to_string(ui.exchange_amount_slot);
+        case DialogKind::Exchange: {
+            std::string shown = "exchange " + GetExchangePartnerShortName(ui);
+            if (!IsDialogCommandEnabled(ui, C::Ok)) shown += " -OK";
+            if (!IsDialogCommandEnabled(ui, C::Add)) shown += " -TAMBAH";
+            if (ui.exchange.locked) shown += ui.exchange.confirmed ? " Menunggu" : " Pemain lain sudah OK";
+            return shown;
+        }
+        default:
+            return "dialog " + std::to_string(static_cast<int>(ui.dialog_kind));
+    }
+}
+
+// Every step waiting, taken as the frame loop takes it: "kind>partner" each.
+std::string Sent(UiState& ui) {
+    std::string sent;
+    for (Action action; Take(ui, action);) {
+        sent += (sent.empty() ? "" : " ") + std::to_string(action.kind) + ">" + std::to_string(action.partner);
+    }
+    return sent;
+}
+
+// Server packets that come late, twice or not at all, the player's keys between them and the frame loop sending
+// after each: only the running exchange is shown, each start opens a fresh one, and an end answers the cancel the
+// client sent before it ends anything else.
+TEST(ExchangeLife, OnlyTheRunningExchangeIsShownAndEveryStepReachesItsPartner) {
+    constexpr std::uint32_t kNext = 8197;
+    const Bytes sari = StartPacket("Sari (GM)");
+    const Bytes bayu = StartPacket("Bayu", kNext);
+    const Bytes npc_menu = NpcMenuPacket("Mau apa?", {"Beli"});
+    const Bytes cancelled = EndPacket(4, 0, "");
+    enum Event { Packet, NpcMenu, Ok, Escape };
+    struct Step {
+        Event event;
+        Bytes payload;
+        std::string screen;  // after the step
+        std::string sent;    // by the frame loop after the step
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a start after an OK and a cancel that went unanswered opens unlocked",
+         {{Packet, sari, "exchange Sari", ""},
+          {Ok, {}, "exchange Sari -OK -TAMBAH Menunggu", "5>4099"},
+          {Escape, {}, "map", "4>4099"},
+          {Packet, bayu, "exchange Bayu", ""},
+          {Ok, {}, "exchange Bayu -OK -TAMBAH Menunggu", "5>8197"}}},
+        {"a start over a confirmed exchange gives it up and opens unlocked",
+         {{Packet, sari, "exchange Sari", ""},
+          {Packet, EndPacket(5, 1, ""), "exchange Sari -TAMBAH Pemain lain sudah OK", ""},
+          {Packet, bayu, "exchange Bayu", "4>4099"}}},
+        {"a confirmation after the end",
+         {{Packet, sari, "exchange Sari", ""},
+          {Packet, EndPacket(5, 0, ""), "pop-up Exchange completed.", ""},
+          {Packet, EndPacket(5, 1, ""), "pop-up Exchange completed.", ""},
+          {Ok, {}, "map", ""}}},
+        {"an item that crosses the cancel an NPC menu caused",
+         {{Packet, sari, "exchange Sari", ""},
+          {NpcMenu, npc_menu, "NPC menu", "4>4099"},
+          {Packet, ItemPacket(1, 7, 0, "Kapak"), "NPC menu", ""},
+          {Packet, GoldPacket(1, 500), "NPC menu", ""},
+          {Packet, Bytes{1, 1}, "NPC menu", ""},
+          {Packet, EndPacket(5, 1, ""), "NPC menu", ""},
+          {Packet, cancelled, "NPC menu", ""}}},
+        {"an item that crosses the player's own cancel",
+         {{Packet, sari, "exchange Sari", ""},
+          {Escape, {}, "map", "4>4099"},
+          {Packet, ItemPacket(1, 7, 0, "Kapak"), "map", ""},
+          {Packet, Bytes{1, 1}, "map", ""},
+          {Packet, cancelled, "pop-up Exchange cancelled.", ""}}},
+        {"the answer to the cancel of an exchange that a start replaced",
+         {{Packet, sari, "exchange Sari", ""},
+          {Packet, bayu, "exchange Bayu", "4>4099"},
+          {Packet, cancelled, "exchange Bayu", ""},
+          {Packet, ItemPacket(1, 7, 0, "Kapak"), "exchange Bayu", ""},
+          {Escape, {}, "map", "4>8197"},
+          {Packet, cancelled, "pop-up Exchange cancelled.", ""}}},
+        {"an end sent twice",
+         {{Packet, sari, "exchange Sari", ""},
+          {Packet, cancelled, "pop-up Exchange cancelled.", ""},
+          {Ok, {}, "map", ""},
+          {Packet, cancelled, "map", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiTestClock clock;
+        UiState ui;
+        Stock(ui, 1, 10);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE(testing::Message() << "step " << i + 1);
+            switch (step.event) {
+                case Packet:
+                    EXPECT_TRUE(ApplyExchangePacket(ui, step.payload));
+                    break;
+                case NpcMenu:
+                    EXPECT_TRUE(ApplyNpcDialogPacket(ui, 0x2F, step.payload));
+                    break;
+                case Ok:
+                    RunDialogCommand(ui, ui.dialog_kind == DialogKind::PopupText ? C::Close : C::Ok);
+                    break;
+                case Escape:
+                    CloseActiveDialog(ui);
+                    break;
+            }
+            EXPECT_EQ(Screen(ui), step.screen);
+            EXPECT_EQ(Sent(ui), step.sent);
+        }
+    }
+}
+
+// The client pairs an end with the cancel it sent before, within a bound: an end in the read that gave the exchange
+// up answers the cancel not yet sent (which then need not go out), and a server that never answers a cancel
+// leaves the next exchange deaf to its own end for no longer than kExchangeCancelAnswerMs, and for no more ends
+// than kUnansweredCancelLimit.
+TEST(ExchangeLife, AnEndAnswersACancelOnlyWithinItsBound) {
+    UiTestClock clock;
+    UiState same_read;
+    ASSERT_TRUE(ApplyExchangePacket(same_read, StartPacket("Sari")));
+    ASSERT_TRUE(ApplyNpcDialogPacket(same_read, 0x2F, NpcMenuPacket("Mau apa?", {"Beli"})));
+    ASSERT_TRUE(ApplyExchangePacket(same_read, EndPacket(4, 0, "")));
+    EXPECT_EQ(Screen(same_read), "NPC menu");
+    EXPECT_EQ(Sent(same_read), "");
+
+    for (const std::uint64_t wait : {kExchangeCancelAnswerMs, kExchangeCancelAnswerMs + 1}) {
+        SCOPED_TRACE(wait);
+        UiState ui;
+        ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket("Sari")));
+        CloseActiveDialog(ui);
+        EXPECT_EQ(Sent(ui), "4>4099");
+        ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket("Bayu", 8197)));
+        clock.now += wait;
+        ASSERT_TRUE(ApplyExchangePacket(ui, EndPacket(4, 0, "")));
+        const bool answered = wait <= kExchangeCancelAnswerMs;
+        EXPECT_EQ(Screen(ui), answered ? "exchange Bayu" : "pop-up Exchange cancelled.");
+    }
+
+    // Many exchanges given up and never answered: only the newest cancels wait.
+    UiState many;
+    for (std::size_t n = 0; n < 3 * kUnansweredCancelLimit; ++n) {
+        ASSERT_TRUE(ApplyExchangePacket(many, StartPacket("Sari")));
+        CloseActiveDialog(many);
+    }
+    ASSERT_TRUE(ApplyExchangePacket(many, StartPacket("Bayu", 8197)));
+    EXPECT_EQ(many.exchange.unanswered_cancels.size(), kUnansweredCancelLimit);
+    for (std::size_t n = 0; n < kUnansweredCancelLimit; ++n)
+        ASSERT_TRUE(ApplyExchangePacket(many, EndPacket(4, 0, "")));
+    EXPECT_EQ(Screen(many), "exchange Bayu");
+    ASSERT_TRUE(ApplyExchangePacket(many, EndPacket(4, 0, "")));
+    EXPECT_EQ(Screen(many), "pop-up Exchange cancelled.");
 }
 
 TEST(CommitExchangeAmount, ItemAmountsMoneyAndTheLimits) {

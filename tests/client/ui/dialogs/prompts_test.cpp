@@ -157,8 +157,8 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     exchange.exchange_amount_slot = 4;
     exchange.exchange_amount_text = "12";
     exchange.exchange_amount_is_gold = true;
-    exchange.exchange_confirmed = true;
-    exchange.exchange_locked = true;
+    exchange.exchange.confirmed = true;
+    exchange.exchange.locked = true;
     exchange.chat_line_open = true;
     CancelPromptOrDialog(exchange);
     EXPECT_EQ(exchange.dialog_kind, DialogKind::Exchange);
@@ -166,8 +166,8 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     EXPECT_EQ(exchange.exchange_amount_slot, 0);
     EXPECT_EQ(exchange.exchange_amount_text, "");
     EXPECT_FALSE(exchange.exchange_amount_is_gold);
-    EXPECT_TRUE(exchange.exchange_confirmed);
-    EXPECT_TRUE(exchange.exchange_locked);
+    EXPECT_TRUE(exchange.exchange.confirmed);
+    EXPECT_TRUE(exchange.exchange.locked);
     EXPECT_TRUE(exchange.chat_line_open);
 
     // The mix amount goes back to the picker and every prompt line closes, but not the spell choice.

@@ -15,7 +15,7 @@ TEST(ServerOptions, FlagsLandInTheirRows) {
     EXPECT_TRUE(options.option_rows[3]);
     EXPECT_FALSE(options.option_rows[2]);
     EXPECT_FALSE(options.option_rows[5]);
-    EXPECT_TRUE(options.option_rows[6]);
+    EXPECT_TRUE(IsOptionRowOn(options, kFastMoveRow));
     EXPECT_TRUE(options.custom_options[kFastMove]);
     EXPECT_FALSE(options.option_rows[0]);  // local rows stay
     EXPECT_FALSE(options.option_rows[7]);
@@ -24,7 +24,7 @@ TEST(ServerOptions, FlagsLandInTheirRows) {
     EXPECT_FALSE(options.option_rows[3]);
     EXPECT_TRUE(options.option_rows[2]);
     EXPECT_TRUE(options.option_rows[5]);
-    EXPECT_FALSE(options.option_rows[6]);
+    EXPECT_FALSE(IsOptionRowOn(options, kFastMoveRow));
     EXPECT_FALSE(options.custom_options[kFastMove]);
 }
 

@@ -28,7 +28,7 @@ TEST(UiState, FreshRecordIsCoherent) {
     for (const SpellSlot& slot : ui.spells) EXPECT_EQ(slot.kind, 0);
 
     // Nothing waits for the frame loop to send it.
-    EXPECT_TRUE(ui.exchange_actions.empty());
+    EXPECT_TRUE(ui.exchange.steps.empty());
     EXPECT_EQ(ui.board_request_type, 0);
     EXPECT_FALSE(ui.npc_reply_pending);
     EXPECT_FALSE(ui.world_map_chosen);
@@ -47,7 +47,7 @@ TEST(UiState, FreshRecordIsCoherent) {
     EXPECT_EQ(options.audio_mode, options.audio_mode_saved);
     EXPECT_TRUE(options.option_rows[kDoubleClickRow]);
     EXPECT_TRUE(options.option_rows[kEnterToTalkRow]);
-    EXPECT_FALSE(options.option_rows[6]);
+    EXPECT_FALSE(options.custom_options[kFastMove]);
 }
 
 TEST(UiState, ImageTablesSurviveBeingMovedAbout) {
