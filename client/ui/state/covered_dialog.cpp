@@ -1,6 +1,7 @@
 #include "client/ui/state/covered_dialog.h"
 
 #include <utility>
+#include <vector>
 
 #include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
@@ -19,9 +20,8 @@ bool IsPlayersTextDialog(KeyboardField field) {
 }  // namespace
 
 void KeepCoveredDialog(UiState& ui) {
-    if (ui.covered_dialog.kept || !IsPlayersTextDialog(GetKeyboardField(ui))) return;
-    CoveredDialogRecord& kept = ui.covered_dialog;
-    kept.kept = true;
+    if (!IsPlayersTextDialog(GetKeyboardField(ui))) return;
+    CoveredDialogRecord& kept = ui.covered_dialogs.emplace_back();
     kept.kind = ui.dialog_kind;
     kept.button_focus = ui.editor_button_focus;
     kept.settings_focus = ui.settings_focus;
@@ -43,8 +43,9 @@ void KeepCoveredDialog(UiState& ui) {
 }
 
 void ReturnCoveredDialog(UiState& ui) {
-    if (!ui.covered_dialog.kept || ui.dialog_kind != DialogKind::None) return;
-    CoveredDialogRecord kept = std::exchange(ui.covered_dialog, CoveredDialogRecord{});
+    if (ui.covered_dialogs.empty() || ui.dialog_kind != DialogKind::None) return;
+    CoveredDialogRecord kept = std::move(ui.covered_dialogs.back());
+    ui.covered_dialogs.pop_back();
     ui.dialog_kind = kept.kind;
     ui.editor_button_focus = kept.button_focus;
     ui.settings_focus = kept.settings_focus;

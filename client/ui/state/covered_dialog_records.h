@@ -11,7 +11,6 @@
 // (field, button, caret, scroll, its place and board), kept whole until the server's dialog closes. The settings
 // dialogs' texts live in the options and the profile text, which no dialog from the server changes.
 struct CoveredDialogRecord {
-    bool kept = false;
     DialogKind kind = DialogKind::None;
     bool is_mail = false;
     std::int32_t focus_field = 0;

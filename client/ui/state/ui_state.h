@@ -256,8 +256,8 @@ struct UiState {
     std::string editor_recipient;
     std::string editor_title;
     std::string editor_body;
-    std::string editor_edit_text;  // working copy of the focused field
-    CoveredDialogRecord covered_dialog;
+    std::string editor_edit_text;                      // working copy of the focused field
+    std::vector<CoveredDialogRecord> covered_dialogs;  // the last covered on top
 
     ControlOptions control_options;
 

@@ -430,4 +430,51 @@ TEST_F(KeyboardOwner, AnEditorOutlivesEachDialogTheServerOpensOverItAndIsSentWho
     }
 }
 
+// A post the player writes from the board list that the server opened over a mail is covered in its turn: each
+// comes back whole, the post first, then the mail once the post is gone.
+TEST_F(KeyboardOwner, EditorsCoveredInTurnComeBackLastFirstEachWhole) {
+    Fresh();
+    UiState& ui = Ui();
+    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
+    ui.dialog_kind = DialogKind::MailList;
+    ui.board_list_flag = 1;
+    RunDialogCommand(ui, DialogCommand::Write);
+    SDL_StartTextInput();
+    StrokeText("Sari");
+    Press(SDLK_RETURN);
+    StrokeText("Salam");
+    Press(SDLK_RETURN);
+    StrokeText("Apa kabar?");
+    const std::string mail = EditorText(ui);
+
+    ApplyBoardPacket(ui, BoardListPacket({{1, "Umum"}, {2, "Jual beli"}}));
+    Settle();
+    ui.board_id = 2;
+    ui.dialog_kind = DialogKind::PostList;
+    RunDialogCommand(ui, DialogCommand::Write);
+    ASSERT_TRUE(IsPostEditorOpen(ui));
+    StrokeText("Jual");
+    Press(SDLK_RETURN);
+    StrokeText("Pedang murah");
+    const std::string post = EditorText(ui);
+    ASSERT_NE(post, mail);
+
+    OpenPopupText(ui, "Gerbang kota ditutup.");
+    Settle();
+    Press(SDLK_ESCAPE);
+    Settle();
+    ASSERT_TRUE(IsPostEditorOpen(ui));
+    EXPECT_FALSE(ui.editor_is_mail);
+    EXPECT_EQ(EditorText(ui), post);
+    EXPECT_EQ(ui.board_id, 2);
+
+    // The post is given up, then the board's list it came from is closed: the mail beneath them comes back.
+    for (int i = 0; i < 3 && !(IsPostEditorOpen(ui) && ui.editor_is_mail); ++i) Press(SDLK_ESCAPE);
+    Settle();
+    ASSERT_TRUE(IsPostEditorOpen(ui));
+    EXPECT_TRUE(ui.editor_is_mail);
+    EXPECT_EQ(EditorText(ui), mail);
+    EXPECT_TRUE(Sent().empty());
+}
+
 }  // namespace
