@@ -35,8 +35,8 @@ struct RemovalResult {
     bool error = false;             // something could not be removed
     bool blocked_by_mount = false;  // a mount point was left alone
     std::string mount_point;        // the first one met
-    bool only_folder_left = false;  // all in the folder went, the folder itself did not
-    int folder_error = 0;           // why not (errno)
+    bool emptied = false;           // all in the folder went (the folder's own removal came to be tried)
+    int folder_error = 0;           // why that removal failed (errno), 0 when it reported none
 };
 
 // The top level's names to remove last, and how many of their `before` steps ran.
@@ -113,11 +113,10 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     }
     child = platform::FolderHandle();
     // A folder that holds a mount point cannot become empty; trying would only add a second failure.
-    const bool emptied = last && !result.error && !result.blocked_by_mount;
+    if (last && !result.error && !result.blocked_by_mount) result.emptied = true;
     if (!result.blocked_by_mount && !platform::RemoveFolderIn(parent, name)) {
         result.error = true;
-        result.only_folder_left = emptied;
-        result.folder_error = errno;
+        if (last) result.folder_error = errno;
     }
     result.blocked_by_mount = result.blocked_by_mount || blocked_before;
 }
@@ -140,7 +139,7 @@ bool WorkingFolderIsKept() {
 // takes writing the folder it is in, and only this last name is one in the folder around (Linux; see KeptBy for
 // Windows).
 bool FolderAroundRefuses(const RemovalResult& result) {
-    if (WorkingFolderIsKept() || !result.only_folder_left) return false;
+    if (WorkingFolderIsKept() || !result.emptied) return false;
     const int code = result.folder_error;
     return code == EACCES || code == EPERM || code == EROFS;
 }
@@ -153,9 +152,11 @@ FolderKeptBy KeptBy(const RemovalResult& result, const fs::path& folder, std::st
     }
     if (WorkingFolderIsKept()) {
         what = platform::PathText(platform::ProgramWorkingInside(folder));
-        // Windows denies the removal of a folder in use with the code it gives for no permission: once all in it
-        // went, what keeps the folder itself is a program that holds it open, whether or not it can be named.
-        if (!what.empty() || (result.only_folder_left && result.folder_error == EACCES)) return FolderKeptBy::Program;
+        // Once all in it went, what keeps the folder itself is a program that holds it open, whether or not it can be
+        // named: Windows denies the removal of a folder in use with the code it gives for no permission, or takes it
+        // and keeps the folder until the program lets it go (Wine, or a holder that shares deletion).
+        const int code = result.folder_error;
+        if (!what.empty() || (result.emptied && (code == EACCES || code == 0))) return FolderKeptBy::Program;
         return FolderKeptBy::Unknown;
     }
     return FolderAroundRefuses(result) ? FolderKeptBy::FolderAround : FolderKeptBy::Unknown;
