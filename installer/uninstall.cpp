@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/ascii_case.h"
@@ -113,10 +114,13 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     }
     child = platform::FolderHandle();
     // A folder that holds a mount point cannot become empty; trying would only add a second failure.
-    if (last && !result.error && !result.blocked_by_mount) result.emptied = true;
+    const bool emptied = last && !result.error && !result.blocked_by_mount;
+    if (emptied) result.emptied = true;
     if (!result.blocked_by_mount && !platform::RemoveFolderIn(parent, name)) {
         result.error = true;
-        if (last) result.folder_error = errno;
+        if (emptied) result.folder_error = errno;
+    } else if (emptied) {
+        result.folder_error = 0;
     }
     result.blocked_by_mount = result.blocked_by_mount || blocked_before;
 }
@@ -368,7 +372,11 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error, const La
     RemovalResult result;
     LastStep last_step{&last};
     for (int attempt = 1; attempt <= kRemoveAttempts && !removed; ++attempt) {
-        result = {};
+        // A folder once emptied stays so: Windows may take its removal and keep it while a program holds it, and then
+        // refuse even a look at it in the attempts after.
+        const RemovalResult before = std::exchange(result, {});
+        result.emptied = before.emptied;
+        result.folder_error = before.folder_error;
         std::vector<fs::path> points;
         MountGuard mounts;
         if (!platform::ReadMountPoints(points)) {
