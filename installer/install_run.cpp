@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
@@ -35,10 +36,14 @@ bool CreateMapsFolder(const fs::path& install_folder) {
     return platform::LookAtEntry(maps).kind == platform::EntryKind::Folder;
 }
 
-void CreateShortcutIn(platform::ShellFolder where, const fs::path& install_folder) {
+// Makes the launcher in the shell folder; false with the reason when it cannot be made. A system that names no such
+// folder (the user turned the desktop folder off) is asked for none.
+bool CreateShortcutIn(platform::ShellFolder where, const fs::path& install_folder, std::string& reason) {
     fs::path folder = platform::ShellFolderPath(where);
-    if (folder.empty() || !platform::CreateFolders(folder)) return;
-    CreateGameShortcut(folder / platform::PathFromText(platform::ShortcutFileName(kProductName)), install_folder);
+    if (folder.empty()) return true;
+    return platform::CreateFolders(folder, &reason) &&
+           CreateGameShortcut(folder / platform::PathFromText(platform::ShortcutFileName(kProductName)), install_folder,
+                              &reason);
 }
 
 // True when the folder holds nothing but an interrupted extraction's temporary files, in it or in folders below it
@@ -249,11 +254,9 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
         error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + missing;
         return false;
     }
-    // Nothing is installed through a link, even one that leads to a folder.
-    if (platform::LookAtEntry(folder).kind == platform::EntryKind::Link) {
-        error = LinkInTheWayText(LinkPlace::InstallFolder, install_folder);
-        return false;
-    }
+    // Nothing is installed through a link, even one that leads to a folder, and nothing is begun that a link (or a
+    // file where a folder goes) would stop half-way, with some files new and others old.
+    if (!CheckNothingInTheWay(payload, error)) return false;
     // A patcher updating an earlier install would mix its files with ours. A folder still to be made has none; one
     // that holds no lock yet gets the lock file that every patcher run leaves there too.
     platform::FolderLock lock;
@@ -317,7 +320,7 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
 }
 
 bool RunInstall(const fs::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
-                std::string& error) {
+                std::string& error, std::vector<LauncherNotMade>* not_made) {
     const fs::path folder = platform::PathFromText(choice.install_folder);
     CheckedPayload payload;
     if (!CheckPayload(installer, folder, payload, error)) return false;
@@ -332,9 +335,21 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
     if (!InstallPayload(payload, choice.install_folder, RequiredRuntimeFiles(), progress, register_install, error)) {
         return false;
     }
-    if (choice.desktop_shortcut) CreateShortcutIn(platform::ShellFolder::Desktop, folder);
-    if (choice.menu_shortcut) CreateShortcutIn(platform::ShellFolder::ApplicationsMenu, folder);
+    for (const auto& [asked, where] : {std::pair{choice.desktop_shortcut, platform::ShellFolder::Desktop},
+                                       std::pair{choice.menu_shortcut, platform::ShellFolder::ApplicationsMenu}}) {
+        LauncherNotMade failed{where, {}};
+        if (asked && !CreateShortcutIn(where, folder, failed.reason) && not_made) not_made->push_back(failed);
+    }
     return true;
+}
+
+std::string InstalledText(const std::string& install_folder, const std::vector<LauncherNotMade>& not_made) {
+    std::string text = "Tavri Classic berhasil dipasang di:\n\n" + install_folder + "\n\n";
+    for (const LauncherNotMade& launcher : not_made) {
+        text += launcher.where == platform::ShellFolder::Desktop ? "Shortcut di Desktop" : "Shortcut di Start Menu";
+        text += " tidak dapat dibuat:\n" + launcher.reason + "\n\n";
+    }
+    return text + "Klik Selesai untuk menutup installer.";
 }
 
 void StartInstalledPatcher(const std::string& install_folder) {

@@ -12,6 +12,7 @@
 
 #include "common/widgets/message_box.h"
 #include "installer/payload.h"
+#include "platform/desktop.h"
 #include "platform/folder_lock.h"
 #include "platform/uninstall_record.h"
 
@@ -82,8 +83,9 @@ struct InstallChoice {
 };
 
 // Writes a checked payload into the install folder (made when missing) and then runs `finish` (may be empty). Before
-// anything is written: the payload's `required` runtime files, a patcher at work in an existing folder (whose lock the
-// install then holds), a running game in the folder and the space on the disk, each with its own error text. A failure
+// anything is written: the payload's `required` runtime files, what stands in the way of its paths
+// (CheckNothingInTheWay), a patcher at work in an existing folder (whose lock the install then holds), a running game
+// in the folder and the space on the disk, each with its own error text. A failure
 // after that takes back the files and folders this run made (files it replaced keep their new bytes: the earlier
 // install's uninstaller and record are there for them). What an interrupted earlier install left anywhere in the folder
 // goes first (RemoveExtractionLeftovers). The install run and the test mode both write through it.
@@ -91,10 +93,21 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
                     const std::vector<std::string>& required, const ExtractProgress& progress,
                     const std::function<bool(std::string&)>& finish, std::string& error);
 
+// A launcher that the install was asked for and could not make, and the system's reason.
+struct LauncherNotMade {
+    platform::ShellFolder where = platform::ShellFolder::Desktop;  // Desktop or ApplicationsMenu
+    std::string reason;
+};
+
 // The whole install run; false with the error text that the window shows: the payload checked (CheckPayload), then
-// InstallPayload with the map-cache folder and the uninstall record as its end. Shortcut failures do not fail it.
+// InstallPayload with the map-cache folder and the uninstall record as its end, then the launchers asked for. A
+// launcher that cannot be made does not fail it: it goes into `not_made` (when given), in the order asked.
 bool RunInstall(const std::filesystem::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
-                std::string& error);
+                std::string& error, std::vector<LauncherNotMade>* not_made = nullptr);
+
+// The text of the box at the end of an install that succeeded: where the game went and, by the name of its check box,
+// each launcher asked for that could not be made, with the reason.
+std::string InstalledText(const std::string& install_folder, const std::vector<LauncherNotMade>& not_made);
 
 // Starts the folder's patcher without arguments, in the folder; the result is not examined.
 void StartInstalledPatcher(const std::string& install_folder);

@@ -392,6 +392,7 @@ void StartInstall(InstallerWindow& w) {
 void InstallThreadProc(InstallerWindow& w) {
     w.succeeded = false;
     w.error_text.clear();
+    w.launchers_not_made.clear();
     InstallChoice choice;
     choice.install_folder = w.install_folder;
     choice.desktop_shortcut = w.create_desktop_shortcut;
@@ -400,7 +401,7 @@ void InstallThreadProc(InstallerWindow& w) {
     try {
         ok = RunInstall(
             w.installer_path, choice, [&w](unsigned per_mille) { w.extract_progress = static_cast<int>(per_mille); },
-            w.error_text);
+            w.error_text, &w.launchers_not_made);
     } catch (const std::exception& e) {
         // Running out of memory or a failing library call must end in the ordinary failure box.
         w.error_text = e.what();
@@ -428,10 +429,9 @@ void CompleteInstall(InstallerWindow& w, bool success) {
         w.install_button.enabled = true;
         w.install_button.focused = true;
         w.cancel_button.visible = false;
-        ShowBox(
-            w, "Instalasi selesai",
-            "Tavri Classic berhasil dipasang di:\n\n" + w.install_folder + "\n\nKlik Selesai untuk menutup installer.",
-            widgets::MessageIcon::Information);
+        // A launcher asked for and not made is told, so that the player knows where the game cannot be started from.
+        ShowBox(w, "Instalasi selesai", InstalledText(w.install_folder, w.launchers_not_made),
+                w.launchers_not_made.empty() ? widgets::MessageIcon::Information : widgets::MessageIcon::Warning);
     } else {
         w.progress_visible = false;
         w.status_line.text = "Instalasi gagal. Periksa lokasi lalu coba lagi.";

@@ -1,8 +1,8 @@
 // The installer's only window and the record that the window, the install thread and the entry share.
 //
-// The install thread writes only `error_text`, `succeeded` and `extract_progress`, and posts the finished event
-// when done; the window thread reads the first two only after that event arrives. While busy, every input
-// control is disabled and closing is refused, so the window thread never changes what the thread reads.
+// The install thread writes only `error_text`, `launchers_not_made`, `succeeded` and `extract_progress`, and posts the
+// finished event when done; the window thread reads the first three only after that event arrives. While busy, every
+// input control is disabled and closing is refused, so the window thread never changes what the thread reads.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/widgets/check_box.h"
 #include "common/widgets/framed_button.h"
@@ -19,6 +20,7 @@
 #include "common/widgets/text_field.h"
 #include "common/widgets/widget_font.h"
 #include "common/widgets/widget_window.h"
+#include "installer/install_run.h"
 #include "platform/desktop.h"
 
 struct InstallerWindow {
@@ -46,6 +48,7 @@ struct InstallerWindow {
     std::thread install_thread;
     std::string install_folder;
     std::string error_text;
+    std::vector<LauncherNotMade> launchers_not_made;  // of the install that succeeded
     bool create_desktop_shortcut = true;
     bool create_menu_shortcut = true;
     bool run_after_install = true;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "common/ascii_case.h"
@@ -471,6 +472,48 @@ std::string LinkInTheWayText(LinkPlace place, const std::string& path) {
     return "File di dalam folder instalasi adalah tautan simbolik:\n" + path +
            "\n\nInstaller tidak menulis melalui tautan. Hapus tautan itu (file yang dituju tidak berubah), lalu coba "
            "lagi.";
+}
+
+bool CheckNothingInTheWay(const CheckedPayload& checked, std::string& error) {
+    const fs::path& root = checked.install_folder;
+    const platform::EntryKind root_kind = platform::LookAtEntry(root).kind;
+    if (root_kind == platform::EntryKind::Link) {
+        error = LinkInTheWayText(LinkPlace::InstallFolder, platform::PathText(root));
+        return false;
+    }
+    // A folder still to be made holds nothing; anything else at its name is for making the folder to tell.
+    if (root_kind != platform::EntryKind::Folder) return true;
+    // Each path as its elements below the install folder, and whether its last one is a file.
+    std::vector<std::pair<std::vector<std::string>, bool>> paths{{{std::string(kMapsFolderName)}, false}};
+    for (const PayloadFile& file : checked.files) {
+        std::vector<std::string> elements = file.folders;
+        elements.push_back(file.leaf);
+        paths.emplace_back(std::move(elements), true);
+    }
+    for (const auto& [elements, ends_in_file] : paths) {
+        fs::path at = root;
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            at /= platform::PathFromText(elements[i]);
+            const bool file = ends_in_file && i + 1 == elements.size();
+            const platform::EntryKind kind = platform::LookAtEntry(at).kind;
+            // Nothing below a name that is not there yet, and a look that failed is for the write to tell.
+            if (kind == platform::EntryKind::Missing || kind == platform::EntryKind::Unknown) break;
+            const std::string shown = platform::PathText(at);
+            if (kind == platform::EntryKind::Link) {
+                error = LinkInTheWayText(file ? LinkPlace::FileInside : LinkPlace::FolderInside, shown);
+                return false;
+            }
+            if (file && kind != platform::EntryKind::File) {
+                error = "File tujuan tidak dapat dibuat:\n" + shown;
+                return false;
+            }
+            if (!file && kind != platform::EntryKind::Folder) {
+                error = "Folder tujuan tidak dapat dibuat:\n" + shown;
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& progress, std::string& error,

@@ -137,6 +137,13 @@ enum class LinkPlace { InstallFolder, FolderInside, FileInside };
 // The refusal to install through such a link, naming it and what the player can do about it.
 std::string LinkInTheWayText(LinkPlace place, const std::string& path);
 
+// Looks, before anything is written, along every path that an install of `checked` writes (the install folder, each
+// folder and file of the payload, and the install's own `maps`) for what the write would refuse there: a link (told
+// with LinkInTheWayText), a file where a folder goes or a folder where a file goes. False with the refusal for the
+// first one met. Whatever is not there yet is nothing in the way. The install and its test mode both ask it, so that
+// such a refusal never comes after the first file was replaced.
+bool CheckNothingInTheWay(const CheckedPayload& checked, std::string& error);
+
 // Writes every checked record below the install folder, which must exist and must not be a symbolic link. True
 // when all were written. Each file goes through a private temporary file that replaces the destination only when
 // complete, so a failed record leaves no half-written file; files of earlier records stay (UndoPayloadFiles takes

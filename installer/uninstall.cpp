@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/ascii_case.h"
@@ -35,6 +36,8 @@ struct RemovalResult {
     bool error = false;             // something could not be removed
     bool blocked_by_mount = false;  // a mount point was left alone
     std::string mount_point;        // the first one met
+    bool emptied = false;           // all in the folder went (the folder's own removal came to be tried)
+    int folder_error = 0;           // why that removal failed (errno), 0 when it reported none
 };
 
 // The top level's names to remove last, and how many of their `before` steps ran.
@@ -111,7 +114,14 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     }
     child = platform::FolderHandle();
     // A folder that holds a mount point cannot become empty; trying would only add a second failure.
-    if (!result.blocked_by_mount && !platform::RemoveFolderIn(parent, name)) result.error = true;
+    const bool emptied = last && !result.error && !result.blocked_by_mount;
+    if (emptied) result.emptied = true;
+    if (!result.blocked_by_mount && !platform::RemoveFolderIn(parent, name)) {
+        result.error = true;
+        if (emptied) result.folder_error = errno;
+    } else if (emptied) {
+        result.folder_error = 0;
+    }
     result.blocked_by_mount = result.blocked_by_mount || blocked_before;
 }
 
@@ -121,6 +131,45 @@ Presence LookAt(const platform::FolderHandle& parent, const std::string& name) {
     platform::FolderEntry entry;
     if (!platform::LookAtEntryIn(parent, name, entry)) return Presence::Unknown;
     return entry.kind == platform::EntryKind::Missing ? Presence::Gone : Presence::Present;
+}
+
+// Whether this system keeps a folder that a process works in from being removed (Windows); Linux removes it all the
+// same, and the process works on in a folder without a name.
+bool WorkingFolderIsKept() {
+    return platform::ThisSystem() == platform::TargetSystem::Windows;
+}
+
+// Whether all in the folder went and the folder around it refused the removal of the folder itself: removing a name
+// takes writing the folder it is in, and only this last name is one in the folder around (Linux; see KeptBy for
+// Windows).
+bool FolderAroundRefuses(const RemovalResult& result) {
+    if (WorkingFolderIsKept() || !result.emptied) return false;
+    const int code = result.folder_error;
+    return code == EACCES || code == EPERM || code == EROFS;
+}
+
+// What kept the folder after a removal that failed, and the mount point or the program that did.
+FolderKeptBy KeptBy(const RemovalResult& result, const fs::path& folder, std::string& what) {
+    if (result.blocked_by_mount && !result.error) {
+        what = result.mount_point;
+        return FolderKeptBy::MountPoint;
+    }
+    if (WorkingFolderIsKept()) {
+        what = platform::PathText(platform::ProgramWorkingInside(folder));
+        // Once all in it went, what keeps the folder itself is a program that holds it open, whether or not it can be
+        // named: Windows denies the removal of a folder in use with the code it gives for no permission, or takes it
+        // and keeps the folder until the program lets it go (Wine, or a holder that shares deletion).
+        const int code = result.folder_error;
+        if (!what.empty() || (result.emptied && (code == EACCES || code == 0))) return FolderKeptBy::Program;
+        return FolderKeptBy::Unknown;
+    }
+    return FolderAroundRefuses(result) ? FolderKeptBy::FolderAround : FolderKeptBy::Unknown;
+}
+
+// The refusal before anything is removed when a program works in the folder (Windows), naming it.
+std::string FolderInUseText(const std::string& program) {
+    return "Folder instalasi sedang dipakai oleh program lain:\n" + program +
+           "\n\nTutup program itu lalu coba lagi. Belum ada file yang diubah.";
 }
 
 // A launcher of the install in `install_folder`: it starts a program in that folder, from that folder (or from
@@ -200,20 +249,28 @@ bool CheckFolderName(const std::string& folder, std::string& normal, std::string
     return true;
 }
 
-// Everything the worker does to the folder and the entries that lead to it; false with the text to show.
-bool UninstallFolder(const std::string& install_folder, const UninstallWaits& waits, std::string& error) {
+// Everything the worker does to the folder and the entries that lead to it; false with the text to show, true with
+// the text to show in place of the usual one when the folder stays all the same (empty, kept by the folder around).
+bool UninstallFolder(const std::string& install_folder, const UninstallWaits& waits, std::string& text) {
     std::string normal;
-    if (!CheckFolderName(install_folder, normal, error)) return false;
+    if (!CheckFolderName(install_folder, normal, text)) return false;
     const fs::path folder = platform::PathFromText(normal);
     platform::FolderLock lock;
     if (!TakePatcherLock(folder, waits.patcher_ms, lock)) {
-        error = PatcherBusyText(normal);
+        text = PatcherBusyText(normal);
         return false;
     }
     // The worker may be running the uninstaller itself (Linux); the game's own programs must not run.
     if (const std::string running = RunningGameFile(folder, true); !running.empty()) {
-        error = StillRunningText(running);
+        text = StillRunningText(running);
         return false;
+    }
+    // Windows would let every file go and then keep the folder while a program (a command prompt) works in it.
+    if (WorkingFolderIsKept()) {
+        if (const std::string program = platform::PathText(platform::ProgramWorkingInside(folder)); !program.empty()) {
+            text = FolderInUseText(program);
+            return false;
+        }
     }
     const std::string uninstaller_name(platform::FileNameOf(platform::ProgramFile::Uninstaller));
     const fs::path uninstaller = folder / uninstaller_name;
@@ -232,8 +289,15 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
     const LastRemoval last{
         {std::string(platform::kPatcherLockFileName), [&lock] { platform::ReleaseFolderLock(lock); }},
         {uninstaller_name, remove_entries}};
-    if (RemoveInstallFolder(normal, error, last)) {
+    FolderKeptBy kept_by = FolderKeptBy::Unknown;
+    if (RemoveInstallFolder(normal, text, last, &kept_by)) {
         remove_entries();  // the folder was gone before any of it came to be removed
+        text.clear();
+        return true;
+    }
+    // The uninstaller and the entries went with everything else; no run can take the empty folder that is left.
+    if (kept_by == FolderKeptBy::FolderAround) {
+        remove_entries();
         return true;
     }
     // Whatever stopped the removal, the uninstaller and the entries stay for the next try: put back when they went.
@@ -255,11 +319,35 @@ void RemoveUnusedCopy(const fs::path& copy) {
 
 }  // namespace
 
-bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last) {
+std::string FolderKeptText(FolderKeptBy kept_by, const std::string& folder, const std::string& what) {
+    switch (kept_by) {
+        case FolderKeptBy::MountPoint:
+            return "Folder instalasi tidak dapat dihapus karena ada mount point (drive atau folder lain yang "
+                   "dipasang) di:\n" +
+                   what + "\n\nLepaskan mount tersebut lalu jalankan uninstaller lagi.";
+        case FolderKeptBy::FolderAround:
+            return "Tavri Classic berhasil dihapus dari komputer.\n\nFolder instalasi yang sudah kosong tetap ada "
+                   "karena folder di atasnya tidak dapat ditulis:\n" +
+                   folder + "\n\nFolder kosong itu dapat dihapus oleh pemilik folder di atasnya.";
+        case FolderKeptBy::Program:
+            if (what.empty()) {
+                return "Folder instalasi tidak dapat dihapus karena sedang dibuka oleh program lain:\n" + folder +
+                       "\n\nTutup program yang membuka folder itu lalu jalankan uninstaller lagi.";
+            }
+            return "Folder instalasi tidak dapat dihapus karena sedang dipakai oleh program lain:\n" + what +
+                   "\n\nTutup program itu lalu jalankan uninstaller lagi.";
+        case FolderKeptBy::Unknown:
+            break;
+    }
+    return "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + folder;
+}
+
+bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last,
+                         FolderKeptBy* kept_by) {
     std::string normal;
     if (!CheckFolderName(folder, normal, error)) return false;
-    const std::string failure =
-        "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + normal;
+    if (kept_by) *kept_by = FolderKeptBy::Unknown;
+    const std::string failure = FolderKeptText(FolderKeptBy::Unknown, normal);
     fs::path path = platform::PathFromText(normal);
     std::string name = platform::PathText(path.filename());
     platform::FolderHandle parent;
@@ -284,7 +372,11 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error, const La
     RemovalResult result;
     LastStep last_step{&last};
     for (int attempt = 1; attempt <= kRemoveAttempts && !removed; ++attempt) {
-        result = {};
+        // A folder once emptied stays so: Windows may take its removal and keep it while a program holds it, and then
+        // refuse even a look at it in the attempts after.
+        const RemovalResult before = std::exchange(result, {});
+        result.emptied = before.emptied;
+        result.folder_error = before.folder_error;
         std::vector<fs::path> points;
         MountGuard mounts;
         if (!platform::ReadMountPoints(points)) {
@@ -301,16 +393,16 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error, const La
             removed = true;
             break;
         }
-        // A mount point stays whatever we do: more attempts cannot help.
+        // A mount point stays whatever we do, and so does a folder around that refuses: more attempts cannot help.
         if (result.blocked_by_mount && !result.error) break;
+        if (FolderAroundRefuses(result)) break;
         if (attempt < kRemoveAttempts) std::this_thread::sleep_for(kRetryDelay);
     }
     if (!removed) {
-        error = result.blocked_by_mount && !result.error
-                    ? "Folder instalasi tidak dapat dihapus karena ada mount point (drive atau folder lain yang "
-                      "dipasang) di:\n" +
-                          result.mount_point + "\n\nLepaskan mount tersebut lalu jalankan uninstaller lagi."
-                    : failure;
+        std::string what;
+        const FolderKeptBy by = KeptBy(result, path, what);
+        error = FolderKeptText(by, normal, what);
+        if (kept_by) *kept_by = by;
     }
     return removed;
 }
@@ -337,27 +429,50 @@ bool LaunchUninstallWorker(const std::string& install_folder, std::string& error
 int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id, const UninstallReport& report,
                        const UninstallWaits& waits) {
     if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, waits.first_process_ms);
-    std::string error;
-    const bool ok = UninstallFolder(install_folder, waits, error);
-    if (report) report(ok, ok ? "Tavri Classic berhasil dihapus dari komputer." : error);
+    std::string text;
+    const bool ok = UninstallFolder(install_folder, waits, text);
+    if (report) report(ok, ok && text.empty() ? "Tavri Classic berhasil dihapus dari komputer." : text);
     return ok ? 0 : 4;
 }
 
+TempFolderName KindOfTempFolderName(std::string_view name) {
+    if (!name.starts_with(kWorkerCopyPrefix)) return TempFolderName::Other;
+    std::string_view random = name.substr(kWorkerCopyPrefix.size());
+    const bool copy = random.ends_with(".exe");
+    if (copy) random.remove_suffix(4);
+    const bool hex = std::all_of(random.begin(), random.end(),
+                                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    if (hex && copy && random.size() == 16) return TempFolderName::WorkerCopy;
+    if (hex && !copy && random.size() == 12) return TempFolderName::OldWorkerFolder;
+    return TempFolderName::Other;
+}
+
+bool IsOldWorkerCopyName(std::string_view name) {
+    if (!name.starts_with(kOldWorkerFilePrefix)) return false;
+    std::string_view id = name.substr(kOldWorkerFilePrefix.size());
+    if (id.ends_with(".exe")) id.remove_suffix(4);
+    return !id.empty() && id.size() <= 10 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void RemoveWorkerLeftovers() {
+    // Only Windows starts the worker from a copy in the temporary folder; on Linux whatever lies there is another's.
+    if (platform::ThisSystem() != platform::TargetSystem::Windows) return;
     const fs::path temp = platform::TempFolder();
     if (temp.empty()) return;
     std::error_code ec;
     for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path entry = it->path();
-        if (!platform::PathText(entry.filename()).starts_with(kWorkerCopyPrefix)) continue;
+        const TempFolderName kind = KindOfTempFolderName(platform::PathText(entry.filename()));
+        if (kind == TempFolderName::Other) continue;
         const platform::EntryInfo info = platform::LookAtEntry(entry);
         if (!info.owned) continue;
-        if (info.kind == platform::EntryKind::File) {
+        if (kind == TempFolderName::WorkerCopy && info.kind == platform::EntryKind::File) {
             RemoveUnusedCopy(entry);
-        } else if (info.kind == platform::EntryKind::Folder) {
+        } else if (kind == TempFolderName::OldWorkerFolder && info.kind == platform::EntryKind::Folder) {
             std::error_code inner;
             for (fs::directory_iterator copy(entry, inner), none; !inner && copy != none; copy.increment(inner)) {
-                if (platform::PathText(copy->path().filename()).starts_with(kOldWorkerFilePrefix) &&
+                if (IsOldWorkerCopyName(platform::PathText(copy->path().filename())) &&
                     platform::LookAtEntry(copy->path()).kind == platform::EntryKind::File) {
                     RemoveUnusedCopy(copy->path());
                 }

@@ -9,11 +9,19 @@
 #include <string_view>
 #include <vector>
 
-// The worker's copy on Windows: "tavri-uninstall-" + random hex + ".exe" in the user's temporary folder. Earlier
-// versions left "tavri-uninstall-<random>/TavriClassicUninstall-<id>" there (on Windows always); the next run removes
-// either form.
+// The worker's copy on Windows: "tavri-uninstall-" + 16 hex digits + ".exe" in the user's temporary folder. Earlier
+// versions left "tavri-uninstall-" + 12 hex digits, a folder holding "TavriClassicUninstall-" + a process id, there
+// (on Windows always); the next run removes either form.
 inline constexpr std::string_view kWorkerCopyPrefix = "tavri-uninstall-";
 inline constexpr std::string_view kOldWorkerFilePrefix = "TavriClassicUninstall-";
+
+// What a name directly in the temporary folder is to the uninstaller: a worker copy of the current form, an earlier
+// version's folder, or someone else's (anything else beginning "tavri-uninstall-" included).
+enum class TempFolderName { Other, WorkerCopy, OldWorkerFolder };
+TempFolderName KindOfTempFolderName(std::string_view name);
+
+// Whether a name inside an earlier version's folder is the copy that version made there.
+bool IsOldWorkerCopyName(std::string_view name);
 
 // A name directly in the folder that a removal takes only once everything else in it is gone, and what runs once
 // right before it goes.
@@ -25,12 +33,28 @@ struct LastName {
 // The last names, in the order they go: each only once the one before it is gone.
 using LastRemoval = std::vector<LastName>;
 
+// What keeps a folder that a removal could not take, as far as it can be told.
+enum class FolderKeptBy {
+    Unknown,       // something in it could not be removed (a running game's file, most likely)
+    MountPoint,    // a mount inside it, or the folder itself one; `what` names it
+    FolderAround,  // all in it went, but the folder around it may not be written: the empty folder itself stays
+    Program,       // a program works in it (Windows keeps a process's working folder); `what` names that program,
+                   // empty when it cannot be learned
+};
+
+// The text that tells why `folder` stays, naming `what` where the cause has one. FolderAround's says that the game
+// is gone: nothing of it is left but an empty folder.
+std::string FolderKeptText(FolderKeptBy kept_by, const std::string& folder, const std::string& what = {});
+
 // Removes the folder and everything in it, but only when its last element is "Tavri Classic" (any letter case)
 // and its path is absolute. Never follows a symbolic link and never descends into a mount point (bind mounts
 // included): those make the removal fail instead, with a text that names the mount point. Up to ten attempts
-// 250 ms apart; an existence check that fails counts as the folder still being there. The names of `last` go only
-// once nothing else is left, so a removal that fails keeps them.
-bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last = {});
+// 250 ms apart (one where more cannot help: a mount, the folder around refusing); an existence check that fails
+// counts as the folder still being there. The names of `last` go only once nothing else is left, so a removal that
+// fails keeps them. A failure's `error` is FolderKeptText of what kept the folder, which `kept_by` (when given)
+// receives.
+bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last = {},
+                         FolderKeptBy* kept_by = nullptr);
 
 // Starts the worker for `install_folder` (StartOwnProgramAgain: on Windows a copy in the temporary folder that the
 // system deletes once the worker has ended, on Linux the uninstaller itself). False with the error text when it
@@ -48,16 +72,20 @@ struct UninstallWaits {
 
 // The worker: waits for the first process; refuses a folder of another name; waits for a patcher at work in the
 // folder (its lock), then holds that lock itself; refuses while the game runs from the folder (also from a file
-// replaced or deleted since it started); finds the shortcuts and the uninstall record that name the folder (those
-// of a later install into another folder stay) while the folder is still there to be compared; removes everything
-// in the folder, then the lock, then the shortcuts and the record, and the uninstaller last of all, so that a run
-// cut short at any point leaves an uninstaller wherever entries still lead to it. Every refusal comes before
-// anything is removed, and a removal that fails leaves the uninstaller and the entries (put back when they had
-// gone), so that running it again finishes the job. Reports, then gives 0 on success and 4 on failure.
+// replaced or deleted since it started), and on Windows while another program works in it (naming that program);
+// finds the shortcuts and the uninstall record that name the folder (those of a later install into another folder
+// stay) while the folder is still there to be compared; removes everything in the folder, then the lock, then the
+// shortcuts and the record, and the uninstaller last of all, so that a run cut short at any point leaves an
+// uninstaller wherever entries still lead to it. Every refusal comes before anything is removed, and a removal that
+// fails leaves the uninstaller and the entries (put back when they had gone), so that running it again finishes the
+// job; only an empty folder that the folder around it keeps is no failure: the game is gone, and the report says why
+// the folder stays. Reports, then gives 0 on success and 4 on failure.
 int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id, const UninstallReport& report,
                        const UninstallWaits& waits = {});
 
-// Removes the worker copies that earlier runs left in the temporary folder (this user's, not run by any process).
+// Removes the worker copies that earlier runs left in the temporary folder (this user's, not run by any process),
+// where the worker runs from such a copy (Windows); on Linux the worker runs from the uninstaller itself and nothing
+// there is this program's.
 void RemoveWorkerLeftovers();
 
 // Leading decimal digits of the text (anything else gives 0).

@@ -28,4 +28,10 @@ bool IsProgramInUse(const std::filesystem::path& program);
 std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
                                            const std::vector<std::string>& ignored = {});
 
+// The program file of a running process other than this one whose working folder is `folder` or lies inside it; empty
+// when there is none or it cannot be told. Windows keeps such a folder from being removed for as long as the process
+// works in it (a command prompt opened there); Linux removes it all the same. Linux: the processes this user may look
+// at; Windows: those whose memory this user may read.
+std::filesystem::path ProgramWorkingInside(const std::filesystem::path& folder);
+
 }  // namespace platform

@@ -123,3 +123,40 @@ std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::filesystem::path ProgramWorkingInside(const std::filesystem::path& folder) {
+    // The working-folder links in /proc name folders by their link-free path, as ProgramRunningInside's do programs.
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+    if (ec || !std::filesystem::is_directory(root, ec)) return {};
+    const std::string exact = root.string();
+    const std::string prefix = exact.back() == '/' ? exact : exact + "/";
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr) return {};
+    const std::string self = std::to_string(::getpid());
+    constexpr std::string_view kDeleted = " (deleted)";
+    std::vector<char> link(8192);
+    const auto read_link = [&](const std::string& path) {
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) return std::string();
+        return std::string(link.data(), static_cast<std::size_t>(length));
+    };
+    std::filesystem::path found;
+    while (const dirent* entry = ::readdir(processes)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name == self) continue;
+        const std::string working = read_link("/proc/" + name + "/cwd");
+        if (working != exact && !working.starts_with(prefix)) continue;
+        std::string program = read_link("/proc/" + name + "/exe");
+        if (program.ends_with(kDeleted)) program.resize(program.size() - kDeleted.size());
+        if (program.empty()) continue;  // a kernel thread, or one that has ended meanwhile
+        found = program;
+        break;
+    }
+    ::closedir(processes);
+    return found;
+}
+
+}  // namespace platform

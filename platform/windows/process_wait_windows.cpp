@@ -1,6 +1,7 @@
 #include <windows.h>
 // After windows.h:
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -180,6 +181,82 @@ std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
             const std::filesystem::path moved = MovedProgramOf(entry.th32ProcessID, prefix);
             if (!moved.empty()) found = moved;
         }
+    }
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+namespace {
+
+// The head of the system's process parameters, up to the working folder (winternl.h leaves these fields unnamed);
+// the same layout in 32-bit and 64-bit processes, each with its own pointer size.
+struct ProcessParametersHead {
+    ULONG maximum_length;
+    ULONG length;
+    ULONG flags;
+    ULONG debug_flags;
+    HANDLE console;
+    ULONG console_flags;
+    HANDLE input;
+    HANDLE output;
+    HANDLE error;
+    UNICODE_STRING working_folder;
+};
+
+// The working folder of a process as it set it (with a trailing backslash); empty when it cannot be read.
+std::wstring WorkingFolderOf(HANDLE process) {
+    using QueryInformation = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    static const auto query = reinterpret_cast<QueryInformation>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION basic{};
+    if (query == nullptr || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0 ||
+        basic.PebBaseAddress == nullptr) {
+        return {};
+    }
+    const auto read = [&](const void* at, void* into, std::size_t size) {
+        SIZE_T got = 0;
+        return ::ReadProcessMemory(process, at, into, size, &got) && got == size;
+    };
+    PRTL_USER_PROCESS_PARAMETERS parameters = nullptr;
+    ProcessParametersHead head{};
+    const auto* peb = reinterpret_cast<const char*>(basic.PebBaseAddress);
+    if (!read(peb + offsetof(PEB, ProcessParameters), &parameters, sizeof parameters) || parameters == nullptr ||
+        !read(parameters, &head, sizeof head) || head.working_folder.Buffer == nullptr) {
+        return {};
+    }
+    std::wstring folder(head.working_folder.Length / sizeof(wchar_t), L'\0');
+    if (folder.empty() || !read(head.working_folder.Buffer, folder.data(), folder.size() * sizeof(wchar_t))) return {};
+    return folder;
+}
+
+}  // namespace
+
+std::filesystem::path ProgramWorkingInside(const std::filesystem::path& folder) {
+    const std::wstring root = FinalFolderPath(folder);
+    if (root.empty()) return {};
+    const std::wstring prefix = root.back() == L'\\' ? root : root + L'\\';
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return {};
+    const DWORD self = ::GetCurrentProcessId();
+    std::filesystem::path found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    std::wstring image(32768, L'\0');
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && found.empty();
+         more = ::Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == 0 || entry.th32ProcessID == self) continue;
+        HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
+        if (!process) continue;  // another user's, or one that has ended since the snapshot
+        // Compared as the system reaches the folder, so that a short name or a junction on the way does not hide it.
+        const std::wstring working = FinalFolderPath(WorkingFolderOf(process));
+        DWORD length = static_cast<DWORD>(image.size());
+        if (!working.empty() &&
+            (SameTextIgnoringCase(working, root) ||
+             (working.size() > prefix.size() && SameTextIgnoringCase(working.substr(0, prefix.size()), prefix))) &&
+            ::QueryFullProcessImageNameW(process, 0, image.data(), &length)) {
+            found = std::filesystem::path(std::wstring(image.data(), length));
+        }
+        ::CloseHandle(process);
     }
     ::CloseHandle(snapshot);
     return found;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
@@ -65,12 +66,12 @@ struct Install {
 };
 
 Install RunWith(const UserFolders& user, const std::vector<PayloadEntry>& entries, const std::string& folder,
-                bool desktop = true, bool menu = true) {
+                bool desktop = true, bool menu = true, std::vector<LauncherNotMade>* not_made = nullptr) {
     fs::path installer = user.root / "setup";
     std::string error;
     EXPECT_TRUE(WriteInstaller("/bin/true", entries, installer, error)) << error;
     Install result;
-    result.ok = RunInstall(installer, {folder, desktop, menu}, {}, result.error);
+    result.ok = RunInstall(installer, {folder, desktop, menu}, {}, result.error, not_made);
     return result;
 }
 
@@ -118,19 +119,49 @@ TEST(RunInstall, AMissingRuntimeFileFailsBeforeAnythingIsWritten) {
     EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
 }
 
-TEST(RunInstall, ClearedBoxesMakeNoLauncherAndAFailingLauncherDoesNotFail) {
+// A launcher that cannot be made (the desktop folder a file, a menu folder that refuses it) does not fail the install;
+// it is named with its reason, and the box at the end says which one is missing.
+TEST(RunInstall, ClearedBoxesMakeNoLauncherAndAFailingLauncherIsToldButDoesNotFail) {
     UserFolders user;
-    Install run = RunWith(user, ReleaseEntries(), (user.root / "Tavri Classic").string(), false, false);
+    std::vector<LauncherNotMade> not_made;
+    Install run = RunWith(user, ReleaseEntries(), (user.root / "Tavri Classic").string(), false, false, &not_made);
     ASSERT_TRUE(run.ok) << run.error;
     EXPECT_FALSE(fs::exists(user.Desktop()));
     EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
+    EXPECT_TRUE(not_made.empty());
 
-    // The desktop folder is a file, so no launcher can go there; the install still succeeds.
-    UserFolders other;
-    other.root.Write("home/Desktop", "not a folder");
-    Install second = RunWith(other, ReleaseEntries(), (other.root / "Tavri Classic").string());
-    EXPECT_TRUE(second.ok) << second.error;
-    EXPECT_TRUE(fs::exists(other.Menu() / "Tavri Classic.desktop"));
+    struct Case {
+        const char* what;
+        std::string blocked;  // below the home folder: a file where the desktop folder goes, else a folder
+        platform::ShellFolder missing;
+        const char* box;  // the line of the box that names it
+    } cases[] = {
+        {"the desktop folder a file", "Desktop", platform::ShellFolder::Desktop,
+         "Shortcut di Desktop tidak dapat dibuat:\n"},
+        {"a folder where the menu launcher goes", ".local/share/applications/Tavri Classic.desktop",
+         platform::ShellFolder::ApplicationsMenu, "Shortcut di Start Menu tidak dapat dibuat:\n"},
+    };
+    for (const Case& c : cases) {
+        UserFolders other;
+        if (c.missing == platform::ShellFolder::Desktop) {
+            other.root.Write("home/" + c.blocked, "not a folder");
+        } else {
+            fs::create_directories(other.home / c.blocked);
+        }
+        const std::string folder = (other.root / "Tavri Classic").string();
+        not_made.clear();
+        Install second = RunWith(other, ReleaseEntries(), folder, true, true, &not_made);
+        EXPECT_TRUE(second.ok) << c.what << ": " << second.error;
+        ASSERT_EQ(not_made.size(), 1u) << c.what;
+        EXPECT_EQ(not_made[0].where, c.missing) << c.what;
+        EXPECT_NE(not_made[0].reason.find((other.home / c.blocked).string()), std::string::npos)
+            << c.what << ": " << not_made[0].reason;
+        const fs::path made = c.missing == platform::ShellFolder::Desktop ? other.Menu() : other.Desktop();
+        EXPECT_TRUE(fs::exists(made / "Tavri Classic.desktop")) << c.what;
+        EXPECT_EQ(InstalledText(folder, not_made), "Tavri Classic berhasil dipasang di:\n\n" + folder + "\n\n" + c.box +
+                                                       not_made[0].reason + "\n\nKlik Selesai untuk menutup installer.")
+            << c.what;
+    }
 }
 
 TEST(RunInstall, InstallingAgainOverwritesPayloadFilesAndKeepsOthers) {
@@ -374,41 +405,68 @@ TEST(RunInstall, AFolderThatCannotBeMadeNamesTheReason) {
     EXPECT_EQ(run.error.rfind("Folder instalasi tidak dapat dibuat:\n" + folder + "\n\n", 0), 0u) << run.error;
 }
 
-// The install keeps refusing to write through a link, and says so, naming it: an install folder that is a link (to
-// a folder or to nothing) before anything is made, and on a reinstall a map cache moved to another disk and linked
-// in its place, with everything this run made taken back. The link and what it leads to stay as they were.
-TEST(RunInstall, ALinkInTheWayIsNamedAsALink) {
+// The install keeps refusing to write through a link, and says so, word for word, naming it: an install folder that is
+// a link (to a folder or to nothing), and on a reinstall a map cache moved to another disk and linked in its place or a
+// package linked from elsewhere. Each is found before anything is written: the earlier install keeps every file as it
+// was, and the link and what it leads to stay as they were.
+TEST(RunInstall, ALinkInTheWayIsNamedBeforeAnythingIsWritten) {
+    const std::string folder_link[] = {
+        "Folder tujuan adalah tautan simbolik:\n",
+        "\n\nInstaller tidak memasang melalui tautan. Pilih folder yang dituju tautan itu atau folder lain, lalu coba "
+        "lagi."};
+    const std::string inside_folder_link[] = {
+        "Folder di dalam folder instalasi adalah tautan simbolik:\n",
+        "\n\nInstaller tidak menulis melalui tautan. Hapus tautan itu (isinya tetap di tempat yang dituju), lalu coba "
+        "lagi."};
+    const std::string inside_file_link[] = {
+        "File di dalam folder instalasi adalah tautan simbolik:\n",
+        "\n\nInstaller tidak menulis melalui tautan. Hapus tautan itu (file yang dituju tidak berubah), lalu coba "
+        "lagi."};
     struct Case {
         const char* what;
-        std::string link;  // below the folder the install goes into
-        bool leads_somewhere;
-        LinkPlace place;
+        std::string link;    // below the folder the install goes into
+        std::string target;  // below the test's folder; missing for a link to nothing
+        bool earlier_install;
+        const std::string* text;
     };
     const Case cases[] = {
-        {"install folder", "Tavri Classic", true, LinkPlace::InstallFolder},
-        {"dangling install folder", "Tavri Classic", false, LinkPlace::InstallFolder},
-        {"map cache", "Tavri Classic/maps", true, LinkPlace::FolderInside},
+        {"install folder", "Tavri Classic", "elsewhere", false, folder_link},
+        {"dangling install folder", "Tavri Classic", "nowhere", false, folder_link},
+        {"map cache", "Tavri Classic/maps", "elsewhere", true, inside_folder_link},
+        {"package", "Tavri Classic/Tavri.tca", "elsewhere/lod1.cache", true, inside_file_link},
     };
     for (const Case& c : cases) {
         UserFolders user;
         const fs::path folder = user.root / "Games" / "Tavri Classic";
         fs::create_directories(folder.parent_path());
-        if (c.place == LinkPlace::FolderInside) {
-            ASSERT_TRUE(RunWith(user, ReleaseEntries(), folder.string()).ok);
+        std::map<std::string, std::string> earlier;
+        if (c.earlier_install) {
+            ASSERT_TRUE(RunWith(user, ReleaseEntries("1.0.9\n"), folder.string()).ok);
             fs::remove(folder / "maps");
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                earlier[entry.path().filename().string()] = TempFolder::Read(entry.path());
+            }
+            fs::remove(user.root / "Games" / c.link);
         }
         user.root.Write("elsewhere/lod1.cache", "moved by the player");
-        fs::create_directory_symlink(user.root / (c.leads_somewhere ? "elsewhere" : "nowhere"),
-                                     user.root / "Games" / c.link);
+        fs::create_symlink(user.root / c.target, user.root / "Games" / c.link);
         fs::remove(user.Record());
-        Install run = RunWith(user, ReleaseEntries(), folder.string());
+        std::vector<PayloadEntry> later = ReleaseEntries("1.1.0\n");
+        later[0].bytes =
+            "\x7f"
+            "ELF the later client";
+        Install run = RunWith(user, later, folder.string());
         EXPECT_FALSE(run.ok) << c.what;
-        EXPECT_EQ(run.error, LinkInTheWayText(c.place, (user.root / "Games" / c.link).string())) << c.what;
+        EXPECT_EQ(run.error, c.text[0] + (user.root / "Games" / c.link).string() + c.text[1]) << c.what;
         EXPECT_TRUE(fs::is_symlink(user.root / "Games" / c.link)) << c.what;
         EXPECT_EQ(TempFolder::Read(user.root / "elsewhere/lod1.cache"), "moved by the player") << c.what;
         EXPECT_EQ(std::distance(fs::directory_iterator(user.root / "elsewhere"), fs::directory_iterator()), 1)
             << c.what;
         EXPECT_FALSE(fs::exists(user.Record())) << c.what;
+        for (const auto& [name, bytes] : earlier) {
+            if (fs::is_symlink(folder / name)) continue;
+            EXPECT_EQ(TempFolder::Read(folder / name), bytes) << c.what << ": " << name;
+        }
     }
 }
 

@@ -169,8 +169,36 @@ says "$work/LL/Tavri Classic"
 says "Installer tidak memasang melalui tautan. Pilih folder yang dituju tautan itu atau folder lain, lalu coba lagi."
 [[ -z $(ls outside) ]] || fail "extraction wrote through a link"
 
-echo "== uninstall: declined, then confirmed; the worker removes only the folder"
+echo "== over an earlier install, a linked map cache or package is refused before anything is written"
+cp /bin/false client2
+"$make_installer" --installer "$setup_plain" --output Setup2 --client client2 --patcher patcher --package pkg \
+  --version-file ver --add "data/client/Xint.dat=pkg" >/dev/null
+for linked in maps Tavri.tca; do
+  rm -rf ML outside-linked && mkdir outside-linked
+  expect_rc 0 ./Setup --install-test ML
+  dest="$work/ML/Tavri Classic"
+  rm -rf "${dest:?}/$linked"
+  if [[ $linked == maps ]]; then
+    ln -s "$work/outside-linked" "$dest/maps"
+    heading="Folder di dalam folder instalasi adalah tautan simbolik:"
+    advice="Installer tidak menulis melalui tautan. Hapus tautan itu (isinya tetap di tempat yang dituju), lalu coba lagi."
+  else
+    cp pkg outside-linked/Tavri.tca
+    ln -s "$work/outside-linked/Tavri.tca" "$dest/Tavri.tca"
+    heading="File di dalam folder instalasi adalah tautan simbolik:"
+    advice="Installer tidak menulis melalui tautan. Hapus tautan itu (file yang dituju tidak berubah), lalu coba lagi."
+  fi
+  expect_rc 3 ./Setup2 --install-test ML
+  says "ERROR: $heading"
+  says "$dest/$linked"
+  says "$advice"
+  cmp client "$dest/Tavri Classic" || fail "the client was replaced before the link in the way ($linked) was told"
+  [[ $(ls outside-linked) == "$( [[ $linked == maps ]] || echo Tavri.tca)" ]] || fail "something was written through $linked"
+done
+
+echo "== uninstall: declined, then confirmed; the worker removes only the folder, and nothing of the user's in TMPDIR"
 dest="$work/U/Tavri Classic"
+echo "the user's notes" > "$TMPDIR/tavri-uninstall-notes.txt"
 expect_rc 0 ./Setup --install-test U
 mkdir -p "$dest/maps" "$dest/config" outside/keep
 echo keep > outside/keep/file.txt; echo hard > outside/hard.txt
@@ -184,8 +212,10 @@ TAVRI_ASSUME_ANSWER=no expect_rc 0 "$dest/UNINSTALL TAVRI CLASSIC" --install-tes
 [[ ! -e X ]] || fail "the uninstaller's name did not select the uninstall request"
 TAVRI_ASSUME_ANSWER=yes expect_rc 0 "$dest/Uninstall Tavri Classic" --uninstall
 wait_until_gone "$dest" 30
-for ((i = 0; i < 50; i++)); do [[ -z $(ls "$TMPDIR") ]] && break; sleep 0.1; done
-[[ -z $(ls "$TMPDIR") ]] || fail "the worker copy stayed: $(ls "$TMPDIR")"
+for ((i = 0; i < 50; i++)); do [[ $(ls "$TMPDIR") == tavri-uninstall-notes.txt ]] && break; sleep 0.1; done
+[[ $(ls "$TMPDIR") == tavri-uninstall-notes.txt ]] || fail "the temporary folder holds: $(ls "$TMPDIR")"
+[[ $(cat "$TMPDIR/tavri-uninstall-notes.txt") == "the user's notes" ]] || fail "the user's notes changed"
+rm "$TMPDIR/tavri-uninstall-notes.txt"
 [[ $(cat outside/keep/file.txt) == keep && $(cat outside/hard.txt) == hard ]] || fail "files outside were touched"
 [[ $(cat U/beside.txt) == beside ]] || fail "a file beside the folder was removed"
 
@@ -221,6 +251,28 @@ if [[ $rc == 77 || ( $rc == 1 && ! -s "$work/noexec.log" && -e $dest ) ]]; then
   echo "   (skipped: no private mount namespace here)"
 else
   [[ $rc == 0 && ! -e $dest ]] || fail "uninstalling with a noexec TMPDIR (exit code $rc): $(cat "$work/noexec.log")"
+fi
+
+echo "== an install folder of the user's in a folder an admin made: all in it goes, and the box says why it stays"
+if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
+  echo "   (skipped: needs root and setpriv to run the uninstaller as another user)"
+else
+  chmod 755 "$work"
+  expect_rc 0 ./Setup --install-test Admin
+  dest="$work/Admin/Tavri Classic"
+  mkdir -p "$work/nobody/home" "$work/nobody/tmp"
+  chown -R nobody "$dest" "$work/nobody"
+  setpriv --reuid nobody --regid nogroup --clear-groups env HOME="$work/nobody/home" TMPDIR="$work/nobody/tmp" \
+    TAVRI_ASSUME_ANSWER=yes "$dest/Uninstall Tavri Classic" 2>"$work/admin.log"
+  for ((i = 0; i < 100; i++)); do grep -q "di atasnya" "$work/admin.log" && break; sleep 0.1; done
+  box="Tavri Classic Uninstaller: Tavri Classic berhasil dihapus dari komputer.
+
+Folder instalasi yang sudah kosong tetap ada karena folder di atasnya tidak dapat ditulis:
+$dest
+
+Folder kosong itu dapat dihapus oleh pemilik folder di atasnya."
+  [[ $(cat "$work/admin.log") == *"$box"* ]] || fail "no such box: $(cat "$work/admin.log")"
+  [[ -d $dest && -z $(ls -A "$dest") ]] || fail "the folder is not empty: $(ls -A "$dest")"
 fi
 
 echo "== an uninstaller moved to another folder refuses to remove it"

@@ -116,6 +116,27 @@ TEST_F(WindowTest, AnInstallFinishesWithSelesaiAndTheFinalClickStartsThePatcher)
     EXPECT_TRUE(fs::exists(folder / "patcher-started"));
 }
 
+// A launcher asked for that cannot be made does not fail the install, but the box at its end says which one is missing
+// (here the desktop's, whose folder is a file), not only that the game was installed.
+TEST_F(WindowTest, TheFinishedBoxNamesALauncherThatWasNotMade) {
+    std::string error;
+    ASSERT_TRUE(WriteInstaller("/bin/true", ReleaseEntries(), user.root / "setup", error)) << error;
+    w.installer_path = user.root / "setup";
+    user.root.Write("home/Desktop", "not a folder");
+    testing::internal::CaptureStderr();
+    const bool installed = InstallTo((user.root / "Games").string());
+    const std::string boxes = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(installed) << w.error_text;
+    const std::string folder = (user.root / "Games" / "Tavri Classic").string();
+    EXPECT_NE(boxes.find("Instalasi selesai: Tavri Classic berhasil dipasang di:\n\n" + folder +
+                         "\n\nShortcut di Desktop tidak dapat dibuat:\n"),
+              std::string::npos)
+        << boxes;
+    EXPECT_EQ(boxes.find("Shortcut di Start Menu"), std::string::npos) << boxes;
+    EXPECT_TRUE(boxes.ends_with("\n\nKlik Selesai untuk menutup installer.\n")) << boxes;
+    EXPECT_TRUE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
+}
+
 TEST_F(WindowTest, AFailedInstallCanBeTriedAgain) {
     std::string error;
     ASSERT_TRUE(WriteInstaller("/bin/true", ReleaseEntries(""), user.root / "setup", error)) << error;

@@ -317,6 +317,14 @@ TEST(ExtractPayload, RefusesADamagedPayloadBeforeWritingAnything) {
     }
 }
 
+// The refusals of a link in the way, word for word: the link's path comes between the two parts.
+constexpr const char* kLinkedFolder[] = {"Folder di dalam folder instalasi adalah tautan simbolik:\n",
+                                         "\n\nInstaller tidak menulis melalui tautan. Hapus tautan itu (isinya tetap "
+                                         "di tempat yang dituju), lalu coba lagi."};
+constexpr const char* kLinkedFile[] = {
+    "File di dalam folder instalasi adalah tautan simbolik:\n",
+    "\n\nInstaller tidak menulis melalui tautan. Hapus tautan itu (file yang dituju tidak berubah), lalu coba lagi."};
+
 // A link in the way is refused and named as the link it is, wherever it stands.
 TEST(ExtractPayload, NeverWritesThroughALink) {
     struct Case {
@@ -324,11 +332,11 @@ TEST(ExtractPayload, NeverWritesThroughALink) {
         std::string name;
         std::string link;  // created inside the target, pointing outside
         bool link_is_folder;
-        LinkPlace place;
+        const char* const* text;
     } cases[] = {
-        {"linked subfolder", "data/x.dat", "data", true, LinkPlace::FolderInside},
-        {"linked deeper folder", "data/client/x.dat", "data", true, LinkPlace::FolderInside},
-        {"linked file", "Tavri.tca", "Tavri.tca", false, LinkPlace::FileInside},
+        {"linked subfolder", "data/x.dat", "data", true, kLinkedFolder},
+        {"linked deeper folder", "data/client/x.dat", "data", true, kLinkedFolder},
+        {"linked file", "Tavri.tca", "Tavri.tca", false, kLinkedFile},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -340,7 +348,7 @@ TEST(ExtractPayload, NeverWritesThroughALink) {
         auto outside = Snapshot(dir / "outside");
         Extraction run = Extract(installer, dir / "target");
         EXPECT_FALSE(run.ok) << c.what;
-        EXPECT_EQ(run.error, LinkInTheWayText(c.place, (dir / "target" / c.link).string())) << c.what;
+        EXPECT_EQ(run.error, c.text[0] + (dir / "target" / c.link).string() + c.text[1]) << c.what;
         EXPECT_EQ(Snapshot(dir / "outside"), outside) << c.what;
     }
     // The install folder itself as a link.
@@ -349,7 +357,9 @@ TEST(ExtractPayload, NeverWritesThroughALink) {
     fs::create_directory_symlink(dir / "real", dir / "target");
     Extraction run = Extract(dir.Write("setup", Installer(Index(1) + Record("a", "x"))), dir / "target");
     EXPECT_FALSE(run.ok);
-    EXPECT_EQ(run.error, LinkInTheWayText(LinkPlace::InstallFolder, (dir / "target").string()));
+    EXPECT_EQ(run.error, "Folder tujuan adalah tautan simbolik:\n" + (dir / "target").string() +
+                             "\n\nInstaller tidak memasang melalui tautan. Pilih folder yang dituju tautan itu atau "
+                             "folder lain, lalu coba lagi.");
     EXPECT_TRUE(fs::is_empty(dir / "real"));
 }
 

@@ -441,6 +441,60 @@ TEST(RunUninstallWorker, AnUninstallerThatCannotGoGetsItsEntriesBack) {
     EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop"));
 }
 
+// A folder that this user may not write (a folder an admin made, with the install folder the user's inside it): root
+// is refused by the immutable attribute, where the file system has one (`held` tells), anyone else by the mode.
+struct UnwritableFolder {
+    std::filesystem::path folder;
+    std::optional<ImmutableFile> immutable;
+    bool held = false;
+    explicit UnwritableFolder(const fs::path& path) : folder(path) {
+        if (::geteuid() == 0) {
+            held = immutable.emplace(path).held;
+        } else {
+            fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+            held = true;
+        }
+    }
+    ~UnwritableFolder() {
+        if (::geteuid() != 0) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+};
+
+// An install folder inside a folder that this user may not write: all in it goes, the uninstaller, the launchers and
+// the record with it, and the report says that the empty folder stays and why, not that the game still runs. Nothing
+// is left that a second run could take.
+TEST(RunUninstallWorker, AFolderAroundThatRefusesKeepsOnlyTheEmptyFolder) {
+    UserFolders user;
+    const fs::path folder = user.root / "Games" / "Tavri Classic";
+    Register(user, folder);
+    user.root.Write("Games/Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
+    user.root.Write("Games/Tavri Classic/maps/lod1.map", "map");
+    std::string text;
+    std::string error;
+    FolderKeptBy kept_by = FolderKeptBy::Unknown;
+    int code = -1;
+    {
+        UnwritableFolder games(folder.parent_path());
+        if (!games.held) GTEST_SKIP() << "the file system here has no immutable attribute";
+        code = Uninstall(folder, &text);
+        EXPECT_FALSE(RemoveInstallFolder(folder.string(), error, {}, &kept_by));  // the same, of the empty folder
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(text,
+              "Tavri Classic berhasil dihapus dari komputer.\n\nFolder instalasi yang sudah kosong tetap ada karena "
+              "folder di atasnya tidak dapat ditulis:\n" +
+                  folder.string() + "\n\nFolder kosong itu dapat dihapus oleh pemilik folder di atasnya.");
+    EXPECT_EQ(kept_by, FolderKeptBy::FolderAround);
+    EXPECT_EQ(error, text);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_FALSE(fs::exists(user.Record()));
+    EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop"));
+    EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
+}
+
 // A patcher that ends while the worker waits: the removal goes on.
 TEST(RunUninstallWorker, WaitsForAPatcherToFinish) {
     UserFolders user;
@@ -460,28 +514,18 @@ TEST(RunUninstallWorker, WaitsForAPatcherToFinish) {
     EXPECT_FALSE(fs::exists(folder));
 }
 
-// Worker copies that earlier runs left in the temporary folder go, unless a process still runs one; nothing else
-// there is touched.
-TEST(RemoveWorkerLeftovers, RemovesUnusedCopiesOnly) {
+// On Linux the worker runs from the uninstaller itself and makes no copy: nothing in the temporary folder is the
+// uninstaller's to remove, neither a file of the user's whose name begins as a copy's nor one of a copy's shape.
+TEST(RemoveWorkerLeftovers, RemovesNothingOnLinux) {
     TempFolder temp;
     ScopedEnv tmpdir("TMPDIR", temp.path().c_str());
-    temp.Write("tavri-uninstall-a1b2c3/TavriClassicUninstall-5812", "old form");
-    temp.Write("tavri-uninstall-0123456789abcdef.exe", "new form");
-    temp.Write("tavri-uninstall-d4e5f6/TavriClassicUninstall-77", "running");
-    temp.Write("tavri-uninstall-d4e5f6/notes.txt", "not ours");
-    temp.Write("tavri-other/TavriClassicUninstall-1", "another program's");
-    temp.Write("target.txt", "kept");
-    fs::create_symlink(temp / "target.txt", temp / "tavri-uninstall-link");
-    RunningProgram running(temp / "tavri-uninstall-9f9f9f" / "TavriClassicUninstall-99");
+    const std::vector<fs::path> files = {
+        temp.Write("tavri-uninstall-notes.txt", "the user's notes"),
+        temp.Write("tavri-uninstall-0123456789abcdef.exe", "a copy's shape"),
+        temp.Write("tavri-uninstall-0123456789ab/TavriClassicUninstall-5812", "an earlier version's shape"),
+    };
     RemoveWorkerLeftovers();
-    EXPECT_FALSE(fs::exists(temp / "tavri-uninstall-a1b2c3"));
-    EXPECT_FALSE(fs::exists(temp / "tavri-uninstall-0123456789abcdef.exe"));
-    EXPECT_FALSE(fs::exists(temp / "tavri-uninstall-d4e5f6" / "TavriClassicUninstall-77"));
-    EXPECT_TRUE(fs::exists(temp / "tavri-uninstall-d4e5f6" / "notes.txt"));
-    EXPECT_TRUE(fs::exists(temp / "tavri-uninstall-9f9f9f" / "TavriClassicUninstall-99"));
-    EXPECT_TRUE(fs::exists(temp / "tavri-other" / "TavriClassicUninstall-1"));
-    EXPECT_TRUE(fs::is_symlink(temp / "tavri-uninstall-link"));
-    EXPECT_EQ(TempFolder::Read(temp / "target.txt"), "kept");
+    for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 // Install into A, then into B, then remove A: the launchers and the record now belong to B and stay.

@@ -1,5 +1,5 @@
-// What only Windows asks of the uninstaller: a running game holds its program file, and the worker's copy cannot
-// delete itself.
+// What only Windows asks of the uninstaller: a running game holds its program file, a program working in a folder
+// holds the folder, and the worker's copy cannot delete itself.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "installer/install_run.h"
 #include "installer/uninstall.h"
@@ -47,33 +48,43 @@ TEST(WindowsUninstall, AHeldProgramStopsItBeforeAnythingIsRemoved) {
     EXPECT_FALSE(fs::exists(folder));
 }
 
-// A program of the system copied in as the game's client and started there, with what it starts in a job that ends
-// them all with the record: the command interpreter waiting for a ping that lasts ten minutes.
-class RunningCopy {
+// The system's command interpreter.
+fs::path CommandInterpreter() {
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+    return fs::path(std::wstring(system, length)) / L"cmd.exe";
+}
+
+// A program started in `working` with what it starts in a job that ends them all with the record; `input` and
+// `output`, when given, are its standard streams.
+class JobProcess {
 public:
-    explicit RunningCopy(const fs::path& program) {
-        wchar_t system[MAX_PATH] = {};
-        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
-        fs::copy_file(fs::path(std::wstring(system, length)) / L"cmd.exe", program);
+    JobProcess(const fs::path& program, const std::wstring& arguments, const fs::path& working, HANDLE input = nullptr,
+               HANDLE output = nullptr) {
         job_ = ::CreateJobObjectW(nullptr, nullptr);
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
         limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
         ::SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        std::wstring line = L"\"" + program.wstring() + L"\" /c \"ping -n 600 127.0.0.1 >nul\"";
+        std::wstring line = L"\"" + program.wstring() + L"\" " + arguments;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        if (input) {
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdInput = input;
+            startup.hStdOutput = startup.hStdError = output;
+        }
         PROCESS_INFORMATION started{};
-        if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
-                             nullptr, program.parent_path().c_str(), &startup, &started)) {
+        if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, input != nullptr,
+                             CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, working.c_str(), &startup, &started)) {
             ::AssignProcessToJobObject(job_, started.hProcess);
             ::ResumeThread(started.hThread);
             ::CloseHandle(started.hThread);
             process_ = started.hProcess;
         }
     }
-    ~RunningCopy() { Stop(); }
-    RunningCopy(const RunningCopy&) = delete;
-    RunningCopy& operator=(const RunningCopy&) = delete;
+    ~JobProcess() { Stop(); }
+    JobProcess(const JobProcess&) = delete;
+    JobProcess& operator=(const JobProcess&) = delete;
     bool Started() const { return process_ != nullptr; }
     void Stop() {
         if (job_) ::CloseHandle(job_);  // ends every process in it
@@ -88,6 +99,57 @@ private:
     HANDLE process_ = nullptr;
 };
 
+// The command interpreter copied to `program`, to run there as another program would (the game's client, a worker's
+// copy).
+fs::path CopyOfInterpreter(const fs::path& program) {
+    fs::copy_file(CommandInterpreter(), program);
+    return program;
+}
+
+// What such a copy is told to do: wait for a ping that lasts ten minutes.
+constexpr const wchar_t* kWaitTenMinutes = L"/c \"ping -n 600 127.0.0.1 >nul\"";
+
+// A command prompt opened in a folder, as a player opens one there: the system's interpreter reading commands from an
+// input that the record keeps open, so that it waits there until the record ends.
+class CommandPrompt {
+public:
+    explicit CommandPrompt(const fs::path& working)
+        : input_(OpenInput(writer_)),
+          output_(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable_, OPEN_EXISTING,
+                                0, nullptr)),
+          prompt_(CommandInterpreter(), L"/q", working, input_, output_) {}
+    ~CommandPrompt() {
+        prompt_.Stop();
+        ::CloseHandle(writer_);
+        ::CloseHandle(input_);
+        ::CloseHandle(output_);
+    }
+    CommandPrompt(const CommandPrompt&) = delete;
+    CommandPrompt& operator=(const CommandPrompt&) = delete;
+    bool Started() const { return prompt_.Started(); }
+    void Stop() { prompt_.Stop(); }
+    // Types a command line, as a player would.
+    bool Type(const std::string& line) {
+        const std::string typed = line + "\r\n";
+        DWORD written = 0;
+        return ::WriteFile(writer_, typed.data(), static_cast<DWORD>(typed.size()), &written, nullptr) &&
+               written == typed.size();
+    }
+
+private:
+    static inline SECURITY_ATTRIBUTES inheritable_{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    static HANDLE OpenInput(HANDLE& writer) {
+        HANDLE reader = nullptr;
+        if (!::CreatePipe(&reader, &writer, &inheritable_, 0)) return nullptr;
+        ::SetHandleInformation(writer, HANDLE_FLAG_INHERIT, 0);
+        return reader;
+    }
+    HANDLE writer_ = nullptr;
+    HANDLE input_ = nullptr;
+    HANDLE output_ = nullptr;
+    JobProcess prompt_;
+};
+
 // A game that runs on after its program file was moved aside and a new one put in its place, as an update would:
 // the new file is in no one's use, yet the game still runs from the folder, and the uninstaller must stop. It names
 // the file the game runs from, before a library of the folder that is loaded (as the game loads SDL2.dll).
@@ -97,7 +159,7 @@ TEST(WindowsUninstall, AGameRunningFromAMovedProgramStopsIt) {
     const fs::path client = folder / "Tavri Classic.exe";
     dir.Write("Tavri Classic/config/server.ini", "host=play.example.org");
     dir.Write("Tavri Classic/Uninstall Tavri Classic.exe", "the uninstaller");
-    RunningCopy game(client);
+    JobProcess game(CopyOfInterpreter(client), kWaitTenMinutes, folder);
     ASSERT_TRUE(game.Started());
     fs::create_directories(folder / ".update");
     const fs::path aside = folder / ".update" / "Tavri Classic.exe.previous";
@@ -151,6 +213,117 @@ TEST(WindowsUninstall, TheWorkersCopyGoesWhenItEnds) {
     }
     EXPECT_TRUE(fs::exists(marker));
     EXPECT_EQ(copies(), 0);
+}
+
+// A command prompt that works in the folder, or in a folder inside it, keeps the folder on Windows: the uninstaller
+// names the program before it removes anything, and finishes the job once the prompt is closed. One that works beside
+// the folder is in no one's way.
+TEST(WindowsUninstall, AProgramWorkingInTheFolderIsNamedBeforeAnythingIsRemoved) {
+    struct Case {
+        const char* what;
+        std::string working;  // below the test's folder
+        bool in_the_way;
+    } cases[] = {
+        {"the folder", "Tavri Classic", true},
+        {"a folder inside", "Tavri Classic/maps", true},
+        {"beside it", "Tavri Classic beside", false},
+    };
+    const std::string heading = "Folder instalasi sedang dipakai oleh program lain:\n";
+    const std::string advice = "\n\nTutup program itu lalu coba lagi. Belum ada file yang diubah.";
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const fs::path folder = dir.path() / "Tavri Classic";
+        dir.Write("Tavri Classic/config/server.ini", "host=play.example.org");
+        dir.Write("Tavri Classic/maps/lod1.map", "map");
+        dir.Write("Tavri Classic/Uninstall Tavri Classic.exe", "the uninstaller");
+        fs::create_directories(dir.path() / "Tavri Classic beside");
+        CommandPrompt prompt(dir / c.working);
+        ASSERT_TRUE(prompt.Started()) << c.what;
+        // A prompt that has answered a command has settled in its folder, as one that a player left open has.
+        const fs::path answered = dir / "answered.txt";
+        ASSERT_TRUE(prompt.Type("echo answered> \"" + platform::PathText(answered) + "\"")) << c.what;
+        for (int i = 0; i < 600 && !fs::exists(answered); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(fs::exists(answered)) << c.what;
+        std::string text;
+        const int code =
+            RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; });
+        if (!c.in_the_way) {
+            EXPECT_EQ(code, 0) << c.what << ": " << text;
+            EXPECT_FALSE(fs::exists(folder)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(code, 4) << c.what;
+        ASSERT_TRUE(text.starts_with(heading) && text.ends_with(advice)) << c.what << ": " << text;
+        const std::string named = text.substr(heading.size(), text.size() - heading.size() - advice.size());
+        EXPECT_EQ(
+            ::CompareStringOrdinal(platform::PathFromText(named).c_str(), -1, CommandInterpreter().c_str(), -1, TRUE),
+            CSTR_EQUAL)
+            << c.what << ": " << named;
+        EXPECT_TRUE(fs::exists(folder / "config" / "server.ini")) << c.what;
+        EXPECT_TRUE(fs::exists(folder / "Uninstall Tavri Classic.exe")) << c.what;
+
+        prompt.Stop();
+        EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0)
+            << c.what << ": " << text;
+        EXPECT_FALSE(fs::exists(folder)) << c.what;
+    }
+}
+
+// A folder that a program holds open without being found (here this test itself, through a handle that does not
+// share deletion) stays after all in it went: the text says that a program holds it open, not that the game runs,
+// and the uninstaller is put back, so that running it again finishes the job.
+TEST(WindowsUninstall, AFolderHeldOpenIsToldAsSuchAndKeepsItsUninstaller) {
+    TempFolder dir;
+    const fs::path folder = dir.path() / "Tavri Classic";
+    dir.Write("Tavri Classic/config/server.ini", "host=play.example.org");
+    dir.Write("Tavri Classic/Uninstall Tavri Classic.exe", "the uninstaller");
+    HANDLE held = ::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string text;
+    EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 4);
+    ::CloseHandle(held);
+    EXPECT_EQ(text, "Folder instalasi tidak dapat dihapus karena sedang dibuka oleh program lain:\n" +
+                        platform::PathText(folder) +
+                        "\n\nTutup program yang membuka folder itu lalu jalankan uninstaller lagi.");
+    EXPECT_FALSE(fs::exists(folder / "config"));
+    EXPECT_EQ(TempFolder::Read(folder / "Uninstall Tavri Classic.exe"), "the uninstaller");
+    EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0)
+        << text;
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+// Worker copies that earlier runs left in the temporary folder go, unless a process still runs one; nothing else there
+// is touched, whatever its name begins with.
+TEST(WindowsUninstall, RemoveWorkerLeftoversTakesOnlyTheCopiesShapes) {
+    TempFolder temp;
+    ScopedEnv tmp("TMP", temp.path());
+    ScopedEnv temp_env("TEMP", temp.path());
+    ASSERT_EQ(platform::TempFolder(), temp.path());
+    const std::vector<fs::path> gone = {
+        temp.Write("tavri-uninstall-0123456789abcdef.exe", "new form"),
+        temp.Write("tavri-uninstall-a1b2c3d4e5f6/TavriClassicUninstall-5812", "old form"),
+        temp.Write("tavri-uninstall-d4e5f6a1b2c3/TavriClassicUninstall-77", "old form beside a file of another"),
+    };
+    const std::vector<fs::path> kept = {
+        temp.Write("tavri-uninstall-notes.txt", "the user's notes"),
+        temp.Write("tavri-uninstall-d4e5f6a1b2c3/notes.txt", "not ours"),
+        temp.Write("tavri-uninstall-0123456789abcdef/TavriClassicUninstall-1", "not an old folder's shape"),
+        temp.Write("tavri-other/TavriClassicUninstall-1", "another program's"),
+    };
+    JobProcess running_copy(CopyOfInterpreter(temp / "tavri-uninstall-fedcba9876543210.exe"), kWaitTenMinutes,
+                            temp.path());
+    ASSERT_TRUE(running_copy.Started());
+    for (int i = 0; i < 600 && !platform::IsProgramInUse(temp / "tavri-uninstall-fedcba9876543210.exe"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    RemoveWorkerLeftovers();
+    for (const fs::path& file : gone) EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists(temp / "tavri-uninstall-a1b2c3d4e5f6"));
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::exists(temp / "tavri-uninstall-fedcba9876543210.exe"));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/mounts.h"
 #include "platform/process_wait.h"
+#include "platform/spawn.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -44,6 +48,33 @@ TEST(WaitForProcessExit, WaitsForTheEndAndCountsAZombieAsEnded) {
     ::waitpid(sleeper, &status, 0);
     EXPECT_TRUE(platform::WaitForProcessExit(static_cast<std::uint32_t>(sleeper), 10));  // gone entirely
     EXPECT_TRUE(platform::WaitForProcessExit(0, 10));
+}
+
+// A process that works in the folder or in one inside it is found by its program; one that works beside it is not.
+TEST(ProgramWorkingInside, FindsAProcessWorkingInTheFolderOrBelowIt) {
+    TempFolder dir;
+    const std::filesystem::path folder = dir / "Tavri Classic";
+    std::filesystem::create_directories(folder / "maps");
+    std::filesystem::create_directories(dir / "Tavri Classic beside");
+    const std::filesystem::path sleep = std::filesystem::canonical("/bin/sleep");
+    struct Case {
+        std::filesystem::path working;
+        bool found;
+    } cases[] = {{folder, true}, {folder / "maps", true}, {dir / "Tavri Classic beside", false}, {dir.path(), false}};
+    for (const Case& c : cases) {
+        platform::StartedProcess process;
+        ASSERT_TRUE(platform::StartProcess("/bin/sleep", {"60"}, c.working, &process, nullptr));
+        // Started is not yet running sleep in its folder: the child changes both just before it runs it.
+        const std::string exe = "/proc/" + std::to_string(process.pid) + "/exe";
+        std::error_code ec;
+        for (int i = 0; i < 500 && std::filesystem::read_symlink(exe, ec) != sleep; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(platform::ProgramWorkingInside(folder), c.found ? sleep : std::filesystem::path()) << c.working;
+        ::kill(process.pid, SIGKILL);
+        platform::WaitForProcess(process);
+    }
+    EXPECT_EQ(platform::ProgramWorkingInside(dir / "missing"), std::filesystem::path());
 }
 
 }  // namespace
