@@ -53,12 +53,9 @@ std::string SpaceText(const FailedStep& failed) {
     switch (failed.step) {
         case RunStep::Download:
             return "Disk penuh saat mengunduh " + failed.name + "." + NeededText(failed.space_needed) + kTryAgain;
-        case RunStep::ReplaceCheck:
         case RunStep::Replace:
-        case RunStep::ReplaceUnfinished:
             return "Disk penuh saat memasang " + failed.name + "." + NeededText(failed.space_needed) + kTryAgain;
         case RunStep::Version:
-        case RunStep::UpToDateVersion:
             return "Disk penuh saat menyimpan " + std::string(platform::kVersionFileName) +
                    ".\nPembaruan sudah terpasang." + kTryAgain;
         default:

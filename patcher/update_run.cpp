@@ -64,12 +64,30 @@ int EndRun(const RunOutcome& outcome, const fs::path& folder, bool start_client)
     return ErrorBox(outcome.text, outcome.exit_code);
 }
 
+// Whether the folder `entry` (`path`, inside the open folder `parent`) is a mount point: another file system, or a
+// bind mount, attached at its name.
+bool IsMountPoint(const platform::FolderHandle& parent, const platform::FolderEntry& entry, const fs::path& path) {
+    platform::FolderEntry parent_entry;
+    if (entry.mount_point || (platform::IdentityOf(parent, parent_entry) && parent_entry.device != entry.device)) {
+        return true;
+    }
+    std::error_code ec;
+    const std::string text = platform::PathText(fs::canonical(path, ec));
+    std::vector<fs::path> points;
+    if (ec || !platform::ReadMountPoints(points)) return false;
+    for (const fs::path& point : points) {
+        if (platform::PathText(point) == text) return true;
+    }
+    return false;
+}
+
 enum class UpdateFolder { Made, InstallGone, Failed };
 
 // Makes .update inside the install folder, never the install folder itself: one that is gone (uninstalled while the
 // manifest was on its way) stays gone. Anything but a folder at the name .update (a link, a file) is the patcher's
-// to clear and goes first, so that nothing is written through it. Failed with `failed`: the errno, and the entry
-// that could not be cleared.
+// to clear and goes first, so that nothing is written through it. A mount at .update is in the way: what it shows
+// is not the patcher's, and no rename would reach the install folder from it. Failed with `failed`: the errno, and
+// the entry in the way.
 UpdateFolder MakeUpdateFolder(const fs::path& folder, FailedStep& failed) {
     platform::FolderHandle install;
     if (!platform::OpenFolder(folder, install, true)) {
@@ -77,24 +95,33 @@ UpdateFolder MakeUpdateFolder(const fs::path& folder, FailedStep& failed) {
         failed.error = errno;
         return UpdateFolder::Failed;
     }
+    const fs::path update_folder = folder / kUpdateFolderName;
     platform::FolderEntry entry;
     if (platform::LookAtEntryIn(install, kUpdateFolderName, entry) && entry.kind != platform::EntryKind::Folder &&
         entry.kind != platform::EntryKind::Missing && !platform::RemoveFileIn(install, kUpdateFolderName)) {
         failed.error = errno;
-        failed.name = platform::PathText(folder / kUpdateFolderName);
+        failed.name = platform::PathText(update_folder);
         return UpdateFolder::Failed;
     }
     platform::FolderHandle update;
-    if (platform::OpenSubfolder(install, kUpdateFolderName, true, update)) return UpdateFolder::Made;
-    failed.error = errno;
-    return UpdateFolder::Failed;
+    if (!platform::OpenSubfolder(install, kUpdateFolderName, true, update)) {
+        failed.error = errno;
+        return UpdateFolder::Failed;
+    }
+    if (platform::IdentityOf(update, entry) && IsMountPoint(install, entry, update_folder)) {
+        failed.error = EBUSY;
+        failed.name = platform::PathText(update_folder);
+        return UpdateFolder::Failed;
+    }
+    return UpdateFolder::Made;
 }
 
-// Opens the install folder when .update in it is a folder (not a link, not missing); false otherwise.
+// Opens the install folder when .update in it is a folder of its own (not a link, not missing, not a mount);
+// false otherwise.
 bool OpenHoldingUpdateFolder(const fs::path& folder, platform::FolderHandle& install) {
     platform::FolderEntry entry;
     return platform::OpenFolder(folder, install, true) && platform::LookAtEntryIn(install, kUpdateFolderName, entry) &&
-           entry.kind == platform::EntryKind::Folder;
+           entry.kind == platform::EntryKind::Folder && !IsMountPoint(install, entry, folder / kUpdateFolderName);
 }
 
 // Whether a mount lies at `path` or inside it; also when the system's table of mounts cannot be read, since what a

@@ -565,27 +565,31 @@ class PatcherRuns(unittest.TestCase):
         self.assert_no_leftovers()
 
     def test_a_mount_at_one_of_the_patchers_names_is_named_and_left_as_it_is(self):
-        # What the patcher names in .update is its to clear, but never what a mount there shows.
-        in_the_way = os.path.join(self.folder, ".update", PACKAGE + ".download")
-        os.makedirs(in_the_way)
-        done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tavri-test", in_the_way], capture_output=True,
-                              text=True)
-        if done.returncode != 0:
-            self.skipTest("no tmpfs can be mounted here: " + done.stderr.strip())
-        self.addCleanup(subprocess.run, ["umount", "-l", in_the_way], capture_output=True)
-        self.write(os.path.join(".update", PACKAGE + ".download", "photo.png"), b"on another disk")
+        # What the patcher names in .update is its to clear, but never what a mount there shows; nor is a mount at
+        # .update itself its folder.
         url = self.publish([self.entry(PACKAGE)])
-        code, err = self.run_patcher("--check-only", "--manifest", url)
-        self.assertEqual(code, 5, err)
-        self.assertIn("Folder sementara update tidak dapat dibuat.\n%s menghalangi dan tidak dapat dihapus."
-                      % in_the_way, err)
-        self.assertEqual(self.read(os.path.join(".update", PACKAGE + ".download", "photo.png")), b"on another disk")
-        self.assertEqual(self.read(PACKAGE), b"old package")
-        subprocess.run(["umount", in_the_way], check=True)
-        code, err = self.run_patcher("--check-only", "--manifest", url)
-        self.assertEqual(code, 0, err)
-        self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
-        self.assert_no_leftovers()
+        for name in (os.path.join(".update", PACKAGE + ".download"), ".update"):
+            with self.subTest(name=name):
+                in_the_way = os.path.join(self.folder, name)
+                os.makedirs(in_the_way, exist_ok=True)
+                done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tavri-test", in_the_way],
+                                      capture_output=True, text=True)
+                if done.returncode != 0:
+                    self.skipTest("no tmpfs can be mounted here: " + done.stderr.strip())
+                self.addCleanup(subprocess.run, ["umount", "-l", in_the_way], capture_output=True)
+                self.write(os.path.join(name, "photo.png"), b"on another disk")
+                code, err = self.run_patcher("--check-only", "--manifest", url)
+                self.assertEqual(code, 5, err)
+                self.assertIn("Folder sementara update tidak dapat dibuat.\n%s menghalangi dan tidak dapat dihapus."
+                              % in_the_way, err)
+                self.assertEqual(self.read(os.path.join(name, "photo.png")), b"on another disk")
+                self.assertEqual(self.read(PACKAGE), b"old package")
+                subprocess.run(["umount", in_the_way], check=True)
+                code, err = self.run_patcher("--check-only", "--manifest", url)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+                self.assert_no_leftovers()
+                self.write(PACKAGE, b"old package")
 
     def test_a_version_file_made_immutable_never_locks_the_player_out(self):
         point = self.mount_ext4(64)
