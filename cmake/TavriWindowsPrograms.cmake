@@ -1,14 +1,17 @@
 # The three programs as players start them on Windows: windowed programs (no console of their own; what they print
-# still reaches a console or file that the starter hands them), the installer with SDL linked in, since its
-# uninstall copy runs alone from a temporary folder.
+# still reaches a console or file that the starter hands them). The installer has SDL linked in, since its uninstall
+# copy runs alone from a temporary folder; so has the patcher, since Windows keeps every DLL a program loaded from
+# being replaced while it runs, and SDL2.dll beside it is one of the files an update replaces.
 foreach(program tavri_client tavri_patcher_app tavri_installer_program)
   if(TARGET ${program})
     set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
   endif()
 endforeach()
-if(TARGET tavri_installer_program)
-  set_target_properties(tavri_installer_program PROPERTIES TAVRI_STATIC_SDL ON)
-endif()
+foreach(program tavri_patcher_app tavri_installer_program)
+  if(TARGET ${program})
+    set_target_properties(${program} PROPERTIES TAVRI_STATIC_SDL ON)
+  endif()
+endforeach()
 
 # The installer a player runs, with its payload: release/Tavri Classic Setup.exe, made by make-installer under Wine
 # from the three programs as a release ships them (ship/), the runtime DLLs and the sample install.

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <system_error>
 
 #include "common/ascii_case.h"
 #include "common/terminal_text.h"
@@ -20,11 +19,15 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 1048576;
 
-// Removes a file that must not stay; a missing file is fine, any other failure ends the run as an internal error.
-void RemoveOrThrow(const std::filesystem::path& path) {
-    if (!platform::RemoveFile(path)) {
-        throw std::filesystem::filesystem_error("cannot remove", path, std::error_code(errno, std::generic_category()));
-    }
+void SayFailure(const char* step, const std::filesystem::path& path, int error) {
+    PrintTerminalLine(
+        stderr, std::string("[Patcher] cannot ") + step + " " + platform::PathText(path) + ": " + std::strerror(error));
+}
+
+// Takes a failed download away. Where the system refuses (a file system turned read-only), it stays at the
+// patcher's own name in .update, which the next run clears before it downloads.
+void RemoveFailedDownload(const std::filesystem::path& path) {
+    if (!platform::RemoveFile(path)) SayFailure("remove", path, errno);
 }
 
 }  // namespace
@@ -109,19 +112,20 @@ int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int ind
 }
 
 bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,
-                        std::string& error, LocalFailure* local) {
+                        std::string& error, int* local_error) {
     const std::string status = "Mengunduh " + entry.name + "...";
     bool executable = entry.file_name == platform::FileNameOf(platform::ProgramFile::Client);
     platform::Descriptor file;
     bool create_failed = false;
-    bool write_failed = false;
-    bool no_space = false;
     bool too_long = false;
+    int failure = 0;  // errno of the first operation on the file that failed
     std::uint64_t received = 0;
-    // A full disk shows at any step that puts bytes on it: making the file, writing, flushing, even closing.
-    auto note_failure = [&] {
-        write_failed = true;
-        no_space = no_space || platform::IsDiskFull(errno);
+    // Any step that puts bytes on the disk can meet its failure (a full disk at the flush, a quota at the close): the
+    // first one is what went wrong.
+    auto note_failure = [&](const char* step) {
+        if (failure != 0) return;
+        failure = errno != 0 ? errno : EIO;
+        SayFailure(step, temp_path, failure);
     };
 
     auto on_body = [&](const char* data, std::size_t size) {
@@ -132,9 +136,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
             file = platform::CreateNewFile(temp_path, executable ? platform::kExecutableMode : 0644);
             if (file.fd < 0) {
                 create_failed = true;
-                no_space = platform::IsDiskFull(errno);
-                PrintTerminalLine(
-                    stderr, "[Patcher] cannot create " + platform::PathText(temp_path) + ": " + std::strerror(errno));
+                note_failure("create");
                 return false;
             }
         }
@@ -143,7 +145,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
             return false;
         }
         if (!platform::WriteAll(file.fd, data, size)) {
-            note_failure();
+            note_failure("write");
             return false;
         }
         received += size;
@@ -154,30 +156,23 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
     platform::HttpResult result;
     bool ok = PatcherHttpGet(entry.url, on_body, result, error);
     if (file.fd >= 0) {
-        if (!write_failed && !platform::SyncDescriptor(file.fd)) note_failure();
-        if (!platform::CloseDescriptor(file)) note_failure();
+        if (failure == 0 && !platform::SyncDescriptor(file.fd)) note_failure("flush");
+        if (!platform::CloseDescriptor(file)) note_failure("close");
     }
-    if (local) {
-        *local = no_space ? LocalFailure::DiskFull : create_failed ? LocalFailure::NoTemporaryFile : LocalFailure::None;
-    }
-    if (no_space) {
-        error = "Disk penuh saat mengunduh " + entry.name + ".";
-        if (!create_failed) RemoveOrThrow(temp_path);
-        return false;
-    }
+    if (local_error) *local_error = failure;
     if (create_failed) {
         error = "Tidak dapat membuat file update sementara.";
         return false;
     }
-    if (!ok && result.status != 200) return false;
-    if (!write_failed && !too_long && result.failure == platform::HttpFailure::Stalled) {
+    if (!ok && result.status != 200 && failure == 0) return false;
+    if (failure == 0 && !too_long && result.failure == platform::HttpFailure::Stalled) {
         error = "Unduhan terhenti atau terlalu lambat: " + entry.name;
-        RemoveOrThrow(temp_path);
+        RemoveFailedDownload(temp_path);
         return false;
     }
-    if (!ok || write_failed || too_long || received != entry.size) {
+    if (!ok || failure != 0 || too_long || received != entry.size) {
         error = "Ukuran file update tidak cocok: " + entry.name;
-        RemoveOrThrow(temp_path);
+        RemoveFailedDownload(temp_path);
         return false;
     }
     return true;

@@ -25,17 +25,13 @@ std::string HttpFailureText(const platform::HttpResult& result);
 // patch mengirim manifest kosong.". `detail` as for PatcherHttpGet.
 bool FetchManifestText(const std::string& url, std::string& body, std::string& error, std::string* detail = nullptr);
 
-// What made a download fail on this computer, where the server is not to blame: the disk (or the user's quota) was
-// full, or the temporary file could not be made at all (a folder that refuses new files, a name too long for the
-// system).
-enum class LocalFailure { None, DiskFull, NoTemporaryFile };
-
 // Streams the body of entry.url (the complete download address) into a new file at temp_path. True only when
-// exactly entry.size bytes arrived and were written and flushed; otherwise the file is removed, and `local` (when
-// given) tells whether the failure was one of this computer's. index and count place this file's share on the
-// progress bar.
+// exactly entry.size bytes arrived and were written and flushed; otherwise the file is removed where the system lets
+// it (what stays lies at the patcher's own name, which the next run clears), and `local_error` (when given) is the
+// errno of the first operation on the file that failed (making, writing, flushing or closing it), 0 when the
+// failure was not this computer's. index and count place this file's share on the progress bar.
 bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,
-                        std::string& error, LocalFailure* local = nullptr);
+                        std::string& error, int* local_error = nullptr);
 
 // Progress position of a download: trunc(((min(received / size, 1) + index) / count) * 1000).
 int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int index, int count);

@@ -11,11 +11,14 @@
 #include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "patcher/update_download.h"
+#include "patcher/update_failure.h"
 #include "platform/file_names.h"
 #include "platform/folder_handle.h"
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
+#include "platform/mounts.h"
 #include "platform/quit_request.h"
+#include "platform/remove_tree.h"
 #include "platform/spawn.h"
 #include "platform/uninstall_record.h"
 
@@ -35,23 +38,14 @@ std::uint64_t SumOfSizes(std::uint64_t a, std::uint64_t b) {
     return a + b < a ? UINT64_MAX : a + b;
 }
 
-// The line of a space message that says how much the update needs.
-std::string SpaceNeededText(std::uint64_t bytes) {
-    return "\nPembaruan membutuhkan " + MegabytesText(bytes) + " ruang kosong.";
-}
-
 int ErrorBox(const std::string& text, int exit_code) {
     ShowPatcherBox(MessageIcon::Error, MessageButtons::Ok, text);
     return exit_code;
 }
 
-// Whether a listed file is there. Names that cannot exist count as missing; any other failure to look is an
-// internal error that ends the run.
-bool FileIsPresent(const fs::path& path) {
-    const platform::EntryInfo info = platform::LookAtEntry(path);
-    if (info.kind == platform::EntryKind::Missing) return false;
-    if (info.kind != platform::EntryKind::Unknown) return true;
-    throw fs::filesystem_error("cannot look up", path, std::error_code(errno, std::generic_category()));
+void SayFailure(const std::string& what, const fs::path& path, int error) {
+    PrintTerminalLine(stderr,
+                      "[Patcher] cannot " + what + " " + platform::PathText(path) + ": " + std::strerror(error));
 }
 
 // The fetch failure's question, also asked when the folder cannot be written: "Ya" starts the installed client
@@ -64,64 +58,159 @@ int OfferInstalledClient(const std::string& reason, const fs::path& folder, bool
     return StartClient(folder) ? kExitOk : kExitFetchFailed;
 }
 
-constexpr const char* kFolderNotWritable = "Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.";
-
-// Whether a new file can be made in the folder; false only when the system says the folder may not be written
-// (permissions, a read-only mount), not for other failures.
-bool FolderRefusesNewFiles(const fs::path& folder) {
-    fs::path probe;
-    if (platform::MakePrivateTempFile(folder, ".patcher-probe-", probe).fd >= 0) {
-        platform::RemoveFile(probe);
-        return false;
-    }
-    return errno == EACCES || errno == EPERM || errno == EROFS;
+// Ends the run as a failed step is told: the question that offers the installed game, or the box of its text.
+int EndRun(const RunOutcome& outcome, const fs::path& folder, bool start_client) {
+    if (outcome.end == RunEnd::Question) return OfferInstalledClient(outcome.text, folder, start_client);
+    return ErrorBox(outcome.text, outcome.exit_code);
 }
 
-enum class UpdateFolder { Made, InstallGone, NoSpace, Failed };
+// Whether the folder `entry` (`path`, inside the open folder `parent`) is a mount point: another file system, or a
+// bind mount, attached at its name.
+bool IsMountPoint(const platform::FolderHandle& parent, const platform::FolderEntry& entry, const fs::path& path) {
+    platform::FolderEntry parent_entry;
+    if (entry.mount_point || (platform::IdentityOf(parent, parent_entry) && parent_entry.device != entry.device)) {
+        return true;
+    }
+    std::error_code ec;
+    const std::string text = platform::PathText(fs::canonical(path, ec));
+    std::vector<fs::path> points;
+    if (ec || !platform::ReadMountPoints(points)) return false;
+    for (const fs::path& point : points) {
+        if (platform::PathText(point) == text) return true;
+    }
+    return false;
+}
+
+enum class UpdateFolder { Made, InstallGone, Failed };
 
 // Makes .update inside the install folder, never the install folder itself: one that is gone (uninstalled while the
-// manifest was on its way) stays gone. A link in the place of .update is removed first so that nothing is written
-// through it.
-UpdateFolder MakeUpdateFolder(const fs::path& folder) {
+// manifest was on its way) stays gone. Anything but a folder at the name .update (a link, a file) is the patcher's
+// to clear and goes first, so that nothing is written through it. A mount at .update is in the way: what it shows
+// is not the patcher's, and no rename would reach the install folder from it. Failed with `failed`: the errno, and
+// the entry in the way.
+UpdateFolder MakeUpdateFolder(const fs::path& folder, FailedStep& failed) {
     platform::FolderHandle install;
     if (!platform::OpenFolder(folder, install, true)) {
-        return errno == ENOENT ? UpdateFolder::InstallGone : UpdateFolder::Failed;
+        if (errno == ENOENT) return UpdateFolder::InstallGone;
+        failed.error = errno;
+        return UpdateFolder::Failed;
     }
+    const fs::path update_folder = folder / kUpdateFolderName;
     platform::FolderEntry entry;
-    if (platform::LookAtEntryIn(install, kUpdateFolderName, entry) && entry.kind == platform::EntryKind::Link) {
-        platform::RemoveFileIn(install, kUpdateFolderName);
+    if (platform::LookAtEntryIn(install, kUpdateFolderName, entry) && entry.kind != platform::EntryKind::Folder &&
+        entry.kind != platform::EntryKind::Missing && !platform::RemoveFileIn(install, kUpdateFolderName)) {
+        failed.error = errno;
+        failed.name = platform::PathText(update_folder);
+        return UpdateFolder::Failed;
     }
     platform::FolderHandle update;
-    if (platform::OpenSubfolder(install, kUpdateFolderName, true, update)) return UpdateFolder::Made;
-    return platform::IsDiskFull(errno) ? UpdateFolder::NoSpace : UpdateFolder::Failed;
+    if (!platform::OpenSubfolder(install, kUpdateFolderName, true, update)) {
+        failed.error = errno;
+        return UpdateFolder::Failed;
+    }
+    if (platform::IdentityOf(update, entry) && IsMountPoint(install, entry, update_folder)) {
+        failed.error = EBUSY;
+        failed.name = platform::PathText(update_folder);
+        return UpdateFolder::Failed;
+    }
+    return UpdateFolder::Made;
 }
 
-// Opens the install folder when .update in it is a folder (not a link, not missing); false otherwise.
+// Opens the install folder when .update in it is a folder of its own (not a link, not missing, not a mount);
+// false otherwise.
 bool OpenHoldingUpdateFolder(const fs::path& folder, platform::FolderHandle& install) {
     platform::FolderEntry entry;
     return platform::OpenFolder(folder, install, true) && platform::LookAtEntryIn(install, kUpdateFolderName, entry) &&
-           entry.kind == platform::EntryKind::Folder;
+           entry.kind == platform::EntryKind::Folder && !IsMountPoint(install, entry, folder / kUpdateFolderName);
 }
 
-// Takes the files of this and earlier runs out of .update (downloads not used, backups of old files), and the folder
-// with them when nothing else is in it. Only files and links directly inside go; what else someone put there stays.
-void ClearUpdateFolder(const fs::path& folder) {
+// Whether a mount lies at `path` or inside it; also when the system's table of mounts cannot be read, since what a
+// folder holds cannot then be told from what a mount shows.
+bool MountAtOrInside(const fs::path& path) {
+    std::error_code ec;
+    const std::string root = platform::PathText(fs::canonical(path, ec));
+    std::vector<fs::path> points;
+    if (ec || root.empty() || !platform::ReadMountPoints(points)) return true;
+    for (const fs::path& point : points) {
+        const std::string text = platform::PathText(point);
+        if (text == root || text.starts_with(root + platform::kPathSeparator)) return true;
+    }
+    return false;
+}
+
+// The patcher's own names inside .update: the download and the backup of each file an update may replace.
+bool IsDownloadName(const std::string& name) {
+    for (const std::string& file : UpdatableFileNames()) {
+        if (name == file + kDownloadSuffix) return true;
+    }
+    return false;
+}
+// The file a backup name stands for; empty for any other name.
+std::string FileOfBackupName(const std::string& name) {
+    for (const std::string& file : UpdatableFileNames()) {
+        if (name == file + kBackupSuffix) return file;
+    }
+    return {};
+}
+
+// Clears .update of what is the patcher's. Before the downloads (`up_to_date` false): what lies at its own names,
+// the downloads of earlier runs, which this run's replace anyway, and the backups of files that are at their names
+// (old versions), so that the room they take counts as free; a backup whose file is missing stays, the only copy of
+// that file. Once the install is up to date: every file and link directly inside too, and the folder when nothing
+// else is in it. A folder at one of the patcher's names goes with what is in it, never through a link and never
+// into a mount. False with `failed` (the errno and the entry) when an entry cannot be cleared; before the downloads
+// the first one stops it.
+bool ClearUpdateFolder(const fs::path& folder, bool up_to_date, FailedStep& failed) {
     platform::FolderHandle install;
-    if (!OpenHoldingUpdateFolder(folder, install)) return;
+    if (!OpenHoldingUpdateFolder(folder, install)) return true;
+    const fs::path update_folder = folder / kUpdateFolderName;
+    bool cleared = true;
+    auto refused = [&](const std::string& name, int error) {
+        cleared = false;
+        failed.error = error;
+        failed.name = platform::PathText(update_folder / platform::PathFromText(name));
+        SayFailure("clear", update_folder / platform::PathFromText(name), error);
+        return !up_to_date;
+    };
     {
         platform::FolderHandle update;
         std::vector<std::string> names;
-        if (!platform::OpenSubfolder(install, kUpdateFolderName, false, update) || !platform::ListFolder(update, names))
-            return;
+        if (!platform::OpenSubfolder(install, kUpdateFolderName, false, update) ||
+            !platform::ListFolder(update, names)) {
+            refused("", errno);
+            return false;
+        }
         for (const std::string& name : names) {
+            const std::string backup_of = FileOfBackupName(name);
+            const bool own = IsDownloadName(name) || !backup_of.empty();
             platform::FolderEntry inside;
-            if (platform::LookAtEntryIn(update, name, inside) &&
-                (inside.kind == platform::EntryKind::File || inside.kind == platform::EntryKind::Link)) {
-                platform::RemoveFileIn(update, name);
+            if (!platform::LookAtEntryIn(update, name, inside)) {
+                if (own && refused(name, errno)) return false;
+                continue;
             }
+            const bool file = inside.kind == platform::EntryKind::File || inside.kind == platform::EntryKind::Link;
+            if (!own && !(up_to_date && file)) continue;
+            if (!up_to_date && file && !backup_of.empty() &&
+                platform::LookAtEntry(folder / platform::PathFromText(backup_of)).kind ==
+                    platform::EntryKind::Missing) {
+                continue;
+            }
+            bool gone = false;
+            if (inside.kind == platform::EntryKind::Folder) {
+                const fs::path path = update_folder / platform::PathFromText(name);
+                if (MountAtOrInside(path)) {
+                    errno = EBUSY;
+                } else {
+                    gone = platform::RemoveTree(path);
+                }
+            } else {
+                gone = platform::RemoveFileIn(update, name);
+            }
+            if (!gone && refused(name, errno)) return false;
         }
     }
-    platform::RemoveFolderIn(install, kUpdateFolderName);
+    if (up_to_date) platform::RemoveFolderIn(install, kUpdateFolderName);
+    return cleared;
 }
 
 // The uninstall record shows the release that is installed now, when the record is this folder's.
@@ -136,11 +225,19 @@ void UpdateRecordVersion(const fs::path& folder, const std::string& release) {
     }
 }
 
-// What a run that leaves the install up to date does last: nothing of earlier failures stays behind.
-void FinishUpToDate(const fs::path& folder, const std::string& release) {
-    ClearUpdateFolder(folder);
-    platform::RemoveFile(folder / kFailureReportName);
+// What a run that leaves the install up to date does last: nothing of earlier failures stays behind. False with
+// `failed` when something of them could not be removed.
+bool FinishUpToDate(const fs::path& folder, const std::string& release, FailedStep& failed) {
+    failed.step = RunStep::CleanUp;
+    bool finished = ClearUpdateFolder(folder, true, failed);
+    if (!platform::RemoveFile(folder / kFailureReportName)) {
+        failed.error = errno;
+        failed.name = platform::PathText(folder / kFailureReportName);
+        SayFailure("remove", folder / kFailureReportName, failed.error);
+        finished = false;
+    }
     UpdateRecordVersion(folder, release);
+    return finished;
 }
 
 // Where an entry's download and the backup of its old file lie in .update.
@@ -153,36 +250,53 @@ fs::path BackupPathOf(const fs::path& update_folder, const UpdateFileEntry& entr
 
 // The room that the backups of the files to be replaced take: none for a file that .update can hold a second name
 // of, its size for one whose backup will be a copy (a file system without hard links, a system that refuses them).
-std::uint64_t CopiedBackupsSize(const fs::path& folder, const fs::path& update_folder,
-                                const std::vector<UpdateFileEntry>& downloads) {
-    std::uint64_t size = 0;
+// A second name that fails means a copy only where a new file can take that name in .update: a .update this user
+// may not write, or a path too long for the name, is told as what it is, before the space is counted. False with
+// `failed` then.
+bool CopiedBackupsSize(const fs::path& folder, const fs::path& update_folder,
+                       const std::vector<UpdateFileEntry>& downloads, std::uint64_t& size, FailedStep& failed) {
+    size = 0;
     for (const UpdateFileEntry& entry : downloads) {
         const fs::path target = folder / platform::PathFromText(entry.file_name);
+        const fs::path backup = BackupPathOf(update_folder, entry);
         const platform::EntryInfo old = platform::LookAtEntry(target);
-        if (old.kind == platform::EntryKind::File &&
-            !platform::SecondNameCanBeMade(target, BackupPathOf(update_folder, entry))) {
-            size = SumOfSizes(size, old.size);
+        if (old.kind != platform::EntryKind::File || platform::SecondNameCanBeMade(target, backup)) continue;
+        if (platform::CreateNewFile(backup, 0600).fd < 0) {
+            failed.error = errno;
+            failed.name.clear();
+            SayFailure("create", backup, failed.error);
+            return false;
         }
+        platform::RemoveFile(backup);
+        size = SumOfSizes(size, old.size);
     }
-    return size;
+    return true;
 }
 
-enum class ReplaceOutcome { Done, NothingReplaced, PutBack, NoSpace, Unfinished };
+// Whether the install folder takes a new name, as each replace gives one: false with errno where the system
+// refuses (a folder this user may not write beside a .update that they may).
+bool InstallFolderTakesNewNames(const fs::path& folder) {
+    fs::path probe;
+    if (platform::MakePrivateTempFile(folder, ".patcher-probe-", probe).fd < 0) return false;
+    platform::RemoveFile(probe);
+    return true;
+}
 
 // Puts the verified downloads in the place of the installed files, all of them or none. Every target is checked
-// first; then each old file gets a second name in .update (its backup) and keeps its own until its new one takes
-// the name in one rename, so that a run stopped at any instant leaves every listed file there, old or new, and a
-// rename that still fails can give the files replaced before it their old contents back. Only when that too fails
-// does the install stay part new (Unfinished): the version file is still the old one, so the next run compares the
-// files again and fetches what differs. A backup that had to be a copy and found the disk full, once everything is
-// put back, is NoSpace. `failed` names the file that stopped it.
-ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folder,
-                            const std::vector<UpdateFileEntry>& downloads, std::string& failed) {
+// first (ReplaceCheck); then each old file gets a second name in .update (its backup) and keeps its own until its
+// new one takes the name in one rename, so that a run stopped at any instant leaves every listed file there, old or
+// new, and a backup or rename that still fails can give the files replaced before it their old contents back
+// (Replace). Only when that too fails does the install stay part new (ReplaceUnfinished): the version file is still
+// the old one, so the next run compares the files again and fetches what differs. False with `failed`: the step,
+// its errno and the file that stopped it.
+bool ReplaceFiles(const fs::path& folder, const fs::path& update_folder, const std::vector<UpdateFileEntry>& downloads,
+                  FailedStep& failed) {
     for (const UpdateFileEntry& entry : downloads) {
         if (!platform::FileCanBeReplaced(folder / platform::PathFromText(entry.file_name))) {
-            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(errno));
-            failed = entry.name;
-            return ReplaceOutcome::NothingReplaced;
+            failed = {RunStep::ReplaceCheck, errno, entry.name, 0};
+            PrintTerminalLine(stderr,
+                              "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(failed.error));
+            return false;
         }
     }
     struct Step {
@@ -201,7 +315,7 @@ ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folde
             whole = back && whole;
         }
         platform::SyncFolder(folder);
-        return whole ? ReplaceOutcome::PutBack : ReplaceOutcome::Unfinished;
+        return whole;
     };
     for (const UpdateFileEntry& entry : downloads) {
         Step step;
@@ -215,26 +329,34 @@ ReplaceOutcome ReplaceFiles(const fs::path& folder, const fs::path& update_folde
             !platform::RenameFile(step.download, step.target)) {
             const int error = errno;
             PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(error));
-            failed = entry.name;
-            const ReplaceOutcome outcome = put_back();
-            return outcome == ReplaceOutcome::PutBack && platform::IsDiskFull(error) ? ReplaceOutcome::NoSpace
-                                                                                     : outcome;
+            const bool whole = put_back();
+            failed = {whole ? RunStep::Replace : RunStep::ReplaceUnfinished, error, entry.name, 0};
+            // A refusal is the file's own (a program holds it, it is immutable) unless the install folder takes no
+            // new name at all.
+            if (whole && KindOfFailure(error) == FailureKind::Refused && !InstallFolderTakesNewNames(folder)) {
+                const FailedStep refusing_folder{RunStep::InstallFolder, errno, "", 0};
+                SayFailure("make a file in", folder, refusing_folder.error);
+                if (OutcomeOf(refusing_folder).end != RunEnd::GoesOn) failed = refusing_folder;
+            }
+            return false;
         }
         done.push_back(step);
     }
     platform::SyncFolder(folder);
+    // A backup that stays is an old version at the patcher's own name, which the clean-up takes.
     for (const Step& step : done) platform::RemoveFile(step.backup);
-    return ReplaceOutcome::Done;
+    return true;
 }
 
 // A listed file whose backup lies in .update but that is itself missing (a run of an earlier patcher, which moved
 // each old file aside before its new one took the name, stopped in between) gets its backup back, so that the
 // installed game starts even when the server cannot be reached. A backup whose file is there is an old version left
-// behind: it stays for the clean-up of the next run that ends up to date.
-void PutBackMissingFiles(const fs::path& folder) {
+// behind: it goes with the clean-up. False with `failed` when a file cannot be put back.
+bool PutBackMissingFiles(const fs::path& folder, FailedStep& failed) {
     platform::FolderHandle install;
-    if (!OpenHoldingUpdateFolder(folder, install)) return;
+    if (!OpenHoldingUpdateFolder(folder, install)) return true;
     bool put_back = false;
+    bool all = true;
     for (const std::string& name : UpdatableFileNames()) {
         const fs::path target = folder / platform::PathFromText(name);
         const fs::path backup = folder / kUpdateFolderName / platform::PathFromText(name + kBackupSuffix);
@@ -247,10 +369,13 @@ void PutBackMissingFiles(const fs::path& folder) {
             put_back = true;
             PrintTerminalLine(stderr, "[Patcher] put back " + name + " from an interrupted update");
         } else {
-            PrintTerminalLine(stderr, "[Patcher] cannot put back " + name + ": " + std::strerror(errno));
+            failed = {RunStep::PutBack, errno, name};
+            all = false;
+            PrintTerminalLine(stderr, "[Patcher] cannot put back " + name + ": " + std::strerror(failed.error));
         }
     }
     if (put_back) platform::SyncFolder(folder);
+    return all;
 }
 
 }  // namespace
@@ -280,7 +405,9 @@ bool WriteLocalVersion(const fs::path& folder, const std::string& version) {
     platform::RemoveDeadRunTemporaries(folder / platform::kVersionFileName);
     std::string error;
     if (platform::WriteFileAtomic(folder / platform::kVersionFileName, version, &error)) return true;
+    const int write_error = errno;
     PrintTerminalLine(stderr, "[Patcher] " + error);
+    errno = write_error;
     return false;
 }
 
@@ -339,20 +466,29 @@ void WriteFailureReport(const fs::path& folder, const UpdateFileEntry& entry, co
 }
 
 int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool start_client) {
+    // A failed step ends the run as it is told (OutcomeOf), unless it lets the run go on: then its line on the error
+    // stream was all, and this gives -1.
+    auto told = [&](const FailedStep& failed) {
+        const RunOutcome outcome = OutcomeOf(failed);
+        return outcome.end == RunEnd::GoesOn ? -1 : EndRun(outcome, folder, start_client);
+    };
+    FailedStep failed;
+
     platform::FolderLock lock;
     std::string lock_error;
     const platform::FolderLockResult locked =
         platform::LockFolder(folder, platform::kPatcherLockFileName, lock, &lock_error);
+    const int lock_errno = errno;
     // Unless another patcher (or the uninstaller) is at work here, a file that an interrupted update left only in
     // .update goes back first of all, whatever the server then answers.
-    if (locked != platform::FolderLockResult::Busy) PutBackMissingFiles(folder);
+    if (locked != platform::FolderLockResult::Busy && !PutBackMissingFiles(folder, failed)) {
+        if (const int code = told(failed); code >= 0) return code;
+    }
     if (locked != platform::FolderLockResult::Acquired) {
         PrintTerminalLine(stderr, "[Patcher] " + lock_error);
         // Only another patcher holding the lock means a run is under way; a lock that cannot be made at all (a
         // folder this user may not write, a read-only mount, a dangling link) must not keep the game from starting.
-        if (locked == platform::FolderLockResult::Failed) {
-            return OfferInstalledClient(kFolderNotWritable, folder, start_client);
-        }
+        if (locked == platform::FolderLockResult::Failed) return told({RunStep::Lock, lock_errno, "", 0});
         ShowPatcherBox(MessageIcon::Information, MessageButtons::Ok,
                        "Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai.");
         return kExitAlreadyRunning;
@@ -374,54 +510,59 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     for (const UpdateFileEntry& entry : manifest.files) {
         if (platform::QuitRequested()) return kExitStopped;
         SetPatcherStatus("Memeriksa " + entry.name + "...", -1);
-        fs::path local = folder / entry.file_name;
         std::string digest;
-        // A local file larger than the release's cannot be it: it is fetched again without reading it whole.
-        if (!FileIsPresent(local) || !ComputeFileSha256(local, digest, entry.size) || digest != entry.sha256) {
+        // A file that is missing, or cannot be looked at or read, is fetched like one that differs: the steps that
+        // write it then tell what the system refuses. A local file larger than the release's cannot be it: it is
+        // fetched again without reading it whole.
+        if (!ComputeFileSha256(folder / entry.file_name, digest, entry.size) || digest != entry.sha256) {
             downloads.push_back(entry);
         }
     }
 
     if (downloads.empty()) {
+        // The files are the release's: a version file that cannot be written now is tried again by the next run,
+        // and never keeps the game from starting.
         if (!same_version && !WriteLocalVersion(folder, manifest.release_version)) {
-            return ErrorBox("Versi lokal tidak dapat disimpan.", kExitVersionNotSaved);
+            if (const int code = told({RunStep::UpToDateVersion, errno, "", 0}); code >= 0) return code;
         }
-        FinishUpToDate(folder, manifest.release_version);
+        if (!FinishUpToDate(folder, manifest.release_version, failed)) {
+            if (const int code = told(failed); code >= 0) return code;
+        }
         SetPatcherStatus("Client sudah versi terbaru.", kProgressRange);
         if (!start_client) return kExitOk;
         return StartClient(folder) ? kExitOk : kExitClientNotStartedUpToDate;
     }
 
     fs::path update_folder = folder / kUpdateFolderName;
-    const UpdateFolder made = MakeUpdateFolder(folder);
-    if (made == UpdateFolder::InstallGone) {
-        return ErrorBox("Folder instalasi sudah tidak ada, jadi pembaruan tidak dapat dipasang.", kExitNoUpdateFolder);
+    // Until the backups are counted, a full disk says what the downloads need.
+    failed = {RunStep::UpdateFolder, 0, "", FreeSpaceNeeded(downloads)};
+    switch (MakeUpdateFolder(folder, failed)) {
+        case UpdateFolder::Made:
+            break;
+        case UpdateFolder::InstallGone:
+            return ErrorBox("Folder instalasi sudah tidak ada, jadi pembaruan tidak dapat dipasang.",
+                            kExitNoUpdateFolder);
+        case UpdateFolder::Failed:
+            return told(failed);
     }
-    const std::string no_room =
-        "Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.";
-    if (made == UpdateFolder::NoSpace) {
-        // No room even for the folder: what the backups would need cannot be told without it.
-        return ErrorBox(no_room + SpaceNeededText(FreeSpaceNeeded(downloads)), kExitNoSpace);
+    // What earlier runs left at the patcher's own names goes before the space is counted: this run would replace it
+    // anyway.
+    std::uint64_t copied_backups = 0;
+    if (!ClearUpdateFolder(folder, false, failed) ||
+        !CopiedBackupsSize(folder, update_folder, downloads, copied_backups, failed)) {
+        return told(failed);
     }
-    if (made == UpdateFolder::Failed) {
-        // A lock file left by an earlier run can be taken in a folder that cannot be written: the same question.
-        if (FolderRefusesNewFiles(folder)) return OfferInstalledClient(kFolderNotWritable, folder, start_client);
-        return ErrorBox("Folder sementara update tidak dapat dibuat.", kExitNoUpdateFolder);
-    }
-    const std::uint64_t copied_backups = CopiedBackupsSize(folder, update_folder, downloads);
-    const std::string space_needed = SpaceNeededText(FreeSpaceNeeded(downloads, copied_backups));
+    const std::uint64_t space_needed = FreeSpaceNeeded(downloads, copied_backups);
     std::error_code space_error;
     fs::space_info space = fs::space(update_folder, space_error);
     if (space_error || !EnoughFreeSpace(space.available, downloads, copied_backups)) {
-        return ErrorBox(no_room + space_needed, kExitNoSpace);
+        return told({RunStep::UpdateFolder, ENOSPC, "", space_needed});
     }
 
     const int count = static_cast<int>(downloads.size());
-    // Takes the downloads of the first `n` entries out of .update, and the folder with them when nothing else is in it.
-    auto drop_downloads = [&](int n) {
-        for (int j = 0; j < n; ++j) {
-            platform::RemoveFile(DownloadPathOf(update_folder, downloads[static_cast<std::size_t>(j)]));
-        }
+    // Takes the downloads of this run out of .update, and the folder with them when nothing else is in it.
+    auto drop_downloads = [&] {
+        for (const UpdateFileEntry& entry : downloads) platform::RemoveFile(DownloadPathOf(update_folder, entry));
         platform::RemoveEmptyFolder(update_folder);
     };
     for (int i = 0; i < count; ++i) {
@@ -429,32 +570,31 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         fs::path temp = DownloadPathOf(update_folder, entry);
         std::string received;
         bool verified = false;
-        LocalFailure local = LocalFailure::None;
-        for (int attempt = 1; attempt <= 2 && !verified && local == LocalFailure::None && !platform::QuitRequested();
+        RunOutcome local;  // a failure of this computer that ends the run
+        for (int attempt = 1; attempt <= 2 && !verified && local.end == RunEnd::GoesOn && !platform::QuitRequested();
              ++attempt) {
             received.clear();
             UpdateFileEntry request = entry;
             request.url = BuildDownloadUrl(entry.url, entry.sha256, attempt);
-            verified =
-                DownloadUpdateFile(request, temp, i, count, error, &local) && VerifyUpdateFile(temp, entry, received);
+            int local_error = 0;
+            verified = DownloadUpdateFile(request, temp, i, count, error, &local_error) &&
+                       VerifyUpdateFile(temp, entry, received);
+            // A failure the download's own attempts may get past (an I/O error) counts as a failed attempt.
+            if (local_error != 0) {
+                local = OutcomeOf({RunStep::Download, local_error, entry.name, space_needed});
+                if (local.end == RunEnd::StepFailed) local = {};
+            }
         }
         if (platform::QuitRequested()) {
             // Asked to quit (a closed terminal, a signal): nothing was put in place, and nothing is left behind.
-            drop_downloads(i + 1);
+            drop_downloads();
             return kExitStopped;
         }
-        if (local == LocalFailure::NoTemporaryFile) {
-            // .update refuses new files (left by a run under another user, a read-only mount) or the name is too
-            // long for the system: no second attempt or report would help, and the files verified so far would only
-            // take room from the next run.
-            drop_downloads(i);
-            return OfferInstalledClient(kFolderNotWritable, folder, start_client);
-        }
-        if (local == LocalFailure::DiskFull) {
-            // Not the server's fault: no report for the admin. The files already verified go too, which gives the
-            // full disk its space back; the next run fetches them again in any case.
-            drop_downloads(i + 1);
-            return ErrorBox(error + space_needed + " Kosongkan ruang lalu coba kembali.", kExitNoSpace);
+        if (local.end != RunEnd::GoesOn) {
+            // Not the server's fault: no second attempt, no report for the admin. The files verified so far go too:
+            // they would only take room, and the next run fetches them again in any case.
+            drop_downloads();
+            return EndRun(local, folder, start_client);
         }
         if (!verified) {
             WriteFailureReport(folder, entry, manifest, received, error);
@@ -466,38 +606,27 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         }
     }
 
-    std::string failed;
-    switch (ReplaceFiles(folder, update_folder, downloads, failed)) {
-        case ReplaceOutcome::Done:
-            break;
-        case ReplaceOutcome::NothingReplaced:
-            return ErrorBox(
-                "File tidak dapat diganti: " + failed +
-                    "\nFile itu sedang dipakai atau tidak dapat ditimpa. Belum ada file yang diganti. Tutup "
-                    "Tavri Classic bila sedang berjalan, lalu jalankan patcher kembali.",
-                kExitReplaceFailed);
-        case ReplaceOutcome::PutBack:
-            return ErrorBox("File tidak dapat diganti: " + failed +
-                                "\nFile yang sudah diganti dikembalikan ke versi sebelumnya. Tutup Tavri Classic bila "
-                                "sedang berjalan, lalu jalankan patcher kembali.",
-                            kExitReplaceFailed);
-        case ReplaceOutcome::NoSpace:
-            // Every file is old again. As with a download that meets a full disk, the verified downloads give their
-            // space back.
-            drop_downloads(count);
-            return ErrorBox(
-                "Disk penuh saat memasang " + failed + "." + space_needed + " Kosongkan ruang lalu coba kembali.",
-                kExitNoSpace);
-        case ReplaceOutcome::Unfinished:
-            return ErrorBox("File tidak dapat diganti: " + failed +
-                                "\nPembaruan baru terpasang sebagian. Jalankan patcher kembali untuk menyelesaikannya.",
-                            kExitReplaceFailed);
+    if (!ReplaceFiles(folder, update_folder, downloads, failed)) {
+        failed.space_needed = space_needed;
+        const RunOutcome outcome = OutcomeOf(failed);
+        // Where every file is old again and the run ends as a local failure, the verified downloads give their room
+        // back, as a download that meets a full disk does.
+        if (outcome.end != RunEnd::StepFailed) drop_downloads();
+        return EndRun(outcome, folder, start_client);
     }
 
-    if (!WriteLocalVersion(folder, manifest.release_version)) {
-        return ErrorBox("Versi lokal tidak dapat disimpan.", kExitVersionNotSaved);
+    // The new files are in: whatever the version file then meets, the install is the release and nothing of the run
+    // stays behind.
+    const bool version_written = WriteLocalVersion(folder, manifest.release_version);
+    const int version_error = errno;
+    FailedStep clean_up;
+    const bool finished = FinishUpToDate(folder, manifest.release_version, clean_up);
+    if (!version_written) {
+        if (const int code = told({RunStep::Version, version_error, "", 0}); code >= 0) return code;
     }
-    FinishUpToDate(folder, manifest.release_version);
+    if (!finished) {
+        if (const int code = told(clean_up); code >= 0) return code;
+    }
     SetPatcherStatus("Pembaruan selesai. Menjalankan Tavri Classic...", kProgressRange);
     // Asked to quit while the verified files went in: the update is complete, but the client is not started.
     if (platform::QuitRequested()) return kExitStopped;

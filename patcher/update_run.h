@@ -44,7 +44,8 @@ std::filesystem::path GetOwnFolder();
 std::string ReadLocalVersion(const std::filesystem::path& folder);
 
 // Writes the release version alone, without a line end, through a temporary file and an atomic replace; first
-// removes the temporary version files of runs that were killed before their rename.
+// removes the temporary version files of runs that were killed before their rename. False with the errno of the step
+// that failed.
 bool WriteLocalVersion(const std::filesystem::path& folder, const std::string& version);
 
 // Starts the client of the folder without arguments, in the folder.

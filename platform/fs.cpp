@@ -81,31 +81,39 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     const unsigned mode = options.force_mode ? options.mode : backend::KeptFileMode(path, options.mode);
     Descriptor file = CreateNewFile(temp, mode);
     if (file.fd < 0) {
+        const int create_error = errno;
         SetError(error, ErrnoText("cannot create", temp));
         SetStep(failed_step, AtomicWriteStep::Create);
+        errno = create_error;
         return false;
     }
     SetFileMode(file.fd, mode);  // the create's mode passed through the umask
     AtomicWriteStep step = AtomicWriteStep::None;
+    int step_error = 0;
     if (!WriteAll(file.fd, bytes.data(), bytes.size())) {
         step = AtomicWriteStep::Write;
+        step_error = errno;
         SetError(error, ErrnoText("cannot write", temp));
     } else if (!SyncDescriptor(file.fd)) {
         step = AtomicWriteStep::Flush;
+        step_error = errno;
         SetError(error, ErrnoText("cannot flush", temp));
     }
     if (!CloseDescriptor(file) && step == AtomicWriteStep::None) {
         step = AtomicWriteStep::Close;
+        step_error = errno;
         SetError(error, ErrnoText("cannot close", temp));
     }
     if (step == AtomicWriteStep::None) {
         step = backend::ReplaceUnlessHeld(temp, path);
+        step_error = errno;
         if (step == AtomicWriteStep::Held) SetError(error, PathText(path) + " is held open by another program");
         if (step == AtomicWriteStep::Replace) SetError(error, ErrnoText("cannot replace", path));
     }
     if (step != AtomicWriteStep::None) {
         RemoveFile(temp);
         SetStep(failed_step, step);
+        errno = step_error;
         return false;
     }
     SyncFolder(path.parent_path());

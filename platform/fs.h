@@ -87,7 +87,8 @@ enum class AtomicWriteStep { None, Create, Write, Flush, Close, Held, Replace };
 // Writes `bytes` to a temporary file in the target's folder (created exclusively, never through a link),
 // flushes it to disk, renames it over the target and flushes the folder. An existing regular target that someone
 // holds (flock) is not replaced: the write fails at once, never waiting. On any failure the target is left as it
-// was, the temporary file is removed, `error` describes the failing step and `failed_step` (when given) names it.
+// was, the temporary file is removed, `error` describes the failing step, `failed_step` (when given) names it and
+// errno is the step's own.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                      const AtomicWriteOptions& options = {}, AtomicWriteStep* failed_step = nullptr);
 
@@ -125,8 +126,10 @@ Descriptor MakePrivateTempFile(const std::filesystem::path& folder, std::string_
 
 // Test seam: makes a chosen file operation of this layer fail. `skip` successful calls of that operation
 // pass first; the next `times` calls fail with `error` (EIO unless told otherwise, ENOSPC for a full disk, say;
-// EXDEV for a link that the file system cannot make). Used by tests only; thread-safe.
-enum class FileFault { Write, Fsync, Rename, Close, Link };
+// EXDEV for a link that the file system cannot make). Create is the making of a new file or folder (a lock file, a
+// folder made when missing, too); Remove the removing of a file, a link or a folder. Used by tests only;
+// thread-safe.
+enum class FileFault { Write, Fsync, Rename, Close, Link, Create, Remove };
 void InjectFileFault(FileFault fault, int skip = 0, int error = EIO, int times = 1);
 // Test seam: the next `count` operations that the faults apply to (of every kind) run, and the one after them ends
 // the process before it begins, with `exit_code` and nothing else run, as a kill at that instant would leave the

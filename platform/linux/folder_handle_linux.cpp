@@ -53,6 +53,7 @@ bool OpenFolder(const std::filesystem::path& path, FolderHandle& folder, bool fo
 }
 
 bool OpenSubfolder(const FolderHandle& parent, const std::string& name, bool create, FolderHandle& folder) {
+    if (create && ShouldFailFileOperation(FileFault::Create)) return false;
     if (create && ::mkdirat(Fd(parent), name.c_str(), 0755) != 0 && errno != EEXIST) return false;
     const int fd = ::openat(Fd(parent), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
@@ -99,6 +100,7 @@ bool ListFolder(const FolderHandle& folder, std::vector<std::string>& names) {
 }
 
 Descriptor CreateNewFileIn(const FolderHandle& folder, const std::string& name, unsigned mode) {
+    if (ShouldFailFileOperation(FileFault::Create)) return Descriptor();
     return Descriptor(::openat(Fd(folder), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                static_cast<mode_t>(mode)));
 }
@@ -111,10 +113,12 @@ bool RenameIn(const FolderHandle& folder, const std::string& from, const std::st
 }
 
 bool RemoveFileIn(const FolderHandle& folder, const std::string& name) {
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     return ::unlinkat(Fd(folder), name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 bool RemoveFolderIn(const FolderHandle& folder, const std::string& name) {
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     return ::unlinkat(Fd(folder), name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 

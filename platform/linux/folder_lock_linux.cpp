@@ -23,9 +23,13 @@ void ReleaseFolderLock(FolderLock& lock) {
 FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_view lock_name, FolderLock& lock,
                             std::string* error) {
     std::filesystem::path file = folder / std::string(lock_name);
-    Descriptor opened(::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    Descriptor opened(ShouldFailFileOperation(FileFault::Create)
+                          ? -1
+                          : ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
     if (opened.fd < 0) {
-        if (error) *error = "cannot open " + file.string() + ": " + std::strerror(errno);
+        const int open_error = errno;
+        if (error) *error = "cannot open " + file.string() + ": " + std::strerror(open_error);
+        errno = open_error;
         return FolderLockResult::Failed;
     }
     int rc;
@@ -33,9 +37,10 @@ FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_vie
         rc = ::flock(opened.fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-        bool busy = errno == EWOULDBLOCK;
-        if (error) *error = "cannot lock " + file.string() + ": " + std::strerror(errno);
-        return busy ? FolderLockResult::Busy : FolderLockResult::Failed;
+        const int lock_error = errno;
+        if (error) *error = "cannot lock " + file.string() + ": " + std::strerror(lock_error);
+        errno = lock_error;
+        return lock_error == EWOULDBLOCK ? FolderLockResult::Busy : FolderLockResult::Failed;
     }
     ReleaseFolderLock(lock);
     lock.fd = std::exchange(opened.fd, -1);

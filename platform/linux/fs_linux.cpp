@@ -192,6 +192,7 @@ fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) 
 }
 
 Descriptor MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
+    if (ShouldFailFileOperation(FileFault::Create)) return Descriptor();
     std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return Descriptor();
@@ -250,6 +251,7 @@ Descriptor OpenForReading(const fs::path& path, std::uint64_t* size) {
 }
 
 Descriptor CreateNewFile(const fs::path& path, unsigned mode) {
+    if (ShouldFailFileOperation(FileFault::Create)) return Descriptor();
     return Descriptor(
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
 }
@@ -304,10 +306,12 @@ bool SetFileMode(int fd, unsigned mode) {
 }
 
 bool RemoveFile(const fs::path& path) {
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 bool RemoveEmptyFolder(const fs::path& path) {
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     return ::rmdir(path.c_str()) == 0 || errno == ENOENT;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs.h"
+
 namespace platform {
 
 namespace {
@@ -57,13 +59,18 @@ void RemoveContent(int folder_fd, dev_t device) {
 
 bool RemoveTree(const std::filesystem::path& path) {
     if (path.empty()) return true;
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
     if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
     // A folder that is itself a mount point is left as it is, like one inside.
     struct stat parent {};
     const std::filesystem::path parent_path = path.parent_path().empty() ? "." : path.parent_path();
-    if (::stat(parent_path.c_str(), &parent) != 0 || parent.st_dev != st.st_dev) return false;
+    if (::stat(parent_path.c_str(), &parent) != 0) return false;
+    if (parent.st_dev != st.st_dev) {
+        errno = EBUSY;
+        return false;
+    }
     const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) return false;
     struct stat opened {};

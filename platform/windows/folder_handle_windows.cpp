@@ -85,6 +85,7 @@ bool OpenFolder(const fs::path& path, FolderHandle& folder, bool follow_link) {
 
 bool OpenSubfolder(const FolderHandle& parent, const std::string& name, bool create, FolderHandle& folder) {
     const fs::path path = Inside(parent, name);
+    if (create && ShouldFailFileOperation(FileFault::Create)) return false;
     if (create && !::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
         win32::SetErrnoFromWin32(::GetLastError());
         return false;
@@ -144,10 +145,12 @@ bool RenameIn(const FolderHandle& folder, const std::string& from, const std::st
 }
 
 bool RemoveFileIn(const FolderHandle& folder, const std::string& name) {
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     return win32::RemoveEntryItself(Inside(folder, name), false);
 }
 
 bool RemoveFolderIn(const FolderHandle& folder, const std::string& name) {
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     return win32::RemoveEntryItself(Inside(folder, name), true);
 }
 

@@ -2,6 +2,7 @@
 // After windows.h:
 #include <io.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/folder_lock.h"
@@ -25,11 +26,17 @@ FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_vie
     const std::filesystem::path file = folder / PathFromText(lock_name);
     // The handle is not inheritable, so programs started while it is held never keep the lock alive. Deleting is
     // shared, so that the holder may remove the lock file before it lets go.
+    if (ShouldFailFileOperation(FileFault::Create)) {
+        if (error) *error = "cannot open " + PathText(file) + ": " + std::strerror(errno);
+        return FolderLockResult::Failed;
+    }
     HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        if (error) *error = "cannot open " + PathText(file) + ": " + win32::ErrorText(::GetLastError());
+        const DWORD code = ::GetLastError();
+        if (error) *error = "cannot open " + PathText(file) + ": " + win32::ErrorText(code);
+        win32::SetErrnoFromWin32(code);
         return FolderLockResult::Failed;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -37,6 +44,7 @@ FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_vie
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
         ::CloseHandle(handle);
         if (error) *error = "cannot open " + PathText(file) + ": not a plain file";
+        errno = ELOOP;
         return FolderLockResult::Failed;
     }
     OVERLAPPED whole{};

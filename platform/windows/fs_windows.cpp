@@ -128,6 +128,7 @@ Descriptor OpenForReading(const fs::path& path, std::uint64_t* size) {
 }
 
 Descriptor CreateNewFile(const fs::path& path, unsigned) {
+    if (ShouldFailFileOperation(FileFault::Create)) return Descriptor();
     // CREATE_NEW fails on any existing entry, a link or junction included, so nothing is written through one.
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -228,10 +229,12 @@ bool SetFileMode(int, unsigned) {
 }
 
 bool RemoveFile(const fs::path& path) {
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     return win32::RemoveEntryItself(path, false);
 }
 
 bool RemoveEmptyFolder(const fs::path& path) {
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     if (::RemoveDirectoryW(path.c_str())) return true;
     const DWORD code = ::GetLastError();
     win32::SetErrnoFromWin32(code);
@@ -376,6 +379,7 @@ fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) 
 }
 
 Descriptor MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
+    if (ShouldFailFileOperation(FileFault::Create)) return Descriptor();
     win32::PrivateSecurity security;
     for (int attempt = 0; attempt < 16; ++attempt) {
         fs::path candidate = folder / (win32::Widen(prefix) + RandomPart());

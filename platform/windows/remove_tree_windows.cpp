@@ -1,5 +1,6 @@
 #include "platform/remove_tree.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ void RemoveContent(const FolderHandle& folder, std::uint64_t device) {
 
 bool RemoveTree(const std::filesystem::path& path) {
     if (path.empty()) return true;
+    if (ShouldFailFileOperation(FileFault::Remove)) return false;
     const std::filesystem::path parent_path = path.parent_path().empty() ? "." : path.parent_path();
     FolderHandle parent;
     if (!OpenFolder(parent_path, parent, true)) return LookAtEntry(path).kind == EntryKind::Missing;
@@ -48,7 +50,11 @@ bool RemoveTree(const std::filesystem::path& path) {
     if (entry.kind != EntryKind::Folder) return RemoveFileIn(parent, name);
     // A folder that is itself a mount point is left as it is, like one inside.
     FolderEntry parent_entry;
-    if (entry.mount_point || !IdentityOf(parent, parent_entry) || parent_entry.device != entry.device) return false;
+    if (!IdentityOf(parent, parent_entry)) return false;
+    if (entry.mount_point || parent_entry.device != entry.device) {
+        errno = EBUSY;
+        return false;
+    }
     {
         FolderHandle folder;
         FolderEntry opened;

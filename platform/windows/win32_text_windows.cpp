@@ -75,6 +75,9 @@ int SetErrnoFromWin32(DWORD code) {
         case ERROR_ALREADY_EXISTS:
             value = EEXIST;
             break;
+        case ERROR_WRITE_PROTECT:
+            value = EROFS;
+            break;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             value = ENOSPC;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "common/ascii_case.h"
@@ -99,10 +100,10 @@ TEST_F(Download, ABodyThatHardlyMovesEndsAsAFailedDownload) {
     // In the patcher: a failed download of its own words, and nothing left behind.
     std::filesystem::path temp = folder_ / "Tavri.tca.download";
     std::string error;
-    LocalFailure local = LocalFailure::DiskFull;
-    EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/drip/Tavri.tca"), bytes), temp, 0, 1, error, &local));
+    int local_error = ENOSPC;
+    EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/drip/Tavri.tca"), bytes), temp, 0, 1, error, &local_error));
     EXPECT_EQ(error, "Unduhan terhenti atau terlalu lambat: Tavri.tca");
-    EXPECT_EQ(local, LocalFailure::None);
+    EXPECT_EQ(local_error, 0);
     EXPECT_FALSE(std::filesystem::exists(temp));
 }
 

@@ -352,17 +352,20 @@ class PatcherRuns(unittest.TestCase):
         self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
 
     def test_update_folder_and_free_space_failures(self):
+        # A file at the patcher's own name .update is its to clear.
         self.write(".update", b"a file in the way")
-        code, err = self.run_patcher("--manifest", self.publish([self.entry(PACKAGE)]))
-        self.assertEqual(code, 5, err)
-        self.assertIn("Folder sementara update tidak dapat dibuat.", err)
-        os.remove(os.path.join(self.folder, ".update"))
+        code, err = self.run_patcher("--check-only", "--manifest", self.publish([self.entry(PACKAGE)]))
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+        self.assert_no_leftovers()
+        self.server.take_requests()
 
+        self.write(PACKAGE, b"old package")
         code, err = self.run_patcher("--manifest", self.publish([self.entry(PACKAGE, size=2 ** 53 - 1)]))
         self.assertEqual(code, 12, err)
         self.assertIn("Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali.\n"
                       "Pembaruan membutuhkan 8589934608 MB ruang kosong.", err)
-        self.assertEqual(self.server.take_requests(), ["/manifest.json"] * 2)
+        self.assertEqual(self.server.take_requests(), ["/manifest.json"])
 
     def mount_tmpfs(self, size):
         """A small tmpfs of this test's own under the work folder; the test is skipped where nothing may mount."""
@@ -421,10 +424,10 @@ class PatcherRuns(unittest.TestCase):
                 self.assertTrue(os.path.exists(marker))
                 self.assertEqual(self.read(PACKAGE), b"old package")
 
-    def test_a_temporary_file_that_cannot_be_made_offers_the_installed_client(self):
-        # The downloads' temporary files cannot be made: in a .update that a run as another user left and this user
-        # may not write, and in an install folder whose path leaves no room for their names. Neither is the server's
-        # doing: the question of a folder that refuses new files, one request, no report for the admin.
+    def test_an_update_folder_that_refuses_new_files_offers_the_installed_client(self):
+        # The downloads and backups cannot be made in .update: one that a run as another user left and this user may
+        # not write, and an install folder whose path leaves no room for their names. Neither is the server's doing:
+        # the question of a folder that refuses new files, asked before anything is fetched, no report for the admin.
         url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
         question = ("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n\n"
                     "Jalankan client yang sudah terpasang?\n-> ")
@@ -478,13 +481,11 @@ class PatcherRuns(unittest.TestCase):
                     self.assertIn(question + ("Ya" if answer == "yes" else "Tidak"), err)
                     self.assertNotIn("patcher-last-error.txt", err)
                     self.assertFalse(exists("patcher-last-error.txt"))
-                    self.assertEqual([r for r in self.server.take_requests() if "tvhash" in r],
-                                     ["/ok/Tavri%20Classic?tvhash=" + self.entry(CLIENT)["sha256"].upper() +
-                                      "&attempt=1"])
+                    self.assertEqual([r for r in self.server.take_requests() if "tvhash" in r], [])
                 self.assertTrue(exists(CLIENT))
                 self.assertFalse(exists("Tavri.version"))
 
-    def mount_ext4(self, size_mb):
+    def mount_ext4(self, size_mb, options="loop"):
         """A small ext4 of this test's own (no blocks kept for root), loop-mounted under the work folder; the test is
         skipped where none can be made or mounted."""
         mkfs = shutil.which("mkfs.ext4", path=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")
@@ -493,7 +494,7 @@ class PatcherRuns(unittest.TestCase):
         with open(image, "wb") as f:
             f.truncate(size_mb * 1048576)
         made = mkfs and subprocess.run([mkfs, "-q", "-m", "0", image], capture_output=True).returncode == 0
-        done = made and subprocess.run(["mount", "-o", "loop", image, point], capture_output=True, text=True)
+        done = made and subprocess.run(["mount", "-o", options, image, point], capture_output=True, text=True)
         if not done or done.returncode != 0:
             self.skipTest("no ext4 can be made and mounted here" + (": " + done.stderr.strip() if done else ""))
         self.addCleanup(subprocess.run, ["umount", "-l", point], capture_output=True)
@@ -543,6 +544,112 @@ class PatcherRuns(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.folder, "patcher-last-error.txt")))
         self.assertEqual(self.read(PACKAGE), b"old package")
         self.assert_no_leftovers()
+
+    def test_what_a_failed_run_left_in_update_is_room_for_the_next_one(self):
+        # Downloads that a failed run left in .update take the room the update needs; the run removes them before it
+        # downloads, so they count as free.
+        point = self.mount_tmpfs("24m")
+        self.move_install(point)
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
+        needed = 16 * 1048576 + sum(len(data) for data in self.files.values())
+        free = os.statvfs(point).f_bavail * os.statvfs(point).f_frsize
+        self.assertGreater(free, needed + 1048576)
+        os.makedirs(os.path.join(point, ".update"))
+        left = (free - needed) // 2 + 1048576  # each: together 2 MiB more than the update can spare
+        for name in (PACKAGE + ".download", "libz.so.1.download"):
+            self.write(os.path.join(".update", name), b"\0" * left)
+        code, err = self.run_patcher("--check-only", "--manifest", url)
+        self.assertEqual(code, 0, err)
+        for name, data in self.files.items():
+            self.assertEqual(self.read(name), data)
+        self.assert_no_leftovers()
+
+    def test_a_mount_at_one_of_the_patchers_names_is_named_and_left_as_it_is(self):
+        # What the patcher names in .update is its to clear, but never what a mount there shows; nor is a mount at
+        # .update itself its folder.
+        url = self.publish([self.entry(PACKAGE)])
+        for name in (os.path.join(".update", PACKAGE + ".download"), ".update"):
+            with self.subTest(name=name):
+                in_the_way = os.path.join(self.folder, name)
+                os.makedirs(in_the_way, exist_ok=True)
+                done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tavri-test", in_the_way],
+                                      capture_output=True, text=True)
+                if done.returncode != 0:
+                    self.skipTest("no tmpfs can be mounted here: " + done.stderr.strip())
+                self.addCleanup(subprocess.run, ["umount", "-l", in_the_way], capture_output=True)
+                self.write(os.path.join(name, "photo.png"), b"on another disk")
+                code, err = self.run_patcher("--check-only", "--manifest", url)
+                self.assertEqual(code, 5, err)
+                self.assertIn("Folder sementara update tidak dapat dibuat.\n%s menghalangi dan tidak dapat dihapus."
+                              % in_the_way, err)
+                self.assertEqual(self.read(os.path.join(name, "photo.png")), b"on another disk")
+                self.assertEqual(self.read(PACKAGE), b"old package")
+                subprocess.run(["umount", in_the_way], check=True)
+                code, err = self.run_patcher("--check-only", "--manifest", url)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+                self.assert_no_leftovers()
+                self.write(PACKAGE, b"old package")
+
+    def test_a_version_file_made_immutable_never_locks_the_player_out(self):
+        point = self.mount_ext4(64)
+        self.move_install(point)
+        self.write("Tavri.version", b"1.0")
+        version = os.path.join(point, "Tavri.version")
+        if subprocess.run(["chattr", "+i", version], capture_output=True).returncode != 0:
+            self.skipTest("chattr +i does not work here")
+        self.addCleanup(subprocess.run, ["chattr", "-i", version], capture_output=True)
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
+        # The new files go in; the version cannot be written: the question offers the game, now new.
+        code, err = self.run_patcher("--manifest", url, answer="yes")
+        self.assertEqual(code, 0, err)
+        self.assertIn("Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena Tavri.version tidak "
+                      "dapat ditulis.\n\nJalankan client yang sudah terpasang?\n-> Ya", err)
+        self.assertEqual(self.client_started(), "new 0 " + point)
+        for name, data in self.files.items():
+            self.assertEqual(self.read(name), data)
+        self.assertEqual(self.read("Tavri.version"), b"1.0")
+        self.assert_no_leftovers()
+        # Every run after it finds the files current and starts the game, asking nothing.
+        os.remove(os.path.join(point, "client-started"))
+        code, err = self.run_patcher("--manifest", url, answer="no")
+        self.assertEqual(code, 0, err)
+        self.assertNotIn("Tavri Classic Patcher:", err)
+        self.assertEqual(self.client_started(), "new 0 " + point)
+        # Once it can be written, it is.
+        subprocess.run(["chattr", "-i", version], check=True)
+        code, err = self.run_patcher("--check-only", "--manifest", url)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.read("Tavri.version"), b"1.2.0")
+
+    def test_a_file_system_that_turns_read_only_during_a_download_offers_the_installed_client(self):
+        point = self.mount_ext4(64, options="loop,errors=remount-ro")
+        device = subprocess.run(["findmnt", "-n", "-o", "SOURCE", point], capture_output=True, text=True).stdout
+        trigger = "/sys/fs/ext4/%s/trigger_fs_error" % os.path.basename(device.strip())
+        if not os.path.exists(trigger):
+            self.skipTest("the kernel has no " + trigger)
+        self.move_install(point)
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE, mode="trickle")])
+        run = self.run_patcher("--check-only", "--manifest", url, answer="no", wait=False)
+        download = os.path.join(point, ".update", PACKAGE + ".download")
+        deadline = time.time() + 20
+        while time.time() < deadline and not (os.path.exists(download) and os.path.getsize(download) > 0):
+            time.sleep(0.01)
+        # An error of the file system turns it read-only at once, the download's file open or not.
+        with open(trigger, "w") as f:
+            f.write("tavri test")
+        _, err = run.communicate(timeout=120)
+        question = ("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n\n"
+                    "Jalankan client yang sudah terpasang?\n-> Tidak")
+        self.assertEqual(run.returncode, 2, err)
+        self.assertIn(question, err)
+        self.assertNotIn("kesalahan internal", err)
+        self.assertEqual(self.read(CLIENT), client_script("old"))
+        self.assertEqual(self.read(PACKAGE), b"old package")
+        # The next run meets the read-only disk where it first writes, and asks the same.
+        code, err = self.run_patcher("--check-only", "--manifest", url, answer="no")
+        self.assertEqual(code, 2, err)
+        self.assertIn(question, err)
 
     def test_invalid_manifest_shows_the_reader_text(self):
         url = self.publish([self.entry(PACKAGE)], version="")

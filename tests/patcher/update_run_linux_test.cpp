@@ -3,8 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "common/ascii_case.h"
@@ -256,6 +260,209 @@ TEST_F(UpdateRun, AFileLeftOnlyAsItsBackupIsPutBackEvenWhenTheServerCannotBeReac
     EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri.tca.previous"));
 }
 
+// Whatever lies at the names the patcher gives its own entries (a folder at a download's or a backup's name in
+// .update, a file at .update itself) is its to clear, and the update goes through; a link among them is removed
+// itself, never followed.
+TEST_F(UpdateRun, WhatLiesAtThePatchersOwnNamesIsClearedWithoutFollowingALink) {
+    TempFolder outside;
+    const std::function<void()> arrangements[] = {
+        [&] { folder_.Write(".update/Tavri.tca.download/inside/photo.png", "a folder in the way"); },
+        [&] { folder_.Write(".update/Tavri.tca.previous/inside/photo.png", "a folder in the way"); },
+        [&] { folder_.Write(".update", "a file in the way"); },
+        [&] {
+            std::filesystem::create_directories(folder_ / ".update");
+            std::filesystem::create_directory_symlink(outside.path(), folder_ / ".update/Tavri.tca.download");
+        },
+        [&] {
+            std::filesystem::create_directories(folder_ / ".update/libz.so.1.download");
+            std::filesystem::create_directory_symlink(outside.path(), folder_ / ".update/libz.so.1.download/link");
+        },
+    };
+    int arrangement = 0;
+    for (const auto& arrange : arrangements) {
+        outside.Write("kept.txt", "not the patcher's");
+        folder_.Write("Tavri Classic", "old client");
+        folder_.Write("Tavri.tca", "old package");
+        folder_.Write("Tavri.version", "1.0");
+        arrange();
+        EXPECT_EQ(Run(), kExitOk) << arrangement << stderr_;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_) << arrangement;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_) << arrangement;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0") << arrangement;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << arrangement;
+        EXPECT_EQ(TempFolder::Read(outside / "kept.txt"), "not the patcher's") << arrangement;
+        ++arrangement;
+    }
+}
+
+// Where no second name of an old file can be made in .update because .update refuses the name (a .update of
+// another user, a read-only mount, a path too long for the name), the backups could not be copies either: the run
+// asks the question of a folder that refuses writing, before the space the copies would take is counted (an old
+// package of a TiB, sparse) and before anything is fetched.
+TEST_F(UpdateRun, ABackupNameThatUpdateRefusesIsToldBeforeTheSpace) {
+    {
+        const platform::Descriptor sparse = platform::RewriteFile(folder_ / "Tavri.tca");
+        ASSERT_EQ(::ftruncate(sparse.fd, off_t{1} << 40), 0);
+    }
+    for (const int error : {EACCES, EROFS, ENAMETOOLONG}) {
+        platform::InjectFileFault(platform::FileFault::Link, 0, error, 1000);
+        // The lock file and .update are made first; every name made after them in .update is refused.
+        platform::InjectFileFault(platform::FileFault::Create, 2, error, 1000);
+        const std::string requests_before = server_->Log();
+        EXPECT_EQ(Run(), kExitFetchFailed) << error << stderr_;
+        platform::ClearFileFaults();
+        EXPECT_NE(stderr_.find("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n\n"
+                               "Jalankan client yang sudah terpasang?"),
+                  std::string::npos)
+            << error << stderr_;
+        EXPECT_EQ(stderr_.find("Ruang kosong"), std::string::npos) << stderr_;
+        EXPECT_EQ(server_->Log().find("tvhash", requests_before.size()), std::string::npos) << error;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), "old client");
+        EXPECT_EQ(std::filesystem::file_size(folder_ / "Tavri.tca"), std::uintmax_t{1} << 40);
+    }
+}
+
+// Every file operation of an update meets each failure the system can give as one of the run's told endings, never
+// an internal error: a folder that refuses writing asks the question that offers the installed game, a full disk
+// says so, anything else ends the step as its own failure, and the steps that put back or clean up let the run go
+// on. Each cell leaves every listed file old or new, and the next run finishes the update.
+TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
+    using platform::FileFault;
+    struct Ending {
+        int code;  // with "Tidak" as the answer to a question
+        std::string said;
+    };
+    enum Column { kRefused, kReadOnly, kTooLong, kFull, kInTheWay, kBroken };
+    const std::pair<int, Column> failures[] = {
+        {EACCES, kRefused}, {EPERM, kRefused},   {EROFS, kReadOnly}, {ENAMETOOLONG, kTooLong}, {ENOSPC, kFull},
+        {EDQUOT, kFull},    {EISDIR, kInTheWay}, {ELOOP, kInTheWay}, {ENOTDIR, kInTheWay},     {EIO, kBroken},
+    };
+    const Ending question{kExitFetchFailed,
+                          "Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang."
+                          "\n\nJalankan client yang sudah terpasang?"};
+    const Ending no_room{kExitNoSpace,
+                         "Ruang kosong belum cukup untuk memverifikasi pembaruan. Kosongkan ruang lalu coba kembali."};
+    // 16 MiB and the two downloads.
+    const std::string needed = "\nPembaruan membutuhkan 17 MB ruang kosong.";
+    const Ending no_room_for_update{kExitNoSpace, no_room.said + needed};
+    const Ending no_update_folder{kExitNoUpdateFolder, "Folder sementara update tidak dapat dibuat."};
+    const std::string leftover = platform::PathText(folder_ / ".update/Tavri.tca.download");
+    const Ending in_the_way{kExitNoUpdateFolder,
+                            no_update_folder.said + "\n" + leftover + " menghalangi dan tidak dapat dihapus."};
+    const Ending put_back{kExitReplaceFailed,
+                          "File tidak dapat diganti: Tavri Classic\nFile yang sudah diganti dikembalikan ke versi "
+                          "sebelumnya."};
+    const Ending full_while_installing{kExitNoSpace, "Disk penuh saat memasang Tavri Classic." + needed};
+    const Ending version_question{kExitFetchFailed,
+                                  "Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena "
+                                  "Tavri.version tidak dapat ditulis.\n\nJalankan client yang sudah terpasang?"};
+    const Ending went_on{kExitOk, ""};
+    struct Operation {
+        const char* name;
+        std::function<void(int error)> arrange;
+        std::array<Ending, 6> endings;  // by Column
+    };
+    const Operation operations[] = {
+        {"lock",
+         [](int error) { platform::InjectFileFault(FileFault::Create, 0, error, 1000); },
+         {question, question, question, no_room, question, question}},
+        {".update",
+         [](int error) { platform::InjectFileFault(FileFault::Create, 1, error, 1000); },
+         {question, question, question, no_room_for_update, no_update_folder, no_update_folder}},
+        {"leftover in .update",
+         [&](int error) {
+             folder_.Write(".update/Tavri.tca.download", "an earlier run's");
+             platform::InjectFileFault(FileFault::Remove, 0, error, 1000);
+         },
+         {question, question, question, no_room_for_update, in_the_way, in_the_way}},
+        // A file system that refuses writes refuses to take the partial download away too.
+        {"download",
+         [](int error) {
+             platform::InjectFileFault(FileFault::Write, 0, error, 1000);
+             platform::InjectFileFault(FileFault::Remove, 0, error, 1000);
+         },
+         {question,
+          question,
+          question,
+          {kExitNoSpace, "Disk penuh saat mengunduh Tavri Classic." + needed + " Kosongkan ruang lalu coba kembali."},
+          {kExitDownloadFailed, "Unduhan belum lolos verifikasi: Tavri Classic"},
+          {kExitDownloadFailed, "Unduhan belum lolos verifikasi: Tavri Classic"}}},
+        // No second names: the old client's copy fails at its flush, after the two downloads' own.
+        {"backup",
+         [](int error) {
+             platform::InjectFileFault(FileFault::Link, 0, EXDEV, 1000);
+             platform::InjectFileFault(FileFault::Fsync, 2, error);
+         },
+         {put_back, question, question, full_while_installing, put_back, put_back}},
+        {"replace",
+         [](int error) { platform::InjectFileFault(FileFault::Rename, 0, error); },
+         {put_back, question, question, full_while_installing, put_back, put_back}},
+        // The install folder refuses the name it is asked for after a refused rename (after the lock, .update and
+        // the two downloads): the refusal was the folder's.
+        {"replace in a folder that refuses",
+         [](int error) {
+             platform::InjectFileFault(FileFault::Rename, 0, error);
+             platform::InjectFileFault(FileFault::Create, 4, error);
+         },
+         {question, question, question, full_while_installing, put_back, put_back}},
+        {"put-back",
+         [&](int error) {
+             std::filesystem::remove(folder_ / "Tavri Classic");
+             folder_.Write(".update/Tavri Classic.previous", "old client");
+             platform::InjectFileFault(FileFault::Rename, 0, error);
+         },
+         {went_on, went_on, went_on, went_on, went_on, went_on}},
+        {"version",
+         [](int error) { platform::InjectFileFault(FileFault::Rename, 2, error, 1000); },
+         {version_question,
+          version_question,
+          version_question,
+          {kExitNoSpace,
+           "Disk penuh saat menyimpan Tavri.version.\nPembaruan sudah terpasang. Kosongkan ruang lalu coba kembali."},
+          {kExitVersionNotSaved, "Versi lokal tidak dapat disimpan."},
+          {kExitVersionNotSaved, "Versi lokal tidak dapat disimpan."}}},
+        // Up to date already: the clean-up is the run's first removal.
+        {"clean-up",
+         [&](int error) {
+             folder_.Write("Tavri Classic", client_);
+             folder_.Write("Tavri.tca", package_);
+             folder_.Write("Tavri.version", "2.0");
+             folder_.Write(".update/Tavri.tca.download", "an earlier run's");
+             folder_.Write("patcher-last-error.txt", "File: Tavri.tca");
+             platform::InjectFileFault(FileFault::Remove, 0, error, 1000);
+         },
+         {went_on, went_on, went_on, went_on, went_on, went_on}},
+    };
+    for (const Operation& operation : operations) {
+        for (const auto& [error, column] : failures) {
+            const std::string cell = std::string(operation.name) + " " + std::strerror(error);
+            std::filesystem::remove_all(folder_ / ".update");
+            std::filesystem::remove(folder_ / "patcher-last-error.txt");
+            folder_.Write("Tavri Classic", "old client");
+            folder_.Write("Tavri.tca", "old package");
+            folder_.Write("Tavri.version", "1.0");
+            operation.arrange(error);
+            const Ending& ending = operation.endings[column];
+            EXPECT_EQ(Run(), ending.code) << cell << stderr_;
+            platform::ClearFileFaults();
+            EXPECT_NE(stderr_.find(ending.said), std::string::npos) << cell << stderr_;
+            if (ending.said.empty()) {
+                EXPECT_EQ(stderr_.find("Tavri Classic Patcher:"), std::string::npos) << cell;
+            }
+            const std::string client = TempFolder::Read(folder_ / "Tavri Classic");
+            const std::string package = TempFolder::Read(folder_ / "Tavri.tca");
+            EXPECT_TRUE(client == "old client" || client == client_) << cell;
+            EXPECT_TRUE(package == "old package" || package == package_) << cell;
+
+            EXPECT_EQ(Run(), kExitOk) << cell << stderr_;
+            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_) << cell;
+            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_) << cell;
+            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0") << cell;
+            EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << cell;
+        }
+    }
+}
+
 TEST_F(UpdateRun, ATargetThatCannotBeReplacedIsFoundBeforeAnythingIsReplaced) {
     std::filesystem::remove(folder_ / "Tavri.tca");
     std::filesystem::create_directories(folder_ / "Tavri.tca" / "inside");
@@ -322,19 +529,48 @@ TEST_F(UpdateRun, TheUninstallRecordOfThisFolderShowsTheNewRelease) {
     EXPECT_EQ(read.display_version, "1.0");
 }
 
-TEST_F(UpdateRun, VersionThatCannotBeSavedGivesItsExitCode) {
-    // Both files are replaced (two renames), then the version file's atomic replace fails.
-    platform::InjectFileFault(platform::FileFault::Rename, 2);
-    EXPECT_EQ(Run(), kExitVersionNotSaved);
-    EXPECT_NE(stderr_.find("Versi lokal tidak dapat disimpan."), std::string::npos) << stderr_;
-    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
-    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
+// A Tavri.version that cannot be replaced once the new files are in (made immutable, a folder turned read-only, a
+// disk that fills) is a failure of this computer like the others: a refusal asks the question that offers the game,
+// now new; a full disk gives the space text. The runs after it find the files current and go on to the game, and
+// the version is written once it can be.
+TEST_F(UpdateRun, AVersionFileThatCannotBeWrittenNeverLocksThePlayerOut) {
+    const std::string refused =
+        "Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena "
+        "Tavri.version tidak dapat ditulis.\n\nJalankan client yang sudah terpasang?";
+    struct Case {
+        int error;
+        int code;  // with "Tidak" as the answer
+        std::string said;
+    };
+    const Case cases[] = {
+        {EPERM, kExitFetchFailed, refused},
+        {EACCES, kExitFetchFailed, refused},
+        {EROFS, kExitFetchFailed, refused},
+        {ENOSPC, kExitNoSpace,
+         "Disk penuh saat menyimpan Tavri.version.\nPembaruan sudah terpasang. Kosongkan ruang lalu coba kembali."},
+        {EIO, kExitVersionNotSaved, "Versi lokal tidak dapat disimpan."},
+    };
+    for (const Case& c : cases) {
+        folder_.Write("Tavri Classic", "old client");
+        folder_.Write("Tavri.tca", "old package");
+        // Both files are replaced (two renames); every replace of the version file after them fails.
+        platform::InjectFileFault(platform::FileFault::Rename, 2, c.error, 1000);
+        EXPECT_EQ(Run(), c.code) << c.error << stderr_;
+        EXPECT_NE(stderr_.find(c.said), std::string::npos) << c.error << stderr_;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_);
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << c.error;
 
-    // Nothing to download and only the version differs: the same failure on that path.
-    platform::InjectFileFault(platform::FileFault::Rename);
-    EXPECT_EQ(Run(), kExitVersionNotSaved);
-    EXPECT_EQ(Run(), kExitOk);
-    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0");
+        // Still not writable: the files are current, and the run ends up to date.
+        EXPECT_EQ(Run(), kExitOk) << c.error << stderr_;
+        EXPECT_EQ(stderr_.find("Tavri Classic Patcher:"), std::string::npos) << stderr_;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
+        platform::ClearFileFaults();
+        EXPECT_EQ(Run(), kExitOk) << stderr_;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0");
+        folder_.Write("Tavri.version", "1.0");
+    }
 }
 
 TEST_F(UpdateRun, AFailedFirstAttemptIsRetriedAndItsMessageStaysInTheRunsErrorText) {

@@ -27,7 +27,6 @@ public:
     RunningClient(const fs::path& folder, std::uint16_t silent_port) {
         fs::copy_file(BuildFolder() / "bin" / "Tavri Classic Patcher.exe", folder / "Tavri Classic.exe",
                       fs::copy_options::overwrite_existing);
-        fs::copy_file(BuildFolder() / "bin" / "SDL2.dll", folder / "SDL2.dll", fs::copy_options::overwrite_existing);
         std::string error;
         platform::StartedProcess started;
         if (!platform::StartProcess(
@@ -99,6 +98,36 @@ TEST_F(WindowsUpdateRun, ARunningClientStopsTheUpdateBeforeAnythingIsReplaced) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), package);
     EXPECT_EQ(TempFolder::Read(folder / "Tavri Classic.exe"), client);
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.version"), "2.0");
+    EXPECT_FALSE(fs::exists(folder / ".update"));
+}
+
+// The patcher program holds none of the files an update may replace: started from an install with the libraries
+// beside it, as the installer lays them out, it replaces each of them with the release's.
+TEST_F(WindowsUpdateRun, ThePatcherProgramReplacesTheLibrariesBesideIt) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "no");
+    ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
+    TempFolder folder;
+    fs::copy_file(BuildFolder() / "bin" / "Tavri Classic Patcher.exe", folder / "Tavri Classic Patcher.exe");
+    std::string files;
+    for (const char* library : {"SDL2.dll", "SDL2_mixer.dll", "TavriZ.dll"}) {
+        fs::copy_file(BuildFolder() / "bin" / library, folder / library);
+        const std::string release = std::string("the release's ") + library;
+        server_->Publish(library, release);
+        files += (files.empty() ? "" : ",") + FileJson(library, server_->Url(std::string("/ok/") + library), release);
+    }
+    server_->Publish("libraries.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" + files + "]}");
+
+    platform::StartedProcess patcher;
+    std::string error;
+    ASSERT_TRUE(platform::StartProcess(folder / "Tavri Classic Patcher.exe",
+                                       {"--check-only", "--manifest", server_->Url("/libraries.json")}, folder.path(),
+                                       &patcher, &error))
+        << error;
+    EXPECT_EQ(platform::WaitForProcess(patcher), kExitOk);
+    for (const char* library : {"SDL2.dll", "SDL2_mixer.dll", "TavriZ.dll"}) {
+        EXPECT_TRUE(TempFolder::Read(folder / library) == std::string("the release's ") + library) << library;
+    }
     EXPECT_EQ(TempFolder::Read(folder / "Tavri.version"), "2.0");
     EXPECT_FALSE(fs::exists(folder / ".update"));
 }

@@ -17,9 +17,10 @@
 #include <string_view>
 #include <thread>
 
-// Bounds of a believable patcher image, in bytes.
+// Bounds of a believable patcher image, in bytes: the Windows patcher carries SDL inside it. The build's check of the
+// patcher it bundles reads both numbers from these two lines.
 inline constexpr std::size_t kMinPatcherImageBytes = 65536;
-inline constexpr std::size_t kMaxPatcherImageBytes = 4194304;
+inline constexpr std::size_t kMaxPatcherImageBytes = 8388608;
 
 // The patcher image this client was built with (empty when the build carries none).
 std::string_view BundledPatcherImage();

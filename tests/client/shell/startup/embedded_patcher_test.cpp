@@ -69,14 +69,14 @@ protected:
 
 TEST_F(EmbeddedPatcher, AnImageOutsideItsBoundsOrNotAnExecutableIsRefused) {
     const std::string not_executable = std::string(kOtherSignature) + std::string(70000, 'x');
-    for (const std::string& image : {std::string(), Image(65535), Image(4194305), not_executable}) {
+    for (const std::string& image : {std::string(), Image(65535), Image(8388609), not_executable}) {
         std::string error = "left over";
         EXPECT_FALSE(WritePatcherImage(image, dir_.path(), error)) << image.size();
         EXPECT_EQ(error, "Bundled patcher resource is invalid.");
     }
     EXPECT_TRUE(fs::is_empty(dir_.path()));
     // The bounds themselves are accepted.
-    for (const std::string& image : {Image(65536), Image(4194304)}) {
+    for (const std::string& image : {Image(65536), Image(8388608)}) {
         std::string error;
         EXPECT_TRUE(WritePatcherImage(image, dir_.path(), error)) << error;
         EXPECT_EQ(TempFolder::Read(Destination()), image);

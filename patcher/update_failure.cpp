@@ -1,0 +1,137 @@
+#include "patcher/update_failure.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <iterator>
+
+#include "patcher/update_run.h"
+#include "platform/file_names.h"
+
+namespace {
+
+constexpr RunEnd Q = RunEnd::Question;
+constexpr RunEnd S = RunEnd::Space;
+constexpr RunEnd F = RunEnd::StepFailed;
+constexpr RunEnd G = RunEnd::GoesOn;
+
+constexpr std::size_t kKinds = static_cast<std::size_t>(FailureKind::Broken) + 1;
+
+// One row per step (in RunStep's order), one column per kind: ReadOnly, Refused, TooLong, Full, InTheWay, Broken.
+// A folder that refuses writing asks the question wherever the installed game is whole; a refusal at the replace
+// is the file's own (a program holds it, it is immutable) where the install folder takes new names.
+constexpr RunEnd kEnds[][kKinds] = {
+    /* Lock              */ {Q, Q, Q, S, Q, Q},
+    /* PutBack           */ {G, G, G, G, G, G},
+    /* UpdateFolder      */ {Q, Q, Q, S, F, F},
+    /* Download          */ {Q, Q, Q, S, F, F},
+    /* ReplaceCheck      */ {Q, F, F, F, F, F},
+    /* InstallFolder     */ {Q, Q, Q, S, G, G},
+    /* Replace           */ {Q, F, Q, S, F, F},
+    /* ReplaceUnfinished */ {F, F, F, F, F, F},
+    /* Version           */ {Q, Q, Q, S, F, F},
+    /* UpToDateVersion   */ {G, G, G, G, G, G},
+    /* CleanUp           */ {G, G, G, G, G, G},
+};
+static_assert(std::size(kEnds) == static_cast<std::size_t>(RunStep::CleanUp) + 1, "one row per step");
+
+constexpr const char* kFolderNotWritable = "Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.";
+constexpr const char* kTryAgain = " Kosongkan ruang lalu coba kembali.";
+
+std::string NeededText(std::uint64_t bytes) {
+    return bytes == 0 ? std::string() : "\nPembaruan membutuhkan " + MegabytesText(bytes) + " ruang kosong.";
+}
+
+std::string QuestionReason(RunStep step) {
+    if (step == RunStep::Version) {
+        return "Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena " +
+               std::string(platform::kVersionFileName) + " tidak dapat ditulis.";
+    }
+    return kFolderNotWritable;
+}
+
+std::string SpaceText(const FailedStep& failed) {
+    switch (failed.step) {
+        case RunStep::Download:
+            return "Disk penuh saat mengunduh " + failed.name + "." + NeededText(failed.space_needed) + kTryAgain;
+        case RunStep::Replace:
+            return "Disk penuh saat memasang " + failed.name + "." + NeededText(failed.space_needed) + kTryAgain;
+        case RunStep::Version:
+            return "Disk penuh saat menyimpan " + std::string(platform::kVersionFileName) +
+                   ".\nPembaruan sudah terpasang." + kTryAgain;
+        default:
+            return "Ruang kosong belum cukup untuk memverifikasi pembaruan." + std::string(kTryAgain) +
+                   NeededText(failed.space_needed);
+    }
+}
+
+// The step's own ending: its exit code and its text.
+RunOutcome OwnEnding(const FailedStep& failed) {
+    const std::string cannot_replace = "File tidak dapat diganti: " + failed.name + "\n";
+    switch (failed.step) {
+        case RunStep::UpdateFolder:
+            return {F, kExitNoUpdateFolder,
+                    "Folder sementara update tidak dapat dibuat." +
+                        (failed.name.empty() ? "" : "\n" + failed.name + " menghalangi dan tidak dapat dihapus.")};
+        case RunStep::ReplaceCheck:
+            return {F, kExitReplaceFailed,
+                    cannot_replace +
+                        "File itu sedang dipakai atau tidak dapat ditimpa. Belum ada file yang diganti. Tutup Tavri "
+                        "Classic bila sedang berjalan, lalu jalankan patcher kembali."};
+        case RunStep::Replace:
+            return {F, kExitReplaceFailed,
+                    cannot_replace +
+                        "File yang sudah diganti dikembalikan ke versi sebelumnya. Tutup Tavri Classic bila sedang "
+                        "berjalan, lalu jalankan patcher kembali."};
+        case RunStep::ReplaceUnfinished:
+            return {F, kExitReplaceFailed,
+                    cannot_replace +
+                        "Pembaruan baru terpasang sebagian. Jalankan patcher kembali untuk "
+                        "menyelesaikannya."};
+        case RunStep::Version:
+            return {F, kExitVersionNotSaved, "Versi lokal tidak dapat disimpan."};
+        default:
+            // A download's own failure is a failed attempt, told by the download's text.
+            return {F, kExitDownloadFailed, ""};
+    }
+}
+
+}  // namespace
+
+FailureKind KindOfFailure(int error) {
+    switch (error) {
+        case EROFS:
+            return FailureKind::ReadOnly;
+        case EACCES:
+        case EPERM:
+            return FailureKind::Refused;
+        case ENAMETOOLONG:
+            return FailureKind::TooLong;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return FailureKind::Full;
+        case EISDIR:
+        case ENOTDIR:
+        case ELOOP:
+        case EEXIST:
+        case ENOTEMPTY:
+            return FailureKind::InTheWay;
+        default:
+            return FailureKind::Broken;
+    }
+}
+
+RunOutcome OutcomeOf(const FailedStep& failed) {
+    switch (kEnds[static_cast<std::size_t>(failed.step)][static_cast<std::size_t>(KindOfFailure(failed.error))]) {
+        case RunEnd::Question:
+            return {Q, kExitFetchFailed, QuestionReason(failed.step)};
+        case RunEnd::Space:
+            return {S, kExitNoSpace, SpaceText(failed)};
+        case RunEnd::StepFailed:
+            return OwnEnding(failed);
+        case RunEnd::GoesOn:
+            break;
+    }
+    return {G, kExitOk, ""};
+}
