@@ -106,6 +106,38 @@ bool HoldsRunningImage(HANDLE process, const void* base, const std::filesystem::
     return std::memcmp(loaded, stored, length) == 0;
 }
 
+// The first answer of `look` (a path; empty for a process that is not the one sought) for the processes of the
+// system but this one, each opened with `access`; a process that cannot be opened (another user's, or one that has
+// ended since the list was taken) is passed by.
+template <typename Look>
+std::filesystem::path FirstProcessWhere(DWORD access, Look look) {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return {};
+    const DWORD self = ::GetCurrentProcessId();
+    std::filesystem::path found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && found.empty();
+         more = ::Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == 0 || entry.th32ProcessID == self) continue;
+        HANDLE process = ::OpenProcess(access, FALSE, entry.th32ProcessID);
+        if (!process) continue;
+        found = look(entry.th32ProcessID, process);
+        ::CloseHandle(process);
+    }
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+// The program file a process runs, as the system names it, into `image`; false when it cannot be told.
+bool ImageNameOf(HANDLE process, std::wstring& image) {
+    image.assign(32768, L'\0');
+    DWORD length = static_cast<DWORD>(image.size());
+    if (!::QueryFullProcessImageNameW(process, 0, image.data(), &length)) return false;
+    image.resize(length);
+    return true;
+}
+
 // The file below `folder` (no junction or link followed) that a process runs as its program from `base`: one of the
 // files in use as a program there whose headers are its image's.
 std::filesystem::path RunningImageBelow(HANDLE process, const void* base, const std::filesystem::path& folder,
@@ -152,38 +184,24 @@ std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
     std::wstring prefix = FinalFolderPath(folder);
     if (prefix.empty()) return {};
     if (prefix.back() != L'\\') prefix.push_back(L'\\');
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return {};
-    const DWORD self = ::GetCurrentProcessId();
-    std::filesystem::path found;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    std::wstring image(32768, L'\0');
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && found.empty();
-         more = ::Process32NextW(snapshot, &entry)) {
-        if (entry.th32ProcessID == 0 || entry.th32ProcessID == self) continue;
-        HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-        if (!process) continue;  // another user's, or one that has ended since the snapshot
-        DWORD length = static_cast<DWORD>(image.size());
-        const bool named = ::QueryFullProcessImageNameW(process, 0, image.data(), &length) != 0;
-        ::CloseHandle(process);
-        if (!named || length <= prefix.size()) continue;
-        const std::wstring_view program(image.data(), length);
-        if (!SameTextIgnoringCase(program.substr(0, prefix.size()), prefix)) continue;
-        const std::wstring_view inside = program.substr(prefix.size());
-        bool skip = false;
-        for (const std::string& name : ignored) skip = skip || SameTextIgnoringCase(inside, win32::Widen(name));
-        if (skip) continue;
-        found = std::filesystem::path(std::wstring(program));
+    std::wstring image;
+    return FirstProcessWhere(PROCESS_QUERY_LIMITED_INFORMATION, [&](DWORD pid, HANDLE process) {
+        std::filesystem::path found;
+        if (!ImageNameOf(process, image) || image.size() <= prefix.size()) return found;
+        if (!SameTextIgnoringCase(std::wstring_view(image).substr(0, prefix.size()), prefix)) return found;
+        const std::wstring_view inside = std::wstring_view(image).substr(prefix.size());
+        for (const std::string& name : ignored) {
+            if (SameTextIgnoringCase(inside, win32::Widen(name))) return found;
+        }
+        found = std::filesystem::path(image);
         // A name that no longer holds the running program: the file it runs from lies elsewhere in the folder, or
         // is gone (then the name it had stands).
         if (!IsProgramInUse(found)) {
-            const std::filesystem::path moved = MovedProgramOf(entry.th32ProcessID, prefix);
+            const std::filesystem::path moved = MovedProgramOf(pid, prefix);
             if (!moved.empty()) found = moved;
         }
-    }
-    ::CloseHandle(snapshot);
-    return found;
+        return found;
+    });
 }
 
 namespace {
@@ -235,31 +253,16 @@ std::filesystem::path ProgramWorkingInside(const std::filesystem::path& folder) 
     const std::wstring root = FinalFolderPath(folder);
     if (root.empty()) return {};
     const std::wstring prefix = root.back() == L'\\' ? root : root + L'\\';
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return {};
-    const DWORD self = ::GetCurrentProcessId();
-    std::filesystem::path found;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    std::wstring image(32768, L'\0');
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && found.empty();
-         more = ::Process32NextW(snapshot, &entry)) {
-        if (entry.th32ProcessID == 0 || entry.th32ProcessID == self) continue;
-        HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
-        if (!process) continue;  // another user's, or one that has ended since the snapshot
+    std::wstring image;
+    return FirstProcessWhere(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, [&](DWORD, HANDLE process) {
         // Compared as the system reaches the folder, so that a short name or a junction on the way does not hide it.
         const std::wstring working = FinalFolderPath(WorkingFolderOf(process));
-        DWORD length = static_cast<DWORD>(image.size());
-        if (!working.empty() &&
+        const bool inside =
+            !working.empty() &&
             (SameTextIgnoringCase(working, root) ||
-             (working.size() > prefix.size() && SameTextIgnoringCase(working.substr(0, prefix.size()), prefix))) &&
-            ::QueryFullProcessImageNameW(process, 0, image.data(), &length)) {
-            found = std::filesystem::path(std::wstring(image.data(), length));
-        }
-        ::CloseHandle(process);
-    }
-    ::CloseHandle(snapshot);
-    return found;
+             (working.size() > prefix.size() && SameTextIgnoringCase(working.substr(0, prefix.size()), prefix)));
+        return inside && ImageNameOf(process, image) ? std::filesystem::path(image) : std::filesystem::path();
+    });
 }
 
 }  // namespace platform
