@@ -312,6 +312,18 @@ TEST_F(MouseRun, TheBoardListAsksForWhatADoubleClickOrTheWheelWants) {
     EXPECT_EQ(GetChatLogScroll(Ui()), 0u);
 }
 
+// The mail editor opened from the mailbox, with "Sari", "Salam" and the body "Isi" typed in, the body focused.
+void WriteMail(UiState& ui) {
+    ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
+    ui.dialog_kind = DialogKind::MailList;
+    RunDialogCommand(ui, DialogCommand::Write);
+    HandleTypedText(ui, "Sari");
+    CyclePostEditorFocus(ui, false);
+    HandleTypedText(ui, "Salam");
+    CyclePostEditorFocus(ui, false);
+    HandleTypedText(ui, "Isi");
+}
+
 // A click in the mail editor's title field gives it the focus; Send's release hands the mail over, and a mail that
 // cannot go out comes back to its editor.
 TEST_F(MouseRun, AClickFocusesAnEditorFieldAndSendsReleaseSendsTheMail) {
@@ -320,14 +332,7 @@ TEST_F(MouseRun, AClickFocusesAnEditorFieldAndSendsReleaseSendsTheMail) {
         FreshUi();
         Connect(link);
         UiState& ui = Ui();
-        ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
-        ui.dialog_kind = DialogKind::MailList;
-        RunDialogCommand(ui, DialogCommand::Write);
-        HandleTypedText(ui, "Sari");
-        CyclePostEditorFocus(ui, false);
-        HandleTypedText(ui, "Salam");
-        CyclePostEditorFocus(ui, false);
-        HandleTypedText(ui, "Isi");
+        WriteMail(ui);
 
         const SDL_Rect title = GetPostEditorFieldRect(ui, kEditorTitleField);
         Click({title.x + 2, title.y + 2});
@@ -359,14 +364,7 @@ TEST_F(MouseRun, TheOkOfADialogOverAMailBringsTheMailBackUnsent) {
         FreshUi();
         Connect(Link::OnMapServer);
         UiState& ui = Ui();
-        ui.glyph_cache.bitmap_font_file = MakeFixedWidthBitmapFontFile(8);
-        ui.dialog_kind = DialogKind::MailList;
-        RunDialogCommand(ui, DialogCommand::Write);
-        HandleTypedText(ui, "Sari");
-        CyclePostEditorFocus(ui, false);
-        HandleTypedText(ui, "Salam");
-        CyclePostEditorFocus(ui, false);
-        HandleTypedText(ui, "Isi");
+        WriteMail(ui);
         SDL_Point ok{};
         if (question) {
             ASSERT_TRUE(ApplyNpcDialogPacket(ui, 0x2F, NpcInputPacket("Berapa?", "", false, false)));
