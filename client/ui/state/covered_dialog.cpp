@@ -17,56 +17,55 @@ bool IsPlayersTextDialog(KeyboardField field) {
            field == KeyboardField::ProfileText;
 }
 
+// Where the dialog stood, and the record's place for each: one list, read to keep and written to bring back.
+template <typename Visit>
+void VisitDialogPlace(UiState& ui, CoveredDialogRecord& kept, Visit visit) {
+    visit(ui.dialog_kind, kept.kind);
+    visit(ui.editor_button_focus, kept.button_focus);
+    visit(ui.settings_focus, kept.settings_focus);
+    visit(ui.dialog_x, kept.dialog_x);
+    visit(ui.dialog_y, kept.dialog_y);
+}
+
+// All that the player composed in the editor and where its caret and scroll stood, the same way.
+template <typename Visit>
+void VisitEditorFields(UiState& ui, CoveredDialogRecord& kept, Visit visit) {
+    visit(ui.editor_is_mail, kept.is_mail);
+    visit(ui.editor_focus_field, kept.focus_field);
+    visit(ui.editor_recipient, kept.recipient);
+    visit(ui.editor_title, kept.title);
+    visit(ui.editor_body, kept.body);
+    visit(ui.editor_edit_text, kept.edit_text);
+    visit(ui.input_caret, kept.caret);
+    visit(ui.input_anchor, kept.anchor);
+    visit(ui.input_cursor, kept.cursor);
+    visit(ui.editor_body_top_line, kept.body_top_line);
+    visit(ui.editor_field_scroll_x, kept.field_scroll_x);
+    visit(ui.board_id, kept.board_id);
+}
+
+constexpr auto kKeep = [](const auto& live, auto& stored) { stored = live; };
+constexpr auto kBringBack = [](auto& live, auto& stored) { live = std::move(stored); };
+
 }  // namespace
 
 void KeepCoveredDialog(UiState& ui) {
     if (!IsPlayersTextDialog(GetKeyboardField(ui))) return;
     CoveredDialogRecord& kept = ui.covered_dialogs.emplace_back();
-    kept.kind = ui.dialog_kind;
-    kept.button_focus = ui.editor_button_focus;
-    kept.settings_focus = ui.settings_focus;
-    kept.dialog_x = ui.dialog_x;
-    kept.dialog_y = ui.dialog_y;
-    if (!IsPostEditorOpen(ui)) return;
-    kept.is_mail = ui.editor_is_mail;
-    kept.focus_field = ui.editor_focus_field;
-    kept.recipient = ui.editor_recipient;
-    kept.title = ui.editor_title;
-    kept.body = ui.editor_body;
-    kept.edit_text = ui.editor_edit_text;
-    kept.caret = ui.input_caret;
-    kept.anchor = ui.input_anchor;
-    kept.cursor = ui.input_cursor;
-    kept.body_top_line = ui.editor_body_top_line;
-    kept.field_scroll_x = ui.editor_field_scroll_x;
-    kept.board_id = ui.board_id;
+    VisitDialogPlace(ui, kept, kKeep);
+    if (IsPostEditorOpen(ui)) VisitEditorFields(ui, kept, kKeep);
 }
 
 void ReturnCoveredDialog(UiState& ui) {
     if (ui.covered_dialogs.empty() || ui.dialog_kind != DialogKind::None) return;
     CoveredDialogRecord kept = std::move(ui.covered_dialogs.back());
     ui.covered_dialogs.pop_back();
-    ui.dialog_kind = kept.kind;
-    ui.editor_button_focus = kept.button_focus;
-    ui.settings_focus = kept.settings_focus;
-    ui.dialog_x = kept.dialog_x;
-    ui.dialog_y = kept.dialog_y;
+    VisitDialogPlace(ui, kept, kBringBack);
     ui.dialog_dragging = false;
     ui.pressed_dialog_command = DialogCommand::None;
     if (kept.focus_field == 0) return;
     ParkPromptLineCaret(ui);  // the editor's field takes the caret over a line being typed
-    ui.editor_is_mail = kept.is_mail;
-    ui.editor_focus_field = kept.focus_field;
-    ui.editor_recipient = std::move(kept.recipient);
-    ui.editor_title = std::move(kept.title);
-    ui.editor_body = std::move(kept.body);
-    ui.editor_edit_text = std::move(kept.edit_text);
-    ui.input_caret = kept.caret;
-    ui.input_anchor = kept.anchor;
-    ui.input_cursor = kept.cursor;
+    VisitEditorFields(ui, kept, kBringBack);
     ui.input_drag_selecting = false;
-    ui.editor_body_top_line = kept.body_top_line;
-    ui.editor_field_scroll_x = kept.field_scroll_x;
     ui.editor_scroll_pending = true;
-    ui.board_id = kept.board_id;
 }
