@@ -1,6 +1,7 @@
 #include "client/ui/dialogs/text_input.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "client/ui/dialogs/post_view.h"
 #include "client/ui/state/control_options_file.h"
@@ -142,25 +143,74 @@ void TypeIgnoreName(UiState& ui, std::string_view typed) {
     }
 }
 
-// The focused name or macro of a settings dialog; null while one of its buttons has the focus.
-std::string* FocusedMacro(UiState& ui, MacroTexts& texts) {
-    return NoButtonFocused(ui) && ui.settings_focus < kMacroCount ? &texts[ui.settings_focus] : nullptr;
+// The text that the field with the keyboard edits, null where none is typed into now: no field, a question, the
+// ignore menu's first stage (it takes a key, not a text), or, unless `under_button`, a dialog whose button has the
+// focus. The one place that names each field's text; typing's limits and filters stay with TypeText.
+template <typename Ui>
+auto* FocusedText(Ui& ui, bool under_button = false) {
+    using Text = std::remove_reference_t<decltype((ui.chat_input))>;  // const for a const state
+    auto& options = ui.control_options;
+    const bool field_focused = under_button || NoButtonFocused(ui);
+    const bool macro = field_focused && ui.settings_focus < kMacroCount;
+    Text* none = nullptr;
+    switch (GetKeyboardField(ui)) {
+        case KeyboardField::FriendList:
+            return field_focused && options.friend_focus < kFriendCount ? &options.friend_names[options.friend_focus]
+                                                                        : none;
+        case KeyboardField::SpellMacros:
+            return macro ? &options.macros[ui.settings_focus] : none;
+        case KeyboardField::WordMacros:
+            return macro ? &options.word_macros[ui.settings_focus] : none;
+        case KeyboardField::ProfileText:
+            return field_focused ? &ui.profile_edit_text : none;
+        case KeyboardField::PostEditor:
+            return field_focused ? &ui.editor_edit_text : none;
+        case KeyboardField::NpcAnswer:
+            return &ui.npc_input;
+        case KeyboardField::ExchangeAmount:
+            return &ui.exchange_amount_text;
+        case KeyboardField::MixAmount:
+            return &ui.mix_amount_text;
+        case KeyboardField::IgnoreName:
+            return &ui.ignore_menu_input;
+        case KeyboardField::GoldAmount:
+            return &ui.amount_input;
+        case KeyboardField::SpellAnswer:
+            return &ui.spell_text_answer;
+        case KeyboardField::SlotSwap:
+            return &ui.slot_swap_input;
+        case KeyboardField::GroupInvite:
+            return &ui.group_invite_input;
+        case KeyboardField::ChatLine:
+            return &ui.chat_input;
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            return &ui.whisper_input;
+        case KeyboardField::IgnoreMenu:
+        case KeyboardField::None:
+        case KeyboardField::CoveredDialog:
+        case KeyboardField::ThrowQuestion:
+        case KeyboardField::QuitQuestion:
+            break;
+    }
+    return none;
 }
 
-std::string* FocusedFriendName(UiState& ui) {
-    ControlOptions& options = ui.control_options;
-    return NoButtonFocused(ui) && options.friend_focus < kFriendCount ? &options.friend_names[options.friend_focus]
-                                                                      : nullptr;
+// The fields edited at a caret (with a selection, Delete and the caret keys); the others take whole characters at
+// their end.
+bool IsCaretEdited(KeyboardField field) {
+    return field == KeyboardField::PostEditor || field == KeyboardField::NpcAnswer ||
+           field == KeyboardField::SpellAnswer || field == KeyboardField::ChatLine ||
+           field == KeyboardField::WhisperName || field == KeyboardField::WhisperMessage;
 }
 
 void TypeText(UiState& ui, std::string_view typed) {
-    ControlOptions& options = ui.control_options;
     switch (GetKeyboardField(ui)) {
         case KeyboardField::FriendList:
-            if (std::string* name = FocusedFriendName(ui)) AppendWithin(*name, typed, kTypedFriendNameMaxBytes);
+            if (std::string* name = FocusedText(ui)) AppendWithin(*name, typed, kTypedFriendNameMaxBytes);
             return;
         case KeyboardField::SpellMacros:
-            if (std::string* macro = FocusedMacro(ui, options.macros)) {
+            if (std::string* macro = FocusedText(ui)) {
                 for (const char c : typed) {
                     if (IsAsciiLetter(c)) *macro = std::string(1, c);
                 }
@@ -168,7 +218,7 @@ void TypeText(UiState& ui, std::string_view typed) {
             }
             return;
         case KeyboardField::WordMacros:
-            if (std::string* macro = FocusedMacro(ui, options.word_macros)) {
+            if (std::string* macro = FocusedText(ui)) {
                 AppendWithin(*macro, typed, kWordMacroMaxBytes);
                 QueueControlOptionsSave(ui);
             }
@@ -226,19 +276,6 @@ void TypeText(UiState& ui, std::string_view typed) {
     }
 }
 
-// Removes the selection, else the character before the caret, of a caret-edited text.
-void BackspaceAtCaret(UiState& ui, std::string* text) {
-    if (text != nullptr && !DeleteInputSelectionIn(ui, *text)) DeleteCharacterBeforeCaret(ui, *text);
-}
-
-void PopDigit(std::string& field) {
-    if (!field.empty()) field.pop_back();
-}
-
-void RemoveLastCharacterOf(std::string& field) {
-    if (!field.empty()) RemoveLastCharacter(field);
-}
-
 }  // namespace
 
 void TypeWhisperText(UiState& ui, const char* text) {
@@ -270,21 +307,7 @@ void CollapseInputCaret(UiState& ui, std::uint64_t position) {
 }
 
 std::string* GetEditableInputText(UiState& ui) {
-    switch (GetKeyboardField(ui)) {
-        case KeyboardField::PostEditor:
-            return NoButtonFocused(ui) ? &ui.editor_edit_text : nullptr;
-        case KeyboardField::NpcAnswer:
-            return &ui.npc_input;
-        case KeyboardField::SpellAnswer:
-            return &ui.spell_text_answer;
-        case KeyboardField::ChatLine:
-            return &ui.chat_input;
-        case KeyboardField::WhisperName:
-        case KeyboardField::WhisperMessage:
-            return &ui.whisper_input;
-        default:
-            return nullptr;
-    }
+    return IsCaretEdited(GetKeyboardField(ui)) ? FocusedText(ui) : nullptr;
 }
 
 void HandleTypedText(UiState& ui, const char* text) {
@@ -333,60 +356,19 @@ void PasteText(UiState& ui, const char* text) {
 
 void HandleBackspace(UiState& ui) {
     ui.editor_scroll_pending = true;
-    ControlOptions& options = ui.control_options;
-    switch (GetKeyboardField(ui)) {
-        case KeyboardField::FriendList:
-            if (std::string* name = FocusedFriendName(ui)) RemoveLastCharacterOf(*name);
-            return;
-        case KeyboardField::SpellMacros:
-        case KeyboardField::WordMacros: {
-            MacroTexts& texts = ui.dialog_kind == DialogKind::SpellMacros ? options.macros : options.word_macros;
-            if (std::string* macro = FocusedMacro(ui, texts); macro != nullptr && !macro->empty()) {
-                RemoveLastCharacter(*macro);
-                QueueControlOptionsSave(ui);
-            }
-            return;
-        }
-        case KeyboardField::ProfileText:
-            if (NoButtonFocused(ui)) RemoveLastCharacterOf(ui.profile_edit_text);
-            return;
-        case KeyboardField::PostEditor:
-        case KeyboardField::NpcAnswer:
-        case KeyboardField::SpellAnswer:
-        case KeyboardField::ChatLine:
-            BackspaceAtCaret(ui, GetEditableInputText(ui));
-            return;
-        case KeyboardField::WhisperName:
-        case KeyboardField::WhisperMessage:
-            if (DeleteInputSelectionIn(ui, ui.whisper_input)) return;
-            ui.whisper_prefilled = false;
-            DeleteCharacterBeforeCaret(ui, ui.whisper_input);
-            return;
-        case KeyboardField::ExchangeAmount:
-            PopDigit(ui.exchange_amount_text);
-            return;
-        case KeyboardField::MixAmount:
-            PopDigit(ui.mix_amount_text);
-            return;
-        case KeyboardField::GoldAmount:
-            PopDigit(ui.amount_input);
-            return;
-        case KeyboardField::SlotSwap:
-            RemoveLastCharacterOf(ui.slot_swap_input);
-            return;
-        case KeyboardField::IgnoreName:
-            RemoveLastCharacterOf(ui.ignore_menu_input);
-            return;
-        case KeyboardField::GroupInvite:
-            RemoveLastCharacterOf(ui.group_invite_input);
-            return;
-        case KeyboardField::None:
-        case KeyboardField::IgnoreMenu:
-        case KeyboardField::CoveredDialog:
-        case KeyboardField::ThrowQuestion:
-        case KeyboardField::QuitQuestion:
-            return;
+    const KeyboardField field = GetKeyboardField(ui);
+    std::string* text = FocusedText(ui);
+    if (text == nullptr) return;
+    if (!IsCaretEdited(field)) {
+        if (text->empty()) return;
+        RemoveLastCharacter(*text);
+        if (field == KeyboardField::SpellMacros || field == KeyboardField::WordMacros) QueueControlOptionsSave(ui);
+        return;
     }
+    if (DeleteInputSelectionIn(ui, *text)) return;
+    // A name the whisper line offered is the player's own once a character of it is taken back.
+    if (text == &ui.whisper_input) ui.whisper_prefilled = false;
+    DeleteCharacterBeforeCaret(ui, *text);
 }
 
 void HandleDeleteKey(UiState& ui) {
@@ -447,48 +429,8 @@ bool MoveInputCaret(UiState& ui, std::int32_t direction, bool shift) {
 
 const std::string& GetActiveInputText(const UiState& ui) {
     static const std::string kNone;
-    const ControlOptions& options = ui.control_options;
-    const bool macro = ui.settings_focus < kMacroCount;
-    switch (GetKeyboardField(ui)) {
-        case KeyboardField::FriendList:
-            return options.friend_focus < kFriendCount ? options.friend_names[options.friend_focus] : kNone;
-        case KeyboardField::SpellMacros:
-            return macro ? options.macros[ui.settings_focus] : kNone;
-        case KeyboardField::WordMacros:
-            return macro ? options.word_macros[ui.settings_focus] : kNone;
-        case KeyboardField::ProfileText:
-            return ui.profile_edit_text;
-        case KeyboardField::PostEditor:
-            return ui.editor_edit_text;
-        case KeyboardField::NpcAnswer:
-            return ui.npc_input;
-        case KeyboardField::ExchangeAmount:
-            return ui.exchange_amount_text;
-        case KeyboardField::MixAmount:
-            return ui.mix_amount_text;
-        case KeyboardField::IgnoreMenu:
-        case KeyboardField::IgnoreName:
-            return ui.ignore_menu_input;
-        case KeyboardField::GoldAmount:
-            return ui.amount_input;
-        case KeyboardField::SpellAnswer:
-            return ui.spell_text_answer;
-        case KeyboardField::SlotSwap:
-            return ui.slot_swap_input;
-        case KeyboardField::GroupInvite:
-            return ui.group_invite_input;
-        case KeyboardField::ChatLine:
-            return ui.chat_input;
-        case KeyboardField::WhisperName:
-        case KeyboardField::WhisperMessage:
-            return ui.whisper_input;
-        case KeyboardField::None:
-        case KeyboardField::CoveredDialog:
-        case KeyboardField::ThrowQuestion:
-        case KeyboardField::QuitQuestion:
-            return kNone;
-    }
-    return kNone;
+    const std::string* text = FocusedText(ui, true);  // what the field holds, whichever part has the focus
+    return text != nullptr ? *text : kNone;
 }
 
 bool SelectAllInput(UiState& ui) {
