@@ -24,6 +24,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What the box says where a file or a folder of the payload cannot be made at its place.
+std::string FileNotMadeText(const std::string& path) {
+    return "File tujuan tidak dapat dibuat:\n" + path;
+}
+std::string FolderNotMadeText(const std::string& path) {
+    return "Folder tujuan tidak dapat dibuat:\n" + path;
+}
+
 // The name's elements (PathElements). `leaf_ok` is false when the name ends in a separator or a "." element and so
 // names a folder rather than a file.
 std::vector<std::string> SplitName(std::string_view name, bool& leaf_ok) {
@@ -166,14 +174,14 @@ bool WriteRecordFile(Extraction& x, const platform::FolderHandle& folder, unsign
     if (platform::LookAtEntryIn(folder, leaf, existing) && existing.kind != platform::EntryKind::Missing &&
         existing.kind != platform::EntryKind::File) {
         error = existing.kind == platform::EntryKind::Link ? LinkInTheWayText(LinkPlace::FileInside, shown_path)
-                                                           : "File tujuan tidak dapat dibuat:\n" + shown_path;
+                                                           : FileNotMadeText(shown_path);
         return false;
     }
     std::string temp_name;
     platform::Descriptor out = CreateTemporaryBeside(folder, folders_made, temp_name);
     if (out.fd < 0) {
         x.disk_full = platform::IsDiskFull(errno);
-        error = "File tujuan tidak dapat dibuat:\n" + shown_path;
+        error = FileNotMadeText(shown_path);
         return false;
     }
     const std::uint64_t payload_start = x.payload.footer.payload_offset;
@@ -292,7 +300,7 @@ bool ListPayloadFiles(int fd, const InstallerPayload& payload, const fs::path& i
         for (const std::string& e : file.folders) file.destination /= platform::PathFromText(e);
         // A name this system cannot keep as spelled (a device name or a trailing dot on Windows) is no file.
         if (!leaf_ok || !IsStorablePath(record.name)) {
-            error = "File tujuan tidak dapat dibuat:\n" + platform::PathText(file.destination);
+            error = FileNotMadeText(platform::PathText(file.destination));
             return false;
         }
         file.leaf = file.folders.back();
@@ -504,11 +512,11 @@ bool CheckNothingInTheWay(const CheckedPayload& checked, std::string& error) {
                 return false;
             }
             if (file && kind != platform::EntryKind::File) {
-                error = "File tujuan tidak dapat dibuat:\n" + shown;
+                error = FileNotMadeText(shown);
                 return false;
             }
             if (!file && kind != platform::EntryKind::Folder) {
-                error = "Folder tujuan tidak dapat dibuat:\n" + shown;
+                error = FolderNotMadeText(shown);
                 return false;
             }
         }
@@ -523,7 +531,7 @@ bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& pro
         const std::string shown = platform::PathText(checked.install_folder);
         error = platform::LookAtEntry(checked.install_folder).kind == platform::EntryKind::Link
                     ? LinkInTheWayText(LinkPlace::InstallFolder, shown)
-                    : "Folder tujuan tidak dapat dibuat:\n" + shown;
+                    : FolderNotMadeText(shown);
         return false;
     }
     PayloadWriteLog own_log;
@@ -538,7 +546,7 @@ bool WritePayloadFiles(const CheckedPayload& checked, const ExtractProgress& pro
         platform::FolderHandle folder;
         if (!OpenFolderChain(root, file.folders, folder, log)) {
             log->disk_full = platform::IsDiskFull(errno);
-            error = "Folder tujuan tidak dapat dibuat:\n" + platform::PathText(file.destination.parent_path());
+            error = FolderNotMadeText(platform::PathText(file.destination.parent_path()));
             fs::path on_the_way = checked.install_folder;
             for (const std::string& element : file.folders) {
                 on_the_way /= platform::PathFromText(element);
