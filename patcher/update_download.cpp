@@ -9,6 +9,7 @@
 #include "common/ascii_case.h"
 #include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
+#include "patcher/update_failure.h"
 #include "platform/crypto.h"
 #include "platform/file_names.h"
 #include "platform/folder_handle.h"
@@ -19,15 +20,10 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 1048576;
 
-void SayFailure(const char* step, const std::filesystem::path& path, int error) {
-    PrintTerminalLine(
-        stderr, std::string("[Patcher] cannot ") + step + " " + platform::PathText(path) + ": " + std::strerror(error));
-}
-
 // Takes a failed download away. Where the system refuses (a file system turned read-only), it stays at the
 // patcher's own name in .update, which the next run clears before it downloads.
 void RemoveFailedDownload(const std::filesystem::path& path) {
-    if (!platform::RemoveFile(path)) SayFailure("remove", path, errno);
+    if (!platform::RemoveFile(path)) SayFileFailure("remove", path, errno);
 }
 
 }  // namespace
@@ -125,7 +121,7 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
     auto note_failure = [&](const char* step) {
         if (failure != 0) return;
         failure = errno != 0 ? errno : EIO;
-        SayFailure(step, temp_path, failure);
+        SayFileFailure(step, temp_path, failure);
     };
 
     auto on_body = [&](const char* data, std::size_t size) {

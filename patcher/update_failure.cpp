@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 
+#include "common/terminal_text.h"
 #include "patcher/update_run.h"
 #include "platform/file_names.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -134,4 +138,9 @@ RunOutcome OutcomeOf(const FailedStep& failed) {
             break;
     }
     return {G, kExitOk, ""};
+}
+
+void SayFileFailure(const std::string& what, const std::filesystem::path& path, int error) {
+    PrintTerminalLine(stderr,
+                      "[Patcher] cannot " + what + " " + platform::PathText(path) + ": " + std::strerror(error));
 }

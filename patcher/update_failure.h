@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // The file operations of the run, in the order they come.
@@ -56,3 +57,6 @@ struct RunOutcome {
 
 // The one decision: the step and the kind of its failure give the ending, its exit code and its text.
 RunOutcome OutcomeOf(const FailedStep& failed);
+
+// The error stream's line of a failed file operation: "[Patcher] cannot <what> <path>: <the system's reason>".
+void SayFileFailure(const std::string& what, const std::filesystem::path& path, int error);

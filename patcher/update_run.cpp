@@ -43,11 +43,6 @@ int ErrorBox(const std::string& text, int exit_code) {
     return exit_code;
 }
 
-void SayFailure(const std::string& what, const fs::path& path, int error) {
-    PrintTerminalLine(stderr,
-                      "[Patcher] cannot " + what + " " + platform::PathText(path) + ": " + std::strerror(error));
-}
-
 // The fetch failure's question, also asked when the folder cannot be written: "Ya" starts the installed client
 // (nothing with --check-only) and gives 0, unless it does not start; "Tidak" gives 2.
 int OfferInstalledClient(const std::string& reason, const fs::path& folder, bool start_client) {
@@ -169,7 +164,7 @@ bool ClearUpdateFolder(const fs::path& folder, bool up_to_date, FailedStep& fail
         cleared = false;
         failed.error = error;
         failed.name = platform::PathText(update_folder / platform::PathFromText(name));
-        SayFailure("clear", update_folder / platform::PathFromText(name), error);
+        SayFileFailure("clear", update_folder / platform::PathFromText(name), error);
         return !up_to_date;
     };
     {
@@ -233,7 +228,7 @@ bool FinishUpToDate(const fs::path& folder, const std::string& release, FailedSt
     if (!platform::RemoveFile(folder / kFailureReportName)) {
         failed.error = errno;
         failed.name = platform::PathText(folder / kFailureReportName);
-        SayFailure("remove", folder / kFailureReportName, failed.error);
+        SayFileFailure("remove", folder / kFailureReportName, failed.error);
         finished = false;
     }
     UpdateRecordVersion(folder, release);
@@ -264,7 +259,7 @@ bool CopiedBackupsSize(const fs::path& folder, const fs::path& update_folder,
         if (platform::CreateNewFile(backup, 0600).fd < 0) {
             failed.error = errno;
             failed.name.clear();
-            SayFailure("create", backup, failed.error);
+            SayFileFailure("create", backup, failed.error);
             return false;
         }
         platform::RemoveFile(backup);
@@ -335,7 +330,7 @@ bool ReplaceFiles(const fs::path& folder, const fs::path& update_folder, const s
             // new name at all.
             if (whole && KindOfFailure(error) == FailureKind::Refused && !InstallFolderTakesNewNames(folder)) {
                 const FailedStep refusing_folder{RunStep::InstallFolder, errno, "", 0};
-                SayFailure("make a file in", folder, refusing_folder.error);
+                SayFileFailure("make a file in", folder, refusing_folder.error);
                 if (OutcomeOf(refusing_folder).end != RunEnd::GoesOn) failed = refusing_folder;
             }
             return false;
