@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "platform/fs.h"
 
@@ -16,8 +18,16 @@ struct FaultSlot {
     int error = EIO;
     int times = 1;
 };
+// A fault of one name only.
+struct NamedFault {
+    FileFault fault = FileFault::Remove;
+    std::filesystem::path path;  // lexically normal
+    int error = EIO;
+    int times = 1;
+};
 std::mutex g_fault_mutex;
 std::array<FaultSlot, static_cast<std::size_t>(FileFault::Remove) + 1> g_faults;
+std::vector<NamedFault> g_named_faults;
 int g_stop_after = -1;  // operations that still run before the process ends; -1: never
 int g_stop_code = 0;
 std::atomic<bool> g_any_fault{false};
@@ -27,6 +37,13 @@ std::atomic<bool> g_any_fault{false};
 void InjectFileFault(FileFault fault, int skip, int error, int times) {
     std::lock_guard lock(g_fault_mutex);
     g_faults[static_cast<std::size_t>(fault)] = {times > 0, skip, error, times};
+    g_any_fault = true;
+}
+
+void InjectFileFaultAt(FileFault fault, const std::filesystem::path& path, int error, int times) {
+    if (times <= 0) return;
+    std::lock_guard lock(g_fault_mutex);
+    g_named_faults.push_back({fault, path.lexically_normal(), error, times});
     g_any_fault = true;
 }
 
@@ -40,15 +57,26 @@ void StopProcessAfterFileOperations(int count, int exit_code) {
 void ClearFileFaults() {
     std::lock_guard lock(g_fault_mutex);
     g_faults = {};
+    g_named_faults.clear();
     g_stop_after = -1;
     g_any_fault = false;
 }
 
-bool ShouldFailFileOperation(FileFault fault) {
-    if (!g_any_fault.load(std::memory_order_relaxed)) return false;
-    std::lock_guard lock(g_fault_mutex);
+namespace {
+
+// The decision of both forms, under the lock; `path` is null where the operation names none.
+bool ShouldFail(FileFault fault, const std::filesystem::path* path) {
     if (g_stop_after == 0) std::_Exit(g_stop_code);
     if (g_stop_after > 0) --g_stop_after;
+    if (path && !g_named_faults.empty()) {
+        const std::filesystem::path normal = path->lexically_normal();
+        for (auto it = g_named_faults.begin(); it != g_named_faults.end(); ++it) {
+            if (it->fault != fault || it->path != normal) continue;
+            errno = it->error;
+            if (--it->times == 0) g_named_faults.erase(it);
+            return true;
+        }
+    }
     FaultSlot& slot = g_faults[static_cast<std::size_t>(fault)];
     if (!slot.armed) return false;
     if (slot.skip > 0) {
@@ -58,6 +86,20 @@ bool ShouldFailFileOperation(FileFault fault) {
     slot.armed = --slot.times > 0;
     errno = slot.error;
     return true;
+}
+
+}  // namespace
+
+bool ShouldFailFileOperation(FileFault fault) {
+    if (!g_any_fault.load(std::memory_order_relaxed)) return false;
+    std::lock_guard lock(g_fault_mutex);
+    return ShouldFail(fault, nullptr);
+}
+
+bool ShouldFailFileOperation(FileFault fault, const std::filesystem::path& path) {
+    if (!g_any_fault.load(std::memory_order_relaxed)) return false;
+    std::lock_guard lock(g_fault_mutex);
+    return ShouldFail(fault, &path);
 }
 
 }  // namespace platform

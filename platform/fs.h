@@ -131,6 +131,10 @@ Descriptor MakePrivateTempFile(const std::filesystem::path& folder, std::string_
 // thread-safe.
 enum class FileFault { Write, Fsync, Rename, Close, Link, Create, Remove };
 void InjectFileFault(FileFault fault, int skip = 0, int error = EIO, int times = 1);
+// Test seam: the next `times` calls of `fault` on the one name `path` fail with `error`, whatever else that operation
+// meets meanwhile (a removal of one launcher among every file of a folder, say). Only the operations that take a
+// path honour it: RemoveFile, and DeleteUninstallRecord on UninstallRecordPath.
+void InjectFileFaultAt(FileFault fault, const std::filesystem::path& path, int error = EIO, int times = 1);
 // Test seam: the next `count` operations that the faults apply to (of every kind) run, and the one after them ends
 // the process before it begins, with `exit_code` and nothing else run, as a kill at that instant would leave the
 // files. Cleared by ClearFileFaults.
@@ -139,6 +143,7 @@ void ClearFileFaults();
 // True (and consumes the fault, leaving its error in errno) when the next call of `fault` should fail. Backends
 // call it.
 bool ShouldFailFileOperation(FileFault fault);
+bool ShouldFailFileOperation(FileFault fault, const std::filesystem::path& path);
 
 // The system's folder for temporary files: $TMPDIR when set and not empty, else /tmp (Windows: the user's
 // temporary folder).

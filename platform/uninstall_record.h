@@ -44,7 +44,8 @@ std::string RecordDisplayVersion(std::string_view release);
 // or it cannot be written.
 bool SetUninstallRecordVersion(const std::string& display_version, std::string* error = nullptr);
 
-// Removes the record (and its folder when that is then empty). True when no record is left.
+// Removes the record (and its folder when that is then empty). True when no record is left; false with `error` and
+// errno (EROFS, EACCES, ...) when it stays.
 bool DeleteUninstallRecord(std::string* error = nullptr);
 
 }  // namespace platform

@@ -306,7 +306,7 @@ bool SetFileMode(int fd, unsigned mode) {
 }
 
 bool RemoveFile(const fs::path& path) {
-    if (ShouldFailFileOperation(FileFault::Remove)) return false;
+    if (ShouldFailFileOperation(FileFault::Remove, path)) return false;
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 

@@ -130,8 +130,10 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
 bool DeleteUninstallRecord(std::string* error) {
     fs::path path = UninstallRecordPath();
     if (path.empty()) return true;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        SetError(error, "cannot remove " + path.string() + ": " + std::strerror(errno));
+    if (!RemoveFile(path)) {
+        const int code = errno;
+        SetError(error, "cannot remove " + path.string() + ": " + std::strerror(code));
+        errno = code;
         return false;
     }
     // Only an empty folder goes; anything else that was put there stays, but not a killed run's temporary.

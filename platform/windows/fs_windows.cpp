@@ -229,7 +229,7 @@ bool SetFileMode(int, unsigned) {
 }
 
 bool RemoveFile(const fs::path& path) {
-    if (ShouldFailFileOperation(FileFault::Remove)) return false;
+    if (ShouldFailFileOperation(FileFault::Remove, path)) return false;
     return win32::RemoveEntryItself(path, false);
 }
 

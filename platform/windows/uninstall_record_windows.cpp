@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/backend.h"
@@ -112,11 +114,18 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
 }
 
 bool DeleteUninstallRecord(std::string* error) {
+    if (ShouldFailFileOperation(FileFault::Remove, UninstallRecordPath())) {
+        const int code = errno;
+        SetError(error, "cannot remove the uninstall key: " + std::string(std::strerror(code)));
+        errno = code;
+        return false;
+    }
     // The key with everything below it; a key that is not there is already deleted.
     LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     if (status == ERROR_SUCCESS) status = ::RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
     SetError(error, "cannot remove the uninstall key: " + win32::ErrorText(static_cast<DWORD>(status)));
+    win32::SetErrnoFromWin32(static_cast<DWORD>(status));
     return false;
 }
 
