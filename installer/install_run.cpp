@@ -343,11 +343,14 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
     return true;
 }
 
+std::string_view LauncherLabel(platform::ShellFolder where) {
+    return where == platform::ShellFolder::Desktop ? "Shortcut di Desktop" : "Shortcut di Start Menu";
+}
+
 std::string InstalledText(const std::string& install_folder, const std::vector<LauncherNotMade>& not_made) {
     std::string text = "Tavri Classic berhasil dipasang di:\n\n" + install_folder + "\n\n";
     for (const LauncherNotMade& launcher : not_made) {
-        text += launcher.where == platform::ShellFolder::Desktop ? "Shortcut di Desktop" : "Shortcut di Start Menu";
-        text += " tidak dapat dibuat:\n" + launcher.reason + "\n\n";
+        text += std::string(LauncherLabel(launcher.where)) + " tidak dapat dibuat:\n" + launcher.reason + "\n\n";
     }
     return text + "Klik Selesai untuk menutup installer.";
 }

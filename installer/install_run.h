@@ -93,6 +93,10 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
                     const std::vector<std::string>& required, const ExtractProgress& progress,
                     const std::function<bool(std::string&)>& finish, std::string& error);
 
+// The name the player knows a launcher by, as the window's check boxes call it: "Shortcut di Desktop" or "Shortcut di
+// Start Menu" (the menu's, on every system).
+std::string_view LauncherLabel(platform::ShellFolder where);
+
 // A launcher that the install was asked for and could not make, and the system's reason.
 struct LauncherNotMade {
     platform::ShellFolder where = platform::ShellFolder::Desktop;  // Desktop or ApplicationsMenu

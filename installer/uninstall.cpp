@@ -33,11 +33,12 @@ constexpr int kRemoveAttempts = 10;
 constexpr auto kRetryDelay = std::chrono::milliseconds(250);
 
 struct RemovalResult {
-    bool error = false;             // something could not be removed
-    bool blocked_by_mount = false;  // a mount point was left alone
-    std::string mount_point;        // the first one met
-    bool emptied = false;           // all in the folder went (the folder's own removal came to be tried)
-    int folder_error = 0;           // why that removal failed (errno), 0 when it reported none
+    bool error = false;                     // something could not be removed
+    bool blocked_by_mount = false;          // a mount point was left alone
+    std::string mount_point;                // the first one met
+    bool emptied = false;                   // all in the folder went (the folder's own removal came to be tried)
+    int folder_error = 0;                   // why that removal failed (errno), 0 when it reported none
+    BeforeLast last_step = BeforeLast::Go;  // what the `before` of a last name decided, where one kept it
 };
 
 // The top level's names to remove last, and how many of their `before` steps ran.
@@ -107,7 +108,11 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     for (std::size_t i = 0; last && i < last->last->size() && !result.error && !result.blocked_by_mount; ++i) {
         const LastName& step = (*last->last)[i];
         if (last->befores_done == i) {
-            if (step.before) step.before();
+            result.last_step = step.before ? step.before() : BeforeLast::Go;
+            if (result.last_step != BeforeLast::Go) {
+                result.error = true;
+                break;
+            }
             last->befores_done = i + 1;
         }
         RemoveEntry(child, step.name, path + platform::kPathSeparator + step.name, entry.device, mounts, result);
@@ -150,6 +155,7 @@ bool FolderAroundRefuses(const RemovalResult& result) {
 
 // What kept the folder after a removal that failed, and the mount point or the program that did.
 FolderKeptBy KeptBy(const RemovalResult& result, const fs::path& folder, std::string& what) {
+    if (result.last_step != BeforeLast::Go) return FolderKeptBy::LastStep;
     if (result.blocked_by_mount && !result.error) {
         what = result.mount_point;
         return FolderKeptBy::MountPoint;
@@ -180,63 +186,173 @@ bool IsLauncherOf(const platform::Shortcut& shortcut, const std::string& install
            (working.empty() || SameFolder(working, install_folder));
 }
 
+// Whether a removal that failed with `error` failed because something holds the name (`held_open`: another program
+// holds the file open, which Windows tells as a refusal).
+bool IsHeld(int error, bool held_open) {
+    return held_open || error == EBUSY || error == ETXTBSY;
+}
+
+// Why an entry stayed, as the system told it (`held`: IsHeld), in the words the player can act on.
+std::string WhyEntryStays(int error, bool held) {
+    if (held) return "sedang dipakai oleh program lain atau oleh sistem.";
+    switch (error) {
+        case EROFS:
+            return "tempatnya hanya dapat dibaca (read-only).";
+        case EACCES:
+        case EPERM:
+            return "tidak ada izin untuk menghapusnya.";
+        default:
+            return "kode sistem " + std::to_string(error) + ".";
+    }
+}
+
 // The launchers and the uninstall record of one install, as they were found while its folder still existed: a path
 // through a symbolic link (a home or games folder that is a link) names the same folder as the link-free one only
-// while both can be looked up.
+// while both can be looked up. A launcher at the name that cannot be read (another program holds it without sharing)
+// may be this install's: it is looked at again when the entries go, and stays while it cannot be read.
 class OwnEntries {
 public:
-    explicit OwnEntries(const std::string& install_folder) {
+    explicit OwnEntries(const std::string& install_folder) : install_folder_(install_folder) {
         for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
             const fs::path folder = platform::ShellFolderPath(where);
             if (folder.empty()) continue;
             Launcher launcher;
+            launcher.where = where;
             launcher.link = folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
-            if (platform::ReadShortcut(launcher.link, launcher.found) && IsLauncherOf(launcher.found, install_folder) &&
-                platform::ReadFileBytes(launcher.link, launcher.bytes, kMaxEntryBytes)) {
+            launcher.state = State::Unread;
+            int error = 0;
+            if (ReadOwn(launcher, error) || (error != 0 && launcher.state == State::Unread)) {
                 launchers_.push_back(std::move(launcher));
             }
         }
-        has_record_ = platform::ReadUninstallRecord(record_) && SameFolder(record_.install_location, install_folder);
+        if (platform::ReadUninstallRecord(record_) && SameFolder(record_.install_location, install_folder)) {
+            record_state_ = State::Found;
+        }
     }
 
-    // Removes each one that still is what was found (a later install into another folder may have taken it over).
-    void Remove() {
+    // Removes each one that still is what was found (a later install into another folder may have taken it over), the
+    // launchers first and the record only once they are gone, each removal checked. Go when none is left; otherwise
+    // LeftText names what stays, and TryAgain says that another program holds one, which it may soon let go. Run
+    // again, it tries what is left.
+    BeforeLast Remove() {
+        left_.clear();
+        bool held = false;
         for (Launcher& launcher : launchers_) {
-            platform::Shortcut now;
-            launcher.removed = platform::ReadShortcut(launcher.link, now) && now.target == launcher.found.target &&
-                               now.working_folder == launcher.found.working_folder &&
-                               platform::RemoveFile(launcher.link);
+            if (launcher.state != State::Found && launcher.state != State::Unread) continue;
+            int error = 0;
+            if (ReadOwn(launcher, error)) {
+                if (platform::RemoveFile(launcher.link)) {
+                    launcher.state = State::Removed;
+                    continue;
+                }
+                error = errno;
+            }
+            if (error == 0) continue;  // gone, or not this install's
+            const bool this_held = IsHeld(error, platform::IsHeldAgainstRemoval(launcher.link));
+            held = held || this_held;
+            left_.push_back({std::string(LauncherLabel(launcher.where)), platform::PathText(launcher.link),
+                             WhyEntryStays(error, this_held)});
         }
-        platform::UninstallRecord now;
-        record_removed_ = has_record_ && platform::ReadUninstallRecord(now) &&
-                          now.install_location == record_.install_location && platform::DeleteUninstallRecord();
+        // The record leads to the uninstaller: it stays with it while anything else does.
+        if (record_state_ == State::Found && left_.empty()) {
+            platform::UninstallRecord now;
+            if (!platform::ReadUninstallRecord(now) || now.install_location != record_.install_location) {
+                record_state_ = State::Gone;
+            } else if (platform::DeleteUninstallRecord()) {
+                record_state_ = State::Removed;
+            } else {
+                const int error = errno;
+                held = IsHeld(error, false);  // nothing else is left
+                left_.push_back({"Entri uninstaller", platform::PathText(platform::UninstallRecordPath()),
+                                 WhyEntryStays(error, held)});
+            }
+        }
+        return left_.empty() ? BeforeLast::Go : held ? BeforeLast::TryAgain : BeforeLast::Stay;
     }
 
     // Writes back what Remove took, unless something else has taken its place since.
     void PutBack() {
         for (Launcher& launcher : launchers_) {
-            if (!launcher.removed || platform::LookAtEntry(launcher.link).kind != platform::EntryKind::Missing)
+            if (launcher.state != State::Removed ||
+                platform::LookAtEntry(launcher.link).kind != platform::EntryKind::Missing) {
                 continue;
+            }
             platform::AtomicWriteOptions options;
             options.mode = platform::kExecutableMode;  // as launchers are made
             platform::WriteFileAtomic(launcher.link, launcher.bytes, nullptr, options);
         }
         platform::UninstallRecord now;
-        if (record_removed_ && !platform::ReadUninstallRecord(now)) platform::WriteUninstallRecord(record_);
+        if (record_state_ == State::Removed && !platform::ReadUninstallRecord(now)) {
+            platform::WriteUninstallRecord(record_);
+        }
+    }
+
+    // The report of a Remove that left something: each entry that stayed and why, and where the uninstaller that
+    // finishes the job stays (empty: it is gone too, with the folder).
+    std::string LeftText(const std::string& uninstaller) const {
+        std::string text = "Tavri Classic belum terhapus seluruhnya.\n\n";
+        for (const Left& left : left_) {
+            text += left.label + " tidak dapat dihapus: " + left.why + "\n" + left.where + "\n\n";
+        }
+        if (uninstaller.empty()) return text + "Hapus sendiri yang tertinggal itu.";
+        return text +
+               "Uninstaller tetap ada, bersama shortcut dan entri uninstaller, agar penghapusan dapat diselesaikan:\n" +
+               uninstaller + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.";
     }
 
 private:
     static constexpr std::uint64_t kMaxEntryBytes = 1 << 20;
+    // Unread: at the name, not yet read; Gone: went, or is another's, without us.
+    enum class State { Missing, Unread, Found, Removed, Gone };
     struct Launcher {
+        platform::ShellFolder where = platform::ShellFolder::Desktop;
         fs::path link;
         platform::Shortcut found;
         std::string bytes;
-        bool removed = false;
+        State state = State::Missing;
     };
+    struct Left {
+        std::string label;  // as the player knows it
+        std::string where;  // its path, or the registry key
+        std::string why;
+    };
+    // Reads the launcher again: true when it is this install's (as found, or the first time read, as one of the
+    // folder); false with `error` 0 when it went or is another's (then Gone), with errno when it cannot be read.
+    bool ReadOwn(Launcher& launcher, int& error) const {
+        error = 0;
+        platform::Shortcut now;
+        std::string bytes;
+        if (platform::ReadShortcut(launcher.link, now)) {
+            const bool ours = launcher.state == State::Unread ? IsLauncherOf(now, install_folder_)
+                                                              : now.target == launcher.found.target &&
+                                                                    now.working_folder == launcher.found.working_folder;
+            if (ours && platform::ReadFileBytes(launcher.link, bytes, kMaxEntryBytes)) {
+                if (launcher.state == State::Unread) launcher.found = now;
+                launcher.bytes = std::move(bytes);
+                launcher.state = State::Found;
+                return true;
+            }
+            if (!ours) {
+                launcher.state = State::Gone;
+                return false;
+            }
+        } else if (platform::ReadFileBytes(launcher.link, bytes, kMaxEntryBytes)) {
+            launcher.state = State::Gone;  // no launcher (any more): not ours
+            return false;
+        }
+        error = errno;
+        if (platform::LookAtEntry(launcher.link).kind == platform::EntryKind::Missing) {
+            launcher.state = State::Gone;
+            error = 0;
+        }
+        return false;
+    }
+
+    std::string install_folder_;
     std::vector<Launcher> launchers_;
     platform::UninstallRecord record_;
-    bool has_record_ = false;
-    bool record_removed_ = false;
+    State record_state_ = State::Missing;
+    std::vector<Left> left_;
 };
 
 // The folder's normal form, when it is one the uninstaller may remove; false with the refusal otherwise.
@@ -278,28 +394,29 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
     const bool kept = platform::LookAtEntry(uninstaller).kind == platform::EntryKind::File &&
                       platform::ReadFileBytes(uninstaller, uninstaller_bytes, kPayloadMaxDataLength);
     OwnEntries entries(install_folder);
-    bool entries_removed = false;
-    const auto remove_entries = [&] {
-        if (!entries_removed) entries.Remove();
-        entries_removed = true;
-    };
     // The lock goes once all else has gone (Windows removes no folder while a file in it is open, and the lock
-    // file is removed after it was let go), then the entries, and the uninstaller last of all: a run cut short
-    // anywhere leaves an uninstaller that can finish the job wherever an entry still leads.
-    const LastRemoval last{
-        {std::string(platform::kPatcherLockFileName), [&lock] { platform::ReleaseFolderLock(lock); }},
-        {uninstaller_name, remove_entries}};
+    // file is removed after it was let go), then the entries, and the uninstaller last of all, only once they are
+    // gone: a run cut short or refused anywhere leaves an uninstaller that can finish the job wherever an entry
+    // still leads.
+    const LastRemoval last{{std::string(platform::kPatcherLockFileName),
+                            [&lock] {
+                                platform::ReleaseFolderLock(lock);
+                                return BeforeLast::Go;
+                            }},
+                           {uninstaller_name, [&entries] { return entries.Remove(); }}};
     FolderKeptBy kept_by = FolderKeptBy::Unknown;
     if (RemoveInstallFolder(normal, text, last, &kept_by)) {
-        remove_entries();  // the folder was gone before any of it came to be removed
+        // The folder may have gone before its last names came to be removed, and the entries with them.
+        if (entries.Remove() != BeforeLast::Go) {
+            text = entries.LeftText({});
+            return false;
+        }
         text.clear();
         return true;
     }
     // The uninstaller and the entries went with everything else; no run can take the empty folder that is left.
-    if (kept_by == FolderKeptBy::FolderAround) {
-        remove_entries();
-        return true;
-    }
+    if (kept_by == FolderKeptBy::FolderAround) return true;
+    if (kept_by == FolderKeptBy::LastStep) text = entries.LeftText(platform::PathText(uninstaller));
     // Whatever stopped the removal, the uninstaller and the entries stay for the next try: put back when they went.
     if (platform::LookAtEntry(folder).kind == platform::EntryKind::Folder) {
         if (kept && platform::LookAtEntry(uninstaller).kind == platform::EntryKind::Missing) {
@@ -307,7 +424,7 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
             options.mode = platform::kExecutableMode;
             platform::WriteFileAtomic(uninstaller, uninstaller_bytes, nullptr, options);
         }
-        if (entries_removed) entries.PutBack();
+        entries.PutBack();
     }
     return false;
 }
@@ -337,6 +454,7 @@ std::string FolderKeptText(FolderKeptBy kept_by, const std::string& folder, cons
             return "Folder instalasi tidak dapat dihapus karena sedang dipakai oleh program lain:\n" + what +
                    "\n\nTutup program itu lalu jalankan uninstaller lagi.";
         case FolderKeptBy::Unknown:
+        case FolderKeptBy::LastStep:  // the caller tells why
             break;
     }
     return "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + folder;
@@ -393,9 +511,10 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error, const La
             removed = true;
             break;
         }
-        // A mount point stays whatever we do, and so does a folder around that refuses: more attempts cannot help.
+        // A mount point stays whatever we do, and so does a folder around that refuses, and a last name whose step
+        // says so: more attempts cannot help.
         if (result.blocked_by_mount && !result.error) break;
-        if (FolderAroundRefuses(result)) break;
+        if (FolderAroundRefuses(result) || result.last_step == BeforeLast::Stay) break;
         if (attempt < kRemoveAttempts) std::this_thread::sleep_for(kRetryDelay);
     }
     if (!removed) {

@@ -23,11 +23,16 @@ TempFolderName KindOfTempFolderName(std::string_view name);
 // Whether a name inside an earlier version's folder is the copy that version made there.
 bool IsOldWorkerCopyName(std::string_view name);
 
-// A name directly in the folder that a removal takes only once everything else in it is gone, and what runs once
-// right before it goes.
+// What the step before a last name decides: the name goes now; it stays this attempt and the step runs again at the
+// next (what holds it may let go); or it stays, and more attempts cannot change that. A name that stays keeps the
+// names after it and the folder (FolderKeptBy::LastStep); a step that gave Go does not run again.
+enum class BeforeLast { Go, TryAgain, Stay };
+
+// A name directly in the folder that a removal takes only once everything else in it is gone, and what runs right
+// before it goes (none: it goes).
 struct LastName {
     std::string name;
-    std::function<void()> before;
+    std::function<BeforeLast()> before;
 };
 
 // The last names, in the order they go: each only once the one before it is gone.
@@ -40,6 +45,7 @@ enum class FolderKeptBy {
     FolderAround,  // all in it went, but the folder around it may not be written: the empty folder itself stays
     Program,       // a program works in it (Windows keeps a process's working folder); `what` names that program,
                    // empty when it cannot be learned
+    LastStep,      // the `before` of a last name kept it: that name stays, and the caller knows why
 };
 
 // The text that tells why `folder` stays, naming `what` where the cause has one. FolderAround's says that the game
@@ -75,11 +81,13 @@ struct UninstallWaits {
 // replaced or deleted since it started), and on Windows while another program works in it (naming that program);
 // finds the shortcuts and the uninstall record that name the folder (those of a later install into another folder
 // stay) while the folder is still there to be compared; removes everything in the folder, then the lock, then the
-// shortcuts and the record, and the uninstaller last of all, so that a run cut short at any point leaves an
-// uninstaller wherever entries still lead to it. Every refusal comes before anything is removed, and a removal that
-// fails leaves the uninstaller and the entries (put back when they had gone), so that running it again finishes the
-// job; only an empty folder that the folder around it keeps is no failure: the game is gone, and the report says why
-// the folder stays. Reports, then gives 0 on success and 4 on failure.
+// shortcuts, the record once they are gone, and the uninstaller last of all, once the record is gone, each removal
+// checked, so that a run cut short or refused at any point leaves an uninstaller wherever entries still lead to it.
+// Every refusal comes before anything is removed, and a removal that fails leaves the uninstaller and the entries
+// (put back when they had gone), so that running it again finishes the job: the report names what stayed and why
+// (an entry this user may not remove, one on a read-only disk, one another program holds). Only an empty folder that
+// the folder around it keeps is no failure: the game is gone, and the report says why the folder stays. Reports
+// success only when the folder, every entry and the record are gone, then gives 0 on success and 4 on failure.
 int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id, const UninstallReport& report,
                        const UninstallWaits& waits = {});
 

@@ -19,6 +19,11 @@ bool WaitForProcessExit(std::uint32_t pid, std::uint32_t timeout_ms);
 // for a missing file and for anything that is not a regular file.
 bool IsProgramInUse(const std::filesystem::path& program);
 
+// True when another program holds the file open so that its name cannot be removed now: the reason a removal that
+// the system refused was refused. Windows: a handle opened without delete sharing. Linux removes a name whoever holds
+// the file: false there.
+bool IsHeldAgainstRemoval(const std::filesystem::path& path);
+
 // The program file of a running process other than this one whose program lies inside `folder` (at any depth), by
 // the name of the file it runs from now: also a program whose file has since been replaced, moved aside within the
 // folder or deleted, as a game that runs on after its files were updated; a deleted file by the name it had. A process

@@ -67,6 +67,10 @@ bool WaitForProcessExit(std::uint32_t pid, std::uint32_t timeout_ms) {
     return true;
 }
 
+bool IsHeldAgainstRemoval(const std::filesystem::path&) {
+    return false;
+}
+
 bool IsProgramInUse(const std::filesystem::path& program) {
     struct stat target {};
     if (::stat(program.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;

@@ -35,6 +35,15 @@ bool IsProgramInUse(const std::filesystem::path& program) {
     return false;
 }
 
+bool IsHeldAgainstRemoval(const std::filesystem::path& path) {
+    // Asking for the right to delete, sharing everything: only a holder that shares no deletion stands in the way.
+    HANDLE file = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(file);
+    return false;
+}
+
 namespace {
 
 // The folder as the system names program images: its final path without the "\\?\" prefix; empty when it cannot

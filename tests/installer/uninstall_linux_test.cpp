@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -20,6 +22,7 @@
 #include "installer/install_run.h"
 #include "platform/desktop.h"
 #include "platform/folder_lock.h"
+#include "platform/fs.h"
 #include "platform/uninstall_record.h"
 #include "tests/installer/linux_fixtures.h"
 #include "tests/installer/user_folders.h"
@@ -439,6 +442,100 @@ TEST(RunUninstallWorker, AnUninstallerThatCannotGoGetsItsEntriesBack) {
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(fs::exists(user.Record()));
     EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop"));
+}
+
+// A bind mount of `where` over itself, read-only as a read-only disk is; false where this sandbox allows none.
+bool MountReadOnly(const fs::path& where) {
+    return ::mount(where.c_str(), where.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, where.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+// An entry or the record that cannot be removed, for each reason the system gives, keeps the uninstaller and the
+// record: the rest of the folder goes, what went of the entries is put back, the box names what stayed, where and
+// why, and the same uninstaller run again finishes the job. The file layer fails the chosen removal (root removes
+// whatever the modes say); a read-only bind mount over the desktop or the record's folder, and a mount over the
+// desktop entry itself, fail it as a user meets it.
+TEST(RunUninstallWorker, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
+    UserFolders user;
+    const fs::path folder = user.root / "Tavri Classic";
+    const fs::path uninstaller = folder / "Uninstall Tavri Classic";
+    const fs::path desktop = user.Desktop() / "Tavri Classic.desktop";
+    const fs::path menu = user.Menu() / "Tavri Classic.desktop";
+    const fs::path record = user.Record();
+    const std::string refused = "tidak ada izin untuk menghapusnya.";
+    const std::string read_only = "tempatnya hanya dapat dibaca (read-only).";
+    const std::string held = "sedang dipakai oleh program lain atau oleh sistem.";
+    struct Case {
+        std::string label;  // as the box names the entry
+        fs::path entry;
+        std::string why;
+        std::function<bool()> block;  // false: this sandbox cannot
+        std::function<void()> unblock;
+        bool mounts = false;
+    };
+    std::vector<Case> cases;
+    for (const auto& [label, entry] : std::vector<std::pair<std::string, fs::path>>{
+             {"Shortcut di Desktop", desktop}, {"Shortcut di Start Menu", menu}, {"Entri uninstaller", record}}) {
+        for (const auto& [error, why] :
+             std::vector<std::pair<int, std::string>>{{EACCES, refused}, {EROFS, read_only}, {EBUSY, held}}) {
+            const auto fail = [entry, error] {
+                platform::InjectFileFaultAt(platform::FileFault::Remove, entry, error, 100);
+                return true;
+            };
+            cases.push_back({label, entry, why, fail, [] { platform::ClearFileFaults(); }});
+        }
+    }
+    const auto unmount = [](const fs::path& where) { return [where] { ::umount(where.c_str()); }; };
+    cases.push_back({"Shortcut di Desktop", desktop, read_only, [&] { return MountReadOnly(user.Desktop()); },
+                     unmount(user.Desktop()), true});
+    cases.push_back({"Entri uninstaller", record, read_only, [&] { return MountReadOnly(record.parent_path()); },
+                     unmount(record.parent_path()), true});
+    cases.push_back({"Shortcut di Desktop", desktop, held,
+                     [&] { return ::mount(desktop.c_str(), desktop.c_str(), nullptr, MS_BIND, nullptr) == 0; },
+                     unmount(desktop), true});
+
+    // What did not hold, empty when all did.
+    const auto run = [&](const Case& c) -> std::string {
+        Register(user, folder);
+        user.root.Write("Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
+        user.root.Write("Tavri Classic/config/server.ini", "settings");
+        const std::string entries = TempFolder::Read(desktop) + TempFolder::Read(menu) + TempFolder::Read(record);
+        if (!c.block()) return "cannot block";
+        std::string text;
+        const int code = Uninstall(folder, &text);
+        c.unblock();
+        std::string wrong;
+        if (code != 4) wrong += "exit code " + std::to_string(code) + "; ";
+        const std::string expected = "Tavri Classic belum terhapus seluruhnya.\n\n" + c.label +
+                                     " tidak dapat dihapus: " + c.why + "\n" + c.entry.string() +
+                                     "\n\nUninstaller tetap ada, bersama shortcut dan entri uninstaller, agar "
+                                     "penghapusan dapat diselesaikan:\n" +
+                                     uninstaller.string() + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.";
+        if (text != expected) wrong += "box \"" + text + "\"; ";
+        if (TempFolder::Read(uninstaller) != "the uninstaller") wrong += "the uninstaller went; ";
+        if (TempFolder::Read(desktop) + TempFolder::Read(menu) + TempFolder::Read(record) != entries) {
+            wrong += "the entries are not as they were; ";
+        }
+        if (fs::exists(folder / "config")) wrong += "the rest of the folder stayed; ";
+        if (Uninstall(folder, &text) != 0 || text != "Tavri Classic berhasil dihapus dari komputer." ||
+            fs::exists(folder) || fs::exists(desktop) || fs::exists(menu) || fs::exists(record)) {
+            wrong += "the second run did not finish: \"" + text + "\"";
+        }
+        return wrong;
+    };
+    for (const Case& c : cases) {
+        if (!c.mounts) {
+            EXPECT_EQ(run(c), "") << c.label << ": " << c.why;
+            continue;
+        }
+        const int status = InPrivateMounts([&] {
+            const std::string wrong = run(c);
+            if (!wrong.empty()) std::fprintf(stderr, "%s\n", wrong.c_str());
+            return wrong.empty();
+        });
+        if (status == 77) continue;  // no private mount namespace here: the file layer's rows stand for these
+        EXPECT_EQ(status, 0) << c.label << " under a mount: " << c.why;
+    }
 }
 
 // A folder that this user may not write (a folder an admin made, with the install folder the user's inside it): root

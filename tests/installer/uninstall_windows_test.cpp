@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "installer/install_run.h"
 #include "installer/uninstall.h"
+#include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/fs.h"
 #include "platform/process_wait.h"
 #include "platform/spawn.h"
+#include "platform/uninstall_record.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/user_entries_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -293,6 +300,118 @@ TEST(WindowsUninstall, AFolderHeldOpenIsToldAsSuchAndKeepsItsUninstaller) {
     EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0)
         << text;
     EXPECT_FALSE(fs::exists(folder));
+}
+
+// A handle on a file that shares everything but its deletion (`share_read`: and reading), as a program that keeps a
+// shortcut open holds it, until the record ends.
+struct HeldFile {
+    HANDLE handle;
+    HeldFile(const fs::path& file, bool share_read)
+        : handle(::CreateFileW(file.c_str(), GENERIC_READ, share_read ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr,
+                               OPEN_EXISTING, 0, nullptr)) {}
+    ~HeldFile() { Release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return handle != INVALID_HANDLE_VALUE; }
+    void Release() {
+        if (Held()) ::CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+};
+
+// A shortcut or the uninstall key that cannot be removed, for each reason the system gives, keeps the uninstaller and
+// the key: the rest of the folder goes, what went of the entries is put back, the box names what stayed, where and
+// why, and the same uninstaller run again finishes the job. The file layer fails the chosen removal; a handle on the
+// desktop's shortcut without delete sharing (with and without read sharing) holds it as another program would. The
+// user's own desktop, Start menu and key are used, and left as they were.
+TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
+    UserEntriesLock lock;
+    platform::UninstallRecord existing;
+    const fs::path desktop = platform::ShellFolderPath(platform::ShellFolder::Desktop) / L"Tavri Classic.lnk";
+    const fs::path menu = platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu) / L"Tavri Classic.lnk";
+    if (platform::ReadUninstallRecord(existing) || fs::exists(desktop) || fs::exists(menu)) {
+        GTEST_SKIP() << "this user has entries of an install of their own";
+    }
+    const fs::path key = platform::UninstallRecordPath();
+    TempFolder dir;
+    const fs::path folder = dir.path() / "Tavri Classic";
+    const fs::path uninstaller = folder / "Uninstall Tavri Classic.exe";
+    const std::string refused = "tidak ada izin untuk menghapusnya.";
+    const std::string read_only = "tempatnya hanya dapat dibaca (read-only).";
+    const std::string held = "sedang dipakai oleh program lain atau oleh sistem.";
+    std::unique_ptr<HeldFile> holder;
+    struct Case {
+        std::string label;  // as the box names the entry
+        fs::path entry;
+        std::string why;
+        std::function<void()> block;
+        std::function<void()> unblock;
+    };
+    std::vector<Case> cases;
+    for (const auto& [label, entry] : std::vector<std::pair<std::string, fs::path>>{
+             {"Shortcut di Desktop", desktop}, {"Shortcut di Start Menu", menu}, {"Entri uninstaller", key}}) {
+        for (const auto& [error, why] :
+             std::vector<std::pair<int, std::string>>{{EACCES, refused}, {EROFS, read_only}, {EBUSY, held}}) {
+            cases.push_back(
+                {label, entry, why,
+                 [entry, error] { platform::InjectFileFaultAt(platform::FileFault::Remove, entry, error, 100); },
+                 [] { platform::ClearFileFaults(); }});
+        }
+    }
+    for (const bool share_read : {true, false}) {
+        cases.push_back({"Shortcut di Desktop", desktop, held,
+                         [&, share_read] { holder = std::make_unique<HeldFile>(desktop, share_read); },
+                         [&] { holder.reset(); }});
+    }
+    // The entries as they are, in short: a digest of the shortcuts' bytes and the key's folder.
+    const auto entries = [&] {
+        platform::UninstallRecord record;
+        return std::to_string(std::hash<std::string>{}(TempFolder::Read(desktop) + TempFolder::Read(menu))) + " " +
+               (platform::ReadUninstallRecord(record) ? record.install_location + record.uninstall_string : "none");
+    };
+    // Whatever fails below, the user's entries are left as they were.
+    struct LeaveAsTheyWere {
+        fs::path desktop, menu;
+        ~LeaveAsTheyWere() {
+            platform::ClearFileFaults();
+            platform::RemoveFile(desktop);
+            platform::RemoveFile(menu);
+            platform::DeleteUninstallRecord();
+        }
+    };
+    for (const Case& c : cases) {
+        LeaveAsTheyWere leave{desktop, menu};
+        dir.Write("Tavri Classic/Tavri Classic.exe", "MZ the client");
+        dir.Write("Tavri Classic/Uninstall Tavri Classic.exe", "the uninstaller");
+        dir.Write("Tavri Classic/config/server.ini", "host=play.example.org");
+        ASSERT_TRUE(WriteUninstallEntry(platform::PathText(folder)));
+        ASSERT_TRUE(CreateGameShortcut(desktop, folder));
+        ASSERT_TRUE(CreateGameShortcut(menu, folder));
+        const std::string before = entries();
+        c.block();
+        if (holder) {
+            ASSERT_TRUE(holder->Held()) << c.why;
+        }
+        std::string text;
+        const int code =
+            RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; });
+        c.unblock();
+        EXPECT_EQ(code, 4) << c.label << ": " << c.why;
+        EXPECT_EQ(text, "Tavri Classic belum terhapus seluruhnya.\n\n" + c.label + " tidak dapat dihapus: " + c.why +
+                            "\n" + platform::PathText(c.entry) +
+                            "\n\nUninstaller tetap ada, bersama shortcut dan entri uninstaller, agar penghapusan "
+                            "dapat diselesaikan:\n" +
+                            platform::PathText(uninstaller) + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.");
+        EXPECT_EQ(TempFolder::Read(uninstaller), "the uninstaller") << c.label << ": " << c.why;
+        EXPECT_EQ(entries(), before) << c.label << ": " << c.why;
+        EXPECT_FALSE(fs::exists(folder / "config")) << c.label << ": " << c.why;
+
+        EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0)
+            << c.label << ": " << c.why << ": " << text;
+        EXPECT_EQ(text, "Tavri Classic berhasil dihapus dari komputer.");
+        EXPECT_FALSE(fs::exists(folder)) << c.label << ": " << c.why;
+        EXPECT_EQ(entries(), std::to_string(std::hash<std::string>{}("")) + " none") << c.label << ": " << c.why;
+    }
 }
 
 // Worker copies that earlier runs left in the temporary folder go, unless a process still runs one; nothing else there

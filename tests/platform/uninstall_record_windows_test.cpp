@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/user_entries_lock.h"
+
 namespace {
 
 // The user's own uninstall key: the patcher changes its DisplayVersion only, and never makes the key.
 TEST(UninstallKey, OnlyTheShownVersionChangesAndNoKeyIsMade) {
+    UserEntriesLock lock;
     platform::UninstallRecord existing;
     if (platform::ReadUninstallRecord(existing)) GTEST_SKIP() << "this user has a record of an install of their own";
     EXPECT_FALSE(platform::SetUninstallRecordVersion("2.0"));
