@@ -478,8 +478,8 @@ TEST(RunUninstallWorker, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
              {"Shortcut di Desktop", desktop}, {"Shortcut di Start Menu", menu}, {"Entri uninstaller", record}}) {
         for (const auto& [error, why] :
              std::vector<std::pair<int, std::string>>{{EACCES, refused}, {EROFS, read_only}, {EBUSY, held}}) {
-            const auto fail = [entry, error] {
-                platform::InjectFileFaultAt(platform::FileFault::Remove, entry, error, 100);
+            const auto fail = [path = entry, code = error] {
+                platform::InjectFileFaultAt(platform::FileFault::Remove, path, code, 100);
                 return true;
             };
             cases.push_back({label, entry, why, fail, [] { platform::ClearFileFaults(); }});

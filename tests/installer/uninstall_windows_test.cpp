@@ -352,10 +352,11 @@ TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
              {"Shortcut di Desktop", desktop}, {"Shortcut di Start Menu", menu}, {"Entri uninstaller", key}}) {
         for (const auto& [error, why] :
              std::vector<std::pair<int, std::string>>{{EACCES, refused}, {EROFS, read_only}, {EBUSY, held}}) {
-            cases.push_back(
-                {label, entry, why,
-                 [entry, error] { platform::InjectFileFaultAt(platform::FileFault::Remove, entry, error, 100); },
-                 [] { platform::ClearFileFaults(); }});
+            cases.push_back({label, entry, why,
+                             [path = entry, code = error] {
+                                 platform::InjectFileFaultAt(platform::FileFault::Remove, path, code, 100);
+                             },
+                             [] { platform::ClearFileFaults(); }});
         }
     }
     for (const bool share_read : {true, false}) {
