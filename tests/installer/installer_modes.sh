@@ -212,8 +212,8 @@ TAVRI_ASSUME_ANSWER=no expect_rc 0 "$dest/UNINSTALL TAVRI CLASSIC" --install-tes
 [[ ! -e X ]] || fail "the uninstaller's name did not select the uninstall request"
 TAVRI_ASSUME_ANSWER=yes expect_rc 0 "$dest/Uninstall Tavri Classic" --uninstall
 wait_until_gone "$dest" 30
-for ((i = 0; i < 50; i++)); do [[ $(ls "$TMPDIR") == tavri-uninstall-notes.txt ]] && break; sleep 0.1; done
-[[ $(ls "$TMPDIR") == tavri-uninstall-notes.txt ]] || fail "the temporary folder holds: $(ls "$TMPDIR")"
+only_notes() { [[ $(ls "$TMPDIR") == tavri-uninstall-notes.txt ]]; }
+poll_until 5 only_notes || fail "the temporary folder still holds after 5 s: $(ls "$TMPDIR")"
 [[ $(cat "$TMPDIR/tavri-uninstall-notes.txt") == "the user's notes" ]] || fail "the user's notes changed"
 rm "$TMPDIR/tavri-uninstall-notes.txt"
 [[ $(cat outside/keep/file.txt) == keep && $(cat outside/hard.txt) == hard ]] || fail "files outside were touched"
@@ -230,9 +230,8 @@ sleep 0.5
 kill -HUP "$worker"
 sleep 0.2
 kill "$first"
-rc=0
-wait "$worker" || rc=$?
-[[ $rc == 0 ]] || fail "the worker ended with $rc after SIGHUP: $(cat "$work/worker.log")"
+wait_for_exit "$worker" 60 "the uninstall worker to end after SIGHUP"
+[[ $exit_code == 0 ]] || fail "the worker ended with $exit_code after SIGHUP: $(cat "$work/worker.log")"
 [[ ! -e $dest ]] || fail "the worker left the folder: $(ls -A "$dest")"
 
 echo "== uninstalling with the temporary folder mounted noexec: the worker needs no copy there"
@@ -240,7 +239,7 @@ dest="$work/X/Tavri Classic"
 expect_rc 0 ./Setup --install-test X
 mkdir -p "$work/noexec-tmp"
 set +e
-TMPDIR=$work/noexec-tmp unshare --mount --propagation private bash -c '
+TMPDIR=$work/noexec-tmp timeout 120 unshare --mount --propagation private bash -c '
   mount -t tmpfs -o noexec,size=64m tmpfs "$TMPDIR" 2>/dev/null || exit 77
   TAVRI_ASSUME_ANSWER=yes "$1/Uninstall Tavri Classic" 2>"$2/noexec.log" || exit 1
   for ((i = 0; i < 300; i++)); do [[ -e $1 ]] || exit 0; sleep 0.1; done
@@ -250,7 +249,7 @@ set -e
 if [[ $rc == 77 || ( $rc == 1 && ! -s "$work/noexec.log" && -e $dest ) ]]; then
   echo "   (skipped: no private mount namespace here)"
 else
-  [[ $rc == 0 && ! -e $dest ]] || fail "uninstalling with a noexec TMPDIR (exit code $rc): $(cat "$work/noexec.log")"
+  [[ $rc == 0 && ! -e $dest ]] || fail "uninstalling with a noexec TMPDIR (exit code $rc, 124 after 120 s): $(cat "$work/noexec.log")"
 fi
 
 echo "== an install folder of the user's in a folder an admin made: all in it goes, and the box says why it stays"
@@ -262,9 +261,11 @@ else
   dest="$work/Admin/Tavri Classic"
   mkdir -p "$work/nobody/home" "$work/nobody/tmp"
   chown -R nobody "$dest" "$work/nobody"
-  setpriv --reuid nobody --regid nogroup --clear-groups env HOME="$work/nobody/home" TMPDIR="$work/nobody/tmp" \
-    TAVRI_ASSUME_ANSWER=yes "$dest/Uninstall Tavri Classic" 2>"$work/admin.log"
-  for ((i = 0; i < 100; i++)); do grep -q "di atasnya" "$work/admin.log" && break; sleep 0.1; done
+  timeout 120 setpriv --reuid nobody --regid nogroup --clear-groups env HOME="$work/nobody/home" \
+    TMPDIR="$work/nobody/tmp" TAVRI_ASSUME_ANSWER=yes "$dest/Uninstall Tavri Classic" 2>"$work/admin.log" ||
+    fail "the uninstaller run as nobody ended with $? (124 after 120 s): $(cat "$work/admin.log")"
+  poll_until 10 grep -q "di atasnya" "$work/admin.log" ||
+    fail "waited 10 s for the uninstall worker's box on the folder that stays: $(cat "$work/admin.log")"
   box="Tavri Classic Uninstaller: Tavri Classic berhasil dihapus dari komputer.
 
 Folder instalasi yang sudah kosong tetap ada karena folder di atasnya tidak dapat ditulis:
@@ -278,9 +279,10 @@ fi
 echo "== an uninstaller moved to another folder refuses to remove it"
 expect_rc 0 ./Setup --install-test M
 mv "M/Tavri Classic" M/Moved
-TAVRI_ASSUME_ANSWER=yes "M/Moved/Uninstall Tavri Classic" --uninstall 2>"$work/moved.log"
-for ((i = 0; i < 100; i++)); do grep -q "bukan Tavri Classic" "$work/moved.log" && break; sleep 0.1; done
-grep -q "Uninstaller menolak folder yang bukan Tavri Classic" "$work/moved.log" || fail "no refusal: $(cat "$work/moved.log")"
+TAVRI_ASSUME_ANSWER=yes timeout 120 "M/Moved/Uninstall Tavri Classic" --uninstall 2>"$work/moved.log" ||
+  fail "the moved uninstaller ended with $? (124 after 120 s): $(cat "$work/moved.log")"
+poll_until 10 grep -q "Uninstaller menolak folder yang bukan Tavri Classic" "$work/moved.log" ||
+  fail "waited 10 s for the uninstall worker's refusal of the moved folder: $(cat "$work/moved.log")"
 [[ -f M/Moved/Tavri.tca ]] || fail "the moved folder was removed"
 expect_rc 4 ./Setup --uninstall-test "$work/M/Moved"
 expect_rc 0 ./Setup --uninstall-test "$work/T/Tavri Classic"
@@ -288,13 +290,12 @@ expect_rc 0 ./Setup --uninstall-test "$work/T/Tavri Classic"
 
 echo "== no screen and no driver named: the set-up window says so and ends, a box answers on the error stream"
 # SDL falls back to drawing off-screen by itself there, where the window would wait unseen.
-cleared() { "$no_screen" "$@"; }
-expect_rc 1 cleared ./Setup
+expect_rc 1 "$no_screen" ./Setup
 [[ $(grep -c "^ERROR: " "$work/stderr") == 1 ]] &&
   grep -qF 'ERROR: Jendela installer gagal dibuka: tidak ada layar (SDL memakai driver video "offscreen"' "$work/stderr" ||
   fail "no one line on the missing screen: $(cat "$work/stderr")"
 expect_rc 0 ./Setup --install-test N
-expect_rc 0 cleared "N/Tavri Classic/Uninstall Tavri Classic"   # "Tidak" by default
+expect_rc 0 "$no_screen" "N/Tavri Classic/Uninstall Tavri Classic"   # "Tidak" by default
 grep -qx -- "-> Tidak" "$work/stderr" || fail "the uninstaller's question did not answer on the error stream"
 [[ -f "N/Tavri Classic/Tavri.tca" ]] || fail "an unanswered question removed the game"
 

@@ -27,8 +27,8 @@ xdotool mousemove --window "$wid" 579 508 click 1
 
 folder="$work/My Games/Tavri Classic"
 # The completion box is a window of its own: picture it, click its OK button, then picture the installer.
-box=$(find_window "Instalasi selesai") ||
-  fail "no completion box: $(cat "$work/window.log")"
+box=$(find_window "Instalasi selesai" 60) ||
+  fail "waited 60 s for the completion box: $(cat "$work/window.log")"
 sleep 0.5
 xwd -silent -root | convert xwd:- "$shots/installer-finished-with-box.png"
 eval "$(xdotool getwindowgeometry --shell "$box")"
@@ -45,9 +45,9 @@ done
 
 # Selesai closes the window and starts the patcher.
 xdotool mousemove --window "$wid" 579 508 click 1
-wait "$setup_pid" || fail "the installer ended with $?"
-for ((i = 0; i < 50; i++)); do [[ -f "$folder/patcher-started" ]] && break; sleep 0.1; done
-[[ -f "$folder/patcher-started" ]] || fail "the patcher was not started"
+wait_for_exit "$setup_pid" 30 "the installer to end after its Selesai button"
+[[ $exit_code == 0 ]] || fail "the installer ended with $exit_code"
+wait_for 5 "the patcher's start by Selesai" test -f "$folder/patcher-started"
 
 # Uninstall what the window made.
 TAVRI_ASSUME_ANSWER=yes expect_rc 0 "$folder/Uninstall Tavri Classic" --uninstall
@@ -60,7 +60,6 @@ done
 # A closed terminal (SIGHUP) closes the window as its close button does: exit code 0.
 start_setup_window
 kill -HUP "$setup_pid"
-rc=0
-wait "$setup_pid" || rc=$?
-[[ $rc == 0 ]] || fail "exit code $rc after SIGHUP: $(cat "$work/window.log")"
+wait_for_exit "$setup_pid" 30 "the installer window to close after SIGHUP"
+[[ $exit_code == 0 ]] || fail "exit code $exit_code after SIGHUP: $(cat "$work/window.log")"
 echo "window install and uninstall, and SIGHUP closing the window, passed; screenshots in $shots"

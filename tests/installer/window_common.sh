@@ -21,19 +21,6 @@ export SDL_RENDER_DRIVER=software
 # leaks are checked by the suites and the windowless modes, which run on the dummy driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
-# Prints the id of the first shown window with the given title, waiting up to the given seconds (60) for one. Each look is its own
-# search: a window that closes while xdotool walks the window tree ends that search with an X error, and the next
-# look goes on (xdotool's own --sync wait would end the whole wait there).
-find_window() {
-  local i found
-  for ((i = 0; i < ${2:-60} * 5; i++)); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || found=
-    [[ -n $found ]] && { echo "$found"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-
 # Starts ./Setup with its error stream in $work/window.log; sets setup_pid and wid once its window has drawn itself.
 # No window manager runs here: the window gets the keyboard from us.
 start_setup_window() {
@@ -43,15 +30,12 @@ start_setup_window() {
   trap 'kill "$setup_pid" 2>/dev/null || true; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
   # A loaded machine may take long to show the first window.
   wid=$(find_window "Tavri Classic Installer" 120) ||
-    fail "the installer window did not appear: $(cat "$work/window.log")"
-  xdotool windowfocus --sync "$wid" || true
+    fail "waited 120 s for the installer window to appear: $(cat "$work/window.log")"
+  focus_window "$wid" 30 "the installer window"
   # Shown is not yet drawn: a loaded machine may take many seconds more before the first frame and the first click.
-  local i mean
-  for ((i = 0; i < 120; i++)); do
-    mean=$(xwd -silent -id "$wid" 2>/dev/null | convert xwd:- -format '%[fx:mean>0.05]' info: 2>/dev/null) || mean=0
-    [[ $mean == 1 ]] && break
-    sleep 0.5
-  done
-  [[ $mean == 1 ]] || fail "the installer window stayed blank: $(cat "$work/window.log")"
+  drawn() {
+    [[ $(xwd -silent -id "$wid" 2>/dev/null | convert xwd:- -format '%[fx:mean>0.05]' info: 2>/dev/null) == 1 ]]
+  }
+  poll_until 60 drawn || fail "waited 60 s for the installer window to draw itself: $(cat "$work/window.log")"
   sleep 1
 }
