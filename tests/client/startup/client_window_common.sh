@@ -7,6 +7,7 @@ if [[ -z ${TAVRI_UNDER_XVFB:-} ]]; then
   done
   TAVRI_UNDER_XVFB=1 exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" "${@:3}"
 fi
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/waits.sh"
 work=$(mktemp -d "/tmp/$1-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -25,19 +26,13 @@ start_client() {
   cd "$work"
   "$1" >"$work/out" 2>"$work/err" &
   client_pid=$!
-  local i
-  for ((i = 0; i < 1200; i++)); do
-    grep -q "$2" "$work/out" && return 0
-    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early: $(cat "$work/out" "$work/err")"
-    sleep 0.05
-  done
-  fail "$3: $(cat "$work/out" "$work/err")"
+  line_or_end() { grep -q -- "$1" "$work/out" || ended "$client_pid"; }
+  poll_until 60 line_or_end "$2" || fail "$3 within 60 s: $(cat "$work/out" "$work/err")"
+  grep -q -- "$2" "$work/out" || fail "the client ended early: $(cat "$work/out" "$work/err")"
 }
 
-# wait_client: waits for the client to end; sets client_rc to its exit code.
+# wait_client <what>: waits for the client to end, at most 30 s; sets client_rc to its exit code.
 wait_client() {
-  set +e
-  wait "$client_pid"
-  client_rc=$?
-  set -e
+  wait_for_exit "$client_pid" 30 "$1"
+  client_rc=$exit_code
 }

@@ -14,35 +14,29 @@ cp -al "$sample/data" "$sample/maps" "$sample/Tavri.tca" "$work/install/"
 cp -r "$sample/config" "$work/install/"
 cp "$client" "$work/install/"
 start_client "$work/install/$(basename "$client")" "^\[Render\] backend=" "no game window"
-window=$(xdotool search --sync --name '^Tavri Classic$' | head -n 1)
+window=$(find_window '^Tavri Classic$' 30) || fail "waited 30 s for the game window to show"
 sleep 0.5
 
 # The height moved further than the width: the height leads, 600 / 3 = 200 units of 4:3.
 xdotool windowsize "$window" 1000 600
-size=""
-for _ in $(seq 1 100); do
+# sized <width>x<height>: the window has that size (kept in $size).
+sized() {
   size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
-  [[ $size == 800x600 ]] && break
-  sleep 0.05
-done
-[[ $size == 800x600 ]] || fail "the window is $size after the drag, not 800x600"
+  [[ $size == "$1" ]]
+}
+poll_until 10 sized 800x600 || fail "the window is $size 10 s after the drag, not 800x600"
 sleep 0.3
 xwd -silent -id "$window" | convert xwd:- "$shots/game-window-login-4-3.png"
 
 # A tool makes the window far larger than the 1280x800 screen: the window takes the largest 4:3 size that fits, says
 # so in one line, and only that size is remembered.
 xdotool windowsize "$window" 19998 13635
-for _ in $(seq 1 100); do
-  size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
-  [[ $size == 1064x798 ]] && break
-  sleep 0.05
-done
-[[ $size == 1064x798 ]] || fail "the window is $size after the giant size, not 1064x798"
+poll_until 10 sized 1064x798 || fail "the window is $size 10 s after the giant size, not 1064x798"
 grep -q "^\[Window\] Ukuran jendela 20000x15000 melebihi yang diterima sistem (paling besar 1280x800); memakai 1064x798\.$" \
   "$work/err" || fail "the refused size was not said: $(cat "$work/err")"
 
 kill -TERM "$client_pid"
-wait_client
+wait_client "the client to end after SIGTERM"
 [[ $client_rc == 0 ]] || fail "exit code $client_rc after SIGTERM: $(cat "$work/out" "$work/err")"
 sizes=$work/user/TavriClassic/window-last.ini
 [[ -f $sizes ]] || fail "no window-last.ini: $(find "$work/user")"

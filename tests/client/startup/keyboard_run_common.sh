@@ -6,24 +6,18 @@
 start_client() {
   "$program" --server 127.0.0.1 --port "$login_port" "$@" >"$work/out" 2>"$work/err" &
   client_pid=$!
-  for _ in $(seq 1 1200); do
-    grep -q "^\[Render\] backend=" "$work/out" && break
-    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early"
-    sleep 0.05
-  done
-  window=$(xdotool search --sync --name '^Tavri Classic$' | head -n 1)
+  drawing_or_end() { grep -q "^\[Render\] backend=" "$work/out" || ended "$client_pid"; }
+  wait_for 60 "the client's '[Render] backend=' line" drawing_or_end
+  ended "$client_pid" && fail "the client ended early"
+  window=$(find_window '^Tavri Classic$' 30) || fail "waited 30 s for the game window to show"
   sleep 0.5
 }
 keys() { for k in "$@"; do xdotool key --window "$window" "$k"; sleep 0.15; done; }
 type_text() { xdotool type --window "$window" --delay 40 "$1"; sleep 0.15; }
 # Waits until the server's log has a line matching the pattern N times (default 1).
 await_log() {
-  local pattern=$1 count=${2:-1}
-  for _ in $(seq 1 300); do
-    [[ $(grep -c -- "$pattern" "$work/server.log" 2>/dev/null || true) -ge $count ]] && return 0
-    sleep 0.05
-  done
-  fail "the server never logged '$pattern' ($count times)"
+  logged() { [[ $(grep -c -- "$1" "$work/server.log" 2>/dev/null || true) -ge $2 ]]; }
+  wait_for 15 "the server to log '$1' (${2:-1} times)" logged "$1" "${2:-1}"
 }
 log_in_as_ana() {
   type_text ana

@@ -32,20 +32,15 @@ quit_key() { xdotool key --window "$window" "$1" 2>/dev/null || true; }
 # where a second Esc ends the program.
 escape_gives_up() {
   keys Escape
-  for _ in $(seq 1 60); do grep -q "dibatalkan" "$work/out" && break; sleep 0.05; done
-  grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered_port dibatalkan\.$" "$work/out" ||
-    fail "Esc did not give up $1 at once"
+  poll_until 3 grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered_port dibatalkan\.$" "$work/out" ||
+    fail "Esc did not give up $1 at once (within 3 s)"
   quit_key Escape
   await_client_end
   [[ $rc == 0 ]] || fail "exit code $rc after Esc on the menu"
 }
 await_client_end() {
-  for _ in $(seq 1 100); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$client_pid" 2>/dev/null && fail "the client did not end"
-  set +e
-  wait "$client_pid"
-  rc=$?
-  set -e
+  wait_for_exit "$client_pid" 5 "the client to end"
+  rc=$exit_code
   client_pid=""
 }
 
@@ -138,7 +133,7 @@ escape_gives_up "the redirect"
 # graphics file.
 start_client --graphics-choice-preview --graphics-settings-file "$work/choice/graphics.ini"
 keys Tab Tab Tab Tab Tab Right Return
-for _ in $(seq 1 40); do [[ -f $work/choice/graphics.ini ]] && break; sleep 0.05; done
+poll_until 2 test -f "$work/choice/graphics.ini" || true
 [[ "$(cat "$work/choice/graphics.ini" 2>/dev/null)" == $'[graphics]\nprofile=hd' ]] ||
   fail "the graphics file holds: $(cat "$work/choice/graphics.ini" 2>&1)"
 quit_key Escape

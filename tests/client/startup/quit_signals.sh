@@ -20,12 +20,9 @@ start_client() {
   mkdir -p "$work/tmp" "$work/user"
   TMPDIR=$work/tmp LOCALAPPDATA=$work/user "$program" "$@" >"$work/out" 2>"$work/err" &
   client_pid=$!
-  for _ in $(seq 1 1200); do
-    grep -q -- "$pattern" "$work/out" && return 0
-    kill -0 "$client_pid" 2>/dev/null || fail "the client ended early"
-    sleep 0.05
-  done
-  fail "no line '$pattern'"
+  line_or_end() { grep -q -- "$pattern" "$work/out" || ended "$client_pid"; }
+  wait_for 60 "the client's line '$pattern'" line_or_end
+  grep -q -- "$pattern" "$work/out" || fail "the client ended early"
 }
 
 # end_client <signal>: sends the signal, again every two seconds while the client runs (ten at most); fails unless
@@ -35,13 +32,11 @@ end_client() {
   while kill -0 "$client_pid" 2>/dev/null && ((sent < 10)); do
     kill "-$signal" "$client_pid" 2>/dev/null || true
     sent=$((sent + 1))
-    for _ in $(seq 1 40); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.05; done
+    poll_until 2 ended "$client_pid" || true
   done
-  kill -0 "$client_pid" 2>/dev/null && fail "SIG$signal sent $sent times did not end the client"
-  set +e
-  wait "$client_pid"
-  local rc=$?
-  set -e
+  ended "$client_pid" || fail "SIG$signal sent $sent times did not end the client"
+  local rc=0
+  wait "$client_pid" || rc=$?
   client_pid=""
   [[ $rc == 0 ]] || fail "exit code $rc after SIG$signal"
   [[ -z "$(ls -A "$work/tmp")" ]] || fail "left behind after SIG$signal: $(ls -A "$work/tmp")"
@@ -66,15 +61,12 @@ mkfifo "$work/install/logs/performance.log"
 TMPDIR=$work/tmp LOCALAPPDATA=$work/user bash -c 'mkfifo "$1-$$.csv" && exec "$2" --movement-trace "$1.csv"' \
   fifo-run "$work/trace" "$program" >"$work/out" 2>"$work/err" &
 client_pid=$!
-for _ in $(seq 1 600); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$client_pid" 2>/dev/null; then
+if ! poll_until 30 ended "$client_pid"; then
   end_client TERM
-  fail "the client waited at the movement trace's FIFO"
+  fail "the client waited at the movement trace's FIFO (still running after 30 s)"
 fi
-set +e
-wait "$client_pid"
-rc=$?
-set -e
+rc=0
+wait "$client_pid" || rc=$?
 client_pid=""
 [[ $rc == 1 ]] || fail "exit code $rc with a FIFO at the movement trace"
 grep -q "^ERROR: Log debug gerak tidak dapat dibuat: $work/trace-[0-9]*\.csv$" "$work/err" || fail "the trace's FIFO was not said"
@@ -96,8 +88,8 @@ end_client TERM
 # The redirect to an address that never answers.
 start_client "^\[Render\] backend=" --server 127.0.0.1 --port "$login_port" --username ana --password rahasia1 \
   --movement-debug
-for _ in $(seq 1 200); do grep -q "send 0x03 redirect" "$work/server.log" 2>/dev/null && break; sleep 0.05; done
-grep -q "send 0x03 redirect to 127.0.0.1:$unanswered_port" "$work/server.log" || fail "no redirect to the unanswered port"
+poll_until 10 grep -q "send 0x03 redirect to 127.0.0.1:$unanswered_port" "$work/server.log" ||
+  fail "no redirect to the unanswered port within 10 s"
 sleep 1
 end_client HUP
 grep -q "^\[Network\] Koneksi ke 127.0.0.1:$unanswered_port dibatalkan\.$" "$work/out" || fail "the abandoned redirect was not said"

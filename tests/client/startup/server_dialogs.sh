@@ -64,7 +64,7 @@ hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed '
 exchange_frames() { grep "0x42\|0x4A\|exchange" "$work/server.log" | cut -c1-160 >"$shots/$1" || true; }
 end_client() {
   kill -TERM "$client_pid"
-  wait "$client_pid" || true
+  wait_for_exit "$client_pid" 30 "the client to end after SIGTERM"
   client_pid=""
 }
 

@@ -2,14 +2,19 @@
 # with the client and the server ended), `fail` (which shows the client's output and the server's log), a copy of
 # the sample install with the client in it ($program), and `start_server` and `stop_server`.
 # usage: source server_run_common.sh <work folder name> <client> <test server> <sample install>
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/waits.sh"
 work=$(mktemp -d "/tmp/$1-XXXXXX")
 server=$3
 server_pid=""
 client_pid=""
 cleanup() {
+  local pid
   [[ -n $client_pid ]] && kill -9 "$client_pid" 2>/dev/null || true
   [[ -n $server_pid ]] && kill -TERM "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  # Both are gone before their folder goes; a server that outlives its SIGTERM by ten seconds is killed.
+  for pid in $client_pid $server_pid; do
+    poll_until 10 ended "$pid" || kill -9 "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,7 +38,8 @@ start_server() {
   rm -f "$work/ready"
   "$server" --ready-file "$work/ready" --log "$work/server.log" "$@" >>"$work/server.out" 2>&1 &
   server_pid=$!
-  for _ in $(seq 1 200); do [[ -s $work/ready ]] && break; sleep 0.05; done
+  ready_or_end() { [[ -s $work/ready ]] || ended "$server_pid"; }
+  poll_until 30 ready_or_end || fail "waited 30 s for the test server's ready file"
   login_port=$(sed -n 's/^login=//p' "$work/ready")
   map_port=$(sed -n 's/^map=//p' "$work/ready")
   unanswered_port=$(sed -n 's/^unanswered=//p' "$work/ready")
@@ -41,6 +47,6 @@ start_server() {
 }
 stop_server() {
   kill -TERM "$server_pid"
-  wait "$server_pid" || true
+  wait_for_exit "$server_pid" 30 "the test server to end after SIGTERM"
   server_pid=""
 }

@@ -25,7 +25,7 @@ kill -STOP "$client_pid"
 xwd -silent -root | convert xwd:- "$shots/startup-window-unpacking.png"
 kill -TERM "$client_pid"
 kill -CONT "$client_pid"
-wait_client
+wait_client "the client to end after closing its start-up window"
 [[ $client_rc == 0 ]] || fail "exit code $client_rc after closing: $(cat "$work/out" "$work/err")"
 [[ ! -s "$work/err" ]] || fail "a message after closing: $(cat "$work/err")"
 if grep -q "Memuat peta" "$work/out"; then fail "the start-up went past unpacking: $(cat "$work/out")"; fi
