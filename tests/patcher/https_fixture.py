@@ -202,6 +202,26 @@ class FixtureServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
         return self.server_address[1]
 
 
+def wait_until(condition, seconds, what):
+    """Looks at the condition until it holds; after the given seconds the wait fails, naming what it waited for."""
+    deadline = time.time() + seconds
+    while not condition():
+        if time.time() >= deadline:
+            raise AssertionError("waited %g s for %s" % (seconds, what))
+        time.sleep(0.05)
+
+
+def finish(process, seconds, what):
+    """The output of a process started with pipes, once it ends; one still running after the given seconds is killed
+    and the wait fails, naming what it waited for."""
+    try:
+        return process.communicate(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.communicate()
+        raise AssertionError("waited %g s for %s" % (seconds, what)) from None
+
+
 def start(root, certs, log_file=None):
     server = FixtureServer(root, certs["cert"], certs["key"], log_file)
     threading.Thread(target=server.serve_forever, daemon=True).start()

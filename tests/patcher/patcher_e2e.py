@@ -18,6 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import https_fixture  # noqa: E402
+from https_fixture import finish, wait_until  # noqa: E402
 
 PATCHER = None
 CLIENT = "Tavri Classic"
@@ -122,6 +123,10 @@ class PatcherRuns(unittest.TestCase):
                 return self.read("client-started").decode().strip()
             time.sleep(0.05)
         return None
+
+    def download_asked(self):
+        """The server was asked for a file of the release (a download carries its hash in the query)."""
+        return any("tvhash" in r for r in self.server.requests)
 
     def assert_no_leftovers(self):
         self.assertFalse(os.path.exists(os.path.join(self.folder, ".update")))
@@ -245,11 +250,9 @@ class PatcherRuns(unittest.TestCase):
             json.dump({"version": "1.2.0", "clientVersion": 510, "files": [self.entry(PACKAGE)],
                        "padding": " " * 60000}, f)
         run = self.run_patcher("--check-only", "--manifest", self.base + "/trickle/slow.json", wait=False)
-        deadline = time.time() + 20
-        while time.time() < deadline and "/trickle/slow.json" not in self.server.requests:
-            time.sleep(0.05)
+        wait_until(lambda: "/trickle/slow.json" in self.server.requests, 20, "the patcher's request of the manifest")
         shutil.rmtree(self.folder)
-        _, err = run.communicate(timeout=120)
+        _, err = finish(run, 120, "the patcher to end")
         self.assertEqual(run.returncode, 5, err)
         self.assertIn("Folder instalasi sudah tidak ada, jadi pembaruan tidak dapat dipasang.", err)
         self.assertFalse(os.path.exists(self.folder))
@@ -258,13 +261,11 @@ class PatcherRuns(unittest.TestCase):
     def test_second_patcher_on_the_same_folder_is_refused(self):
         slow = self.publish([self.entry(PACKAGE, mode="trickle")])
         first = self.run_patcher("--check-only", "--manifest", slow, wait=False)
-        deadline = time.time() + 20
-        while time.time() < deadline and not any("tvhash" in r for r in self.server.requests):
-            time.sleep(0.05)
+        wait_until(self.download_asked, 20, "the first patcher's download")
         code, err = self.run_patcher("--check-only", "--manifest", slow)
         self.assertEqual(code, 11, err)
         self.assertIn("Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai.", err)
-        _, first_err = first.communicate(timeout=120)
+        _, first_err = finish(first, 120, "the first patcher to end")
         self.assertEqual(first.returncode, 0, first_err)
         self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
 
@@ -275,12 +276,9 @@ class PatcherRuns(unittest.TestCase):
             slow = self.publish([self.entry(PACKAGE, mode="drip")])
             patcher = self.run_patcher("--check-only", "--manifest", slow, wait=False)
             download = os.path.join(self.folder, ".update", PACKAGE + ".download")
-            deadline = time.time() + 20
-            while time.time() < deadline and not os.path.exists(download):
-                time.sleep(0.05)
-            self.assertTrue(os.path.exists(download), "the download never started")
+            wait_until(lambda: os.path.exists(download), 20, "the download's file")
             patcher.send_signal(signal_number)
-            _, err = patcher.communicate(timeout=60)
+            _, err = finish(patcher, 60, "the patcher to end after the signal")
             self.assertEqual(patcher.returncode, 13, err)
             self.assert_no_leftovers()
             self.assertEqual(self.read(PACKAGE), b"old package")
@@ -418,10 +416,7 @@ class PatcherRuns(unittest.TestCase):
                 code, err = self.run_patcher("--manifest", url, answer="yes")
                 self.assertEqual(code, 0, err)
                 self.assertIn("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.", err)
-                deadline = time.time() + 5
-                while time.time() < deadline and not os.path.exists(marker):
-                    time.sleep(0.05)
-                self.assertTrue(os.path.exists(marker))
+                wait_until(lambda: os.path.exists(marker), 5, "the installed client's start")
                 self.assertEqual(self.read(PACKAGE), b"old package")
 
     def test_an_update_folder_that_refuses_new_files_offers_the_installed_client(self):
@@ -530,12 +525,10 @@ class PatcherRuns(unittest.TestCase):
         entry = {"name": PACKAGE, "url": self.base + "/trickle/big.tca", "size": len(package),
                  "sha256": hashlib.sha256(package).hexdigest()}
         run = self.run_patcher("--check-only", "--manifest", self.publish([entry]), wait=False)
-        deadline = time.time() + 20
-        while time.time() < deadline and not any("tvhash" in r for r in self.server.requests):
-            time.sleep(0.05)
+        wait_until(self.download_asked, 20, "the patcher's download")
         subprocess.run(["dd", "if=/dev/zero", "of=" + os.path.join(point, "filler"), "bs=65536"],
                        capture_output=True)
-        _, err = run.communicate(timeout=120)
+        _, err = finish(run, 120, "the patcher to end")
         self.assertEqual(run.returncode, 12, err)
         needed = -(-(len(package) + 16 * 1048576) // 1048576)
         self.assertIn("Disk penuh saat mengunduh Tavri.tca.\nPembaruan membutuhkan %d MB ruang kosong. "
@@ -632,13 +625,12 @@ class PatcherRuns(unittest.TestCase):
         url = self.publish([self.entry(CLIENT), self.entry(PACKAGE, mode="trickle")])
         run = self.run_patcher("--check-only", "--manifest", url, answer="no", wait=False)
         download = os.path.join(point, ".update", PACKAGE + ".download")
-        deadline = time.time() + 20
-        while time.time() < deadline and not (os.path.exists(download) and os.path.getsize(download) > 0):
-            time.sleep(0.01)
+        wait_until(lambda: os.path.exists(download) and os.path.getsize(download) > 0, 20,
+                   "the download's first bytes")
         # An error of the file system turns it read-only at once, the download's file open or not.
         with open(trigger, "w") as f:
             f.write("tavri test")
-        _, err = run.communicate(timeout=120)
+        _, err = finish(run, 120, "the patcher to end")
         question = ("Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n\n"
                     "Jalankan client yang sudah terpasang?\n-> Tidak")
         self.assertEqual(run.returncode, 2, err)

@@ -16,6 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import https_fixture  # noqa: E402
+from https_fixture import finish, wait_until  # noqa: E402
 
 TITLE = "Tavri Classic Patcher"
 BAR = (24, 68, 455, 24)
@@ -109,13 +110,10 @@ def main():
         env.pop("TAVRI_ASSUME_ANSWER", None)
         run = subprocess.Popen([os.path.join(folder, TITLE), "--check-only", "--manifest", base + "/manifest.json"],
                                env=env, stderr=subprocess.PIPE, text=True)
-        deadline = time.time() + 30
-        while time.time() < deadline and not any("tvhash" in r for r in server.requests):
-            time.sleep(0.05)
+        wait_until(lambda: any("tvhash" in r for r in server.requests), 30, "the patcher's download")
         time.sleep(1.5)
+        wait_until(lambda: find_window() is not None, 30, "a window titled " + TITLE)
         window = find_window()
-        if window is None:
-            fail("no window titled " + TITLE)
 
         xwd = subprocess.run(["xwd", "-silent", "-id", str(window)], capture_output=True, check=True).stdout
         subprocess.run(["convert", "xwd:-", "png:" + out_png], input=xwd, check=True)
@@ -143,7 +141,7 @@ def main():
         time.sleep(0.3)
         if run.poll() is not None:
             fail("the patcher ended on a close request (exit %d)" % run.returncode)
-        _, err = run.communicate(timeout=120)
+        _, err = finish(run, 120, "the patcher to end")
         if run.returncode != 0:
             fail("patcher exit %d: %s" % (run.returncode, err))
         with open(os.path.join(folder, "Tavri.tca"), "rb") as f:
