@@ -249,7 +249,8 @@ set -e
 if [[ $rc == 77 || ( $rc == 1 && ! -s "$work/noexec.log" && -e $dest ) ]]; then
   echo "   (skipped: no private mount namespace here)"
 else
-  [[ $rc == 0 && ! -e $dest ]] || fail "uninstalling with a noexec TMPDIR (exit code $rc, 124 after 120 s): $(cat "$work/noexec.log")"
+  [[ $rc == 0 && ! -e $dest ]] ||
+    fail "uninstalling with a noexec TMPDIR (exit code $rc, 124 after 120 s): $(cat "$work/noexec.log")"
 fi
 
 echo "== an install folder of the user's in a folder an admin made: all in it goes, and the box says why it stays"

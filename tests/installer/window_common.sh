@@ -21,13 +21,23 @@ export SDL_RENDER_DRIVER=software
 # leaks are checked by the suites and the windowless modes, which run on the dummy driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
+# end_setup_window: a failed check must not leave the installer holding the test's output open, where CTest would
+# wait for it to its timeout. It is asked to end (SIGTERM); one that has not ended after ten seconds (it waits, for
+# example, for a chooser that does not end) is killed with what it started.
+end_setup_window() {
+  kill "$setup_pid" 2>/dev/null || return 0
+  poll_until 10 ended "$setup_pid" && return 0
+  echo "the installer had not ended ten seconds after SIGTERM: killed" >&2
+  pkill -KILL -P "$setup_pid" || true
+  kill -KILL "$setup_pid" 2>/dev/null || true
+}
+
 # Starts ./Setup with its error stream in $work/window.log; sets setup_pid and wid once its window has drawn itself.
 # No window manager runs here: the window gets the keyboard from us.
 start_setup_window() {
   ./Setup 2>"$work/window.log" &
   setup_pid=$!
-  # A failed check must not leave the installer holding the test's output open.
-  trap 'kill "$setup_pid" 2>/dev/null || true; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'end_setup_window; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
   # A loaded machine may take long to show the first window.
   wid=$(find_window "Tavri Classic Installer" 120) ||
     fail "waited 120 s for the installer window to appear: $(cat "$work/window.log")"
