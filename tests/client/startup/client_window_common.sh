@@ -9,7 +9,9 @@ if [[ -z ${TAVRI_UNDER_XVFB:-} ]]; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/waits.sh"
 work=$(mktemp -d "/tmp/$1-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+client_pid=""
+# A check that fails leaves no client behind, even one that stalled.
+trap '[[ -z $client_pid ]] || { kill -9 "$client_pid" && wait "$client_pid"; } 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$work/tmp" "$work/user"
 

@@ -14,6 +14,7 @@ cleanup() {
   # Both are gone before their folder goes; a server that outlives its SIGTERM by ten seconds is killed.
   for pid in $client_pid $server_pid; do
     poll_until 10 ended "$pid" || kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
 }
@@ -40,9 +41,9 @@ start_server() {
   server_pid=$!
   ready_or_end() { [[ -s $work/ready ]] || ended "$server_pid"; }
   poll_until 30 ready_or_end || fail "waited 30 s for the test server's ready file"
-  login_port=$(sed -n 's/^login=//p' "$work/ready")
-  map_port=$(sed -n 's/^map=//p' "$work/ready")
-  unanswered_port=$(sed -n 's/^unanswered=//p' "$work/ready")
+  login_port=$(sed -n 's/^login=//p' "$work/ready" 2>/dev/null || true)
+  map_port=$(sed -n 's/^map=//p' "$work/ready" 2>/dev/null || true)
+  unanswered_port=$(sed -n 's/^unanswered=//p' "$work/ready" 2>/dev/null || true)
   [[ -n $login_port && -n $unanswered_port ]] || fail "the test server did not start"
 }
 stop_server() {
