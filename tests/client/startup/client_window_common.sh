@@ -28,7 +28,7 @@ start_client() {
   cd "$work"
   "$1" >"$work/out" 2>"$work/err" &
   client_pid=$!
-  line_or_end() { grep -q -- "$1" "$work/out" || ended "$client_pid"; }
+  line_or_end() { grep -q -- "$1" "$work/out" 2>/dev/null || ended "$client_pid"; }
   poll_until 60 line_or_end "$2" || fail "$3 within 60 s: $(cat "$work/out" "$work/err")"
   grep -q -- "$2" "$work/out" || fail "the client ended early: $(cat "$work/out" "$work/err")"
 }

@@ -4,9 +4,11 @@
 # `await_log` waits for the server's log.
 
 start_client() {
+  # The last run's output goes first: the new run's redirection may come after the first look.
+  rm -f "$work/out" "$work/err"
   "$program" --server 127.0.0.1 --port "$login_port" "$@" >"$work/out" 2>"$work/err" &
   client_pid=$!
-  drawing_or_end() { grep -q "^\[Render\] backend=" "$work/out" || ended "$client_pid"; }
+  drawing_or_end() { grep -q "^\[Render\] backend=" "$work/out" 2>/dev/null || ended "$client_pid"; }
   wait_for 60 "the client's '[Render] backend=' line" drawing_or_end
   ended "$client_pid" && fail "the client ended early"
   window=$(find_window '^Tavri Classic$' 30) || fail "waited 30 s for the game window to show"

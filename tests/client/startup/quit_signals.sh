@@ -18,9 +18,11 @@ start_client() {
   shift
   rm -rf "$work/tmp" "$work/user"
   mkdir -p "$work/tmp" "$work/user"
+  # The last run's output goes first: the new run's redirection may come after the first look.
+  rm -f "$work/out" "$work/err"
   TMPDIR=$work/tmp LOCALAPPDATA=$work/user "$program" "$@" >"$work/out" 2>"$work/err" &
   client_pid=$!
-  line_or_end() { grep -q -- "$pattern" "$work/out" || ended "$client_pid"; }
+  line_or_end() { grep -q -- "$pattern" "$work/out" 2>/dev/null || ended "$client_pid"; }
   wait_for 60 "the client's line '$pattern'" line_or_end
   grep -q -- "$pattern" "$work/out" || fail "the client ended early"
 }
