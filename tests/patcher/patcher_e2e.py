@@ -165,6 +165,18 @@ class PatcherRuns(unittest.TestCase):
         self.assertEqual(self.read("Tavri.version"), b"1.2.0")
         self.assertIsNone(self.client_started(timeout=0.5))
 
+    def test_a_broken_library_beside_the_patcher_is_repaired_by_it(self):
+        # The patcher loads the system's libraries, never the copies beside it that an update replaces: a damaged
+        # one there neither keeps it from starting nor from putting the release's in its place.
+        self.write(SDL, os.urandom(4096))
+        library = b"\x7fELF the release's SDL2"
+        with open(os.path.join(self.root, SDL), "wb") as f:
+            f.write(library)
+        code, err = self.run_patcher("--check-only", "--manifest", self.publish([self.entry(SDL, data=library)]))
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.read(SDL), library)
+        self.assert_no_leftovers()
+
     def test_truncated_on_both_attempts_replaces_nothing_and_reports(self):
         url = self.publish([self.entry(CLIENT), self.entry(PACKAGE, mode="truncate")])
         code, err = self.run_patcher("--manifest", url)
