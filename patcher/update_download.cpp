@@ -84,15 +84,22 @@ bool FetchManifestText(const std::string& url, std::string& body, std::string& e
         return false;
     }
     if (!ok && result.status != 200) return false;
+    if (ok && received.empty()) {
+        error = "Server patch mengirim manifest kosong.";
+        if (detail) detail->clear();
+        return false;
+    }
+    // Without a length to hold it to, a body that ends inside its document broke off, whatever the HTTP layer said.
+    if (ok && !result.length_known && EndsInsideDocument(received)) {
+        ok = false;
+        result.failure = platform::HttpFailure::NoResponse;
+        result.detail = "the answer, which named no length, ended inside its document";
+        if (detail) *detail = result.detail;
+    }
     // A 200 answer whose body broke off or stalled brought no manifest: the fetch failed, whatever had arrived.
     if (!ok) {
         error = HttpFailureText(result);
         if (!detail) PrintTerminalLine(stderr, "[Patcher] " + url + ": " + result.detail);
-        return false;
-    }
-    if (received.empty()) {
-        error = "Server patch mengirim manifest kosong.";
-        if (detail) detail->clear();
         return false;
     }
     body = std::move(received);

@@ -39,6 +39,19 @@ const std::array<std::string, 5>& UpdatableFileNames() {
     return names;
 }
 
+bool EndsInsideDocument(std::string_view text) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The reader names the byte after the last one it read: beyond the text, it wanted more.
+        return error.byte > text.size();
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+    return false;
+}
+
 bool TryGetJsonString(const nlohmann::json& object, const char* key, std::string& out) {
     if (!object.is_object()) return false;
     auto found = object.find(key);

@@ -39,6 +39,10 @@ const std::array<std::string, 5>& UpdatableFileNames();
 bool ParseUpdateManifest(std::string_view text, UpdateManifest& manifest, std::string& error,
                          std::string* detail = nullptr);
 
+// True when the text is the beginning of a JSON document that ends before the document does: its reader runs out of
+// text (an empty text too). A manifest whose transfer broke off looks so; one that is whole, however invalid, does not.
+bool EndsInsideDocument(std::string_view text);
+
 // True when the object has the key with a string value, which is copied out; the result is whether it is not empty.
 bool TryGetJsonString(const nlohmann::json& object, const char* key, std::string& out);
 

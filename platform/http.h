@@ -44,6 +44,10 @@ struct HttpResult {
     HttpFailure failure = HttpFailure::None;
     int status = 0;      // status of the last answer; 0 when none arrived
     std::string detail;  // the HTTP layer's own description of a failure, for logs
+    // The answer named its body's length (Content-Length), and a body that broke off before it failed. Without one
+    // a body that breaks off can pass for a whole one: Wine's WinHTTP ends a chunked body cut short as if it were
+    // whole, and no system can tell an answer that ends with its connection from one cut short.
+    bool length_known = false;
 };
 
 // Where a body's pace is measured from; both backends keep one per transfer.

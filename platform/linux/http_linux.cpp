@@ -163,7 +163,10 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t connect_time = 0;
     curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connect_time);
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     result.status = static_cast<int>(status);
+    result.length_known = length >= 0;
     std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

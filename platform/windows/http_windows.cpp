@@ -115,6 +115,7 @@ struct Transfer {
     HttpFailure failure = HttpFailure::None;
     int status = 0;
     std::string detail;
+    bool length_known = false;
 };
 
 void RunTransfer(const std::shared_ptr<Transfer>& shared) {
@@ -185,6 +186,10 @@ void RunTransfer(const std::shared_ptr<Transfer>& shared) {
             finish(HttpFailure::Status, "HTTP " + std::to_string(status));
         } else {
             const std::uint64_t announced = AnnouncedLength(handle);
+            {
+                std::lock_guard lock(t.mutex);
+                t.length_known = announced != kNoLength;
+            }
             std::uint64_t received = 0;
             for (;;) {
                 // Asking what has arrived first hands over each piece as soon as it is there, so that the caller
@@ -308,6 +313,7 @@ bool HttpGet(const HttpRequest& request, HttpResult& result) {
         }
     }
     result.status = t.status;
+    result.length_known = t.length_known;
     const HttpFailure failure = t.failure;
     const std::string detail = t.detail;
     lock.unlock();

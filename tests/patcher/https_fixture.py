@@ -10,6 +10,9 @@ Files are served from a root folder. The first path segment picks how they are s
   /trickle/...        the body in small pieces with pauses (TRICKLE_BYTES every TRICKLE_PAUSE seconds)
   /drip/...           one byte of the body every DRIP_PAUSE seconds: never idle, yet hardly moving
   /stall/...          half of the body, then nothing while the connection stays open (for up to HOLD seconds)
+  /chunked/...        the body in chunks of CHUNK_BYTES, as HTTP/1.1 sends one of unknown length
+  /chunked-cut/...    the same, but the connection closes in the middle of the chunk that holds the body's half
+  /unsized-cut/...    half of the body without a length header, then the connection closes
   /header-drip/...    the status line, then one header line every HEADER_PAUSE seconds (for up to HOLD seconds)
   /redirect-http/...  302 to the same file over plain http
   /redirect-https/... 302 to the same file under /ok/ on this server
@@ -34,6 +37,7 @@ TRICKLE_BYTES = 2048
 TRICKLE_PAUSE = 0.05
 DRIP_PAUSE = 0.1
 HEADER_PAUSE = 0.2
+CHUNK_BYTES = 100
 HOLD = 600
 
 
@@ -78,7 +82,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(parsed.query)
         parts = urllib.parse.unquote(parsed.path).lstrip("/").split("/", 1)
         modes = ("ok", "truncate", "extra", "flaky", "404", "trickle", "drip", "stall", "header-drip", "redirect-http",
-                 "redirect-https")
+                 "redirect-https", "chunked", "chunked-cut", "unsized-cut")
         mode, rest = (parts[0], parts[1]) if len(parts) == 2 and parts[0] in modes else ("ok", "/".join(parts))
         if mode == "flaky":
             mode = "truncate" if query.get("attempt") == ["1"] else "ok"
@@ -101,12 +105,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with open(path, "rb") as f:
             body = f.read()
+        if mode.startswith("chunked"):
+            self.send_chunked(body, cut=mode == "chunked-cut")
+            return
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Content-Length", str(len(body) + (16 if mode == "extra" else 0)))
+        if mode != "unsized-cut":
+            self.send_header("Content-Length", str(len(body) + (16 if mode == "extra" else 0)))
         self.end_headers()
         try:
-            if mode == "truncate":
+            if mode in ("truncate", "unsized-cut"):
                 self.wfile.write(body[: len(body) // 2])
             elif mode == "stall":
                 self.wfile.write(body[: len(body) // 2])
@@ -130,6 +138,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
         self.close_connection = True
 
+
+    def send_chunked(self, body, cut):
+        """The body in chunks without a length header; cut: the connection closes half-way through the chunk that
+        holds the body's middle byte, before the chunk that ends the body."""
+        self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                         b"Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n")
+        try:
+            for start in range(0, len(body), CHUNK_BYTES):
+                chunk = body[start:start + CHUNK_BYTES]
+                if cut and start + len(chunk) > len(body) // 2:
+                    self.wfile.write(b"%x\r\n" % len(chunk) + chunk[: len(chunk) // 2])
+                    self.wfile.flush()
+                    break
+                self.wfile.write(b"%x\r\n" % len(chunk) + chunk + b"\r\n")
+            else:
+                self.wfile.write(b"0\r\n\r\n")
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
+        self.close_connection = True
 
     def hold(self):
         """Keeps the connection open and silent until the client goes away or HOLD seconds have passed."""

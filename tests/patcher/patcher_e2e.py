@@ -701,6 +701,9 @@ class PatcherRuns(unittest.TestCase):
             ("%s/empty.json" % self.base, "ca", "no", (), 2, "Server patch mengirim manifest kosong.", False),
             ("%s/truncate/manifest.json" % self.base, "ca", "no", (), 2, "Server patch tidak memberikan respons.",
              False),
+            # No length named, and the connection closed inside the document: it broke off all the same.
+            ("%s/unsized-cut/manifest.json" % self.base, "ca", "no", (), 2, "Server patch tidak memberikan respons.",
+             False),
         ]
         with open(os.path.join(self.root, "empty.json"), "wb"):
             pass
