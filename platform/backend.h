@@ -29,7 +29,8 @@ unsigned KeptFileMode(const std::filesystem::path& target, unsigned mode);
 // replaced; Held when held (nothing changed); Replace with errno when the rename failed.
 AtomicWriteStep ReplaceUnlessHeld(const std::filesystem::path& temp, const std::filesystem::path& target);
 // Whether no program holds the file in a way that makes a rename onto its name fail (FileCanBeReplaced): always on
-// Linux; on Windows no program runs it, has it loaded or keeps it open, and it is not read-only. False with errno.
+// Linux; on Windows no program runs it, has it loaded or keeps it open (else ETXTBSY), and it is not read-only. False
+// with errno.
 bool NobodyHoldsFile(const std::filesystem::path& path);
 // Gives the file (or link) at `existing` the second name `name`, a hard link; honours the injected link fault.
 // False with errno.

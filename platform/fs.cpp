@@ -30,6 +30,17 @@ const char* const kTempInfix = ".tmp-";
 
 }  // namespace
 
+std::string ErrorText(int error) {
+    switch (error) {
+        case ETXTBSY:
+            return "Text file busy";
+        case ELOOP:
+            return "Too many levels of symbolic links";
+        default:
+            return std::strerror(error);
+    }
+}
+
 bool ReadFileBytes(const fs::path& path, std::string& out, std::uint64_t limit) {
     std::uint64_t size = 0;
     const Descriptor file = OpenForReading(path, &size);
@@ -184,9 +195,11 @@ bool KeepBackupOf(const fs::path& target, const fs::path& backup) {
 }
 
 bool SecondNameCanBeMade(const fs::path& target, const fs::path& backup) {
+    // A name of a file that a program holds could not be taken away again while it does (Windows; Wine keeps it even
+    // after a removal it reports as done): such a file is not tried.
+    if (!backend::NobodyHoldsFile(target) && errno == ETXTBSY) return false;
     if (!RemoveFile(backup) || !backend::LinkFile(target, backup)) return false;
-    RemoveFile(backup);
-    return true;
+    return RemoveFile(backup);
 }
 
 void RemoveDeadRunTemporaries(const fs::path& target) {

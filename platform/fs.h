@@ -189,7 +189,9 @@ bool FileSizeOf(int fd, std::uint64_t& size);
 // Gives an open file its permission bits (Windows has none to give: true there).
 bool SetFileMode(int fd, unsigned mode);
 
-// Removes a file or a link (never what a link points to). True when nothing is left by that name.
+// Removes a file or a link (never what a link points to), never changing the file that other names (hard links)
+// keep. True when nothing is left by that name; false with errno otherwise (ETXTBSY where a program holds the file,
+// Windows: it runs it, keeps it open, or keeps the name until it lets go).
 bool RemoveFile(const std::filesystem::path& path);
 
 // Removes a folder when it is empty. True when it is gone.
@@ -208,6 +210,10 @@ bool CloseDescriptor(int fd);
 bool CloseDescriptor(Descriptor& descriptor);
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The system's words for an errno value of this layer, as strerror gives them; the Linux words where the C runtime
+// has none (the Windows one knows no ETXTBSY or ELOOP, which this layer gives too).
+std::string ErrorText(int error);
+
 // Whether a failure's errno says that the disk, or the user's share of it (a quota, where the system has them), is
 // full.
 inline bool IsDiskFull(int error) {
@@ -225,12 +231,14 @@ inline bool IsDiskFull(int error) {
 bool KeepBackupOf(const std::filesystem::path& target, const std::filesystem::path& backup);
 
 // Whether KeepBackupOf(target, backup) would give `target` a second name rather than a copy, tried by making that
-// name and taking it away again (whatever had the name before goes as well). False also for a missing `target`.
+// name and taking it away again (whatever had the name before goes as well). False also for a missing `target`, and
+// with ETXTBSY, untried, for a file that a program holds (Windows), whose second name could not be taken away again
+// while it does; false with errno when the name made cannot be taken away (it stays).
 bool SecondNameCanBeMade(const std::filesystem::path& target, const std::filesystem::path& backup);
 
 // Whether a rename onto `path` can replace what is there now: nothing, a file or a link, but not a folder. On
 // Windows the file must also be free: no program runs it or has it loaded, and no program keeps it open (each
-// of them makes the replace fail), and it is not read-only. False with errno.
+// of them makes the replace fail; errno ETXTBSY), and it is not read-only. False with errno.
 bool FileCanBeReplaced(const std::filesystem::path& path);
 bool SyncFolder(const std::filesystem::path& folder);
 

@@ -88,11 +88,12 @@ EntryInfo LookAtEntry(const fs::path& path) {
 
 bool backend::NobodyHoldsFile(const fs::path& path) {
     // Opened for writing and deletion and shared with no one, as the replace needs it: a running program's file, a
-    // loaded library, a file another program holds open and a read-only file all refuse. Nothing is written.
+    // loaded library, a file another program holds open (these give ETXTBSY) and a read-only file all refuse.
+    // Nothing is written.
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        win32::SetErrnoFromWin32(::GetLastError());
+        win32::SetErrnoOfFileCall(path, ::GetLastError());
         return false;
     }
     ::CloseHandle(file);

@@ -27,8 +27,16 @@ struct PathIdentity {
 EntryInfo LookAtPath(const std::filesystem::path& path, PathIdentity* identity = nullptr);
 
 // Removes the file, symbolic link or junction at `path` (for a link or junction only the link). A real folder is
-// removed only with `folder_too` and only when empty. True when nothing is left by that name.
+// removed only with `folder_too` and only when empty. True when nothing is left by that name. A read-only file's name
+// goes as well, and the file keeps its read-only attribute for its other names (a hard link elsewhere). A file that a
+// program holds gives ETXTBSY: one that it runs or has loaded, keeps open without sharing its deletion, or keeps open
+// sharing it (then the system takes the name only once the program lets go, as Wine always does).
 bool RemoveEntryItself(const std::filesystem::path& path, bool folder_too);
+
+// Sets errno for a call on the file at `path` that failed with `code` (GetLastError, taken right after the call):
+// ETXTBSY where a program holds the file (it runs it or has it loaded, keeps it open without sharing what the call
+// needs, or keeps a name whose removal waits for it to let go), else as SetErrnoFromWin32 maps the code.
+void SetErrnoOfFileCall(const std::filesystem::path& path, DWORD code);
 
 // Security attributes that give the current user alone access (and are not inherited by child processes).
 class PrivateSecurity {

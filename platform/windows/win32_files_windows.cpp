@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/process_wait.h"
 #include "platform/windows/win32_files.h"
 #include "platform/windows/win32_text.h"
 
@@ -46,6 +47,11 @@ bool TargetsVolume(HANDLE file) {
     std::memcpy(target.data(), buffer.data() + start, target.size() * sizeof(wchar_t));
     return target.rfind(L"\\??\\Volume{", 0) == 0;
 }
+
+// The status of the system call behind the last failure of this thread (ntdll's RtlGetLastNtStatus).
+using LastNtStatus = LONG(NTAPI*)();
+const LastNtStatus kLastNtStatus = reinterpret_cast<LastNtStatus>(
+    reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetLastNtStatus")));
 
 bool SameSid(PSID owner, const std::wstring& user) {
     LPWSTR text = nullptr;
@@ -94,7 +100,7 @@ EntryInfo LookAtPath(const std::filesystem::path& path, PathIdentity* identity) 
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
-        SetErrnoFromWin32(code);
+        SetErrnoOfFileCall(path, code);
         const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
                              code == ERROR_INVALID_NAME || code == ERROR_FILENAME_EXCED_RANGE ||
                              code == ERROR_BAD_NETPATH || code == ERROR_DIRECTORY;
@@ -145,6 +151,68 @@ EntryInfo LookAtPath(const std::filesystem::path& path, PathIdentity* identity) 
     return info;
 }
 
+void SetErrnoOfFileCall(const std::filesystem::path& path, DWORD code) {
+    // The system's own status of the call tells a name that waits for its removal from a refusal, which both give
+    // as access denied; it is read before any other call can replace it.
+    constexpr LONG kDeletePending = static_cast<LONG>(0xC0000056);
+    const bool removal_pending =
+        code == ERROR_ACCESS_DENIED && kLastNtStatus != nullptr && kLastNtStatus() == kDeletePending;
+    if (code == ERROR_SHARING_VIOLATION || removal_pending || (code == ERROR_ACCESS_DENIED && IsProgramInUse(path))) {
+        errno = ETXTBSY;
+        return;
+    }
+    SetErrnoFromWin32(code);
+}
+
+namespace {
+
+// True when nothing is left by the name whose removal was just taken; false with ETXTBSY when it stays, because a
+// program keeps the file open sharing its deletion: the system takes the name only once the program lets go.
+bool NameIsGone(const std::filesystem::path& path) {
+    if (LookAtPath(path).kind == EntryKind::Missing) return true;
+    errno = ETXTBSY;
+    return false;
+}
+
+// Removes the name of a read-only file. The attribute belongs to the file, which other names (hard links) share: it
+// is taken away only for the removal, through a handle of the file itself, and given back before that handle lets
+// the file go, so that the names that stay keep the file as it was.
+bool RemoveReadOnlyName(const std::filesystem::path& path) {
+    HANDLE file = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        SetErrnoOfFileCall(path, ::GetLastError());
+        return false;
+    }
+    FILE_BASIC_INFO kept{};
+    bool removed = false;
+    DWORD code = ERROR_SUCCESS;
+    if (::GetFileInformationByHandleEx(file, FileBasicInfo, &kept, sizeof kept)) {
+        // Times of 0 stay as they are: only the attributes change.
+        FILE_BASIC_INFO change{};
+        change.FileAttributes = kept.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+        if (change.FileAttributes == 0) change.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        removed = ::SetFileInformationByHandle(file, FileBasicInfo, &change, sizeof change) &&
+                  ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+        if (!removed) code = ::GetLastError();
+        change.FileAttributes = kept.FileAttributes;
+        ::SetFileInformationByHandle(file, FileBasicInfo, &change, sizeof change);
+    } else {
+        code = ::GetLastError();
+    }
+    ::CloseHandle(file);
+    if (!removed) {
+        SetErrnoOfFileCall(path, code);
+        return false;
+    }
+    return NameIsGone(path);
+}
+
+}  // namespace
+
 bool RemoveEntryItself(const std::filesystem::path& path, bool folder_too) {
     const EntryInfo info = LookAtPath(path);
     if (info.kind == EntryKind::Missing) return true;
@@ -154,18 +222,25 @@ bool RemoveEntryItself(const std::filesystem::path& path, bool folder_too) {
         return false;
     }
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    const bool directory = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    // A junction or a folder link is a folder entry: RemoveDirectory removes the link, never what it points to.
-    auto remove = [&] { return directory ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str()); };
-    if (remove()) return true;
-    DWORD code = ::GetLastError();
-    if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        ::SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-        if (remove()) return true;
+    const bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    DWORD code = ERROR_SUCCESS;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // A junction or a folder link is a folder entry: RemoveDirectory removes the link, never what it points to.
+        // A folder has no other name, so its read-only attribute may simply go.
+        if (::RemoveDirectoryW(path.c_str())) return true;
         code = ::GetLastError();
+        if (code == ERROR_ACCESS_DENIED && read_only) {
+            ::SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+            if (::RemoveDirectoryW(path.c_str())) return true;
+            code = ::GetLastError();
+        }
+        SetErrnoFromWin32(code);
+    } else {
+        if (::DeleteFileW(path.c_str())) return NameIsGone(path);
+        code = ::GetLastError();
+        if (code == ERROR_ACCESS_DENIED && read_only) return RemoveReadOnlyName(path);
+        SetErrnoOfFileCall(path, code);
     }
-    SetErrnoFromWin32(code);
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/file_names.h"
+#include "platform/folder_handle.h"
 #include "platform/fs.h"
 #include "platform/remove_tree.h"
 #include "platform/spawn.h"
@@ -135,6 +138,76 @@ TEST(ReplaceableFiles, WhatAProgramHoldsIsNotReplaceable) {
     const bool replaceable = platform::FileCanBeReplaced(locked);
     EXPECT_EQ(replaced(locked), replaceable);
     ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Removing a name never changes the file that other names keep: the read-only attribute is the file's, so a hard
+// link to a read-only file outside goes and the file stays read-only, whichever way the name is removed (the
+// patcher clearing .update, the uninstaller a linked maps\shared.dat); a read-only file with no other name goes too.
+TEST(WindowsRemoval, ANameOfAReadOnlyFileGoesAndTheFileStaysAsItWas) {
+    const std::function<bool(const fs::path&)> ways[] = {
+        [](const fs::path& name) { return platform::RemoveFile(name); },
+        [](const fs::path& name) {
+            platform::FolderHandle folder;
+            return platform::OpenFolder(name.parent_path(), folder) &&
+                   platform::RemoveFileIn(folder, platform::PathText(name.filename()));
+        },
+        [](const fs::path& name) { return platform::RemoveTree(name.parent_path().parent_path()); },
+    };
+    int way = 0;
+    for (const auto& remove : ways) {
+        TempFolder dir;
+        const fs::path outside = dir.Write("outside/shared.dat", "kept");
+        ASSERT_TRUE(::SetFileAttributesW(outside.c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(platform::CreateFolders(dir / "install" / "maps"));
+        const fs::path link = dir / "install" / "maps" / "shared.dat";
+        ASSERT_TRUE(::CreateHardLinkW(link.c_str(), outside.c_str(), nullptr));
+        EXPECT_TRUE(remove(link)) << way;
+        EXPECT_FALSE(fs::exists(link)) << way;
+        EXPECT_NE(::GetFileAttributesW(outside.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << way;
+        EXPECT_EQ(TempFolder::Read(outside), "kept") << way;
+
+        const fs::path alone = dir.Write("install/maps/alone.dat", "x");
+        ASSERT_TRUE(::SetFileAttributesW(alone.c_str(), FILE_ATTRIBUTE_READONLY));
+        EXPECT_TRUE(remove(alone)) << way;
+        EXPECT_FALSE(fs::exists(alone)) << way;
+        ::SetFileAttributesW(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ++way;
+    }
+}
+
+// A name that a program holds is not gone, and the removal says so with ETXTBSY: a second name of a loaded library
+// (as of a running program's file), a file kept open without sharing its deletion, and one kept open sharing it, whose
+// name the system keeps until the program lets go (Wine always; Windows where it cannot take it at once). Once let
+// go, it goes.
+TEST(WindowsRemoval, ANameThatAProgramHoldsIsToldAsHeld) {
+    TempFolder dir;
+    const fs::path library = dir / "TavriZ.dll";
+    const fs::path second = dir / "TavriZ.dll.previous";
+    ASSERT_TRUE(fs::copy_file(BuildFolder() / "bin" / "TavriZ.dll", library));
+    ASSERT_TRUE(::CreateHardLinkW(second.c_str(), library.c_str(), nullptr));
+    HMODULE loaded = ::LoadLibraryW(library.c_str());
+    ASSERT_NE(loaded, nullptr);
+    errno = 0;
+    EXPECT_FALSE(platform::RemoveFile(second));
+    EXPECT_EQ(errno, ETXTBSY);
+    EXPECT_TRUE(fs::exists(second));
+    ::FreeLibrary(loaded);
+    EXPECT_TRUE(platform::RemoveFile(second));
+
+    for (const DWORD sharing : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_DELETE}}) {
+        const fs::path file = dir.Write("Tavri.tca", "package");
+        const fs::path name = dir / "Tavri.tca.previous";
+        ASSERT_TRUE(::CreateHardLinkW(name.c_str(), file.c_str(), nullptr));
+        HANDLE holder = ::CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        errno = 0;
+        EXPECT_FALSE(platform::RemoveFile(name)) << sharing;
+        EXPECT_EQ(errno, ETXTBSY) << sharing;
+        ::CloseHandle(holder);
+        EXPECT_TRUE(platform::RemoveFile(name)) << sharing;
+        EXPECT_FALSE(fs::exists(name)) << sharing;
+        EXPECT_EQ(TempFolder::Read(file), "package");
+    }
 }
 
 }  // namespace
