@@ -24,14 +24,17 @@ std::string FolderKey(std::string_view folder) {
 
 }  // namespace
 
+bool SameEntryName(std::string_view a, std::string_view b) {
+    return platform::kPathSeparator == '\\' ? EqualsIgnoringAsciiCase(a, b) : a == b;
+}
+
 bool SameFolder(std::string_view a, std::string_view b) {
     const std::filesystem::path first = platform::PathFromText(a);
     const std::filesystem::path second = platform::PathFromText(b);
     if (!first.is_absolute() || !second.is_absolute()) return false;
     const std::string x = FolderKey(a);
     const std::string y = FolderKey(b);
-    // Windows keeps the letter case of a name but finds it in any case.
-    if (platform::kPathSeparator == '\\' ? EqualsIgnoringAsciiCase(x, y) : x == y) return true;
+    if (SameEntryName(x, y)) return true;
     std::error_code ec;
     const bool same = std::filesystem::equivalent(first, second, ec);
     return same && !ec;

@@ -115,7 +115,7 @@ int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int ind
 }
 
 bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,
-                        std::string& error, int* local_error) {
+                        std::string& error, FailedStep* local) {
     const std::string status = "Mengunduh " + entry.name + "...";
     bool executable = entry.file_name == platform::FileNameOf(platform::ProgramFile::Client);
     platform::Descriptor file;
@@ -135,7 +135,12 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
         if (platform::QuitRequested()) return false;
         if (file.fd < 0) {
             // A leftover of an earlier run is removed without following a link; the new file is made exclusively.
-            platform::RemoveFile(temp_path);
+            if (platform::LookAtEntry(temp_path).kind != platform::EntryKind::Missing &&
+                !platform::RemoveFile(temp_path)) {
+                create_failed = true;
+                note_failure("remove");
+                return false;
+            }
             file = platform::CreateNewFile(temp_path, executable ? platform::kExecutableMode : 0644);
             if (file.fd < 0) {
                 create_failed = true;
@@ -162,7 +167,11 @@ bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::pat
         if (failure == 0 && !platform::SyncDescriptor(file.fd)) note_failure("flush");
         if (!platform::CloseDescriptor(file)) note_failure("close");
     }
-    if (local_error) *local_error = failure;
+    if (local && failure != 0) {
+        local->step = create_failed ? RunStep::UpdateFile : RunStep::Download;
+        local->error = failure;
+        local->path = platform::PathText(temp_path);
+    }
     if (create_failed) {
         error = "Tidak dapat membuat file update sementara.";
         return false;

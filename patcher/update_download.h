@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "patcher/update_failure.h"
 #include "patcher/update_manifest.h"
 #include "platform/http.h"
 
@@ -27,11 +28,13 @@ bool FetchManifestText(const std::string& url, std::string& body, std::string& e
 
 // Streams the body of entry.url (the complete download address) into a new file at temp_path. True only when
 // exactly entry.size bytes arrived and were written and flushed; otherwise the file is removed where the system lets
-// it (what stays lies at the patcher's own name, which the next run clears), and `local_error` (when given) is the
-// errno of the first operation on the file that failed (making, writing, flushing or closing it), 0 when the
-// failure was not this computer's. index and count place this file's share on the progress bar.
+// it (what stays lies at the patcher's own name, which the next run clears), and `local` (when given) tells the first
+// operation on the file that failed: UpdateFile with the file's path when it could not be made (what lay at its name
+// could not go, or the new file could not be created), Download when it could not be written, flushed or closed; its
+// error stays 0 when the failure was not this computer's. index and count place this file's share on the progress
+// bar.
 bool DownloadUpdateFile(const UpdateFileEntry& entry, const std::filesystem::path& temp_path, int index, int count,
-                        std::string& error, int* local_error = nullptr);
+                        std::string& error, FailedStep* local = nullptr);
 
 // Progress position of a download: trunc(((min(received / size, 1) + index) / count) * 1000).
 int DownloadProgressPosition(std::uint64_t received, std::uint64_t size, int index, int count);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "common/terminal_text.h"
@@ -16,25 +15,29 @@ namespace {
 constexpr RunEnd Q = RunEnd::Question;
 constexpr RunEnd S = RunEnd::Space;
 constexpr RunEnd F = RunEnd::StepFailed;
+constexpr RunEnd H = RunEnd::Held;
 constexpr RunEnd G = RunEnd::GoesOn;
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(FailureKind::Broken) + 1;
+constexpr std::size_t kKinds = static_cast<std::size_t>(FailureKind::InUse) + 1;
 
-// One row per step (in RunStep's order), one column per kind: ReadOnly, Refused, TooLong, Full, InTheWay, Broken.
-// A folder that refuses writing asks the question wherever the installed game is whole; a refusal at the replace
-// is the file's own (a program holds it, it is immutable) where the install folder takes new names.
+// One row per step (in RunStep's order), one column per kind: ReadOnly, Refused, TooLong, Full, InTheWay, Broken,
+// InUse. A folder that refuses writing asks the question wherever the installed game is whole; a refusal at the
+// replace is the file's own (a program holds it, it is immutable) where the install folder takes new names. A name
+// in .update that a program holds is that program's doing, which closing it mends. Once every file is new, every
+// ending asks the question: the update is in, and the game may start.
 constexpr RunEnd kEnds[][kKinds] = {
-    /* Lock              */ {Q, Q, Q, S, Q, Q},
-    /* PutBack           */ {G, G, G, G, G, G},
-    /* UpdateFolder      */ {Q, Q, Q, S, F, F},
-    /* Download          */ {Q, Q, Q, S, F, F},
-    /* ReplaceCheck      */ {Q, F, F, F, F, F},
-    /* InstallFolder     */ {Q, Q, Q, S, G, G},
-    /* Replace           */ {Q, F, Q, S, F, F},
-    /* ReplaceUnfinished */ {F, F, F, F, F, F},
-    /* Version           */ {Q, Q, Q, S, F, F},
-    /* UpToDateVersion   */ {G, G, G, G, G, G},
-    /* CleanUp           */ {G, G, G, G, G, G},
+    /* Lock              */ {Q, Q, Q, S, Q, Q, Q},
+    /* PutBack           */ {G, G, G, G, G, G, G},
+    /* UpdateFolder      */ {Q, Q, Q, S, F, F, H},
+    /* UpdateFile        */ {Q, Q, Q, S, F, F, H},
+    /* Download          */ {Q, Q, Q, S, F, F, F},
+    /* ReplaceCheck      */ {Q, F, F, F, F, F, F},
+    /* InstallFolder     */ {Q, Q, Q, S, G, G, G},
+    /* Replace           */ {Q, F, Q, S, F, F, F},
+    /* ReplaceUnfinished */ {F, F, F, F, F, F, F},
+    /* Version           */ {Q, Q, Q, Q, Q, Q, Q},
+    /* UpToDateVersion   */ {G, G, G, G, G, G, G},
+    /* CleanUp           */ {G, G, G, G, G, G, G},
 };
 static_assert(std::size(kEnds) == static_cast<std::size_t>(RunStep::CleanUp) + 1, "one row per step");
 
@@ -45,16 +48,12 @@ std::string NeededText(std::uint64_t bytes) {
     return bytes == 0 ? std::string() : "\nPembaruan membutuhkan " + MegabytesText(bytes) + " ruang kosong.";
 }
 
-std::string QuestionReason(RunStep step) {
-    if (step == RunStep::Version) {
-        return "Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena " +
-               std::string(platform::kVersionFileName) + " tidak dapat ditulis.";
-    }
-    return kFolderNotWritable;
-}
-
 std::string SpaceText(const FailedStep& failed) {
     switch (failed.step) {
+        case RunStep::UpdateFile:
+            // A download's file that a full disk cannot take, or (no name) a backup's name tried before them.
+            if (failed.name.empty()) break;
+            [[fallthrough]];
         case RunStep::Download:
             return "Disk penuh saat mengunduh " + failed.name + "." + NeededText(failed.space_needed) + kTryAgain;
         case RunStep::Replace:
@@ -63,9 +62,28 @@ std::string SpaceText(const FailedStep& failed) {
             return "Disk penuh saat menyimpan " + std::string(platform::kVersionFileName) +
                    ".\nPembaruan sudah terpasang." + kTryAgain;
         default:
-            return "Ruang kosong belum cukup untuk memverifikasi pembaruan." + std::string(kTryAgain) +
-                   NeededText(failed.space_needed);
+            break;
     }
+    return "Ruang kosong belum cukup untuk memverifikasi pembaruan." + std::string(kTryAgain) +
+           NeededText(failed.space_needed);
+}
+
+// The question's reason, and its exit code for "Tidak": a folder that cannot be written before anything is new
+// (the code of a manifest that cannot be fetched), or a version file that cannot be saved once every file is.
+RunOutcome Question(const FailedStep& failed, FailureKind kind) {
+    if (failed.step != RunStep::Version) return {Q, kExitFetchFailed, kFolderNotWritable};
+    if (kind == FailureKind::Full) return {Q, kExitNoSpace, SpaceText(failed)};
+    return {Q, kExitVersionNotSaved,
+            "Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena " +
+                std::string(platform::kVersionFileName) + " tidak dapat ditulis."};
+}
+
+// A name in .update that a program holds: closing the game lets it go.
+RunOutcome HeldEnding(const FailedStep& failed) {
+    return {H, kExitNoUpdateFolder,
+            "Folder sementara update tidak dapat dibuat.\n" +
+                (failed.path.empty() ? "" : failed.path + " sedang dipakai program lain. ") +
+                "Tutup Tavri Classic bila sedang berjalan, lalu jalankan patcher kembali."};
 }
 
 // The step's own ending: its exit code and its text.
@@ -75,7 +93,9 @@ RunOutcome OwnEnding(const FailedStep& failed) {
         case RunStep::UpdateFolder:
             return {F, kExitNoUpdateFolder,
                     "Folder sementara update tidak dapat dibuat." +
-                        (failed.name.empty() ? "" : "\n" + failed.name + " menghalangi dan tidak dapat dihapus.")};
+                        (failed.path.empty() ? "" : "\n" + failed.path + " menghalangi dan tidak dapat dihapus.")};
+        case RunStep::UpdateFile:
+            return {F, kExitNoUpdateFolder, "Tidak dapat membuat file update sementara: " + failed.path};
         case RunStep::ReplaceCheck:
             return {F, kExitReplaceFailed,
                     cannot_replace +
@@ -91,8 +111,6 @@ RunOutcome OwnEnding(const FailedStep& failed) {
                     cannot_replace +
                         "Pembaruan baru terpasang sebagian. Jalankan patcher kembali untuk "
                         "menyelesaikannya."};
-        case RunStep::Version:
-            return {F, kExitVersionNotSaved, "Versi lokal tidak dapat disimpan."};
         default:
             // A download's own failure is a failed attempt, told by the download's text.
             return {F, kExitDownloadFailed, ""};
@@ -121,19 +139,24 @@ FailureKind KindOfFailure(int error) {
         case EEXIST:
         case ENOTEMPTY:
             return FailureKind::InTheWay;
+        case ETXTBSY:
+            return FailureKind::InUse;
         default:
             return FailureKind::Broken;
     }
 }
 
 RunOutcome OutcomeOf(const FailedStep& failed) {
-    switch (kEnds[static_cast<std::size_t>(failed.step)][static_cast<std::size_t>(KindOfFailure(failed.error))]) {
+    const FailureKind kind = KindOfFailure(failed.error);
+    switch (kEnds[static_cast<std::size_t>(failed.step)][static_cast<std::size_t>(kind)]) {
         case RunEnd::Question:
-            return {Q, kExitFetchFailed, QuestionReason(failed.step)};
+            return Question(failed, kind);
         case RunEnd::Space:
             return {S, kExitNoSpace, SpaceText(failed)};
         case RunEnd::StepFailed:
             return OwnEnding(failed);
+        case RunEnd::Held:
+            return HeldEnding(failed);
         case RunEnd::GoesOn:
             break;
     }
@@ -142,5 +165,5 @@ RunOutcome OutcomeOf(const FailedStep& failed) {
 
 void SayFileFailure(const std::string& what, const std::filesystem::path& path, int error) {
     PrintTerminalLine(stderr,
-                      "[Patcher] cannot " + what + " " + platform::PathText(path) + ": " + std::strerror(error));
+                      "[Patcher] cannot " + what + " " + platform::PathText(path) + ": " + platform::ErrorText(error));
 }

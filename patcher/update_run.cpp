@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -17,6 +16,7 @@
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
 #include "platform/mounts.h"
+#include "platform/process_wait.h"
 #include "platform/quit_request.h"
 #include "platform/remove_tree.h"
 #include "platform/spawn.h"
@@ -43,19 +43,33 @@ int ErrorBox(const std::string& text, int exit_code) {
     return exit_code;
 }
 
-// The fetch failure's question, also asked when the folder cannot be written: "Ya" starts the installed client
-// (nothing with --check-only) and gives 0, unless it does not start; "Tidak" gives 2.
-int OfferInstalledClient(const std::string& reason, const fs::path& folder, bool start_client) {
+// Whether a program of the install runs from its folder: the game, or one left running through an update (another
+// patcher does not count).
+bool GameRuns(const fs::path& folder) {
+    const std::string patcher(platform::FileNameOf(platform::ProgramFile::Patcher));
+    return !platform::ProgramRunningInside(folder, {patcher}).empty();
+}
+
+// The fetch failure's question, also asked when the folder cannot be written or, once every file is new, the version
+// file: "Ya" starts the installed client (nothing with --check-only) and gives 0, unless it does not start; "Tidak"
+// gives `no_code`. While the game runs the reason is all: a second one is never offered.
+int OfferInstalledClient(const std::string& reason, int no_code, const fs::path& folder, bool start_client) {
+    if (GameRuns(folder)) {
+        ShowPatcherBox(MessageIcon::Warning, MessageButtons::Ok, reason);
+        return no_code;
+    }
     MessageAnswer answer = ShowPatcherBox(MessageIcon::Warning, MessageButtons::YesNo,
                                           reason + "\n\nJalankan client yang sudah terpasang?");
-    if (answer != MessageAnswer::Yes) return kExitFetchFailed;
+    if (answer != MessageAnswer::Yes) return no_code;
     if (!start_client) return kExitOk;
-    return StartClient(folder) ? kExitOk : kExitFetchFailed;
+    return StartClient(folder) ? kExitOk : no_code;
 }
 
 // Ends the run as a failed step is told: the question that offers the installed game, or the box of its text.
 int EndRun(const RunOutcome& outcome, const fs::path& folder, bool start_client) {
-    if (outcome.end == RunEnd::Question) return OfferInstalledClient(outcome.text, folder, start_client);
+    if (outcome.end == RunEnd::Question) {
+        return OfferInstalledClient(outcome.text, outcome.exit_code, folder, start_client);
+    }
     return ErrorBox(outcome.text, outcome.exit_code);
 }
 
@@ -95,7 +109,7 @@ UpdateFolder MakeUpdateFolder(const fs::path& folder, FailedStep& failed) {
     if (platform::LookAtEntryIn(install, kUpdateFolderName, entry) && entry.kind != platform::EntryKind::Folder &&
         entry.kind != platform::EntryKind::Missing && !platform::RemoveFileIn(install, kUpdateFolderName)) {
         failed.error = errno;
-        failed.name = platform::PathText(update_folder);
+        failed.path = platform::PathText(update_folder);
         return UpdateFolder::Failed;
     }
     platform::FolderHandle update;
@@ -105,7 +119,7 @@ UpdateFolder MakeUpdateFolder(const fs::path& folder, FailedStep& failed) {
     }
     if (platform::IdentityOf(update, entry) && IsMountPoint(install, entry, update_folder)) {
         failed.error = EBUSY;
-        failed.name = platform::PathText(update_folder);
+        failed.path = platform::PathText(update_folder);
         return UpdateFolder::Failed;
     }
     return UpdateFolder::Made;
@@ -133,28 +147,29 @@ bool MountAtOrInside(const fs::path& path) {
     return false;
 }
 
-// The patcher's own names inside .update: the download and the backup of each file an update may replace.
+// The patcher's own names inside .update: the download and the backup of each file an update may replace, as the
+// system finds them (on Windows in any letter case).
 bool IsDownloadName(const std::string& name) {
     for (const std::string& file : UpdatableFileNames()) {
-        if (name == file + kDownloadSuffix) return true;
+        if (SameEntryName(name, file + kDownloadSuffix)) return true;
     }
     return false;
 }
 // The file a backup name stands for; empty for any other name.
 std::string FileOfBackupName(const std::string& name) {
     for (const std::string& file : UpdatableFileNames()) {
-        if (name == file + kBackupSuffix) return file;
+        if (SameEntryName(name, file + kBackupSuffix)) return file;
     }
     return {};
 }
 
-// Clears .update of what is the patcher's. Before the downloads (`up_to_date` false): what lies at its own names,
-// the downloads of earlier runs, which this run's replace anyway, and the backups of files that are at their names
-// (old versions), so that the room they take counts as free; a backup whose file is missing stays, the only copy of
-// that file. Once the install is up to date: every file and link directly inside too, and the folder when nothing
-// else is in it. A folder at one of the patcher's names goes with what is in it, never through a link and never
-// into a mount. False with `failed` (the errno and the entry) when an entry cannot be cleared; before the downloads
-// the first one stops it.
+// Clears .update of what lies at the patcher's own names, and of nothing else: a file or folder of the player's
+// there stays. Before the downloads (`up_to_date` false): the downloads of earlier runs, which this run's replace
+// anyway, and the backups of files that are at their names (old versions), so that the room they take counts as
+// free; a backup whose file is missing stays, the only copy of that file. Once the install is up to date: every one
+// of them, and the folder when nothing else is in it. A folder at one of the patcher's names goes with what is in
+// it, never through a link and never into a mount. False with `failed` (the errno and the entry) when an entry
+// cannot be cleared; before the downloads the first one stops it.
 bool ClearUpdateFolder(const fs::path& folder, bool up_to_date, FailedStep& failed) {
     platform::FolderHandle install;
     if (!OpenHoldingUpdateFolder(folder, install)) return true;
@@ -163,7 +178,7 @@ bool ClearUpdateFolder(const fs::path& folder, bool up_to_date, FailedStep& fail
     auto refused = [&](const std::string& name, int error) {
         cleared = false;
         failed.error = error;
-        failed.name = platform::PathText(update_folder / platform::PathFromText(name));
+        failed.path = platform::PathText(update_folder / platform::PathFromText(name));
         SayFileFailure("clear", update_folder / platform::PathFromText(name), error);
         return !up_to_date;
     };
@@ -177,14 +192,13 @@ bool ClearUpdateFolder(const fs::path& folder, bool up_to_date, FailedStep& fail
         }
         for (const std::string& name : names) {
             const std::string backup_of = FileOfBackupName(name);
-            const bool own = IsDownloadName(name) || !backup_of.empty();
+            if (!IsDownloadName(name) && backup_of.empty()) continue;
             platform::FolderEntry inside;
             if (!platform::LookAtEntryIn(update, name, inside)) {
-                if (own && refused(name, errno)) return false;
+                if (refused(name, errno)) return false;
                 continue;
             }
             const bool file = inside.kind == platform::EntryKind::File || inside.kind == platform::EntryKind::Link;
-            if (!own && !(up_to_date && file)) continue;
             if (!up_to_date && file && !backup_of.empty() &&
                 platform::LookAtEntry(folder / platform::PathFromText(backup_of)).kind ==
                     platform::EntryKind::Missing) {
@@ -227,7 +241,7 @@ bool FinishUpToDate(const fs::path& folder, const std::string& release, FailedSt
     bool finished = ClearUpdateFolder(folder, true, failed);
     if (!platform::RemoveFile(folder / kFailureReportName)) {
         failed.error = errno;
-        failed.name = platform::PathText(folder / kFailureReportName);
+        failed.path = platform::PathText(folder / kFailureReportName);
         SayFileFailure("remove", folder / kFailureReportName, failed.error);
         finished = false;
     }
@@ -241,6 +255,22 @@ fs::path DownloadPathOf(const fs::path& update_folder, const UpdateFileEntry& en
 }
 fs::path BackupPathOf(const fs::path& update_folder, const UpdateFileEntry& entry) {
     return update_folder / platform::PathFromText(entry.file_name + kBackupSuffix);
+}
+
+// Whether every installed file to be replaced can be (FileCanBeReplaced): not a folder, and on Windows no program
+// runs it, has it loaded or keeps it open. Asked before anything of the update is made, so that a game that runs is
+// told before the downloads and no name of its file is made in .update, and again before the first replace, for a
+// game started meanwhile. False with `failed` (ReplaceCheck) for the first that cannot.
+bool AllCanBeReplaced(const fs::path& folder, const std::vector<UpdateFileEntry>& downloads, FailedStep& failed) {
+    for (const UpdateFileEntry& entry : downloads) {
+        const fs::path target = folder / platform::PathFromText(entry.file_name);
+        if (!platform::FileCanBeReplaced(target)) {
+            failed = {.step = RunStep::ReplaceCheck, .error = errno, .name = entry.name};
+            SayFileFailure("replace", target, failed.error);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The room that the backups of the files to be replaced take: none for a file that .update can hold a second name
@@ -257,8 +287,9 @@ bool CopiedBackupsSize(const fs::path& folder, const fs::path& update_folder,
         const platform::EntryInfo old = platform::LookAtEntry(target);
         if (old.kind != platform::EntryKind::File || platform::SecondNameCanBeMade(target, backup)) continue;
         if (platform::CreateNewFile(backup, 0600).fd < 0) {
+            failed.step = RunStep::UpdateFile;
             failed.error = errno;
-            failed.name.clear();
+            failed.path = platform::PathText(backup);
             SayFileFailure("create", backup, failed.error);
             return false;
         }
@@ -286,14 +317,7 @@ bool InstallFolderTakesNewNames(const fs::path& folder) {
 // its errno and the file that stopped it.
 bool ReplaceFiles(const fs::path& folder, const fs::path& update_folder, const std::vector<UpdateFileEntry>& downloads,
                   FailedStep& failed) {
-    for (const UpdateFileEntry& entry : downloads) {
-        if (!platform::FileCanBeReplaced(folder / platform::PathFromText(entry.file_name))) {
-            failed = {RunStep::ReplaceCheck, errno, entry.name, 0};
-            PrintTerminalLine(stderr,
-                              "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(failed.error));
-            return false;
-        }
-    }
+    if (!AllCanBeReplaced(folder, downloads, failed)) return false;
     struct Step {
         fs::path target;
         fs::path download;
@@ -323,13 +347,14 @@ bool ReplaceFiles(const fs::path& folder, const fs::path& update_folder, const s
         if ((step.had_old && !platform::KeepBackupOf(step.target, step.backup)) ||
             !platform::RenameFile(step.download, step.target)) {
             const int error = errno;
-            PrintTerminalLine(stderr, "[Patcher] cannot replace " + entry.file_name + ": " + std::strerror(error));
+            SayFileFailure("replace", step.target, error);
             const bool whole = put_back();
-            failed = {whole ? RunStep::Replace : RunStep::ReplaceUnfinished, error, entry.name, 0};
+            failed = {
+                .step = whole ? RunStep::Replace : RunStep::ReplaceUnfinished, .error = error, .name = entry.name};
             // A refusal is the file's own (a program holds it, it is immutable) unless the install folder takes no
             // new name at all.
             if (whole && KindOfFailure(error) == FailureKind::Refused && !InstallFolderTakesNewNames(folder)) {
-                const FailedStep refusing_folder{RunStep::InstallFolder, errno, "", 0};
+                const FailedStep refusing_folder{.step = RunStep::InstallFolder, .error = errno};
                 SayFileFailure("make a file in", folder, refusing_folder.error);
                 if (OutcomeOf(refusing_folder).end != RunEnd::GoesOn) failed = refusing_folder;
             }
@@ -364,9 +389,9 @@ bool PutBackMissingFiles(const fs::path& folder, FailedStep& failed) {
             put_back = true;
             PrintTerminalLine(stderr, "[Patcher] put back " + name + " from an interrupted update");
         } else {
-            failed = {RunStep::PutBack, errno, name};
+            failed = {.step = RunStep::PutBack, .error = errno, .name = name};
             all = false;
-            PrintTerminalLine(stderr, "[Patcher] cannot put back " + name + ": " + std::strerror(failed.error));
+            SayFileFailure("put back", target, failed.error);
         }
     }
     if (put_back) platform::SyncFolder(folder);
@@ -483,7 +508,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         PrintTerminalLine(stderr, "[Patcher] " + lock_error);
         // Only another patcher holding the lock means a run is under way; a lock that cannot be made at all (a
         // folder this user may not write, a read-only mount, a dangling link) must not keep the game from starting.
-        if (locked == platform::FolderLockResult::Failed) return told({RunStep::Lock, lock_errno, "", 0});
+        if (locked == platform::FolderLockResult::Failed) return told({.step = RunStep::Lock, .error = lock_errno});
         ShowPatcherBox(MessageIcon::Information, MessageButtons::Ok,
                        "Patcher untuk folder ini sedang berjalan. Tunggu hingga selesai.");
         return kExitAlreadyRunning;
@@ -494,7 +519,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     std::string body;
     if (!FetchManifestText(manifest_url, body, error)) {
         if (platform::QuitRequested()) return kExitStopped;
-        return OfferInstalledClient(error, folder, start_client);
+        return OfferInstalledClient(error, kExitFetchFailed, folder, start_client);
     }
 
     UpdateManifest manifest;
@@ -518,7 +543,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         // The files are the release's: a version file that cannot be written now is tried again by the next run,
         // and never keeps the game from starting.
         if (!same_version && !WriteLocalVersion(folder, manifest.release_version)) {
-            if (const int code = told({RunStep::UpToDateVersion, errno, "", 0}); code >= 0) return code;
+            if (const int code = told({.step = RunStep::UpToDateVersion, .error = errno}); code >= 0) return code;
         }
         if (!FinishUpToDate(folder, manifest.release_version, failed)) {
             if (const int code = told(failed); code >= 0) return code;
@@ -528,9 +553,10 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         return StartClient(folder) ? kExitOk : kExitClientNotStartedUpToDate;
     }
 
+    if (!AllCanBeReplaced(folder, downloads, failed)) return told(failed);
     fs::path update_folder = folder / kUpdateFolderName;
     // Until the backups are counted, a full disk says what the downloads need.
-    failed = {RunStep::UpdateFolder, 0, "", FreeSpaceNeeded(downloads)};
+    failed = {.step = RunStep::UpdateFolder, .space_needed = FreeSpaceNeeded(downloads)};
     switch (MakeUpdateFolder(folder, failed)) {
         case UpdateFolder::Made:
             break;
@@ -551,7 +577,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     std::error_code space_error;
     fs::space_info space = fs::space(update_folder, space_error);
     if (space_error || !EnoughFreeSpace(space.available, downloads, copied_backups)) {
-        return told({RunStep::UpdateFolder, ENOSPC, "", space_needed});
+        return told({.step = RunStep::UpdateFolder, .error = ENOSPC, .space_needed = space_needed});
     }
 
     const int count = static_cast<int>(downloads.size());
@@ -571,13 +597,14 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
             received.clear();
             UpdateFileEntry request = entry;
             request.url = BuildDownloadUrl(entry.url, entry.sha256, attempt);
-            int local_error = 0;
-            verified = DownloadUpdateFile(request, temp, i, count, error, &local_error) &&
+            FailedStep local_failure{.name = entry.name, .space_needed = space_needed};
+            verified = DownloadUpdateFile(request, temp, i, count, error, &local_failure) &&
                        VerifyUpdateFile(temp, entry, received);
-            // A failure the download's own attempts may get past (an I/O error) counts as a failed attempt.
-            if (local_error != 0) {
-                local = OutcomeOf({RunStep::Download, local_error, entry.name, space_needed});
-                if (local.end == RunEnd::StepFailed) local = {};
+            // A failure the download's own attempts may get past (an I/O error while writing) counts as a failed
+            // attempt; a file that cannot be made is this computer's failure, which names it.
+            if (local_failure.error != 0) {
+                local = OutcomeOf(local_failure);
+                if (local_failure.step == RunStep::Download && local.end == RunEnd::StepFailed) local = {};
             }
         }
         if (platform::QuitRequested()) {
@@ -617,7 +644,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     FailedStep clean_up;
     const bool finished = FinishUpToDate(folder, manifest.release_version, clean_up);
     if (!version_written) {
-        if (const int code = told({RunStep::Version, version_error, "", 0}); code >= 0) return code;
+        if (const int code = told({.step = RunStep::Version, .error = version_error}); code >= 0) return code;
     }
     if (!finished) {
         if (const int code = told(clean_up); code >= 0) return code;

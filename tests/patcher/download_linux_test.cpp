@@ -100,10 +100,10 @@ TEST_F(Download, ABodyThatHardlyMovesEndsAsAFailedDownload) {
     // In the patcher: a failed download of its own words, and nothing left behind.
     std::filesystem::path temp = folder_ / "Tavri.tca.download";
     std::string error;
-    int local_error = ENOSPC;
-    EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/drip/Tavri.tca"), bytes), temp, 0, 1, error, &local_error));
+    FailedStep local;
+    EXPECT_FALSE(DownloadUpdateFile(Entry(server_->Url("/drip/Tavri.tca"), bytes), temp, 0, 1, error, &local));
     EXPECT_EQ(error, "Unduhan terhenti atau terlalu lambat: Tavri.tca");
-    EXPECT_EQ(local_error, 0);
+    EXPECT_EQ(local.error, 0);
     EXPECT_FALSE(std::filesystem::exists(temp));
 }
 

@@ -627,6 +627,18 @@ class PatcherRuns(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertEqual(self.read("Tavri.version"), b"1.2.0")
 
+    def test_a_folder_in_the_place_of_the_version_file_offers_the_new_game(self):
+        os.makedirs(os.path.join(self.folder, "Tavri.version", "inside"))
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
+        code, err = self.run_patcher("--manifest", url, answer="no")
+        self.assertEqual(code, 9, err)
+        self.assertIn("Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena Tavri.version tidak "
+                      "dapat ditulis.\n\nJalankan client yang sudah terpasang?\n-> Tidak", err)
+        for name, data in self.files.items():
+            self.assertEqual(self.read(name), data)
+        self.assert_no_leftovers()
+        self.assertIsNone(self.client_started(timeout=0.3))
+
     def test_a_file_system_that_turns_read_only_during_a_download_offers_the_installed_client(self):
         point = self.mount_ext4(64, options="loop,errors=remount-ro")
         device = subprocess.run(["findmnt", "-n", "-o", "SOURCE", point], capture_output=True, text=True).stdout

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "platform/crypto.h"
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
+#include "platform/process_wait.h"
+#include "platform/spawn.h"
 #include "platform/uninstall_record.h"
 #include "tests/patcher/fixture_server.h"
 
@@ -324,18 +327,20 @@ TEST_F(UpdateRun, ABackupNameThatUpdateRefusesIsToldBeforeTheSpace) {
 
 // Every file operation of an update meets each failure the system can give as one of the run's told endings, never
 // an internal error: a folder that refuses writing asks the question that offers the installed game, a full disk
-// says so, anything else ends the step as its own failure, and the steps that put back or clean up let the run go
-// on. Each cell leaves every listed file old or new, and the next run finishes the update.
+// says so, a name that a program holds asks to close the game, anything else ends the step as its own failure, and
+// the steps that put back or clean up let the run go on. Each cell leaves every listed file old or new, and the next
+// run finishes the update.
 TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
     using platform::FileFault;
     struct Ending {
         int code;  // with "Tidak" as the answer to a question
         std::string said;
     };
-    enum Column { kRefused, kReadOnly, kTooLong, kFull, kInTheWay, kBroken };
+    enum Column { kRefused, kReadOnly, kTooLong, kFull, kInTheWay, kBroken, kInUse };
     const std::pair<int, Column> failures[] = {
-        {EACCES, kRefused}, {EPERM, kRefused},   {EROFS, kReadOnly}, {ENAMETOOLONG, kTooLong}, {ENOSPC, kFull},
-        {EDQUOT, kFull},    {EISDIR, kInTheWay}, {ELOOP, kInTheWay}, {ENOTDIR, kInTheWay},     {EIO, kBroken},
+        {EACCES, kRefused},   {EPERM, kRefused}, {EROFS, kReadOnly},  {ENAMETOOLONG, kTooLong},
+        {ENOSPC, kFull},      {EDQUOT, kFull},   {EISDIR, kInTheWay}, {ELOOP, kInTheWay},
+        {ENOTDIR, kInTheWay}, {EIO, kBroken},    {ETXTBSY, kInUse},
     };
     const Ending question{kExitFetchFailed,
                           "Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang."
@@ -349,54 +354,71 @@ TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
     const std::string leftover = platform::PathText(folder_ / ".update/Tavri.tca.download");
     const Ending in_the_way{kExitNoUpdateFolder,
                             no_update_folder.said + "\n" + leftover + " menghalangi dan tidak dapat dihapus."};
+    const std::string close_the_game = "Tutup Tavri Classic bila sedang berjalan, lalu jalankan patcher kembali.";
+    const Ending held_update_folder{kExitNoUpdateFolder, no_update_folder.said + "\n" + close_the_game};
+    const Ending held_leftover{kExitNoUpdateFolder, no_update_folder.said + "\n" + leftover +
+                                                        " sedang dipakai program lain. " + close_the_game};
+    const std::string download_file = platform::PathText(folder_ / ".update/Tavri Classic.download");
+    const Ending no_download_file{kExitNoUpdateFolder, "Tidak dapat membuat file update sementara: " + download_file};
+    const Ending held_download_file{kExitNoUpdateFolder, no_update_folder.said + "\n" + download_file +
+                                                             " sedang dipakai program lain. " + close_the_game};
+    const Ending full_while_downloading{
+        kExitNoSpace, "Disk penuh saat mengunduh Tavri Classic." + needed + " Kosongkan ruang lalu coba kembali."};
     const Ending put_back{kExitReplaceFailed,
                           "File tidak dapat diganti: Tavri Classic\nFile yang sudah diganti dikembalikan ke versi "
                           "sebelumnya."};
     const Ending full_while_installing{kExitNoSpace, "Disk penuh saat memasang Tavri Classic." + needed};
-    const Ending version_question{kExitFetchFailed,
+    // Once every file is new, every ending offers the game, now new.
+    const Ending version_question{kExitVersionNotSaved,
                                   "Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena "
                                   "Tavri.version tidak dapat ditulis.\n\nJalankan client yang sudah terpasang?"};
+    const Ending version_full{kExitNoSpace,
+                              "Disk penuh saat menyimpan Tavri.version.\nPembaruan sudah terpasang. Kosongkan ruang "
+                              "lalu coba kembali.\n\nJalankan client yang sudah terpasang?"};
     const Ending went_on{kExitOk, ""};
     struct Operation {
         const char* name;
         std::function<void(int error)> arrange;
-        std::array<Ending, 6> endings;  // by Column
+        std::array<Ending, 7> endings;  // by Column
     };
     const Operation operations[] = {
         {"lock",
          [](int error) { platform::InjectFileFault(FileFault::Create, 0, error, 1000); },
-         {question, question, question, no_room, question, question}},
+         {question, question, question, no_room, question, question, question}},
         {".update",
          [](int error) { platform::InjectFileFault(FileFault::Create, 1, error, 1000); },
-         {question, question, question, no_room_for_update, no_update_folder, no_update_folder}},
+         {question, question, question, no_room_for_update, no_update_folder, no_update_folder, held_update_folder}},
         {"leftover in .update",
          [&](int error) {
              folder_.Write(".update/Tavri.tca.download", "an earlier run's");
              platform::InjectFileFault(FileFault::Remove, 0, error, 1000);
          },
-         {question, question, question, no_room_for_update, in_the_way, in_the_way}},
-        // A file system that refuses writes refuses to take the partial download away too.
+         {question, question, question, no_room_for_update, in_the_way, in_the_way, held_leftover}},
+        // The download's file cannot be made (after the lock and .update): this computer's failure, never a failed
+        // download for the admin.
+        {"download's file",
+         [](int error) { platform::InjectFileFault(FileFault::Create, 2, error, 1000); },
+         {question, question, question, full_while_downloading, no_download_file, no_download_file,
+          held_download_file}},
+        // A file system that refuses writes refuses to take the partial download away too: the second attempt cannot
+        // make its file.
         {"download",
          [](int error) {
              platform::InjectFileFault(FileFault::Write, 0, error, 1000);
              platform::InjectFileFault(FileFault::Remove, 0, error, 1000);
          },
-         {question,
-          question,
-          question,
-          {kExitNoSpace, "Disk penuh saat mengunduh Tavri Classic." + needed + " Kosongkan ruang lalu coba kembali."},
-          {kExitDownloadFailed, "Unduhan belum lolos verifikasi: Tavri Classic"},
-          {kExitDownloadFailed, "Unduhan belum lolos verifikasi: Tavri Classic"}}},
+         {question, question, question, full_while_downloading, no_download_file, no_download_file,
+          held_download_file}},
         // No second names: the old client's copy fails at its flush, after the two downloads' own.
         {"backup",
          [](int error) {
              platform::InjectFileFault(FileFault::Link, 0, EXDEV, 1000);
              platform::InjectFileFault(FileFault::Fsync, 2, error);
          },
-         {put_back, question, question, full_while_installing, put_back, put_back}},
+         {put_back, question, question, full_while_installing, put_back, put_back, put_back}},
         {"replace",
          [](int error) { platform::InjectFileFault(FileFault::Rename, 0, error); },
-         {put_back, question, question, full_while_installing, put_back, put_back}},
+         {put_back, question, question, full_while_installing, put_back, put_back, put_back}},
         // The install folder refuses the name it is asked for after a refused rename (after the lock, .update and
         // the two downloads): the refusal was the folder's.
         {"replace in a folder that refuses",
@@ -404,23 +426,18 @@ TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
              platform::InjectFileFault(FileFault::Rename, 0, error);
              platform::InjectFileFault(FileFault::Create, 4, error);
          },
-         {question, question, question, full_while_installing, put_back, put_back}},
+         {question, question, question, full_while_installing, put_back, put_back, put_back}},
         {"put-back",
          [&](int error) {
              std::filesystem::remove(folder_ / "Tavri Classic");
              folder_.Write(".update/Tavri Classic.previous", "old client");
              platform::InjectFileFault(FileFault::Rename, 0, error);
          },
-         {went_on, went_on, went_on, went_on, went_on, went_on}},
+         {went_on, went_on, went_on, went_on, went_on, went_on, went_on}},
         {"version",
          [](int error) { platform::InjectFileFault(FileFault::Rename, 2, error, 1000); },
-         {version_question,
-          version_question,
-          version_question,
-          {kExitNoSpace,
-           "Disk penuh saat menyimpan Tavri.version.\nPembaruan sudah terpasang. Kosongkan ruang lalu coba kembali."},
-          {kExitVersionNotSaved, "Versi lokal tidak dapat disimpan."},
-          {kExitVersionNotSaved, "Versi lokal tidak dapat disimpan."}}},
+         {version_question, version_question, version_question, version_full, version_question, version_question,
+          version_question}},
         // Up to date already: the clean-up is the run's first removal.
         {"clean-up",
          [&](int error) {
@@ -431,7 +448,7 @@ TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
              folder_.Write("patcher-last-error.txt", "File: Tavri.tca");
              platform::InjectFileFault(FileFault::Remove, 0, error, 1000);
          },
-         {went_on, went_on, went_on, went_on, went_on, went_on}},
+         {went_on, went_on, went_on, went_on, went_on, went_on, went_on}},
     };
     for (const Operation& operation : operations) {
         for (const auto& [error, column] : failures) {
@@ -463,21 +480,27 @@ TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
     }
 }
 
-TEST_F(UpdateRun, ATargetThatCannotBeReplacedIsFoundBeforeAnythingIsReplaced) {
+// A target that cannot be replaced is found before anything of the update is made: nothing is fetched for a set
+// that could not go in, and nothing is left in .update.
+TEST_F(UpdateRun, ATargetThatCannotBeReplacedIsFoundBeforeAnythingIsFetched) {
     std::filesystem::remove(folder_ / "Tavri.tca");
     std::filesystem::create_directories(folder_ / "Tavri.tca" / "inside");
+    const std::string requests_before = server_->Log();
     EXPECT_EQ(Run(), kExitReplaceFailed);
     EXPECT_NE(stderr_.find("File tidak dapat diganti: Tavri.tca\nFile itu sedang dipakai atau tidak dapat ditimpa. "
                            "Belum ada file yang diganti."),
               std::string::npos)
         << stderr_;
+    EXPECT_EQ(server_->Log().find("tvhash", requests_before.size()), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), "old client");
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "Tavri.tca" / "inside"));
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "1.0");
 }
 
 // What failed runs left (downloads of files no longer listed, an old file put aside, the report) goes with the next
-// run that leaves the install up to date, whether it had anything to fetch or not; what is not the patcher's stays.
+// run that leaves the install up to date, whether it had anything to fetch or not; nothing else in .update is the
+// patcher's: a file and a folder of the player's there stay, and so does .update with them.
 TEST_F(UpdateRun, ARunThatEndsUpToDateKeepsNothingOfEarlierFailures) {
     for (bool nothing_to_fetch : {false, true}) {
         if (nothing_to_fetch) {
@@ -491,11 +514,19 @@ TEST_F(UpdateRun, ARunThatEndsUpToDateKeepsNothingOfEarlierFailures) {
         EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << nothing_to_fetch;
         EXPECT_FALSE(std::filesystem::exists(folder_ / "patcher-last-error.txt")) << nothing_to_fetch;
     }
-    folder_.Write(".update/kept/photo.png", "not the patcher's");
-    folder_.Write(".update/Tavri.tca.download", "left");
-    EXPECT_EQ(Run(), kExitOk) << stderr_;
-    EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri.tca.download"));
-    EXPECT_EQ(TempFolder::Read(folder_ / ".update/kept/photo.png"), "not the patcher's");
+    for (bool nothing_to_fetch : {false, true}) {
+        if (!nothing_to_fetch) folder_.Write("Tavri.tca", "old package");
+        folder_.Write(".update/mine/photo.png", "the player's");
+        folder_.Write(".update/notes.txt", "the player's");
+        folder_.Write(".update/Tavri.tca.download", "left");
+        folder_.Write(".update/Tavri.tca.previous", "left");
+        EXPECT_EQ(Run(), kExitOk) << stderr_;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri.tca.download")) << nothing_to_fetch;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri.tca.previous")) << nothing_to_fetch;
+        EXPECT_EQ(TempFolder::Read(folder_ / ".update/mine/photo.png"), "the player's") << nothing_to_fetch;
+        EXPECT_EQ(TempFolder::Read(folder_ / ".update/notes.txt"), "the player's") << nothing_to_fetch;
+    }
 }
 
 // The record of this install shows the release the patcher put in; another install's record is left alone.
@@ -530,9 +561,10 @@ TEST_F(UpdateRun, TheUninstallRecordOfThisFolderShowsTheNewRelease) {
 }
 
 // A Tavri.version that cannot be replaced once the new files are in (made immutable, a folder turned read-only, a
-// disk that fills) is a failure of this computer like the others: a refusal asks the question that offers the game,
-// now new; a full disk gives the space text. The runs after it find the files current and go on to the game, and
-// the version is written once it can be.
+// disk that fills, a disk that fails, a folder in its place) is a failure of this computer like the others, and the
+// update is in: each asks the question that offers the game, now new, with its reason and an exit code of its own
+// for "Tidak". The runs after it find the files current and go on to the game, and the version is written once it
+// can be.
 TEST_F(UpdateRun, AVersionFileThatCannotBeWrittenNeverLocksThePlayerOut) {
     const std::string refused =
         "Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena "
@@ -543,12 +575,14 @@ TEST_F(UpdateRun, AVersionFileThatCannotBeWrittenNeverLocksThePlayerOut) {
         std::string said;
     };
     const Case cases[] = {
-        {EPERM, kExitFetchFailed, refused},
-        {EACCES, kExitFetchFailed, refused},
-        {EROFS, kExitFetchFailed, refused},
+        {EPERM, kExitVersionNotSaved, refused},
+        {EACCES, kExitVersionNotSaved, refused},
+        {EROFS, kExitVersionNotSaved, refused},
         {ENOSPC, kExitNoSpace,
-         "Disk penuh saat menyimpan Tavri.version.\nPembaruan sudah terpasang. Kosongkan ruang lalu coba kembali."},
-        {EIO, kExitVersionNotSaved, "Versi lokal tidak dapat disimpan."},
+         "Disk penuh saat menyimpan Tavri.version.\nPembaruan sudah terpasang. Kosongkan ruang lalu coba "
+         "kembali.\n\nJalankan client yang sudah terpasang?"},
+        {EIO, kExitVersionNotSaved, refused},
+        {EISDIR, kExitVersionNotSaved, refused},
     };
     for (const Case& c : cases) {
         folder_.Write("Tavri Classic", "old client");
@@ -619,6 +653,42 @@ TEST_F(UpdateRun, ALockThatCannotBeMadeOffersTheInstalledClient) {
     }
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
     EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
+}
+
+// While the game runs from the folder, the patcher never offers to start it a second time: where it would ask, the
+// reason alone is said, and the run ends as "Tidak" would end it.
+TEST_F(UpdateRun, WhileTheGameRunsNoSecondOneIsOffered) {
+    ScopedEnv choice("TAVRI_ASSUME_ANSWER", "yes");
+    std::filesystem::copy_file("/bin/sleep", folder_ / "Tavri Classic",
+                               std::filesystem::copy_options::overwrite_existing);
+    platform::StartedProcess game;
+    std::string error;
+    ASSERT_TRUE(platform::StartProcess(folder_ / "Tavri Classic", {"60"}, folder_.path(), &game, &error)) << error;
+    for (int i = 0; i < 200 && platform::ProgramRunningInside(folder_.path()).empty(); ++i) ::usleep(10000);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a manifest that cannot be fetched", [&] { server_->Publish("manifest.json", ""); },
+         "Tavri Classic Patcher: Server patch mengirim manifest kosong.\n"},
+        {"a lock that cannot be made",
+         [&] {
+             std::filesystem::remove(folder_ / ".patcher.lock");
+             std::filesystem::create_symlink(folder_ / "gone", folder_ / ".patcher.lock");
+         },
+         "Tavri Classic Patcher: Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n"},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        EXPECT_EQ(Run(), kExitFetchFailed) << c.what;
+        EXPECT_NE(stderr_.find(c.said), std::string::npos) << c.what << stderr_;
+        EXPECT_EQ(stderr_.find("Jalankan client yang sudah terpasang?"), std::string::npos) << c.what << stderr_;
+        PublishRelease();
+    }
+    ::kill(game.pid, SIGTERM);
+    platform::WaitForProcess(game);
 }
 
 TEST_F(UpdateRun, ADiskThatFillsDuringADownloadSaysHowMuchTheUpdateNeeds) {

@@ -2,6 +2,9 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "patcher/update_run.h"
 #include "platform/crypto.h"
@@ -62,45 +65,23 @@ bool WaitUntilHeld(const fs::path& program) {
     return false;
 }
 
-class WindowsUpdateRun : public WithFixtureServer {};
-
-// The client that the player runs cannot be replaced; the run finds that out before it replaces anything, so the
-// package listed before it stays old too, and the run after the game ends installs the whole release.
-TEST_F(WindowsUpdateRun, ARunningClientStopsTheUpdateBeforeAnythingIsReplaced) {
-    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "no");
-    TempFolder folder;
-    const std::string package(700, 'p');
-    const std::string client = "a newer client";
-    server_->Publish("Tavri.tca", package);
-    server_->Publish("client.exe", client);
-    server_->Publish("manifest.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" +
-                                          FileJson("Tavri.tca", server_->Url("/ok/Tavri.tca"), package) + "," +
-                                          FileJson("Tavri Classic.exe", server_->Url("/ok/client.exe"), client) + "]}");
-    folder.Write("Tavri.tca", "old package");
-    folder.Write("Tavri.version", "1.0");
-    SilentListener silent;
-    RunningClient running(folder.path(), silent.port);
-    ASSERT_TRUE(WaitUntilHeld(folder / "Tavri Classic.exe"));
-
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/manifest.json"), false), kExitReplaceFailed);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("File tidak dapat diganti: Tavri Classic.exe\nFile itu sedang dipakai atau tidak dapat "
-                        "ditimpa. Belum ada file yang diganti."),
-              std::string::npos)
-        << said;
-    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), "old package");
-    EXPECT_EQ(TempFolder::Read(folder / "Tavri.version"), "1.0");
-
-    running.End();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/manifest.json"), false), kExitOk);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), package);
-    EXPECT_EQ(TempFolder::Read(folder / "Tavri Classic.exe"), client);
-    EXPECT_EQ(TempFolder::Read(folder / "Tavri.version"), "2.0");
-    EXPECT_FALSE(fs::exists(folder / ".update"));
-}
+class WindowsUpdateRun : public WithFixtureServer {
+protected:
+    // Release 2.0 as the manifest `manifest` lists it: each file published under its own name and listed with it.
+    static void PublishRelease(const std::string& manifest,
+                               const std::vector<std::pair<std::string, std::string>>& files) {
+        std::string listed;
+        for (const auto& [name, bytes] : files) {
+            std::string path = "/ok/" + name;
+            for (std::size_t at = path.find(' '); at != std::string::npos; at = path.find(' ', at)) {
+                path.replace(at, 1, "%20");
+            }
+            server_->Publish(name, bytes);
+            listed += (listed.empty() ? "" : ",") + FileJson(name, server_->Url(path), bytes);
+        }
+        server_->Publish(manifest, "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" + listed + "]}");
+    }
+};
 
 // The patcher program holds none of the files an update may replace: started from an install with the libraries
 // beside it, as the installer lays them out, it replaces each of them with the release's.
@@ -109,14 +90,12 @@ TEST_F(WindowsUpdateRun, ThePatcherProgramReplacesTheLibrariesBesideIt) {
     ScopedEnv headless("SDL_VIDEODRIVER", "dummy");
     TempFolder folder;
     fs::copy_file(BuildFolder() / "bin" / "Tavri Classic Patcher.exe", folder / "Tavri Classic Patcher.exe");
-    std::string files;
+    std::vector<std::pair<std::string, std::string>> releases;
     for (const char* library : {"SDL2.dll", "SDL2_mixer.dll", "TavriZ.dll"}) {
         fs::copy_file(BuildFolder() / "bin" / library, folder / library);
-        const std::string release = std::string("the release's ") + library;
-        server_->Publish(library, release);
-        files += (files.empty() ? "" : ",") + FileJson(library, server_->Url(std::string("/ok/") + library), release);
+        releases.emplace_back(library, std::string("the release's ") + library);
     }
-    server_->Publish("libraries.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" + files + "]}");
+    PublishRelease("libraries.json", releases);
 
     platform::StartedProcess patcher;
     std::string error;
@@ -147,6 +126,112 @@ TEST_F(WindowsUpdateRun, AClientLeftOnlyAsItsBackupIsPutBackWithoutTheServer) {
     EXPECT_FALSE(fs::exists(folder / ".update/Tavri Classic.exe.previous"));
     EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), "old package");
     EXPECT_EQ(TempFolder::Read(folder / ".update/Tavri.tca.previous"), "older package");
+}
+
+// The client that the player runs cannot be replaced: each update while the game runs finds that out before it
+// replaces anything (the package listed before it stays old too) and before any name of the client is made in
+// .update, says the same each time, leaves nothing behind and never offers a second game. A name of the client that
+// .update holds all the same (left by an older patcher) is told as the game that holds it; a manifest that cannot be
+// fetched gives its reason alone. Once the game has ended, the whole release goes in.
+TEST_F(WindowsUpdateRun, UpdatesWhileTheGameRunsSayWhyAndLeaveNothing) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "yes");
+    TempFolder folder;
+    const std::string package(700, 'p');
+    const std::string client = "a newer client";
+    PublishRelease("manifest.json", {{"Tavri.tca", package}, {"Tavri Classic.exe", client}});
+    PublishRelease("package.json", {{"Tavri.tca", package}});
+    folder.Write("Tavri.tca", "old package");
+    folder.Write("Tavri.version", "1.0");
+    SilentListener silent;
+    RunningClient running(folder.path(), silent.port);
+    ASSERT_TRUE(WaitUntilHeld(folder / "Tavri Classic.exe"));
+
+    auto run = [&](const std::string& manifest) {
+        testing::internal::CaptureStderr();
+        const int code = RunUpdate(folder.path(), server_->Url(manifest), false);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("Jalankan client yang sudah terpasang?"), std::string::npos) << said;
+        return std::pair{code, said};
+    };
+    for (int time = 1; time <= 2; ++time) {
+        const auto [code, said] = run("/manifest.json");
+        EXPECT_EQ(code, kExitReplaceFailed) << time;
+        EXPECT_NE(said.find("File tidak dapat diganti: Tavri Classic.exe\nFile itu sedang dipakai atau tidak dapat "
+                            "ditimpa. Belum ada file yang diganti. Tutup Tavri Classic bila sedang berjalan"),
+                  std::string::npos)
+            << said;
+        EXPECT_FALSE(fs::exists(folder / ".update")) << time;
+    }
+
+    const fs::path left = folder / ".update" / "Tavri Classic.exe.previous";
+    fs::create_directories(folder / ".update");
+    ASSERT_TRUE(::CreateHardLinkW(left.c_str(), (folder / "Tavri Classic.exe").c_str(), nullptr));
+    const auto [held_code, held_said] = run("/package.json");
+    EXPECT_EQ(held_code, kExitNoUpdateFolder);
+    EXPECT_NE(held_said.find("Folder sementara update tidak dapat dibuat.\n" + platform::PathText(left) +
+                             " sedang dipakai program lain. Tutup Tavri Classic bila sedang berjalan, lalu jalankan "
+                             "patcher kembali."),
+              std::string::npos)
+        << held_said;
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), "old package");
+
+    const auto [fetch_code, fetch_said] = run("/404/manifest.json");
+    EXPECT_EQ(fetch_code, kExitFetchFailed);
+    EXPECT_NE(fetch_said.find("Server patch menolak permintaan. HTTP 404."), std::string::npos) << fetch_said;
+
+    running.End();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/manifest.json"), false), kExitOk);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri Classic.exe"), client);
+    EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), package);
+    EXPECT_FALSE(fs::exists(folder / ".update"));
+}
+
+// A package that another program keeps open, sharing its deletion or not, stops each run before anything of the
+// update is made: no name of it in .update that could not go again.
+TEST_F(WindowsUpdateRun, AFileThatAnotherProgramHoldsStopsEachRunBeforeAnythingIsMade) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "no");
+    TempFolder folder;
+    const std::string package(700, 'p');
+    PublishRelease("manifest.json", {{"Tavri.tca", package}});
+    for (const DWORD sharing : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_DELETE}}) {
+        const fs::path held = folder.Write("Tavri.tca", "old package");
+        HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        for (int time = 1; time <= 2; ++time) {
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/manifest.json"), false), kExitReplaceFailed);
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_NE(said.find("File tidak dapat diganti: Tavri.tca\nFile itu sedang dipakai"), std::string::npos)
+                << sharing << said;
+            EXPECT_FALSE(fs::exists(folder / ".update")) << sharing << " " << time;
+        }
+        ::CloseHandle(holder);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/manifest.json"), false), kExitOk) << sharing;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), package);
+    }
+}
+
+// Windows finds a name in any letter case: what lies at the patcher's own names in .update, spelled otherwise, is its
+// own to clear as well, and the update goes through.
+TEST_F(WindowsUpdateRun, ThePatchersOwnNamesInAnotherLetterCaseAreCleared) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "no");
+    TempFolder folder;
+    const std::string package(700, 'p');
+    PublishRelease("manifest.json", {{"Tavri.tca", package}});
+    for (const char* left : {".update/tavri.tca.download/inside/part", ".update/TAVRI.TCA.PREVIOUS/inside/part"}) {
+        folder.Write("Tavri.tca", "old package");
+        folder.Write(left, "an earlier run's");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/manifest.json"), false), kExitOk) << left;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("patcher-last-error.txt"), std::string::npos) << said;
+        EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), package) << left;
+        EXPECT_FALSE(fs::exists(folder / ".update")) << left;
+    }
 }
 
 }  // namespace
