@@ -423,10 +423,9 @@ std::string ReadLocalVersion(const fs::path& folder) {
 bool WriteLocalVersion(const fs::path& folder, const std::string& version) {
     // A run killed before its rename would otherwise leave its temporary version file in the install for good.
     platform::RemoveDeadRunTemporaries(folder / platform::kVersionFileName);
-    std::string error;
-    if (platform::WriteFileAtomic(folder / platform::kVersionFileName, version, &error)) return true;
+    if (platform::WriteFileAtomic(folder / platform::kVersionFileName, version)) return true;
     const int write_error = errno;
-    PrintTerminalLine(stderr, "[Patcher] " + error);
+    SayFileFailure("save", folder / platform::kVersionFileName, write_error);
     errno = write_error;
     return false;
 }
