@@ -5,11 +5,24 @@
 
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/text/chat_log.h"
 
 namespace {
 
-void DropStepsFor(ExchangeRecord& exchange, std::uint32_t partner_id) {
-    std::erase_if(exchange.steps, [&](const ExchangeAction& step) { return step.partner_id == partner_id; });
+bool IsCancel(const ExchangeAction& step) {
+    return step.kind == kExchangeActionCancel;
+}
+
+void DropStepsOf(ExchangeRecord& exchange, std::uint64_t serial) {
+    std::erase_if(exchange.steps, [&](const ExchangeAction& step) { return step.exchange == serial; });
+}
+
+// A cancel that cannot wait for its answer does not go out, and the player hears whose exchange it was.
+void DropUnsentCancel(UiState& ui, std::uint64_t serial, const std::string& partner_name) {
+    DropStepsOf(ui.exchange, serial);
+    const std::string name = ShortExchangePartnerName(partner_name);
+    AppendNoticeText(ui, "Pembatalan transaksi" + (name.empty() ? std::string() : " dengan " + name) +
+                             " tidak terkirim: terlalu banyak transaksi sekaligus.");
 }
 
 }  // namespace
@@ -21,6 +34,7 @@ bool IsExchangeRunning(const UiState& ui) {
 void StartExchange(UiState& ui, std::uint32_t partner_id, std::string partner_name, std::uint16_t partner_value) {
     GiveUpExchange(ui);
     ExchangeRecord fresh;
+    fresh.serial = ui.exchange.serial + 1;
     fresh.partner_id = partner_id;
     fresh.partner_name = std::move(partner_name);
     fresh.partner_value = partner_value;
@@ -32,16 +46,29 @@ void StartExchange(UiState& ui, std::uint32_t partner_id, std::string partner_na
 void QueueExchangeAction(UiState& ui, std::uint8_t kind, std::uint8_t slot, std::uint32_t amount) {
     if (!IsExchangeRunning(ui)) return;
     std::vector<ExchangeAction>& queue = ui.exchange.steps;
-    if (queue.size() >= kExchangeActionLimit) queue.erase(queue.begin());
-    queue.push_back({kind, ui.exchange.partner_id, slot, amount});
+    // The player's steps give way, the oldest first; a cancel never does (kUnansweredCancelLimit bounds them).
+    const auto players = [](const ExchangeAction& step) { return !IsCancel(step); };
+    if (kind != kExchangeActionCancel &&
+        static_cast<std::size_t>(std::count_if(queue.begin(), queue.end(), players)) >= kExchangeActionLimit) {
+        queue.erase(std::find_if(queue.begin(), queue.end(), players));
+    }
+    queue.push_back({kind, ui.exchange.partner_id, slot, amount, ui.exchange.serial});
 }
 
 bool TakeExchangeAction(UiState& ui, std::uint8_t& kind, std::uint32_t& partner_id, std::uint8_t& slot,
                         std::uint32_t& amount) {
-    std::vector<ExchangeAction>& queue = ui.exchange.steps;
-    if (queue.empty()) return false;
-    const ExchangeAction step = queue.front();
-    queue.erase(queue.begin());
+    ExchangeRecord& exchange = ui.exchange;
+    if (exchange.steps.empty()) return false;
+    const ExchangeAction step = exchange.steps.front();
+    exchange.steps.erase(exchange.steps.begin());
+    std::vector<SentExchangeCancel>& cancels = exchange.unanswered_cancels;
+    const auto cancel = std::find_if(cancels.begin(), cancels.end(), [&](const SentExchangeCancel& waiting) {
+        return IsCancel(step) && waiting.exchange == step.exchange;
+    });
+    if (cancel != cancels.end()) {
+        cancel->sent = true;  // its answer is awaited from now on
+        cancel->sent_ms = GetUiTicks();
+    }
     kind = step.kind;
     partner_id = step.partner_id;
     slot = step.slot;
@@ -52,31 +79,51 @@ bool TakeExchangeAction(UiState& ui, std::uint8_t& kind, std::uint32_t& partner_
 void GiveUpExchange(UiState& ui) {
     ExchangeRecord& exchange = ui.exchange;
     if (!IsExchangeRunning(ui)) return;
-    QueueExchangeAction(ui, kExchangeActionCancel);
     std::vector<SentExchangeCancel>& cancels = exchange.unanswered_cancels;
-    if (cancels.size() >= kUnansweredCancelLimit) cancels.erase(cancels.begin());
-    cancels.push_back({exchange.partner_id, exchange.partner_name, GetUiTicks()});
+    if (cancels.size() >= kUnansweredCancelLimit) {
+        const auto unsent =
+            std::find_if(cancels.begin(), cancels.end(), [](const SentExchangeCancel& cancel) { return !cancel.sent; });
+        if (unsent == cancels.end()) {
+            DropUnsentCancel(ui, exchange.serial, exchange.partner_name);
+            exchange.partner_id = 0;
+            return;
+        }
+        DropUnsentCancel(ui, unsent->exchange, unsent->partner_name);
+        cancels.erase(unsent);
+    }
+    QueueExchangeAction(ui, kExchangeActionCancel);
+    cancels.push_back({exchange.serial, exchange.partner_id, exchange.partner_name});
     exchange.partner_id = 0;
 }
 
-ExchangeEnd TakeExchangeEnd(UiState& ui, std::string& partner_name) {
+ExchangeEnd TakeExchangeEnd(UiState& ui, bool completed, std::string& partner_name) {
     ExchangeRecord& exchange = ui.exchange;
     const std::uint64_t now = GetUiTicks();
     std::vector<SentExchangeCancel>& cancels = exchange.unanswered_cancels;
     std::erase_if(cancels, [&](const SentExchangeCancel& cancel) {
-        return now - std::min(now, cancel.sent_ms) > kExchangeCancelAnswerMs;
+        return cancel.sent && now - std::min(now, cancel.sent_ms) > kExchangeCancelAnswerMs;
     });
-    if (!cancels.empty()) {
+    // A completion while an exchange runs is that exchange's: the server answers a cancel with a cancelled end.
+    // Only with none running is it the end of an exchange given up, which the server completed before it read the
+    // cancel.
+    if (!cancels.empty() && (!completed || !IsExchangeRunning(ui))) {
+        // A cancel that has not gone out yet need not go out any more.
         partner_name = std::move(cancels.front().partner_name);
-        DropStepsFor(exchange, cancels.front().partner_id);
+        DropStepsOf(exchange, cancels.front().exchange);
         cancels.erase(cancels.begin());
         return ExchangeEnd::GivenUp;
     }
     if (!IsExchangeRunning(ui)) return ExchangeEnd::None;
     partner_name = exchange.partner_name;
-    DropStepsFor(exchange, exchange.partner_id);
+    DropStepsOf(exchange, exchange.serial);
     exchange.partner_id = 0;
     exchange.confirmed = false;
     exchange.locked = false;
     return ExchangeEnd::Running;
+}
+
+std::string ShortExchangePartnerName(const std::string& partner_name) {
+    std::string name = partner_name.substr(0, partner_name.find('('));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
 }

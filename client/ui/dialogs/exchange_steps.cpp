@@ -39,13 +39,6 @@ const InventorySlot* UsedSlot(const UiState& ui, std::uint8_t slot) {
     return item.used ? &item : nullptr;
 }
 
-// A partner's name as the window and the notice show it.
-std::string ShortName(const std::string& partner_name) {
-    std::string name = partner_name.substr(0, partner_name.find('('));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
 void SetItemAmountInput(UiState& ui, std::uint8_t slot, std::uint32_t count) {
     ui.exchange_amount_slot = slot;
     ui.exchange_amount_max = std::min(count, kStackLimit);
@@ -120,14 +113,15 @@ bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PacketReader& reader) {
         }
         return true;
     }
-    // The exchange shown, if any, is the one this end closes only when no cancel of an earlier one waits for it.
+    // The exchange shown, if any, is the one this end closes only when the end is the running exchange's: a
+    // completion, or a cancelled end with no cancel of an earlier exchange waiting for it.
     const bool exchange_shown = IsExchangeShown(ui);
     std::string partner_name;
-    const ExchangeEnd end = TakeExchangeEnd(ui, partner_name);
+    const ExchangeEnd end = TakeExchangeEnd(ui, sub_type == kSubCompleted, partner_name);
     if (end == ExchangeEnd::None) return true;
     if (message.empty()) message = sub_type == kSubCompleted ? kExchangeCompletedText : kExchangeCancelledText;
     if (sub_type == kSubCompleted) {
-        const std::string name = ShortName(partner_name);
+        const std::string name = ShortExchangePartnerName(partner_name);
         AppendNoticeText(ui, name.empty()
                                  ? "Transaksi selesai. Barang telah diterima kedua pemain."
                                  : "Transaksi dengan " + name + " selesai. Barang telah diterima kedua pemain.");
@@ -260,7 +254,7 @@ bool CommitExchangeAmount(UiState& ui) {
 }
 
 std::string GetExchangePartnerShortName(const UiState& ui) {
-    return ShortName(ui.exchange.partner_name);
+    return ShortExchangePartnerName(ui.exchange.partner_name);
 }
 
 namespace {

@@ -25,10 +25,11 @@ inline constexpr const char* kExchangeAmountRefused = "Jumlah transaksi harus be
 // Server packet 0x42 (byte 0 the sub-type): 0 start, 1 ask an amount for a slot, 2 an offered item, 3 offered money,
 // 4 cancelled, 5 completed or (byte 1 set) a confirmation. Each sub-type's length is checked before a field is
 // read; a payload too short for it, an unknown sub-type or a slot outside 1..52 changes nothing and gives false.
-// A start makes the exchange new (items, money, lock and confirmation), giving up the one it replaces. The end
-// (TakeExchangeEnd) answers the oldest cancel still waiting, else ends the running exchange; it shows the server's
-// message (or a fixed one) as the pop-up where nothing else is shown or the exchange it ends is, else in the
-// notice log; a completed exchange also adds a notice line.
+// A start makes the exchange new (items, money, lock and confirmation), giving up the one it replaces. A cancelled
+// end (TakeExchangeEnd) answers the oldest cancel still waiting, else ends the running exchange; a completion ends
+// the running exchange (an exchange given up only while none runs). The end shows the server's message (or a fixed one)
+// as the pop-up where nothing else is shown or the exchange it ends is, else in the notice log; a completed exchange
+// also adds a notice line that names its partner.
 bool ApplyExchangePacket(UiState& ui, std::span<const std::uint8_t> payload);
 
 // The exchange kinds' part of RunDialogCommand. Kind 17: Close and Cancel queue the cancel and close, Add opens the

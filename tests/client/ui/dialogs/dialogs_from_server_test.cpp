@@ -180,13 +180,14 @@ TEST(DialogFromServer, CancelsQueuedInOneReadKeepTheirPartners) {
     }
     EXPECT_FALSE(TakeStep(ui).taken);
 
-    // A server that keeps opening dialogs over new exchanges within one read fills the queue only to its bound,
-    // keeping the newest steps.
+    // A server that keeps opening dialogs over new exchanges within one read: the cancels waiting for their answer,
+    // the three sent and the newest not yet sent, stay within their bound.
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(ApplyExchangePacket(ui, i % 2 == 0 ? ExchangeStart() : NextExchangeStart()));
         OpenPopupText(ui, "Pintu gerbang ditutup.");
     }
-    EXPECT_EQ(ui.exchange.steps.size(), kExchangeActionLimit);
+    EXPECT_EQ(ui.exchange.unanswered_cancels.size(), kUnansweredCancelLimit);
+    EXPECT_EQ(ui.exchange.steps.size(), kUnansweredCancelLimit - 3);
     EXPECT_EQ(ui.exchange.steps.back().partner_id, kNextPartner);
 }
 

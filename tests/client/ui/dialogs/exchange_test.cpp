@@ -464,6 +464,67 @@ TEST(ExchangeLife, AnEndAnswersACancelOnlyWithinItsBound) {
     EXPECT_EQ(Screen(many), "pop-up Exchange cancelled.");
 }
 
+// The server starts Alfa's exchange, then Budi's over it (Alfa's cancel goes out and waits for its answer), then
+// confirms and completes Budi's: the completion is Budi's, and Alfa's cancel waits on for a cancelled end. Only with
+// nothing running is a completion the end of an exchange given up: the server completed it before it read the
+// cancel, which it will never answer.
+TEST(ExchangeLife, ACompletionEndsTheRunningExchangeRatherThanAnsweringACancel) {
+    UiTestClock clock;
+    UiState ui;
+    ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket("Alfa", 5001)));
+    ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket("Budi (GM)", 5002)));
+    EXPECT_EQ(Sent(ui), "4>5001");
+    ASSERT_TRUE(ApplyExchangePacket(ui, EndPacket(5, 1, "")));
+    ASSERT_TRUE(ApplyExchangePacket(ui, EndPacket(5, 0, "")));
+    EXPECT_EQ(Screen(ui), "pop-up Exchange completed.");
+    EXPECT_EQ(Notices(ui),
+              "Pemain lain sudah menyetujui transaksi. Transaksi dengan Budi selesai. Barang telah diterima kedua "
+              "pemain.");
+    CloseActiveDialog(ui);
+    EXPECT_EQ(Sent(ui), "");  // Budi's exchange is over: nothing to cancel
+    ASSERT_TRUE(ApplyExchangePacket(ui, EndPacket(4, 0, "")));
+    EXPECT_EQ(Screen(ui), "pop-up Exchange cancelled.");  // Alfa's answer
+    EXPECT_TRUE(ui.exchange.unanswered_cancels.empty());
+
+    UiState given_up;
+    ASSERT_TRUE(ApplyExchangePacket(given_up, StartPacket("Alfa", 5001)));
+    CloseActiveDialog(given_up);
+    EXPECT_EQ(Sent(given_up), "4>5001");
+    ASSERT_TRUE(ApplyExchangePacket(given_up, EndPacket(5, 0, "")));
+    EXPECT_EQ(Screen(given_up), "pop-up Exchange completed.");
+    EXPECT_EQ(Notices(given_up), "Transaksi dengan Alfa selesai. Barang telah diterima kedua pemain.");
+    EXPECT_TRUE(given_up.exchange.unanswered_cancels.empty());
+}
+
+// Ten starts in one read give nine exchanges up. Every cancel that goes out is awaited, and one that cannot be is
+// not sent, with its partner named in the notice log: the oldest not yet sent, or the newest when every other
+// went out already.
+TEST(ExchangeLife, NoCancelGivesWayWithoutAWord) {
+    UiTestClock clock;
+    const std::string dropped = " tidak terkirim: terlalu banyak transaksi sekaligus.";
+    UiState ui;
+    for (std::uint32_t id = 7001; id <= 7010; ++id) {
+        ASSERT_TRUE(ApplyExchangePacket(ui, StartPacket("P" + std::to_string(id) + " (GM)", id)));
+    }
+    EXPECT_EQ(Sent(ui), "4>7002 4>7003 4>7004 4>7005 4>7006 4>7007 4>7008 4>7009");
+    EXPECT_EQ(Notices(ui), "Pembatalan transaksi dengan P7001" + dropped);
+    for (std::size_t n = 0; n < kUnansweredCancelLimit; ++n) {
+        ASSERT_TRUE(ApplyExchangePacket(ui, EndPacket(4, 0, "")));
+        EXPECT_EQ(Screen(ui), "exchange P7010");
+    }
+    ASSERT_TRUE(ApplyExchangePacket(ui, EndPacket(4, 0, "")));
+    EXPECT_EQ(Screen(ui), "pop-up Exchange cancelled.");
+
+    UiState all_sent;
+    for (std::uint32_t id = 7001; id <= 7009; ++id) {
+        ASSERT_TRUE(ApplyExchangePacket(all_sent, StartPacket(id == 7009 ? "" : "P" + std::to_string(id), id)));
+        CloseActiveDialog(all_sent);
+        EXPECT_EQ(Sent(all_sent), id == 7009 ? "" : "4>" + std::to_string(id));
+    }
+    EXPECT_EQ(Notices(all_sent), "Pembatalan transaksi" + dropped);
+    EXPECT_EQ(all_sent.exchange.unanswered_cancels.front().partner_id, 7001u);
+}
+
 TEST(CommitExchangeAmount, ItemAmountsMoneyAndTheLimits) {
     const struct Case {
         const char* name;
