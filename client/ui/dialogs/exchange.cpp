@@ -25,6 +25,14 @@ void DropUnsentCancel(UiState& ui, std::uint64_t serial, const std::string& part
                              " tidak terkirim: terlalu banyak transaksi sekaligus.");
 }
 
+// A cancel that went out longer ago than its answer can take is no longer awaited.
+void ForgetUnansweredCancels(ExchangeRecord& exchange) {
+    const std::uint64_t now = GetUiTicks();
+    std::erase_if(exchange.unanswered_cancels, [&](const SentExchangeCancel& cancel) {
+        return cancel.sent && now - std::min(now, cancel.sent_ms) > kExchangeCancelAnswerMs;
+    });
+}
+
 }  // namespace
 
 bool IsExchangeRunning(const UiState& ui) {
@@ -79,6 +87,7 @@ bool TakeExchangeAction(UiState& ui, std::uint8_t& kind, std::uint32_t& partner_
 void GiveUpExchange(UiState& ui) {
     ExchangeRecord& exchange = ui.exchange;
     if (!IsExchangeRunning(ui)) return;
+    ForgetUnansweredCancels(exchange);
     std::vector<SentExchangeCancel>& cancels = exchange.unanswered_cancels;
     if (cancels.size() >= kUnansweredCancelLimit) {
         const auto unsent =
@@ -98,11 +107,8 @@ void GiveUpExchange(UiState& ui) {
 
 ExchangeEnd TakeExchangeEnd(UiState& ui, bool completed, std::string& partner_name) {
     ExchangeRecord& exchange = ui.exchange;
-    const std::uint64_t now = GetUiTicks();
+    ForgetUnansweredCancels(exchange);
     std::vector<SentExchangeCancel>& cancels = exchange.unanswered_cancels;
-    std::erase_if(cancels, [&](const SentExchangeCancel& cancel) {
-        return cancel.sent && now - std::min(now, cancel.sent_ms) > kExchangeCancelAnswerMs;
-    });
     // A completion while an exchange runs is that exchange's: the server answers a cancel with a cancelled end.
     // Only with none running is it the end of an exchange given up, which the server completed before it read the
     // cancel.

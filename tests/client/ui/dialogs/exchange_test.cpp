@@ -523,6 +523,12 @@ TEST(ExchangeLife, NoCancelGivesWayWithoutAWord) {
     }
     EXPECT_EQ(Notices(all_sent), "Pembatalan transaksi" + dropped);
     EXPECT_EQ(all_sent.exchange.unanswered_cancels.front().partner_id, 7001u);
+    // Once their answers are overdue they wait no more, and the next cancel goes out.
+    clock.now += kExchangeCancelAnswerMs + 1;
+    ASSERT_TRUE(ApplyExchangePacket(all_sent, StartPacket("P7010", 7010)));
+    CloseActiveDialog(all_sent);
+    EXPECT_EQ(Sent(all_sent), "4>7010");
+    EXPECT_EQ(Notices(all_sent), "Pembatalan transaksi" + dropped);
 }
 
 TEST(CommitExchangeAmount, ItemAmountsMoneyAndTheLimits) {
