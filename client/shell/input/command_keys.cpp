@@ -7,7 +7,6 @@
 #include "client/shell/input/text_keys.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/item_prompts.h"
-#include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -62,11 +61,6 @@ bool TakeCommandKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     const bool alt_only = HasAlt(mod) && !HasCtrl(mod) && !HasGui(mod);
     if (press.key == SDLK_p && ctrl_alt) {
         input.connection_info = !input.connection_info;
-    } else if ((press.key == SDLK_q && HasShift(mod) && !HasCommandModifier(mod)) ||
-               (press.key == SDLK_x && alt_only)) {
-        PlayUiClickSound(input, *run.audio);
-        BeginQuitPrompt(ui);
-        SDL_StartTextInput();
     } else if (press.key == SDLK_x && ctrl_alt) {
         input.performance_diagnostics = !input.performance_diagnostics;
         AppendNoticeText(ui, input.performance_diagnostics ? "Diagnostik performa: ON" : "Diagnostik performa: OFF");

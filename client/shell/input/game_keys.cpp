@@ -97,7 +97,7 @@ bool ModifierAlone(ClientRun&, const KeyPress& press, KeyNotes&) {
 
 // Ctrl shortcuts outside the text fields and the post and mail views take every Ctrl press but Ctrl+F5, the
 // reload of the assets among the single keys.
-bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes&) {
+bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     UiState& ui = *run.ui;
     if (!IsCtrlOnly(press.modifiers) || NeedsTextInput(ui) || IsPostOrMailView(GetDialogKind(ui))) return false;
     if (press.key == SDLK_F5) return false;
@@ -105,7 +105,7 @@ bool CtrlShortcut(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (IsRefreshShortcut(key, press.modifiers)) {
         RequestRefresh(run);
     } else if (IsUserListShortcut(key, press.modifiers)) {
-        OpenUserList(run);
+        TakeSingleKey(run, press, notes);  // its row says what it does over a dialog
     } else if (const std::uint8_t slot = LetterKeyToSlotWithCtrl(press.key, press.modifiers);
                slot != 0 && HasInventoryItem(ui, slot)) {
         Requests(run).UseItem(ui, run.connection.get(), slot);

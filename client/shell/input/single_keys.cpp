@@ -32,7 +32,7 @@ constexpr SDL_Keycode kAnyLetter = -1;  // a row for every letter key
 // What a row asks of the press and the screen; several may be combined.
 enum Condition : std::uint16_t {
     kAlways = 0,
-    kNoDialog = 1 << 0,           // no dialog or market open
+    kNoDialog = 1 << 0,           // no dialog or market open (MayActOver)
     kNoCommandModifier = 1 << 1,  // none of Ctrl, Alt and GUI
     kNoModifier = 1 << 2,         // none of Shift, Ctrl, Alt and GUI
     kShift = 1 << 3,
@@ -41,6 +41,9 @@ enum Condition : std::uint16_t {
     kCtrlOnly = 1 << 6,  // Ctrl without Alt and GUI
     kPlainState = 1 << 7,
     kNoShift = 1 << 8,
+    kAltOnly = 1 << 9,          // Alt without Ctrl and GUI
+    kInDialogsPlace = 1 << 10,  // opens a window, a question or a line in the dialog's place, or asks the server for
+                                // a window (MayActOver)
 };
 
 // A row either acts itself or sends one request with the refusal shown when it cannot go out.
@@ -52,13 +55,25 @@ struct SingleKeyRow {
     const char* refusal;
 };
 
+// The press and the screen fit the row; what the row does over the dialog shown is MayActOver's.
 bool Fits(std::uint16_t conditions, const UiState& ui, std::uint16_t mod) {
-    return !((conditions & kNoDialog) && IsDialogOrMarketOpen(ui)) &&
-           !((conditions & kNoCommandModifier) && HasCommandModifier(mod)) &&
+    return !((conditions & kNoCommandModifier) && HasCommandModifier(mod)) &&
            !((conditions & kNoModifier) && HasAnyModifier(mod)) && !((conditions & kShift) && !HasShift(mod)) &&
            !((conditions & kCtrl) && !HasCtrl(mod)) && !((conditions & kNoCtrl) && HasCtrl(mod)) &&
            !((conditions & kCtrlOnly) && !IsCtrlOnly(mod)) && !((conditions & kPlainState) && !IsPlainState(ui)) &&
-           !((conditions & kNoShift) && HasShift(mod));
+           !((conditions & kNoShift) && HasShift(mod)) &&
+           !((conditions & kAltOnly) && !(HasAlt(mod) && !HasCtrl(mod) && !HasGui(mod)));
+}
+
+// The one rule of what a hot key does over the dialog shown. A key that needs no dialog does nothing while one (or
+// the market) is open. A key that puts its window, question or line in the dialog's place, or asks the server for a
+// window that would take that place once it came, does nothing over an exchange: a stray key never ends a trade that
+// the player did not mean to leave (the exchange's own Esc and cancel do, and a dialog the server opens by itself
+// gives it up with the cancel to the partner).
+bool MayActOver(std::uint16_t conditions, const UiState& ui) {
+    if (conditions & kNoDialog) return !IsDialogOrMarketOpen(ui);
+    if (conditions & kInDialogsPlace) return !IsExchangeShown(ui);
+    return true;
 }
 
 void Refuse(ClientRun& run, bool sent, const char* refusal) {
@@ -145,12 +160,20 @@ void F1Menu(ClientRun& run, const KeyPress&) {
     Refuse(run, LiveRequests().OpenHelpMenu(run.connection.get()), "Menu F1 hanya tersedia saat terhubung ke server.");
 }
 
+void QuitQuestion(ClientRun& run, const KeyPress&) {
+    Sound(run);
+    BeginQuitPrompt(*run.ui);
+    SDL_StartTextInput();
+}
+
 void Refresh(ClientRun& run, const KeyPress&) {
     RequestRefresh(run);
 }
 
 void UserList(ClientRun& run, const KeyPress&) {
-    OpenUserList(run);
+    Sound(run);
+    OpenUserListDialog(*run.ui);
+    if (run.connection) SendUserListRequest(*run.connection);
 }
 
 void UseItem(ClientRun& run, const KeyPress& press) {
@@ -262,20 +285,22 @@ constexpr SingleKeyRow kRows[] = {
     {SDLK_F4, kNoDialog, nullptr, SendF4MenuRequest, "Menu F4 hanya tersedia saat terhubung ke server."},
     {SDLK_r, kCtrlOnly, Refresh, nullptr, nullptr},
     {SDLK_r, kNoCommandModifier, nullptr, SendMountRequest, "Mount hanya tersedia saat terhubung ke server."},
-    {SDLK_w, kCtrlOnly, UserList, nullptr, nullptr},
+    {SDLK_w, kCtrlOnly | kInDialogsPlace, UserList, nullptr, nullptr},
     {SDLK_m, kCtrlOnly, ToggleMute, nullptr, nullptr},
     {kAnyLetter, kCtrlOnly, UseItem, nullptr, nullptr},
     {SDLK_g, kShift, nullptr, SendGroupToggle, "Pengaturan kelompok hanya tersedia saat terhubung ke server."},
-    {SDLK_g, kNoShift, GroupInvite, nullptr, nullptr},
-    {SDLK_b, kAlways, BoardList, nullptr, nullptr},
-    {SDLK_m, kNoCtrl, MailList, nullptr, nullptr},
-    {SDLK_QUOTE, kNoCommandModifier, SayOrWhisper, nullptr, nullptr},
-    {SDLK_BACKQUOTE, kNoCommandModifier, Say, nullptr, nullptr},
-    {SDLK_1, kShift, Shout, nullptr, nullptr},
-    {SDLK_c, kAlways, SlotSwap, nullptr, nullptr},
-    {SDLK_PLUS, kAlways, SpellsPage, nullptr, nullptr},
-    {SDLK_KP_PLUS, kAlways, SpellsPage, nullptr, nullptr},
-    {SDLK_EQUALS, kShift, SpellsPage, nullptr, nullptr},
+    {SDLK_g, kNoShift | kInDialogsPlace, GroupInvite, nullptr, nullptr},
+    {SDLK_b, kInDialogsPlace, BoardList, nullptr, nullptr},
+    {SDLK_m, kNoCtrl | kInDialogsPlace, MailList, nullptr, nullptr},
+    {SDLK_QUOTE, kNoCommandModifier | kInDialogsPlace, SayOrWhisper, nullptr, nullptr},
+    {SDLK_BACKQUOTE, kNoCommandModifier | kInDialogsPlace, Say, nullptr, nullptr},
+    {SDLK_1, kShift | kInDialogsPlace, Shout, nullptr, nullptr},
+    {SDLK_c, kInDialogsPlace, SlotSwap, nullptr, nullptr},
+    {SDLK_PLUS, kInDialogsPlace, SpellsPage, nullptr, nullptr},
+    {SDLK_KP_PLUS, kInDialogsPlace, SpellsPage, nullptr, nullptr},
+    {SDLK_EQUALS, kShift | kInDialogsPlace, SpellsPage, nullptr, nullptr},
+    {SDLK_q, kShift | kNoCommandModifier | kInDialogsPlace, QuitQuestion, nullptr, nullptr},
+    {SDLK_x, kAltOnly | kInDialogsPlace, QuitQuestion, nullptr, nullptr},
     {SDLK_e, kShift, nullptr, SendExchangeToggle, "Pengaturan transaksi hanya tersedia saat terhubung ke server."},
     {SDLK_SPACE, kNoDialog, Attack, nullptr, nullptr},
     {SDLK_a, kNoDialog, Attack, nullptr, nullptr},
@@ -299,6 +324,7 @@ bool TakeSingleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
             !Fits(row.conditions, ui, press.modifiers)) {
             continue;
         }
+        if (!MayActOver(row.conditions, ui)) return true;  // the key is this row's, and does nothing
         if (row.act != nullptr) {
             row.act(run, press);
         } else {
@@ -315,10 +341,4 @@ void RequestRefresh(ClientRun& run) {
     } else {
         AppendNoticeText(*run.ui, "Refresh hanya tersedia saat terhubung ke server.");
     }
-}
-
-void OpenUserList(ClientRun& run) {
-    Sound(run);
-    OpenUserListDialog(*run.ui);
-    if (run.connection) SendUserListRequest(*run.connection);
 }

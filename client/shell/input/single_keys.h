@@ -8,14 +8,13 @@
 
 struct ClientRun;
 
-// The first row whose key and condition fit acts and takes the press; false when none does. Rows that need no
-// dialog do nothing while a dialog or the market is open; the Ctrl rows are reached only while a post or mail
-// view is open, since the Ctrl shortcuts take Ctrl before otherwise.
+// The first row whose key and condition fit acts and takes the press; false when none does. One rule says what a
+// key does over the dialog shown: a row that needs no dialog does nothing while a dialog or the market is open, and
+// a row that opens a window, a question or a line in the dialog's place, or asks the server for a window, does
+// nothing over an exchange (its window, item picker or amount box). The Ctrl rows are reached only while a post or
+// mail view is open, since the Ctrl shortcuts take Ctrl before otherwise (Ctrl+W, the user list, asks its row here).
 bool TakeSingleKey(ClientRun& run, const KeyPress& press, KeyNotes&);
 
 // The refresh request; once sent the map view is greyed for 10 seconds. A capture run only counts it.
 // "Refresh hanya tersedia saat terhubung ke server." when it cannot go out.
 void RequestRefresh(ClientRun& run);
-
-// The click sound, the user list opened and, when connected, asked for.
-void OpenUserList(ClientRun& run);

@@ -9,17 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
 #include "client/session/walking/local_walking.h"
 #include "client/shell/input/attack_input.h"
 #include "client/shell/input/command_keys.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/settings_dialogs.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/shell/input/key_run.h"
 
@@ -126,6 +129,56 @@ TEST_F(KeyRun, WithADialogOpenOnlyTheKeysThatNeedNoneStillAct) {
     Press(SDLK_b);
     EXPECT_EQ(GetDialogKind(Ui()), DialogKind::BoardList);
     EXPECT_EQ(Opcodes(Sent()), std::vector<std::uint8_t>{0x3B});
+}
+
+// Over an exchange (its window, item picker or amount box) no hot key puts a window, a question or a line in its
+// place or asks the server for a window: the exchange stays shown and running, its partner hears nothing and the
+// server is asked nothing. The keys that act beside a dialog still do, and Esc gives the exchange up with the cancel
+// to its partner.
+TEST_F(KeyRun, OverAnExchangeNoKeyTakesItsPlace) {
+    Connect(Link::OnMapServer);
+    constexpr std::uint32_t kPartner = 8197;
+    const std::vector<std::uint8_t> start = {0, 0, 0, 0x20, 0x05, 4, 'B', 'a', 'y', 'u', 0, 0};
+    const Keys keys[] = {
+        {SDLK_m, 0},          {SDLK_b, 0},         {SDLK_w, kCtrl},       {SDLK_g, 0},      {SDLK_QUOTE, 0},
+        {SDLK_QUOTE, kShift}, {SDLK_BACKQUOTE, 0}, {SDLK_1, kShift},      {SDLK_c, 0},      {SDLK_c, kShift},
+        {SDLK_PLUS, 0},       {SDLK_KP_PLUS, 0},   {SDLK_EQUALS, kShift}, {SDLK_q, kShift}, {SDLK_x, kAlt},
+        {SDLK_F1, 0},         {SDLK_F2, 0},        {SDLK_F3, 0},          {SDLK_F4, 0},     {SDLK_F8, 0},
+        {SDLK_F9, 0},         {SDLK_F10, 0},       {SDLK_F11, 0},         {SDLK_F12, 0},    {SDLK_o, 0},
+        {SDLK_s, 0},          {SDLK_i, 0},         {SDLK_i, kShift},      {SDLK_m, kShift}, {SDLK_PAGEDOWN, 0},
+    };
+    for (const DialogKind shown : {DialogKind::Exchange, DialogKind::ExchangeItemPicker, DialogKind::ExchangeAmount}) {
+        for (const Keys& key : keys) {
+            SCOPED_TRACE(testing::Message()
+                         << "dialog " << static_cast<int>(shown) << " key " << key.key << " mod " << key.mod);
+            ASSERT_TRUE(ApplyExchangePacket(Ui(), start));  // a fresh one, over the one before
+            EndFrame();
+            Sent();  // the cancel of the one before
+            if (shown == DialogKind::ExchangeItemPicker) RunDialogCommand(Ui(), DialogCommand::Add);
+            if (shown == DialogKind::ExchangeAmount) OpenExchangeGoldInput(Ui());
+            ASSERT_EQ(GetDialogKind(Ui()), shown);
+            now += 1000;  // past the open key's gate
+            Press(key.key, key.mod);
+            EndFrame();
+            EXPECT_EQ(Opcodes(Sent()), std::vector<std::uint8_t>{});
+            EXPECT_EQ(GetDialogKind(Ui()), shown);
+            EXPECT_EQ(Ui().exchange.partner_id, kPartner);
+            EXPECT_EQ(GetSidePanelMode(Ui()), SidePanelMode::Items);
+            EXPECT_FALSE(IsQuitPromptOpen(Ui()));
+            EXPECT_EQ(GetKeyboardField(Ui()),
+                      shown == DialogKind::ExchangeAmount ? KeyboardField::ExchangeAmount : KeyboardField::None);
+        }
+    }
+
+    ASSERT_TRUE(ApplyExchangePacket(Ui(), start));
+    EndFrame();
+    Sent();
+    Press(SDLK_e, kShift);  // a switch on the server, beside the exchange
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{kExchangeToggle});
+    Press(SDLK_ESCAPE);
+    EndFrame();
+    EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(4, kPartner, 0, 0))});
+    EXPECT_EQ(GetDialogKind(Ui()), DialogKind::None);
 }
 
 TEST_F(KeyRun, TheOpenKeyAsksAtMostOnceASecond) {
