@@ -225,6 +225,23 @@ inline std::string WithLfLineEnds(std::string text) {
     return text;
 }
 
+// Whether a started program has ended, without waiting for it and without taking its exit code, which
+// platform::WaitForProcess still gives afterwards.
+inline bool HasProgramEnded(const platform::StartedProcess& process) {
+    if (process.pid <= 0) return true;
+#ifdef _WIN32
+    HANDLE handle = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process.pid));
+    if (!handle) return true;
+    const bool ended = ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(handle);
+    return ended;
+#else
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(process.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == process.pid;
+#endif
+}
+
 // Ends a started program that runs until it is stopped (a server): on Linux with SIGTERM, which it may answer by
 // finishing its work, or SIGKILL when `at_once`; Windows has no such request for a program without a window, so
 // there it is ended at once, with exit code 1. Wait for it afterwards with platform::WaitForProcess.

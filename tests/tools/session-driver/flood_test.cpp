@@ -20,6 +20,7 @@
 #include "tests/support/sample_install.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_server_program.h"
 
 namespace {
 
@@ -73,11 +74,9 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
          platform::PathText(folder / "ready"), "--log", platform::PathText(folder / "server.log")},
         {}, &server, &error))
         << error;
-    for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    unsigned port = 0;
-    ASSERT_EQ(std::sscanf(TempFolder::Read(folder / "ready").c_str(), "login=%u", &port), 1);
+    TestServerPorts ports;
+    ASSERT_TRUE(AwaitTestServerPorts(server, folder / "ready", folder / "server.log", ports, error)) << error;
+    const unsigned port = ports.login;
 
     const std::filesystem::path output = folder / "driver.out";
     const std::vector<std::string> arguments = {"--server",     "127.0.0.1",

@@ -10,6 +10,7 @@
 #include "platform/spawn.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_server_program.h"
 #include "tests/tools/test-server/loopback.h"
 
 namespace {
@@ -32,11 +33,14 @@ struct RunningServer {
             ADD_FAILURE() << error;
             return false;
         }
-        for (int i = 0; i < 500 && !std::filesystem::exists(folder / "ready"); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        TestServerPorts ports;
+        if (!AwaitTestServerPorts(process, folder / "ready", folder / "server.log", ports, error)) {
+            ADD_FAILURE() << error;
+            return false;
         }
-        const std::string ready = TempFolder::Read(folder / "ready");
-        return std::sscanf(ready.c_str(), "login=%hu\nmap=%hu", &login_port, &map_port) == 2;
+        login_port = ports.login;
+        map_port = ports.map;
+        return true;
     }
     int Stop(bool at_once = false) {
         EndProgram(process, at_once);
@@ -106,13 +110,23 @@ TEST(TestServerProgram, APeerKilledDuringSendsCostsNoSignal) {
     EXPECT_FALSE(IsMapConnected(*client));
 }
 
+// A test waiting for the server to listen hears at once that it ended instead, and its exit code is still there.
 TEST(TestServerProgram, RefusesABadScript) {
     TempFolder folder;
     platform::StartedProcess process;
     std::string error;
     const std::filesystem::path script = folder.Write("bad.script", "[map]\nwidth = zero\n");
-    ASSERT_TRUE(platform::StartProcess(kProgram, {"--script", platform::PathText(script)}, {}, &process, &error))
+    ASSERT_TRUE(platform::StartProcess(
+        kProgram,
+        {"--script", platform::PathText(script), "--ready-file", platform::PathText(folder / "ready"), "--log",
+         platform::PathText(folder / "server.log")},
+        {}, &process, &error))
         << error;
+    TestServerPorts ports;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AwaitTestServerPorts(process, folder / "ready", folder / "server.log", ports, error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kTestServerStartMs / 2));
+    EXPECT_NE(error.find("the test server ended before it wrote its ports"), std::string::npos) << error;
     EXPECT_EQ(platform::WaitForProcess(process), 1);
     ASSERT_TRUE(platform::StartProcess(kProgram, {"--map-port"}, {}, &process, &error)) << error;
     EXPECT_EQ(platform::WaitForProcess(process), 2);
