@@ -48,7 +48,8 @@ void CheckLimits(const ControlOptions& o) {
         o.audio_music_volume < 0 || o.audio_music_volume > 128) {
         __builtin_trap();
     }
-    if (o.option_rows[0] != (o.audio_music_quality != 0) || o.option_rows[1] != o.audio_effects) __builtin_trap();
+    if (o.option_rows.music != (o.audio_music_quality != 0) || o.option_rows.sound_effects != o.audio_effects)
+        __builtin_trap();
 }
 
 }  // namespace

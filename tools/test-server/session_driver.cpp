@@ -70,6 +70,7 @@
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/state/server_options.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -513,7 +514,7 @@ bool RunThrowStep(DriverSession& driver, const SessionDriverOptions& options, st
 bool RunOptionsStep(DriverSession& driver, const SessionDriverOptions& options, std::FILE* out, std::string& failure) {
     UiState& ui = driver.ui;
     constexpr std::size_t kRow = 2;
-    const bool before = ui.control_options.option_rows[kRow];
+    const bool before = IsOptionRowOn(ui.control_options, kRow);
     OpenOptionsDialog(ui);
     const SDL_Rect dialog = GetDialogRect(ui);
     const std::int32_t half = before ? 290 : 240;
@@ -536,7 +537,7 @@ bool RunOptionsStep(DriverSession& driver, const SessionDriverOptions& options, 
         return false;
     }
     std::fprintf(out, "[Driver] options: the server answered; row 2 is %s\n",
-                 OnOff(ui.control_options.option_rows[kRow]));
+                 OnOff(IsOptionRowOn(ui.control_options, kRow)));
     return true;
 }
 

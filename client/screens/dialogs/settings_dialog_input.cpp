@@ -56,20 +56,21 @@ bool ClickProfileText(UiState& ui, std::int32_t dx, std::int32_t dy) {
 
 void SetOptionRow(UiState& ui, std::size_t row, bool on) {
     ControlOptions& options = ui.control_options;
-    if (row == kFastMoveRow) {
+    bool OptionRows::*const shown = kOptionRowSwitches[row];
+    if (shown == nullptr) {
         ChooseFastMove(options, on);
         return;
     }
-    options.option_rows[row] = on;
+    options.option_rows.*shown = on;
     options.pending_option_request = kOptionRowCodes[row];
-    if (row == kDoubleClickRow || row == kEnterToTalkRow) {
+    if (shown == &OptionRows::double_click || shown == &OptionRows::enter_to_talk) {
         // A write that fails is queued again by the next save of any cause.
         QueueControlOptionsSave(ui);
-    } else if (row == 0) {
+    } else if (shown == &OptionRows::music) {
         options.audio_music_quality = on ? 2 : 0;
-        options.audio_effects = options.option_rows[1];
+        options.audio_effects = options.option_rows.sound_effects;
         options.sound_settings_changed = true;
-    } else if (row == 1) {
+    } else if (shown == &OptionRows::sound_effects) {
         options.audio_effects = on;
         options.sound_settings_changed = true;
     }
@@ -109,14 +110,14 @@ bool ClickSound(ControlOptions& options, std::int32_t dx, std::int32_t dy) {
         const bool on = dx < 196;
         if (on != options.server_audio_effects) options.pending_option_request = 13;
         options.audio_effects = on;
-        options.option_rows[1] = on;
+        options.option_rows.sound_effects = on;
         options.sound_settings_changed = true;
         return true;
     }
     if (Within(dy, 151, 173) && Within(dx, 96, 295)) {
         const std::int32_t quality = dx < 151 ? 0 : dx < 224 ? 1 : 2;
         options.audio_music_quality = quality;
-        options.option_rows[0] = quality != 0;
+        options.option_rows.music = quality != 0;
         options.sound_settings_changed = true;
         return true;
     }

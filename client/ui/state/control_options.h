@@ -18,9 +18,40 @@ inline constexpr std::size_t kOptionRowCount = 12;
 inline constexpr std::size_t kMacroCount = 10;
 inline constexpr std::size_t kWordMacroMaxBytes = 80;
 
-// Rows of the options dialog that are player settings rather than mirrors of the server's options.
-inline constexpr std::size_t kDoubleClickRow = 7;
-inline constexpr std::size_t kEnterToTalkRow = 10;
+// The options page's own switches, one for each of its rows but row 6: fast move keeps its one value in
+// custom_options[kFastMove] (server_options.h). Four mirror the server's options of packet 0x23 and ask the server
+// when they change (server_option_N asks option N); double_click and enter_to_talk are the player's settings, kept in
+// the options file; nothing reads switch_4, switch_8, switch_9 and switch_11.
+struct OptionRows {
+    bool music = true;            // row 0: the music quality is 2 when on, 0 when off
+    bool sound_effects = true;    // row 1
+    bool server_option_5 = true;  // row 2
+    bool server_option_6 = true;  // row 3
+    bool switch_4 = true;         // row 4
+    bool server_option_4 = true;  // row 5
+    bool double_click = true;     // row 7: actions on an item need a double click
+    bool switch_8 = true;         // row 8
+    bool switch_9 = true;         // row 9
+    bool enter_to_talk = true;    // row 10: Enter opens the chat line
+    bool switch_11 = true;        // row 11
+    bool operator==(const OptionRows&) const = default;
+};
+
+// The options page's rows, top to bottom, as the switches they show; row 6, fast move, has none.
+inline constexpr std::array<bool OptionRows::*, kOptionRowCount> kOptionRowSwitches{
+    &OptionRows::music,
+    &OptionRows::sound_effects,
+    &OptionRows::server_option_5,
+    &OptionRows::server_option_6,
+    &OptionRows::switch_4,
+    &OptionRows::server_option_4,
+    nullptr,
+    &OptionRows::double_click,
+    &OptionRows::switch_8,
+    &OptionRows::switch_9,
+    &OptionRows::enter_to_talk,
+    &OptionRows::switch_11,
+};
 
 // The custom options in the order of `custom_options.ini`; 1..6 are also the keys `custom_option_1` to `_6`.
 enum CustomOption : std::size_t {
@@ -58,10 +89,7 @@ struct ControlOptions {
     std::uint64_t friend_focus = 0;
     bool friends_changed = false;
 
-    // Rows 1, 2, 3 and 5 mirror server options (row 1 is the sound-effects switch); row 6, fast move, is shown
-    // from custom_options (server_options.h), and its entry here is unused.
-    std::array<bool, kOptionRowCount> option_rows{true,  true, true, true, true, true,
-                                                  false, true, true, true, true, true};
+    OptionRows option_rows;
     CustomOptionFlags custom_options = kDefaultCustomOptions;
     bool custom_options_changed = false;
     std::uint8_t pending_option_request = 0;  // server option code the frame loop sends next; 0 none

@@ -16,9 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMusicRow = 0;
-constexpr std::size_t kSoundEffectsRow = 1;
-
 // The canonical file is about 1.5 KB; anything this large is not a control options file and reads as empty,
 // which keeps a stray huge file from filling memory at start-up.
 constexpr std::uint64_t kFileSizeLimit = 16u << 20;
@@ -130,8 +127,8 @@ void ApplyLine(UiState& ui, std::string_view line, bool& rewrite) {
     const std::string_view key = line.substr(0, equals);
     const std::string_view value = line.substr(equals + 1);
 
-    if (key == "double_click") return ApplyFlag(value, options.option_rows[kDoubleClickRow]);
-    if (key == "enter_to_talk") return ApplyFlag(value, options.option_rows[kEnterToTalkRow]);
+    if (key == "double_click") return ApplyFlag(value, options.option_rows.double_click);
+    if (key == "enter_to_talk") return ApplyFlag(value, options.option_rows.enter_to_talk);
     if (std::size_t n = NumberedKey(key, "custom_option_", kCustomOptionCount - 1)) {
         return ApplyFlag(value, options.custom_options[n]);
     }
@@ -165,8 +162,8 @@ std::string SerializeControlOptions(const UiState& ui) {
     auto flag = [](bool on) { return on ? "1" : "0"; };
     std::string out;
     out.reserve(2048);
-    AppendLine(out, "double_click", flag(options.option_rows[kDoubleClickRow]));
-    AppendLine(out, "enter_to_talk", flag(options.option_rows[kEnterToTalkRow]));
+    AppendLine(out, "double_click", flag(options.option_rows.double_click));
+    AppendLine(out, "enter_to_talk", flag(options.option_rows.enter_to_talk));
     for (std::size_t n = 1; n < kCustomOptionCount; ++n) {
         AppendLine(out, "custom_option_" + std::to_string(n), flag(options.custom_options[n]));
     }
@@ -226,8 +223,8 @@ void ReadControlOptionsFile(UiState& ui, const fs::path& path) {
         ApplyLine(ui, line, rewrite);
     }
 
-    options.option_rows[kMusicRow] = options.audio_music_quality != 0;
-    options.option_rows[kSoundEffectsRow] = options.audio_effects;
+    options.option_rows.music = options.audio_music_quality != 0;
+    options.option_rows.sound_effects = options.audio_effects;
     options.sound_settings_changed = true;
     if (options.audio_effects_chosen && options.server_options_received &&
         options.server_audio_effects != options.audio_effects) {
@@ -291,7 +288,7 @@ void LoadPlayerControlOptions(UiState& ui, std::string_view name) {
     options.macros = options.macros_saved;
     options.word_macros = options.word_macros_saved;
     options.friend_names = options.friend_names_saved;
-    options.option_rows[kEnterToTalkRow] = true;
+    options.option_rows.enter_to_talk = true;
 
     options.control_options_save_path = options.control_options_path.parent_path() / "players" /
                                         ControlOptionsFolderName(login) / kControlOptionsFileName;

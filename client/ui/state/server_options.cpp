@@ -2,17 +2,11 @@
 
 #include "client/ui/state/ui_state.h"
 
-namespace {
-
-constexpr std::size_t kSoundEffectsRow = 1;
-
-}  // namespace
-
 void ApplyServerOptions(UiState& ui, const ServerOptionFlags& flags) {
     ControlOptions& options = ui.control_options;
-    options.option_rows[3] = flags[0];
-    options.option_rows[2] = flags[1];
-    options.option_rows[5] = flags[2];
+    options.option_rows.server_option_6 = flags[0];
+    options.option_rows.server_option_5 = flags[1];
+    options.option_rows.server_option_4 = flags[2];
     options.custom_options[kFastMove] = flags[3];
 
     const bool server_sound = flags[4];
@@ -23,12 +17,13 @@ void ApplyServerOptions(UiState& ui, const ServerOptionFlags& flags) {
     } else if (server_sound != options.audio_effects) {
         options.pending_option_request = kSoundEffectsServerOption;
     }
-    options.option_rows[kSoundEffectsRow] = options.audio_effects;
+    options.option_rows.sound_effects = options.audio_effects;
     options.sound_settings_changed = true;
 }
 
 bool IsOptionRowOn(const ControlOptions& options, std::size_t row) {
-    return row == kFastMoveRow ? options.custom_options[kFastMove] : options.option_rows[row];
+    bool OptionRows::*const shown = kOptionRowSwitches[row];
+    return shown == nullptr ? options.custom_options[kFastMove] : options.option_rows.*shown;
 }
 
 bool ChooseFastMove(ControlOptions& options, bool on) {

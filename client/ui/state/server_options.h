@@ -17,14 +17,15 @@ inline constexpr std::uint8_t kSoundEffectsServerOption = 13;
 
 using ServerOptionFlags = std::array<bool, kServerOptionFlagCount>;
 
-// Flags in payload order: options rows 3, 2 and 5, then fast move, then sound effects.
+// Flags in payload order: the switches of server options 6, 5 and 4, then fast move, then sound effects.
 void ApplyServerOptions(UiState& ui, const ServerOptionFlags& flags);
 
-// Fast move is one value, custom_options[kFastMove]: the options page shows it as its row 6 (option_rows keeps no
-// copy of it) and the additional options page as its first row. The server flips it on each option 9 rather than
+// Fast move is one value, custom_options[kFastMove]: the options page shows it as its row 6 (option_rows has no
+// switch for it) and the additional options page as its first row. The server flips it on each option 9 rather than
 // setting it, so a choice on either page asks 9 only when it changes that value; the server's report (0x23) sets it
 // without asking.
 inline constexpr std::size_t kFastMoveRow = 6;
+static_assert(kOptionRowSwitches[kFastMoveRow] == nullptr);
 inline constexpr std::uint8_t kFastMoveServerOption = 9;
 
 // An options-page row as the page shows it.

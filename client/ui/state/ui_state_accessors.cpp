@@ -303,12 +303,12 @@ void EndVolumeSliderDrag(UiState& ui) {
 
 // With double clicks on, the second click of a pair acts and the first of the next pair does not.
 bool IsActivatingClick(const UiState& ui, std::int32_t click_count) {
-    if (ui.control_options.option_rows[kDoubleClickRow]) return click_count >= 2 && click_count % 2 == 0;
+    if (ui.control_options.option_rows.double_click) return click_count >= 2 && click_count % 2 == 0;
     return click_count >= 1;
 }
 
 bool IsEnterToTalkOn(const UiState& ui) {
-    return ui.control_options.option_rows[kEnterToTalkRow];
+    return ui.control_options.option_rows.enter_to_talk;
 }
 
 void SetCustomOptions(UiState& ui, const CustomOptionFlags& options) {

@@ -10,8 +10,8 @@ namespace {
 void KeepStoredControlOptions(ControlOptions& from, ControlOptions& to) {
     to.friend_names = std::move(from.friend_names);
     to.friend_names_saved = std::move(from.friend_names_saved);
-    to.option_rows[kDoubleClickRow] = from.option_rows[kDoubleClickRow];
-    to.option_rows[kEnterToTalkRow] = from.option_rows[kEnterToTalkRow];
+    to.option_rows.double_click = from.option_rows.double_click;
+    to.option_rows.enter_to_talk = from.option_rows.enter_to_talk;
     to.custom_options = from.custom_options;
     to.audio_effects = from.audio_effects;
     to.audio_effects_chosen = from.audio_effects_chosen;

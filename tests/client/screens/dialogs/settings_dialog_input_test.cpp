@@ -118,7 +118,7 @@ TEST(ClickSettingsDialog, OptionRowsSendTheirCodesAndTheAlreadySetHalfChangesNot
     UiState ui;
     OpenOptionsDialog(ui);
     ControlOptions& options = ui.control_options;
-    options.option_rows.fill(false);
+    options.option_rows = {false, false, false, false, false, false, false, false, false, false, false};
     options.audio_effects = true;
     const std::uint8_t codes[kOptionRowCount] = {0, 13, 5, 6, 0, 4, 9, 0, 0, 0, 0, 0};
     for (std::size_t row = 0; row < kOptionRowCount; ++row) {
@@ -146,9 +146,9 @@ TEST(ClickSettingsDialog, OptionRowsSendTheirCodesAndTheAlreadySetHalfChangesNot
 
     // Double click: (240, 178) on, (290, 178) off.
     ASSERT_TRUE(PressSettings(ui, 290, 178));
-    EXPECT_FALSE(options.option_rows[kDoubleClickRow]);
+    EXPECT_FALSE(options.option_rows.double_click);
     ASSERT_TRUE(PressSettings(ui, 240, 178));
-    EXPECT_TRUE(options.option_rows[kDoubleClickRow]);
+    EXPECT_TRUE(options.option_rows.double_click);
 }
 
 TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileWithTheClick) {
@@ -156,7 +156,7 @@ TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileWithTheClick) {
     const auto file = folder / "control_options.ini";
     UiState ui;
     LoadControlOptions(ui, file);
-    ASSERT_TRUE(ui.control_options.option_rows[kEnterToTalkRow]);
+    ASSERT_TRUE(ui.control_options.option_rows.enter_to_talk);
     OpenOptionsDialog(ui);
     ASSERT_TRUE(PressSettings(ui, 290, 219));
     ASSERT_NE(ui.control_options.control_options_writer, nullptr);  // queued on the writer thread
@@ -168,7 +168,7 @@ TEST(ClickSettingsDialog, EnterToTalkIsWrittenToTheFileWithTheClick) {
 
     UiState reread;
     LoadControlOptions(reread, file);
-    EXPECT_FALSE(reread.control_options.option_rows[kEnterToTalkRow]);
+    EXPECT_FALSE(reread.control_options.option_rows.enter_to_talk);
 
     ASSERT_TRUE(PressSettings(ui, 240, 219));
     WaitForBackgroundWrites(*ui.control_options.control_options_writer);
@@ -214,7 +214,7 @@ TEST(ClickSettingsDialog, SoundDialogAreasInOrder) {
 
     ASSERT_TRUE(PressSettings(ui, 250, 100));
     EXPECT_FALSE(options.audio_effects);
-    EXPECT_FALSE(options.option_rows[1]);
+    EXPECT_FALSE(options.option_rows.sound_effects);
     EXPECT_EQ(options.pending_option_request, kSoundEffectsServerOption);
     options.pending_option_request = 0;
     ASSERT_TRUE(PressSettings(ui, 120, 100));  // back to the server's value: nothing to ask
@@ -224,7 +224,7 @@ TEST(ClickSettingsDialog, SoundDialogAreasInOrder) {
 
     ASSERT_TRUE(PressSettings(ui, 120, 160));
     EXPECT_EQ(options.audio_music_quality, 0);
-    EXPECT_FALSE(options.option_rows[0]);
+    EXPECT_FALSE(options.option_rows.music);
     ASSERT_TRUE(PressSettings(ui, 100, 330));  // restart 1
     SoundSettingsChange change;
     ASSERT_TRUE(TakeSoundSettingsChange(ui, change));
@@ -235,7 +235,7 @@ TEST(ClickSettingsDialog, SoundDialogAreasInOrder) {
 
     ASSERT_TRUE(PressSettings(ui, 200, 160));
     EXPECT_EQ(options.audio_music_quality, 1);
-    EXPECT_TRUE(options.option_rows[0]);
+    EXPECT_TRUE(options.option_rows.music);
     ASSERT_TRUE(PressSettings(ui, 224, 160));
     EXPECT_EQ(options.audio_music_quality, 2);
     ASSERT_TRUE(TakeSoundSettingsChange(ui, change));

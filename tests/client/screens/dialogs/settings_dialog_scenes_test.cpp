@@ -26,7 +26,7 @@ TEST(SettingsDialogScenes, EachKindDrawsItsContents) {
     options.friend_names[12] = "NamaYangPanjangSekali";
     options.macros = {"a", "b", "", "d", "Z", "f", "g", "h", "i", "j"};
     for (std::size_t i = 0; i < kMacroCount; ++i) options.word_macros[i] = kDefaultWordMacros[i];
-    options.option_rows = {true, false, true, false, true, true, false, true, false, true, true, false};
+    options.option_rows = {true, false, true, false, true, true, true, false, true, true, false};
     options.audio_effects = false;
     options.audio_music_quality = 1;
     options.audio_source = 1;

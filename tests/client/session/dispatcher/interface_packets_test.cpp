@@ -245,8 +245,8 @@ TEST(InterfacePackets, ServerOptionsSetStepTrackingAndTheOptionRows) {
     ASSERT_TRUE(t.Apply(0x23, {1, 0, 1, 1, 0}));
     EXPECT_TRUE(IsStepTrackingOff(t.world));
     EXPECT_FALSE(HasPendingSteps(t.world));
-    EXPECT_TRUE(t.ui.control_options.option_rows[3]);
-    EXPECT_FALSE(t.ui.control_options.option_rows[2]);
+    EXPECT_TRUE(t.ui.control_options.option_rows.server_option_6);
+    EXPECT_FALSE(t.ui.control_options.option_rows.server_option_5);
     EXPECT_TRUE(t.ui.control_options.server_options_received);
     ASSERT_TRUE(t.Apply(0x23, {0, 0, 0, 2, 0}));  // only 1 switches tracking off
     EXPECT_FALSE(IsStepTrackingOff(t.world));

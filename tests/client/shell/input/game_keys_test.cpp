@@ -305,11 +305,11 @@ TEST_F(KeyRun, EnterTakesTheFirstFieldThatIsOpen) {
 
     // Enter to talk opens the chat line when nothing else is open.
     Press(SDLK_ESCAPE);
-    Ui().control_options.option_rows[kEnterToTalkRow] = true;
+    Ui().control_options.option_rows.enter_to_talk = true;
     Press(SDLK_RETURN);
     EXPECT_TRUE(NeedsTextInput(Ui()));
     Press(SDLK_ESCAPE);
-    Ui().control_options.option_rows[kEnterToTalkRow] = false;
+    Ui().control_options.option_rows.enter_to_talk = false;
     Press(SDLK_RETURN);
     EXPECT_FALSE(NeedsTextInput(Ui()));
 }

@@ -151,7 +151,7 @@ TEST_F(MouseRun, AnItemPressIsUsedSwappedOrNothingByItsRelease) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Ui().control_options.option_rows[7] = c.double_click;
+        Ui().control_options.option_rows.double_click = c.double_click;
         Press(slot1, c.clicks);
         EXPECT_EQ(Input().item_press_slot, 1);
         for (const SDL_Point& point : c.moves) Move(point, true);
@@ -163,7 +163,7 @@ TEST_F(MouseRun, AnItemPressIsUsedSwappedOrNothingByItsRelease) {
 
     // A capture run only counts the use.
     Input().capture_mode = true;
-    Ui().control_options.option_rows[7] = false;
+    Ui().control_options.option_rows.double_click = false;
     Click(slot1);
     EXPECT_EQ(run->capture.item_uses, 1u);
     EXPECT_EQ(Sent(), std::vector<RecordedPacket>{});

@@ -323,7 +323,7 @@ TEST_F(KeyRun, EnterOnATargetClicksTheNpcOrCastsTheSpellWaiting) {
     EXPECT_EQ(input.pending_spell_slot, 0);
 
     // A confirmed NPC is clicked with Enter alone (with enter to talk off, Enter would open the chat line).
-    Ui().control_options.option_rows[kEnterToTalkRow] = false;
+    Ui().control_options.option_rows.enter_to_talk = false;
     input.confirmed_target = kWolf;
     Press(SDLK_RETURN, kAlt | kCtrl);
     EXPECT_EQ(Sent(), std::vector<RecordedPacket>{});

@@ -80,8 +80,8 @@ TEST(ControlOptionsFile, ReadingTheCanonicalTextRestoresEveryValue) {
     TempFolder dir;
     UiState ui = FreshUi();
     ControlOptions& o = ui.control_options;
-    o.option_rows[kDoubleClickRow] = false;
-    o.option_rows[kEnterToTalkRow] = false;
+    o.option_rows.double_click = false;
+    o.option_rows.enter_to_talk = false;
     o.custom_options = {true, false, true, false, true, false, false};
     o.audio_effects = false;
     o.audio_music_quality = 0;
@@ -104,8 +104,8 @@ TEST(ControlOptionsFile, ReadingTheCanonicalTextRestoresEveryValue) {
     EXPECT_EQ(read.control_options.friend_names[0], "say \"hi\"");
     EXPECT_EQ(read.control_options.friend_names[7], " two  words ");
     EXPECT_TRUE(read.control_options.audio_effects_chosen);
-    EXPECT_FALSE(read.control_options.option_rows[0]);  // music off follows the quality
-    EXPECT_FALSE(read.control_options.option_rows[1]);
+    EXPECT_FALSE(read.control_options.option_rows.music);  // music off follows the quality
+    EXPECT_FALSE(read.control_options.option_rows.sound_effects);
     EXPECT_TRUE(read.control_options.sound_settings_changed);
     EXPECT_EQ(read.control_options.control_options_saved_text, text);
 }
@@ -115,11 +115,10 @@ TEST(ControlOptionsFile, LineRules) {
         std::string lines;
         std::function<void(const UiState&)> check;
     } cases[] = {
-        {"double_click=0", [](const UiState& ui) { EXPECT_FALSE(ui.control_options.option_rows[kDoubleClickRow]); }},
-        {"double_click=0 ", [](const UiState& ui) { EXPECT_TRUE(ui.control_options.option_rows[kDoubleClickRow]); }},
-        {"enter_to_talk=0\r\n",
-         [](const UiState& ui) { EXPECT_FALSE(ui.control_options.option_rows[kEnterToTalkRow]); }},
-        {"Enter_to_talk=0", [](const UiState& ui) { EXPECT_TRUE(ui.control_options.option_rows[kEnterToTalkRow]); }},
+        {"double_click=0", [](const UiState& ui) { EXPECT_FALSE(ui.control_options.option_rows.double_click); }},
+        {"double_click=0 ", [](const UiState& ui) { EXPECT_TRUE(ui.control_options.option_rows.double_click); }},
+        {"enter_to_talk=0\r\n", [](const UiState& ui) { EXPECT_FALSE(ui.control_options.option_rows.enter_to_talk); }},
+        {"Enter_to_talk=0", [](const UiState& ui) { EXPECT_TRUE(ui.control_options.option_rows.enter_to_talk); }},
         {"custom_option_6=0\ncustom_option_0=0\ncustom_option_7=0\ncustom_option_2=2",
          [](const UiState& ui) {
              EXPECT_EQ(ui.control_options.custom_options,
@@ -222,8 +221,8 @@ TEST(ControlOptionsFile, ReadingResetsThePerFileValues) {
     EXPECT_FALSE(o.audio_effects);
     EXPECT_FALSE(o.audio_effects_chosen);
     EXPECT_EQ(o.audio_mode, 2);
-    EXPECT_FALSE(o.option_rows[0]);
-    EXPECT_FALSE(o.option_rows[1]);
+    EXPECT_FALSE(o.option_rows.music);
+    EXPECT_FALSE(o.option_rows.sound_effects);
     EXPECT_TRUE(ui.whisper_partners.empty());
     EXPECT_TRUE(ui.last_whisper_partner.empty());
     EXPECT_EQ(ui.whisper_partner_index, 0u);
@@ -245,7 +244,7 @@ TEST(ControlOptionsFile, AStoredSoundChoiceWinsOverTheServer) {
     ReadControlOptionsFile(before, file);
     ApplyServerOptions(before, {false, false, false, false, false});
     EXPECT_TRUE(before.control_options.audio_effects);
-    EXPECT_TRUE(before.control_options.option_rows[1]);
+    EXPECT_TRUE(before.control_options.option_rows.sound_effects);
     EXPECT_EQ(before.control_options.pending_option_request, kSoundEffectsServerOption);
 
     // The packet came first, then the login's file.
@@ -261,7 +260,7 @@ TEST(ControlOptionsFile, AStoredSoundChoiceWinsOverTheServer) {
     ReadControlOptionsFile(none, dir / "missing.ini");
     ApplyServerOptions(none, {false, false, false, false, false});
     EXPECT_FALSE(none.control_options.audio_effects);
-    EXPECT_FALSE(none.control_options.option_rows[1]);
+    EXPECT_FALSE(none.control_options.option_rows.sound_effects);
     EXPECT_EQ(none.control_options.pending_option_request, 0);
 }
 
@@ -314,8 +313,8 @@ TEST_F(ControlOptionsLogins, SwitchingLoginsSavesThePreviousFileAndStartsFromThe
 
     // Another spelling of the same login reads nothing: edits in memory stay.
     ui.control_options.friend_names[1] = "Baru";
-    ui.control_options.option_rows[kEnterToTalkRow] = false;
-    ui.control_options.option_rows[kDoubleClickRow] = false;
+    ui.control_options.option_rows.enter_to_talk = false;
+    ui.control_options.option_rows.double_click = false;
     ui.whisper_partners = {"ana"};
     SetPlayerName(ui, "ab");
     EXPECT_EQ(ui.control_options.friend_names[1], "Baru");
@@ -331,8 +330,8 @@ TEST_F(ControlOptionsLogins, SwitchingLoginsSavesThePreviousFileAndStartsFromThe
     EXPECT_EQ(o.friend_names[1], "");
     EXPECT_EQ(o.macros[0], "z");
     EXPECT_EQ(o.word_macros[0], "Hai semua");
-    EXPECT_TRUE(o.option_rows[kEnterToTalkRow]);
-    EXPECT_FALSE(o.option_rows[kDoubleClickRow]);  // not per login
+    EXPECT_TRUE(o.option_rows.enter_to_talk);
+    EXPECT_FALSE(o.option_rows.double_click);  // not per login
     EXPECT_TRUE(ui.whisper_partners.empty());
     EXPECT_EQ(o.control_options_save_path, PlayerFile("6c61696e"));
 

@@ -138,11 +138,11 @@ TEST(UiStateAccessors, ClampsAndMasksKeepValuesDrawable) {
 
 TEST(UiStateAccessors, ActivatingClickFollowsTheDoubleClickOption) {
     UiState ui;
-    ui.control_options.option_rows[kDoubleClickRow] = true;
+    ui.control_options.option_rows.double_click = true;
     for (auto [count, acts] : {std::pair{0, false}, {1, false}, {2, true}, {3, false}, {4, true}}) {
         EXPECT_EQ(IsActivatingClick(ui, count), acts) << "double click on, count " << count;
     }
-    ui.control_options.option_rows[kDoubleClickRow] = false;
+    ui.control_options.option_rows.double_click = false;
     for (auto [count, acts] : {std::pair{0, false}, {1, true}, {2, true}, {3, true}}) {
         EXPECT_EQ(IsActivatingClick(ui, count), acts) << "double click off, count " << count;
     }

@@ -45,8 +45,8 @@ TEST(UiState, FreshRecordIsCoherent) {
     EXPECT_EQ(options.audio_music_volume, options.audio_music_volume_saved);
     EXPECT_EQ(options.audio_source, options.audio_source_saved);
     EXPECT_EQ(options.audio_mode, options.audio_mode_saved);
-    EXPECT_TRUE(options.option_rows[kDoubleClickRow]);
-    EXPECT_TRUE(options.option_rows[kEnterToTalkRow]);
+    EXPECT_TRUE(options.option_rows.double_click);
+    EXPECT_TRUE(options.option_rows.enter_to_talk);
     EXPECT_FALSE(options.custom_options[kFastMove]);
 }
 
