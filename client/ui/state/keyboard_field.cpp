@@ -4,6 +4,48 @@
 
 namespace {
 
+enum class FieldPlace : std::uint8_t { Nowhere, Dialog, Line };
+
+struct FieldTraits {
+    FieldPlace place = FieldPlace::Nowhere;
+    bool takes_text = false;
+};
+
+constexpr FieldTraits kDialogText{FieldPlace::Dialog, true};
+constexpr FieldTraits kLineText{FieldPlace::Line, true};
+constexpr FieldTraits kNoText{};
+
+// Every value's row; there is no default, so a value without one is a compile error (-Wswitch is an error).
+constexpr FieldTraits TraitsOf(KeyboardField field) {
+    switch (field) {
+        case KeyboardField::FriendList:
+        case KeyboardField::SpellMacros:
+        case KeyboardField::WordMacros:
+        case KeyboardField::ProfileText:
+        case KeyboardField::PostEditor:
+        case KeyboardField::NpcAnswer:
+        case KeyboardField::ExchangeAmount:
+        case KeyboardField::MixAmount:
+            return kDialogText;
+        case KeyboardField::IgnoreMenu:
+        case KeyboardField::IgnoreName:
+        case KeyboardField::GoldAmount:
+        case KeyboardField::SpellAnswer:
+        case KeyboardField::SlotSwap:
+        case KeyboardField::GroupInvite:
+        case KeyboardField::ChatLine:
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            return kLineText;
+        case KeyboardField::None:
+        case KeyboardField::CoveredDialog:
+        case KeyboardField::ThrowQuestion:
+        case KeyboardField::QuitQuestion:
+            return kNoText;
+    }
+    return kNoText;
+}
+
 KeyboardField GetDialogField(const UiState& ui) {
     switch (ui.dialog_kind) {
         case DialogKind::FriendList:
@@ -51,11 +93,15 @@ KeyboardField GetKeyboardField(const UiState& ui) {
 }
 
 bool TakesTypedText(KeyboardField field) {
-    return field != KeyboardField::None && field < KeyboardField::CoveredDialog;
+    return TraitsOf(field).takes_text;
 }
 
 bool IsDialogField(KeyboardField field) {
-    return field != KeyboardField::None && field < KeyboardField::IgnoreMenu;
+    return TraitsOf(field).place == FieldPlace::Dialog;
+}
+
+bool IsPromptLine(KeyboardField field) {
+    return TraitsOf(field).place == FieldPlace::Line;
 }
 
 bool IsDialogOverKeyboardField(const UiState& ui) {

@@ -14,6 +14,8 @@
 
 struct UiState;
 
+// What each value is (a text field, a dialog's field, a line) is said by a switch over every value in
+// keyboard_field.cpp, never by where a value stands here: a value added without its row there does not compile.
 enum class KeyboardField : std::uint8_t {
     None,
     // A field of the shown dialog.
@@ -50,6 +52,8 @@ KeyboardField GetPromptLineField(const UiState& ui);
 bool TakesTypedText(KeyboardField field);
 // A field inside the shown dialog.
 bool IsDialogField(KeyboardField field);
+// A line under the map.
+bool IsPromptLine(KeyboardField field);
 
 // A dialog without a field of its own is shown over what has the keyboard (a line, a covered dialog, the quit
 // question): Esc closes that dialog first, while typing goes on into the line.
