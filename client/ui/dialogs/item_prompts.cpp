@@ -71,7 +71,7 @@ bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot) {
     ui.spell_text_slot = spell_slot;
     ui.spell_text_question = question;
     ui.spell_text_answer.clear();
-    CollapseInputCaret(ui, 0);
+    CollapseInputCaret(ui, ui.spell_text_answer, 0);
     ui.prompt_scroll_x = 0;
     CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog parks the new caret
     return true;
@@ -156,7 +156,7 @@ bool TakeSpellTextAnswer(UiState& ui, std::uint8_t& slot, std::uint8_t& answered
     ui.spell_text_slot = 0;
     ui.spell_text_question.clear();
     ui.spell_text_answer.clear();
-    CollapseInputCaret(ui, 0);
+    CollapseInputCaret(ui, ui.spell_text_answer, 0);
     return true;
 }
 

@@ -101,7 +101,7 @@ std::string ReplyTitle(std::string_view source) {
 }
 
 void ResetEditorView(UiState& ui, std::uint64_t caret) {
-    CollapseInputCaret(ui, caret);
+    CollapseInputCaret(ui, ui.editor_edit_text, caret);
     ui.editor_body_top_line = 0;
     ui.editor_field_scroll_x = 0;
     ui.editor_scroll_pending = true;

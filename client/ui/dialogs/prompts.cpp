@@ -65,7 +65,7 @@ bool PickHistory(UiState& ui, BrowsedHistory& history) {
 
 void LoadHistoryLine(UiState& ui, const BrowsedHistory& history, const std::string& line) {
     history.text->clear();
-    CollapseInputCaret(ui, 0);
+    CollapseInputCaret(ui, *history.text, 0);
     InsertPromptText(ui, *history.text, line, history.max_bytes, history.label);
 }
 
@@ -78,7 +78,7 @@ bool BrowseWhisperPartners(UiState& ui, std::int32_t direction) {
     if (direction > 0 && index < last) ++index;
     ui.whisper_partner_index = index;
     ui.whisper_input = ui.whisper_partners[index];
-    CollapseInputCaret(ui, ui.whisper_input.size());
+    CollapseInputCaret(ui, ui.whisper_input, ui.whisper_input.size());
     ui.prompt_scroll_x = 0;
     ui.whisper_prefilled = true;
     return true;
@@ -95,10 +95,7 @@ void ClosePromptLines(UiState& ui) {
     ui.chat_line_open = false;
     ui.chat_shout = false;
     ui.chat_input.clear();
-    ui.input_caret = 0;
-    ui.input_anchor = 0;
-    ui.input_cursor = 0;
-    ui.input_drag_selecting = false;
+    CollapseInputCaret(ui, ui.chat_input, 0);
     ui.group_invite_open = false;
     ui.group_invite_input.clear();
     ui.slot_swap_open = false;
@@ -124,14 +121,13 @@ void ClosePromptLines(UiState& ui) {
 
 void BeginChatInput(UiState& ui, bool shout) {
     ui.prompt_scroll_x = 0;
-    RestorePromptLineCaret(ui);
     ui.whisper_stage = 0;
     ui.whisper_target.clear();
     ui.whisper_input.clear();
     ui.chat_line_open = true;
     ui.chat_shout = shout;
     ui.chat_input.clear();
-    CollapseInputCaret(ui, 0);
+    CollapseInputCaret(ui, ui.chat_input, 0);
     ui.chat_history_index = ui.chat_history.size();
     ui.chat_draft.clear();
     CloseGroupInvite(ui);
@@ -153,7 +149,7 @@ bool TakeChatInput(UiState& ui, std::string& text, bool& shout) {
     if (ui.chat_history.empty() || ui.chat_history.back() != text) ui.chat_history.push_back(text);
     if (ui.chat_history.size() > kChatHistoryLimit) ui.chat_history.erase(ui.chat_history.begin());
     CloseChatLine(ui);
-    CollapseInputCaret(ui, 0);
+    CollapseInputCaret(ui, ui.chat_input, 0);
     ui.chat_log_scroll = 0;
     return true;
 }

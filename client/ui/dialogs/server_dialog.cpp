@@ -11,7 +11,6 @@ namespace {
 // The dialog beneath gives way: an exchange is given up with its cancel, and no input drawn inside the dialog is
 // left to take keys once the dialog is gone.
 void CloseDialogBeneath(UiState& ui) {
-    RestorePromptLineCaret(ui);
     CancelOpenExchange(ui);
     CloseMixAmountInput(ui);
     ui.editor_focus_field = 0;
@@ -39,7 +38,6 @@ void OpenServerDialog(UiState& ui, DialogKind kind, std::int64_t button_focus, S
     const bool exchange_goes_on =
         IsExchangeShown(ui) && IsDialogKindIn(kind, DialogKind::Exchange, DialogKind::ExchangeAmount);
     if (!exchange_goes_on) CloseDialogBeneath(ui);
-    if (kind == DialogKind::NpcInput) ParkPromptLineCaret(ui);  // the answer's field takes the caret
     if (place == ServerDialogPlace::Fresh) {
         ShowDialogKind(ui, kind, button_focus);
     } else {

@@ -166,8 +166,5 @@ void BeginUserListWhisper(UiState& ui, const std::string& name) {
     ui.whisper_input.clear();
     ui.whisper_stage = kMessageStage;
     ui.whisper_prefilled = false;
-    ui.input_caret = 0;
-    ui.input_anchor = 0;
-    ui.input_cursor = 0;
-    ui.input_drag_selecting = false;
+    CollapseInputCaret(ui, ui.whisper_input, 0);
 }

@@ -9,7 +9,7 @@ void CloseWhisperPrompt(UiState& ui) {
     ui.whisper_stage = 0;
     ui.whisper_target.clear();
     ui.whisper_input.clear();
-    CollapseInputCaret(ui, 0);
+    CollapseInputCaret(ui, ui.whisper_input, 0);
     ui.whisper_prefilled = false;
 }
 
@@ -24,7 +24,7 @@ void BeginWhisperPrompt(UiState& ui) {
     ui.whisper_stage = 1;
     ui.whisper_target.clear();
     ui.whisper_input = ui.last_whisper_partner;
-    CollapseInputCaret(ui, ui.whisper_input.size());
+    CollapseInputCaret(ui, ui.whisper_input, ui.whisper_input.size());
     ui.whisper_prefilled = !ui.whisper_input.empty();
     ui.whisper_partner_index = ui.whisper_partners.empty() ? 0 : ui.whisper_partners.size() - 1;
     ui.whisper_history_index = ui.whisper_history.size();
@@ -42,7 +42,7 @@ bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message) 
         ui.whisper_target = ui.whisper_input;
         ui.last_whisper_partner = ui.whisper_input;
         ui.whisper_input.clear();
-        CollapseInputCaret(ui, 0);
+        CollapseInputCaret(ui, ui.whisper_input, 0);
         ui.whisper_prefilled = false;
         ui.whisper_stage = 2;
         ui.whisper_history_index = ui.whisper_history.size();

@@ -64,7 +64,6 @@ void ReturnCoveredDialog(UiState& ui) {
     ui.dialog_dragging = false;
     ui.pressed_dialog_command = DialogCommand::None;
     if (kept.focus_field == 0) return;
-    ParkPromptLineCaret(ui);  // the editor's field takes the caret over a line being typed
     VisitEditorFields(ui, kept, kBringBack);
     ui.input_drag_selecting = false;
     ui.editor_scroll_pending = true;

@@ -331,23 +331,6 @@ bool NeedsTextInput(const UiState& ui) {
     return GetKeyboardField(ui) != KeyboardField::None;
 }
 
-void ParkPromptLineCaret(UiState& ui) {
-    if (ui.line_caret_parked || (!ui.chat_line_open && ui.whisper_stage == 0 && ui.spell_text_slot == 0)) return;
-    ui.line_caret_parked = true;
-    ui.parked_caret = ui.input_caret;
-    ui.parked_anchor = ui.input_anchor;
-    ui.parked_cursor = ui.input_cursor;
-}
-
-void RestorePromptLineCaret(UiState& ui) {
-    if (!ui.line_caret_parked) return;
-    ui.line_caret_parked = false;
-    ui.input_caret = ui.parked_caret;
-    ui.input_anchor = ui.parked_anchor;
-    ui.input_cursor = ui.parked_cursor;
-    ui.input_drag_selecting = false;
-}
-
 // The throw confirmation and the plain target prompt take single keys, so they do not count as prompts here.
 bool IsCommandPromptActive(const UiState& ui) {
     return ui.quit_prompt_open || ui.chat_line_open || ui.group_invite_open || ui.whisper_stage != 0 ||

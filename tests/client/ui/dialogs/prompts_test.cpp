@@ -65,7 +65,7 @@ TEST(Prompts, ChatHistoryRecallsLinesAndTheDraft) {
     HandleTypedText(ui, "draf");
     EXPECT_TRUE(BrowseInputHistory(ui, -1));
     EXPECT_EQ(ui.chat_input, "Tes chat lokal");
-    EXPECT_EQ(ui.input_caret, ui.chat_input.size());
+    EXPECT_EQ(ui.line_caret, ui.chat_input.size());
     EXPECT_TRUE(BrowseInputHistory(ui, +1));
     EXPECT_EQ(ui.chat_input, "draf");
     ASSERT_TRUE(TakeChatInput(ui, text, shout));
