@@ -86,8 +86,8 @@ KeyboardField GetPromptLineField(const UiState& ui) {
 KeyboardField GetKeyboardField(const UiState& ui) {
     if (const KeyboardField field = GetDialogField(ui); field != KeyboardField::None) return field;
     if (ui.quit_prompt_open) return KeyboardField::QuitQuestion;
-    if (const KeyboardField line = GetPromptLineField(ui); line != KeyboardField::None) return line;
     if (!ui.covered_dialogs.empty() && ui.dialog_kind != DialogKind::None) return KeyboardField::CoveredDialog;
+    if (const KeyboardField line = GetPromptLineField(ui); line != KeyboardField::None) return line;
     if (ui.throw_confirm_slot != 0) return KeyboardField::ThrowQuestion;
     return KeyboardField::None;
 }

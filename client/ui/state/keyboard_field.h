@@ -4,10 +4,11 @@
 //
 // The order is what the player sees: the shown dialog's own field (a dialog the server opened with a field of its
 // own, the NPC question, takes the keyboard while it is shown); else the quit question, which the command line
-// shows above every line; else the line under the map that is typed into (it goes on taking the typing under a
-// dialog without a field, and gets the keyboard back when a dialog's field closes over it); else a dialog of the
-// player's that a dialog from the server covers (covered_dialog.h), which takes no key but keeps the letters from
-// acting as game keys; else the throw question, which waits behind every field.
+// shows above every line; else a dialog with a field that a dialog from the server covers (covered_dialog.h): it
+// takes no key, but no letter acts as a game key or goes into a line that lies beneath it, for the covered dialog
+// and not the line had the keyboard; else the line under the map that is typed into (it goes on taking the typing
+// under a dialog without a field, and gets the keyboard back when a dialog's field closes over it); else the throw
+// question, which waits behind every field.
 #pragma once
 
 #include <cstdint>

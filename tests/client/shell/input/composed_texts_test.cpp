@@ -10,6 +10,7 @@
 
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/popup_text.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/shell/input/key_run.h"
 #include "tests/support/board_packets.h"
@@ -63,6 +64,27 @@ TEST_F(ComposedTexts, ALineUnderAnEditorKeepsItsOwnCaret) {
     ASSERT_EQ(GetDialogKind(ui), DialogKind::None);
     StrokeText("x");
     EXPECT_EQ(ui.chat_input, "haxlo");
+}
+
+// The server's pop-up covers that editor: the letter typed then goes nowhere and Enter sends no line, for the
+// editor and not the line beneath it had the keyboard; the editor comes back whole.
+TEST_F(ComposedTexts, KeysUnderADialogThatCoversAnEditorNeverReachTheLineBeneathTheEditor) {
+    UiState& ui = Ui();
+    Stroke(SDLK_QUOTE, 0, "'");
+    StrokeText("halo");
+    Click(kBoardsButton);
+    WriteMail();
+    StrokeText("Sarinah");
+    Sent();
+
+    OpenPopupText(ui, "Server akan dimulai ulang.");
+    StrokeText("x");
+    Press(SDLK_RETURN);  // the pop-up's OK
+    EndFrame();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(ui.chat_input, "halo");
+    ASSERT_TRUE(IsPostEditorOpen(ui));
+    EXPECT_EQ(ui.editor_edit_text, "Sarinah");
 }
 
 }  // namespace
