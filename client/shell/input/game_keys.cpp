@@ -210,8 +210,8 @@ bool QuitPrompt(ClientRun& run, const KeyPress& press, KeyNotes&) {
         return true;
     }
     if (press.key == SDLK_n) {
-        CancelPromptOrDialog(*run.ui);
-        SDL_StopTextInput();
+        CancelPromptOrDialog(*run.ui);  // the line beneath, if any, takes the keyboard again
+        StopTextInputUnlessNeeded(*run.ui);
         return true;
     }
     return false;

@@ -67,7 +67,9 @@ struct Caret {
 };
 
 bool IsLineText(const UiState& ui, const std::string& text) {
-    return &text == &ui.chat_input || &text == &ui.whisper_input || &text == &ui.spell_text_answer;
+    return &text == &ui.chat_input || &text == &ui.whisper_input || &text == &ui.spell_text_answer ||
+           &text == &ui.group_invite_input || &text == &ui.slot_swap_input || &text == &ui.ignore_menu_input ||
+           &text == &ui.amount_input;
 }
 
 Caret CaretOf(UiState& ui, const std::string& text) {

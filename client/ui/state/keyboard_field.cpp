@@ -63,8 +63,10 @@ KeyboardField GetDialogField(const UiState& ui) {
             return KeyboardField::NpcAnswer;
         case DialogKind::ExchangeAmount:
             return KeyboardField::ExchangeAmount;
-        default:
+        case DialogKind::MixAmount:
             return ui.mix_amount_open ? KeyboardField::MixAmount : KeyboardField::None;
+        default:
+            return KeyboardField::None;
     }
 }
 

@@ -256,7 +256,9 @@ struct UiState {
     std::string editor_recipient;
     std::string editor_title;
     std::string editor_body;
-    std::string editor_edit_text;                      // working copy of the focused field
+    std::string editor_edit_text;       // working copy of the focused field
+    std::uint16_t editor_board_id = 0;  // the board a post goes to, from the list it was written on
+    std::string editor_board_title;
     std::vector<CoveredDialogRecord> covered_dialogs;  // the last covered on top
 
     ControlOptions control_options;

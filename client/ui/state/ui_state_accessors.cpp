@@ -289,7 +289,7 @@ bool HasExchangeConfirmation(const UiState& ui) {
     return ui.exchange.locked;
 }
 bool IsMixAmountInputActive(const UiState& ui) {
-    return ui.mix_amount_open;
+    return ui.mix_amount_open && ui.dialog_kind == DialogKind::MixAmount;
 }
 std::size_t GetUserListCount(const UiState& ui) {
     return ui.user_list.size();

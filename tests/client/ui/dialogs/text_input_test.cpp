@@ -106,6 +106,7 @@ TEST(TextInput, CaretAndShiftSelectionOnTheChatLine) {
     HandleTypedText(ui, "X");
     EXPECT_EQ(ui.chat_input, "aXcd");
 
+    CancelPromptOrDialog(ui);
     BeginChatInput(ui, false);
     HandleTypedText(ui, "abcd");
     MoveInputCaret(ui, -1, true);
@@ -197,13 +198,14 @@ TEST(TextInput, TypedTextGoesToTheFirstOpenFieldInRoutingOrder) {
         {"mix amount over the amount prompt",
          [](UiState& ui) {
              BeginAmountPrompt(ui, true);
+             ui.dialog_kind = DialogKind::MixAmount;
              ui.mix_amount_open = true;
          },
          [](const UiState& ui) -> const std::string& { return ui.mix_amount_text; }},
         {"group invite over the whisper prompt, as the command line shows them",
          [](UiState& ui) {
-             BeginGroupInvitePrompt(ui);
              BeginWhisperPrompt(ui);
+             ui.group_invite_open = true;
          },
          [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }},
         {"group invite over nothing else", [](UiState& ui) { BeginGroupInvitePrompt(ui); },
@@ -261,8 +263,12 @@ TEST(TextInput, AppendOnlyFieldsKeepTheirLimitsAndFilters) {
          [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }, "Kelompok Pembera"},
         {"amount prompt takes ten digits", [](UiState& ui) { BeginAmountPrompt(ui, false); }, "12a345678901234",
          [](const UiState& ui) -> const std::string& { return ui.amount_input; }, "1234567890"},
-        {"mix amount takes three digits", [](UiState& ui) { ui.mix_amount_open = true; }, "9x876",
-         [](const UiState& ui) -> const std::string& { return ui.mix_amount_text; }, "987"},
+        {"mix amount takes three digits",
+         [](UiState& ui) {
+             ui.dialog_kind = DialogKind::MixAmount;
+             ui.mix_amount_open = true;
+         },
+         "9x876", [](const UiState& ui) -> const std::string& { return ui.mix_amount_text; }, "987"},
         {"exchange amount takes ten digits", [](UiState& ui) { ui.dialog_kind = DialogKind::ExchangeAmount; },
          "99999999999", [](const UiState& ui) -> const std::string& { return ui.exchange_amount_text; }, "9999999999"},
     };
