@@ -83,6 +83,10 @@ void KeepCoveredDialog(UiState& ui, DialogKind coming) {
     if (IsPostEditorOpen(ui)) VisitEditorFields(ui, kept, kMoveIn);
 }
 
+void KeepCoveredDialogOverLogout(UiState& ui) {
+    KeepCoveredDialog(ui, DialogKind::NpcMenu);  // as under the NPC's next dialog: the questions end
+}
+
 void ReturnCoveredDialog(UiState& ui) {
     if (ui.covered_dialogs.empty() || ui.dialog_kind != DialogKind::None) return;
     CoveredDialogRecord kept = std::move(ui.covered_dialogs.back());

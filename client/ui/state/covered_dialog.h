@@ -18,6 +18,10 @@ struct UiState;
 // from the server over the first).
 void KeepCoveredDialog(UiState& ui, DialogKind coming);
 
+// Before the logout reset: the dialog shown is kept as under a dialog from the server, so that what the player
+// composes in it outlives the reset; the NPC's questions are over with the session and are not kept.
+void KeepCoveredDialogOverLogout(UiState& ui);
+
 // Once no dialog is shown any more: the dialog kept last is shown again as it was kept. Nothing while a dialog is
 // shown or nothing is kept.
 void ReturnCoveredDialog(UiState& ui);

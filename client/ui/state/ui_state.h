@@ -260,6 +260,7 @@ struct UiState {
     std::uint16_t editor_board_id = 0;  // the board a post goes to, from the list it was written on
     std::string editor_board_title;
     std::vector<CoveredDialogRecord> covered_dialogs;  // the last covered on top
+    std::string composed_texts_owner;  // the player whose texts a logout carried over, until the next game entry
 
     ControlOptions control_options;
 

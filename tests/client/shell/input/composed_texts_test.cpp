@@ -1,7 +1,7 @@
 // What the player composes (each line under the map, the NPC answer, each editor field, the friend list, the
 // macros, the profile text, the exchange and mix amounts) is emptied only by its own send, its own cancel or the
 // player's explicit choice: every way a view closes (Esc, a hot key or button that opens another window, a dialog
-// from the server, an exchange packet, a map change) leaves the text where the player finds it again.
+// from the server, an exchange packet, a reconnect, a map change) leaves the text where the player finds it again.
 // Fed as SDL delivers keys and clicks, with the requests on the wire.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "client/ui/dialogs/settings_dialogs.h"
 #include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "tests/client/shell/input/key_run.h"
 #include "tests/support/board_packets.h"
 #include "tests/support/npc_packets.h"
@@ -199,6 +200,48 @@ TEST_F(ComposedTexts, ThePartnersItemOnlyAddsARow) {
     Press(SDLK_RETURN);
     EndFrame();
     EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildExchangeRequest(2, 0x1003, 2, 3))});
+}
+
+// A lost connection keeps what the player wrote for that player's next game entry; the player's own logout ("y") is
+// the choice to leave it, and another player who logs in next never sees it.
+TEST_F(ComposedTexts, OnlyTheSamePlayerFindsTheTextsAgainAndOnlyAfterALostConnection) {
+    const auto write = [this] {
+        Fresh();
+        Stroke(SDLK_QUOTE, 0, "'");
+        StrokeText("halo");
+        Click(kBoardsButton);
+        WriteMail();
+        StrokeText("Sari");
+    };
+    const auto enter_as = [this](const char* name) {
+        run->input.login_active = false;
+        SetPlayerName(Ui(), name);
+        ReturnComposedTexts(Ui());
+    };
+    write();
+    OpenReconnectPrompt(Ui());
+    Press(SDLK_RETURN);
+    enter_as("Tavri");
+    ASSERT_TRUE(IsPostEditorOpen(Ui()));
+    EXPECT_EQ(Ui().editor_edit_text, "Sari");
+    EXPECT_EQ(Ui().chat_input, "halo");
+
+    write();
+    OpenReconnectPrompt(Ui());
+    Press(SDLK_RETURN);
+    enter_as("Budi");
+    EXPECT_EQ(GetDialogKind(Ui()), DialogKind::None);
+    EXPECT_EQ(GetKeyboardField(Ui()), KeyboardField::None);
+    EXPECT_EQ(Ui().chat_input, "");
+
+    write();
+    RunDialogCommand(Ui(), DialogCommand::Cancel);  // BATAL: the mailbox, with the line beneath
+    Press(SDLK_ESCAPE);
+    Click(kQuitButton);
+    Press(SDLK_y);
+    enter_as("Tavri");
+    EXPECT_EQ(GetKeyboardField(Ui()), KeyboardField::None);
+    EXPECT_EQ(Ui().chat_input, "");
 }
 
 // ---- every text the player composes x every way a view closes ----
@@ -415,6 +458,14 @@ std::vector<Closer> Closers() {
          [](ComposedTexts& k) {
              ASSERT_TRUE(ApplyExchangePacket(k.Ui(), Bytes{5, 1, 0}));
          }},
+        {"a reconnect",
+         [](ComposedTexts& k) {
+             OpenReconnectPrompt(k.Ui());
+             k.Press(SDLK_RETURN);  // Reconnect: the logout reset, then the same player logs in again
+             k.run->input.login_active = false;
+             SetPlayerName(k.Ui(), "tavri");
+             ReturnComposedTexts(k.Ui());
+         }},
         {"a map change",
          [](ComposedTexts& k) {
              MapChangeContext change{&*k.run->world, &k.Ui(), "/nonexistent-tavri-maps"};
@@ -431,24 +482,24 @@ constexpr Then E = Then::Ended;
 
 // Rows in the order of Texts(), columns in the order of Closers().
 // clang-format off
-constexpr Then kTable[][15] = {
-    //                    Esc F10 F3 Brd Quit Spell Popup Menu Quest List Posts Start Item Conf Map
-    /* chat line */       {C,  K,  K,  K,  K,  R,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* whisper */         {C,  K,  K,  K,  K,  R,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* group invite */    {C,  K,  K,  K,  K,  R,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* slot swap */       {C,  K,  K,  K,  K,  R,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* ignore name */     {C,  K,  K,  K,  K,  R,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* gold amount */     {C,  K,  K,  K,  K,  R,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* spell answer */    {C,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* NPC answer */      {C,  K,  K,  K,  K,  K,  K,  E,  E,  K,  K,  K,  K,  K,  K},
-    /* mail editor */     {K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* post editor */     {K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* friend list */     {R,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* spell macros */    {R,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* word macros */     {R,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* profile text */    {R,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    /* exchange amount */ {C,  K,  K,  K,  K,  K,  E,  E,  E,  E,  E,  E,  K,  K,  K},
-    /* mix amount */      {C,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+constexpr Then kTable[][16] = {
+    //                    Esc F10 F3 Brd Quit Spell Popup Menu Quest List Posts Start Item Conf Recon Map
+    /* chat line */       {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* whisper */         {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* group invite */    {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* slot swap */       {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* ignore name */     {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* gold amount */     {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* spell answer */    {C,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* NPC answer */      {C,  K,  K,  K,  K,   K,    K,    E,    E,    K,   K,    K,    K,   K,   E,    K},
+    /* mail editor */     {K,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* post editor */     {K,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* friend list */     {R,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* spell macros */    {R,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* word macros */     {R,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* profile text */    {R,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* exchange amount */ {C,  K,  K,  K,  K,   K,    E,    E,    E,    E,   E,    E,    K,   K,   E,    K},
+    /* mix amount */      {C,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
 };
 // clang-format on
 
