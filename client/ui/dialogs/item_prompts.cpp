@@ -100,12 +100,6 @@ void BeginTargetPrompt(UiState& ui) {
     ui.target_prompt_text = kPlainTargetText;
 }
 
-void ClearTargetPrompt(UiState& ui) {
-    ui.spell_target_slot = 0;
-    ui.plain_target_prompt = false;
-    ui.target_prompt_text.clear();
-}
-
 void BeginSpellChoicePrompt(UiState& ui) {
     ui.item_prompt_open = false;
     ui.emotion_prompt_open = false;
@@ -115,7 +109,6 @@ void BeginSpellChoicePrompt(UiState& ui) {
 void BeginItemChoicePrompt(UiState& ui, std::string item_template) {
     ClosePromptLines(ui);
     ui.spell_prompt_open = false;
-    ui.emotion_prompt_open = false;
     ui.item_prompt_template = std::move(item_template);
     ui.item_prompt_open = true;
 }
@@ -125,17 +118,14 @@ void BeginDropPrompt(UiState& ui, bool all) {
 }
 
 void BeginUnequipPrompt(UiState& ui) {
-    ClosePromptLines(ui);
+    ClosePromptLines(ui);  // the item, unequip and emotion questions with the lines
     ui.spell_prompt_open = false;
-    ui.item_prompt_open = false;
-    ui.emotion_prompt_open = false;
     ui.unequip_prompt_open = true;
 }
 
 void BeginEmotionPrompt(UiState& ui) {
     ClosePromptLines(ui);
     ui.spell_prompt_open = false;
-    ui.item_prompt_open = false;
     ui.emotion_prompt_open = true;
 }
 

@@ -45,11 +45,15 @@ void CancelPromptLine(UiState& ui, KeyboardField line) {
     CollapseInputCaret(ui, ui.chat_input, 0);
 }
 
-void CloseOneKeyQuestions(UiState& ui) {
-    ui.quit_prompt_open = false;
+void ClearTargetPrompt(UiState& ui) {
     ui.spell_target_slot = 0;
     ui.plain_target_prompt = false;
     ui.target_prompt_text.clear();
+}
+
+void CloseOneKeyQuestions(UiState& ui) {
+    ui.quit_prompt_open = false;
+    ClearTargetPrompt(ui);
     ui.item_prompt_open = false;
     ui.unequip_prompt_open = false;
     ui.emotion_prompt_open = false;

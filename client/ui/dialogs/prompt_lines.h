@@ -12,6 +12,9 @@ struct UiState;
 // with its name, the spell's answer with its question).
 void CancelPromptLine(UiState& ui, KeyboardField line);
 
+// Ends the wait for a spell's or the plain selector's target.
+void ClearTargetPrompt(UiState& ui);
+
 // The questions that take one key and hold no text: quit, item choice, unequip, emotion, and the target waits.
 void CloseOneKeyQuestions(UiState& ui);
 
