@@ -46,9 +46,9 @@ void FillBusyScreen(UiState& ui) {
     ui.item_tooltip_text = "Amber Putih\nBatu kuning yang hangat\nHarga: 2500";
     BeginChatInput(ui, false);
     ui.chat_input = "halo semua teman di Padang Uji";
-    ui.input_anchor = 5;
-    ui.input_cursor = 10;
-    ui.input_caret = 10;
+    ui.line_anchor = 5;
+    ui.line_cursor = 10;
+    ui.line_caret = 10;
 }
 
 void BM_Baseline_FrameTileCopy16x16(benchmark::State& state) {

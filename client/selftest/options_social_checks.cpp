@@ -159,6 +159,7 @@ bool WhisperPartnersHold(const fs::path& folder) {
     SetPlayerName(restarted.ui, kSampleCharacterOtherCase);
     if (!OffersNoPartner(restarted.ui)) return ReportSelfTestFailure("whisper history restored after restart.");
 
+    DiscardComposedTexts(w);  // the player's own logout
     ResetAccountState(w);
     SetPlayerName(w, kSampleCharacter);
     BeginWhisperPrompt(w);

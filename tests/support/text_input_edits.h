@@ -24,6 +24,7 @@
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/control_options.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/utf8.h"
@@ -214,7 +215,12 @@ inline bool IsCharacterStart(std::string_view text, std::uint64_t index) {
 // Empty when every invariant holds, else what broke.
 inline std::string CheckInputInvariants(UiState& ui, bool valid_in) {
     if (const std::string* text = GetEditableInputText(ui)) {
-        for (const std::uint64_t position : {ui.input_caret, ui.input_anchor, ui.input_cursor}) {
+        // A line's text has the line's own positions; a dialog field's, the field's.
+        const bool line = IsPromptLine(GetKeyboardField(ui));
+        const std::uint64_t positions[] = {line ? ui.line_caret : ui.input_caret,
+                                           line ? ui.line_anchor : ui.input_anchor,
+                                           line ? ui.line_cursor : ui.input_cursor};
+        for (const std::uint64_t position : positions) {
             if (position > text->size()) return "a position lies past the text";
             if (!IsCharacterStart(*text, position)) return "a position lies inside a character";
         }

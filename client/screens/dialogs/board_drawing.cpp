@@ -55,8 +55,9 @@ std::string FormatDate(std::uint8_t month, std::uint8_t day) {
     return std::to_string(month) + "/" + std::to_string(day);
 }
 
-void DrawBoardCaption(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog, std::uint32_t colour) {
-    DrawClippedText(ui, renderer, ui.board_title, dialog.x + 132, dialog.y + 52, At(dialog, 132, 50, 278, 16), colour);
+void DrawBoardCaption(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog, std::uint32_t colour,
+                      std::string_view caption) {
+    DrawClippedText(ui, renderer, caption, dialog.x + 132, dialog.y + 52, At(dialog, 132, 50, 278, 16), colour);
 }
 
 // Thumb only, and only when the bar can move; the frame image carries the track and arrows.
@@ -78,7 +79,7 @@ void DrawList(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
     const DialogKind kind = ui.dialog_kind;
     const bool boards = kind == DialogKind::BoardList;
     const bool posts = kind == DialogKind::PostList;
-    if (posts) DrawBoardCaption(ui, renderer, dialog, kCaptionColour);
+    if (posts) DrawBoardCaption(ui, renderer, dialog, kCaptionColour, ui.board_title);
     const ListLayout layout = boards  ? ListLayout{{31, 66, 364, 234}, 359, {35, 0, 0, 0}}
                               : posts ? ListLayout{{35, 66, 362, 234}, 361, {42, 95, 189, 237}}
                                       : ListLayout{{36, 66, 361, 234}, 361, {36, 87, 180, 228}};
@@ -115,7 +116,7 @@ void DrawList(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
 
 void DrawView(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
     const std::int32_t k = ui.dialog_kind == DialogKind::MailView ? 1 : 0;
-    if (k == 0) DrawBoardCaption(ui, renderer, dialog, kCaptionColour);
+    if (k == 0) DrawBoardCaption(ui, renderer, dialog, kCaptionColour, ui.board_title);
     DrawClippedText(ui, renderer, ui.post_author, dialog.x + 112, dialog.y + 73 + 10 * k,
                     At(dialog, 111, 72 + 10 * k, 120, 16), kTextColour);
     DrawClippedText(ui, renderer, FormatDate(ui.post_number_a, ui.post_number_b), dialog.x + 291,
@@ -159,7 +160,7 @@ void DrawView(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
 
 void DrawEditor(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
     const bool mail = ui.dialog_kind == DialogKind::MailEditor;
-    if (!mail) DrawBoardCaption(ui, renderer, dialog, kTextColour);
+    if (!mail) DrawBoardCaption(ui, renderer, dialog, kTextColour, ui.editor_board_title);
     const bool field_focus = IsPostEditorOpen(ui) && !IsEditorButtonFocused(ui);
     for (std::int32_t field = mail ? kEditorRecipientField : kEditorTitleField; field <= kEditorBodyField; ++field) {
         const bool focused = field_focus && ui.editor_focus_field == field;

@@ -85,7 +85,7 @@ std::uint64_t PostEditorIndexAt(UiState& ui, std::int32_t x, std::int32_t y) {
 
 bool ClickPostEditorText(UiState& ui, std::int32_t x, std::int32_t y) {
     if (!ClickPostEditorField(ui, x, y) || IsEditorButtonFocused(ui)) return false;
-    CollapseInputCaret(ui, PostEditorIndexAt(ui, x, y));
+    CollapseInputCaret(ui, ui.editor_edit_text, PostEditorIndexAt(ui, x, y));
     ui.input_drag_selecting = true;
     ui.editor_scroll_pending = false;
     return true;

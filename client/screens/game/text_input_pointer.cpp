@@ -34,9 +34,9 @@ std::size_t AnswerIndexAt(const UiState& ui, std::int32_t offset) {
     return CharacterStartAt(ui.npc_input, BitmapTextIndexAtX(ui, ui.npc_input, offset));
 }
 
-void MoveSelectionEnd(UiState& ui, std::size_t index) {
-    ui.input_cursor = index;
-    ui.input_caret = index;
+void MoveSelectionEnd(std::uint64_t& caret, std::uint64_t& cursor, std::size_t index) {
+    cursor = index;
+    caret = index;
 }
 
 }  // namespace
@@ -53,14 +53,14 @@ bool ClickInputText(UiState& ui, std::int32_t x, std::int32_t y) {
             return false;
         }
         ui.editor_button_focus = -1;
-        CollapseInputCaret(ui, AnswerIndexAt(ui, ui.npc_input_scroll + x - rect.x - kAnswerBoxLeft));
+        CollapseInputCaret(ui, ui.npc_input, AnswerIndexAt(ui, ui.npc_input_scroll + x - rect.x - kAnswerBoxLeft));
         ui.input_drag_selecting = true;
         return true;
     }
     if (!IsPromptLineText(ui, text) || y < kPromptTop || y > kPromptBottom) return false;
     const std::int32_t text_left = kPromptTextLeft + PromptLabelWidth(ui) - ui.prompt_scroll_x;
     if (x < text_left - kPromptSlack || x > kPromptRight) return false;
-    CollapseInputCaret(ui, UiTextIndexAtX(ui, *text, x - text_left));
+    CollapseInputCaret(ui, *text, UiTextIndexAtX(ui, *text, x - text_left));
     ui.input_drag_selecting = true;
     ui.whisper_prefilled = false;
     return true;
@@ -76,9 +76,10 @@ void DragInputSelection(UiState& ui, std::int32_t x, std::int32_t y) {
     if (text == nullptr) return;
     if (ui.dialog_kind == DialogKind::NpcInput) {
         const SDL_Rect rect = GetDialogRect(ui);
-        MoveSelectionEnd(ui, AnswerIndexAt(ui, x + ui.npc_input_scroll - rect.x - kAnswerBoxLeft));
+        MoveSelectionEnd(ui.input_caret, ui.input_cursor,
+                         AnswerIndexAt(ui, x + ui.npc_input_scroll - rect.x - kAnswerBoxLeft));
     } else if (IsPromptLineText(ui, text)) {
         const std::int32_t offset = x + ui.prompt_scroll_x - PromptLabelWidth(ui) - kPromptTextLeft;
-        MoveSelectionEnd(ui, UiTextIndexAtX(ui, *text, offset));
+        MoveSelectionEnd(ui.line_caret, ui.line_cursor, UiTextIndexAtX(ui, *text, offset));
     }
 }

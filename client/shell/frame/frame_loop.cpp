@@ -33,6 +33,7 @@
 #include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "client/ui/text/chat_log.h"
 #include "common/terminal_text.h"
 #include "platform/process.h"
@@ -67,6 +68,7 @@ void EnterGame(ClientRun& run) {
     run.error.clear();
     SDL_StopTextInput();
     SetPlayerName(*run.ui, run.login.field_texts[0]);
+    ReturnComposedTexts(*run.ui);  // what a lost connection left unsent, for the same player only
     SDL_SetWindowMinimumSize(run.window, kLogicalWidth, kLogicalHeight);
     if (!input.fullscreen) {
         SDL_SetWindowSize(run.window, input.game_window_size.width, input.game_window_size.height);
@@ -142,7 +144,9 @@ void FadeInTitle(ClientRun& run) {
 // A field can take the keyboard without a key of the player (the NPC question and the exchange amount open from
 // packets, a line gets it back when a dialog closes over it, a dialog comes back from under the server's dialog):
 // SDL's text input is on whenever the field that has the keyboard takes typed text.
+// The login pages have their own fields: a line kept over a logout for the next game entry is no field of theirs.
 void KeepTextInputForDialogs(ClientRun& run) {
+    if (run.input.login_active) return;
     if (TakesTypedText(GetKeyboardField(*run.ui)) && !SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 

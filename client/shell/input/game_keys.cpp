@@ -41,6 +41,7 @@
 #include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/ui_state_lifecycle.h"
 #include "client/ui/text/chat_log.h"
 
 namespace {
@@ -206,12 +207,14 @@ bool WorldMapArrow(ClientRun& run, const KeyPress& press, KeyNotes&) {
 bool QuitPrompt(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (GetKeyboardField(*run.ui) != KeyboardField::QuitQuestion) return false;
     if (press.key == SDLK_y) {
+        // The player chose to leave: what they wrote goes with the session, unlike over a lost connection.
+        DiscardComposedTexts(*run.ui);
         ResetSessionOnLogout(run);
         return true;
     }
     if (press.key == SDLK_n) {
-        CancelPromptOrDialog(*run.ui);
-        SDL_StopTextInput();
+        CancelPromptOrDialog(*run.ui);  // the line beneath, if any, takes the keyboard again
+        StopTextInputUnlessNeeded(*run.ui);
         return true;
     }
     return false;

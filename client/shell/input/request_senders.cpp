@@ -130,7 +130,7 @@ void SendPendingBoardPost(UiState& ui, ServerConnection* connection) {
     bool mail = false;
     if (!SubmitPostEditor(ui, recipient, title, body, mail)) return;
     const bool sent = connection != nullptr && (mail ? SendMail(*connection, recipient, title, body)
-                                                     : SendBoardPost(*connection, ui.board_id, title, body));
+                                                     : SendBoardPost(*connection, ui.editor_board_id, title, body));
     if (sent) {
         AppendNoticeText(ui, mail ? "T-Mail dikirim." : "Post bulletin dikirim.");
         if (!NeedsTextInput(ui)) SDL_StopTextInput();

@@ -437,7 +437,6 @@ void ShowDialogKind(UiState& ui, DialogKind kind, std::int64_t button_focus) {
 }
 
 void CloseDialogForPrompt(UiState& ui) {
-    RestorePromptLineCaret(ui);
     ui.dialog_kind = DialogKind::None;
     ui.dialog_dragging = false;
     ReturnCoveredDialog(ui);
@@ -471,7 +470,6 @@ void CloseActiveDialog(UiState& ui) {
         AppendNoticeText(ui, kMacroSaveFailed);
     }
     if (const auto closed = GetDialogKindHooks(kind).closed) closed(ui);
-    RestorePromptLineCaret(ui);
     if (kind == DialogKind::MerchantBuy || kind == DialogKind::MerchantSell) {
         ui.merchant_rows.clear();
         ui.npc_list_top = 0;

@@ -46,6 +46,14 @@ void SetItemAmountInput(UiState& ui, std::uint8_t slot, std::uint32_t count) {
     ui.exchange_amount_is_gold = false;
 }
 
+// A step of the running exchange shows its window only where nothing of the exchange is shown: the window stays
+// where the player dragged it, and the picker or the amount being typed stays as it is.
+bool ShowExchangeWindow(UiState& ui, std::int64_t focus) {
+    if (IsExchangeShown(ui)) return ui.dialog_kind == DialogKind::Exchange;
+    OpenServerDialog(ui, DialogKind::Exchange, focus);
+    return true;
+}
+
 bool ApplyStart(UiState& ui, PacketReader& reader) {
     std::uint32_t partner = 0;
     std::string name;
@@ -68,6 +76,11 @@ bool ApplyAskAmount(UiState& ui, PacketReader& reader) {
     // The slot may have emptied since the server asked: then there is nothing to ask for.
     const InventorySlot* item = UsedSlot(ui, slot);
     if (!IsExchangeRunning(ui) || item == nullptr) return true;
+    // Asked again for the stack whose amount the player is typing: the digits stay.
+    if (ui.dialog_kind == DialogKind::ExchangeAmount && !ui.exchange_amount_is_gold &&
+        ui.exchange_amount_slot == slot) {
+        return true;
+    }
     OpenServerDialog(ui, DialogKind::ExchangeAmount, kFocusNone);
     SetItemAmountInput(ui, slot, item->amount);
     return true;
@@ -86,7 +99,7 @@ bool ApplyItem(UiState& ui, PacketReader& reader) {
     if (icon >= kIconBase && icon != kNoIcon) icon = static_cast<std::uint16_t>(icon - kIconBase);
     std::vector<ExchangeItem>& items = side == 0 ? ui.exchange.own_items : ui.exchange.partner_items;
     if (items.size() < kExchangeItemLimit) items.push_back({icon, colour, std::move(name)});
-    OpenServerDialog(ui, DialogKind::Exchange, kFocusOk);
+    ShowExchangeWindow(ui, kFocusOk);  // only a row more
     return true;
 }
 
@@ -107,7 +120,8 @@ bool ApplyEnd(UiState& ui, std::uint8_t sub_type, PacketReader& reader) {
         if (!IsExchangeRunning(ui)) return true;
         const bool was_locked = ui.exchange.locked;
         ui.exchange.locked = true;
-        OpenServerDialog(ui, DialogKind::Exchange, ui.exchange.confirmed ? kFocusCancel : kFocusOk);
+        const std::int64_t focus = ui.exchange.confirmed ? kFocusCancel : kFocusOk;
+        if (ShowExchangeWindow(ui, focus)) ui.editor_button_focus = focus;
         if (!was_locked) {
             AppendNoticeText(ui, ui.exchange.confirmed ? kExchangeWaitingNotice : kExchangePartnerAgreedNotice);
         }

@@ -7,6 +7,7 @@
 #include "client/ui/dialogs/item_picker.h"
 #include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ bool AddMixItem(UiState& ui, std::uint8_t slot) {
 
 bool CommitMixAmount(UiState& ui) {
     std::uint64_t typed = 0;
-    if (!ui.mix_amount_open || ui.mix_amount_slot == 0 || !ParseTypedAmount(ui.mix_amount_text, typed)) {
+    if (!IsMixAmountInputActive(ui) || ui.mix_amount_slot == 0 || !ParseTypedAmount(ui.mix_amount_text, typed)) {
         return false;
     }
     const auto amount = static_cast<std::uint8_t>(std::min<std::uint64_t>(typed, ui.mix_amount_max));

@@ -26,8 +26,8 @@ bool PickMixItem(UiState& ui, std::uint8_t slot);
 // Lists a used, unlisted slot with amount 1 in kinds 20..22 while fewer than ten are listed.
 bool AddMixItem(UiState& ui, std::uint8_t slot);
 // The typed amount, limited to the maximum, for the input's slot: replaces a listed slot's amount or lists the slot
-// (refused with ten listed). 0, an empty text or a closed input (`mix_amount_open` unset or no slot) are refused
-// and the input stays as it is.
+// (refused with ten listed). 0, an empty text or an input not shown (`mix_amount_open` unset, no slot, or another
+// dialog over it) are refused and the input stays as it is.
 bool CommitMixAmount(UiState& ui);
 // Closes the mix amount input: no slot, maximum 1, text emptied. Every way out of the input ends here, so that
 // typed digits never go to an input that is not shown.

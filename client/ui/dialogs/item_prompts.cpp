@@ -8,6 +8,7 @@
 #include "client/ui/dialogs/server_dialog.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/inventory_slots.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {
@@ -67,13 +68,14 @@ bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot) {
     const SpellSlot* spell = UsedSpellOfKind(ui, spell_slot, kSpellAsksText);
     if (spell == nullptr) return false;
     const std::string question = spell->prompt;
-    CancelPromptOrDialog(ui);
+    const bool open = ui.spell_text_slot != 0;
+    ClosePromptLines(ui);
     ui.spell_text_slot = spell_slot;
     ui.spell_text_question = question;
-    ui.spell_text_answer.clear();
-    CollapseInputCaret(ui, 0);
     ui.prompt_scroll_x = 0;
-    CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog parks the new caret
+    // An answer typed before comes back, with the caret where it was when this line is open already.
+    if (!open) CollapseInputCaret(ui, ui.spell_text_answer, ui.spell_text_answer.size());
+    CloseDialogForPrompt(ui);
     return true;
 }
 
@@ -82,7 +84,7 @@ bool BeginSpellTargetPrompt(UiState& ui, std::uint8_t spell_slot, bool selector_
     if (spell == nullptr) return false;
     const std::string target_text = spell->prompt;
     const bool keep_selector = ui.plain_target_prompt && selector_stays;
-    CancelPromptOrDialog(ui);
+    ClosePromptLines(ui);
     ui.plain_target_prompt = keep_selector;
     CloseDialogForPrompt(ui);
     ui.spell_target_slot = spell_slot;
@@ -91,17 +93,11 @@ bool BeginSpellTargetPrompt(UiState& ui, std::uint8_t spell_slot, bool selector_
 }
 
 void BeginTargetPrompt(UiState& ui) {
-    CancelPromptOrDialog(ui);
+    ClosePromptLines(ui);
     CloseDialogForPrompt(ui);
     ui.spell_target_slot = 0;
     ui.plain_target_prompt = true;
     ui.target_prompt_text = kPlainTargetText;
-}
-
-void ClearTargetPrompt(UiState& ui) {
-    ui.spell_target_slot = 0;
-    ui.plain_target_prompt = false;
-    ui.target_prompt_text.clear();
 }
 
 void BeginSpellChoicePrompt(UiState& ui) {
@@ -111,9 +107,8 @@ void BeginSpellChoicePrompt(UiState& ui) {
 }
 
 void BeginItemChoicePrompt(UiState& ui, std::string item_template) {
-    CancelPromptOrDialog(ui);
+    ClosePromptLines(ui);
     ui.spell_prompt_open = false;
-    ui.emotion_prompt_open = false;
     ui.item_prompt_template = std::move(item_template);
     ui.item_prompt_open = true;
 }
@@ -123,26 +118,23 @@ void BeginDropPrompt(UiState& ui, bool all) {
 }
 
 void BeginUnequipPrompt(UiState& ui) {
-    CancelPromptOrDialog(ui);
+    ClosePromptLines(ui);  // the item, unequip and emotion questions with the lines
     ui.spell_prompt_open = false;
-    ui.item_prompt_open = false;
-    ui.emotion_prompt_open = false;
     ui.unequip_prompt_open = true;
 }
 
 void BeginEmotionPrompt(UiState& ui) {
-    CancelPromptOrDialog(ui);
+    ClosePromptLines(ui);
     ui.spell_prompt_open = false;
-    ui.item_prompt_open = false;
     ui.emotion_prompt_open = true;
 }
 
 void BeginAmountPrompt(UiState& ui, bool give_gold) {
-    CancelPromptOrDialog(ui);
+    ClosePromptLines(ui);
     ui.amount_gives_gold = give_gold;
     CloseDialogForPrompt(ui);
-    ui.amount_prompt_open = true;
-    ui.amount_input.clear();
+    ui.amount_prompt_open = true;  // with the digits typed before, if any
+    CollapseInputCaret(ui, ui.amount_input, ui.amount_input.size());
 }
 
 bool TakeSpellTextAnswer(UiState& ui, std::uint8_t& slot, std::uint8_t& answered, std::string& text) {
@@ -153,10 +145,7 @@ bool TakeSpellTextAnswer(UiState& ui, std::uint8_t& slot, std::uint8_t& answered
     slot = ui.spell_text_slot;
     answered = 1;
     text = ui.spell_text_answer;
-    ui.spell_text_slot = 0;
-    ui.spell_text_question.clear();
-    ui.spell_text_answer.clear();
-    CollapseInputCaret(ui, 0);
+    CancelPromptLine(ui, KeyboardField::SpellAnswer);  // handed over
     return true;
 }
 
@@ -171,8 +160,7 @@ bool TakeAmountInput(UiState& ui, std::uint32_t& amount) {
         return false;
     }
     amount = static_cast<std::uint32_t>(value);
-    ui.amount_prompt_open = false;
-    ui.amount_input.clear();
+    CancelPromptLine(ui, KeyboardField::GoldAmount);  // handed over
     return true;
 }
 

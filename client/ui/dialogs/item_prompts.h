@@ -31,7 +31,6 @@ bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot);
 bool BeginSpellTargetPrompt(UiState& ui, std::uint8_t spell_slot, bool selector_stays);
 // Cancels, closes the dialog and turns the plain target selector on ("Target?").
 void BeginTargetPrompt(UiState& ui);
-void ClearTargetPrompt(UiState& ui);
 // Closes the item choice and emotion prompts only.
 void BeginSpellChoicePrompt(UiState& ui);
 // Cancels, closes the spell choice and emotion prompts, and asks for an item with the template (one "%s").

@@ -101,7 +101,7 @@ std::string ReplyTitle(std::string_view source) {
 }
 
 void ResetEditorView(UiState& ui, std::uint64_t caret) {
-    CollapseInputCaret(ui, caret);
+    CollapseInputCaret(ui, ui.editor_edit_text, caret);
     ui.editor_body_top_line = 0;
     ui.editor_field_scroll_x = 0;
     ui.editor_scroll_pending = true;
@@ -143,6 +143,8 @@ void OpenPostEditor(UiState& ui, DialogCommand command) {
     ui.editor_title.clear();
     ui.editor_body.clear();
     ui.editor_edit_text.clear();
+    ui.editor_board_id = ui.editor_is_mail ? 0 : ui.board_id;
+    ui.editor_board_title = ui.editor_is_mail ? std::string() : ui.board_title;
     if (command == DialogCommand::Reply && ui.editor_is_mail) {
         const bool from_row = from == DialogKind::MailList && ui.board_selected_row < ui.board_rows.size();
         const BoardRow* row = from_row ? &ui.board_rows[ui.board_selected_row] : nullptr;
@@ -220,6 +222,21 @@ void CancelPostEditor(UiState& ui) {
     ui.editor_focus_field = 0;
     ui.editor_edit_text.clear();
     ui.dialog_kind = ui.dialog_kind == DialogKind::MailEditor ? DialogKind::MailList : DialogKind::PostList;
+}
+
+void EscapePostEditor(UiState& ui) {
+    if (!IsPostEditorOpen(ui)) return;
+    // The focused field's words are in the working text while it has the focus; a button keeps them stored.
+    const bool working = !IsEditorButtonFocused(ui);
+    bool written = working && !ui.editor_edit_text.empty();
+    for (const std::int32_t field : {kEditorRecipientField, kEditorTitleField, kEditorBodyField}) {
+        if (!(working && field == ui.editor_focus_field)) written = written || !FieldText(ui, field).empty();
+    }
+    if (written) {
+        AppendNoticeText(ui, kPostEditorKept);
+    } else {
+        CancelPostEditor(ui);
+    }
 }
 
 bool ReopenPostEditor(UiState& ui) {

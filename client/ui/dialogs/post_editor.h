@@ -30,6 +30,7 @@ inline constexpr std::int32_t kEditorLineHeight = 13;
 inline constexpr std::int32_t kEditorFieldScrollStep = 24;  // a drag past a one-line field's edge scrolls this far
 
 inline constexpr const char* kPostEditorIncomplete = "Lengkapi judul dan penerima sebelum mengirim pesan.";
+inline constexpr const char* kPostEditorKept = "Tulisan belum dikirim: KIRIM mengirimnya, BATAL membuangnya.";
 
 // One line of a field: bytes [start, end) of its text. A line feed that ends a line belongs to neither line.
 struct EditorLine {
@@ -44,9 +45,10 @@ struct EditorLine {
 // motion ask for them.
 std::vector<EditorLine> WrapEditorText(const UiState& ui, std::string_view text, std::int32_t width, bool wrap);
 
-// Write (3) and Reply (9) in the board kinds: the mail editor from kinds 5 and 6, the post editor from 2 and 3,
-// every field empty. Write starts at the recipient (mail) or title (post); Reply, in a mail kind, at the body
-// with the recipient and a "Re: " title taken from the open mail, or in kind 5 from the selected row.
+// Write (3) and Reply (9) in the board kinds: the mail editor from kinds 5 and 6, the post editor from 2 and 3 (for
+// the board of that list, which the editor keeps as where its post goes), every field empty. Write starts at the
+// recipient (mail) or title (post); Reply, in a mail kind, at the body with the recipient and a "Re: " title taken from
+// the open mail, or in kind 5 from the selected row.
 void OpenPostEditor(UiState& ui, DialogCommand command);
 
 // Moves the text focus to a field: the focused field's text is stored, the new field's loaded with the caret at
@@ -75,6 +77,11 @@ bool SubmitPostEditor(UiState& ui, std::string& recipient, std::string& title, s
 // Cancel (command 12): the editor closes without keeping the working text; kind 7 goes back to 5, kinds 4 and 8
 // to 2.
 void CancelPostEditor(UiState& ui);
+
+// Esc in the editor. An editor with no word in any field closes as Cancel does, for nothing is lost; one that holds
+// a word stays as it is, its field keeping the caret (Esc never throws a word away, and the editor goes on taking
+// the typing), and the notice log says that Send sends it and Cancel throws it away.
+void EscapePostEditor(UiState& ui);
 
 // After a send that failed: the editor the text was just handed over from opens again as it was, with its
 // recipient, title and body, the body focused and the caret at its end. False when the editor was opened or the

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "client/ui/dialogs/dialog_framework.h"
-#include "client/ui/dialogs/item_mix.h"
+#include "client/ui/dialogs/post_editor.h"
+#include "client/ui/dialogs/prompt_lines.h"
 #include "client/ui/dialogs/text_input.h"
-#include "client/ui/dialogs/whisper_prompt.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
@@ -15,28 +16,11 @@ namespace {
 
 constexpr std::uint8_t kLettersPerCase = 26;
 
-void CloseChatLine(UiState& ui) {
-    ui.chat_line_open = false;
-    ui.chat_shout = false;
-    ui.chat_input.clear();
-}
-
-void CloseSlotSwap(UiState& ui) {
-    ui.slot_swap_open = false;
-    ui.slot_swap_input.clear();
-}
-
-void CloseGroupInvite(UiState& ui) {
-    ui.group_invite_open = false;
-    ui.group_invite_input.clear();
-}
-
-// What the group invite, slot swap and ignore menu openers all close first.
-void CloseForSocialPrompt(UiState& ui) {
-    CloseDialogForPrompt(ui);
-    CloseWhisperPrompt(ui);
-    CloseChatLine(ui);
-    CloseSlotSwap(ui);
+// A line opens with what was typed into it before, if anything, and the caret at its end.
+void ShowLine(UiState& ui, const std::string& text) {
+    ui.prompt_scroll_x = 0;
+    CollapseInputCaret(ui, text, text.size());
+    CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog takes the keyboard over it
 }
 
 // The history a Up or Down walks on the line that is open.
@@ -65,7 +49,7 @@ bool PickHistory(UiState& ui, BrowsedHistory& history) {
 
 void LoadHistoryLine(UiState& ui, const BrowsedHistory& history, const std::string& line) {
     history.text->clear();
-    CollapseInputCaret(ui, 0);
+    CollapseInputCaret(ui, *history.text, 0);
     InsertPromptText(ui, *history.text, line, history.max_bytes, history.label);
 }
 
@@ -78,7 +62,7 @@ bool BrowseWhisperPartners(UiState& ui, std::int32_t direction) {
     if (direction > 0 && index < last) ++index;
     ui.whisper_partner_index = index;
     ui.whisper_input = ui.whisper_partners[index];
-    CollapseInputCaret(ui, ui.whisper_input.size());
+    CollapseInputCaret(ui, ui.whisper_input, ui.whisper_input.size());
     ui.prompt_scroll_x = 0;
     ui.whisper_prefilled = true;
     return true;
@@ -86,57 +70,18 @@ bool BrowseWhisperPartners(UiState& ui, std::int32_t direction) {
 
 }  // namespace
 
-void ClosePromptLines(UiState& ui) {
-    ui.quit_prompt_open = false;
-    ui.whisper_stage = 0;
-    ui.whisper_target.clear();
-    ui.whisper_input.clear();
-    ui.whisper_prefilled = false;
-    ui.chat_line_open = false;
-    ui.chat_shout = false;
-    ui.chat_input.clear();
-    ui.input_caret = 0;
-    ui.input_anchor = 0;
-    ui.input_cursor = 0;
-    ui.input_drag_selecting = false;
-    ui.group_invite_open = false;
-    ui.group_invite_input.clear();
-    ui.slot_swap_open = false;
-    ui.slot_swap_spells = false;
-    ui.slot_swap_input.clear();
-    ui.ignore_menu_stage = 0;
-    ui.ignore_menu_input.clear();
-    ui.amount_prompt_open = false;
-    ui.amount_input.clear();
-    ui.editor_focus_field = 0;
-    ui.editor_edit_text.clear();
-    ui.spell_text_slot = 0;
-    ui.spell_text_question.clear();
-    ui.spell_text_answer.clear();
-    CloseMixAmountInput(ui);
-    ui.spell_target_slot = 0;
-    ui.plain_target_prompt = false;
-    ui.target_prompt_text.clear();
-    ui.item_prompt_open = false;
-    ui.unequip_prompt_open = false;
-    ui.emotion_prompt_open = false;
-}
-
 void BeginChatInput(UiState& ui, bool shout) {
-    ui.prompt_scroll_x = 0;
-    RestorePromptLineCaret(ui);
-    ui.whisper_stage = 0;
-    ui.whisper_target.clear();
-    ui.whisper_input.clear();
+    const bool open = ui.chat_line_open;
+    ClosePromptLines(ui);
     ui.chat_line_open = true;
     ui.chat_shout = shout;
-    ui.chat_input.clear();
-    CollapseInputCaret(ui, 0);
     ui.chat_history_index = ui.chat_history.size();
     ui.chat_draft.clear();
-    CloseGroupInvite(ui);
-    CloseSlotSwap(ui);
-    CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog parks the new caret
+    if (open) {
+        CloseDialogForPrompt(ui);  // the line is there already, with its caret
+    } else {
+        ShowLine(ui, ui.chat_input);
+    }
 }
 
 bool TakeChatInput(UiState& ui, std::string& text, bool& shout) {
@@ -152,32 +97,30 @@ bool TakeChatInput(UiState& ui, std::string& text, bool& shout) {
     shout = ui.chat_shout;
     if (ui.chat_history.empty() || ui.chat_history.back() != text) ui.chat_history.push_back(text);
     if (ui.chat_history.size() > kChatHistoryLimit) ui.chat_history.erase(ui.chat_history.begin());
-    CloseChatLine(ui);
-    CollapseInputCaret(ui, 0);
+    CancelPromptLine(ui, KeyboardField::ChatLine);  // sent
     ui.chat_log_scroll = 0;
     return true;
 }
 
 void BeginGroupInvitePrompt(UiState& ui) {
-    CloseForSocialPrompt(ui);
+    ClosePromptLines(ui);
     ui.group_invite_open = true;
-    ui.group_invite_input.clear();
+    ShowLine(ui, ui.group_invite_input);
 }
 
 bool TakeGroupInviteInput(UiState& ui, std::string& name) {
     name.clear();
     if (!ui.group_invite_open) return false;
     name = ui.group_invite_input;
-    CloseGroupInvite(ui);
+    CancelPromptLine(ui, KeyboardField::GroupInvite);  // handed over
     return !name.empty();
 }
 
 void BeginSlotSwapPrompt(UiState& ui, bool spells) {
-    CloseForSocialPrompt(ui);
-    CloseGroupInvite(ui);
+    ClosePromptLines(ui);
     ui.slot_swap_open = true;
     ui.slot_swap_spells = spells;
-    ui.slot_swap_input.clear();
+    ShowLine(ui, ui.slot_swap_input);
 }
 
 bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint8_t& second) {
@@ -206,7 +149,7 @@ bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint
         }
         slots[count++] = slot;
     }
-    CloseSlotSwap(ui);
+    CancelPromptLine(ui, KeyboardField::SlotSwap);  // handed over, read or not
     if (failed || count != 2 || slots[0] == slots[1]) return false;
     first = slots[0];
     second = slots[1];
@@ -214,10 +157,10 @@ bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint
 }
 
 void BeginIgnoreListMenu(UiState& ui) {
-    CloseForSocialPrompt(ui);
-    CloseGroupInvite(ui);
-    ui.ignore_menu_stage = 1;
-    ui.ignore_menu_input.clear();
+    ClosePromptLines(ui);
+    // A name typed before comes back at the name's stage, for the action chosen then.
+    ui.ignore_menu_stage = ui.ignore_menu_input.empty() ? 1 : 2;
+    ShowLine(ui, ui.ignore_menu_input);
 }
 
 bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name) {
@@ -225,8 +168,7 @@ bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name) {
     name.clear();
     if (ui.ignore_menu_stage != 2 || ui.ignore_menu_input.empty()) return false;
     name = ui.ignore_menu_input.substr(0, kIgnoreNameInputMaxBytes);
-    ui.ignore_menu_stage = 0;
-    ui.ignore_menu_input.clear();
+    CancelPromptLine(ui, KeyboardField::IgnoreName);  // handed over
     const auto match = std::find_if(ui.ignore_list.begin(), ui.ignore_list.end(),
                                     [&](const std::string& entry) { return EqualsIgnoringAsciiCase(entry, name); });
     if (add != 0) {
@@ -243,35 +185,44 @@ bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name) {
 }
 
 void BeginQuitPrompt(UiState& ui) {
-    CancelPromptOrDialog(ui);
+    CloseOneKeyQuestions(ui);
     CloseDialogForPrompt(ui);
-    ui.quit_prompt_open = true;
+    ui.quit_prompt_open = true;  // over the line being typed, which is there again when the answer is no
 }
 
 void CancelPromptOrDialog(UiState& ui) {
     // A throw question waiting behind a field being typed into is not shown: the field closes first.
     if (IsThrowConfirmOpen(ui)) ui.throw_confirm_slot = 0;
-    switch (ui.dialog_kind) {
-        case DialogKind::FriendList:
-        case DialogKind::SpellMacros:
-        case DialogKind::WordMacros:
-        case DialogKind::ProfileText:
-            CloseActiveDialog(ui);
+    const KeyboardField field = GetKeyboardField(ui);
+    switch (field) {
+        case KeyboardField::FriendList:
+        case KeyboardField::SpellMacros:
+        case KeyboardField::WordMacros:
+        case KeyboardField::ProfileText:
+            CloseActiveDialog(ui);  // what was typed stays in them, for the next opening
             return;
-        case DialogKind::NpcInput:
+        case KeyboardField::NpcAnswer:
+        case KeyboardField::MixAmount:
             RunDialogCommand(ui, DialogCommand::Cancel);
             return;
-        case DialogKind::ExchangeAmount:
+        case KeyboardField::ExchangeAmount:
             // Back to the exchange with the amount cleared; the offer's own confirmation stays as it is.
             CloseActiveDialog(ui);
             return;
-        case DialogKind::MixAmount:
-            ui.dialog_kind = DialogKind::MixItemPicker;
-            break;
+        case KeyboardField::PostEditor:
+            EscapePostEditor(ui);
+            return;
+        case KeyboardField::QuitQuestion:
+            ui.quit_prompt_open = false;
+            return;
         default:
-            break;
+            if (IsPromptLine(field)) {
+                CancelPromptLine(ui, field);
+            } else {
+                CloseOneKeyQuestions(ui);  // no text: the target waits and the questions that take one key
+            }
+            return;
     }
-    ClosePromptLines(ui);
 }
 
 bool BrowseInputHistory(UiState& ui, std::int32_t direction) {

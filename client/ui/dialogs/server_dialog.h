@@ -13,13 +13,13 @@ struct UiState;
 // the dialog shown stands, with its focus.
 enum class ServerDialogPlace : std::uint8_t { Fresh, Kept };
 
-// Shows `kind` (a dialog, not None) in place of the dialog that was open. What closes is what the new dialog
-// hides: that dialog with the inputs drawn inside it (the mix amount, the exchange's item picker and amount input;
-// an exchange it replaces is given up, its cancel queued for its partner). A dialog in which the player composes a
-// text (the post or mail editor, the friend list, the macros, the profile text) is kept whole beneath instead and
-// comes back when no dialog is left (covered_dialog.h). The exchange's own window or amount input over the exchange
-// shown is that exchange going on, and closes nothing. The prompt line under the map stays as it was, with its text
-// and its keys.
+// Shows `kind` (a dialog, not None) in place of the dialog that was open, closing views and never a text: a dialog
+// with a field the player types into (the post or mail editor, the friend list, the macros, the profile text, the
+// item mix, the NPC's question under anything but the NPC's next dialog) is kept whole beneath and comes back when
+// no dialog is left (covered_dialog.h); an exchange it replaces is given up, its cancel queued for its partner, and
+// its window, picker and amount go with it. The exchange's own window or amount input over the exchange shown is
+// that exchange going on, and closes nothing. The prompt line under the map stays as it was, with its text (and
+// its keys, unless a dialog kept beneath had them).
 void OpenServerDialog(UiState& ui, DialogKind kind, std::int64_t button_focus = -1,
                       ServerDialogPlace place = ServerDialogPlace::Fresh);
 

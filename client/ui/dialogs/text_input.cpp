@@ -58,6 +58,32 @@ bool NoButtonFocused(const UiState& ui) {
     return ui.editor_button_focus == -1;
 }
 
+// The positions in a text: a line under the map has its own, which a dialog's field over it (the NPC question, an
+// editor) leaves where they were; the dialog's field that has the keyboard edits at `input_caret`.
+struct Caret {
+    std::uint64_t& caret;
+    std::uint64_t& anchor;
+    std::uint64_t& cursor;
+};
+
+bool IsLineText(const UiState& ui, const std::string& text) {
+    return &text == &ui.chat_input || &text == &ui.whisper_input || &text == &ui.spell_text_answer ||
+           &text == &ui.group_invite_input || &text == &ui.slot_swap_input || &text == &ui.ignore_menu_input ||
+           &text == &ui.amount_input;
+}
+
+Caret CaretOf(UiState& ui, const std::string& text) {
+    if (IsLineText(ui, text)) return {ui.line_caret, ui.line_anchor, ui.line_cursor};
+    return {ui.input_caret, ui.input_anchor, ui.input_cursor};
+}
+
+void Collapse(UiState& ui, Caret at, std::uint64_t position) {
+    at.caret = position;
+    at.anchor = position;
+    at.cursor = position;
+    ui.input_drag_selecting = false;
+}
+
 // The append-only fields: whole characters while they fit, and Backspace takes the last whole character, so no
 // name or macro ever holds half a character.
 void AppendWithin(std::string& field, std::string_view text, std::size_t max_bytes) {
@@ -75,11 +101,13 @@ void AppendDigits(std::string& field, std::string_view text, std::size_t max_dig
     }
 }
 
-// Positions left by another field or a shorter text are brought inside this text and onto character starts.
-void FitPositions(UiState& ui, std::string_view text) {
-    ui.input_caret = CharacterStartAt(text, ui.input_caret);
-    ui.input_anchor = CharacterStartAt(text, ui.input_anchor);
-    ui.input_cursor = CharacterStartAt(text, ui.input_cursor);
+// Positions left by a shorter text are brought inside this text and onto character starts.
+Caret FitPositions(UiState& ui, const std::string& text) {
+    const Caret at = CaretOf(ui, text);
+    at.caret = CharacterStartAt(text, at.caret);
+    at.anchor = CharacterStartAt(text, at.anchor);
+    at.cursor = CharacterStartAt(text, at.cursor);
+    return at;
 }
 
 struct ByteRange {
@@ -88,31 +116,32 @@ struct ByteRange {
     bool Empty() const { return from >= to; }
 };
 
-ByteRange SelectionIn(const UiState& ui, std::string_view text) {
-    const std::size_t low = std::min(ui.input_anchor, ui.input_cursor);
-    const std::size_t high = std::min<std::size_t>(std::max(ui.input_anchor, ui.input_cursor), text.size());
+ByteRange SelectionIn(UiState& ui, const std::string& text) {
+    const Caret at = CaretOf(ui, text);
+    const std::size_t low = std::min(at.anchor, at.cursor);
+    const std::size_t high = std::min<std::size_t>(std::max(at.anchor, at.cursor), text.size());
     return {low, high};
 }
 
 // Removes the character that ends at the caret; the positions go to its start.
 void DeleteCharacterBeforeCaret(UiState& ui, std::string& text) {
-    FitPositions(ui, text);
-    if (ui.input_caret == 0 || text.empty()) return;
-    const std::size_t end = std::min<std::size_t>(ui.input_caret, text.size());
+    const Caret at = FitPositions(ui, text);
+    if (at.caret == 0 || text.empty()) return;
+    const std::size_t end = std::min<std::size_t>(at.caret, text.size());
     const std::size_t start = PreviousCharacterStart(text, end);
     text.erase(start, end - start);
-    CollapseInputCaret(ui, start);
+    Collapse(ui, at, start);
 }
 
 // Insertion by a byte limit at the caret, replacing the selection; a character that does not fit whole is
 // dropped with everything after it.
 void InsertAtCaret(UiState& ui, std::string& text, std::string_view insert, std::size_t limit) {
     DeleteInputSelectionIn(ui, text);
-    FitPositions(ui, text);
+    const Caret at = FitPositions(ui, text);
     const std::size_t room = text.size() >= limit ? 0 : limit - text.size();
     const std::size_t count = WholeCharacterPrefix(insert, room);
-    text.insert(ui.input_caret, insert.substr(0, count));
-    CollapseInputCaret(ui, count == 0 ? ui.input_caret : CaretAfterInsertion(text, ui.input_caret + count));
+    text.insert(at.caret, insert.substr(0, count));
+    Collapse(ui, at, count == 0 ? at.caret : CaretAfterInsertion(text, at.caret + count));
 }
 
 // Stage 1 of the ignore menu takes the first of a, d and ? (either case) and drops the rest.
@@ -282,7 +311,7 @@ void TypeWhisperText(UiState& ui, const char* text) {
     if (ui.whisper_stage == 0 || text == nullptr) return;
     if (ui.whisper_stage == 1 && ui.whisper_prefilled) {
         ui.whisper_input.clear();
-        CollapseInputCaret(ui, 0);
+        CollapseInputCaret(ui, ui.whisper_input, 0);
         ui.whisper_prefilled = false;
     }
     DeleteInputSelectionIn(ui, ui.whisper_input);
@@ -299,11 +328,8 @@ std::size_t CharacterStartAt(std::string_view text, std::size_t index) {
     return index;
 }
 
-void CollapseInputCaret(UiState& ui, std::uint64_t position) {
-    ui.input_caret = position;
-    ui.input_anchor = position;
-    ui.input_cursor = position;
-    ui.input_drag_selecting = false;
+void CollapseInputCaret(UiState& ui, const std::string& text, std::uint64_t position) {
+    Collapse(ui, CaretOf(ui, text), position);
 }
 
 std::string* GetEditableInputText(UiState& ui) {
@@ -316,8 +342,8 @@ void HandleTypedText(UiState& ui, const char* text) {
 
 void InsertPromptText(UiState& ui, std::string& text, std::string_view insert, std::size_t max_bytes,
                       std::string_view label) {
-    FitPositions(ui, text);
-    const std::size_t caret = ui.input_caret;
+    const Caret at = FitPositions(ui, text);
+    const std::size_t caret = at.caret;
     const std::size_t room = text.size() >= max_bytes ? 0 : max_bytes - text.size();
     std::size_t accepted = 0;
     std::string line;
@@ -332,7 +358,7 @@ void InsertPromptText(UiState& ui, std::string& text, std::string_view insert, s
         accepted = end;
     }
     text.insert(caret, insert.substr(0, accepted));
-    CollapseInputCaret(ui, accepted == 0 ? caret : CaretAfterInsertion(text, caret + accepted));
+    Collapse(ui, at, accepted == 0 ? caret : CaretAfterInsertion(text, caret + accepted));
 }
 
 void PasteText(UiState& ui, const char* text) {
@@ -377,10 +403,10 @@ void HandleDeleteKey(UiState& ui) {
     if (text == &ui.whisper_input) ui.whisper_prefilled = false;
     ui.editor_scroll_pending = true;
     if (DeleteInputSelectionIn(ui, *text)) return;
-    FitPositions(ui, *text);
-    const std::size_t caret = ui.input_caret;
+    const Caret at = FitPositions(ui, *text);
+    const std::size_t caret = at.caret;
     if (caret < text->size()) text->erase(caret, NextCharacterStart(*text, caret) - caret);
-    CollapseInputCaret(ui, caret);
+    Collapse(ui, at, caret);
 }
 
 bool DeleteInputSelection(UiState& ui) {
@@ -393,12 +419,12 @@ bool DeleteInputSelectionJump(UiState& ui) {
 }
 
 bool DeleteInputSelectionIn(UiState& ui, std::string& text) {
-    FitPositions(ui, text);
+    const Caret at = FitPositions(ui, text);
     const ByteRange range = SelectionIn(ui, text);
     if (range.Empty()) return false;
     ui.editor_scroll_pending = true;
     text.erase(range.from, range.to - range.from);
-    CollapseInputCaret(ui, range.from);
+    Collapse(ui, at, range.from);
     return true;
 }
 
@@ -407,21 +433,21 @@ bool MoveInputCaret(UiState& ui, std::int32_t direction, bool shift) {
     if (text == nullptr) return false;
     if (text == &ui.whisper_input) ui.whisper_prefilled = false;
     ui.editor_scroll_pending = true;
-    FitPositions(ui, *text);
+    const Caret at = FitPositions(ui, *text);
     if (shift) {
-        if (ui.input_anchor == ui.input_cursor) ui.input_anchor = ui.input_caret;
+        if (at.anchor == at.cursor) at.anchor = at.caret;
     } else if (const ByteRange range = SelectionIn(ui, *text); !range.Empty()) {
-        CollapseInputCaret(ui, direction < 0 ? range.from : range.to);
+        Collapse(ui, at, direction < 0 ? range.from : range.to);
         return true;
     }
     if (direction < 0) {
-        ui.input_caret = PreviousCharacterStart(*text, ui.input_caret);
+        at.caret = PreviousCharacterStart(*text, at.caret);
     } else if (direction > 0) {
-        ui.input_caret = NextCharacterStart(*text, ui.input_caret);
+        at.caret = NextCharacterStart(*text, at.caret);
     }
-    ui.input_cursor = ui.input_caret;
+    at.cursor = at.caret;
     if (!shift) {
-        ui.input_anchor = ui.input_caret;
+        at.anchor = at.caret;
         ui.input_drag_selecting = false;
     }
     return true;
@@ -442,9 +468,10 @@ bool SelectAllInput(UiState& ui) {
     }
     if (text == nullptr) return false;
     ui.editor_scroll_pending = true;
-    ui.input_anchor = 0;
-    ui.input_caret = text->size();
-    ui.input_cursor = text->size();
+    const Caret at = CaretOf(ui, *text);
+    at.anchor = 0;
+    at.caret = text->size();
+    at.cursor = text->size();
     return true;
 }
 

@@ -4,9 +4,12 @@
 // selected text for the clipboard. The pointer side (placing the caret with the mouse) is in
 // client/screens/game/text_input_pointer.h.
 //
-// Positions (`input_caret`, `input_anchor`, `input_cursor`) are byte indexes into the editable text. A character
-// is a byte that is not a continuation byte (0x80..0xBF) together with the continuation bytes after it, so any
-// bytes, broken UTF-8 included, split into characters, and the positions always stay on their starts.
+// Positions (caret, anchor, cursor) are byte indexes into the editable text. A character is a byte that is not a
+// continuation byte (0x80..0xBF) together with the continuation bytes after it, so any bytes, broken UTF-8
+// included, split into characters, and the positions always stay on their starts. The line under the map (chat,
+// whisper, spell answer) keeps its own positions (`line_caret`, `line_anchor`, `line_cursor`); a dialog's field
+// (the editor's working text, the NPC answer) has `input_caret`, `input_anchor` and `input_cursor`, so a dialog's
+// field over a line never moves the line's caret.
 #pragma once
 
 #include <cstddef>
@@ -86,5 +89,6 @@ void TypeWhisperText(UiState& ui, const char* text);
 
 // The whole-character index at or before `index`: where a position from a byte-wise hit test belongs.
 std::size_t CharacterStartAt(std::string_view text, std::size_t index);
-// Places caret, anchor and cursor at one position and ends a drag selection.
-void CollapseInputCaret(UiState& ui, std::uint64_t position);
+// Places the caret, anchor and cursor of `text` (a line's or a dialog field's) at one position and ends a drag
+// selection.
+void CollapseInputCaret(UiState& ui, const std::string& text, std::uint64_t position);

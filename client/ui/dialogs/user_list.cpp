@@ -159,15 +159,13 @@ void ScrollUserListColumnBy(UiState& ui, std::size_t column, std::int64_t rows) 
 
 void BeginUserListWhisper(UiState& ui, const std::string& name) {
     const std::string target = name;  // the name may live in the list the prompts below leave alone
-    CancelPromptOrDialog(ui);
+    // The name chosen is the recipient; a message typed before stays, now to this name.
+    const bool message_kept = !ui.whisper_target.empty();
     BeginWhisperPrompt(ui);
     ui.last_whisper_partner = target;
     ui.whisper_target = target;
-    ui.whisper_input.clear();
+    if (!message_kept) ui.whisper_input.clear();
     ui.whisper_stage = kMessageStage;
     ui.whisper_prefilled = false;
-    ui.input_caret = 0;
-    ui.input_anchor = 0;
-    ui.input_cursor = 0;
-    ui.input_drag_selecting = false;
+    CollapseInputCaret(ui, ui.whisper_input, ui.whisper_input.size());
 }

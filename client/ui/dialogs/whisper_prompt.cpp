@@ -1,34 +1,29 @@
 #include "client/ui/dialogs/whisper_prompt.h"
 
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/prompt_lines.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/whisper_partners.h"
 
-void CloseWhisperPrompt(UiState& ui) {
-    ui.whisper_stage = 0;
-    ui.whisper_target.clear();
-    ui.whisper_input.clear();
-    CollapseInputCaret(ui, 0);
-    ui.whisper_prefilled = false;
-}
-
 void BeginWhisperPrompt(UiState& ui) {
-    ui.prompt_scroll_x = 0;
-    CloseDialogForPrompt(ui);
-    ui.chat_line_open = false;
-    ui.chat_shout = false;
-    ui.chat_input.clear();
-    ui.slot_swap_open = false;
-    ui.slot_swap_input.clear();
-    ui.whisper_stage = 1;
-    ui.whisper_target.clear();
-    ui.whisper_input = ui.last_whisper_partner;
-    CollapseInputCaret(ui, ui.whisper_input.size());
-    ui.whisper_prefilled = !ui.whisper_input.empty();
+    const bool open = ui.whisper_stage != 0;
+    ClosePromptLines(ui);
+    if (!ui.whisper_target.empty()) {
+        ui.whisper_stage = 2;  // a message typed before, to its recipient
+    } else {
+        ui.whisper_stage = 1;
+        if (ui.whisper_input.empty()) {
+            ui.whisper_input = ui.last_whisper_partner;
+            ui.whisper_prefilled = !ui.whisper_input.empty();
+        }
+    }
     ui.whisper_partner_index = ui.whisper_partners.empty() ? 0 : ui.whisper_partners.size() - 1;
     ui.whisper_history_index = ui.whisper_history.size();
     ui.whisper_draft.clear();
+    ui.prompt_scroll_x = 0;
+    if (!open) CollapseInputCaret(ui, ui.whisper_input, ui.whisper_input.size());
+    CloseDialogForPrompt(ui);
 }
 
 bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message) {
@@ -36,13 +31,13 @@ bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message) 
     message.clear();
     if (ui.whisper_stage == 1) {
         if (ui.whisper_input.empty()) {
-            CloseWhisperPrompt(ui);
+            CancelPromptLine(ui, KeyboardField::WhisperMessage);
             return false;
         }
         ui.whisper_target = ui.whisper_input;
         ui.last_whisper_partner = ui.whisper_input;
         ui.whisper_input.clear();
-        CollapseInputCaret(ui, 0);
+        CollapseInputCaret(ui, ui.whisper_input, 0);
         ui.whisper_prefilled = false;
         ui.whisper_stage = 2;
         ui.whisper_history_index = ui.whisper_history.size();
@@ -51,7 +46,7 @@ bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message) 
     }
     if (ui.whisper_stage != 2) return false;
     if (ui.whisper_input.empty()) {
-        CloseWhisperPrompt(ui);
+        CancelPromptLine(ui, KeyboardField::WhisperMessage);
         return false;
     }
     if (ui.whisper_target.empty()) return false;
@@ -60,6 +55,6 @@ bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message) 
     RememberWhisperPartner(ui, target);
     if (ui.whisper_history.empty() || ui.whisper_history.back() != message) ui.whisper_history.push_back(message);
     if (ui.whisper_history.size() > kWhisperHistoryLimit) ui.whisper_history.erase(ui.whisper_history.begin());
-    CloseWhisperPrompt(ui);
+    CancelPromptLine(ui, KeyboardField::WhisperMessage);
     return true;
 }

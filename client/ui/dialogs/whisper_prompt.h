@@ -12,12 +12,11 @@ struct UiState;
 
 inline constexpr std::size_t kWhisperHistoryLimit = 20;
 
-// Opens the recipient stage with the last partner offered (the first typed text replaces it). Closes the dialog,
-// the chat line and the slot swap prompt; the group invite prompt and the ignore menu stay.
+// Opens the whisper as it was left when another line or question took its place: at the message stage with its
+// recipient and message when a message was being written, else at the recipient stage with the name typed, or with
+// the last partner offered (the first typed text replaces it). The other lines close, keeping their texts, and so
+// does the dialog.
 void BeginWhisperPrompt(UiState& ui);
-
-// Closes the prompt: stage 0, recipient and text emptied, the offer taken back, the caret at 0.
-void CloseWhisperPrompt(UiState& ui);
 
 // Enter. The recipient stage moves on to the message (false); a message with its recipient is handed over, the
 // recipient remembered and the message kept in the history (true); an empty text closes the prompt (false).

@@ -1,20 +1,38 @@
 #include "client/ui/state/covered_dialog.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 
-// The dialogs whose text is the player's own. The NPC's question, the exchange amount and the mix amount belong to
-// what the server's dialog replaces, and go with it.
-bool IsPlayersTextDialog(KeyboardField field) {
-    return field == KeyboardField::PostEditor || field == KeyboardField::FriendList ||
-           field == KeyboardField::SpellMacros || field == KeyboardField::WordMacros ||
-           field == KeyboardField::ProfileText;
+bool IsNpcDialog(DialogKind kind) {
+    return IsDialogKindIn(kind, DialogKind::NpcMenu, DialogKind::MerchantSell);
+}
+
+// The dialogs with a field the player types into; the exchange's amount is not one, for a dialog from the server
+// gives its exchange up.
+bool IsKeptUnder(const UiState& ui, DialogKind coming) {
+    switch (ui.dialog_kind) {
+        case DialogKind::PostEditor:
+        case DialogKind::MailEditor:
+            return IsPostEditorOpen(ui);
+        case DialogKind::FriendList:
+        case DialogKind::SpellMacros:
+        case DialogKind::WordMacros:
+        case DialogKind::ProfileText:
+        case DialogKind::ItemMix:
+        case DialogKind::MixItemPicker:
+        case DialogKind::MixAmount:
+            return true;
+        case DialogKind::NpcInput:
+            return !IsNpcDialog(coming);
+        default:
+            return false;
+    }
 }
 
 // Where the dialog stood, and the record's place for each: one list, read to keep and written to bring back.
@@ -25,9 +43,13 @@ void VisitDialogPlace(UiState& ui, CoveredDialogRecord& kept, Visit visit) {
     visit(ui.settings_focus, kept.settings_focus);
     visit(ui.dialog_x, kept.dialog_x);
     visit(ui.dialog_y, kept.dialog_y);
+    visit(ui.input_caret, kept.caret);
+    visit(ui.input_anchor, kept.anchor);
+    visit(ui.input_cursor, kept.cursor);
 }
 
-// All that the player composed in the editor and where its caret and scroll stood, the same way.
+// All that the player composed in the editor, where its focus and scroll stood and the board it goes to, the same
+// way.
 template <typename Visit>
 void VisitEditorFields(UiState& ui, CoveredDialogRecord& kept, Visit visit) {
     visit(ui.editor_is_mail, kept.is_mail);
@@ -36,24 +58,33 @@ void VisitEditorFields(UiState& ui, CoveredDialogRecord& kept, Visit visit) {
     visit(ui.editor_title, kept.title);
     visit(ui.editor_body, kept.body);
     visit(ui.editor_edit_text, kept.edit_text);
-    visit(ui.input_caret, kept.caret);
-    visit(ui.input_anchor, kept.anchor);
-    visit(ui.input_cursor, kept.cursor);
     visit(ui.editor_body_top_line, kept.body_top_line);
     visit(ui.editor_field_scroll_x, kept.field_scroll_x);
-    visit(ui.board_id, kept.board_id);
+    visit(ui.editor_board_id, kept.board_id);
+    visit(ui.editor_board_title, kept.board_title);
 }
 
 constexpr auto kKeep = [](const auto& live, auto& stored) { stored = live; };
+// The editor's text moves into the record and the editor closes: its words are in one place while it is hidden.
+constexpr auto kMoveIn = [](auto& live, auto& stored) { stored = std::exchange(live, {}); };
 constexpr auto kBringBack = [](auto& live, auto& stored) { live = std::move(stored); };
 
 }  // namespace
 
-void KeepCoveredDialog(UiState& ui) {
-    if (!IsPlayersTextDialog(GetKeyboardField(ui))) return;
-    CoveredDialogRecord& kept = ui.covered_dialogs.emplace_back();
+void KeepCoveredDialog(UiState& ui, DialogKind coming) {
+    std::vector<CoveredDialogRecord>& covered = ui.covered_dialogs;
+    // The NPC's next dialog answers for its question: a question kept beneath another dialog is over too.
+    if (IsNpcDialog(coming)) {
+        std::erase_if(covered, [](const CoveredDialogRecord& kept) { return kept.kind == DialogKind::NpcInput; });
+    }
+    if (!IsKeptUnder(ui, coming)) return;
+    CoveredDialogRecord& kept = covered.emplace_back();
     VisitDialogPlace(ui, kept, kKeep);
-    if (IsPostEditorOpen(ui)) VisitEditorFields(ui, kept, kKeep);
+    if (IsPostEditorOpen(ui)) VisitEditorFields(ui, kept, kMoveIn);
+}
+
+void KeepCoveredDialogOverLogout(UiState& ui) {
+    KeepCoveredDialog(ui, DialogKind::NpcMenu);  // as under the NPC's next dialog: the questions end
 }
 
 void ReturnCoveredDialog(UiState& ui) {
@@ -63,9 +94,8 @@ void ReturnCoveredDialog(UiState& ui) {
     VisitDialogPlace(ui, kept, kBringBack);
     ui.dialog_dragging = false;
     ui.pressed_dialog_command = DialogCommand::None;
-    if (kept.focus_field == 0) return;
-    ParkPromptLineCaret(ui);  // the editor's field takes the caret over a line being typed
-    VisitEditorFields(ui, kept, kBringBack);
     ui.input_drag_selecting = false;
+    if (kept.focus_field == 0) return;
+    VisitEditorFields(ui, kept, kBringBack);
     ui.editor_scroll_pending = true;
 }

@@ -6,10 +6,11 @@
 
 #include "client/ui/state/dialog_kind.h"
 
-// A dialog of the player's with a field (the post or mail editor, the friend list, the macros, the profile text)
-// that a dialog from the server covers: all that the player composed in the editor and where the dialog stood
-// (field, button, caret, scroll, its place and board), kept whole until the server's dialog closes. The settings
-// dialogs' texts live in the options and the profile text, which no dialog from the server changes.
+// A dialog with a field that a dialog from the server covers: where the dialog stood (its place, the focused button
+// or row, the caret of its field) and, for the post or mail editor, all that the player composed in it and the board
+// the post goes to, kept whole (moved here, so the editor's text has one place) until the server's dialog closes.
+// The other dialogs' texts stay where they live (the options, the profile text, the mix, the NPC's answer), which no
+// dialog from the server changes.
 struct CoveredDialogRecord {
     DialogKind kind = DialogKind::None;
     bool is_mail = false;
@@ -28,4 +29,5 @@ struct CoveredDialogRecord {
     std::int32_t dialog_x = -1;
     std::int32_t dialog_y = -1;
     std::uint16_t board_id = 0;
+    std::string board_title;
 };

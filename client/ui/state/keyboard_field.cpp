@@ -4,6 +4,48 @@
 
 namespace {
 
+enum class FieldPlace : std::uint8_t { Nowhere, Dialog, Line };
+
+struct FieldTraits {
+    FieldPlace place = FieldPlace::Nowhere;
+    bool takes_text = false;
+};
+
+constexpr FieldTraits kDialogText{FieldPlace::Dialog, true};
+constexpr FieldTraits kLineText{FieldPlace::Line, true};
+constexpr FieldTraits kNoText{};
+
+// Every value's row; there is no default, so a value without one is a compile error (-Wswitch is an error).
+constexpr FieldTraits TraitsOf(KeyboardField field) {
+    switch (field) {
+        case KeyboardField::FriendList:
+        case KeyboardField::SpellMacros:
+        case KeyboardField::WordMacros:
+        case KeyboardField::ProfileText:
+        case KeyboardField::PostEditor:
+        case KeyboardField::NpcAnswer:
+        case KeyboardField::ExchangeAmount:
+        case KeyboardField::MixAmount:
+            return kDialogText;
+        case KeyboardField::IgnoreMenu:
+        case KeyboardField::IgnoreName:
+        case KeyboardField::GoldAmount:
+        case KeyboardField::SpellAnswer:
+        case KeyboardField::SlotSwap:
+        case KeyboardField::GroupInvite:
+        case KeyboardField::ChatLine:
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            return kLineText;
+        case KeyboardField::None:
+        case KeyboardField::CoveredDialog:
+        case KeyboardField::ThrowQuestion:
+        case KeyboardField::QuitQuestion:
+            return kNoText;
+    }
+    return kNoText;
+}
+
 KeyboardField GetDialogField(const UiState& ui) {
     switch (ui.dialog_kind) {
         case DialogKind::FriendList:
@@ -21,8 +63,10 @@ KeyboardField GetDialogField(const UiState& ui) {
             return KeyboardField::NpcAnswer;
         case DialogKind::ExchangeAmount:
             return KeyboardField::ExchangeAmount;
-        default:
+        case DialogKind::MixAmount:
             return ui.mix_amount_open ? KeyboardField::MixAmount : KeyboardField::None;
+        default:
+            return KeyboardField::None;
     }
 }
 
@@ -44,18 +88,22 @@ KeyboardField GetPromptLineField(const UiState& ui) {
 KeyboardField GetKeyboardField(const UiState& ui) {
     if (const KeyboardField field = GetDialogField(ui); field != KeyboardField::None) return field;
     if (ui.quit_prompt_open) return KeyboardField::QuitQuestion;
-    if (const KeyboardField line = GetPromptLineField(ui); line != KeyboardField::None) return line;
     if (!ui.covered_dialogs.empty() && ui.dialog_kind != DialogKind::None) return KeyboardField::CoveredDialog;
+    if (const KeyboardField line = GetPromptLineField(ui); line != KeyboardField::None) return line;
     if (ui.throw_confirm_slot != 0) return KeyboardField::ThrowQuestion;
     return KeyboardField::None;
 }
 
 bool TakesTypedText(KeyboardField field) {
-    return field != KeyboardField::None && field < KeyboardField::CoveredDialog;
+    return TraitsOf(field).takes_text;
 }
 
 bool IsDialogField(KeyboardField field) {
-    return field != KeyboardField::None && field < KeyboardField::IgnoreMenu;
+    return TraitsOf(field).place == FieldPlace::Dialog;
+}
+
+bool IsPromptLine(KeyboardField field) {
+    return TraitsOf(field).place == FieldPlace::Line;
 }
 
 bool IsDialogOverKeyboardField(const UiState& ui) {

@@ -4,16 +4,19 @@
 //
 // The order is what the player sees: the shown dialog's own field (a dialog the server opened with a field of its
 // own, the NPC question, takes the keyboard while it is shown); else the quit question, which the command line
-// shows above every line; else the line under the map that is typed into (it goes on taking the typing under a
-// dialog without a field, and gets the keyboard back when a dialog's field closes over it); else a dialog of the
-// player's that a dialog from the server covers (covered_dialog.h), which takes no key but keeps the letters from
-// acting as game keys; else the throw question, which waits behind every field.
+// shows above every line; else a dialog with a field that a dialog from the server covers (covered_dialog.h): it
+// takes no key, but no letter acts as a game key or goes into a line that lies beneath it, for the covered dialog
+// and not the line had the keyboard; else the line under the map that is typed into (it goes on taking the typing
+// under a dialog without a field, and gets the keyboard back when a dialog's field closes over it); else the throw
+// question, which waits behind every field.
 #pragma once
 
 #include <cstdint>
 
 struct UiState;
 
+// What each value is (a text field, a dialog's field, a line) is said by a switch over every value in
+// keyboard_field.cpp, never by where a value stands here: a value added without its row there does not compile.
 enum class KeyboardField : std::uint8_t {
     None,
     // A field of the shown dialog.
@@ -50,6 +53,8 @@ KeyboardField GetPromptLineField(const UiState& ui);
 bool TakesTypedText(KeyboardField field);
 // A field inside the shown dialog.
 bool IsDialogField(KeyboardField field);
+// A line under the map.
+bool IsPromptLine(KeyboardField field);
 
 // A dialog without a field of its own is shown over what has the keyboard (a line, a covered dialog, the quit
 // question): Esc closes that dialog first, while typing goes on into the line.

@@ -256,8 +256,11 @@ struct UiState {
     std::string editor_recipient;
     std::string editor_title;
     std::string editor_body;
-    std::string editor_edit_text;                      // working copy of the focused field
+    std::string editor_edit_text;       // working copy of the focused field
+    std::uint16_t editor_board_id = 0;  // the board a post goes to, from the list it was written on
+    std::string editor_board_title;
     std::vector<CoveredDialogRecord> covered_dialogs;  // the last covered on top
+    std::string composed_texts_owner;  // the player whose texts a logout carried over, until the next game entry
 
     ControlOptions control_options;
 
@@ -283,15 +286,16 @@ struct UiState {
     std::uint32_t reconnect_focus = 0;  // 0 Reconnect, 1 Leave
     bool chat_shout = false;
     std::string chat_input;
-    std::uint64_t input_caret = 0;  // byte positions in the active input, always on character boundaries
+    // Byte positions, always on character boundaries: of the dialog's field that is typed into (the editor's
+    // working text, the NPC answer), and of the line under the map (chat, whisper, spell answer), each its own, so
+    // that a dialog's field over a line leaves the line's caret where it was.
+    std::uint64_t input_caret = 0;
     std::uint64_t input_anchor = 0;
     std::uint64_t input_cursor = 0;
+    std::uint64_t line_caret = 0;
+    std::uint64_t line_anchor = 0;
+    std::uint64_t line_cursor = 0;
     bool input_drag_selecting = false;
-    // The prompt line's positions while a dialog's own field (the NPC question) holds the caret over it.
-    bool line_caret_parked = false;
-    std::uint64_t parked_caret = 0;
-    std::uint64_t parked_anchor = 0;
-    std::uint64_t parked_cursor = 0;
     std::vector<std::string> chat_history;  // at most kChatHistoryLimit
     std::uint64_t chat_history_index = 0;
     std::string chat_draft;

@@ -289,7 +289,7 @@ bool HasExchangeConfirmation(const UiState& ui) {
     return ui.exchange.locked;
 }
 bool IsMixAmountInputActive(const UiState& ui) {
-    return ui.mix_amount_open;
+    return ui.mix_amount_open && ui.dialog_kind == DialogKind::MixAmount;
 }
 std::size_t GetUserListCount(const UiState& ui) {
     return ui.user_list.size();
@@ -329,23 +329,6 @@ bool IsCustomOptionOn(const UiState& ui, std::size_t option) {
 
 bool NeedsTextInput(const UiState& ui) {
     return GetKeyboardField(ui) != KeyboardField::None;
-}
-
-void ParkPromptLineCaret(UiState& ui) {
-    if (ui.line_caret_parked || (!ui.chat_line_open && ui.whisper_stage == 0 && ui.spell_text_slot == 0)) return;
-    ui.line_caret_parked = true;
-    ui.parked_caret = ui.input_caret;
-    ui.parked_anchor = ui.input_anchor;
-    ui.parked_cursor = ui.input_cursor;
-}
-
-void RestorePromptLineCaret(UiState& ui) {
-    if (!ui.line_caret_parked) return;
-    ui.line_caret_parked = false;
-    ui.input_caret = ui.parked_caret;
-    ui.input_anchor = ui.parked_anchor;
-    ui.input_cursor = ui.parked_cursor;
-    ui.input_drag_selecting = false;
 }
 
 // The throw confirmation and the plain target prompt take single keys, so they do not count as prompts here.

@@ -111,10 +111,6 @@ bool IsCustomOptionOn(const UiState& ui, std::size_t option);
 // Some field has the keyboard (keyboard_field.h): the frame loop keeps SDL text input on and letter keys are not hot
 // keys.
 bool NeedsTextInput(const UiState& ui);
-// A dialog whose own field takes the caret over a line with a caret (chat, whisper, spell answer) parks the line's
-// positions; they come back when that dialog closes. Restoring with nothing parked does nothing.
-void ParkPromptLineCaret(UiState& ui);
-void RestorePromptLineCaret(UiState& ui);
 bool IsCommandPromptActive(const UiState& ui);  // a one-line prompt of the command line is shown
 bool IsQuitPromptOpen(const UiState& ui);
 void OpenReconnectPrompt(UiState& ui);

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "client/ui/state/covered_dialog.h"
+#include "common/ascii_case.h"
+
 namespace {
 
 // The control options stored in the player's file, with their saved copies, survive; the dialog state, the
@@ -88,7 +91,64 @@ void KeepRunState(UiState& from, UiState& to) {
     to.minimap_l_on = from.minimap_l_on;
 }
 
+// What the player composes and where it shows, listed once: every line under the map with its text and caret, the
+// dialogs with a field kept beneath another (an editor's words among them), the profile text, and the item mix with
+// its amount. The friend list and the macros live in the stored options, which the run keeps anyway. Read to carry
+// them over a logout reset and to empty them at the player's own logout.
+template <typename Visit>
+void VisitComposedTexts(UiState& from, UiState& to, Visit visit) {
+    visit(from.chat_line_open, to.chat_line_open);
+    visit(from.chat_shout, to.chat_shout);
+    visit(from.chat_input, to.chat_input);
+    visit(from.whisper_stage, to.whisper_stage);
+    visit(from.whisper_target, to.whisper_target);
+    visit(from.whisper_input, to.whisper_input);
+    visit(from.whisper_prefilled, to.whisper_prefilled);
+    visit(from.group_invite_open, to.group_invite_open);
+    visit(from.group_invite_input, to.group_invite_input);
+    visit(from.slot_swap_open, to.slot_swap_open);
+    visit(from.slot_swap_spells, to.slot_swap_spells);
+    visit(from.slot_swap_input, to.slot_swap_input);
+    visit(from.ignore_menu_stage, to.ignore_menu_stage);
+    visit(from.ignore_menu_action, to.ignore_menu_action);
+    visit(from.ignore_menu_input, to.ignore_menu_input);
+    visit(from.amount_prompt_open, to.amount_prompt_open);
+    visit(from.amount_gives_gold, to.amount_gives_gold);
+    visit(from.amount_input, to.amount_input);
+    visit(from.spell_text_slot, to.spell_text_slot);
+    visit(from.spell_text_question, to.spell_text_question);
+    visit(from.spell_text_answer, to.spell_text_answer);
+    visit(from.line_caret, to.line_caret);
+    visit(from.line_anchor, to.line_anchor);
+    visit(from.line_cursor, to.line_cursor);
+    visit(from.covered_dialogs, to.covered_dialogs);
+    visit(from.profile_edit_text, to.profile_edit_text);
+    visit(from.mix_items, to.mix_items);
+    visit(from.mix_amount_open, to.mix_amount_open);
+    visit(from.mix_amount_slot, to.mix_amount_slot);
+    visit(from.mix_amount_max, to.mix_amount_max);
+    visit(from.mix_amount_text, to.mix_amount_text);
+    visit(from.mix_picker_row, to.mix_picker_row);
+    visit(from.mix_picker_top, to.mix_picker_top);
+    visit(from.mix_selected_row, to.mix_selected_row);
+}
+
+constexpr auto kCarry = [](auto& from, auto& to) { to = std::move(from); };
+
 }  // namespace
+
+void DiscardComposedTexts(UiState& ui) {
+    UiState fresh;
+    VisitComposedTexts(fresh, ui, kCarry);
+    ui.composed_texts_owner.clear();
+}
+
+void ReturnComposedTexts(UiState& ui) {
+    const std::string& owner = ui.composed_texts_owner;
+    if (!owner.empty() && !EqualsIgnoringAsciiCase(owner, ui.player_name)) DiscardComposedTexts(ui);
+    ui.composed_texts_owner.clear();
+    ReturnCoveredDialog(ui);
+}
 
 void InitUiState(UiState& ui) {
     ui = UiState{};
@@ -97,6 +157,9 @@ void InitUiState(UiState& ui) {
 void ResetAccountState(UiState& ui) {
     UiState fresh;
     KeepRunState(ui, fresh);
+    KeepCoveredDialogOverLogout(ui);
+    fresh.composed_texts_owner = ui.player_name.empty() ? ui.composed_texts_owner : ui.player_name;
+    VisitComposedTexts(ui, fresh, kCarry);
     ui = std::move(fresh);
 
     // The preview samples of the defaults never survive a logout.

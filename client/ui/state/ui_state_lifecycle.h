@@ -13,5 +13,16 @@ void InitUiState(UiState& ui);
 // what lives for the run stays: every cache and texture (nothing is loaded again after a reset), the presentation
 // and text-engine state, the pointer, the cursor table, the player's stored control options, the world pointer and
 // the minimap's zoom and modes. The tooltip is closed and the status values are zeroed (the totem shows 4) rather
-// than put back at the preview samples.
+// than put back at the preview samples. What the player composes is no state of the session that a reset may throw
+// away: every line with its text, the dialog with a field that was shown (kept beneath, as under a dialog from the
+// server) and those kept before, the profile text and the item mix stay, for that player's next game entry. Only
+// the NPC's question and the exchange, which end with the session, go with their answer and amount.
 void ResetAccountState(UiState& ui);
+
+// The player's own logout ("y" to the quit question) is their choice to leave what they wrote: every text kept as
+// above is emptied, the lines and kept dialogs with it.
+void DiscardComposedTexts(UiState& ui);
+
+// On entering the game: texts carried over a reset for this player come back (the dialog kept last is shown again),
+// those of another player are emptied, so that no one sees what another wrote.
+void ReturnComposedTexts(UiState& ui);

@@ -10,8 +10,11 @@
 # is back as it was and is sent whole. Two more sessions play the exchange with a server that answers late or not at
 # all: an exchange whose OK and cancel went unanswered leaves the next one unlocked (its OK goes out), and the
 # server's answer to the cancel of an exchange that a new one replaced leaves the new one open, so that Esc cancels
-# it with its own partner. Screenshots, and the exchange frames of the server's log, are kept for a person to look
-# at.
+# it with its own partner. Then a chat line with its caret inside, the mailbox from the server over it and a mail the
+# player writes there, the server's pop-up over the mail: a letter and Enter under the pop-up send no line, Esc in
+# the mail keeps it, and the line takes the next letter at its own caret once the mail is gone. Last, the partner's
+# item arrives while an amount is typed: the amount stays, and Enter offers it. Screenshots, and the exchange frames
+# of the server's log, are kept for a person to look at.
 # usage: server_dialogs.sh <client> <test server> <sample install> <screenshot folder>
 set -euo pipefail
 if [[ ${1:-} != --inside ]]; then
@@ -50,6 +53,12 @@ printf '%s\nafter_login = wait 2000\nafter_login = exchange_start 8197 Bayu\naft
   "$world" >"$work/unanswered.script"
 printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 1500\nafter_login = exchange_start 8197 Bayu\n' \
   "$world" >"$work/replaced.script"
+# The mailbox (an empty one) over the line the player types, then the server's pop-up over the mail written there.
+printf '%s\nafter_login = wait 4000\nafter_login = raw 31 04030000055375726174 00\nafter_login = wait 8000\nafter_login = popup\n' \
+  "$world" >"$work/mail_over_line.script"
+# The partner's item ("Pedang") while the player types an amount.
+printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 6000\nafter_login = raw 42 020100C0100006 50656461 6E67\n' \
+  "$world" >"$work/partners_item.script"
 
 # The client in its window, logged in as ana and on the map.
 start_logged_in() {
@@ -60,6 +69,17 @@ start_logged_in() {
   sleep 1
 }
 shot() { xwd -silent -id "$window" | convert xwd:- "$shots/$1"; }
+# A press of the left button at a point of the 704x480 frame, wherever the window scales it to.
+click() {
+  local geometry width height
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  read -r x y < <(awk -v w="$width" -v h="$height" -v px="$1" -v py="$2" \
+    'BEGIN { s = w / 704; if (h / 480 < s) s = h / 480; printf "%d %d\n", (w - 704 * s) / 2 + px * s, (h - 480 * s) / 2 + py * s }')
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.3
+}
 hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed 's/^ //; s/ $//'; }
 exchange_frames() { grep "0x42\|0x4A\|exchange" "$work/server.log" | cut -c1-160 >"$shots/$1" || true; }
 end_client() {
@@ -184,4 +204,53 @@ await_log "recv 0x4A len=[0-9]* payload=04 00 00 20 05"
 exchange_frames exchange-after-the-answer-to-the-one-it-replaced.log
 end_client
 stop_server
-echo "typing under the server's pop-up reached the chat line whole; the NPC menu over an exchange outlived the exchange's end; g then gita invited gita; the mail outlived the pop-up and went out whole; an exchange opened unlocked after an unanswered one, and outlived the answer to the one it replaced: OK"
+# A line with its caret after "ha", then the mailbox from the server over it and a mail the player writes there (the
+# mouse presses Write: the keys are the line's); the server's pop-up covers the mail. A letter and Enter then send no
+# line and ask for nothing; Esc in the mail keeps it alive (a letter goes into it); BATAL and Esc on the mailbox give
+# the line back, which takes the next letter at its own caret.
+start_server --script "$work/mail_over_line.script"
+start_logged_in
+keys apostrophe
+type_text halo
+keys Left Left
+await_log "send 0x31"
+sleep 0.5
+click 251 379  # Write
+type_text Sarinah
+await_log "send 0x0A"
+sleep 0.5
+type_text x
+keys Return
+sleep 0.3
+shot mail-over-a-line-after-the-popup.png
+grep -q "recv 0x0E\|recv 0x3B" "$work/server.log" && fail "a key under the pop-up sent the line or asked for something"
+keys Escape
+type_text b
+sleep 0.3
+shot mail-over-a-line-after-esc.png
+grep -q "recv 0x3B" "$work/server.log" && fail "a letter after Esc in the mail asked for the boards"
+click 364 379  # BATAL
+keys Escape
+type_text x
+keys Return
+await_log "recv 0x0E"
+grep -q "recv 0x0E len=[0-9]* payload=00 [0-9A-F][0-9A-F] $(hex haxlo) 00" "$work/server.log" ||
+  fail "the line did not keep its caret: $(grep 'recv 0x0E' "$work/server.log")"
+end_client
+stop_server
+
+# TAMBAH, the red potion, 5, and the partner's item comes: the amount stays open with its 5, and Enter offers it.
+start_server --script "$work/partners_item.script"
+start_logged_in
+await_log "send 0x42"
+sleep 0.5
+keys Tab Return Down Return
+type_text 5
+await_log "send 0x42" 2
+sleep 0.5
+shot exchange-amount-after-the-partners-item.png
+keys Return
+await_log "exchange offer of slot 1 x5"
+end_client
+stop_server
+echo "typing under the server's pop-up reached the chat line whole; the NPC menu over an exchange outlived the exchange's end; g then gita invited gita; the mail outlived the pop-up and went out whole; an exchange opened unlocked after an unanswered one, and outlived the answer to the one it replaced; a line kept its caret and its keys under a mail and the pop-up over it, Esc kept the mail; the partner's item left the amount being typed: OK"

@@ -144,7 +144,7 @@ TEST(BoardScenes, ThePostEditorWithAScrolledBody) {
     const std::string first_line = GetSelectedInputText(s.ui);
     EXPECT_EQ(first_line.rfind("Row01:", 0), 0u);
     EXPECT_LT(first_line.size(), 106u);
-    CollapseInputCaret(s.ui, text.size());
+    CollapseInputCaret(s.ui, s.ui.editor_edit_text, text.size());
     s.ui.editor_scroll_pending = true;
 
     EXPECT_FALSE(ClickBoardScrollBar(s.ui, dialog.x + 200, dialog.y + 294));

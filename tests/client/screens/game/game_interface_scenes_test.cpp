@@ -53,9 +53,9 @@ void FillSampleGameScreen(UiState& ui, UiTestClock& clock) {
     ui.item_tooltip_text = "Amber Putih\nBatu kuning yang hangat\nHarga: 2500";
     BeginChatInput(ui, false);
     ui.chat_input = "halo semua teman";
-    ui.input_anchor = 5;
-    ui.input_cursor = 10;
-    ui.input_caret = 10;
+    ui.line_anchor = 5;
+    ui.line_cursor = 10;
+    ui.line_caret = 10;
 }
 
 // The texts the HD text pass recorded for the command line (those drawn at y 453).
@@ -98,8 +98,8 @@ TEST(CommandLineScenes, CaretAndSelectionOfTheChatLine) {
     EnableHdTextPass(s.ui);
     BeginChatInput(s.ui, false);
     s.ui.chat_input = "abcd";
-    s.ui.input_caret = 2;
-    s.ui.input_anchor = s.ui.input_cursor = 2;
+    s.ui.line_caret = 2;
+    s.ui.line_anchor = s.ui.line_cursor = 2;
     s.ui.prompt_scroll_x = 17;
     s.Clear();
     DrawCommandLine(s.ui, s.Renderer());
@@ -118,8 +118,8 @@ TEST(CommandLineScenes, CaretAndSelectionOfTheChatLine) {
     // Bytes 1 to 3 selected (the larger end beyond the text is cut at its end in the second case).
     for (const std::uint64_t cursor : {std::uint64_t{3}, std::uint64_t{1} << 40}) {
         s.ui.glyph_cache.queued_texts.clear();
-        s.ui.input_anchor = 1;
-        s.ui.input_cursor = cursor;
+        s.ui.line_anchor = 1;
+        s.ui.line_cursor = cursor;
         s.Clear();
         DrawCommandLine(s.ui, s.Renderer());
         texts = CommandLineTexts(s.ui);
@@ -158,7 +158,7 @@ TEST(CommandLineScenes, ALongSpellAnswerSlidesLeftAndKeepsTheCaretAt475) {
     EnableHdTextPass(s.ui);
     s.ui.spell_text_slot = 1;
     s.ui.spell_text_answer = std::string(120, 'W');
-    s.ui.input_caret = s.ui.spell_text_answer.size();
+    s.ui.line_caret = s.ui.spell_text_answer.size();
     s.Clear();
     DrawCommandLine(s.ui, s.Renderer());
     const std::int32_t reach = MeasureUiText(s.ui, "Jawaban: " + s.ui.spell_text_answer, 7, false);
@@ -172,7 +172,7 @@ TEST(CommandLineScenes, ALongSpellAnswerSlidesLeftAndKeepsTheCaretAt475) {
 
     // With the caret early in the line nothing slides.
     s.ui.glyph_cache.queued_texts.clear();
-    s.ui.input_caret = 3;
+    s.ui.line_caret = 3;
     DrawCommandLine(s.ui, s.Renderer());
     texts = CommandLineTexts(s.ui);
     ASSERT_EQ(texts.size(), 2u);

@@ -73,11 +73,11 @@ TEST(TextInputPointer, PromptLineNeedsAnOpenLineAndItsRow) {
     EXPECT_FALSE(ClickInputText(ui, text_left, 450));
     EXPECT_FALSE(ClickInputText(ui, text_left - 4, 455));
     ASSERT_TRUE(ClickInputText(ui, text_left - 3, 455));
-    EXPECT_EQ(ui.input_caret, 0u);
+    EXPECT_EQ(ui.line_caret, 0u);
     DragInputSelection(ui, 480, 460);
     EXPECT_EQ(GetSelectedInputText(ui), "abcd");
     ASSERT_TRUE(ClickInputText(ui, text_left + 11, 467));
-    EXPECT_EQ(ui.input_caret, 2u);
+    EXPECT_EQ(ui.line_caret, 2u);
 
     ui.delete_confirm_open = true;
     EXPECT_FALSE(ClickInputText(ui, text_left, 455));
@@ -89,7 +89,7 @@ TEST(TextInputPointer, PromptLineNeedsAnOpenLineAndItsRow) {
     ui.whisper_prefilled = true;
     ASSERT_TRUE(ClickInputText(ui, 15 + 5 * 17 + 10, 455));
     EXPECT_FALSE(ui.whisper_prefilled);
-    EXPECT_EQ(ui.input_caret, 2u);
+    EXPECT_EQ(ui.line_caret, 2u);
 }
 
 TEST(TextInputPointer, FullChatLineFitsTheLineInTahoma) {

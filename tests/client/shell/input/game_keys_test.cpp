@@ -365,9 +365,9 @@ TEST_F(KeyRun, EscClosesOneThingAtATime) {
     EXPECT_EQ(input.confirmed_target, kFriend);
 }
 
-// A dialog from the server over the mix amount takes the keys from it: Esc closes the dialog at once, and digits
-// with Enter reach nothing hidden. A one-key question on the line under the map stays shown and takes its key.
-// Over an exchange, the partner hears the cancel once, in the frame.
+// A dialog from the server over the mix amount takes the keys from it: Esc closes the dialog at once, digits with
+// Enter reach nothing hidden, and the mix comes back as it was. A one-key question on the line under the map stays
+// shown and takes its key. Over an exchange, the partner hears the cancel once, in the frame.
 TEST_F(KeyRun, ADialogFromTheServerTakesTheKeysFromWhatItHides) {
     Connect(Link::OnMapServer);
     UiState& ui = Ui();
@@ -379,11 +379,13 @@ TEST_F(KeyRun, ADialogFromTheServerTakesTheKeysFromWhatItHides) {
         Type("3");
         OpenPopupText(ui, "Gerbang kota ditutup.");
         if (key == SDLK_RETURN) Type("4");
-        Press(key);
-        EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
-        EXPECT_FALSE(IsMixAmountInputActive(ui));
+        Press(key);  // the pop-up's: the mix comes back with its amount, and the 4 went nowhere
+        EXPECT_EQ(GetDialogKind(ui), DialogKind::MixAmount);
+        EXPECT_TRUE(IsMixAmountInputActive(ui));
+        EXPECT_EQ(ui.mix_amount_text, "3");
         EXPECT_TRUE(ui.mix_items.empty());
         EXPECT_TRUE(ui.mix_request.empty());
+        CloseActiveDialog(ui);
     }
 
     Press(SDLK_w);  // wield what?

@@ -30,9 +30,10 @@ namespace {
 
 // Who had the keyboard before the server's dialog came.
 enum class Owner {
-    Line,          // a line under the map: it stays under the server's dialog
-    PlayersText,   // a dialog the player composes in: kept beneath the server's dialog, back when it goes
-    ServersField,  // a field that belongs to what the server's dialog replaces
+    Line,            // a line under the map: it stays under the server's dialog
+    PlayersText,     // a dialog the player types into: kept beneath the server's dialog, back when it goes
+    NpcAnswer,       // kept so too, but under the NPC's next dialog, which is its question's end
+    ExchangeAmount,  // its exchange is given up by the server's dialog, the amount with it
 };
 
 struct Field {
@@ -136,7 +137,7 @@ std::vector<Field> Fields() {
              k.Press(SDLK_RETURN);
              k.StrokeText("Isi");
          },
-         [](const UiState& u) { return EditorText(u) + "|" + std::to_string(u.board_id); }, "m"},
+         [](const UiState& u) { return EditorText(u) + "|" + std::to_string(u.editor_board_id); }, "m"},
         {"friend list", Owner::PlayersText,
          [](KeyRun& k) {
              k.Press(SDLK_F3);
@@ -174,14 +175,14 @@ std::vector<Field> Fields() {
          },
          [](const UiState& u) { return u.profile_edit_text + "|" + std::to_string(static_cast<int>(u.dialog_kind)); },
          "m"},
-        {"NPC answer", Owner::ServersField,
+        {"NPC answer", Owner::NpcAnswer,
          [](KeyRun& k) {
              ASSERT_TRUE(ApplyNpcDialogPacket(k.Ui(), 0x2F, NpcInputPacket("Siapa namamu?", "", false, false)));
              SDL_StartTextInput();
              k.StrokeText("42");
          },
          line([](const UiState& u) { return u.npc_input; }), "5"},
-        {"exchange amount", Owner::ServersField,
+        {"exchange amount", Owner::ExchangeAmount,
          [](KeyRun& k) {
              ASSERT_TRUE(ApplyExchangePacket(k.Ui(), Bytes{0, 0, 0, 0x10, 0x03, 4, 'S', 'a', 'r', 'i', 0, 99}));
              OpenExchangeGoldInput(k.Ui());
@@ -189,7 +190,7 @@ std::vector<Field> Fields() {
              k.StrokeText("250");
          },
          line([](const UiState& u) { return u.exchange_amount_text; }), "5"},
-        {"mix amount", Owner::ServersField,
+        {"mix amount", Owner::PlayersText,
          [](KeyRun& k) {
              OpenItemMixDialog(k.Ui());
              ASSERT_TRUE(PickMixItem(k.Ui(), 2));
@@ -205,6 +206,7 @@ struct ServerDialog {
     std::function<void(UiState&)> open;  // as its packet's handler opens it
     bool has_field = false;              // the NPC's question
     bool is_throw = false;               // asked on the line's row
+    bool is_npc = false;                 // the NPC's next dialog
 };
 
 std::vector<ServerDialog> ServerDialogs() {
@@ -217,16 +219,18 @@ std::vector<ServerDialog> ServerDialogs() {
         {"NPC menu",
          [](UiState& u) {
              ASSERT_TRUE(ApplyNpcDialogPacket(u, 0x2F, NpcMenuPacket("Mau apa?", {"Beli", "Jual"})));
-         }},
+         },
+         false, false, true},
         {"NPC question",
          [](UiState& u) {
              ASSERT_TRUE(ApplyNpcDialogPacket(u, 0x2F, NpcInputPacket("Berapa banyak?", "", false, false)));
          },
-         true},
+         true, false, true},
         {"shop",
          [](UiState& u) {
              ASSERT_TRUE(ApplyNpcDialogPacket(u, 0x2F, NpcBuyPacket("Beli apa?", {{1, 0, 10, "Roti", "Enak"}})));
-         }},
+         },
+         false, false, true},
         {"board list",
          [](UiState& u) {
              ApplyBoardPacket(u, BoardListPacket({{1, "Umum"}, {2, "Jual beli"}}));
@@ -336,9 +340,10 @@ TEST_F(KeyboardOwner, EachKeyReachesTheFieldThePlayerSeesTakingItWhateverTheServ
                 // The throw question waits behind every field being typed into; the NPC's question takes the keys
                 // while it is shown; under any other dialog a line keeps the keys but Esc, which closes the dialog
                 // on top first.
+                const bool ended =
+                    field.owner == Owner::ExchangeAmount || (field.owner == Owner::NpcAnswer && dialog.is_npc);
                 const bool to_field =
-                    field.owner != Owner::ServersField &&
-                    (dialog.is_throw || (field.owner == Owner::Line && !dialog.has_field && op != Op::Esc));
+                    !ended && (dialog.is_throw || (field.owner == Owner::Line && !dialog.has_field && op != Op::Esc));
                 if (to_field) {
                     EXPECT_EQ(field.text(Ui()), alone.text);
                     EXPECT_EQ(sent, alone.sent);
@@ -347,14 +352,14 @@ TEST_F(KeyboardOwner, EachKeyReachesTheFieldThePlayerSeesTakingItWhateverTheServ
                     }
                     continue;
                 }
-                if (field.owner == Owner::PlayersText && op == Op::Type) {
+                if (!ended && field.owner != Owner::Line && op == Op::Type) {
                     // Hidden under the server's dialog: no letter goes in, and none is a game key.
                     EXPECT_TRUE(sent.empty());
                     EXPECT_EQ(GetDialogKind(Ui()), shown);
                 } else {
                     EXPECT_EQ(sent, dialog_alone);
                 }
-                if (field.owner == Owner::ServersField) continue;
+                if (ended) continue;
                 // Whatever the server showed has gone: the line or the player's dialog is there as it was.
                 for (int i = 0; i < 3 && field.text(Ui()) != before && GetDialogKind(Ui()) != DialogKind::None; ++i) {
                     CloseActiveDialog(Ui());
@@ -408,7 +413,7 @@ TEST_F(KeyboardOwner, AnEditorOutlivesEachDialogTheServerOpensOverItAndIsSentWho
             ASSERT_TRUE(IsPostEditorOpen(ui));
             EXPECT_EQ(EditorText(ui), before);
             EXPECT_EQ(ui.input_caret, caret);
-            EXPECT_EQ(ui.board_id, 7);
+            EXPECT_EQ(ui.editor_board_id, mail ? 0 : 7);
             StrokeText("!");  // at the caret, before the question mark
             Press(SDLK_TAB);
             Press(SDLK_RETURN);
@@ -466,9 +471,10 @@ TEST_F(KeyboardOwner, EditorsCoveredInTurnComeBackLastFirstEachWhole) {
     ASSERT_TRUE(IsPostEditorOpen(ui));
     EXPECT_FALSE(ui.editor_is_mail);
     EXPECT_EQ(EditorText(ui), post);
-    EXPECT_EQ(ui.board_id, 2);
+    EXPECT_EQ(ui.editor_board_id, 2);
 
-    // The post is given up, then the board's list it came from is closed: the mail beneath them comes back.
+    // The post is given up (BATAL), then the board's list it came from is closed: the mail beneath them comes back.
+    RunDialogCommand(ui, DialogCommand::Cancel);
     for (int i = 0; i < 3 && !(IsPostEditorOpen(ui) && ui.editor_is_mail); ++i) Press(SDLK_ESCAPE);
     Settle();
     ASSERT_TRUE(IsPostEditorOpen(ui));

@@ -342,13 +342,13 @@ TEST(PreviewPageFamilies, ChatInputsKeepTheirLimitsCaretAndSelection) {
     PageSession caret;
     ASSERT_TRUE(caret.SetUp("chatcaret"));
     EXPECT_EQ(caret.ui.chat_input, "Rasakan Pukulanku");
-    EXPECT_EQ(caret.ui.input_caret, caret.ui.chat_input.size() - 9);
-    EXPECT_EQ(caret.ui.input_anchor, caret.ui.input_caret);
+    EXPECT_EQ(caret.ui.line_caret, caret.ui.chat_input.size() - 9);
+    EXPECT_EQ(caret.ui.line_anchor, caret.ui.line_caret);
 
     PageSession selection;
     ASSERT_TRUE(selection.SetUp("chatselection"));
-    EXPECT_EQ(selection.ui.input_anchor, selection.ui.chat_input.size());
-    EXPECT_EQ(selection.ui.input_caret, selection.ui.chat_input.size() - 7);
+    EXPECT_EQ(selection.ui.line_anchor, selection.ui.chat_input.size());
+    EXPECT_EQ(selection.ui.line_caret, selection.ui.chat_input.size() - 7);
 }
 
 TEST(PreviewPageFamilies, NamePagesPlaceMembersAndNameNpcsWithoutMarkingOptionsChanged) {

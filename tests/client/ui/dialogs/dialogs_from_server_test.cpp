@@ -1,6 +1,6 @@
-// A dialog that the server opens over what the player had open: the dialog beneath closes with the inputs drawn
-// inside it (an exchange it replaces is cancelled once, to its own partner), while the prompt line under the map
-// keeps its text and its keys. An exchange's end that arrives under another dialog leaves that dialog shown.
+// A dialog that the server opens over what the player had open: an exchange it replaces is cancelled once, to its
+// own partner, its amount with it; the mix waits beneath with its amount; the prompt line under the map keeps its
+// text and its keys. An exchange's end that arrives under another dialog leaves that dialog shown.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -248,7 +248,7 @@ TEST(DialogFromServer, AnExchangeEndUnderAnotherDialogGoesToTheNoticeLog) {
     }
 }
 
-TEST(DialogFromServer, OverTheMixAmountClosesItSoTypingAndEnterReachNoHiddenInput) {
+TEST(DialogFromServer, OverTheMixAmountKeepsItBeneathWhereTypingAndEnterReachNothingTillItComesBack) {
     UiTestClock clock;
     for (const ServerDialog& dialog : ServerDialogs()) {
         SCOPED_TRACE(dialog.name);
@@ -263,15 +263,17 @@ TEST(DialogFromServer, OverTheMixAmountClosesItSoTypingAndEnterReachNoHiddenInpu
         dialog.open(ui);
         EXPECT_EQ(ui.dialog_kind, dialog.shown);
         EXPECT_FALSE(IsMixAmountInputActive(ui));
-        EXPECT_FALSE(NeedsTextInput(ui));
-        // Digits and Enter now: nothing lands in the mix list.
+        EXPECT_EQ(GetKeyboardField(ui), KeyboardField::CoveredDialog);
+        // Digits and Enter now: nothing lands in the mix list or its amount.
         HandleTypedText(ui, "5");
         EXPECT_FALSE(CommitMixAmount(ui));
         EXPECT_TRUE(ui.mix_items.empty());
-        EXPECT_TRUE(ui.mix_amount_text.empty());
-        // Esc closes what is shown: the server's dialog, at once.
+        EXPECT_EQ(ui.mix_amount_text, "1");
+        // Esc closes what is shown, the server's dialog, and the mix is there again as it was.
         CloseActiveDialog(ui);
-        EXPECT_EQ(ui.dialog_kind, DialogKind::None);
+        EXPECT_EQ(ui.dialog_kind, DialogKind::MixAmount);
+        EXPECT_TRUE(IsMixAmountInputActive(ui));
+        EXPECT_EQ(ui.mix_amount_text, "1");
         EXPECT_TRUE(ui.mix_request.empty());
     }
 }

@@ -113,13 +113,13 @@ TEST(ExchangePacket, TheStartOpensTheWindowForAFreshExchange) {
 
 TEST(ExchangePacket, ItemsAndMoneyGoToTheirSide) {
     UiState ui = Trading();
-    ui.dialog_kind = DialogKind::ExchangeItemPicker;
+    ui.dialog_kind = DialogKind::ExchangeItemPicker;  // the player's choosing goes on: a row is all that changes
     ASSERT_TRUE(ApplyExchangePacket(ui, ItemPacket(0, 0xC48B, 3, "Kapak Besi")));
     ASSERT_TRUE(ApplyExchangePacket(ui, ItemPacket(1, 0xFFFF, 0, "Tanpa Gambar")));
     ASSERT_TRUE(ApplyExchangePacket(ui, ItemPacket(9, 0xBFFF, 0, "Batu")));
     ASSERT_TRUE(ApplyExchangePacket(ui, GoldPacket(0, 500)));
     ASSERT_TRUE(ApplyExchangePacket(ui, GoldPacket(1, 4294967295u)));
-    EXPECT_EQ(ui.dialog_kind, DialogKind::Exchange);
+    EXPECT_EQ(ui.dialog_kind, DialogKind::ExchangeItemPicker);
     ASSERT_EQ(ui.exchange.own_items.size(), 1u);
     EXPECT_EQ(ui.exchange.own_items[0].icon, 0x048B);
     EXPECT_EQ(ui.exchange.own_items[0].colour, 3);

@@ -142,6 +142,7 @@ TEST(ItemMix, PicksAmountsAndTheLimits) {
     ui.mix_amount_slot = 2;
     ui.mix_amount_max = 9;
     ui.mix_amount_open = true;
+    ui.dialog_kind = DialogKind::MixAmount;
     ui.mix_amount_text = "4";
     ASSERT_TRUE(CommitMixAmount(ui));
     EXPECT_EQ(Listed(ui.mix_items), (Triples{{2, 4, 0}, {3, 1, 7}}));

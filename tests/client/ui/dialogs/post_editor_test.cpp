@@ -314,7 +314,7 @@ TEST(EditorText, UpAndDownKeepTheColumnOnWholeCharacters) {
     CyclePostEditorFocus(ui, false);
     // Line 1's bytes of 0x80 and above each count a pixel where the caret's column is looked up.
     HandleTypedText(ui, "abc\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\nabcdef");
-    CollapseInputCaret(ui, 1);  // after "a": 8 pixels in
+    CollapseInputCaret(ui, ui.editor_edit_text, 1);  // after "a": 8 pixels in
     EXPECT_TRUE(MovePostBodyCaretLine(ui, 1, false));
     EXPECT_EQ(ui.input_caret, 4u + 8u);  // the font's index 9 lies inside the fifth character
     EXPECT_TRUE(MovePostBodyCaretLine(ui, 1, true));
@@ -331,7 +331,7 @@ TEST(EditorText, UpAndDownKeepTheColumnOnWholeCharacters) {
     ui.editor_edit_text =
         "ab\n\x93"
         "cd";
-    CollapseInputCaret(ui, 0);
+    CollapseInputCaret(ui, ui.editor_edit_text, 0);
     EXPECT_TRUE(MovePostBodyCaretLine(ui, 1, false));
     EXPECT_EQ(ui.input_caret, 2u);
 

@@ -7,6 +7,7 @@
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/whisper_prompt.h"
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/chat_log.h"
 #include "client/ui/text/whisper_partners.h"
@@ -65,7 +66,7 @@ TEST(Prompts, ChatHistoryRecallsLinesAndTheDraft) {
     HandleTypedText(ui, "draf");
     EXPECT_TRUE(BrowseInputHistory(ui, -1));
     EXPECT_EQ(ui.chat_input, "Tes chat lokal");
-    EXPECT_EQ(ui.input_caret, ui.chat_input.size());
+    EXPECT_EQ(ui.line_caret, ui.chat_input.size());
     EXPECT_TRUE(BrowseInputHistory(ui, +1));
     EXPECT_EQ(ui.chat_input, "draf");
     ASSERT_TRUE(TakeChatInput(ui, text, shout));
@@ -170,66 +171,88 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     EXPECT_TRUE(exchange.exchange.locked);
     EXPECT_TRUE(exchange.chat_line_open);
 
-    // The mix amount goes back to the picker and every prompt line closes, but not the spell choice.
+    // The mix amount goes back to the picker, its digits with it; the line beneath and the spell choice stay.
     UiState mix;
     BeginChatInput(mix, true);
+    HandleTypedText(mix, "tolong");
     mix.dialog_kind = DialogKind::MixAmount;
     mix.mix_amount_open = true;
+    mix.mix_amount_slot = 2;
     mix.mix_amount_text = "7";
     mix.spell_prompt_open = true;
-    mix.ignore_menu_action = 0;
     CancelPromptOrDialog(mix);
     EXPECT_EQ(mix.dialog_kind, DialogKind::MixItemPicker);
     EXPECT_FALSE(mix.mix_amount_open);
     EXPECT_EQ(mix.mix_amount_text, "");
-    EXPECT_FALSE(mix.chat_line_open);
+    EXPECT_TRUE(mix.chat_line_open);
+    EXPECT_EQ(mix.chat_input, "tolong");
     EXPECT_TRUE(mix.spell_prompt_open);
-    EXPECT_EQ(mix.ignore_menu_action, 0);
 }
 
-TEST(Prompts, QuitPromptReplacesTheChatLine) {
+TEST(Prompts, TheQuitQuestionIsAskedOverTheLineWhichHasTheKeyboardAgainAfterNo) {
     UiState ui;
     BeginChatInput(ui, false);
-    HandleTypedText(ui, "x");
+    HandleTypedText(ui, "halo");
+    MoveInputCaret(ui, -1, false);
     ui.dialog_kind = DialogKind::Options;
     BeginQuitPrompt(ui);
-    EXPECT_TRUE(ui.quit_prompt_open);
-    EXPECT_FALSE(ui.chat_line_open);
-    EXPECT_EQ(ui.chat_input, "");
+    EXPECT_EQ(GetKeyboardField(ui), KeyboardField::QuitQuestion);
     EXPECT_EQ(ui.dialog_kind, DialogKind::None);
+    CancelPromptOrDialog(ui);  // no, or Esc
+    EXPECT_EQ(GetKeyboardField(ui), KeyboardField::ChatLine);
+    HandleTypedText(ui, "!");
+    EXPECT_EQ(ui.chat_input, "hal!o");
 }
 
-TEST(Prompts, EachOpenerClosesExactlyItsList) {
-    struct Open {
-        bool chat, whisper, group, swap, ignore;
-    };
+// One line at a time: an opener closes the dialog and the other lines, and each line keeps what was typed into it
+// for its next opening, the caret at its end.
+TEST(Prompts, EachOpenerShowsItsOwnLineWithWhatWasTypedIntoIt) {
+    using F = KeyboardField;
     struct Case {
         const char* name;
         void (*open)(UiState&);
-        Open expected;
+        F line;
+        const std::string& (*text)(const UiState&);
     };
     const Case cases[] = {
-        {"chat", [](UiState& ui) { BeginChatInput(ui, false); }, {true, false, false, false, true}},
-        {"whisper", [](UiState& ui) { BeginWhisperPrompt(ui); }, {false, true, true, false, true}},
-        {"group", [](UiState& ui) { BeginGroupInvitePrompt(ui); }, {false, false, true, false, true}},
-        {"swap", [](UiState& ui) { BeginSlotSwapPrompt(ui, false); }, {false, false, false, true, true}},
-        {"ignore", [](UiState& ui) { BeginIgnoreListMenu(ui); }, {false, false, false, false, true}},
+        {"chat", [](UiState& ui) { BeginChatInput(ui, false); }, F::ChatLine,
+         [](const UiState& ui) -> const std::string& { return ui.chat_input; }},
+        {"whisper", [](UiState& ui) { BeginWhisperPrompt(ui); }, F::WhisperMessage,
+         [](const UiState& ui) -> const std::string& { return ui.whisper_input; }},
+        {"group", [](UiState& ui) { BeginGroupInvitePrompt(ui); }, F::GroupInvite,
+         [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }},
+        {"swap", [](UiState& ui) { BeginSlotSwapPrompt(ui, false); }, F::SlotSwap,
+         [](const UiState& ui) -> const std::string& { return ui.slot_swap_input; }},
+        {"ignore", [](UiState& ui) { BeginIgnoreListMenu(ui); }, F::IgnoreName,
+         [](const UiState& ui) -> const std::string& { return ui.ignore_menu_input; }},
+        {"gold", [](UiState& ui) { BeginAmountPrompt(ui, true); }, F::GoldAmount,
+         [](const UiState& ui) -> const std::string& { return ui.amount_input; }},
+    };
+    const auto written = [](UiState& ui) {
+        ui.chat_input = "halo";
+        ui.whisper_target = "Sari";
+        ui.whisper_input = "hai";
+        ui.group_invite_input = "Budi";
+        ui.slot_swap_input = "a,b";
+        ui.ignore_menu_input = "Jahil";
+        ui.amount_input = "25";
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         UiState ui;
-        ui.chat_line_open = true;
-        ui.whisper_stage = 2;
-        ui.group_invite_open = true;
-        ui.slot_swap_open = true;
-        ui.ignore_menu_stage = 1;
+        MeasureNothing(ui);
+        written(ui);
+        const bool chat = c.line == F::ChatLine;
+        (chat ? ui.slot_swap_open : ui.chat_line_open) = true;  // another line open before
         ui.dialog_kind = DialogKind::UserList;
         c.open(ui);
-        EXPECT_EQ(ui.chat_line_open, c.expected.chat) << c.name;
-        EXPECT_EQ(ui.whisper_stage != 0, c.expected.whisper) << c.name;
-        EXPECT_EQ(ui.group_invite_open, c.expected.group) << c.name;
-        EXPECT_EQ(ui.slot_swap_open, c.expected.swap) << c.name;
-        EXPECT_EQ(ui.ignore_menu_stage != 0, c.expected.ignore) << c.name;
-        EXPECT_EQ(ui.dialog_kind, DialogKind::None) << c.name;
+        EXPECT_EQ(GetPromptLineField(ui), c.line);
+        EXPECT_FALSE(chat ? ui.slot_swap_open : ui.chat_line_open);
+        EXPECT_EQ(ui.dialog_kind, DialogKind::None);
+        EXPECT_EQ(ui.line_caret, c.text(ui).size());
+        UiState before;
+        written(before);
+        for (const Case& other : cases) EXPECT_EQ(other.text(ui), other.text(before)) << other.name;
     }
 }
 

@@ -43,10 +43,10 @@ TEST(TextInput, SpellAnswerKeepsWholeCharactersWithinItsLimit) {
     HandleTypedText(fits, (std::string(61, 'a') + kE).c_str());
     EXPECT_EQ(fits.spell_text_answer.size(), 63u);
     ASSERT_TRUE(MoveInputCaret(fits, -1, false));
-    EXPECT_EQ(fits.input_caret, 61u);
+    EXPECT_EQ(fits.line_caret, 61u);
     HandleBackspace(fits);
     EXPECT_EQ(fits.spell_text_answer, std::string(60, 'a') + kE);
-    EXPECT_EQ(fits.input_caret, 60u);
+    EXPECT_EQ(fits.line_caret, 60u);
 }
 
 TEST(TextInput, MultiByteCharactersMoveAndDeleteWhole) {
@@ -54,9 +54,9 @@ TEST(TextInput, MultiByteCharactersMoveAndDeleteWhole) {
     MeasureNothing(ui);
     BeginChatInput(ui, false);
     HandleTypedText(ui, (kCjk1 + kCjk2).c_str());
-    ASSERT_EQ(ui.input_caret, 6u);
+    ASSERT_EQ(ui.line_caret, 6u);
     MoveInputCaret(ui, -1, false);
-    EXPECT_EQ(ui.input_caret, 3u);
+    EXPECT_EQ(ui.line_caret, 3u);
     HandleDeleteKey(ui);
     EXPECT_EQ(ui.chat_input, kCjk1);
 
@@ -70,7 +70,7 @@ TEST(TextInput, MultiByteCharactersMoveAndDeleteWhole) {
     EXPECT_EQ(GetSelectedInputText(ui), kCjk1 + kCjk2);
     HandleDeleteKey(ui);
     EXPECT_EQ(ui.chat_input, "");
-    EXPECT_EQ(ui.input_caret, 0u);
+    EXPECT_EQ(ui.line_caret, 0u);
 }
 
 // Text typed before a stray continuation byte takes that byte into its last character: the caret goes past it, in
@@ -79,19 +79,19 @@ TEST(TextInput, TypingBeforeAStrayContinuationByteLeavesTheCaretOnACharacterStar
     UiState spell;
     OpenSpellAnswer(spell);
     HandleTypedText(spell, "\x93z");
-    CollapseInputCaret(spell, 0);
+    CollapseInputCaret(spell, spell.spell_text_answer, 0);
     HandleTypedText(spell, "ab");
     EXPECT_EQ(spell.spell_text_answer, "ab\x93z");
-    EXPECT_EQ(spell.input_caret, 3u);
+    EXPECT_EQ(spell.line_caret, 3u);
 
     UiState chat;
     MeasureNothing(chat);
     BeginChatInput(chat, false);
     HandleTypedText(chat, "\xA9\xA9");
-    CollapseInputCaret(chat, 0);
+    CollapseInputCaret(chat, chat.chat_input, 0);
     HandleTypedText(chat, "x");
     EXPECT_EQ(chat.chat_input, "x\xA9\xA9");
-    EXPECT_EQ(chat.input_caret, 3u);
+    EXPECT_EQ(chat.line_caret, 3u);
     HandleBackspace(chat);  // the whole character goes, stray bytes included
     EXPECT_EQ(chat.chat_input, "");
 }
@@ -106,6 +106,7 @@ TEST(TextInput, CaretAndShiftSelectionOnTheChatLine) {
     HandleTypedText(ui, "X");
     EXPECT_EQ(ui.chat_input, "aXcd");
 
+    CancelPromptOrDialog(ui);
     BeginChatInput(ui, false);
     HandleTypedText(ui, "abcd");
     MoveInputCaret(ui, -1, true);
@@ -120,7 +121,7 @@ TEST(TextInput, CaretAndShiftSelectionOnTheChatLine) {
     HandleTypedText(ui, "cd");
     SelectAllInput(ui);
     MoveInputCaret(ui, -1, false);
-    EXPECT_EQ(ui.input_caret, 0u);
+    EXPECT_EQ(ui.line_caret, 0u);
     EXPECT_EQ(GetSelectedInputText(ui), "");
 }
 
@@ -197,13 +198,14 @@ TEST(TextInput, TypedTextGoesToTheFirstOpenFieldInRoutingOrder) {
         {"mix amount over the amount prompt",
          [](UiState& ui) {
              BeginAmountPrompt(ui, true);
+             ui.dialog_kind = DialogKind::MixAmount;
              ui.mix_amount_open = true;
          },
          [](const UiState& ui) -> const std::string& { return ui.mix_amount_text; }},
         {"group invite over the whisper prompt, as the command line shows them",
          [](UiState& ui) {
-             BeginGroupInvitePrompt(ui);
              BeginWhisperPrompt(ui);
+             ui.group_invite_open = true;
          },
          [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }},
         {"group invite over nothing else", [](UiState& ui) { BeginGroupInvitePrompt(ui); },
@@ -261,8 +263,12 @@ TEST(TextInput, AppendOnlyFieldsKeepTheirLimitsAndFilters) {
          [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }, "Kelompok Pembera"},
         {"amount prompt takes ten digits", [](UiState& ui) { BeginAmountPrompt(ui, false); }, "12a345678901234",
          [](const UiState& ui) -> const std::string& { return ui.amount_input; }, "1234567890"},
-        {"mix amount takes three digits", [](UiState& ui) { ui.mix_amount_open = true; }, "9x876",
-         [](const UiState& ui) -> const std::string& { return ui.mix_amount_text; }, "987"},
+        {"mix amount takes three digits",
+         [](UiState& ui) {
+             ui.dialog_kind = DialogKind::MixAmount;
+             ui.mix_amount_open = true;
+         },
+         "9x876", [](const UiState& ui) -> const std::string& { return ui.mix_amount_text; }, "987"},
         {"exchange amount takes ten digits", [](UiState& ui) { ui.dialog_kind = DialogKind::ExchangeAmount; },
          "99999999999", [](const UiState& ui) -> const std::string& { return ui.exchange_amount_text; }, "9999999999"},
     };

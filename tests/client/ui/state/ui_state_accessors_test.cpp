@@ -35,7 +35,18 @@ TEST(UiStateAccessors, CombinedAnswersFollowPromptsDialogsAndFields) {
         {"unequip", [](UiState& ui) { ui.unequip_prompt_open = true; }, false, true, false},
         {"emotion", [](UiState& ui) { ui.emotion_prompt_open = true; }, false, true, false},
         {"plain target prompt", [](UiState& ui) { ui.plain_target_prompt = true; }, false, false, false},
-        {"mix amount input", [](UiState& ui) { ui.mix_amount_open = true; }, true, false, false},
+        {"mix amount input",
+         [](UiState& ui) {
+             ui.dialog_kind = DialogKind::MixAmount;
+             ui.mix_amount_open = true;
+         },
+         true, false, true},
+        {"mix amount left open under another dialog",
+         [](UiState& ui) {
+             ui.dialog_kind = DialogKind::PopupText;
+             ui.mix_amount_open = true;
+         },
+         false, false, true},
         {"market window", [](UiState& ui) { ui.market_open = true; }, false, false, true},
         {"NPC input dialog", [](UiState& ui) { ui.dialog_kind = DialogKind::NpcInput; }, true, false, true},
         {"merchant buy list", [](UiState& ui) { ui.dialog_kind = DialogKind::MerchantBuy; }, false, false, true},
