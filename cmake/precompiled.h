@@ -1,0 +1,32 @@
+// The headers that most of a library's files include, compiled once per library (TAVRI_PRECOMPILED_HEADERS) instead
+// of once per file, which is most of what a file costs to compile. Third-party headers only: one of ours here would
+// rebuild every file whenever it changes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// SDL where the library reaches it, but not on Windows, where SDL.h renames `main` for the programs that include it.
+#if !defined(_WIN32) && __has_include(<SDL.h>)
+#include <SDL.h>
+#endif
