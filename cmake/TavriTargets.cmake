@@ -57,17 +57,19 @@ function(tavri_folder_sources out)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
-# tavri_precompiled_headers(<target> <sources...>)
-# With TAVRI_PRECOMPILED_HEADERS, the target's files begin with cmake/precompiled.h compiled once for the target with
-# its own flags: the standard library and SDL, parsed once instead of in each file. A target of a few files gains
-# nothing (the header costs as much as two or three of them) and goes without. The header is named by its path from
-# the checkout, found through the include path, so that the compiler cache serves a clone in another folder.
-function(tavri_precompiled_headers target)
-  list(LENGTH ARGN count)
-  if(NOT TAVRI_PRECOMPILED_HEADERS OR count LESS 4)
+# tavri_precompiled_headers(<target> <least files> <compiled files...> [HEADERS <more headers...>])
+# With TAVRI_PRECOMPILED_HEADERS, the target's files begin with cmake/precompiled.h (and the further headers given)
+# compiled once for the target with its own flags: the standard library and SDL, parsed once instead of in each file.
+# A target of fewer files than given gains nothing (the header costs as much as two or three of them) and goes
+# without. The header is named by its path from the checkout, found through the include path, so that the compiler
+# cache serves a clone in another folder.
+function(tavri_precompiled_headers target least)
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  list(LENGTH ARG_UNPARSED_ARGUMENTS count)
+  if(NOT TAVRI_PRECOMPILED_HEADERS OR count LESS least)
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE [["cmake/precompiled.h"]])
+  target_precompile_headers(${target} PRIVATE [["cmake/precompiled.h"]] ${ARG_HEADERS})
   tavri_precompiled_header_options(${target})
 endfunction()
 
@@ -105,7 +107,7 @@ function(tavri_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tavri_warnings(${name})
-  tavri_precompiled_headers(${name} ${sources})
+  tavri_precompiled_headers(${name} 4 ${sources})
 endfunction()
 
 # tavri_embed(<target> <symbol> <file>)
@@ -164,19 +166,19 @@ function(tavri_test_suite name)
     set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
     add_executable(${name} ${batches} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    set(compiled ${batches})
   else()
     add_executable(${name} ${sources})
+    set(compiled ${sources})
   endif()
+  # GoogleTest makes the header dearer: a suite of three batches or more pays for one.
+  tavri_precompiled_headers(${name} 3 ${compiled} HEADERS <gtest/gtest.h>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavri_build_folders GTest::gtest GTest::gmock GTest::gtest_main)
   tavri_warnings(${name})
-  # A suite's own code is compiled to build quickly; the libraries it tests keep their flavour's optimisation. Under
-  # the sanitizers that is -O0 without the fuzzers' coverage (which only the libraries and the fuzz targets need): a
-  # third of the compile time of -O1. Elsewhere -O1: two thirds of -O2's.
-  if(TAVRI_SANITIZE)
-    target_compile_options(${name} PRIVATE -O0 $<$<BOOL:${TAVRI_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
-  else()
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
-  endif()
+  # A suite's own code is compiled to build quickly, at -O0 (two thirds of the compile time of -O1); the libraries it
+  # tests keep their flavour's optimisation. Under the sanitizers also without the fuzzers' coverage, which only the
+  # libraries and the fuzz targets need.
+  target_compile_options(${name} PRIVATE -O0 $<$<BOOL:${TAVRI_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
