@@ -26,7 +26,8 @@
 #include <utility>
 #include <vector>
 
-// SDL where the library reaches it, but not on Windows, where SDL.h renames `main` for the programs that include it.
-#if !defined(_WIN32) && __has_include(<SDL.h>)
+// SDL where the target reaches it. On Windows SDL.h renames `main` (to SDL_main, which SDL's own WinMain calls): the
+// targets that take this header define no `main` of their own, and each program's main file goes without it.
+#if __has_include(<SDL.h>)
 #include <SDL.h>
 #endif
