@@ -57,6 +57,43 @@ function(tavri_folder_sources out)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
+# tavri_precompiled_headers(<target> <least files> <compiled files...> [HEADERS <more headers...>])
+# With TAVRI_PRECOMPILED_HEADERS, the target's files begin with cmake/precompiled.h (and the further headers given)
+# compiled once for the target with its own flags: the standard library and SDL, parsed once instead of in each file.
+# A target of fewer files than given gains nothing (the header costs as much as two or three of them) and goes
+# without. The header is named by its path from the checkout, found through the include path, so that the compiler
+# cache serves a clone in another folder.
+function(tavri_precompiled_headers target least)
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  list(LENGTH ARG_UNPARSED_ARGUMENTS count)
+  if(NOT TAVRI_PRECOMPILED_HEADERS OR count LESS least)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE [["cmake/precompiled.h"]] ${ARG_HEADERS})
+  tavri_precompiled_header_options(${target})
+endfunction()
+
+# tavri_precompiled_header_options(<target>): what a target that uses a compiled header needs besides.
+function(tavri_precompiled_header_options target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang checks the headers' time stamps against those it kept, which a header made by the cache does not match.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 keeps no `#pragma GCC diagnostic` in a compiled header, and the standard library turns off with one
+    # these three warnings, which g++ 12 gives wrongly for the string copies it inlines into our code.
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+endfunction()
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # CMake names the header to clang by its absolute path behind -Xclang, where the compiler cache does not make it
+  # relative, so no clone could take another's compiled header: the driver's own options name it here. The driver
+  # would take a compiled header named like the header plus .pch for the header itself, even the stale one that is
+  # being made again, so the compiled one has a suffix of its own.
+  set(CMAKE_PCH_EXTENSION .clangpch)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -include <PCH_HEADER> -x c++-header)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
+endif()
+
 # tavri_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
 # One static library made of every .cpp file of the calling folder and its sub-folders (tavri_folder_sources), the
 # backend folder for the system built for (linux/ or windows/) among them.
@@ -70,6 +107,7 @@ function(tavri_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tavri_warnings(${name})
+  tavri_precompiled_headers(${name} 4 ${sources})
 endfunction()
 
 # tavri_embed(<target> <symbol> <file>)
@@ -83,7 +121,7 @@ function(tavri_embed target symbol file)
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
   # The bytes are one long string literal, which compilers read many times faster than a list of numbers.
-  set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-Wno-overlength-strings")
+  set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-Wno-overlength-strings" SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # tavri_test_suite(<name> [LIBS <targets...>])
@@ -128,19 +166,19 @@ function(tavri_test_suite name)
     set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
     add_executable(${name} ${batches} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    set(compiled ${batches})
   else()
     add_executable(${name} ${sources})
+    set(compiled ${sources})
   endif()
+  # GoogleTest makes the header dearer: a suite of three batches or more pays for one.
+  tavri_precompiled_headers(${name} 3 ${compiled} HEADERS <gtest/gtest.h>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavri_build_folders GTest::gtest GTest::gmock GTest::gtest_main)
   tavri_warnings(${name})
-  # A suite's own code is compiled to build quickly; the libraries it tests keep their flavour's optimisation. Under
-  # the sanitizers that is -O0 without the fuzzers' coverage (which only the libraries and the fuzz targets need): a
-  # third of the compile time of -O1. Elsewhere -O1: two thirds of -O2's.
-  if(TAVRI_SANITIZE)
-    target_compile_options(${name} PRIVATE -O0 $<$<BOOL:${TAVRI_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
-  else()
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
-  endif()
+  # A suite's own code is compiled to build quickly, at -O0 (two thirds of the compile time of -O1); the libraries it
+  # tests keep their flavour's optimisation. Under the sanitizers also without the fuzzers' coverage, which only the
+  # libraries and the fuzz targets need.
+  target_compile_options(${name} PRIVATE -O0 $<$<BOOL:${TAVRI_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

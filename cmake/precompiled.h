@@ -1,0 +1,33 @@
+// The headers that most of a library's files include, compiled once per library (TAVRI_PRECOMPILED_HEADERS) instead
+// of once per file, which is most of what a file costs to compile. Third-party headers only: one of ours here would
+// rebuild every file whenever it changes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// SDL where the target reaches it. On Windows SDL.h renames `main` (to SDL_main, which SDL's own WinMain calls): the
+// targets that take this header define no `main` of their own, and each program's main file goes without it.
+#if __has_include(<SDL.h>)
+#include <SDL.h>
+#endif
