@@ -66,10 +66,72 @@ struct Caret {
     std::uint64_t& cursor;
 };
 
+// The text that `field` edits, null where none is typed into: no field, a question, the ignore menu's first stage
+// (it takes a key, not a text), or, unless `under_button`, a dialog whose button has the focus. The one place that
+// names each field's text; typing's limits and filters stay with TypeText.
+template <typename Ui>
+auto* TextOfField(Ui& ui, KeyboardField field, bool under_button) {
+    using Text = std::remove_reference_t<decltype((ui.chat_input))>;  // const for a const state
+    auto& options = ui.control_options;
+    const bool field_focused = under_button || NoButtonFocused(ui);
+    const bool macro = field_focused && ui.settings_focus < kMacroCount;
+    Text* none = nullptr;
+    switch (field) {
+        case KeyboardField::FriendList:
+            return field_focused && options.friend_focus < kFriendCount ? &options.friend_names[options.friend_focus]
+                                                                        : none;
+        case KeyboardField::SpellMacros:
+            return macro ? &options.macros[ui.settings_focus] : none;
+        case KeyboardField::WordMacros:
+            return macro ? &options.word_macros[ui.settings_focus] : none;
+        case KeyboardField::ProfileText:
+            return field_focused ? &ui.profile_edit_text : none;
+        case KeyboardField::PostEditor:
+            return field_focused ? &ui.editor_edit_text : none;
+        case KeyboardField::NpcAnswer:
+            return &ui.npc_input;
+        case KeyboardField::ExchangeAmount:
+            return &ui.exchange_amount_text;
+        case KeyboardField::MixAmount:
+            return &ui.mix_amount_text;
+        case KeyboardField::IgnoreName:
+            return &ui.ignore_menu_input;
+        case KeyboardField::GoldAmount:
+            return &ui.amount_input;
+        case KeyboardField::SpellAnswer:
+            return &ui.spell_text_answer;
+        case KeyboardField::SlotSwap:
+            return &ui.slot_swap_input;
+        case KeyboardField::GroupInvite:
+            return &ui.group_invite_input;
+        case KeyboardField::ChatLine:
+            return &ui.chat_input;
+        case KeyboardField::WhisperName:
+        case KeyboardField::WhisperMessage:
+            return &ui.whisper_input;
+        case KeyboardField::IgnoreMenu:
+        case KeyboardField::None:
+        case KeyboardField::CoveredDialog:
+        case KeyboardField::ThrowQuestion:
+        case KeyboardField::QuitQuestion:
+            break;
+    }
+    return none;
+}
+
+// The text that the field with the keyboard edits (TextOfField).
+template <typename Ui>
+auto* FocusedText(Ui& ui, bool under_button = false) {
+    return TextOfField(ui, GetKeyboardField(ui), under_button);
+}
+
+// Whether `text` is a line's: the text of a field that IsPromptLine says is a line under the map.
 bool IsLineText(const UiState& ui, const std::string& text) {
-    return &text == &ui.chat_input || &text == &ui.whisper_input || &text == &ui.spell_text_answer ||
-           &text == &ui.group_invite_input || &text == &ui.slot_swap_input || &text == &ui.ignore_menu_input ||
-           &text == &ui.amount_input;
+    for (int value = 0; value <= static_cast<int>(KeyboardField::QuitQuestion); ++value) {
+        const auto field = static_cast<KeyboardField>(value);
+        if (IsPromptLine(field) && TextOfField(ui, field, true) == &text) return true;
+    }
+    return false;
 }
 
 Caret CaretOf(UiState& ui, const std::string& text) {
@@ -170,59 +232,6 @@ void TypeIgnoreName(UiState& ui, std::string_view typed) {
             ui.ignore_menu_input.push_back(c);
         }
     }
-}
-
-// The text that the field with the keyboard edits, null where none is typed into now: no field, a question, the
-// ignore menu's first stage (it takes a key, not a text), or, unless `under_button`, a dialog whose button has the
-// focus. The one place that names each field's text; typing's limits and filters stay with TypeText.
-template <typename Ui>
-auto* FocusedText(Ui& ui, bool under_button = false) {
-    using Text = std::remove_reference_t<decltype((ui.chat_input))>;  // const for a const state
-    auto& options = ui.control_options;
-    const bool field_focused = under_button || NoButtonFocused(ui);
-    const bool macro = field_focused && ui.settings_focus < kMacroCount;
-    Text* none = nullptr;
-    switch (GetKeyboardField(ui)) {
-        case KeyboardField::FriendList:
-            return field_focused && options.friend_focus < kFriendCount ? &options.friend_names[options.friend_focus]
-                                                                        : none;
-        case KeyboardField::SpellMacros:
-            return macro ? &options.macros[ui.settings_focus] : none;
-        case KeyboardField::WordMacros:
-            return macro ? &options.word_macros[ui.settings_focus] : none;
-        case KeyboardField::ProfileText:
-            return field_focused ? &ui.profile_edit_text : none;
-        case KeyboardField::PostEditor:
-            return field_focused ? &ui.editor_edit_text : none;
-        case KeyboardField::NpcAnswer:
-            return &ui.npc_input;
-        case KeyboardField::ExchangeAmount:
-            return &ui.exchange_amount_text;
-        case KeyboardField::MixAmount:
-            return &ui.mix_amount_text;
-        case KeyboardField::IgnoreName:
-            return &ui.ignore_menu_input;
-        case KeyboardField::GoldAmount:
-            return &ui.amount_input;
-        case KeyboardField::SpellAnswer:
-            return &ui.spell_text_answer;
-        case KeyboardField::SlotSwap:
-            return &ui.slot_swap_input;
-        case KeyboardField::GroupInvite:
-            return &ui.group_invite_input;
-        case KeyboardField::ChatLine:
-            return &ui.chat_input;
-        case KeyboardField::WhisperName:
-        case KeyboardField::WhisperMessage:
-            return &ui.whisper_input;
-        case KeyboardField::IgnoreMenu:
-        case KeyboardField::None:
-        case KeyboardField::CoveredDialog:
-        case KeyboardField::ThrowQuestion:
-        case KeyboardField::QuitQuestion:
-            break;
-    }
-    return none;
 }
 
 // The fields edited at a caret (with a selection, Delete and the caret keys); the others take whole characters at

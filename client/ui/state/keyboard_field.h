@@ -41,7 +41,7 @@ enum class KeyboardField : std::uint8_t {
     // No text goes in.
     CoveredDialog,
     ThrowQuestion,
-    QuitQuestion,  // (asked before the lines: see the order above)
+    QuitQuestion,  // (asked before the lines: see the order above); the last value, where a walk over all ends
 };
 
 KeyboardField GetKeyboardField(const UiState& ui);

@@ -86,22 +86,43 @@ struct ComposedTexts : KeyRun {
     }
 };
 
-// "halo" with the caret after "ha", and the mail editor the player opens over it: the editor's own caret and
-// typing leave the line's caret where it was.
+// "halo" with the caret after "ha" on each line typed at a caret, and the mail editor the player opens over it: the
+// editor's own caret and typing leave the line's caret where it was.
 TEST_F(ComposedTexts, ALineUnderAnEditorKeepsItsOwnCaret) {
-    UiState& ui = Ui();
-    Stroke(SDLK_QUOTE, 0, "'");
-    StrokeText("halo");
-    Press(SDLK_LEFT);
-    Press(SDLK_LEFT);
-    Click(kBoardsButton);
-    WriteMail();
-    StrokeText("Sarinah");
-    RunDialogCommand(ui, DialogCommand::Cancel);  // BATAL: back to the mailbox
-    Press(SDLK_ESCAPE);                           // the mailbox closes over the line
-    ASSERT_EQ(GetDialogKind(ui), DialogKind::None);
-    StrokeText("x");
-    EXPECT_EQ(ui.chat_input, "haxlo");
+    const struct {
+        const char* name;
+        std::function<void(ComposedTexts&)> open;
+        std::function<std::string(const UiState&)> read;
+    } lines[] = {
+        {"chat line", [](ComposedTexts& k) { k.Stroke(SDLK_QUOTE, 0, "'"); },
+         [](const UiState& u) { return u.chat_input; }},
+        {"whisper",
+         [](ComposedTexts& k) {
+             k.Stroke(SDLK_QUOTE, kShift, "\"");
+             k.StrokeText("Sari");
+             k.Press(SDLK_RETURN);
+         },
+         [](const UiState& u) { return u.whisper_input; }},
+        {"spell answer", [](ComposedTexts& k) { k.ClickSpell(); },
+         [](const UiState& u) { return u.spell_text_answer; }},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.name);
+        Fresh();
+        UiState& ui = Ui();
+        line.open(*this);
+        StrokeText("halo");
+        Press(SDLK_LEFT);
+        Press(SDLK_LEFT);
+        Click(kBoardsButton);
+        WriteMail();
+        StrokeText("Sarinah");
+        RunDialogCommand(ui, DialogCommand::Cancel);  // BATAL: back to the mailbox
+        Press(SDLK_ESCAPE);                           // the mailbox closes over the line
+        ASSERT_EQ(GetDialogKind(ui), DialogKind::None);
+        StrokeText("x");
+        EXPECT_EQ(line.read(ui), "haxlo");
+    }
 }
 
 // The server's pop-up covers that editor: the letter typed then goes nowhere and Enter sends no line, for the
