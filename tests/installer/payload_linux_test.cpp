@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "installer/payload_writer.h"
@@ -388,8 +389,17 @@ TEST(ExtractPayload, AMissingInstallerNamesTheSystemCode) {
 }
 
 // The largest record a payload may hold, 2 GiB, read from a sparse installer file: written whole, in fixed memory.
+// The written file takes its full size on disk, so a disk without that room (and some to spare for the tests that
+// run beside this one) skips the test rather than failing it with a write the disk could never take.
 TEST(ExtractPayload, ARecordOfTheLargestSizeIsWrittenWhole) {
     TempFolder dir;
+    constexpr std::uint64_t kSpare = std::uint64_t{512} << 20;
+    std::error_code space_error;
+    const std::uint64_t available = fs::space(dir.path(), space_error).available;
+    if (space_error || available < kPayloadMaxDataLength + kSpare) {
+        GTEST_SKIP() << "needs " << ((kPayloadMaxDataLength + kSpare) >> 20) << " MiB free under " << dir.path()
+                     << ", the disk has " << (space_error ? 0 : available >> 20) << " MiB";
+    }
     const fs::path installer = dir / "setup";
     const std::string head = kStub + Index(1) + RecordHeader(9, kPayloadMaxDataLength) + "Tavri.tca";
     const std::uint64_t body_size = head.size() - kStub.size() + kPayloadMaxDataLength;
