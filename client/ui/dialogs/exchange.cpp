@@ -69,13 +69,13 @@ bool TakeExchangeAction(UiState& ui, std::uint8_t& kind, std::uint32_t& partner_
     if (exchange.steps.empty()) return false;
     const ExchangeAction step = exchange.steps.front();
     exchange.steps.erase(exchange.steps.begin());
-    std::vector<SentExchangeCancel>& cancels = exchange.unanswered_cancels;
-    const auto cancel = std::find_if(cancels.begin(), cancels.end(), [&](const SentExchangeCancel& waiting) {
-        return IsCancel(step) && waiting.exchange == step.exchange;
-    });
-    if (cancel != cancels.end()) {
-        cancel->sent = true;  // its answer is awaited from now on
-        cancel->sent_ms = GetUiTicks();
+    if (IsCancel(step)) {
+        for (SentExchangeCancel& cancel : exchange.unanswered_cancels) {
+            if (cancel.exchange != step.exchange) continue;
+            cancel.sent = true;  // its answer is awaited from now on
+            cancel.sent_ms = GetUiTicks();
+            break;
+        }
     }
     kind = step.kind;
     partner_id = step.partner_id;
@@ -101,7 +101,7 @@ void GiveUpExchange(UiState& ui) {
         cancels.erase(unsent);
     }
     QueueExchangeAction(ui, kExchangeActionCancel);
-    cancels.push_back({exchange.serial, exchange.partner_id, exchange.partner_name});
+    cancels.push_back({exchange.serial, exchange.partner_name});
     exchange.partner_id = 0;
 }
 

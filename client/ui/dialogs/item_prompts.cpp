@@ -6,7 +6,6 @@
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/server_dialog.h"
-#include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
@@ -72,10 +71,7 @@ bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot) {
     ClosePromptLines(ui);
     ui.spell_text_slot = spell_slot;
     ui.spell_text_question = question;
-    ui.prompt_scroll_x = 0;
-    // An answer typed before comes back, with the caret where it was when this line is open already.
-    if (!open) CollapseInputCaret(ui, ui.spell_text_answer, ui.spell_text_answer.size());
-    CloseDialogForPrompt(ui);
+    ShowPromptLine(ui, ui.spell_text_answer, open);  // with an answer typed before
     return true;
 }
 
@@ -130,11 +126,11 @@ void BeginEmotionPrompt(UiState& ui) {
 }
 
 void BeginAmountPrompt(UiState& ui, bool give_gold) {
+    const bool open = ui.amount_prompt_open;
     ClosePromptLines(ui);
     ui.amount_gives_gold = give_gold;
-    CloseDialogForPrompt(ui);
-    ui.amount_prompt_open = true;  // with the digits typed before, if any
-    CollapseInputCaret(ui, ui.amount_input, ui.amount_input.size());
+    ui.amount_prompt_open = true;
+    ShowPromptLine(ui, ui.amount_input, open);  // with the digits typed before
 }
 
 bool TakeSpellTextAnswer(UiState& ui, std::uint8_t& slot, std::uint8_t& answered, std::string& text) {

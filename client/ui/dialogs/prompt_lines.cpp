@@ -1,5 +1,6 @@
 #include "client/ui/dialogs/prompt_lines.h"
 
+#include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 
@@ -42,7 +43,15 @@ void CancelPromptLine(UiState& ui, KeyboardField line) {
         default:
             return;
     }
-    CollapseInputCaret(ui, ui.chat_input, 0);
+    CollapseInputCaret(ui, ui.chat_input, 0);  // the lines' caret, which every line's text edits at
+}
+
+void ShowPromptLine(UiState& ui, const std::string& text, bool was_open) {
+    if (!was_open) {
+        ui.prompt_scroll_x = 0;
+        CollapseInputCaret(ui, text, text.size());
+    }
+    CloseDialogForPrompt(ui);
 }
 
 void ClearTargetPrompt(UiState& ui) {

@@ -4,6 +4,8 @@
 // a dialog opened over the line leaves it open beneath.
 #pragma once
 
+#include <string>
+
 #include "client/ui/state/keyboard_field.h"
 
 struct UiState;
@@ -11,6 +13,11 @@ struct UiState;
 // The line's own end, sent or cancelled: it closes with its text (a whisper with its recipient, the ignore menu
 // with its name, the spell's answer with its question).
 void CancelPromptLine(UiState& ui, KeyboardField line);
+
+// Shows a line that its opener has just set open, over whatever it closed: a line that was closed comes with what was
+// typed into it before, the caret at its end; one that was open already (`was_open`) keeps its caret. The dialog
+// closes last, so that a dialog coming back from under a server's dialog takes the keyboard over the line.
+void ShowPromptLine(UiState& ui, const std::string& text, bool was_open);
 
 // Ends the wait for a spell's or the plain selector's target.
 void ClearTargetPrompt(UiState& ui);

@@ -16,13 +16,6 @@ namespace {
 
 constexpr std::uint8_t kLettersPerCase = 26;
 
-// A line opens with what was typed into it before, if anything, and the caret at its end.
-void ShowLine(UiState& ui, const std::string& text) {
-    ui.prompt_scroll_x = 0;
-    CollapseInputCaret(ui, text, text.size());
-    CloseDialogForPrompt(ui);  // last: a dialog coming back from under a server's dialog takes the keyboard over it
-}
-
 // The history a Up or Down walks on the line that is open.
 struct BrowsedHistory {
     std::vector<std::string>* lines = nullptr;
@@ -77,11 +70,7 @@ void BeginChatInput(UiState& ui, bool shout) {
     ui.chat_shout = shout;
     ui.chat_history_index = ui.chat_history.size();
     ui.chat_draft.clear();
-    if (open) {
-        CloseDialogForPrompt(ui);  // the line is there already, with its caret
-    } else {
-        ShowLine(ui, ui.chat_input);
-    }
+    ShowPromptLine(ui, ui.chat_input, open);
 }
 
 bool TakeChatInput(UiState& ui, std::string& text, bool& shout) {
@@ -103,9 +92,10 @@ bool TakeChatInput(UiState& ui, std::string& text, bool& shout) {
 }
 
 void BeginGroupInvitePrompt(UiState& ui) {
+    const bool open = ui.group_invite_open;
     ClosePromptLines(ui);
     ui.group_invite_open = true;
-    ShowLine(ui, ui.group_invite_input);
+    ShowPromptLine(ui, ui.group_invite_input, open);
 }
 
 bool TakeGroupInviteInput(UiState& ui, std::string& name) {
@@ -117,10 +107,11 @@ bool TakeGroupInviteInput(UiState& ui, std::string& name) {
 }
 
 void BeginSlotSwapPrompt(UiState& ui, bool spells) {
+    const bool open = ui.slot_swap_open;
     ClosePromptLines(ui);
     ui.slot_swap_open = true;
     ui.slot_swap_spells = spells;
-    ShowLine(ui, ui.slot_swap_input);
+    ShowPromptLine(ui, ui.slot_swap_input, open);
 }
 
 bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint8_t& second) {
@@ -157,10 +148,11 @@ bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint
 }
 
 void BeginIgnoreListMenu(UiState& ui) {
+    const bool open = ui.ignore_menu_stage != 0;
     ClosePromptLines(ui);
     // A name typed before comes back at the name's stage, for the action chosen then.
     ui.ignore_menu_stage = ui.ignore_menu_input.empty() ? 1 : 2;
-    ShowLine(ui, ui.ignore_menu_input);
+    ShowPromptLine(ui, ui.ignore_menu_input, open);
 }
 
 bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name) {

@@ -1,6 +1,5 @@
 #include "client/ui/dialogs/whisper_prompt.h"
 
-#include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/prompt_lines.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
@@ -21,9 +20,7 @@ void BeginWhisperPrompt(UiState& ui) {
     ui.whisper_partner_index = ui.whisper_partners.empty() ? 0 : ui.whisper_partners.size() - 1;
     ui.whisper_history_index = ui.whisper_history.size();
     ui.whisper_draft.clear();
-    ui.prompt_scroll_x = 0;
-    if (!open) CollapseInputCaret(ui, ui.whisper_input, ui.whisper_input.size());
-    CloseDialogForPrompt(ui);
+    ShowPromptLine(ui, ui.whisper_input, open);
 }
 
 bool SubmitWhisperInput(UiState& ui, std::string& target, std::string& message) {

@@ -40,9 +40,8 @@ inline constexpr std::size_t kExchangeActionLimit = 8;
 // awaited, so that every end is still paired with its own cancel.
 struct SentExchangeCancel {
     std::uint64_t exchange = 0;  // the serial of the exchange given up
-    std::uint32_t partner_id = 0;
-    std::string partner_name;  // for the notice of a cancel that gives way
-    bool sent = false;         // handed to the frame loop
+    std::string partner_name;    // for the notice of a cancel that gives way
+    bool sent = false;           // handed to the frame loop
     std::uint64_t sent_ms = 0;
 };
 inline constexpr std::uint64_t kExchangeCancelAnswerMs = 5000;

@@ -299,22 +299,18 @@ std::string EditorWords(const UiState& ui) {
            std::to_string(ui.editor_board_id);
 }
 
-void OpenLine(ComposedTexts& k, SDL_Keycode key, std::uint16_t mod, const char* character) {
-    k.Stroke(key, mod, character);
-}
-
 std::vector<Text> Texts() {
     using F = KeyboardField;
     return {
         {"chat line",
          [](ComposedTexts& k) {
-             OpenLine(k, SDLK_QUOTE, 0, "'");
+             k.Stroke(SDLK_QUOTE, 0, "'");
              k.StrokeText("halo semua");
          },
          [](const UiState& u) { return u.chat_input; }, F::ChatLine, [](ComposedTexts& k) { k.Press(SDLK_RETURN); }},
         {"whisper",
          [](ComposedTexts& k) {
-             OpenLine(k, SDLK_QUOTE, kShift, "\"");
+             k.Stroke(SDLK_QUOTE, kShift, "\"");
              k.StrokeText("Sari");
              k.Press(SDLK_RETURN);
              k.StrokeText("hai kamu");
@@ -322,21 +318,21 @@ std::vector<Text> Texts() {
          [](const UiState& u) {
              return u.whisper_target.empty() ? std::string() : u.whisper_target + ">" + u.whisper_input;
          },
-         F::WhisperMessage, [](ComposedTexts& k) { OpenLine(k, SDLK_QUOTE, kShift, "\""); }},
+         F::WhisperMessage, [](ComposedTexts& k) { k.Stroke(SDLK_QUOTE, kShift, "\""); }},
         {"group invite",
          [](ComposedTexts& k) {
-             OpenLine(k, SDLK_g, 0, "g");
+             k.Stroke(SDLK_g, 0, "g");
              k.StrokeText("Budiman");
          },
          [](const UiState& u) { return u.group_invite_input; }, F::GroupInvite,
-         [](ComposedTexts& k) { OpenLine(k, SDLK_g, 0, "g"); }},
+         [](ComposedTexts& k) { k.Stroke(SDLK_g, 0, "g"); }},
         {"slot swap",
          [](ComposedTexts& k) {
-             OpenLine(k, SDLK_c, 0, "c");
+             k.Stroke(SDLK_c, 0, "c");
              k.StrokeText("a,b");
          },
          [](const UiState& u) { return u.slot_swap_input; }, F::SlotSwap,
-         [](ComposedTexts& k) { OpenLine(k, SDLK_c, 0, "c"); }},
+         [](ComposedTexts& k) { k.Stroke(SDLK_c, 0, "c"); }},
         {"ignore name",
          [](ComposedTexts& k) {
              k.Press(SDLK_F9);
@@ -346,14 +342,14 @@ std::vector<Text> Texts() {
          [](ComposedTexts& k) { k.Press(SDLK_F9); }},
         {"gold amount",
          [](ComposedTexts& k) {
-             OpenLine(k, SDLK_d, 0, "d");
-             OpenLine(k, SDLK_SLASH, 0, "/");
+             k.Stroke(SDLK_d, 0, "d");
+             k.Stroke(SDLK_SLASH, 0, "/");
              k.StrokeText("4321");
          },
          [](const UiState& u) { return u.amount_input; }, F::GoldAmount,
          [](ComposedTexts& k) {
-             OpenLine(k, SDLK_d, 0, "d");
-             OpenLine(k, SDLK_SLASH, 0, "/");
+             k.Stroke(SDLK_d, 0, "d");
+             k.Stroke(SDLK_SLASH, 0, "/");
          }},
         {"spell answer",
          [](ComposedTexts& k) {

@@ -522,7 +522,7 @@ TEST(ExchangeLife, NoCancelGivesWayWithoutAWord) {
         EXPECT_EQ(Sent(all_sent), id == 7009 ? "" : "4>" + std::to_string(id));
     }
     EXPECT_EQ(Notices(all_sent), "Pembatalan transaksi" + dropped);
-    EXPECT_EQ(all_sent.exchange.unanswered_cancels.front().partner_id, 7001u);
+    EXPECT_EQ(all_sent.exchange.unanswered_cancels.front().partner_name, "P7001");
     // Once their answers are overdue they wait no more, and the next cancel goes out.
     clock.now += kExchangeCancelAnswerMs + 1;
     ASSERT_TRUE(ApplyExchangePacket(all_sent, StartPacket("P7010", 7010)));
