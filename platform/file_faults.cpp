@@ -26,7 +26,7 @@ struct NamedFault {
     int times = 1;
 };
 std::mutex g_fault_mutex;
-std::array<FaultSlot, static_cast<std::size_t>(FileFault::Remove) + 1> g_faults;
+std::array<FaultSlot, static_cast<std::size_t>(FileFault::Open) + 1> g_faults;
 std::vector<NamedFault> g_named_faults;
 int g_stop_after = -1;  // operations that still run before the process ends; -1: never
 int g_stop_code = 0;
