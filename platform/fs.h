@@ -136,9 +136,9 @@ void InjectFileFault(FileFault fault, int skip = 0, int error = EIO, int times =
 // meets meanwhile (a removal of one launcher among every file of a folder, say). Only the operations that take a
 // path honour it: RemoveFile, OpenForReading, and DeleteUninstallRecord on UninstallRecordPath.
 void InjectFileFaultAt(FileFault fault, const std::filesystem::path& path, int error = EIO, int times = 1);
-// Test seam: the next `count` operations that the faults apply to (of every kind) run, and the one after them ends
-// the process before it begins, with `exit_code` and nothing else run, as a kill at that instant would leave the
-// files. Cleared by ClearFileFaults.
+// Test seam: the next `count` operations that the faults apply to (of every kind but Open, which changes nothing on
+// the disk) run, and the one after them ends the process before it begins, with `exit_code` and nothing else run, as
+// a kill at that instant would leave the files. Cleared by ClearFileFaults.
 void StopProcessAfterFileOperations(int count, int exit_code);
 void ClearFileFaults();
 // True (and consumes the fault, leaving its error in errno) when the next call of `fault` should fail. Backends

@@ -707,9 +707,11 @@ TEST_F(UpdateRun, ALockThatCannotBeMadeOffersTheInstalledClient) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
 }
 
-// While the game runs from the folder, the patcher never offers to start it a second time: where it would ask, the
-// reason alone is said, and the run ends as "Tidak" would end it.
-TEST_F(UpdateRun, WhileTheGameRunsNoSecondOneIsOffered) {
+// While the game runs from the folder, the patcher never starts a second one. Where it would ask, the reason alone is
+// said, and the run ends as "Tidak" would end it; a run that leaves the install up to date, whether it put a new
+// package in (which Linux lets it replace under the running game) or found every file current, says so, and that the
+// running game takes the update at its next start, and the run is done.
+TEST_F(UpdateRun, WhileTheGameRunsNoSecondOneIsOfferedOrStarted) {
     ScopedEnv choice("TAVRI_ASSUME_ANSWER", "yes");
     std::filesystem::copy_file("/bin/sleep", folder_ / "Tavri Classic",
                                std::filesystem::copy_options::overwrite_existing);
@@ -720,59 +722,43 @@ TEST_F(UpdateRun, WhileTheGameRunsNoSecondOneIsOffered) {
     struct Case {
         const char* what;
         std::function<void()> arrange;
+        const char* manifest;
+        int code;
         std::string said;
     };
     const Case cases[] = {
-        {"a manifest that cannot be fetched", [&] { server_->Publish("manifest.json", ""); },
-         "Tavri Classic Patcher: Server patch mengirim manifest kosong.\n"},
+        {"a manifest that cannot be fetched", [&] { server_->Publish("manifest.json", ""); }, "/manifest.json",
+         kExitFetchFailed, "Tavri Classic Patcher: Server patch mengirim manifest kosong.\n"},
         {"a lock that cannot be made",
          [&] {
              std::filesystem::remove(folder_ / ".patcher.lock");
              std::filesystem::create_symlink(folder_ / "gone", folder_ / ".patcher.lock");
          },
+         "/manifest.json", kExitFetchFailed,
          "Tavri Classic Patcher: Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n"},
+        {"an update of the package",
+         [&] {
+             std::filesystem::remove(folder_ / ".patcher.lock");
+             server_->Publish("package.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" +
+                                                  FileJson("Tavri.tca", server_->Url("/ok/Tavri.tca"), package_) +
+                                                  "]}");
+         },
+         "/package.json", kExitOk,
+         "Tavri Classic Patcher: Pembaruan sudah terpasang. Tavri Classic sedang berjalan dan memakai pembaruan ini "
+         "saat dijalankan kembali.\n"},
+        {"every file current", [] {}, "/package.json", kExitOk,
+         "Tavri Classic Patcher: Client sudah versi terbaru. Tavri Classic sudah berjalan.\n"},
     };
     for (const Case& c : cases) {
         c.arrange();
-        EXPECT_EQ(Run(), kExitFetchFailed) << c.what;
+        EXPECT_EQ(Run(true, c.manifest), c.code) << c.what << stderr_;
         EXPECT_NE(stderr_.find(c.said), std::string::npos) << c.what << stderr_;
         EXPECT_EQ(stderr_.find("Jalankan client yang sudah terpasang?"), std::string::npos) << c.what << stderr_;
+        EXPECT_EQ(stderr_.find("tidak dapat dijalankan"), std::string::npos) << c.what << stderr_;
         PublishRelease();
     }
-    ::kill(game.pid, SIGTERM);
-    platform::WaitForProcess(game);
-}
-
-// While the game runs from the folder, a run that leaves the install up to date never starts a second one: whether
-// it found every file current or put a new package in (which Linux lets it replace under the running game), it says
-// so, and that the running game takes the update at its next start, and the run is done.
-TEST_F(UpdateRun, WhileTheGameRunsTheRunEndsWithoutStartingASecondOne) {
-    server_->Publish("package.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" +
-                                         FileJson("Tavri.tca", server_->Url("/ok/Tavri.tca"), package_) + "]}");
-    std::filesystem::copy_file("/bin/sleep", folder_ / "Tavri Classic",
-                               std::filesystem::copy_options::overwrite_existing);
-    platform::StartedProcess game;
-    std::string error;
-    ASSERT_TRUE(platform::StartProcess(folder_ / "Tavri Classic", {"60"}, folder_.path(), &game, &error)) << error;
-    for (int i = 0; i < 200 && platform::ProgramRunningInside(folder_.path()).empty(); ++i) ::usleep(10000);
-    struct Case {
-        const char* package;  // in the folder before the run
-        std::string said;
-    };
-    const Case cases[] = {
-        {"old package",
-         "Tavri Classic Patcher: Pembaruan sudah terpasang. Tavri Classic sedang berjalan dan memakai pembaruan ini "
-         "saat dijalankan kembali.\n"},
-        {nullptr, "Tavri Classic Patcher: Client sudah versi terbaru. Tavri Classic sudah berjalan.\n"},
-    };
-    for (const Case& c : cases) {
-        if (c.package) folder_.Write("Tavri.tca", c.package);
-        EXPECT_EQ(Run(true, "/package.json"), kExitOk) << stderr_;
-        EXPECT_NE(stderr_.find(c.said), std::string::npos) << stderr_;
-        EXPECT_EQ(stderr_.find("tidak dapat dijalankan"), std::string::npos) << stderr_;
-        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
-        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0");
-    }
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0");
     ::kill(game.pid, SIGTERM);
     platform::WaitForProcess(game);
 }
