@@ -30,6 +30,7 @@ constexpr RunEnd kEnds[][kKinds] = {
     /* PutBack           */ {G, G, G, G, G, G, G},
     /* UpdateFolder      */ {Q, Q, Q, S, F, F, H},
     /* UpdateFile        */ {Q, Q, Q, S, F, F, H},
+    /* Backup            */ {F, F, F, F, F, F, F},
     /* Download          */ {Q, Q, Q, S, F, F, F},
     /* ReplaceCheck      */ {Q, F, F, F, F, F, F},
     /* InstallFolder     */ {Q, Q, Q, S, G, G, G},
@@ -96,6 +97,15 @@ RunOutcome OwnEnding(const FailedStep& failed) {
                         (failed.path.empty() ? "" : "\n" + failed.path + " menghalangi dan tidak dapat dihapus.")};
         case RunStep::UpdateFile:
             return {F, kExitNoUpdateFolder, "Tidak dapat membuat file update sementara: " + failed.path};
+        case RunStep::Backup:
+            // Neither the folder nor the game: the file itself, which this user may not read (or link).
+            return {F, kExitReplaceFailed,
+                    cannot_replace + failed.path + (failed.others ? " milik pengguna lain dan" : "") +
+                        " tidak dapat dibaca (" + platform::ErrorText(failed.error) +
+                        "), jadi cadangannya tidak dapat dibuat. Belum ada file yang diganti." +
+                        (KindOfFailure(failed.error) == FailureKind::Refused
+                             ? " Ubah pemilik atau izin file itu, lalu jalankan patcher kembali."
+                             : "")};
         case RunStep::ReplaceCheck:
             return {F, kExitReplaceFailed,
                     cannot_replace +

@@ -15,6 +15,7 @@ enum class RunStep {
     PutBack,            // a file an interrupted update left only as its backup goes back to its name
     UpdateFolder,       // .update, and what lies at the patcher's own names in it
     UpdateFile,         // a file of the patcher's own in .update that cannot be made: a download, a backup's name
+    Backup,             // an installed file whose backup can be neither a second name nor a copy (it cannot be read)
     Download,           // a download's temporary file: written, flushed, closed
     ReplaceCheck,       // an installed file that cannot be replaced, found before anything was replaced
     InstallFolder,      // a replace was refused, and so is a new name in the install folder: the folder's refusal
@@ -48,9 +49,10 @@ enum class RunEnd {
 
 struct FailedStep {
     RunStep step = RunStep::Lock;
-    int error = 0;                   // errno of the call that failed
-    std::string name = {};           // the listed file; may be empty
-    std::string path = {};           // the entry that the step is about (UpdateFolder, UpdateFile); may be empty
+    int error = 0;          // errno of the call that failed
+    std::string name = {};  // the listed file; may be empty
+    std::string path = {};  // the entry that the step is about (UpdateFolder, UpdateFile, Backup); may be empty
+    bool others = false;    // that entry belongs to another user (Backup)
     std::uint64_t space_needed = 0;  // bytes the update needs, for a full disk; 0 when not known yet
 };
 

@@ -65,6 +65,21 @@ int OfferInstalledClient(const std::string& reason, int no_code, const fs::path&
     return StartClient(folder) ? kExitOk : no_code;
 }
 
+// The end of a run that leaves the install up to date (`updated`: this run put new files in): the client starts,
+// unless a program of the install runs from the folder, which would make it a second game; then the box says that the
+// install is up to date and the running game takes what is new when it starts again, and the run is done.
+int StartClientAfterRun(const fs::path& folder, bool updated) {
+    if (GameRuns(folder)) {
+        ShowPatcherBox(MessageIcon::Information, MessageButtons::Ok,
+                       updated ? "Pembaruan sudah terpasang. Tavri Classic sedang berjalan dan memakai pembaruan ini "
+                                 "saat dijalankan kembali."
+                               : "Client sudah versi terbaru. Tavri Classic sudah berjalan.");
+        return kExitOk;
+    }
+    if (StartClient(folder)) return kExitOk;
+    return updated ? kExitClientNotStartedUpdated : kExitClientNotStartedUpToDate;
+}
+
 // Ends the run as a failed step is told: the question that offers the installed game, or the box of its text.
 int EndRun(const RunOutcome& outcome, const fs::path& folder, bool start_client) {
     if (outcome.end == RunEnd::Question) {
@@ -198,8 +213,8 @@ bool ClearUpdateFolder(const fs::path& folder, bool up_to_date, FailedStep& fail
                 if (refused(name, errno)) return false;
                 continue;
             }
-            const bool file = inside.kind == platform::EntryKind::File || inside.kind == platform::EntryKind::Link;
-            if (!up_to_date && file && !backup_of.empty() &&
+            // Only a regular file at a backup's name can be a file's only copy; a link there is not the patcher's.
+            if (!up_to_date && inside.kind == platform::EntryKind::File && !backup_of.empty() &&
                 platform::LookAtEntry(folder / platform::PathFromText(backup_of)).kind ==
                     platform::EntryKind::Missing) {
                 continue;
@@ -274,10 +289,11 @@ bool AllCanBeReplaced(const fs::path& folder, const std::vector<UpdateFileEntry>
 }
 
 // The room that the backups of the files to be replaced take: none for a file that .update can hold a second name
-// of, its size for one whose backup will be a copy (a file system without hard links, a system that refuses them).
-// A second name that fails means a copy only where a new file can take that name in .update: a .update this user
-// may not write, or a path too long for the name, is told as what it is, before the space is counted. False with
-// `failed` then.
+// of, its size for one whose backup will be a copy (a file system without hard links, a system that refuses them:
+// Linux under fs.protected_hardlinks for a file of another user). A second name that fails means a copy only where a
+// new file can take that name in .update and the file can be read: a .update this user may not write, or a path too
+// long for the name, is told as what it is (UpdateFile), and so is a file this user may neither link nor read
+// (Backup), before the space is counted and anything is fetched. False with `failed` then.
 bool CopiedBackupsSize(const fs::path& folder, const fs::path& update_folder,
                        const std::vector<UpdateFileEntry>& downloads, std::uint64_t& size, FailedStep& failed) {
     size = 0;
@@ -294,6 +310,15 @@ bool CopiedBackupsSize(const fs::path& folder, const fs::path& update_folder,
             return false;
         }
         platform::RemoveFile(backup);
+        if (platform::OpenForReading(target).fd < 0) {
+            failed = {.step = RunStep::Backup,
+                      .error = errno,
+                      .name = entry.name,
+                      .path = platform::PathText(target),
+                      .others = !old.owned};
+            SayFileFailure("read", target, failed.error);
+            return false;
+        }
         size = SumOfSizes(size, old.size);
     }
     return true;
@@ -370,8 +395,10 @@ bool ReplaceFiles(const fs::path& folder, const fs::path& update_folder, const s
 
 // A listed file whose backup lies in .update but that is itself missing (a run of an earlier patcher, which moved
 // each old file aside before its new one took the name, stopped in between) gets its backup back, so that the
-// installed game starts even when the server cannot be reached. A backup whose file is there is an old version left
-// behind: it goes with the clean-up. False with `failed` when a file cannot be put back.
+// installed game starts even when the server cannot be reached. Only a regular file there is a backup the patcher
+// made: a link (to a folder or file anywhere) or a folder at that name is never put in the install, and goes with the
+// clean-up. A backup whose file is there is an old version left behind: it goes with the clean-up too. False with
+// `failed` when a file cannot be put back.
 bool PutBackMissingFiles(const fs::path& folder, FailedStep& failed) {
     platform::FolderHandle install;
     if (!OpenHoldingUpdateFolder(folder, install)) return true;
@@ -380,8 +407,7 @@ bool PutBackMissingFiles(const fs::path& folder, FailedStep& failed) {
     for (const std::string& name : UpdatableFileNames()) {
         const fs::path target = folder / platform::PathFromText(name);
         const fs::path backup = folder / kUpdateFolderName / platform::PathFromText(name + kBackupSuffix);
-        const platform::EntryKind kept = platform::LookAtEntry(backup).kind;
-        if ((kept != platform::EntryKind::File && kept != platform::EntryKind::Link) ||
+        if (platform::LookAtEntry(backup).kind != platform::EntryKind::File ||
             platform::LookAtEntry(target).kind != platform::EntryKind::Missing) {
             continue;
         }
@@ -430,12 +456,41 @@ bool WriteLocalVersion(const fs::path& folder, const std::string& version) {
     return false;
 }
 
+std::string ClientNotStartedText(const std::string& start_error, const platform::EarlyEnd& early) {
+    std::string text = "Tavri Classic tidak dapat dijalankan.";
+    if (!start_error.empty()) return text + "\n" + start_error;
+    if (early.loader_failed) {
+        text +=
+            "\nPustaka yang dibutuhkan tidak dapat dimuat" + (early.library.empty() ? "" : ": " + early.library) + ".";
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, early.code >= 0xC0000000u ? "0x%08X" : "%u", early.code);
+    text += early.signal != 0 ? "\nClient berhenti saat mulai (sinyal " + std::to_string(early.signal) + ")."
+                              : "\nClient berhenti saat mulai (kode keluar " + std::string(code) + ").";
+    // Its last lines: what the loader or the client said last is what tells why.
+    std::string_view printed = early.printed;
+    while (!printed.empty() && (printed.back() == '\n' || printed.back() == '\r')) printed.remove_suffix(1);
+    std::size_t from = printed.size();
+    for (int lines = 0; lines < kClientLinesShown && from != 0; ++lines) {
+        const std::size_t end = printed.rfind('\n', from - 1);
+        from = end == std::string_view::npos ? 0 : end;
+    }
+    if (from != 0) ++from;
+    if (!printed.empty()) text += "\n\n" + TerminalText(printed.substr(from), LineFeeds::Kept);
+    return text;
+}
+
 bool StartClient(const fs::path& folder) {
     std::string error;
-    platform::StartedProcess process;
-    fs::path client = folder / std::string(platform::FileNameOf(platform::ProgramFile::Client));
-    if (platform::StartProcess(client, {}, folder, &process, &error)) return true;
-    PrintTerminalLine(stderr, "[Patcher] " + error);
+    platform::EarlyEnd early;
+    const fs::path client = folder / std::string(platform::FileNameOf(platform::ProgramFile::Client));
+    if (platform::StartWatchedProcess(client, {}, folder, kClientWatchMs, early, &error)) {
+        if (!platform::FailedAtStart(early)) return true;
+        error.clear();
+    } else {
+        PrintTerminalLine(stderr, "[Patcher] " + error);
+    }
+    ShowPatcherBox(MessageIcon::Error, MessageButtons::Ok, ClientNotStartedText(error, early));
     return false;
 }
 
@@ -549,7 +604,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         }
         SetPatcherStatus("Client sudah versi terbaru.", kProgressRange);
         if (!start_client) return kExitOk;
-        return StartClient(folder) ? kExitOk : kExitClientNotStartedUpToDate;
+        return StartClientAfterRun(folder, false);
     }
 
     if (!AllCanBeReplaced(folder, downloads, failed)) return told(failed);
@@ -570,6 +625,7 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     std::uint64_t copied_backups = 0;
     if (!ClearUpdateFolder(folder, false, failed) ||
         !CopiedBackupsSize(folder, update_folder, downloads, copied_backups, failed)) {
+        platform::RemoveEmptyFolder(update_folder);
         return told(failed);
     }
     const std::uint64_t space_needed = FreeSpaceNeeded(downloads, copied_backups);
@@ -652,5 +708,5 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
     // Asked to quit while the verified files went in: the update is complete, but the client is not started.
     if (platform::QuitRequested()) return kExitStopped;
     if (!start_client) return kExitOk;
-    return StartClient(folder) ? kExitOk : kExitClientNotStartedUpdated;
+    return StartClientAfterRun(folder, true);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "patcher/update_manifest.h"
+#include "platform/spawn.h"
 
 // The patcher's exit codes: the update run's and the other modes'.
 enum PatcherExit : int {
@@ -48,8 +49,20 @@ std::string ReadLocalVersion(const std::filesystem::path& folder);
 // that failed.
 bool WriteLocalVersion(const std::filesystem::path& folder, const std::string& version);
 
-// Starts the client of the folder without arguments, in the folder.
+// How long the client is watched after its start: a client that the system's loader cannot start (a library missing
+// or damaged) ends within milliseconds; one that runs after this time runs on its own.
+inline constexpr std::uint32_t kClientWatchMs = 1500;
+// The last lines of what a client that ended at once printed, shown in the box that tells it.
+inline constexpr int kClientLinesShown = 8;
+
+// Starts the client of the folder without arguments, in the folder, and watches it for kClientWatchMs. False, after
+// the box that tells why, when it could not be started, or ended within that time by a signal or with an exit code
+// other than 0.
 bool StartClient(const std::filesystem::path& folder);
+
+// The box's text for a client that did not start: the system's reason (`start_error`), else the library the loader
+// could not load, how the client ended and the last lines it printed.
+std::string ClientNotStartedText(const std::string& start_error, const platform::EarlyEnd& early);
 
 // url + ("?" or "&") + "tvhash=" + digest + "&attempt=" + attempt.
 std::string BuildDownloadUrl(const std::string& url, const std::string& digest, int attempt);

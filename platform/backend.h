@@ -10,6 +10,7 @@
 
 #include "platform/fs.h"
 #include "platform/net.h"
+#include "platform/spawn.h"
 #include "platform/uninstall_record.h"
 
 namespace platform::backend {
@@ -40,6 +41,11 @@ bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path
 std::FILE* ReadingStreamOf(int fd);
 // True when a process of that id may still be running: it exists, or the system will not say that it does not.
 bool ProcessMayBeRunning(std::uint32_t pid);
+
+// Watched starts (spawn.cpp): what the watched program wrote on its error stream, passed on to this program's own
+// and kept in `early.printed`, of which the last kMaxEarlyPrinted bytes stay.
+inline constexpr std::size_t kMaxEarlyPrinted = 16384;
+void KeepEarlyPrinted(EarlyEnd& early, const char* data, std::size_t size);
 
 // HTTPS (http.cpp): whether the system's own address parser takes an address that the common rule passed.
 bool SystemTakesHttpsUrl(std::string_view url);

@@ -26,7 +26,7 @@ struct NamedFault {
     int times = 1;
 };
 std::mutex g_fault_mutex;
-std::array<FaultSlot, static_cast<std::size_t>(FileFault::Remove) + 1> g_faults;
+std::array<FaultSlot, static_cast<std::size_t>(FileFault::Open) + 1> g_faults;
 std::vector<NamedFault> g_named_faults;
 int g_stop_after = -1;  // operations that still run before the process ends; -1: never
 int g_stop_code = 0;
@@ -66,8 +66,12 @@ namespace {
 
 // The decision of both forms, under the lock; `path` is null where the operation names none.
 bool ShouldFail(FileFault fault, const std::filesystem::path* path) {
-    if (g_stop_after == 0) std::_Exit(g_stop_code);
-    if (g_stop_after > 0) --g_stop_after;
+    // An open for reading changes nothing on the disk: a stop before it leaves what a stop after the operation before
+    // it leaves, so it is no instant of its own.
+    if (fault != FileFault::Open) {
+        if (g_stop_after == 0) std::_Exit(g_stop_code);
+        if (g_stop_after > 0) --g_stop_after;
+    }
     if (path && !g_named_faults.empty()) {
         const std::filesystem::path normal = path->lexically_normal();
         for (auto it = g_named_faults.begin(); it != g_named_faults.end(); ++it) {

@@ -127,17 +127,18 @@ Descriptor MakePrivateTempFile(const std::filesystem::path& folder, std::string_
 // Test seam: makes a chosen file operation of this layer fail. `skip` successful calls of that operation
 // pass first; the next `times` calls fail with `error` (EIO unless told otherwise, ENOSPC for a full disk, say;
 // EXDEV for a link that the file system cannot make). Create is the making of a new file or folder (a lock file, a
-// folder made when missing, too); Remove the removing of a file, a link or a folder. Used by tests only;
+// folder made when missing, too); Remove the removing of a file, a link or a folder; Open the opening of an existing
+// file to read it (OpenForReading: a file of another user that this one may not read). Used by tests only;
 // thread-safe.
-enum class FileFault { Write, Fsync, Rename, Close, Link, Create, Remove };
+enum class FileFault { Write, Fsync, Rename, Close, Link, Create, Remove, Open };
 void InjectFileFault(FileFault fault, int skip = 0, int error = EIO, int times = 1);
 // Test seam: the next `times` calls of `fault` on the one name `path` fail with `error`, whatever else that operation
 // meets meanwhile (a removal of one launcher among every file of a folder, say). Only the operations that take a
-// path honour it: RemoveFile, and DeleteUninstallRecord on UninstallRecordPath.
+// path honour it: RemoveFile, OpenForReading, and DeleteUninstallRecord on UninstallRecordPath.
 void InjectFileFaultAt(FileFault fault, const std::filesystem::path& path, int error = EIO, int times = 1);
-// Test seam: the next `count` operations that the faults apply to (of every kind) run, and the one after them ends
-// the process before it begins, with `exit_code` and nothing else run, as a kill at that instant would leave the
-// files. Cleared by ClearFileFaults.
+// Test seam: the next `count` operations that the faults apply to (of every kind but Open, which changes nothing on
+// the disk) run, and the one after them ends the process before it begins, with `exit_code` and nothing else run, as
+// a kill at that instant would leave the files. Cleared by ClearFileFaults.
 void StopProcessAfterFileOperations(int count, int exit_code);
 void ClearFileFaults();
 // True (and consumes the fault, leaving its error in errno) when the next call of `fault` should fail. Backends

@@ -1,6 +1,7 @@
 // Starting other programs (the patcher starts the client, the installer starts the patcher and its uninstall worker).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +17,32 @@ struct StartedProcess {
 // The arguments are passed as they are, never through a shell. False with `error` when the start failed.
 bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& working_folder, StartedProcess* started, std::string* error);
+
+// How a started program fared in its first moments (StartWatchedProcess).
+struct EarlyEnd {
+    bool ended = false;          // it ended within the watch
+    std::uint32_t code = 0;      // its exit code (Windows: also the system's status, 0xC0000135 for a missing library)
+    int signal = 0;              // Linux: the signal that ended it; 0 when it exited
+    bool loader_failed = false;  // the system's loader could not load it or a library it needs
+    std::string library;         // that library, where the loader's words name it
+    std::string printed;         // what it wrote on its error stream within the watch (the last 16 KiB of it)
+};
+
+// Whether the program failed to start: it ended within the watch, by a signal or with an exit code other than 0.
+inline bool FailedAtStart(const EarlyEnd& early) {
+    return early.ended && (early.signal != 0 || early.code != 0);
+}
+
+// Starts `program` as StartProcess does and watches it for at most `watch_ms`, since a program that the system cannot
+// load (a library missing or damaged) ends within milliseconds, and says so only on its error stream. What it writes
+// there meanwhile is kept in `early` and passed on to this program's own error stream as it comes. The watch ends at
+// once when the program ends, or when this program is asked to quit; never later. The program then runs on by
+// itself, never waited for; its error stream has no reader after the watch, so what it writes there later is dropped
+// (the write fails; on Linux it ignores SIGPIPE from its start when this program does, as every program of the game
+// does once it catches quit requests). False with `error` when it could not be started at all.
+bool StartWatchedProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& working_folder, std::uint32_t watch_ms, EarlyEnd& early,
+                         std::string* error);
 
 // The step at which StartOwnProgramAgain failed.
 enum class StartAgainStep { None, TempFolder, Copy, Start };

@@ -238,6 +238,7 @@ bool backend::NobodyHoldsFile(const fs::path&) {
 Descriptor OpenForReading(const fs::path& path, std::uint64_t* size) {
     // Without O_NONBLOCK a FIFO of that name would hold the open until some writer came; for a regular file the
     // flag changes nothing.
+    if (ShouldFailFileOperation(FileFault::Open, path)) return Descriptor();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Descriptor();
     struct stat st {};

@@ -1,20 +1,29 @@
 #include "platform/spawn.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
+#include "platform/backend.h"
 #include "platform/fs.h"
+#include "platform/quit_request.h"
 
 extern char** environ;
 
 namespace platform {
 
-bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                  const std::filesystem::path& working_folder, StartedProcess* started, std::string* error) {
+namespace {
+
+// Starts the program; `error_fd` (when not -1) becomes its error stream.
+bool Spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+           const std::filesystem::path& working_folder, int error_fd, pid_t& pid, std::string* error) {
     std::vector<std::string> words;
     words.reserve(arguments.size() + 1);
     words.push_back(program.string());
@@ -26,7 +35,8 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
-    pid_t pid = -1;
+    if (error_fd >= 0) posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
+    pid = -1;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
@@ -34,7 +44,85 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
         errno = rc;
         return false;
     }
+    return true;
+}
+
+// The loader's own words for a library it cannot load: "<program>: error while loading shared libraries: <library>:
+// <reason>" (then exit code 127).
+void ReadLoaderWords(EarlyEnd& early) {
+    constexpr std::string_view kWords = "error while loading shared libraries: ";
+    const std::size_t at = early.printed.find(kWords);
+    if (at == std::string::npos) return;
+    early.loader_failed = true;
+    const std::size_t start = at + kWords.size();
+    const std::size_t end = early.printed.find(": ", start);
+    if (end != std::string::npos && end > start) early.library = early.printed.substr(start, end - start);
+}
+
+}  // namespace
+
+bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& working_folder, StartedProcess* started, std::string* error) {
+    pid_t pid = -1;
+    if (!Spawn(program, arguments, working_folder, -1, pid, error)) return false;
     if (started) started->pid = pid;
+    return true;
+}
+
+bool StartWatchedProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& working_folder, std::uint32_t watch_ms, EarlyEnd& early,
+                         std::string* error) {
+    early = {};
+    int pipe_ends[2] = {-1, -1};
+    if (::pipe2(pipe_ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const int pipe_error = errno;
+        if (error) *error = "cannot start " + program.string() + ": " + std::strerror(pipe_error);
+        errno = pipe_error;
+        return false;
+    }
+    // The program's end of the pipe is an ordinary blocking one: only the reading end here waits for nothing.
+    ::fcntl(pipe_ends[1], F_SETFL, 0);
+    pid_t pid = -1;
+    const bool started = Spawn(program, arguments, working_folder, pipe_ends[1], pid, error);
+    const int start_error = errno;
+    ::close(pipe_ends[1]);
+    if (!started) {
+        ::close(pipe_ends[0]);
+        errno = start_error;
+        return false;
+    }
+    // Real time, whatever clock a test puts in front of MonotonicMs.
+    const std::uint64_t deadline = backend::SystemMonotonicMs() + watch_ms;
+    bool pipe_open = true;
+    char buffer[4096];
+    for (;;) {
+        // What lies in the pipe goes first, so that a program that printed and ended is told with its words; a
+        // slice takes a bounded part of it, so that a program that writes without end cannot stretch the watch.
+        for (int reads = 0; reads < 16; ++reads) {
+            const ssize_t n = pipe_open ? ::read(pipe_ends[0], buffer, sizeof buffer) : -1;
+            if (n > 0) {
+                backend::KeepEarlyPrinted(early, buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n == 0) pipe_open = false;  // every writer closed it: it ended, or handed its stream on
+            break;
+        }
+        int status = 0;
+        if (early.ended) break;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            early.ended = true;
+            if (WIFSIGNALED(status)) early.signal = WTERMSIG(status);
+            if (WIFEXITED(status)) early.code = static_cast<std::uint32_t>(WEXITSTATUS(status));
+            continue;  // once more for what it wrote just before its end
+        }
+        const std::uint64_t now = backend::SystemMonotonicMs();
+        if (now >= deadline || QuitRequested()) break;
+        // Short slices: the program's end shows only through waitpid, which does not wait here.
+        pollfd entry{pipe_ends[0], POLLIN, 0};
+        ::poll(&entry, pipe_open ? 1 : 0, static_cast<int>(std::min<std::uint64_t>(deadline - now, 10)));
+    }
+    ::close(pipe_ends[0]);
+    ReadLoaderWords(early);
     return true;
 }
 

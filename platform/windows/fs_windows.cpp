@@ -101,6 +101,7 @@ bool backend::NobodyHoldsFile(const fs::path& path) {
 }
 
 Descriptor OpenForReading(const fs::path& path, std::uint64_t* size) {
+    if (ShouldFailFileOperation(FileFault::Open, path)) return Descriptor();
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

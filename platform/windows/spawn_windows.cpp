@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string_view>
 
+#include "platform/backend.h"
 #include "platform/crypto.h"
 #include "platform/fs.h"
+#include "platform/quit_request.h"
 #include "platform/windows/win32_text.h"
 
 namespace platform {
@@ -18,14 +21,15 @@ namespace {
 std::mutex g_process_mutex;
 std::map<int, HANDLE> g_processes;
 
-// Inheritable copies of this process's standard handles, the only handles a started program gets.
+// Inheritable copies of this process's standard handles (or of `error_stream` in place of its error handle), the
+// only handles a started program gets.
 struct StandardHandles {
     HANDLE handles[3] = {nullptr, nullptr, nullptr};
     std::vector<HANDLE> list;
-    StandardHandles() {
+    explicit StandardHandles(HANDLE error_stream) {
         const DWORD ids[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
         for (int i = 0; i < 3; ++i) {
-            HANDLE own = ::GetStdHandle(ids[i]);
+            HANDLE own = i == 2 && error_stream ? error_stream : ::GetStdHandle(ids[i]);
             if (own == nullptr || own == INVALID_HANDLE_VALUE) continue;
             if (::DuplicateHandle(::GetCurrentProcess(), own, ::GetCurrentProcess(), &handles[i], 0, TRUE,
                                   DUPLICATE_SAME_ACCESS)) {
@@ -42,14 +46,17 @@ struct StandardHandles {
     }
 };
 
-// Starts the program with the standard handles and `passed` (inheritable handles) as the only handles it inherits.
+// Starts the program with the standard handles (`error_stream`, when given, as its error handle) and `passed`
+// (inheritable handles) as the only handles it inherits. `handle` (when given) receives the process's handle, which
+// the caller closes.
 bool StartWithHandles(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& working_folder, const std::vector<HANDLE>& passed,
-                      StartedProcess* started, std::string* error) {
+                      StartedProcess* started, std::string* error, HANDLE error_stream = nullptr,
+                      HANDLE* handle = nullptr) {
     std::wstring command = win32::QuoteArgument(program.native());
     for (const std::string& argument : arguments) command += L" " + win32::QuoteArgument(win32::Widen(argument));
 
-    StandardHandles standard;
+    StandardHandles standard(error_stream);
     standard.list.insert(standard.list.end(), passed.begin(), passed.end());
     STARTUPINFOEXW info{};
     info.StartupInfo.cb = sizeof info;
@@ -87,7 +94,9 @@ bool StartWithHandles(const std::filesystem::path& program, const std::vector<st
         return false;
     }
     ::CloseHandle(process.hThread);
-    if (started) {
+    if (handle) {
+        *handle = process.hProcess;
+    } else if (started) {
         started->pid = static_cast<int>(process.dwProcessId);
         std::lock_guard lock(g_process_mutex);
         g_processes[started->pid] = process.hProcess;
@@ -133,6 +142,82 @@ bool WriteWhole(HANDLE file, const std::string& bytes) {
 bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& working_folder, StartedProcess* started, std::string* error) {
     return StartWithHandles(program, arguments, working_folder, {}, started, error);
+}
+
+namespace {
+
+// The system's status for a program that its loader could not start: a library missing, or one without a function it
+// needs, of the wrong kind, or one whose start failed.
+bool IsLoaderStatus(DWORD code) {
+    return code == 0xC0000135u || code == 0xC0000139u || code == 0xC000007Bu || code == 0xC0000142u;
+}
+
+// Wine says which library is missing: "err:module:import_dll Library <name> (which is needed by ...) not found".
+void ReadLoaderWords(EarlyEnd& early) {
+    constexpr std::string_view kWords = "import_dll Library ";
+    const std::size_t at = early.printed.find(kWords);
+    if (at != std::string::npos) {
+        early.loader_failed = true;
+        const std::size_t start = at + kWords.size();
+        const std::size_t end = early.printed.find(" (", start);
+        if (end != std::string::npos && end > start) early.library = early.printed.substr(start, end - start);
+    }
+    if (early.ended && IsLoaderStatus(early.code)) early.loader_failed = true;
+}
+
+}  // namespace
+
+bool StartWatchedProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& working_folder, std::uint32_t watch_ms, EarlyEnd& early,
+                         std::string* error) {
+    early = {};
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE reading = nullptr;
+    HANDLE writing = nullptr;
+    if (!::CreatePipe(&reading, &writing, &inheritable, 0)) {
+        const DWORD code = ::GetLastError();
+        win32::SetErrnoFromWin32(code);
+        if (error) *error = "cannot start " + PathText(program) + ": " + win32::ErrorText(code);
+        return false;
+    }
+    ::SetHandleInformation(reading, HANDLE_FLAG_INHERIT, 0);
+    HANDLE process = nullptr;
+    const bool started = StartWithHandles(program, arguments, working_folder, {}, nullptr, error, writing, &process);
+    ::CloseHandle(writing);
+    if (!started) {
+        ::CloseHandle(reading);
+        return false;
+    }
+    // Real time, whatever clock a test puts in front of MonotonicMs.
+    const std::uint64_t deadline = backend::SystemMonotonicMs() + watch_ms;
+    char buffer[4096];
+    for (;;) {
+        // What lies in the pipe goes first, so that a program that printed and ended is told with its words; a
+        // slice takes a bounded part of it.
+        for (int reads = 0; reads < 16; ++reads) {
+            DWORD available = 0;
+            DWORD got = 0;
+            if (!::PeekNamedPipe(reading, nullptr, 0, nullptr, &available, nullptr) || available == 0 ||
+                !::ReadFile(reading, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) || got == 0) {
+                break;
+            }
+            backend::KeepEarlyPrinted(early, buffer, got);
+        }
+        if (early.ended) break;
+        const std::uint64_t now = backend::SystemMonotonicMs();
+        const DWORD slice = static_cast<DWORD>(std::min<std::uint64_t>(now >= deadline ? 0 : deadline - now, 10));
+        if (::WaitForSingleObject(process, slice) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            early.ended = ::GetExitCodeProcess(process, &code) != 0;
+            early.code = code;
+            if (early.ended) continue;  // once more for what it wrote just before its end
+        }
+        if (backend::SystemMonotonicMs() >= deadline || QuitRequested()) break;
+    }
+    ::CloseHandle(process);
+    ::CloseHandle(reading);
+    ReadLoaderWords(early);
+    return true;
 }
 
 bool StartOwnProgramAgain(const std::vector<std::string>& arguments, std::string_view copy_prefix,

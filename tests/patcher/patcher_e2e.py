@@ -354,11 +354,90 @@ class PatcherRuns(unittest.TestCase):
         self.assertEqual([name for name in os.listdir(self.folder) if name.startswith("Tavri.version.tmp-")], [])
 
     def test_client_that_cannot_start(self):
-        os.remove(os.path.join(self.folder, CLIENT))
-        self.write(PACKAGE, self.files[PACKAGE])
-        self.assertEqual(self.run_patcher("--manifest", self.publish([self.entry(PACKAGE)]))[0], 4)
-        self.write(PACKAGE, b"old package")
-        self.assertEqual(self.run_patcher("--manifest", self.publish([self.entry(PACKAGE)]))[0], 10)
+        # No client at all, and a client that the system's loader cannot start: a program that needs a library no
+        # system has (a copy of the patcher with the name of one of its libraries changed). Each is told in a box,
+        # with the library and the loader's own words, and ends with 4 when every file was current, 10 after an
+        # update.
+        url = self.publish([self.entry(PACKAGE)])
+        with open(PATCHER, "rb") as f:
+            needing = f.read().replace(b"libcurl.so.4\0", b"libcurX.so.4\0")
+        for client, said in [(None, "cannot start %s: No such file or directory" % os.path.join(self.folder, CLIENT)),
+                             (needing, "Pustaka yang dibutuhkan tidak dapat dimuat: libcurX.so.4.\nClient berhenti "
+                                       "saat mulai (kode keluar 127).\n\n%s: error while loading shared libraries: "
+                                       "libcurX.so.4: cannot open shared object file" % os.path.join(self.folder,
+                                                                                                       CLIENT))]:
+            if client is None:
+                os.remove(os.path.join(self.folder, CLIENT))
+            else:
+                self.write(CLIENT, client, executable=True)
+            for package, expected in [(self.files[PACKAGE], 4), (b"old package", 10)]:
+                self.write(PACKAGE, package)
+                code, err = self.run_patcher("--manifest", url)
+                self.assertEqual(code, expected, err)
+                self.assertIn("Tavri Classic Patcher: Tavri Classic tidak dapat dijalankan.\n" + said, err)
+                self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+
+    def test_the_game_running_from_the_folder_is_not_started_again(self):
+        # The game runs from the folder: a run that puts a new package in (Linux replaces it under the running game)
+        # and one that finds every file current say so and start no second game.
+        shutil.copy("/bin/sleep", os.path.join(self.folder, CLIENT))
+        game = subprocess.Popen([os.path.join(self.folder, CLIENT), "60"], cwd=self.folder)
+        self.addCleanup(game.wait)
+        self.addCleanup(game.kill)
+
+        def games():
+            found = 0
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    program = os.readlink("/proc/%s/exe" % pid)
+                except OSError:
+                    continue
+                found += program.startswith(os.path.realpath(self.folder) + "/")
+            return found
+        wait_until(lambda: games() == 1, 5, "the game's start")
+        url = self.publish([self.entry(PACKAGE)])
+        for said in ["Pembaruan sudah terpasang. Tavri Classic sedang berjalan dan memakai pembaruan ini saat "
+                     "dijalankan kembali.",
+                     "Client sudah versi terbaru. Tavri Classic sudah berjalan."]:
+            code, err = self.run_patcher("--manifest", url)
+            self.assertEqual(code, 0, err)
+            self.assertIn("Tavri Classic Patcher: " + said, err)
+            self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
+            self.assertEqual(games(), 1)
+        self.assertIsNone(game.poll())
+
+    def test_a_file_of_another_user_that_cannot_be_read_is_told_before_anything_is_fetched(self):
+        # The player's install with a package that a run with sudo and umask 077 left (root's, mode 0600): Linux makes
+        # no second name of it (fs.protected_hardlinks) and the player cannot copy it, so no backup could be made.
+        # Each run says so with its path before it downloads anything; once it is the player's again, the update
+        # goes through.
+        if os.geteuid() != 0 or not shutil.which("setpriv"):
+            self.skipTest("needs root and setpriv to run the patcher as another user")
+        with open("/proc/sys/fs/protected_hardlinks") as f:
+            if f.read().strip() != "1":
+                self.skipTest("fs.protected_hardlinks is not 1")
+        user = pwd.getpwnam("nobody")
+        os.chmod(self.work, 0o755)
+        for name in os.listdir(self.folder) + [""]:
+            os.chown(os.path.join(self.folder, name), user.pw_uid, user.pw_gid)
+        package = os.path.join(self.folder, PACKAGE)
+        os.chown(package, 0, 0)
+        os.chmod(package, 0o600)
+        url = self.publish([self.entry(CLIENT), self.entry(PACKAGE)])
+        for _ in range(2):
+            self.server.take_requests()
+            code, err = self.run_patcher("--manifest", url, user=user)
+            self.assertEqual(code, 8, err)
+            self.assertIn("File tidak dapat diganti: Tavri.tca\n%s milik pengguna lain dan tidak dapat dibaca "
+                          "(Permission denied), jadi cadangannya tidak dapat dibuat. Belum ada file yang diganti. "
+                          "Ubah pemilik atau izin file itu, lalu jalankan patcher kembali." % package, err)
+            self.assertNotIn("Tutup Tavri Classic", err)
+            self.assertEqual([r for r in self.server.take_requests() if "tvhash" in r], [])
+            self.assertFalse(os.path.exists(os.path.join(self.folder, ".update")))
+            self.assertEqual(self.read(CLIENT), client_script("old"))
+        os.chown(package, user.pw_uid, user.pw_gid)
+        code, err = self.run_patcher("--manifest", url, user=user)
+        self.assertEqual(code, 0, err)
         self.assertEqual(self.read(PACKAGE), self.files[PACKAGE])
 
     def test_update_folder_and_free_space_failures(self):

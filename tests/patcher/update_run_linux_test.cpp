@@ -56,9 +56,9 @@ protected:
                                               "]}");
     }
 
-    int Run() {
+    int Run(bool start_client = false, const std::string& manifest = "/manifest.json") {
         testing::internal::CaptureStderr();
-        int code = RunUpdate(folder_.path(), server_->Url("/manifest.json"), false);
+        int code = RunUpdate(folder_.path(), server_->Url(manifest), start_client);
         stderr_ = testing::internal::GetCapturedStderr();
         return code;
     }
@@ -238,13 +238,19 @@ TEST_F(UpdateRun, AKillAtAnyInstantLeavesEveryListedFileAndTheNextRunFinishes) {
 // A listed file that an interrupted update of an earlier patcher left only as its backup in .update goes back to
 // its name before the manifest is asked for, so that the installed game starts though the server cannot be
 // reached. A backup whose file is there is an old version left behind, and a name that no update replaces is not
-// the patcher's: both stay where they are.
+// the patcher's: both stay where they are. Only a regular file is a backup the patcher made: a link at a backup's
+// name (to a folder outside the install, or to a file) or a folder there is never put in the install.
 TEST_F(UpdateRun, AFileLeftOnlyAsItsBackupIsPutBackEvenWhenTheServerCannotBeReached) {
     std::filesystem::remove(folder_ / "Tavri Classic");
     folder_.Write(".update/Tavri Classic.previous", "old client");
     std::filesystem::permissions(folder_ / ".update/Tavri Classic.previous", std::filesystem::perms(0755));
     folder_.Write(".update/Tavri.tca.previous", "older package");
     folder_.Write(".update/notes.txt.previous", "not listed");
+    TempFolder outside;
+    outside.Write("kept.txt", "not the patcher's");
+    std::filesystem::create_directory_symlink(outside.path(), folder_ / ".update/libz.so.1.previous");
+    std::filesystem::create_symlink(outside / "kept.txt", folder_ / ".update/libSDL2-2.0.so.0.previous");
+    folder_.Write(".update/libSDL2_mixer-2.0.so.0.previous/inside", "a folder");
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunUpdate(folder_.path(), server_->Url("/404/manifest.json"), false), kExitFetchFailed);
     stderr_ = testing::internal::GetCapturedStderr();
@@ -255,12 +261,18 @@ TEST_F(UpdateRun, AFileLeftOnlyAsItsBackupIsPutBackEvenWhenTheServerCannotBeReac
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), "old package");
     EXPECT_EQ(TempFolder::Read(folder_ / ".update/Tavri.tca.previous"), "older package");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "notes.txt"));
+    for (const char* name : {"libz.so.1", "libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0"}) {
+        EXPECT_EQ(platform::LookAtEntry(folder_ / name).kind, platform::EntryKind::Missing) << name;
+        EXPECT_EQ(stderr_.find(std::string("put back ") + name), std::string::npos) << stderr_;
+    }
 
-    // With the server back, the update goes through and clears what was left.
+    // With the server back, the update goes through and clears what was left; what a link led to stays.
     EXPECT_EQ(Run(), kExitOk) << stderr_;
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), client_);
     EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
     EXPECT_FALSE(std::filesystem::exists(folder_ / ".update/Tavri.tca.previous"));
+    EXPECT_EQ(platform::LookAtEntry(folder_ / ".update/libz.so.1.previous").kind, platform::EntryKind::Missing);
+    EXPECT_EQ(TempFolder::Read(outside / "kept.txt"), "not the patcher's");
 }
 
 // Whatever lies at the names the patcher gives its own entries (a folder at a download's or a backup's name in
@@ -368,6 +380,9 @@ TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
                           "File tidak dapat diganti: Tavri Classic\nFile yang sudah diganti dikembalikan ke versi "
                           "sebelumnya."};
     const Ending full_while_installing{kExitNoSpace, "Disk penuh saat memasang Tavri Classic." + needed};
+    const Ending unreadable{kExitReplaceFailed, "File tidak dapat diganti: Tavri Classic\n" +
+                                                    platform::PathText(folder_ / "Tavri Classic") +
+                                                    " tidak dapat dibaca ("};
     // Once every file is new, every ending offers the game, now new.
     const Ending version_question{kExitVersionNotSaved,
                                   "Pembaruan sudah terpasang, tetapi versi lokal tidak dapat disimpan karena "
@@ -416,6 +431,14 @@ TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
              platform::InjectFileFault(FileFault::Fsync, 2, error);
          },
          {put_back, question, question, full_while_installing, put_back, put_back, put_back}},
+        // No second name (Linux refuses one of another user's file under fs.protected_hardlinks), and the file
+        // cannot be read for a copy: found before anything is fetched, as the file's own trouble.
+        {"backup's copy",
+         [&](int error) {
+             platform::InjectFileFault(FileFault::Link, 0, EPERM, 1000);
+             platform::InjectFileFaultAt(FileFault::Open, folder_ / "Tavri Classic", error, 1000);
+         },
+         {unreadable, unreadable, unreadable, unreadable, unreadable, unreadable, unreadable}},
         {"replace",
          [](int error) { platform::InjectFileFault(FileFault::Rename, 0, error); },
          {put_back, question, question, full_while_installing, put_back, put_back, put_back}},
@@ -478,6 +501,35 @@ TEST_F(UpdateRun, EveryFileOperationTellsEachFailureOfTheSystem) {
             EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << cell;
         }
     }
+}
+
+// A file whose backup can be neither a second name nor a copy (another user's, 0600, left by a run with sudo: Linux
+// links no file of another user under fs.protected_hardlinks, and this user cannot read it) stops each run before
+// anything is fetched, named with its path and its owner, never as the game that runs; nothing is left in .update.
+// Once the file can be read, the update goes through.
+TEST_F(UpdateRun, AFileThatCanBeNeitherLinkedNorReadIsToldBeforeAnythingIsFetched) {
+    const std::filesystem::path package = folder_ / "Tavri.tca";
+    ASSERT_EQ(::chown(package.c_str(), 65534, 65534), 0);
+    for (int time = 1; time <= 2; ++time) {
+        platform::InjectFileFault(platform::FileFault::Link, 0, EPERM, 1000);
+        platform::InjectFileFaultAt(platform::FileFault::Open, package, EACCES, 1000);
+        const std::string requests_before = server_->Log();
+        EXPECT_EQ(Run(), kExitReplaceFailed) << stderr_;
+        platform::ClearFileFaults();
+        EXPECT_NE(stderr_.find("File tidak dapat diganti: Tavri.tca\n" + platform::PathText(package) +
+                               " milik pengguna lain dan tidak dapat dibaca (Permission denied), jadi cadangannya "
+                               "tidak dapat dibuat. Belum ada file yang diganti. Ubah pemilik atau izin file itu, lalu "
+                               "jalankan patcher kembali."),
+                  std::string::npos)
+            << stderr_;
+        EXPECT_EQ(stderr_.find("Tutup Tavri Classic"), std::string::npos) << stderr_;
+        EXPECT_EQ(server_->Log().find("tvhash", requests_before.size()), std::string::npos) << time;
+        EXPECT_FALSE(std::filesystem::exists(folder_ / ".update")) << time;
+        EXPECT_EQ(TempFolder::Read(folder_ / "Tavri Classic"), "old client");
+        EXPECT_EQ(TempFolder::Read(package), "old package");
+    }
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    EXPECT_EQ(TempFolder::Read(package), package_);
 }
 
 // A target that cannot be replaced is found before anything of the update is made: nothing is fetched for a set
@@ -655,9 +707,11 @@ TEST_F(UpdateRun, ALockThatCannotBeMadeOffersTheInstalledClient) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / ".update"));
 }
 
-// While the game runs from the folder, the patcher never offers to start it a second time: where it would ask, the
-// reason alone is said, and the run ends as "Tidak" would end it.
-TEST_F(UpdateRun, WhileTheGameRunsNoSecondOneIsOffered) {
+// While the game runs from the folder, the patcher never starts a second one. Where it would ask, the reason alone is
+// said, and the run ends as "Tidak" would end it; a run that leaves the install up to date, whether it put a new
+// package in (which Linux lets it replace under the running game) or found every file current, says so, and that the
+// running game takes the update at its next start, and the run is done.
+TEST_F(UpdateRun, WhileTheGameRunsNoSecondOneIsOfferedOrStarted) {
     ScopedEnv choice("TAVRI_ASSUME_ANSWER", "yes");
     std::filesystem::copy_file("/bin/sleep", folder_ / "Tavri Classic",
                                std::filesystem::copy_options::overwrite_existing);
@@ -668,27 +722,129 @@ TEST_F(UpdateRun, WhileTheGameRunsNoSecondOneIsOffered) {
     struct Case {
         const char* what;
         std::function<void()> arrange;
+        const char* manifest;
+        int code;
         std::string said;
     };
     const Case cases[] = {
-        {"a manifest that cannot be fetched", [&] { server_->Publish("manifest.json", ""); },
-         "Tavri Classic Patcher: Server patch mengirim manifest kosong.\n"},
+        {"a manifest that cannot be fetched", [&] { server_->Publish("manifest.json", ""); }, "/manifest.json",
+         kExitFetchFailed, "Tavri Classic Patcher: Server patch mengirim manifest kosong.\n"},
         {"a lock that cannot be made",
          [&] {
              std::filesystem::remove(folder_ / ".patcher.lock");
              std::filesystem::create_symlink(folder_ / "gone", folder_ / ".patcher.lock");
          },
+         "/manifest.json", kExitFetchFailed,
          "Tavri Classic Patcher: Folder instalasi tidak dapat ditulis, jadi pembaruan tidak dapat dipasang.\n"},
+        {"an update of the package",
+         [&] {
+             std::filesystem::remove(folder_ / ".patcher.lock");
+             server_->Publish("package.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" +
+                                                  FileJson("Tavri.tca", server_->Url("/ok/Tavri.tca"), package_) +
+                                                  "]}");
+         },
+         "/package.json", kExitOk,
+         "Tavri Classic Patcher: Pembaruan sudah terpasang. Tavri Classic sedang berjalan dan memakai pembaruan ini "
+         "saat dijalankan kembali.\n"},
+        {"every file current", [] {}, "/package.json", kExitOk,
+         "Tavri Classic Patcher: Client sudah versi terbaru. Tavri Classic sudah berjalan.\n"},
     };
     for (const Case& c : cases) {
         c.arrange();
-        EXPECT_EQ(Run(), kExitFetchFailed) << c.what;
+        EXPECT_EQ(Run(true, c.manifest), c.code) << c.what << stderr_;
         EXPECT_NE(stderr_.find(c.said), std::string::npos) << c.what << stderr_;
         EXPECT_EQ(stderr_.find("Jalankan client yang sudah terpasang?"), std::string::npos) << c.what << stderr_;
+        EXPECT_EQ(stderr_.find("tidak dapat dijalankan"), std::string::npos) << c.what << stderr_;
         PublishRelease();
     }
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
+    EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.version"), "2.0");
     ::kill(game.pid, SIGTERM);
     platform::WaitForProcess(game);
+}
+
+// A client that ends at once at its start (the system's loader misses a library, a damaged one ends it by a signal,
+// it cannot be started at all) is told in a box with what it printed and why, and the run ends with the code of a
+// client that could not be started: 4 when every file was current, 10 after an update, the code of "Tidak" after the
+// question. A client that runs on is left to run after a short watch; one that ends at once by itself with 0 started.
+TEST_F(UpdateRun, AClientThatEndsAtOnceIsToldWithWhatItPrinted) {
+    server_->Publish("package.json", "{\"version\":\"2.0\",\"clientVersion\":1,\"files\":[" +
+                                         FileJson("Tavri.tca", server_->Url("/ok/Tavri.tca"), package_) + "]}");
+    // A real loader failure: a copy of a system program that needs a library no system has.
+    std::string program = TempFolder::Read("/bin/true");
+    for (std::size_t at = program.find(std::string("libc.so.6\0", 10)); at != std::string::npos;
+         at = program.find(std::string("libc.so.6\0", 10), at)) {
+        program.replace(at, 9, "libc.so.0");
+    }
+    const std::string not_started = "Tavri Classic Patcher: Tavri Classic tidak dapat dijalankan.\n";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a library missing",
+         [&] {
+             folder_.Write("Tavri Classic", program);
+             std::filesystem::permissions(folder_ / "Tavri Classic", std::filesystem::perms(0755));
+         },
+         not_started +
+             "Pustaka yang dibutuhkan tidak dapat dimuat: libc.so.0.\nClient berhenti saat mulai (kode "
+             "keluar 127).\n\n" +
+             platform::PathText(folder_ / "Tavri Classic") +
+             ": error while loading shared libraries: libc.so.0: cannot open shared object file: No such file or "
+             "directory\n"},
+        {"a signal",
+         [&] {
+             folder_.Write("Tavri Classic", "#!/bin/sh\necho 'damaged' >&2\nkill -BUS $$\n");
+             std::filesystem::permissions(folder_ / "Tavri Classic", std::filesystem::perms(0755));
+         },
+         not_started + "Client berhenti saat mulai (sinyal 7).\n\ndamaged\n"},
+        {"no client", [&] { std::filesystem::remove(folder_ / "Tavri Classic"); },
+         not_started + "cannot start " + platform::PathText(folder_ / "Tavri Classic") +
+             ": No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        for (const bool updated : {false, true}) {
+            folder_.Write("Tavri.tca", updated ? "old package" : package_);
+            EXPECT_EQ(Run(true, "/package.json"),
+                      updated ? kExitClientNotStartedUpdated : kExitClientNotStartedUpToDate)
+                << c.what << stderr_;
+            EXPECT_NE(stderr_.find(c.said), std::string::npos) << c.what << stderr_;
+            EXPECT_EQ(TempFolder::Read(folder_ / "Tavri.tca"), package_);
+        }
+        // "Ya" to the installed client, which then does not start: the code of "Tidak".
+        ScopedEnv yes("TAVRI_ASSUME_ANSWER", "yes");
+        EXPECT_EQ(Run(true, "/404/package.json"), kExitFetchFailed) << c.what << stderr_;
+        EXPECT_NE(stderr_.find(c.said), std::string::npos) << c.what << stderr_;
+    }
+
+    // The client ignores SIGPIPE from its start, as the patcher does: what it writes on its error stream once the
+    // watch is over fails, and it runs on.
+    const std::string runs_on =
+        "#!/bin/sh\ntrap '' PIPE\necho early >&2\nsleep 3\necho late >&2\n"
+        "echo on > \"$(dirname \"$0\")/ran-on\"\n";
+    for (const std::string& client : {std::string("#!/bin/sh\nexit 0\n"), runs_on}) {
+        folder_.Write("Tavri Classic", client);
+        std::filesystem::permissions(folder_ / "Tavri Classic", std::filesystem::perms(0755));
+        const std::uint64_t before = platform::MonotonicMs();
+        EXPECT_EQ(Run(true, "/package.json"), kExitOk) << client << stderr_;
+        const std::uint64_t took = platform::MonotonicMs() - before;
+        EXPECT_EQ(stderr_.find("tidak dapat dijalankan"), std::string::npos) << stderr_;
+        EXPECT_LT(took, kClientWatchMs + 2500u) << client;
+        if (client == runs_on) {
+            // Watched, its early words passed on, then let go.
+            EXPECT_GE(took, kClientWatchMs);
+            EXPECT_NE(stderr_.find("early\n"), std::string::npos) << stderr_;
+            bool ran_on = false;
+            for (int i = 0; i < 200 && !ran_on; ++i) {
+                ran_on = std::filesystem::exists(folder_ / "ran-on");
+                if (!ran_on) ::usleep(50000);
+            }
+            EXPECT_TRUE(ran_on);
+        }
+    }
 }
 
 TEST_F(UpdateRun, ADiskThatFillsDuringADownloadSaysHowMuchTheUpdateNeeds) {

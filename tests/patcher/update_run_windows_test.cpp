@@ -188,6 +188,92 @@ TEST_F(WindowsUpdateRun, UpdatesWhileTheGameRunsSayWhyAndLeaveNothing) {
     EXPECT_FALSE(fs::exists(folder / ".update"));
 }
 
+// While the game runs from the folder, a run that leaves the install up to date starts no second one, as on Linux:
+// one that put a file in that the game does not hold, and one that found every file current, say so, and the run is
+// done.
+TEST_F(WindowsUpdateRun, WhileTheGameRunsTheRunEndsWithoutStartingASecondOne) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "yes");
+    TempFolder folder;
+    const std::string package(700, 'p');
+    PublishRelease("package.json", {{"Tavri.tca", package}});
+    folder.Write("Tavri.tca", "old package");
+    SilentListener silent;
+    RunningClient running(folder.path(), silent.port);
+    ASSERT_TRUE(WaitUntilHeld(folder / "Tavri Classic.exe"));
+    for (const std::string said : {"Pembaruan sudah terpasang. Tavri Classic sedang berjalan dan memakai pembaruan ini "
+                                   "saat dijalankan kembali.",
+                                   "Client sudah versi terbaru. Tavri Classic sudah berjalan."}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/package.json"), true), kExitOk);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("Tavri Classic Patcher: " + said), std::string::npos) << told;
+        EXPECT_EQ(told.find("tidak dapat dijalankan"), std::string::npos) << told;
+        EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), package);
+    }
+}
+
+// A client that the system's loader cannot start (a library it needs is missing: the status 0xC0000135) is told as
+// on Linux, in the same words and with the same exit codes: 4 when every file was current, 10 after an update.
+TEST_F(WindowsUpdateRun, AClientThatTheLoaderCannotStartIsTold) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "no");
+    TempFolder folder;
+    const std::string package(700, 'p');
+    PublishRelease("package.json", {{"Tavri.tca", package}});
+    // A program of the build that needs a library no system has: one of its imports renamed.
+    std::string program = TempFolder::Read(BuildFolder() / "bin" / "Tavri Classic Patcher.exe");
+    int renamed = 0;
+    for (std::size_t at = program.find("WINHTTP.dll"); at != std::string::npos; at = program.find("WINHTTP.dll", at)) {
+        program[at + 6] = 'Q';
+        ++renamed;
+    }
+    ASSERT_GT(renamed, 0);
+    folder.Write("Tavri Classic.exe", program);
+    for (const bool updated : {false, true}) {
+        folder.Write("Tavri.tca", updated ? "old package" : package);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/package.json"), true),
+                  updated ? kExitClientNotStartedUpdated : kExitClientNotStartedUpToDate);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("Tavri Classic Patcher: Tavri Classic tidak dapat dijalankan.\nPustaka yang dibutuhkan "
+                            "tidak dapat dimuat"),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("Client berhenti saat mulai (kode keluar 0xC0000135)."), std::string::npos) << told;
+        EXPECT_EQ(TempFolder::Read(folder / "Tavri.tca"), package);
+    }
+}
+
+// A file whose backup can be neither a second name nor a copy (this user may not read it) stops each run before
+// anything is fetched, named with its path, never as the game that runs; as on Linux.
+TEST_F(WindowsUpdateRun, AFileThatCanBeNeitherLinkedNorReadIsToldBeforeAnythingIsFetched) {
+    ScopedEnv answer("TAVRI_ASSUME_ANSWER", "no");
+    TempFolder folder;
+    const std::string package(700, 'p');
+    PublishRelease("package.json", {{"Tavri.tca", package}});
+    const fs::path old = folder.Write("Tavri.tca", "old package");
+    for (int time = 1; time <= 2; ++time) {
+        platform::InjectFileFault(platform::FileFault::Link, 0, EACCES, 1000);
+        platform::InjectFileFaultAt(platform::FileFault::Open, old, EACCES, 1000);
+        const std::string requests_before = server_->Log();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/package.json"), false), kExitReplaceFailed);
+        const std::string told = testing::internal::GetCapturedStderr();
+        platform::ClearFileFaults();
+        EXPECT_NE(told.find("File tidak dapat diganti: Tavri.tca\n" + platform::PathText(old) +
+                            " tidak dapat dibaca (Permission denied), jadi cadangannya tidak dapat dibuat. Belum ada "
+                            "file yang diganti. Ubah pemilik atau izin file itu, lalu jalankan patcher kembali."),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(server_->Log().find("tvhash", requests_before.size()), std::string::npos) << time;
+        EXPECT_FALSE(fs::exists(folder / ".update")) << time;
+        EXPECT_EQ(TempFolder::Read(old), "old package");
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunUpdate(folder.path(), server_->Url("/package.json"), false), kExitOk);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TempFolder::Read(old), package);
+}
+
 // A package that another program keeps open, sharing its deletion or not, stops each run before anything of the
 // update is made: no name of it in .update that could not go again.
 TEST_F(WindowsUpdateRun, AFileThatAnotherProgramHoldsStopsEachRunBeforeAnythingIsMade) {

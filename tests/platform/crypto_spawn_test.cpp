@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/crypto.h"
 #include "platform/spawn.h"
@@ -48,6 +51,54 @@ TEST(Spawn, RunsWithoutAShellAndReportsExitCodes) {
     std::string error;
     EXPECT_FALSE(platform::StartProcess("/nonexistent/program", {}, {}, &process, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A watched start says how a program ended within the watch and what it wrote on its error stream, and never takes
+// longer than the watch: not for a program that runs on, nor for one that writes without end, nor for one whose
+// error stream a program it started keeps open after its own end.
+TEST(Spawn, AWatchedStartTellsAnEarlyEndAndKeepsItsBound) {
+    constexpr std::uint32_t kWatchMs = 800;
+    struct Case {
+        std::vector<std::string> script;  // for /bin/sh
+        bool ended;
+        std::uint32_t code;
+        int signal;
+        std::string printed;  // a part of it
+    };
+    const Case cases[] = {
+        {{"-c", "echo said >&2; exit 3"}, true, 3, 0, "said\n"},
+        {{"-c", "kill -KILL $$"}, true, 0, 9, ""},
+        {{"-c", "sleep 5 & exit 0"}, true, 0, 0, ""},
+        {{"-c", "echo early >&2; exec sleep 5"}, false, 0, 0, "early\n"},
+        {{"-c", "while echo without end >&2; do :; done"}, false, 0, 0, "without end\n"},
+    };
+    for (const Case& c : cases) {
+        platform::EarlyEnd early;
+        std::string error;
+        const auto before = std::chrono::steady_clock::now();
+        testing::internal::CaptureStderr();  // what it wrote is passed on to this program's error stream
+        const bool started = platform::StartWatchedProcess("/bin/sh", c.script, {}, kWatchMs, early, &error);
+        const auto took = std::chrono::steady_clock::now() - before;
+        const std::string passed_on = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started) << error;
+        EXPECT_NE(passed_on.find(c.printed), std::string::npos);
+        const std::string what = c.script[1];
+        EXPECT_LT(took, std::chrono::milliseconds(kWatchMs + 1000)) << what;
+        EXPECT_EQ(early.ended, c.ended) << what;
+        EXPECT_EQ(early.code, c.code) << what;
+        EXPECT_EQ(early.signal, c.signal) << what;
+        EXPECT_EQ(platform::FailedAtStart(early), c.code != 0 || c.signal != 0) << what;
+        EXPECT_NE(early.printed.find(c.printed), std::string::npos) << what;
+        EXPECT_LE(early.printed.size(), std::size_t{16384}) << what;
+        EXPECT_FALSE(early.loader_failed) << what;
+        if (c.ended && c.script[1].starts_with("sleep")) {
+            EXPECT_LT(took, std::chrono::milliseconds(kWatchMs)) << what;
+        }
+    }
+    std::string error;
+    platform::EarlyEnd early;
+    EXPECT_FALSE(platform::StartWatchedProcess("/nonexistent/program", {}, {}, kWatchMs, early, &error));
+    EXPECT_NE(error.find("/nonexistent/program"), std::string::npos) << error;
 }
 #endif
 
