@@ -50,8 +50,11 @@ bool HasControlCharacter(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
+// The same place: one path (a record's key on Windows is no path on disk), or two paths of one file.
 bool Same(const EntryPlace& a, const EntryPlace& b) {
-    return a.kind == b.kind && SameFolder(platform::PathText(a.path), platform::PathText(b.path));
+    const std::string x = platform::PathText(a.path);
+    const std::string y = platform::PathText(b.path);
+    return a.kind == b.kind && (SameEntryName(x, y) || SameFolder(x, y));
 }
 
 // Adds each place of `more` that `places` lacks.

@@ -66,7 +66,8 @@ std::string FolderKeptText(const FolderKept& kept, const std::string& folder);
 // Removes the folder and everything in it, but only when its last element is "Tavri Classic" (any letter case)
 // and its path is absolute. Never follows a symbolic link and never descends into a mount point (bind mounts
 // included): those make the removal fail instead, with a text that names the mount point. Up to ten attempts
-// 250 ms apart (one where more cannot help: a mount, the folder around refusing); an existence check that fails
+// 250 ms apart (fewer where more cannot help: a mount, the folder around refusing, a name this user may not remove or
+// one on a read-only disk); an existence check that fails
 // counts as the folder still being there. The names of `last` go only once nothing else is left, so a removal that
 // fails keeps them. A failure's `error` is FolderKeptText of what kept the folder, which `kept` (when given)
 // receives: the first name the last attempt could not remove, with the system's reason, unless a game runs.
