@@ -253,18 +253,25 @@ else
     fail "uninstalling with a noexec TMPDIR (exit code $rc, 124 after 120 s): $(cat "$work/noexec.log")"
 fi
 
+# uninstall_as_nobody <folder> <log>: the folder's uninstaller run as the user nobody (its home and temporary folder
+# under $work/nobody), answered Ya, its boxes in the log.
+uninstall_as_nobody() {
+  chmod 755 "$work"
+  mkdir -p "$work/nobody/home" "$work/nobody/tmp"
+  chown -R nobody "$work/nobody"
+  timeout 120 setpriv --reuid nobody --regid nogroup --clear-groups env HOME="$work/nobody/home" \
+    TMPDIR="$work/nobody/tmp" TAVRI_ASSUME_ANSWER=yes "$1/Uninstall Tavri Classic" 2>"$2" ||
+    fail "the uninstaller run as nobody ended with $? (124 after 120 s): $(cat "$2")"
+}
+
 echo "== an install folder of the user's in a folder an admin made: all in it goes, and the box says why it stays"
 if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
   echo "   (skipped: needs root and setpriv to run the uninstaller as another user)"
 else
-  chmod 755 "$work"
   expect_rc 0 ./Setup --install-test Admin
   dest="$work/Admin/Tavri Classic"
-  mkdir -p "$work/nobody/home" "$work/nobody/tmp"
-  chown -R nobody "$dest" "$work/nobody"
-  timeout 120 setpriv --reuid nobody --regid nogroup --clear-groups env HOME="$work/nobody/home" \
-    TMPDIR="$work/nobody/tmp" TAVRI_ASSUME_ANSWER=yes "$dest/Uninstall Tavri Classic" 2>"$work/admin.log" ||
-    fail "the uninstaller run as nobody ended with $? (124 after 120 s): $(cat "$work/admin.log")"
+  chown -R nobody "$dest"
+  uninstall_as_nobody "$dest" "$work/admin.log"
   poll_until 10 grep -q "di atasnya" "$work/admin.log" ||
     fail "waited 10 s for the uninstall worker's box on the folder that stays: $(cat "$work/admin.log")"
   box="Tavri Classic Uninstaller: Tavri Classic berhasil dihapus dari komputer.
@@ -316,19 +323,12 @@ echo "== a file of root's in the folder (a client run with sudo) is named with i
 if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
   echo "   (skipped: needs root and setpriv to run the uninstaller as another user)"
 else
-  chmod 755 "$work"
   expect_rc 0 ./Setup --install-test Sudo
   dest="$work/Sudo/Tavri Classic"
-  mkdir -p "$work/player/home" "$work/player/tmp"
-  chown -R nobody "$work/Sudo" "$work/player"
+  chown -R nobody "$work/Sudo"
   mkdir "$dest/logs"
   echo "slow frames" >"$dest/logs/performance.log"  # root's, folder and file, as the client run with sudo left them
-  as_player() {
-    timeout 120 setpriv --reuid nobody --regid nogroup --clear-groups env HOME="$work/player/home" \
-      TMPDIR="$work/player/tmp" TAVRI_ASSUME_ANSWER=yes "$dest/Uninstall Tavri Classic" 2>"$work/sudo.log" ||
-      fail "the uninstaller run as nobody ended with $? (124 after 120 s): $(cat "$work/sudo.log")"
-  }
-  as_player
+  uninstall_as_nobody "$dest" "$work/sudo.log"
   poll_until 10 grep -q "Atasi hal itu" "$work/sudo.log" ||
     fail "waited 10 s for the uninstall worker's box on the file that stays: $(cat "$work/sudo.log")"
   box="Tavri Classic Uninstaller: Tavri Classic belum terhapus seluruhnya.
@@ -345,7 +345,7 @@ Atasi hal itu, lalu jalankan uninstaller lagi."
     fail "what finishes the job did not stay: $(ls -A "$dest")"
   [[ ! -e "$dest/Tavri.tca" ]] || fail "the rest of the folder stayed: $(ls -A "$dest")"
   rm -r "$dest/logs"
-  as_player
+  uninstall_as_nobody "$dest" "$work/sudo.log"
   wait_until_gone "$dest" 30
 fi
 
