@@ -334,7 +334,7 @@ public:
             } else {
                 const int error = errno;
                 held = held || IsHeld(error, false);
-                left_.push_back({"Entri uninstaller", platform::PathText(record.place), WhyItStays(error, held)});
+                left_.push_back({"Entri uninstaller", platform::PathText(record.place), WhyItStays(error, false)});
             }
         }
         return left_.empty() ? BeforeLast::Go : held ? BeforeLast::TryAgain : BeforeLast::Stay;
