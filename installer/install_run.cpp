@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "installer/entry_places.h"
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
@@ -325,7 +326,15 @@ bool RunInstall(const fs::path& installer, const InstallChoice& choice, const Ex
     CheckedPayload payload;
     if (!CheckPayload(installer, folder, payload, error)) return false;
     const auto register_install = [&](std::string& failure) {
-        if (CreateMapsFolder(folder) && WriteUninstallEntry(choice.install_folder)) return true;
+        // The places go down before the entries are made, so that no entry is ever where the uninstaller does not
+        // look; a failed install leaves none of them where there were none.
+        const fs::path places = folder / platform::PathFromText(kEntryPlacesFileName);
+        const bool had_places = platform::LookAtEntry(places).kind != platform::EntryKind::Missing;
+        if (CreateMapsFolder(folder) && WriteEntryPlaces(folder, EntryPlacesOfThisRun()) &&
+            WriteUninstallEntry(choice.install_folder)) {
+            return true;
+        }
+        if (!had_places) platform::RemoveFile(places);
         const fs::path maps = folder / kMapsFolderName;
         failure = platform::LookAtEntry(maps).kind == platform::EntryKind::Link
                       ? LinkInTheWayText(LinkPlace::FolderInside, platform::PathText(maps))

@@ -104,8 +104,9 @@ struct LauncherNotMade {
 };
 
 // The whole install run; false with the error text that the window shows: the payload checked (CheckPayload), then
-// InstallPayload with the map-cache folder and the uninstall record as its end, then the launchers asked for. A
-// launcher that cannot be made does not fail it: it goes into `not_made` (when given), in the order asked.
+// InstallPayload with the map-cache folder, the places of the entries written down in the folder (entry_places.h)
+// and the uninstall record as its end, then the launchers asked for. A launcher that cannot be made does not fail it:
+// it goes into `not_made` (when given), in the order asked.
 bool RunInstall(const std::filesystem::path& installer, const InstallChoice& choice, const ExtractProgress& progress,
                 std::string& error, std::vector<LauncherNotMade>* not_made = nullptr);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/ascii_case.h"
+#include "installer/entry_places.h"
 #include "installer/install_folder.h"
 #include "installer/install_run.h"
 #include "installer/payload.h"
@@ -32,6 +33,12 @@ namespace {
 constexpr int kRemoveAttempts = 10;
 constexpr auto kRetryDelay = std::chrono::milliseconds(250);
 
+// Whether a removal that failed with `error` failed because something holds the name (`held_open`: another program
+// holds the file open, which Windows tells as a refusal).
+bool IsHeld(int error, bool held_open) {
+    return held_open || error == EBUSY || error == ETXTBSY;
+}
+
 struct RemovalResult {
     bool error = false;                     // something could not be removed
     bool blocked_by_mount = false;          // a mount point was left alone
@@ -39,6 +46,18 @@ struct RemovalResult {
     bool emptied = false;                   // all in the folder went (the folder's own removal came to be tried)
     int folder_error = 0;                   // why that removal failed (errno), 0 when it reported none
     BeforeLast last_step = BeforeLast::Go;  // what the `before` of a last name decided, where one kept it
+    std::string stuck;                      // the first name that could not be removed (its path)
+    int stuck_error = 0;                    // and why (errno)
+    bool stuck_held = false;                // another program holds it
+
+    // Something at `path` could not be removed, for `code`.
+    void Stuck(const std::string& path, int code, bool held = false) {
+        error = true;
+        if (!stuck.empty()) return;
+        stuck = path;
+        stuck_error = code;
+        stuck_held = IsHeld(code, held);
+    }
 };
 
 // The top level's names to remove last, and how many of their `before` steps ran.
@@ -61,6 +80,20 @@ struct MountGuard {
     }
 };
 
+// A folder that would not go as empty though every name in it went (a file system that keeps a removed file that a
+// program holds open under a new name, or a program that writes in it meanwhile): the first name in it now, as held.
+void StuckInFolder(const platform::FolderHandle& parent, const std::string& name, const std::string& path, int code,
+                   RemovalResult& result) {
+    platform::FolderHandle folder;
+    std::vector<std::string> names;
+    if ((code == ENOTEMPTY || code == EEXIST) && platform::OpenSubfolder(parent, name, false, folder) &&
+        platform::ListFolder(folder, names) && !names.empty()) {
+        result.Stuck(path + platform::kPathSeparator + names.front(), EBUSY);
+        return;
+    }
+    result.Stuck(path, code);
+}
+
 // Removes `name` in the open folder `parent`. `path` is its link-free absolute path and `parent_device` the
 // device of the folder it is in.
 // `last` (the top level only) names the entries that go only once all others are gone.
@@ -69,7 +102,7 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
                  LastStep* last = nullptr) {
     platform::FolderEntry entry;
     if (!platform::LookAtEntryIn(parent, name, entry)) {
-        result.error = true;
+        result.Stuck(path, errno);
         return;
     }
     if (entry.kind == platform::EntryKind::Missing) return;
@@ -81,20 +114,26 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     }
     if (!folder) {
         // Files, links and junctions (the link itself, never its target) and hard links (only this name).
-        if (!platform::RemoveFileIn(parent, name)) result.error = true;
+        if (!platform::RemoveFileIn(parent, name)) {
+            const int code = errno;
+            result.Stuck(path, code, platform::IsHeldAgainstRemoval(platform::PathFromText(path)));
+        }
         return;
     }
     platform::FolderHandle child;
     platform::FolderEntry opened;
-    if (!platform::OpenSubfolder(parent, name, false, child) || !platform::IdentityOf(child, opened) ||
-        opened.device != entry.device || opened.id != entry.id) {
+    if (!platform::OpenSubfolder(parent, name, false, child)) {
+        result.Stuck(path, errno);
+        return;
+    }
+    if (!platform::IdentityOf(child, opened) || opened.device != entry.device || opened.id != entry.id) {
         // Swapped for something else between the look and the open: leave it.
-        result.error = true;
+        result.Stuck(path, EBUSY);
         return;
     }
     std::vector<std::string> children;
     if (!platform::ListFolder(child, children)) {
-        result.error = true;
+        result.Stuck(path, errno);
         return;
     }
     const bool blocked_before = result.blocked_by_mount;
@@ -122,8 +161,10 @@ void RemoveEntry(const platform::FolderHandle& parent, const std::string& name, 
     const bool emptied = last && !result.error && !result.blocked_by_mount;
     if (emptied) result.emptied = true;
     if (!result.blocked_by_mount && !platform::RemoveFolderIn(parent, name)) {
+        const int code = errno;
+        if (emptied) result.folder_error = code;
+        if (result.stuck.empty()) StuckInFolder(parent, name, path, code, result);
         result.error = true;
-        if (emptied) result.folder_error = errno;
     } else if (emptied) {
         result.folder_error = 0;
     }
@@ -153,23 +194,51 @@ bool FolderAroundRefuses(const RemovalResult& result) {
     return code == EACCES || code == EPERM || code == EROFS;
 }
 
-// What kept the folder after a removal that failed, and the mount point or the program that did.
-FolderKeptBy KeptBy(const RemovalResult& result, const fs::path& folder, std::string& what) {
-    if (result.last_step != BeforeLast::Go) return FolderKeptBy::LastStep;
+// Whether the name that stayed stays whatever further attempts do: one this user may not remove, or one on a read-only
+// disk. Windows tells a file that another program holds as one without permission too, so there only a read-only
+// disk is sure.
+bool NoAttemptCanHelp(const RemovalResult& result) {
+    if (result.stuck.empty() || result.stuck_held) return false;
+    if (result.stuck_error == EROFS) return true;
+    return !WorkingFolderIsKept() && (result.stuck_error == EACCES || result.stuck_error == EPERM);
+}
+
+// What kept the folder after a removal that failed, and the mount point, the program or the name that did.
+FolderKept KeptBy(const RemovalResult& result, const fs::path& folder) {
+    FolderKept kept;
+    if (result.last_step != BeforeLast::Go) {
+        kept.by = FolderKeptBy::LastStep;
+        return kept;
+    }
     if (result.blocked_by_mount && !result.error) {
-        what = result.mount_point;
-        return FolderKeptBy::MountPoint;
+        kept.by = FolderKeptBy::MountPoint;
+        kept.what = result.mount_point;
+        return kept;
     }
     if (WorkingFolderIsKept()) {
-        what = platform::PathText(platform::ProgramWorkingInside(folder));
+        kept.what = platform::PathText(platform::ProgramWorkingInside(folder));
         // Once all in it went, what keeps the folder itself is a program that holds it open, whether or not it can be
         // named: Windows denies the removal of a folder in use with the code it gives for no permission, or takes it
         // and keeps the folder until the program lets it go (Wine, or a holder that shares deletion).
         const int code = result.folder_error;
-        if (!what.empty() || (result.emptied && (code == EACCES || code == 0))) return FolderKeptBy::Program;
-        return FolderKeptBy::Unknown;
+        if (!kept.what.empty() || (result.emptied && (code == EACCES || code == 0))) {
+            kept.by = FolderKeptBy::Program;
+            return kept;
+        }
+    } else if (FolderAroundRefuses(result)) {
+        kept.by = FolderKeptBy::FolderAround;
+        return kept;
     }
-    return FolderAroundRefuses(result) ? FolderKeptBy::FolderAround : FolderKeptBy::Unknown;
+    // A game started meanwhile holds (Windows) or fills what it runs from; anything else is named as it is.
+    if (!RunningGameFile(folder, true).empty()) {
+        kept.by = FolderKeptBy::Game;
+        kept.what.clear();
+        return kept;
+    }
+    kept.by = FolderKeptBy::Name;
+    kept.what = result.stuck.empty() ? platform::PathText(folder) : result.stuck;
+    kept.why = WhyItStays(result.stuck.empty() ? result.folder_error : result.stuck_error, result.stuck_held);
+    return kept;
 }
 
 // The refusal before anything is removed when a program works in the folder (Windows), naming it.
@@ -186,61 +255,149 @@ bool IsLauncherOf(const platform::Shortcut& shortcut, const std::string& install
            (working.empty() || SameFolder(working, install_folder));
 }
 
-// Whether a removal that failed with `error` failed because something holds the name (`held_open`: another program
-// holds the file open, which Windows tells as a refusal).
-bool IsHeld(int error, bool held_open) {
-    return held_open || error == EBUSY || error == ETXTBSY;
+// Something that stayed, as the player knows it, where it is and why.
+struct Left {
+    std::string label;
+    std::string where;  // its path, or the registry key
+    std::string why;
+};
+
+// How the player knows a name in the install folder that stayed.
+constexpr std::string_view kFolderContentLabel = "Isi folder instalasi";
+
+// Each thing that stayed, and why.
+std::string LeftLines(const std::vector<Left>& left) {
+    std::string text;
+    for (const Left& item : left) text += item.label + " tidak dapat dihapus: " + item.why + "\n" + item.where + "\n\n";
+    return text;
 }
 
-// Why an entry stayed, as the system told it (`held`: IsHeld), in the words the player can act on.
-std::string WhyEntryStays(int error, bool held) {
-    if (held) return "sedang dipakai oleh program lain atau oleh sistem.";
-    switch (error) {
-        case EROFS:
-            return "tempatnya hanya dapat dibaca (read-only).";
-        case EACCES:
-        case EPERM:
-            return "tidak ada izin untuk menghapusnya.";
-        default:
-            return "kode sistem " + std::to_string(error) + ".";
-    }
+// The report of an uninstall that left something: each thing that stayed and why, and where the uninstaller that
+// finishes the job stays (empty: it is gone too), with the record when one stays.
+std::string LeftText(const std::vector<Left>& left, const std::string& uninstaller, bool record_stays) {
+    std::string text = "Tavri Classic belum terhapus seluruhnya.\n\n" + LeftLines(left);
+    if (uninstaller.empty()) return text + "Hapus sendiri yang tertinggal itu.";
+    return text +
+           (record_stays ? "Uninstaller tetap ada, bersama entri uninstaller, agar penghapusan dapat diselesaikan:\n"
+                         : "Uninstaller tetap ada agar penghapusan dapat diselesaikan:\n") +
+           uninstaller + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.";
 }
 
-// The launchers and the uninstall record of one install, as they were found while its folder still existed: a path
-// through a symbolic link (a home or games folder that is a link) names the same folder as the link-free one only
-// while both can be looked up. A launcher at the name that cannot be read (another program holds it without sharing)
-// may be this install's: it is looked at again when the entries go, and stays while it cannot be read.
+// The launchers and the uninstall records of one install at the places given, as they were found while its folder
+// still existed: a path through a symbolic link (a home or games folder that is a link) names the same folder as the
+// link-free one only while both can be looked up. A launcher at the name that cannot be read (another program holds
+// it without sharing) may be this install's: it is looked at again when the entries go, and stays while it cannot be
+// read.
 class OwnEntries {
 public:
-    explicit OwnEntries(const std::string& install_folder) : install_folder_(install_folder) {
-        for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
-            const fs::path folder = platform::ShellFolderPath(where);
-            if (folder.empty()) continue;
+    OwnEntries(const std::string& install_folder, const std::vector<EntryPlace>& places)
+        : install_folder_(install_folder) {
+        for (const EntryPlace& place : places) {
+            if (place.kind == EntryPlaceKind::Record) {
+                Record record;
+                record.place = place.path;
+                if (platform::ReadUninstallRecordAt(place.path, record.found) &&
+                    SameFolder(record.found.install_location, install_folder)) {
+                    record.state = State::Found;
+                    records_.push_back(std::move(record));
+                }
+                continue;
+            }
             Launcher launcher;
-            launcher.where = where;
-            launcher.link = folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
+            launcher.where = place.kind == EntryPlaceKind::DesktopLauncher ? platform::ShellFolder::Desktop
+                                                                           : platform::ShellFolder::ApplicationsMenu;
+            launcher.link = place.path;
             launcher.state = State::Unread;
             int error = 0;
             if (ReadOwn(launcher, error) || (error != 0 && launcher.state == State::Unread)) {
                 launchers_.push_back(std::move(launcher));
             }
         }
-        if (platform::ReadUninstallRecord(record_) && SameFolder(record_.install_location, install_folder)) {
-            record_state_ = State::Found;
-        }
     }
 
     // Removes each one that still is what was found (a later install into another folder may have taken it over), the
-    // launchers first and the record only once they are gone, each removal checked. Go when none is left; otherwise
-    // LeftText names what stays, and TryAgain says that another program holds one, which it may soon let go. Run
+    // launchers first and the records only once they are gone, each removal checked. Go when none is left; otherwise
+    // Left names what stays, and TryAgain says that another program holds one, which it may soon let go. Run
     // again, it tries what is left.
     BeforeLast Remove() {
         left_.clear();
+        bool held = RemoveLaunchers(false);
+        // A record leads to the uninstaller: it stays with it while anything else does.
+        for (Record& record : records_) {
+            if (record.state != State::Found || !left_.empty()) continue;
+            platform::UninstallRecord now;
+            if (!platform::ReadUninstallRecordAt(record.place, now) ||
+                now.install_location != record.found.install_location) {
+                record.state = State::Gone;
+            } else if (platform::DeleteUninstallRecordAt(record.place)) {
+                record.state = State::Removed;
+            } else {
+                const int error = errno;
+                held = held || IsHeld(error, false);
+                left_.push_back({"Entri uninstaller", platform::PathText(record.place), WhyItStays(error, false)});
+            }
+        }
+        return left_.empty() ? BeforeLast::Go : held ? BeforeLast::TryAgain : BeforeLast::Stay;
+    }
+
+    // After a removal of the folder that failed: the launchers whose program is gone start nothing and go (Left names
+    // one that cannot); the others stay with the records.
+    void RemoveDeadLaunchers() {
+        left_.clear();
+        RemoveLaunchers(true);
+    }
+
+    // Writes back the records Remove took, unless something else has taken their place since: they lead to the
+    // uninstaller that stays. A launcher is never written back: it starts the patcher, which went with the folder.
+    void PutBackRecords() {
+        for (Record& record : records_) {
+            platform::UninstallRecord now;
+            if (record.state == State::Removed && !platform::ReadUninstallRecordAt(record.place, now) &&
+                platform::WriteUninstallRecordAt(record.place, record.found)) {
+                record.state = State::Found;
+            }
+        }
+    }
+
+    // Whether a record of this install is at one of its places now.
+    bool RecordStays() const {
+        return std::any_of(records_.begin(), records_.end(), [](const Record& record) {
+            platform::UninstallRecord now;
+            return platform::ReadUninstallRecordAt(record.place, now) &&
+                   now.install_location == record.found.install_location;
+        });
+    }
+
+    // What the last Remove or RemoveDeadLaunchers left.
+    const std::vector<Left>& LeftBehind() const { return left_; }
+
+private:
+    static constexpr std::uint64_t kMaxEntryBytes = 1 << 20;
+    // Unread: at the name, not yet read; Gone: went, or is another's, without us.
+    enum class State { Missing, Unread, Found, Removed, Gone };
+    struct Launcher {
+        platform::ShellFolder where = platform::ShellFolder::Desktop;
+        fs::path link;
+        platform::Shortcut found;
+        State state = State::Missing;
+    };
+    struct Record {
+        fs::path place;
+        platform::UninstallRecord found;
+        State state = State::Missing;
+    };
+
+    // Removes the launchers that are still this install's (`only_dead`: those whose program is gone); true when one
+    // that stays is held by another program.
+    bool RemoveLaunchers(bool only_dead) {
         bool held = false;
         for (Launcher& launcher : launchers_) {
             if (launcher.state != State::Found && launcher.state != State::Unread) continue;
             int error = 0;
             if (ReadOwn(launcher, error)) {
+                if (only_dead && platform::LookAtEntry(launcher.found.target).kind != platform::EntryKind::Missing) {
+                    continue;
+                }
                 if (platform::RemoveFile(launcher.link)) {
                     launcher.state = State::Removed;
                     continue;
@@ -251,71 +408,11 @@ public:
             const bool this_held = IsHeld(error, platform::IsHeldAgainstRemoval(launcher.link));
             held = held || this_held;
             left_.push_back({std::string(LauncherLabel(launcher.where)), platform::PathText(launcher.link),
-                             WhyEntryStays(error, this_held)});
+                             WhyItStays(error, this_held)});
         }
-        // The record leads to the uninstaller: it stays with it while anything else does.
-        if (record_state_ == State::Found && left_.empty()) {
-            platform::UninstallRecord now;
-            if (!platform::ReadUninstallRecord(now) || now.install_location != record_.install_location) {
-                record_state_ = State::Gone;
-            } else if (platform::DeleteUninstallRecord()) {
-                record_state_ = State::Removed;
-            } else {
-                const int error = errno;
-                held = IsHeld(error, false);  // nothing else is left
-                left_.push_back({"Entri uninstaller", platform::PathText(platform::UninstallRecordPath()),
-                                 WhyEntryStays(error, held)});
-            }
-        }
-        return left_.empty() ? BeforeLast::Go : held ? BeforeLast::TryAgain : BeforeLast::Stay;
+        return held;
     }
 
-    // Writes back what Remove took, unless something else has taken its place since.
-    void PutBack() {
-        for (Launcher& launcher : launchers_) {
-            if (launcher.state != State::Removed ||
-                platform::LookAtEntry(launcher.link).kind != platform::EntryKind::Missing) {
-                continue;
-            }
-            platform::AtomicWriteOptions options;
-            options.mode = platform::kExecutableMode;  // as launchers are made
-            platform::WriteFileAtomic(launcher.link, launcher.bytes, nullptr, options);
-        }
-        platform::UninstallRecord now;
-        if (record_state_ == State::Removed && !platform::ReadUninstallRecord(now)) {
-            platform::WriteUninstallRecord(record_);
-        }
-    }
-
-    // The report of a Remove that left something: each entry that stayed and why, and where the uninstaller that
-    // finishes the job stays (empty: it is gone too, with the folder).
-    std::string LeftText(const std::string& uninstaller) const {
-        std::string text = "Tavri Classic belum terhapus seluruhnya.\n\n";
-        for (const Left& left : left_) {
-            text += left.label + " tidak dapat dihapus: " + left.why + "\n" + left.where + "\n\n";
-        }
-        if (uninstaller.empty()) return text + "Hapus sendiri yang tertinggal itu.";
-        return text +
-               "Uninstaller tetap ada, bersama shortcut dan entri uninstaller, agar penghapusan dapat diselesaikan:\n" +
-               uninstaller + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.";
-    }
-
-private:
-    static constexpr std::uint64_t kMaxEntryBytes = 1 << 20;
-    // Unread: at the name, not yet read; Gone: went, or is another's, without us.
-    enum class State { Missing, Unread, Found, Removed, Gone };
-    struct Launcher {
-        platform::ShellFolder where = platform::ShellFolder::Desktop;
-        fs::path link;
-        platform::Shortcut found;
-        std::string bytes;
-        State state = State::Missing;
-    };
-    struct Left {
-        std::string label;  // as the player knows it
-        std::string where;  // its path, or the registry key
-        std::string why;
-    };
     // Reads the launcher again: true when it is this install's (as found, or the first time read, as one of the
     // folder); false with `error` 0 when it went or is another's (then Gone), with errno when it cannot be read.
     bool ReadOwn(Launcher& launcher, int& error) const {
@@ -328,7 +425,6 @@ private:
                                                                     now.working_folder == launcher.found.working_folder;
             if (ours && platform::ReadFileBytes(launcher.link, bytes, kMaxEntryBytes)) {
                 if (launcher.state == State::Unread) launcher.found = now;
-                launcher.bytes = std::move(bytes);
                 launcher.state = State::Found;
                 return true;
             }
@@ -350,8 +446,7 @@ private:
 
     std::string install_folder_;
     std::vector<Launcher> launchers_;
-    platform::UninstallRecord record_;
-    State record_state_ = State::Missing;
+    std::vector<Record> records_;
     std::vector<Left> left_;
 };
 
@@ -365,6 +460,25 @@ bool CheckFolderName(const std::string& folder, std::string& normal, std::string
     return true;
 }
 
+// A file of the folder that finishes the job, kept in memory to be put back should the folder stay after it went.
+struct KeptFile {
+    fs::path path;
+    std::string bytes;
+    bool kept = false;
+    unsigned mode = 0644;
+
+    KeptFile(fs::path file, std::uint64_t limit, unsigned file_mode) : path(std::move(file)), mode(file_mode) {
+        kept = platform::LookAtEntry(path).kind == platform::EntryKind::File &&
+               platform::ReadFileBytes(path, bytes, limit);
+    }
+    void PutBack() const {
+        if (!kept || platform::LookAtEntry(path).kind != platform::EntryKind::Missing) return;
+        platform::AtomicWriteOptions options;
+        options.mode = mode;
+        platform::WriteFileAtomic(path, bytes, nullptr, options);
+    }
+};
+
 // Everything the worker does to the folder and the entries that lead to it; false with the text to show, true with
 // the text to show in place of the usual one when the folder stays all the same (empty, kept by the folder around).
 bool UninstallFolder(const std::string& install_folder, const UninstallWaits& waits, std::string& text) {
@@ -376,7 +490,7 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
         text = PatcherBusyText(normal);
         return false;
     }
-    // The worker may be running the uninstaller itself (Linux); the game's own programs must not run.
+    // The game's own programs must not run; an earlier uninstaller run from the folder is no game.
     if (const std::string running = RunningGameFile(folder, true); !running.empty()) {
         text = StillRunningText(running);
         return false;
@@ -389,42 +503,49 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
         }
     }
     const std::string uninstaller_name(platform::FileNameOf(platform::ProgramFile::Uninstaller));
-    const fs::path uninstaller = folder / uninstaller_name;
-    std::string uninstaller_bytes;
-    const bool kept = platform::LookAtEntry(uninstaller).kind == platform::EntryKind::File &&
-                      platform::ReadFileBytes(uninstaller, uninstaller_bytes, kPayloadMaxDataLength);
-    OwnEntries entries(install_folder);
+    const std::string places_name(kEntryPlacesFileName);
+    const KeptFile uninstaller(folder / uninstaller_name, kPayloadMaxDataLength, platform::kExecutableMode);
+    const KeptFile places(folder / places_name, 1 << 20, 0644);
+    OwnEntries entries(install_folder, EntryPlacesToLookAt(folder));
     // The lock goes once all else has gone (Windows removes no folder while a file in it is open, and the lock
-    // file is removed after it was let go), then the entries, and the uninstaller last of all, only once they are
-    // gone: a run cut short or refused anywhere leaves an uninstaller that can finish the job wherever an entry
-    // still leads.
+    // file is removed after it was let go), then the entries, then the places they were at, and the uninstaller last
+    // of all, only once they are gone: a run cut short or refused anywhere leaves an uninstaller that can finish the
+    // job wherever an entry still leads, and it finds them where the install put them.
     const LastRemoval last{{std::string(platform::kPatcherLockFileName),
                             [&lock] {
                                 platform::ReleaseFolderLock(lock);
                                 return BeforeLast::Go;
                             }},
-                           {uninstaller_name, [&entries] { return entries.Remove(); }}};
-    FolderKeptBy kept_by = FolderKeptBy::Unknown;
-    if (RemoveInstallFolder(normal, text, last, &kept_by)) {
+                           {places_name, [&entries] { return entries.Remove(); }},
+                           {uninstaller_name, {}}};
+    FolderKept kept;
+    if (RemoveInstallFolder(normal, text, last, &kept)) {
         // The folder may have gone before its last names came to be removed, and the entries with them.
         if (entries.Remove() != BeforeLast::Go) {
-            text = entries.LeftText({});
+            text = LeftText(entries.LeftBehind(), {}, false);
             return false;
         }
         text.clear();
         return true;
     }
     // The uninstaller and the entries went with everything else; no run can take the empty folder that is left.
-    if (kept_by == FolderKeptBy::FolderAround) return true;
-    if (kept_by == FolderKeptBy::LastStep) text = entries.LeftText(platform::PathText(uninstaller));
-    // Whatever stopped the removal, the uninstaller and the entries stay for the next try: put back when they went.
+    if (kept.by == FolderKeptBy::FolderAround) return true;
+    // Whatever stopped the removal, what finishes the job stays: put back when it went.
     if (platform::LookAtEntry(folder).kind == platform::EntryKind::Folder) {
-        if (kept && platform::LookAtEntry(uninstaller).kind == platform::EntryKind::Missing) {
-            platform::AtomicWriteOptions options;
-            options.mode = platform::kExecutableMode;
-            platform::WriteFileAtomic(uninstaller, uninstaller_bytes, nullptr, options);
-        }
-        entries.PutBack();
+        uninstaller.PutBack();
+        places.PutBack();
+        entries.PutBackRecords();
+    }
+    if (kept.by != FolderKeptBy::LastStep) entries.RemoveDeadLaunchers();
+    std::vector<Left> left;
+    if (kept.by == FolderKeptBy::Name) left.push_back({std::string(kFolderContentLabel), kept.what, kept.why});
+    left.insert(left.end(), entries.LeftBehind().begin(), entries.LeftBehind().end());
+    if (kept.by == FolderKeptBy::Name || kept.by == FolderKeptBy::LastStep) {
+        const bool stays = platform::LookAtEntry(uninstaller.path).kind == platform::EntryKind::File;
+        text = LeftText(left, stays ? platform::PathText(uninstaller.path) : std::string(), entries.RecordStays());
+    } else if (!left.empty()) {
+        text += "\n\n" + LeftLines(left);
+        text.resize(text.size() - 2);
     }
     return false;
 }
@@ -436,51 +557,68 @@ void RemoveUnusedCopy(const fs::path& copy) {
 
 }  // namespace
 
-std::string FolderKeptText(FolderKeptBy kept_by, const std::string& folder, const std::string& what) {
-    switch (kept_by) {
+std::string WhyItStays(int error, bool held) {
+    if (IsHeld(error, held)) return "sedang dipakai oleh program lain atau oleh sistem.";
+    switch (error) {
+        case EROFS:
+            return "tempatnya hanya dapat dibaca (read-only).";
+        case EACCES:
+        case EPERM:
+            return "tidak ada izin untuk menghapusnya.";
+        default:
+            return "kode sistem " + std::to_string(error) + ".";
+    }
+}
+
+std::string FolderKeptText(const FolderKept& kept, const std::string& folder) {
+    switch (kept.by) {
         case FolderKeptBy::MountPoint:
             return "Folder instalasi tidak dapat dihapus karena ada mount point (drive atau folder lain yang "
                    "dipasang) di:\n" +
-                   what + "\n\nLepaskan mount tersebut lalu jalankan uninstaller lagi.";
+                   kept.what + "\n\nLepaskan mount tersebut lalu jalankan uninstaller lagi.";
         case FolderKeptBy::FolderAround:
             return "Tavri Classic berhasil dihapus dari komputer.\n\nFolder instalasi yang sudah kosong tetap ada "
                    "karena folder di atasnya tidak dapat ditulis:\n" +
                    folder + "\n\nFolder kosong itu dapat dihapus oleh pemilik folder di atasnya.";
         case FolderKeptBy::Program:
-            if (what.empty()) {
+            if (kept.what.empty()) {
                 return "Folder instalasi tidak dapat dihapus karena sedang dibuka oleh program lain:\n" + folder +
                        "\n\nTutup program yang membuka folder itu lalu jalankan uninstaller lagi.";
             }
-            return "Folder instalasi tidak dapat dihapus karena sedang dipakai oleh program lain:\n" + what +
+            return "Folder instalasi tidak dapat dihapus karena sedang dipakai oleh program lain:\n" + kept.what +
                    "\n\nTutup program itu lalu jalankan uninstaller lagi.";
-        case FolderKeptBy::Unknown:
+        case FolderKeptBy::Name:
+            return "Tavri Classic belum terhapus seluruhnya.\n\n" +
+                   LeftLines({{std::string(kFolderContentLabel), kept.what, kept.why}}) +
+                   "Atasi hal itu, lalu jalankan uninstaller lagi.";
+        case FolderKeptBy::Game:
         case FolderKeptBy::LastStep:  // the caller tells why
             break;
     }
     return "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n" + folder;
 }
 
-bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last,
-                         FolderKeptBy* kept_by) {
+bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last, FolderKept* kept) {
     std::string normal;
     if (!CheckFolderName(folder, normal, error)) return false;
-    if (kept_by) *kept_by = FolderKeptBy::Unknown;
-    const std::string failure = FolderKeptText(FolderKeptBy::Unknown, normal);
     fs::path path = platform::PathFromText(normal);
+    // The folder around cannot be reached: the folder stays whole, for the system's reason.
+    const auto unreachable = [&](int code) {
+        const FolderKept told{FolderKeptBy::Name, normal, WhyItStays(code, false)};
+        error = FolderKeptText(told, normal);
+        if (kept) *kept = told;
+        return false;
+    };
     std::string name = platform::PathText(path.filename());
     platform::FolderHandle parent;
     if (!platform::OpenFolder(path.parent_path(), parent, true)) {
         if (errno == ENOENT) return true;  // nothing of it is left
-        error = failure;
-        return false;
+        return unreachable(errno);
     }
     // Mount points are listed without links, so the folder is compared in the same form.
     std::error_code ec;
     std::string root = platform::PathText(fs::canonical(path.parent_path(), ec));
-    if (ec || root.empty()) {
-        error = failure;
-        return false;
-    }
+    if (ec || root.empty()) return unreachable(ec ? ec.value() : ENOENT);
     if (!root.empty() && platform::IsPathSeparator(root.back())) root.pop_back();  // "/" or a drive's "C:\\"
     root += platform::kPathSeparator + name;
     platform::FolderEntry parent_entry;
@@ -498,7 +636,7 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error, const La
         std::vector<fs::path> points;
         MountGuard mounts;
         if (!platform::ReadMountPoints(points)) {
-            result.error = true;  // without the table, bind mounts cannot be told apart: touch nothing
+            result.Stuck(root, errno);  // without the table, bind mounts cannot be told apart: touch nothing
         } else {
             for (const fs::path& p : points) {
                 std::string text = platform::PathText(p);
@@ -511,17 +649,17 @@ bool RemoveInstallFolder(const std::string& folder, std::string& error, const La
             removed = true;
             break;
         }
-        // A mount point stays whatever we do, and so does a folder around that refuses, and a last name whose step
-        // says so: more attempts cannot help.
+        if (presence == Presence::Unknown) result.Stuck(root, errno);
+        // A mount point stays whatever we do, and so does a folder around that refuses, a last name whose step says
+        // so and a name this user may not remove: more attempts cannot help.
         if (result.blocked_by_mount && !result.error) break;
-        if (FolderAroundRefuses(result) || result.last_step == BeforeLast::Stay) break;
+        if (FolderAroundRefuses(result) || result.last_step == BeforeLast::Stay || NoAttemptCanHelp(result)) break;
         if (attempt < kRemoveAttempts) std::this_thread::sleep_for(kRetryDelay);
     }
     if (!removed) {
-        std::string what;
-        const FolderKeptBy by = KeptBy(result, path, what);
-        error = FolderKeptText(by, normal, what);
-        if (kept_by) *kept_by = by;
+        const FolderKept told = KeptBy(result, path);
+        error = FolderKeptText(told, normal);
+        if (kept) *kept = told;
     }
     return removed;
 }

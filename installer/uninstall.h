@@ -38,9 +38,10 @@ struct LastName {
 // The last names, in the order they go: each only once the one before it is gone.
 using LastRemoval = std::vector<LastName>;
 
-// What keeps a folder that a removal could not take, as far as it can be told.
+// What keeps a folder that a removal could not take.
 enum class FolderKeptBy {
-    Unknown,       // something in it could not be removed (a running game's file, most likely)
+    Name,          // a name in it (or the folder itself) could not be removed; `what` names it, `why` says why
+    Game,          // a program of the game runs from it
     MountPoint,    // a mount inside it, or the folder itself one; `what` names it
     FolderAround,  // all in it went, but the folder around it may not be written: the empty folder itself stays
     Program,       // a program works in it (Windows keeps a process's working folder); `what` names that program,
@@ -48,23 +49,34 @@ enum class FolderKeptBy {
     LastStep,      // the `before` of a last name kept it: that name stays, and the caller knows why
 };
 
-// The text that tells why `folder` stays, naming `what` where the cause has one. FolderAround's says that the game
-// is gone: nothing of it is left but an empty folder.
-std::string FolderKeptText(FolderKeptBy kept_by, const std::string& folder, const std::string& what = {});
+struct FolderKept {
+    FolderKeptBy by = FolderKeptBy::Name;
+    std::string what;
+    std::string why;
+};
+
+// Why a name stayed whose removal the system refused with `error` (`held`: another program holds it, which Windows
+// tells as a refusal), in the words the player can act on.
+std::string WhyItStays(int error, bool held);
+
+// The text that tells why `folder` stays, naming what the cause has. Only a game that runs is asked to close.
+// FolderAround's says that the game is gone: nothing of it is left but an empty folder.
+std::string FolderKeptText(const FolderKept& kept, const std::string& folder);
 
 // Removes the folder and everything in it, but only when its last element is "Tavri Classic" (any letter case)
 // and its path is absolute. Never follows a symbolic link and never descends into a mount point (bind mounts
 // included): those make the removal fail instead, with a text that names the mount point. Up to ten attempts
-// 250 ms apart (one where more cannot help: a mount, the folder around refusing); an existence check that fails
+// 250 ms apart (fewer where more cannot help: a mount, the folder around refusing, a name this user may not remove or
+// one on a read-only disk); an existence check that fails
 // counts as the folder still being there. The names of `last` go only once nothing else is left, so a removal that
-// fails keeps them. A failure's `error` is FolderKeptText of what kept the folder, which `kept_by` (when given)
-// receives.
+// fails keeps them. A failure's `error` is FolderKeptText of what kept the folder, which `kept` (when given)
+// receives: the first name the last attempt could not remove, with the system's reason, unless a game runs.
 bool RemoveInstallFolder(const std::string& folder, std::string& error, const LastRemoval& last = {},
-                         FolderKeptBy* kept_by = nullptr);
+                         FolderKept* kept = nullptr);
 
 // Starts the worker for `install_folder` (StartOwnProgramAgain: on Windows a copy in the temporary folder that the
-// system deletes once the worker has ended, on Linux the uninstaller itself). False with the error text when it
-// cannot be started (nothing is left behind).
+// system deletes once the worker has ended, on Linux a copy in memory), which holds no file of the folder. False with
+// the error text when it cannot be started (nothing is left behind).
 bool LaunchUninstallWorker(const std::string& install_folder, std::string& error);
 
 // Shows a result: (success, text).
@@ -79,21 +91,24 @@ struct UninstallWaits {
 // The worker: waits for the first process; refuses a folder of another name; waits for a patcher at work in the
 // folder (its lock), then holds that lock itself; refuses while the game runs from the folder (also from a file
 // replaced or deleted since it started), and on Windows while another program works in it (naming that program);
-// finds the shortcuts and the uninstall record that name the folder (those of a later install into another folder
-// stay) while the folder is still there to be compared; removes everything in the folder, then the lock, then the
-// shortcuts, the record once they are gone, and the uninstaller last of all, once the record is gone, each removal
-// checked, so that a run cut short or refused at any point leaves an uninstaller wherever entries still lead to it.
-// Every refusal comes before anything is removed, and a removal that fails leaves the uninstaller and the entries
-// (put back when they had gone), so that running it again finishes the job: the report names what stayed and why
-// (an entry this user may not remove, one on a read-only disk, one another program holds). Only an empty folder that
-// the folder around it keeps is no failure: the game is gone, and the report says why the folder stays. Reports
-// success only when the folder, every entry and the record are gone, then gives 0 on success and 4 on failure.
+// finds the shortcuts and the uninstall records that name the folder, at the places the install wrote down in the
+// folder (kEntryPlacesFileName) and at those of its own environment (those of a later install into another folder
+// stay), while the folder is still there to be compared; removes everything in the folder, then the lock, then the
+// shortcuts, the records once they are gone, then the places written down and the uninstaller last of all, each
+// removal checked, so that a run cut short or refused at any point leaves an uninstaller wherever entries still
+// lead to it. Every refusal comes before anything is removed. A removal that fails leaves what finishes the job:
+// the uninstaller, the places written down and the records (put back when they had gone); a shortcut starts the
+// patcher, so it goes once that is gone and is never put back. The report names what stayed and why (a name in the
+// folder or an entry this user may not remove, one on a read-only disk, one another program holds) and asks to close
+// the game only while it runs. Only an empty folder that the folder around it keeps is no failure: the game is gone,
+// and the report says why the folder stays. Reports success only when the folder, every entry and the records are
+// gone, then gives 0 on success and 4 on failure.
 int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id, const UninstallReport& report,
                        const UninstallWaits& waits = {});
 
 // Removes the worker copies that earlier runs left in the temporary folder (this user's, not run by any process),
-// where the worker runs from such a copy (Windows); on Linux the worker runs from the uninstaller itself and nothing
-// there is this program's.
+// where the worker runs from such a copy (Windows); on Linux the worker runs from a copy in memory and nothing there
+// is this program's.
 void RemoveWorkerLeftovers();
 
 // Leading decimal digits of the text (anything else gives 0).

@@ -134,7 +134,8 @@ enum class FileFault { Write, Fsync, Rename, Close, Link, Create, Remove, Open }
 void InjectFileFault(FileFault fault, int skip = 0, int error = EIO, int times = 1);
 // Test seam: the next `times` calls of `fault` on the one name `path` fail with `error`, whatever else that operation
 // meets meanwhile (a removal of one launcher among every file of a folder, say). Only the operations that take a
-// path honour it: RemoveFile, OpenForReading, and DeleteUninstallRecord on UninstallRecordPath.
+// path honour it: RemoveFile, RemoveFileIn and RemoveFolderIn (by the folder's path as opened and the name),
+// OpenForReading, and DeleteUninstallRecord on UninstallRecordPath.
 void InjectFileFaultAt(FileFault fault, const std::filesystem::path& path, int error = EIO, int times = 1);
 // Test seam: the next `count` operations that the faults apply to (of every kind but Open, which changes nothing on
 // the disk) run, and the one after them ends the process before it begins, with `exit_code` and nothing else run, as

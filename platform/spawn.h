@@ -48,12 +48,15 @@ bool StartWatchedProcess(const std::filesystem::path& program, const std::vector
 enum class StartAgainStep { None, TempFolder, Copy, Start };
 
 // Starts this program again with `arguments`, as a process that goes on after this one and may remove the folder
-// that this program's file lies in. Linux starts the program's own file: a running program's file may be removed,
-// and a temporary folder (which may well forbid running programs) is not needed. Windows keeps a running program's
-// file, so there a copy named `copy_prefix` + random hex + ".exe" in the user's temporary folder is started; the copy
-// is opened to be deleted when closed and the started process inherits the only handle that keeps it, so the system
-// deletes it once that process has ended, with no rights beyond the user's. False with `failed_step`, `error` and
-// errno when it cannot be started; no copy is left then.
+// that this program's file lies in: the started process holds no file of that folder. Linux starts a sealed copy in
+// memory (named `copy_prefix`), which no folder holds and no temporary folder (which may well forbid running
+// programs) is needed for; a file system in user space or over the network keeps a removed file that a program runs
+// under a new name in its folder, which then never empties. Where the system runs no program from memory, the
+// program's own file is started. Windows keeps a running program's file, so there a copy named `copy_prefix` + random
+// hex + ".exe" in the user's temporary folder is started; the copy is opened to be deleted when closed and the
+// started process inherits the only handle that keeps it, so the system deletes it once that process has ended, with
+// no rights beyond the user's. False with `failed_step`, `error` and errno when it cannot be started; no copy is left
+// then.
 bool StartOwnProgramAgain(const std::vector<std::string>& arguments, std::string_view copy_prefix,
                           const std::filesystem::path& working_folder, StartAgainStep* failed_step, std::string* error);
 

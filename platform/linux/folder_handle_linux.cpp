@@ -113,12 +113,12 @@ bool RenameIn(const FolderHandle& folder, const std::string& from, const std::st
 }
 
 bool RemoveFileIn(const FolderHandle& folder, const std::string& name) {
-    if (ShouldFailFileOperation(FileFault::Remove)) return false;
+    if (ShouldFailFileOperation(FileFault::Remove, folder.path / name)) return false;
     return ::unlinkat(Fd(folder), name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 bool RemoveFolderIn(const FolderHandle& folder, const std::string& name) {
-    if (ShouldFailFileOperation(FileFault::Remove)) return false;
+    if (ShouldFailFileOperation(FileFault::Remove, folder.path / name)) return false;
     return ::unlinkat(Fd(folder), name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 

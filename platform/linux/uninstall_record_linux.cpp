@@ -80,12 +80,36 @@ bool WriteRecordFile(const fs::path& path, const UninstallRecord& record, std::s
 
 }  // namespace
 
-bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
-    fs::path path = UninstallRecordPath();
-    if (path.empty()) {
+bool IsUninstallRecordPlace(const fs::path& place) {
+    return place.is_absolute() && place.filename() == "uninstall.ini" &&
+           place.parent_path().filename() == "tavri-classic";
+}
+
+namespace {
+
+// A place the caller gave: UninstallRecordPath's of this run, else one that IsUninstallRecordPlace takes.
+bool CheckPlace(const fs::path& place, std::string* error) {
+    if (place.empty()) {
         SetError(error, "no settings folder for the uninstall record (HOME is not set)");
+        errno = ENOENT;
         return false;
     }
+    if (!IsUninstallRecordPlace(place)) {
+        SetError(error, "not a place of the uninstall record: " + place.string());
+        errno = EINVAL;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
+    return WriteUninstallRecordAt(UninstallRecordPath(), record, error);
+}
+
+bool WriteUninstallRecordAt(const fs::path& path, const UninstallRecord& record, std::string* error) {
+    if (!CheckPlace(path, error)) return false;
     if (!backend::CheckUninstallRecordTexts(record, error)) return false;
     if (!record.install_location.empty() && IsInside(path, record.install_location)) {
         SetError(error, "the uninstall record would lie inside the install folder: " + path.string());
@@ -104,9 +128,12 @@ bool SetUninstallRecordVersion(const std::string& display_version, std::string* 
 }
 
 bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
-    fs::path path = UninstallRecordPath();
+    return ReadUninstallRecordAt(UninstallRecordPath(), record, error);
+}
+
+bool ReadUninstallRecordAt(const fs::path& path, UninstallRecord& record, std::string* error) {
     std::string text;
-    if (path.empty() || !ReadFileBytes(path, text, kRecordFileLimit)) {
+    if (!CheckPlace(path, nullptr) || !ReadFileBytes(path, text, kRecordFileLimit)) {
         SetError(error, "cannot read the uninstall record " + path.string());
         return false;
     }
@@ -128,8 +155,12 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
 }
 
 bool DeleteUninstallRecord(std::string* error) {
-    fs::path path = UninstallRecordPath();
-    if (path.empty()) return true;
+    const fs::path path = UninstallRecordPath();
+    return path.empty() || DeleteUninstallRecordAt(path, error);
+}
+
+bool DeleteUninstallRecordAt(const fs::path& path, std::string* error) {
+    if (!CheckPlace(path, error)) return false;
     if (!RemoveFile(path)) {
         const int code = errno;
         SetError(error, "cannot remove " + path.string() + ": " + std::strerror(code));

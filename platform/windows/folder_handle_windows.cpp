@@ -145,12 +145,12 @@ bool RenameIn(const FolderHandle& folder, const std::string& from, const std::st
 }
 
 bool RemoveFileIn(const FolderHandle& folder, const std::string& name) {
-    if (ShouldFailFileOperation(FileFault::Remove)) return false;
+    if (ShouldFailFileOperation(FileFault::Remove, Inside(folder, name))) return false;
     return win32::RemoveEntryItself(Inside(folder, name), false);
 }
 
 bool RemoveFolderIn(const FolderHandle& folder, const std::string& name) {
-    if (ShouldFailFileOperation(FileFault::Remove)) return false;
+    if (ShouldFailFileOperation(FileFault::Remove, Inside(folder, name))) return false;
     return win32::RemoveEntryItself(Inside(folder, name), true);
 }
 

@@ -40,6 +40,35 @@ fs::path UninstallRecordPath() {
     return fs::path(std::wstring(L"HKEY_CURRENT_USER\\") + kKey);
 }
 
+bool IsUninstallRecordPlace(const fs::path& place) {
+    // Windows has the one key, whatever the environment; the registry ignores the letter case of key names.
+    return ::CompareStringOrdinal(place.c_str(), -1, UninstallRecordPath().c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+namespace {
+
+// The one key under the name a caller gave; false with `error` and errno for anything else.
+bool CheckPlace(const fs::path& place, std::string* error) {
+    if (IsUninstallRecordPlace(place)) return true;
+    SetError(error, "not a place of the uninstall record: " + PathText(place));
+    errno = EINVAL;
+    return false;
+}
+
+}  // namespace
+
+bool WriteUninstallRecordAt(const fs::path& place, const UninstallRecord& record, std::string* error) {
+    return CheckPlace(place, error) && WriteUninstallRecord(record, error);
+}
+
+bool ReadUninstallRecordAt(const fs::path& place, UninstallRecord& record, std::string* error) {
+    return CheckPlace(place, error) && ReadUninstallRecord(record, error);
+}
+
+bool DeleteUninstallRecordAt(const fs::path& place, std::string* error) {
+    return CheckPlace(place, error) && DeleteUninstallRecord(error);
+}
+
 bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
     if (!backend::CheckUninstallRecordTexts(record, error)) return false;
     HKEY key = nullptr;

@@ -253,18 +253,25 @@ else
     fail "uninstalling with a noexec TMPDIR (exit code $rc, 124 after 120 s): $(cat "$work/noexec.log")"
 fi
 
+# uninstall_as_nobody <folder> <log>: the folder's uninstaller run as the user nobody (its home and temporary folder
+# under $work/nobody), answered Ya, its boxes in the log.
+uninstall_as_nobody() {
+  chmod 755 "$work"
+  mkdir -p "$work/nobody/home" "$work/nobody/tmp"
+  chown -R nobody "$work/nobody"
+  timeout 120 setpriv --reuid nobody --regid nogroup --clear-groups env HOME="$work/nobody/home" \
+    TMPDIR="$work/nobody/tmp" TAVRI_ASSUME_ANSWER=yes "$1/Uninstall Tavri Classic" 2>"$2" ||
+    fail "the uninstaller run as nobody ended with $? (124 after 120 s): $(cat "$2")"
+}
+
 echo "== an install folder of the user's in a folder an admin made: all in it goes, and the box says why it stays"
 if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
   echo "   (skipped: needs root and setpriv to run the uninstaller as another user)"
 else
-  chmod 755 "$work"
   expect_rc 0 ./Setup --install-test Admin
   dest="$work/Admin/Tavri Classic"
-  mkdir -p "$work/nobody/home" "$work/nobody/tmp"
-  chown -R nobody "$dest" "$work/nobody"
-  timeout 120 setpriv --reuid nobody --regid nogroup --clear-groups env HOME="$work/nobody/home" \
-    TMPDIR="$work/nobody/tmp" TAVRI_ASSUME_ANSWER=yes "$dest/Uninstall Tavri Classic" 2>"$work/admin.log" ||
-    fail "the uninstaller run as nobody ended with $? (124 after 120 s): $(cat "$work/admin.log")"
+  chown -R nobody "$dest"
+  uninstall_as_nobody "$dest" "$work/admin.log"
   poll_until 10 grep -q "di atasnya" "$work/admin.log" ||
     fail "waited 10 s for the uninstall worker's box on the folder that stays: $(cat "$work/admin.log")"
   box="Tavri Classic Uninstaller: Tavri Classic berhasil dihapus dari komputer.
@@ -275,6 +282,128 @@ $dest
 Folder kosong itu dapat dihapus oleh pemilik folder di atasnya."
   [[ $(cat "$work/admin.log") == *"$box"* ]] || fail "no such box: $(cat "$work/admin.log")"
   [[ -d $dest && -z $(ls -A "$dest") ]] || fail "the folder is not empty: $(ls -A "$dest")"
+fi
+
+echo "== the uninstall worker runs from no file of the folder and loads no library from it"
+# worker_of <folder>: the process id of the uninstall worker removing that folder, none when there is none.
+worker_of() {
+  local p args
+  for p in /proc/[0-9]*; do
+    mapfile -d '' -t args 2>/dev/null <"$p/cmdline" || continue
+    [[ ${args[1]:-} == --uninstall-worker && ${args[2]:-} == "$1" ]] && { echo "${p#/proc/}"; return 0; }
+  done
+  return 1
+}
+dest="$work/Hold/Tavri Classic"
+expect_rc 0 ./Setup --install-test Hold
+# A patcher at work (its lock held here) keeps the worker waiting: a look at what it runs from and has mapped.
+exec {patcher_lock}>"$dest/.patcher.lock"
+flock -x "$patcher_lock"
+TAVRI_ASSUME_ANSWER=yes expect_rc 0 "$dest/Uninstall Tavri Classic" {patcher_lock}>&-  # the lock is not passed on
+has_worker() { worker_of "$1" >/dev/null; }
+wait_for 10 "the uninstall worker to start" has_worker "$dest"
+worker=$(worker_of "$dest")
+held=$( { readlink "/proc/$worker/exe"; awk '{ print $6 }' "/proc/$worker/maps"; } | grep -F -- "$dest/" || true)
+exec {patcher_lock}>&-
+[[ -z $held ]] || fail "the uninstall worker holds files of the folder it removes: $held"
+wait_until_gone "$dest" 30
+
+echo "== an empty or cut library beside the uninstaller (a name an update writes) does not stop it"
+dest="$work/Lib/Tavri Classic"
+expect_rc 0 ./Setup --install-test Lib
+: >"$dest/libSDL2-2.0.so.0"
+freetype=$(ldd "$setup_plain" | awk '$1 == "libfreetype.so.6" { print $3 }')
+[[ -f $freetype ]] || fail "the installer links no libfreetype.so.6: $(ldd "$setup_plain")"
+head -c 100000 "$freetype" >"$dest/libfreetype.so.6"
+TAVRI_ASSUME_ANSWER=no expect_rc 0 "$dest/Uninstall Tavri Classic"
+TAVRI_ASSUME_ANSWER=yes expect_rc 0 "$dest/Uninstall Tavri Classic"
+wait_until_gone "$dest" 30
+
+echo "== a file of root's in the folder (a client run with sudo) is named with its path and why; no game is blamed"
+if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
+  echo "   (skipped: needs root and setpriv to run the uninstaller as another user)"
+else
+  expect_rc 0 ./Setup --install-test Sudo
+  dest="$work/Sudo/Tavri Classic"
+  chown -R nobody "$work/Sudo"
+  mkdir "$dest/logs"
+  echo "slow frames" >"$dest/logs/performance.log"  # root's, folder and file, as the client run with sudo left them
+  uninstall_as_nobody "$dest" "$work/sudo.log"
+  poll_until 10 grep -q "Atasi hal itu" "$work/sudo.log" ||
+    fail "waited 10 s for the uninstall worker's box on the file that stays: $(cat "$work/sudo.log")"
+  box="Tavri Classic Uninstaller: Tavri Classic belum terhapus seluruhnya.
+
+Isi folder instalasi tidak dapat dihapus: tidak ada izin untuk menghapusnya.
+$dest/logs/performance.log
+
+Uninstaller tetap ada agar penghapusan dapat diselesaikan:
+$dest/Uninstall Tavri Classic
+
+Atasi hal itu, lalu jalankan uninstaller lagi."
+  [[ $(cat "$work/sudo.log") == *"$box"* ]] || fail "no such box: $(cat "$work/sudo.log")"
+  [[ $(ls -A "$dest") == *"Uninstall Tavri Classic"* && -f "$dest/logs/performance.log" ]] ||
+    fail "what finishes the job did not stay: $(ls -A "$dest")"
+  [[ ! -e "$dest/Tavri.tca" ]] || fail "the rest of the folder stayed: $(ls -A "$dest")"
+  rm -r "$dest/logs"
+  uninstall_as_nobody "$dest" "$work/sudo.log"
+  wait_until_gone "$dest" 30
+fi
+
+echo "== on a file system in user space (fuse2fs) the folder goes; a file a program holds there is named, not the game"
+if ! command -v fuse2fs >/dev/null || ! command -v mkfs.ext4 >/dev/null || [[ ! -c /dev/fuse ]] ||
+   ! unshare --mount --propagation private true 2>/dev/null; then
+  echo "   (skipped: needs fuse2fs, mkfs.ext4, /dev/fuse and a private mount namespace)"
+else
+  truncate -s 64M fuse.img
+  mkfs.ext4 -q -F fuse.img
+  mkdir fuse
+  cat >fuse.sh <<'INNER'
+# In a mount namespace of its own: the file system goes with it, whatever happens here.
+set -euo pipefail
+holder=
+cleanup() { [[ -n $holder ]] && kill "$holder" 2>/dev/null; umount fuse 2>/dev/null || true; }
+trap cleanup EXIT
+trap 'exit 1' TERM INT
+fuse2fs fuse.img fuse -o fakeroot >/dev/null 2>&1 || exit 77
+[[ $(findmnt -n -o FSTYPE "$PWD/fuse") == fuse* ]] || exit 77
+dest=$PWD/fuse/Tavri\ Classic
+fail() { echo "FAIL: $*" >&2; exit 1; }
+gone() { for ((i = 0; i < 300; i++)); do [[ -e $dest ]] || return 0; sleep 0.1; done; return 1; }
+# uninstall <log>: the uninstaller with Ya, its boxes in the log.
+uninstall() {
+  TAVRI_ASSUME_ANSWER=yes timeout 120 "$dest/Uninstall Tavri Classic" 2>"$1" || fail "the uninstaller ended with $?"
+}
+./Setup --install-test fuse 2>fuse-install.log || fail "install-test on fuse2fs: $(cat fuse-install.log)"
+uninstall fuse-first.log
+gone || fail "the folder on fuse2fs stayed: $(ls -A "$dest"); $(cat fuse-first.log)"
+grep -qF "Tavri Classic berhasil dihapus dari komputer." fuse-first.log || fail "no success: $(cat fuse-first.log)"
+
+./Setup --install-test fuse 2>fuse-install.log || fail "install-test on fuse2fs: $(cat fuse-install.log)"
+mkdir "$dest/logs"
+echo "slow frames" >"$dest/logs/performance.log"
+sleep 600 3<"$dest/logs/performance.log" &
+holder=$!
+uninstall fuse-held.log
+for ((i = 0; i < 300; i++)); do grep -q "Atasi hal itu" fuse-held.log && break; sleep 0.1; done
+grep -qF "Isi folder instalasi tidak dapat dihapus: sedang dipakai oleh program lain atau oleh sistem.
+$dest/logs/.fuse_hidden" fuse-held.log || fail "the held file was not named: $(cat fuse-held.log)"
+! grep -qF "Tutup Tavri Classic" fuse-held.log || fail "the game was blamed: $(cat fuse-held.log)"
+[[ -f "$dest/Uninstall Tavri Classic" ]] || fail "the uninstaller went: $(ls -A "$dest")"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+holder=
+uninstall fuse-again.log
+gone || fail "the folder on fuse2fs stayed once the file was let go: $(ls -A "$dest"); $(cat fuse-again.log)"
+INNER
+  set +e
+  timeout 240 unshare --mount --propagation private bash fuse.sh
+  rc=$?
+  set -e
+  if [[ $rc == 77 ]]; then
+    echo "   (skipped: no FUSE mount in a private mount namespace here)"
+  else
+    [[ $rc == 0 ]] || fail "the uninstall on fuse2fs (exit code $rc, 124 after 240 s)"
+  fi
 fi
 
 echo "== an uninstaller moved to another folder refuses to remove it"

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# A full install through the window under Xvfb, driven by xdotool, with a screenshot of the finished window; then
-# the uninstall of what it made; a closed terminal then closes a new window.
+# A full install through the window under Xvfb, driven by xdotool, with a screenshot of the finished window, started
+# from a terminal whose settings and data folders lie elsewhere (XDG_CONFIG_HOME, XDG_DATA_HOME); then the uninstall
+# of what it made, started without them as a file manager starts it; a closed terminal then closes a new window.
 # usage: installer_window.sh <plain installer> <make-installer> <screenshot folder>
 set -euo pipefail
 source "$(dirname "$0")/window_common.sh" "$0" "" "$@"
 mkdir -p "$HOME/Desktop"
 
+export XDG_CONFIG_HOME=$HOME/xdgconfig XDG_DATA_HOME=$HOME/xdgdata
+record="$XDG_CONFIG_HOME/tavri-classic/uninstall.ini"
+launchers=("$HOME/Desktop/Tavri Classic.desktop" "$XDG_DATA_HOME/applications/Tavri Classic.desktop")
 start_setup_window
+unset XDG_CONFIG_HOME XDG_DATA_HOME
 xwd -silent -id "$wid" | convert xwd:- "$shots/installer-start.png"
 
 # Type the folder: click into the field, select its whole text, type a path with a blank over it (and mend its
@@ -36,9 +41,9 @@ xdotool mousemove --window "$box" $((WIDTH - 57)) $((HEIGHT - 22)) click 1
 sleep 0.5
 xwd -silent -id "$wid" | convert xwd:- "$shots/installer-finished.png"
 [[ -d "$folder/maps" ]] || fail "no maps folder: $(find "$work" -name maps) $(cat "$work/window.log")"
-[[ -f "$HOME/.config/tavri-classic/uninstall.ini" ]] || fail "no uninstall record"
-grep -q "^DisplayVersion=1.0.9$" "$HOME/.config/tavri-classic/uninstall.ini" || fail "wrong version in the record"
-for launcher in "$HOME/Desktop/Tavri Classic.desktop" "$HOME/.local/share/applications/Tavri Classic.desktop"; do
+[[ -f $record ]] || fail "no uninstall record"
+grep -q "^DisplayVersion=1.0.9$" "$record" || fail "wrong version in the record"
+for launcher in "${launchers[@]}"; do
   [[ -f $launcher ]] || fail "no launcher $launcher"
   validate_launcher "$launcher"
 done
@@ -49,13 +54,13 @@ wait_for_exit "$setup_pid" 30 "the installer to end after its Selesai button"
 [[ $exit_code == 0 ]] || fail "the installer ended with $exit_code"
 wait_for 5 "the patcher's start by Selesai" test -f "$folder/patcher-started"
 
-# Uninstall what the window made.
+# Uninstall what the window made, without the terminal's folders: "done" once the entries and the record are gone.
 TAVRI_ASSUME_ANSWER=yes expect_rc 0 "$folder/Uninstall Tavri Classic" --uninstall
 wait_until_gone "$folder" 30
-for f in "$HOME/.config/tavri-classic/uninstall.ini" "$HOME/Desktop/Tavri Classic.desktop" \
-         "$HOME/.local/share/applications/Tavri Classic.desktop"; do
+for f in "$record" "${launchers[@]}"; do
   wait_until_gone "$f" 10
 done
+wait_for 10 "the uninstaller's success box" grep -qF "Tavri Classic berhasil dihapus dari komputer." "$work/stderr"
 
 # A closed terminal (SIGHUP) closes the window as its close button does: exit code 0.
 start_setup_window

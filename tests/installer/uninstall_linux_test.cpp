@@ -19,7 +19,9 @@
 #include <optional>
 #include <thread>
 
+#include "installer/entry_places.h"
 #include "installer/install_run.h"
+#include "installer/payload_writer.h"
 #include "platform/desktop.h"
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
@@ -30,8 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kCannotRemove = "Folder instalasi tidak dapat dihapus. Tutup Tavri Classic lalu coba lagi.\n\n";
 
 // An install folder with the usual contents and, around it, what must survive.
 struct Scene {
@@ -148,7 +148,8 @@ struct ImmutableFile {
     ImmutableFile& operator=(const ImmutableFile&) = delete;
 };
 
-// A file that cannot be deleted keeps the folder: ten attempts, then the failure text.
+// A file that cannot be deleted keeps the folder: ten attempts, then the failure text, which names it and why (no
+// game runs, so none is asked to close).
 TEST(RemoveInstallFolder, GivesUpAfterTheAttemptsAndRemovesWhatItCan) {
     TempFolder dir;
     fs::path stuck = dir.Write("Tavri Classic/locked.bin", "locked");
@@ -161,15 +162,20 @@ TEST(RemoveInstallFolder, GivesUpAfterTheAttemptsAndRemovesWhatItCan) {
         removed = RemoveInstallFolder((dir / "Tavri Classic").string(), error);
     }
     EXPECT_FALSE(removed);
-    EXPECT_EQ(error, kCannotRemove + (dir / "Tavri Classic").string());
+    EXPECT_EQ(error,
+              "Tavri Classic belum terhapus seluruhnya.\n\nIsi folder instalasi tidak dapat dihapus: tidak ada "
+              "izin untuk menghapusnya.\n" +
+                  stuck.string() + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.");
     EXPECT_TRUE(fs::exists(stuck));
     EXPECT_FALSE(fs::exists(dir / "Tavri Classic" / "other.bin"));
 }
 
-// What an install leaves for the user: a client in the folder, the record and both launchers naming it.
+// What an install made before the places of its entries were written down leaves for the user: a client and the
+// patcher in the folder, the record and both launchers naming it.
 void Register(const UserFolders& user, const fs::path& folder) {
     fs::create_directories(folder);
     std::ofstream(folder / "Tavri Classic") << "client";
+    std::ofstream(folder / "Tavri Classic Patcher") << "patcher";
     ASSERT_TRUE(WriteUninstallEntry(folder.string()));
     fs::create_directories(user.Desktop());
     fs::create_directories(user.Menu());
@@ -201,6 +207,44 @@ TEST(RunUninstallWorker, RemovesLaunchersRecordAndFolder) {
     EXPECT_FALSE(fs::exists(user.Menu() / "Tavri Classic.desktop"));
 }
 
+// An install made with the settings and data folders elsewhere (XDG_CONFIG_HOME, XDG_DATA_HOME, the desktop named
+// in user-dirs.dirs there), as a terminal may set them, and an uninstaller started without them, as a file manager or
+// a menu starts it; and the other way round. Each entry and the record go from where the install put them, and
+// "done" comes only once they have.
+TEST(RunUninstallWorker, RemovesTheEntriesWhereTheInstallPutThem) {
+    for (const bool install_had_them : {true, false}) {
+        UserFolders user;
+        const fs::path folder = user.root / "Games" / "Tavri Classic";
+        const fs::path installer = user.root / "setup";
+        std::string text;
+        ASSERT_TRUE(WriteInstaller("/bin/true", ReleaseEntries(), installer, text)) << text;
+        user.root.Write("xdgconfig/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+        const auto with_folders = [&](bool set, const std::function<void()>& body) {
+            std::optional<ScopedEnv> config;
+            std::optional<ScopedEnv> data;
+            if (set) {
+                config.emplace("XDG_CONFIG_HOME", user.root / "xdgconfig");
+                data.emplace("XDG_DATA_HOME", user.root / "xdgdata");
+            }
+            body();
+        };
+        std::vector<fs::path> made;
+        with_folders(install_had_them, [&] {
+            std::string error;
+            ASSERT_TRUE(RunInstall(installer, {folder.string(), true, true}, {}, error)) << error;
+            made = {platform::UninstallRecordPath(),
+                    platform::ShellFolderPath(platform::ShellFolder::Desktop) / "Tavri Classic.desktop",
+                    platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu) / "Tavri Classic.desktop"};
+        });
+        for (const fs::path& entry : made) ASSERT_TRUE(fs::exists(entry)) << entry;
+        ASSERT_EQ(made[1].parent_path().filename(), install_had_them ? "Schreibtisch" : "Desktop");
+        with_folders(!install_had_them, [&] { EXPECT_EQ(Uninstall(folder, &text), 0) << install_had_them; });
+        EXPECT_EQ(text, "Tavri Classic berhasil dihapus dari komputer.") << install_had_them;
+        EXPECT_FALSE(fs::exists(folder)) << install_had_them;
+        for (const fs::path& entry : made) EXPECT_FALSE(fs::exists(entry)) << entry;
+    }
+}
+
 // The entries go only once their folder is gone.
 TEST(RunUninstallWorker, AFolderWithAnotherNameIsRefusedAndItsEntriesStay) {
     UserFolders user;
@@ -215,9 +259,9 @@ TEST(RunUninstallWorker, AFolderWithAnotherNameIsRefusedAndItsEntriesStay) {
     EXPECT_TRUE(fs::exists(user.Record()));
 }
 
-// Whatever keeps the folder, the uninstaller, the record and the launchers stay, so that the same uninstaller run
-// again finishes the job once the cause is gone: a mount inside, the folder itself a mount point, a patcher at work
-// (its lock), the game running. The last two are found before anything is removed.
+// Whatever keeps the folder, the uninstaller and the record stay, so that the same uninstaller run again finishes the
+// job once the cause is gone: a mount inside, the folder itself a mount point, a patcher at work (its lock), the game
+// running. The last two are found before anything is removed. The launchers stay while the patcher they start does.
 TEST(RunUninstallWorker, WhatStopsTheRemovalLeavesAWayToTryAgain) {
     struct Case {
         const char* what;
@@ -270,10 +314,11 @@ TEST(RunUninstallWorker, WhatStopsTheRemovalLeavesAWayToTryAgain) {
             bool ok = RunUninstallWorker(
                           folder.string(), 0, [&](bool, const std::string& t) { text = t; }, waits) == 4;
             ok = ok && text == expected && fs::exists(user.Record()) &&
-                 fs::exists(user.Desktop() / "Tavri Classic.desktop") &&
-                 fs::exists(user.Menu() / "Tavri Classic.desktop") &&
+                 fs::exists(user.Desktop() / "Tavri Classic.desktop") == c.nothing_removed &&
+                 fs::exists(user.Menu() / "Tavri Classic.desktop") == c.nothing_removed &&
                  TempFolder::Read(folder / "Uninstall Tavri Classic") == "the uninstaller" &&
-                 fs::exists(folder / "config" / "server.ini") == c.nothing_removed;
+                 fs::exists(folder / "config" / "server.ini") == c.nothing_removed &&
+                 fs::exists(folder / "Tavri Classic Patcher") == c.nothing_removed;
             c.unblock();
             ok = ok && RunUninstallWorker(
                            folder.string(), 0, [&](bool, const std::string& t) { text = t; }, waits) == 0;
@@ -374,14 +419,15 @@ TEST(RunningGame, AGameRunningFromAReplacedOrDeletedFileStopsInstallAndUninstall
 }
 
 // The order in which the worker removes its last things, as the system saw it: the lock, then the launchers and the
-// record, and the uninstaller last of all. A run killed at any point leaves an uninstaller wherever an entry still
-// leads to it.
+// record, then the places they were written down at, and the uninstaller last of all. A run killed at any point
+// leaves an uninstaller wherever an entry still leads to it, and the places where it finds them.
 TEST(RunUninstallWorker, RemovesItsOwnUninstallerLastOfAll) {
     UserFolders user;
     const fs::path folder = user.root / "Tavri Classic";
     Register(user, folder);
     user.root.Write("Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
     user.root.Write("Tavri Classic/config/server.ini", "settings");
+    ASSERT_TRUE(WriteEntryPlaces(folder, EntryPlacesOfThisRun()));
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     std::map<int, std::string> watched;
@@ -413,35 +459,9 @@ TEST(RunUninstallWorker, RemovesItsOwnUninstallerLastOfAll) {
     for (const char* entry : {"desktop/Tavri Classic.desktop", "menu/Tavri Classic.desktop", "record/uninstall.ini"}) {
         EXPECT_LT(at("folder/config"), at("folder/.patcher.lock")) << entry;
         EXPECT_LT(at("folder/.patcher.lock"), at(entry)) << entry;
-        EXPECT_LT(at(entry), at("folder/Uninstall Tavri Classic")) << entry;
+        EXPECT_LT(at(entry), at("folder/.install-entries")) << entry;
+        EXPECT_LT(at("folder/.install-entries"), at("folder/Uninstall Tavri Classic")) << entry;
     }
-}
-
-// The uninstaller itself cannot go once the entries have: they are written back, so that what leads to the
-// uninstaller stays with it, and the next run finishes the job.
-TEST(RunUninstallWorker, AnUninstallerThatCannotGoGetsItsEntriesBack) {
-    UserFolders user;
-    const fs::path folder = user.root / "Tavri Classic";
-    Register(user, folder);
-    const fs::path uninstaller = user.root.Write("Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
-    const std::string desktop = TempFolder::Read(user.Desktop() / "Tavri Classic.desktop");
-    const std::string record = TempFolder::Read(user.Record());
-    std::string text;
-    {
-        ImmutableFile stuck(uninstaller);
-        if (!stuck.held) GTEST_SKIP() << "the file system here has no immutable attribute";
-        EXPECT_EQ(Uninstall(folder, &text), 4);
-    }
-    EXPECT_EQ(text, kCannotRemove + folder.string());
-    EXPECT_EQ(TempFolder::Read(uninstaller), "the uninstaller");
-    EXPECT_FALSE(fs::exists(folder / "Tavri Classic"));
-    EXPECT_EQ(TempFolder::Read(user.Desktop() / "Tavri Classic.desktop"), desktop);
-    EXPECT_EQ(TempFolder::Read(user.Menu() / "Tavri Classic.desktop"), desktop);
-    EXPECT_EQ(TempFolder::Read(user.Record()), record);
-    EXPECT_EQ(Uninstall(folder), 0);
-    EXPECT_FALSE(fs::exists(folder));
-    EXPECT_FALSE(fs::exists(user.Record()));
-    EXPECT_FALSE(fs::exists(user.Desktop() / "Tavri Classic.desktop"));
 }
 
 // A bind mount of `where` over itself, read-only as a read-only disk is; false where this sandbox allows none.
@@ -450,23 +470,27 @@ bool MountReadOnly(const fs::path& where) {
            ::mount(nullptr, where.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
-// An entry or the record that cannot be removed, for each reason the system gives, keeps the uninstaller and the
-// record: the rest of the folder goes, what went of the entries is put back, the box names what stayed, where and
-// why, and the same uninstaller run again finishes the job. The file layer fails the chosen removal (root removes
-// whatever the modes say); a read-only bind mount over the desktop or the record's folder, and a mount over the
-// desktop entry itself, fail it as a user meets it.
+// An entry, the record or a name in the folder that cannot be removed, for each reason the system gives, keeps what
+// finishes the job: the uninstaller, the record and the places of the entries (each put back where it had gone). The
+// rest of the folder goes, and so does every launcher that can: it starts the patcher, which is gone; none is written
+// back. The box names what stayed, where and why, and asks to close no game, none running; the same uninstaller run
+// again finishes the job. The file layer fails the chosen removal (root removes whatever the modes say); the immutable
+// attribute keeps the uninstaller as it keeps it from root, a read-only bind mount over the desktop or the record's
+// folder, and a mount over the desktop entry itself, fail it as a user meets it.
 TEST(RunUninstallWorker, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
     UserFolders user;
     const fs::path folder = user.root / "Tavri Classic";
     const fs::path uninstaller = folder / "Uninstall Tavri Classic";
+    const fs::path places = folder / ".install-entries";
     const fs::path desktop = user.Desktop() / "Tavri Classic.desktop";
     const fs::path menu = user.Menu() / "Tavri Classic.desktop";
     const fs::path record = user.Record();
     const std::string refused = "tidak ada izin untuk menghapusnya.";
     const std::string read_only = "tempatnya hanya dapat dibaca (read-only).";
     const std::string held = "sedang dipakai oleh program lain atau oleh sistem.";
+    const std::string in_folder = "Isi folder instalasi";
     struct Case {
-        std::string label;  // as the box names the entry
+        std::string label;  // as the box names what stayed
         fs::path entry;
         std::string why;
         std::function<bool()> block;  // false: this sandbox cannot
@@ -475,7 +499,12 @@ TEST(RunUninstallWorker, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
     };
     std::vector<Case> cases;
     for (const auto& [label, entry] : std::vector<std::pair<std::string, fs::path>>{
-             {"Shortcut di Desktop", desktop}, {"Shortcut di Start Menu", menu}, {"Entri uninstaller", record}}) {
+             {"Shortcut di Desktop", desktop},
+             {"Shortcut di Start Menu", menu},
+             {"Entri uninstaller", record},
+             {in_folder, folder / "logs" / "performance.log"},  // one client run with sudo left it root's
+             {in_folder, places},
+             {in_folder, uninstaller}}) {
         for (const auto& [error, why] :
              std::vector<std::pair<int, std::string>>{{EACCES, refused}, {EROFS, read_only}, {EBUSY, held}}) {
             const auto fail = [path = entry, code = error] {
@@ -485,6 +514,9 @@ TEST(RunUninstallWorker, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
             cases.push_back({label, entry, why, fail, [] { platform::ClearFileFaults(); }});
         }
     }
+    std::optional<ImmutableFile> immutable;
+    cases.push_back({in_folder, uninstaller, refused, [&] { return immutable.emplace(uninstaller).held; },
+                     [&] { immutable.reset(); }});
     const auto unmount = [](const fs::path& where) { return [where] { ::umount(where.c_str()); }; };
     cases.push_back({"Shortcut di Desktop", desktop, read_only, [&] { return MountReadOnly(user.Desktop()); },
                      unmount(user.Desktop()), true});
@@ -494,13 +526,19 @@ TEST(RunUninstallWorker, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
                      [&] { return ::mount(desktop.c_str(), desktop.c_str(), nullptr, MS_BIND, nullptr) == 0; },
                      unmount(desktop), true});
 
-    // What did not hold, empty when all did.
+    // What did not hold, empty when all did; "cannot block" where this sandbox cannot.
     const auto run = [&](const Case& c) -> std::string {
         Register(user, folder);
         user.root.Write("Tavri Classic/Uninstall Tavri Classic", "the uninstaller");
         user.root.Write("Tavri Classic/config/server.ini", "settings");
-        const std::string entries = TempFolder::Read(desktop) + TempFolder::Read(menu) + TempFolder::Read(record);
-        if (!c.block()) return "cannot block";
+        user.root.Write("Tavri Classic/logs/performance.log", "slow frames");
+        if (!WriteEntryPlaces(folder, EntryPlacesOfThisRun())) return "the places were not written down";
+        const std::string kept = TempFolder::Read(record) + TempFolder::Read(places);
+        const std::string launcher = TempFolder::Read(c.entry);
+        if (!c.block()) {
+            c.unblock();
+            return "cannot block";
+        }
         std::string text;
         const int code = Uninstall(folder, &text);
         c.unblock();
@@ -508,15 +546,19 @@ TEST(RunUninstallWorker, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
         if (code != 4) wrong += "exit code " + std::to_string(code) + "; ";
         const std::string expected = "Tavri Classic belum terhapus seluruhnya.\n\n" + c.label +
                                      " tidak dapat dihapus: " + c.why + "\n" + c.entry.string() +
-                                     "\n\nUninstaller tetap ada, bersama shortcut dan entri uninstaller, agar "
-                                     "penghapusan dapat diselesaikan:\n" +
+                                     "\n\nUninstaller tetap ada, bersama entri uninstaller, agar penghapusan dapat "
+                                     "diselesaikan:\n" +
                                      uninstaller.string() + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.";
         if (text != expected) wrong += "box \"" + text + "\"; ";
         if (TempFolder::Read(uninstaller) != "the uninstaller") wrong += "the uninstaller went; ";
-        if (TempFolder::Read(desktop) + TempFolder::Read(menu) + TempFolder::Read(record) != entries) {
-            wrong += "the entries are not as they were; ";
+        if (TempFolder::Read(record) + TempFolder::Read(places) != kept) wrong += "the record or the places changed; ";
+        for (const fs::path& other : {desktop, menu}) {
+            if (other == c.entry && TempFolder::Read(other) != launcher) wrong += other.string() + " changed; ";
+            if (other != c.entry && fs::exists(other)) wrong += other.string() + " starts a patcher that is gone; ";
         }
-        if (fs::exists(folder / "config")) wrong += "the rest of the folder stayed; ";
+        if (fs::exists(folder / "config") || fs::exists(folder / "Tavri Classic Patcher")) {
+            wrong += "the rest of the folder stayed; ";
+        }
         if (Uninstall(folder, &text) != 0 || text != "Tavri Classic berhasil dihapus dari komputer." ||
             fs::exists(folder) || fs::exists(desktop) || fs::exists(menu) || fs::exists(record)) {
             wrong += "the second run did not finish: \"" + text + "\"";
@@ -525,7 +567,9 @@ TEST(RunUninstallWorker, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
     };
     for (const Case& c : cases) {
         if (!c.mounts) {
-            EXPECT_EQ(run(c), "") << c.label << ": " << c.why;
+            const std::string wrong = run(c);
+            if (wrong == "cannot block") continue;  // the file layer's rows stand for it
+            EXPECT_EQ(wrong, "") << c.label << " " << c.entry << ": " << c.why;
             continue;
         }
         const int status = InPrivateMounts([&] {
@@ -570,20 +614,20 @@ TEST(RunUninstallWorker, AFolderAroundThatRefusesKeepsOnlyTheEmptyFolder) {
     user.root.Write("Games/Tavri Classic/maps/lod1.map", "map");
     std::string text;
     std::string error;
-    FolderKeptBy kept_by = FolderKeptBy::Unknown;
+    FolderKept kept;
     int code = -1;
     {
         UnwritableFolder games(folder.parent_path());
         if (!games.held) GTEST_SKIP() << "the file system here has no immutable attribute";
         code = Uninstall(folder, &text);
-        EXPECT_FALSE(RemoveInstallFolder(folder.string(), error, {}, &kept_by));  // the same, of the empty folder
+        EXPECT_FALSE(RemoveInstallFolder(folder.string(), error, {}, &kept));  // the same, of the empty folder
     }
     EXPECT_EQ(code, 0);
     EXPECT_EQ(text,
               "Tavri Classic berhasil dihapus dari komputer.\n\nFolder instalasi yang sudah kosong tetap ada karena "
               "folder di atasnya tidak dapat ditulis:\n" +
                   folder.string() + "\n\nFolder kosong itu dapat dihapus oleh pemilik folder di atasnya.");
-    EXPECT_EQ(kept_by, FolderKeptBy::FolderAround);
+    EXPECT_EQ(kept.by, FolderKeptBy::FolderAround);
     EXPECT_EQ(error, text);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "installer/entry_places.h"
 #include "installer/install_run.h"
 #include "installer/uninstall.h"
 #include "platform/desktop.h"
@@ -319,11 +320,13 @@ struct HeldFile {
     }
 };
 
-// A shortcut or the uninstall key that cannot be removed, for each reason the system gives, keeps the uninstaller and
-// the key: the rest of the folder goes, what went of the entries is put back, the box names what stayed, where and
-// why, and the same uninstaller run again finishes the job. The file layer fails the chosen removal; a handle on the
-// desktop's shortcut without delete sharing (with and without read sharing) holds it as another program would. The
-// user's own desktop, Start menu and key are used, and left as they were.
+// A shortcut, the uninstall key or a name in the folder that cannot be removed, for each reason the system gives,
+// keeps what finishes the job: the uninstaller, the key and the places of the entries (each put back where it had
+// gone). The rest of the folder goes, and so does every shortcut that can: it starts the patcher, which is gone; none
+// is written back. The box names what stayed, where and why, and the same uninstaller run again finishes the job. The
+// file layer fails the chosen removal; a handle without delete sharing (with and without read sharing) holds the
+// desktop's shortcut, or a file in the folder, as another program would. The user's own desktop, Start menu and key
+// are used, and left as they were.
 TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
     UserEntriesLock lock;
     platform::UninstallRecord existing;
@@ -336,20 +339,27 @@ TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
     TempFolder dir;
     const fs::path folder = dir.path() / "Tavri Classic";
     const fs::path uninstaller = folder / "Uninstall Tavri Classic.exe";
+    const fs::path places = folder / ".install-entries";
+    const fs::path log = folder / "logs" / "performance.log";
     const std::string refused = "tidak ada izin untuk menghapusnya.";
     const std::string read_only = "tempatnya hanya dapat dibaca (read-only).";
     const std::string held = "sedang dipakai oleh program lain atau oleh sistem.";
+    const std::string in_folder = "Isi folder instalasi";
     std::unique_ptr<HeldFile> holder;
     struct Case {
-        std::string label;  // as the box names the entry
+        std::string label;  // as the box names what stayed
         fs::path entry;
         std::string why;
         std::function<void()> block;
         std::function<void()> unblock;
     };
     std::vector<Case> cases;
-    for (const auto& [label, entry] : std::vector<std::pair<std::string, fs::path>>{
-             {"Shortcut di Desktop", desktop}, {"Shortcut di Start Menu", menu}, {"Entri uninstaller", key}}) {
+    for (const auto& [label, entry] : std::vector<std::pair<std::string, fs::path>>{{"Shortcut di Desktop", desktop},
+                                                                                    {"Shortcut di Start Menu", menu},
+                                                                                    {"Entri uninstaller", key},
+                                                                                    {in_folder, log},
+                                                                                    {in_folder, places},
+                                                                                    {in_folder, uninstaller}}) {
         for (const auto& [error, why] :
              std::vector<std::pair<int, std::string>>{{EACCES, refused}, {EROFS, read_only}, {EBUSY, held}}) {
             cases.push_back({label, entry, why,
@@ -359,16 +369,17 @@ TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
                              [] { platform::ClearFileFaults(); }});
         }
     }
-    for (const bool share_read : {true, false}) {
-        cases.push_back({"Shortcut di Desktop", desktop, held,
-                         [&, share_read] { holder = std::make_unique<HeldFile>(desktop, share_read); },
-                         [&] { holder.reset(); }});
+    for (const fs::path& entry : {desktop, log}) {
+        for (const bool share_read : {true, false}) {
+            cases.push_back({entry == desktop ? "Shortcut di Desktop" : in_folder, entry, held,
+                             [&, entry, share_read] { holder = std::make_unique<HeldFile>(entry, share_read); },
+                             [&] { holder.reset(); }});
+        }
     }
-    // The entries as they are, in short: a digest of the shortcuts' bytes and the key's folder.
-    const auto entries = [&] {
-        platform::UninstallRecord record;
-        return std::to_string(std::hash<std::string>{}(TempFolder::Read(desktop) + TempFolder::Read(menu))) + " " +
-               (platform::ReadUninstallRecord(record) ? record.install_location + record.uninstall_string : "none");
+    // The record as it is, in short: its folder and command, or none.
+    const auto record = [&] {
+        platform::UninstallRecord found;
+        return platform::ReadUninstallRecord(found) ? found.install_location + found.uninstall_string : "none";
     };
     // Whatever fails below, the user's entries are left as they were.
     struct LeaveAsTheyWere {
@@ -382,36 +393,50 @@ TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
     };
     for (const Case& c : cases) {
         LeaveAsTheyWere leave{desktop, menu};
+        const std::string what = c.label + " " + platform::PathText(c.entry) + ": " + c.why;
         dir.Write("Tavri Classic/Tavri Classic.exe", "MZ the client");
+        dir.Write("Tavri Classic/Tavri Classic Patcher.exe", "MZ the patcher");
         dir.Write("Tavri Classic/Uninstall Tavri Classic.exe", "the uninstaller");
         dir.Write("Tavri Classic/config/server.ini", "host=play.example.org");
+        dir.Write("Tavri Classic/logs/performance.log", "slow frames");
+        ASSERT_TRUE(WriteEntryPlaces(folder, EntryPlacesOfThisRun()));
         ASSERT_TRUE(WriteUninstallEntry(platform::PathText(folder)));
         ASSERT_TRUE(CreateGameShortcut(desktop, folder));
         ASSERT_TRUE(CreateGameShortcut(menu, folder));
-        const std::string before = entries();
+        const std::string kept = record() + TempFolder::Read(places);
+        const std::string launcher = TempFolder::Read(c.entry);
         c.block();
         if (holder) {
-            ASSERT_TRUE(holder->Held()) << c.why;
+            ASSERT_TRUE(holder->Held()) << what;
         }
         std::string text;
         const int code =
             RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; });
         c.unblock();
-        EXPECT_EQ(code, 4) << c.label << ": " << c.why;
+        EXPECT_EQ(code, 4) << what;
         EXPECT_EQ(text, "Tavri Classic belum terhapus seluruhnya.\n\n" + c.label + " tidak dapat dihapus: " + c.why +
                             "\n" + platform::PathText(c.entry) +
-                            "\n\nUninstaller tetap ada, bersama shortcut dan entri uninstaller, agar penghapusan "
-                            "dapat diselesaikan:\n" +
+                            "\n\nUninstaller tetap ada, bersama entri uninstaller, agar penghapusan dapat "
+                            "diselesaikan:\n" +
                             platform::PathText(uninstaller) + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.");
-        EXPECT_EQ(TempFolder::Read(uninstaller), "the uninstaller") << c.label << ": " << c.why;
-        EXPECT_EQ(entries(), before) << c.label << ": " << c.why;
-        EXPECT_FALSE(fs::exists(folder / "config")) << c.label << ": " << c.why;
+        EXPECT_EQ(TempFolder::Read(uninstaller), "the uninstaller") << what;
+        EXPECT_EQ(record() + TempFolder::Read(places), kept) << what;
+        for (const fs::path& other : {desktop, menu}) {
+            if (other == c.entry) {
+                EXPECT_EQ(TempFolder::Read(other), launcher) << what;
+            } else {
+                EXPECT_FALSE(fs::exists(other)) << what << ": it starts a patcher that is gone";
+            }
+        }
+        EXPECT_FALSE(fs::exists(folder / "config")) << what;
+        EXPECT_FALSE(fs::exists(folder / "Tavri Classic Patcher.exe")) << what;
 
         EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0)
-            << c.label << ": " << c.why << ": " << text;
+            << what << ": " << text;
         EXPECT_EQ(text, "Tavri Classic berhasil dihapus dari komputer.");
-        EXPECT_FALSE(fs::exists(folder)) << c.label << ": " << c.why;
-        EXPECT_EQ(entries(), std::to_string(std::hash<std::string>{}("")) + " none") << c.label << ": " << c.why;
+        EXPECT_FALSE(fs::exists(folder)) << what;
+        EXPECT_FALSE(fs::exists(desktop) || fs::exists(menu)) << what;
+        EXPECT_EQ(record(), "none") << what;
     }
 }
 

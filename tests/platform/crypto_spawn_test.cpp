@@ -4,9 +4,19 @@
 #include <cstring>
 #include <string>
 #include <vector>
+}
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include "platform/crypto.h"
+#include "platform/fs.h"
+#include "platform/process.h"
 #include "platform/spawn.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -53,6 +63,7 @@ TEST(Spawn, RunsWithoutAShellAndReportsExitCodes) {
     EXPECT_FALSE(error.empty());
 }
 
+<<<<<<< HEAD
 // A watched start says how a program ended within the watch and what it wrote on its error stream, and never takes
 // longer than the watch: not for a program that runs on, nor for one that writes without end, nor for one whose
 // error stream a program it started keeps open after its own end.
@@ -99,6 +110,40 @@ TEST(Spawn, AWatchedStartTellsAnEarlyEndAndKeepsItsBound) {
     platform::EarlyEnd early;
     EXPECT_FALSE(platform::StartWatchedProcess("/nonexistent/program", {}, {}, kWatchMs, early, &error));
     EXPECT_NE(error.find("/nonexistent/program"), std::string::npos) << error;
+=======
+// This program started again, as the uninstaller starts its worker, holds no file of the folder it lies in: not the
+// file it runs from, nor a library it loads. A file system in user space (or over the network) keeps a removed file
+// that a program holds under a new name, so the folder, being removed by that very program, would never empty. The
+// started copy of this test says what it runs from and what it has mapped.
+TEST(Spawn, AProgramStartedAgainHoldsNoFileOfItsFolder) {
+    constexpr const char* kReport = "TAVRI_TEST_STARTED_AGAIN_REPORT";
+    if (const auto report = platform::GetEnvironment(kReport)) {
+        std::string lines = std::filesystem::read_symlink("/proc/self/exe").string() + "\n";
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);) {
+            if (const std::size_t at = line.find(" /"); at != std::string::npos) lines += line.substr(at + 1) + "\n";
+        }
+        ASSERT_TRUE(platform::WriteFileAtomic(*report, lines));
+        return;
+    }
+    TempFolder dir;
+    const std::filesystem::path report = dir / "report.txt";
+    ScopedEnv started_again(kReport, report);
+    platform::StartAgainStep step = platform::StartAgainStep::None;
+    std::string error;
+    ASSERT_TRUE(platform::StartOwnProgramAgain({"--gtest_filter=Spawn.AProgramStartedAgainHoldsNoFileOfItsFolder"},
+                                               "tavri-test-", dir.path(), &step, &error))
+        << error;
+    // Generous: a sanitizer build on a busy machine starts slowly.
+    for (int i = 0; i < 1200 && !std::filesystem::exists(report); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string files = TempFolder::Read(report);
+    ASSERT_FALSE(files.empty());
+    const std::string folder = platform::ExecutablePath().parent_path().string() + "/";
+    std::istringstream lines(files);
+    for (std::string file; std::getline(lines, file);) EXPECT_FALSE(file.starts_with(folder)) << file;
+>>>>>>> fix-uninstall
 }
 #endif
 
