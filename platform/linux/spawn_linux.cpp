@@ -177,7 +177,6 @@ bool StartOwnProgramAgain(const std::vector<std::string>& arguments, std::string
     return true;
 }
 
-
 int WaitForProcess(const StartedProcess& process) {
     if (process.pid <= 0) return -1;
     int status = 0;

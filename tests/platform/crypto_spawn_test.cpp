@@ -2,15 +2,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <string>
-#include <vector>
-}
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/crypto.h"
 #include "platform/fs.h"
@@ -63,7 +60,6 @@ TEST(Spawn, RunsWithoutAShellAndReportsExitCodes) {
     EXPECT_FALSE(error.empty());
 }
 
-<<<<<<< HEAD
 // A watched start says how a program ended within the watch and what it wrote on its error stream, and never takes
 // longer than the watch: not for a program that runs on, nor for one that writes without end, nor for one whose
 // error stream a program it started keeps open after its own end.
@@ -110,7 +106,8 @@ TEST(Spawn, AWatchedStartTellsAnEarlyEndAndKeepsItsBound) {
     platform::EarlyEnd early;
     EXPECT_FALSE(platform::StartWatchedProcess("/nonexistent/program", {}, {}, kWatchMs, early, &error));
     EXPECT_NE(error.find("/nonexistent/program"), std::string::npos) << error;
-=======
+}
+
 // This program started again, as the uninstaller starts its worker, holds no file of the folder it lies in: not the
 // file it runs from, nor a library it loads. A file system in user space (or over the network) keeps a removed file
 // that a program holds under a new name, so the folder, being removed by that very program, would never empty. The
@@ -143,7 +140,6 @@ TEST(Spawn, AProgramStartedAgainHoldsNoFileOfItsFolder) {
     const std::string folder = platform::ExecutablePath().parent_path().string() + "/";
     std::istringstream lines(files);
     for (std::string file; std::getline(lines, file);) EXPECT_FALSE(file.starts_with(folder)) << file;
->>>>>>> fix-uninstall
 }
 #endif
 
