@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRemoveAttempts = 10;
+constexpr std::string_view kRemovedText = "Tavri Classic berhasil dihapus dari komputer.";
 constexpr auto kRetryDelay = std::chrono::milliseconds(250);
 
 struct RemovalResult {
@@ -206,6 +207,30 @@ std::string WhyEntryStays(int error, bool held) {
     }
 }
 
+// Where a launcher of the install's own name lies in the shell folder; empty where the system names no such folder.
+fs::path LauncherPath(platform::ShellFolder where) {
+    const fs::path folder = platform::ShellFolderPath(where);
+    if (folder.empty()) return {};
+    return folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
+}
+
+// The launchers at the install's own name that stay once every entry of this install went: another install's, or a
+// file there that is no launcher. Each is named with the program it starts, so that the report of a finished job
+// never passes over a launcher that the player still sees.
+std::string LaunchersLeftText() {
+    std::string text;
+    for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
+        const fs::path link = LauncherPath(where);
+        if (link.empty() || platform::LookAtEntry(link).kind == platform::EntryKind::Missing) continue;
+        platform::Shortcut shortcut;
+        const std::string why = platform::ReadShortcut(link, shortcut)
+                                    ? "milik instalasi lain, menjalankan " + platform::PathText(shortcut.target) + "."
+                                    : "bukan shortcut Tavri Classic yang dapat dibaca.";
+        text += "\n\n" + std::string(LauncherLabel(where)) + " tidak dihapus: " + why + "\n" + platform::PathText(link);
+    }
+    return text;
+}
+
 // The launchers and the uninstall record of one install, as they were found while its folder still existed: a path
 // through a symbolic link (a home or games folder that is a link) names the same folder as the link-free one only
 // while both can be looked up. A launcher at the name that cannot be read (another program holds it without sharing)
@@ -214,11 +239,10 @@ class OwnEntries {
 public:
     explicit OwnEntries(const std::string& install_folder) : install_folder_(install_folder) {
         for (platform::ShellFolder where : {platform::ShellFolder::Desktop, platform::ShellFolder::ApplicationsMenu}) {
-            const fs::path folder = platform::ShellFolderPath(where);
-            if (folder.empty()) continue;
             Launcher launcher;
             launcher.where = where;
-            launcher.link = folder / platform::PathFromText(platform::ShortcutFileName(kProductName));
+            launcher.link = LauncherPath(where);
+            if (launcher.link.empty()) continue;
             launcher.state = State::Unread;
             int error = 0;
             if (ReadOwn(launcher, error) || (error != 0 && launcher.state == State::Unread)) {
@@ -358,15 +382,16 @@ private:
 // The folder's normal form, when it is one the uninstaller may remove; false with the refusal otherwise.
 bool CheckFolderName(const std::string& folder, std::string& normal, std::string& error) {
     normal = LexicallyNormalFolder(folder);
-    if (!fs::path(normal).is_absolute() || !EqualsIgnoringAsciiCase(LastFolderElement(normal), kInstallFolderName)) {
+    if (!platform::PathFromText(normal).is_absolute() ||
+        !EqualsIgnoringAsciiCase(LastFolderElement(normal), kInstallFolderName)) {
         error = "Uninstaller menolak folder yang bukan Tavri Classic:\n" + normal;
         return false;
     }
     return true;
 }
 
-// Everything the worker does to the folder and the entries that lead to it; false with the text to show, true with
-// the text to show in place of the usual one when the folder stays all the same (empty, kept by the folder around).
+// Everything the worker does to the folder and the entries that lead to it; false or true with the text to show
+// (which names what stays all the same: the empty folder that the folder around keeps, another install's launchers).
 bool UninstallFolder(const std::string& install_folder, const UninstallWaits& waits, std::string& text) {
     std::string normal;
     if (!CheckFolderName(install_folder, normal, text)) return false;
@@ -389,7 +414,7 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
         }
     }
     const std::string uninstaller_name(platform::FileNameOf(platform::ProgramFile::Uninstaller));
-    const fs::path uninstaller = folder / uninstaller_name;
+    const fs::path uninstaller = folder / platform::PathFromText(uninstaller_name);
     std::string uninstaller_bytes;
     const bool kept = platform::LookAtEntry(uninstaller).kind == platform::EntryKind::File &&
                       platform::ReadFileBytes(uninstaller, uninstaller_bytes, kPayloadMaxDataLength);
@@ -411,11 +436,14 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
             text = entries.LeftText({});
             return false;
         }
-        text.clear();
+        text = std::string(kRemovedText) + LaunchersLeftText();
         return true;
     }
     // The uninstaller and the entries went with everything else; no run can take the empty folder that is left.
-    if (kept_by == FolderKeptBy::FolderAround) return true;
+    if (kept_by == FolderKeptBy::FolderAround) {
+        text += LaunchersLeftText();
+        return true;
+    }
     if (kept_by == FolderKeptBy::LastStep) text = entries.LeftText(platform::PathText(uninstaller));
     // Whatever stopped the removal, the uninstaller and the entries stay for the next try: put back when they went.
     if (platform::LookAtEntry(folder).kind == platform::EntryKind::Folder) {
@@ -443,8 +471,8 @@ std::string FolderKeptText(FolderKeptBy kept_by, const std::string& folder, cons
                    "dipasang) di:\n" +
                    what + "\n\nLepaskan mount tersebut lalu jalankan uninstaller lagi.";
         case FolderKeptBy::FolderAround:
-            return "Tavri Classic berhasil dihapus dari komputer.\n\nFolder instalasi yang sudah kosong tetap ada "
-                   "karena folder di atasnya tidak dapat ditulis:\n" +
+            return std::string(kRemovedText) +
+                   "\n\nFolder instalasi yang sudah kosong tetap ada karena folder di atasnya tidak dapat ditulis:\n" +
                    folder + "\n\nFolder kosong itu dapat dihapus oleh pemilik folder di atasnya.";
         case FolderKeptBy::Program:
             if (what.empty()) {
@@ -550,7 +578,7 @@ int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_pr
     if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, waits.first_process_ms);
     std::string text;
     const bool ok = UninstallFolder(install_folder, waits, text);
-    if (report) report(ok, ok && text.empty() ? "Tavri Classic berhasil dihapus dari komputer." : text);
+    if (report) report(ok, text);
     return ok ? 0 : 4;
 }
 

@@ -87,7 +87,8 @@ struct UninstallWaits {
 // (put back when they had gone), so that running it again finishes the job: the report names what stayed and why
 // (an entry this user may not remove, one on a read-only disk, one another program holds). Only an empty folder that
 // the folder around it keeps is no failure: the game is gone, and the report says why the folder stays. Reports
-// success only when the folder, every entry and the record are gone, then gives 0 on success and 4 on failure.
+// success only when the folder, every entry and the record are gone, naming any launcher at the install's own name
+// that stays (another install's, or no launcher), then gives 0 on success and 4 on failure.
 int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_process_id, const UninstallReport& report,
                        const UninstallWaits& waits = {});
 
