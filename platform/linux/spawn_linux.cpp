@@ -17,7 +17,7 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
                   const std::filesystem::path& working_folder, StartedProcess* started, std::string* error) {
     std::vector<std::string> words;
     words.reserve(arguments.size() + 1);
-    words.push_back(program.string());
+    words.push_back(PathText(program));
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -30,7 +30,7 @@ bool StartProcess(const std::filesystem::path& program, const std::vector<std::s
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        if (error) *error = "cannot start " + program.string() + ": " + std::strerror(rc);
+        if (error) *error = "cannot start " + PathText(program) + ": " + std::strerror(rc);
         errno = rc;
         return false;
     }

@@ -51,12 +51,12 @@ bool ParseUint32(std::string_view text, std::uint32_t& value) {
 fs::path UninstallRecordPath() {
     fs::path base;
     auto config = GetEnvironment("XDG_CONFIG_HOME");
-    if (config && !config->empty() && fs::path(*config).is_absolute()) {
-        base = *config;
+    if (config && !config->empty() && PathFromText(*config).is_absolute()) {
+        base = PathFromText(*config);
     } else {
         auto home = GetEnvironment("HOME");
-        if (!home || home->empty() || !fs::path(*home).is_absolute()) return {};
-        base = fs::path(*home) / ".config";
+        if (!home || home->empty() || !PathFromText(*home).is_absolute()) return {};
+        base = PathFromText(*home) / ".config";
     }
     return base / "tavri-classic" / "uninstall.ini";
 }
@@ -87,8 +87,8 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
         return false;
     }
     if (!backend::CheckUninstallRecordTexts(record, error)) return false;
-    if (!record.install_location.empty() && IsInside(path, record.install_location)) {
-        SetError(error, "the uninstall record would lie inside the install folder: " + path.string());
+    if (!record.install_location.empty() && IsInside(path, PathFromText(record.install_location))) {
+        SetError(error, "the uninstall record would lie inside the install folder: " + PathText(path));
         return false;
     }
     if (!CreateFolders(path.parent_path(), error)) return false;
@@ -107,7 +107,7 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
     fs::path path = UninstallRecordPath();
     std::string text;
     if (path.empty() || !ReadFileBytes(path, text, kRecordFileLimit)) {
-        SetError(error, "cannot read the uninstall record " + path.string());
+        SetError(error, "cannot read the uninstall record " + PathText(path));
         return false;
     }
     UninstallRecord out;
@@ -132,7 +132,7 @@ bool DeleteUninstallRecord(std::string* error) {
     if (path.empty()) return true;
     if (!RemoveFile(path)) {
         const int code = errno;
-        SetError(error, "cannot remove " + path.string() + ": " + std::strerror(code));
+        SetError(error, "cannot remove " + PathText(path) + ": " + std::strerror(code));
         errno = code;
         return false;
     }
