@@ -15,3 +15,13 @@ std::string_view LastFolderElement(std::string_view folder);
 // The normal form, with "Tavri Classic" appended as a new last element unless it already is the last one
 // (in any letter case).
 std::string NormalizeInstallFolder(std::string_view folder);
+
+// The install folder for a folder the player named: NormalizeInstallFolder's form, taken from the current folder when
+// relative. "Tavri Classic" is appended before the path is made whole, so that every name the player typed stays as
+// typed (Windows would drop a trailing blank or dot from the last one).
+std::string AbsoluteInstallFolder(std::string_view folder);
+
+// Why this system cannot make the install folder under its path as spelled: the text that names the first element it
+// cannot keep (on Windows one that ends in a blank or a dot, a device name or a reserved character; see
+// platform::IsStorableFileName); empty when it can.
+std::string UnkeptFolderNameText(std::string_view folder);

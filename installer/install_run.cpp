@@ -214,7 +214,7 @@ bool IsForeignFolder(const std::string& install_folder) {
     bool found = false;
     if (HoldsOnlyLeftovers(folder, kLeftoverDepth, found)) return false;
     for (const std::string& name : RequiredRuntimeFiles()) {
-        if (IsRegularFile(folder / name)) return false;
+        if (IsRegularFile(folder / platform::PathFromText(name))) return false;
     }
     platform::UninstallRecord record;
     return !(platform::ReadUninstallRecord(record) && SameFolder(record.install_location, install_folder));
@@ -249,8 +249,16 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
                     const std::vector<std::string>& required, const ExtractProgress& progress,
                     const std::function<bool(std::string&)>& finish, std::string& error) {
     const fs::path folder = platform::PathFromText(install_folder);
-    // An installer that cannot install a whole game, or an install over a game that runs (Windows keeps its files;
-    // Linux would swap them under it), is refused before anything is made, the folder included.
+    const auto folder_not_made = [&](const std::string& why) {
+        error = "Folder instalasi tidak dapat dibuat:\n" + install_folder + "\n\n" + why;
+        return false;
+    };
+    // A folder that this system would make under another name than the one given, an installer that cannot install a
+    // whole game, or an install over a game that runs (Windows keeps its files; Linux would swap them under it), is
+    // refused before anything is made, the folder included.
+    if (const std::string unkept = UnkeptFolderNameText(install_folder); !unkept.empty()) {
+        return folder_not_made(unkept);
+    }
     if (const std::string missing = MissingRuntimeFile(payload, required); !missing.empty()) {
         error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + missing;
         return false;
@@ -290,10 +298,8 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder)) {
-        error = "Folder instalasi tidak dapat dibuat:\n" + install_folder + "\n\n" +
-                (ec ? ec.message() : std::string(std::strerror(ENOTDIR)));
         RemoveMadeFolders(folder, existing);
-        return false;
+        return folder_not_made(ec ? ec.message() : std::string(std::strerror(ENOTDIR)));
     }
     PayloadWriteLog log;
     const bool had_maps = platform::LookAtEntry(folder / kMapsFolderName).kind != platform::EntryKind::Missing;
@@ -311,7 +317,7 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
         return false;
     }
     for (const std::string& name : required) {
-        if (!IsRegularFile(folder / name)) {
+        if (!IsRegularFile(folder / platform::PathFromText(name))) {
             error = "Verifikasi hasil instalasi gagal: runtime tidak lengkap. Tidak ada: " + name;
             return undo();
         }

@@ -83,7 +83,8 @@ struct InstallChoice {
 };
 
 // Writes a checked payload into the install folder (made when missing) and then runs `finish` (may be empty). Before
-// anything is written: the payload's `required` runtime files, what stands in the way of its paths
+// anything is written: the payload's `required` runtime files, a folder name this system cannot keep as spelled
+// (UnkeptFolderNameText), what stands in the way of its paths
 // (CheckNothingInTheWay), a patcher at work in an existing folder (whose lock the install then holds), a running game
 // in the folder and the space on the disk, each with its own error text. A failure
 // after that takes back the files and folders this run made (files it replaced keep their new bytes: the earlier

@@ -68,10 +68,8 @@ int InstallTestFailure(const std::string& reason) {
 }
 
 int InstallTest(const std::string& argument) {
-    std::error_code ec;
     // The test shortcut names its target by an absolute path, as every launcher must.
-    fs::path absolute = fs::absolute(platform::PathFromText(argument), ec);
-    const std::string folder = NormalizeInstallFolder(ec ? argument : platform::PathText(absolute));
+    const std::string folder = AbsoluteInstallFolder(argument);
     const fs::path target = platform::PathFromText(folder);
     std::string error;
     CheckedPayload payload;
@@ -90,7 +88,7 @@ int InstallTest(const std::string& argument) {
         return InstallTestFailure("Instalasi dibatalkan: folder tujuan sudah berisi file lain.");
     }
     if (!InstallPayload(payload, folder, ExtractionTestFiles(), {}, {}, error)) return InstallTestFailure(error);
-    fs::path link = target / platform::ShortcutFileName("Tavri Classic test");
+    fs::path link = target / platform::PathFromText(platform::ShortcutFileName("Tavri Classic test"));
     if (!CreateGameShortcut(link, target, &error) || !FileExists(link)) {
         return InstallTestFailure("Shortcut uji tidak dapat dibuat: " + error);
     }
@@ -130,7 +128,7 @@ int WindowModes(const std::string& preview_file, bool smoke_test) {
             return 1;
         }
         if (!preview_file.empty()) {
-            result = SaveWindowSnapshot(w, preview_file) ? 0 : 2;
+            result = SaveWindowSnapshot(w, platform::PathFromText(preview_file)) ? 0 : 2;
         } else if (smoke_test) {
             result = CheckInstallerWindow(w) ? 0 : 2;
         } else {

@@ -127,20 +127,13 @@ void ShowBox(InstallerWindow& w, const std::string& caption, const std::string& 
     ShowOwnedBox(w, std::move(request));
 }
 
-// What the player typed, as a folder: "~" stands for the home folder and a relative path is taken from the
-// current folder, so that the uninstall record always names an absolute path.
+// What the player typed, as a folder: "~" stands for the home folder.
 std::string ExpandFolderText(const std::string& text) {
-    std::string folder = text;
-    if (folder == "~" || folder.rfind("~/", 0) == 0) {
+    if (text == "~" || text.rfind("~/", 0) == 0) {
         auto home = platform::GetEnvironment("HOME");
-        if (home && !home->empty()) folder = *home + folder.substr(1);
+        if (home && !home->empty()) return *home + text.substr(1);
     }
-    if (!fs::path(folder).is_absolute()) {
-        std::error_code ec;
-        fs::path absolute = fs::absolute(folder, ec);
-        if (!ec) folder = absolute.string();
-    }
-    return folder;
+    return text;
 }
 
 void RequestClose(InstallerWindow& w) {
@@ -160,7 +153,7 @@ void FocusFolderField(InstallerWindow& w) {
 void PickInstallFolder(InstallerWindow& w) {
     if (w.chooser.pid > 0) return;
     if (platform::IsFolderChooserAvailable()) {
-        fs::path start = w.folder_field.text;
+        fs::path start = platform::PathFromText(w.folder_field.text);
         std::error_code ec;
         while (!start.empty() && !fs::exists(start, ec)) {
             fs::path parent = start.parent_path();
@@ -264,7 +257,9 @@ bool CreateInstallerWindow(InstallerWindow& w, bool hidden, std::string& error) 
     w.folder_caption = MakeLabel(50, 330, 650, 22, "Folder tujuan (Tavri Classic dibuat otomatis):");
     w.folder_field.rect = {50, 354, 584, 30};
     fs::path local = platform::ShellFolderPath(platform::ShellFolder::LocalAppData);
-    widgets::SetTextFieldText(w.folder_field, local.empty() ? std::string() : (local / kInstallFolderName).string());
+    widgets::SetTextFieldText(
+        w.folder_field,
+        local.empty() ? std::string() : platform::PathText(local / platform::PathFromText(kInstallFolderName)));
     w.browse_button = MakeButton(644, 354, "Pilih...");
     w.desktop_box = MakeBox(50, 395, 310, 24, "Buat shortcut di Desktop");
     w.menu_box = MakeBox(400, 395, 349, 24, "Buat shortcut di Start Menu");
@@ -363,7 +358,8 @@ void StartInstall(InstallerWindow& w) {
         ShowBox(w, kWindowTitle, "Pilih folder instalasi terlebih dahulu.", widgets::MessageIcon::Warning);
         return;
     }
-    w.install_folder = NormalizeInstallFolder(ExpandFolderText(w.folder_field.text));
+    // A relative folder is taken from the current one, so that the uninstall record always names an absolute path.
+    w.install_folder = AbsoluteInstallFolder(ExpandFolderText(w.folder_field.text));
     widgets::SetTextFieldText(w.folder_field, w.install_folder);
     if (IsForeignFolder(w.install_folder) &&
         ShowOwnedBox(w, ForeignFolderQuestion(w.install_folder)) != widgets::MessageAnswer::Yes) {

@@ -95,7 +95,7 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
             return false;
         }
         if (!SourceSize(entry, size)) {
-            error = "cannot read " + entry.source.string();
+            error = "cannot read " + platform::PathText(entry.source);
             return false;
         }
         if (size > kPayloadMaxDataLength) {
@@ -119,14 +119,14 @@ bool WriteInstaller(const fs::path& stub, const std::vector<PayloadEntry>& entri
     Output out;
     out.file = platform::MakePrivateTempFile(folder, ".tavri-installer-", temp);
     if (out.file.fd < 0) {
-        error = "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
+        error = "cannot create a file in " + platform::PathText(folder) + ": " + std::strerror(errno);
         return false;
     }
     std::vector<char> buffer(kPayloadCopyChunk);
     bool ok = true;
     std::uint64_t stub_size = 0;
     if (!CopyFrom(stub, out, buffer, stub_size)) {
-        error = "cannot copy the installer " + stub.string();
+        error = "cannot copy the installer " + platform::PathText(stub);
         ok = false;
     }
     const std::uint64_t payload_offset = out.written;

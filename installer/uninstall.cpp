@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRemoveAttempts = 10;
+constexpr std::string_view kRemovedText = "Tavri Classic berhasil dihapus dari komputer.";
 constexpr auto kRetryDelay = std::chrono::milliseconds(250);
 
 // Whether a removal that failed with `error` failed because something holds the name (`held_open`: another program
@@ -283,6 +284,27 @@ std::string LeftText(const std::vector<Left>& left, const std::string& uninstall
            uninstaller + "\n\nAtasi hal itu, lalu jalankan uninstaller lagi.";
 }
 
+// The launchers at the install's own name, at `places`, that stay once every entry of this install went: another
+// install's, or a file there that is no launcher. Each is named with the program it starts, so that the report of a
+// finished job never passes over a launcher that the player still sees.
+std::string LaunchersLeftText(const std::vector<EntryPlace>& places) {
+    std::string text;
+    for (const EntryPlace& place : places) {
+        if (place.kind == EntryPlaceKind::Record) continue;
+        if (platform::LookAtEntry(place.path).kind == platform::EntryKind::Missing) continue;
+        const platform::ShellFolder where = place.kind == EntryPlaceKind::DesktopLauncher
+                                                ? platform::ShellFolder::Desktop
+                                                : platform::ShellFolder::ApplicationsMenu;
+        platform::Shortcut shortcut;
+        const std::string why = platform::ReadShortcut(place.path, shortcut)
+                                    ? "milik instalasi lain, menjalankan " + platform::PathText(shortcut.target) + "."
+                                    : "bukan shortcut Tavri Classic yang dapat dibaca.";
+        text += "\n\n" + std::string(LauncherLabel(where)) + " tidak dihapus: " + why + "\n" +
+                platform::PathText(place.path);
+    }
+    return text;
+}
+
 // The launchers and the uninstall records of one install at the places given, as they were found while its folder
 // still existed: a path through a symbolic link (a home or games folder that is a link) names the same folder as the
 // link-free one only while both can be looked up. A launcher at the name that cannot be read (another program holds
@@ -453,7 +475,8 @@ private:
 // The folder's normal form, when it is one the uninstaller may remove; false with the refusal otherwise.
 bool CheckFolderName(const std::string& folder, std::string& normal, std::string& error) {
     normal = LexicallyNormalFolder(folder);
-    if (!fs::path(normal).is_absolute() || !EqualsIgnoringAsciiCase(LastFolderElement(normal), kInstallFolderName)) {
+    if (!platform::PathFromText(normal).is_absolute() ||
+        !EqualsIgnoringAsciiCase(LastFolderElement(normal), kInstallFolderName)) {
         error = "Uninstaller menolak folder yang bukan Tavri Classic:\n" + normal;
         return false;
     }
@@ -506,7 +529,8 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
     const std::string places_name(kEntryPlacesFileName);
     const KeptFile uninstaller(folder / uninstaller_name, kPayloadMaxDataLength, platform::kExecutableMode);
     const KeptFile places(folder / places_name, 1 << 20, 0644);
-    OwnEntries entries(install_folder, EntryPlacesToLookAt(folder));
+    const std::vector<EntryPlace> entry_places = EntryPlacesToLookAt(folder);
+    OwnEntries entries(install_folder, entry_places);
     // The lock goes once all else has gone (Windows removes no folder while a file in it is open, and the lock
     // file is removed after it was let go), then the entries, then the places they were at, and the uninstaller last
     // of all, only once they are gone: a run cut short or refused anywhere leaves an uninstaller that can finish the
@@ -525,11 +549,14 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
             text = LeftText(entries.LeftBehind(), {}, false);
             return false;
         }
-        text.clear();
+        text = std::string(kRemovedText) + LaunchersLeftText(entry_places);
         return true;
     }
     // The uninstaller and the entries went with everything else; no run can take the empty folder that is left.
-    if (kept.by == FolderKeptBy::FolderAround) return true;
+    if (kept.by == FolderKeptBy::FolderAround) {
+        text += LaunchersLeftText(entry_places);
+        return true;
+    }
     // Whatever stopped the removal, what finishes the job stays: put back when it went.
     if (platform::LookAtEntry(folder).kind == platform::EntryKind::Folder) {
         uninstaller.PutBack();
@@ -577,8 +604,8 @@ std::string FolderKeptText(const FolderKept& kept, const std::string& folder) {
                    "dipasang) di:\n" +
                    kept.what + "\n\nLepaskan mount tersebut lalu jalankan uninstaller lagi.";
         case FolderKeptBy::FolderAround:
-            return "Tavri Classic berhasil dihapus dari komputer.\n\nFolder instalasi yang sudah kosong tetap ada "
-                   "karena folder di atasnya tidak dapat ditulis:\n" +
+            return std::string(kRemovedText) +
+                   "\n\nFolder instalasi yang sudah kosong tetap ada karena folder di atasnya tidak dapat ditulis:\n" +
                    folder + "\n\nFolder kosong itu dapat dihapus oleh pemilik folder di atasnya.";
         case FolderKeptBy::Program:
             if (kept.what.empty()) {
@@ -688,7 +715,7 @@ int RunUninstallWorker(const std::string& install_folder, std::uint32_t first_pr
     if (first_process_id != 0) platform::WaitForProcessExit(first_process_id, waits.first_process_ms);
     std::string text;
     const bool ok = UninstallFolder(install_folder, waits, text);
-    if (report) report(ok, ok && text.empty() ? "Tavri Classic berhasil dihapus dari komputer." : text);
+    if (report) report(ok, text);
     return ok ? 0 : 4;
 }
 

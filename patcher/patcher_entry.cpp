@@ -191,7 +191,7 @@ int PatcherMain(int argc, char** argv) {
         case PatcherMode::ValidateManifestUrl:
             return ValidateManifestUrl(command.argument);
         case PatcherMode::ValidateManifestFile:
-            return ValidateManifestFile(command.argument);
+            return ValidateManifestFile(platform::PathFromText(command.argument));
         case PatcherMode::SelfTest:
             return RunPatcherSelfTest();
         case PatcherMode::Update:

@@ -588,7 +588,8 @@ int RunUpdate(const fs::path& folder, const std::string& manifest_url, bool star
         // A file that is missing, or cannot be looked at or read, is fetched like one that differs: the steps that
         // write it then tell what the system refuses. A local file larger than the release's cannot be it: it is
         // fetched again without reading it whole.
-        if (!ComputeFileSha256(folder / entry.file_name, digest, entry.size) || digest != entry.sha256) {
+        if (!ComputeFileSha256(folder / platform::PathFromText(entry.file_name), digest, entry.size) ||
+            digest != entry.sha256) {
             downloads.push_back(entry);
         }
     }

@@ -12,8 +12,10 @@
 namespace platform {
 
 struct FolderHandle {
-    std::intptr_t handle = -1;   // descriptor (Linux) or HANDLE (Windows)
-    std::filesystem::path path;  // as opened; Windows resolves names inside through it while the handle pins it
+    std::intptr_t handle = -1;  // descriptor (Linux) or HANDLE (Windows)
+    // As opened; Windows resolves names inside through it while the handle pins it, in the "\\?\" form that reaches
+    // every name as spelled (a trailing dot or blank included).
+    std::filesystem::path path;
 
     FolderHandle() = default;
     FolderHandle(const FolderHandle&) = delete;

@@ -37,8 +37,9 @@ struct Descriptor {
     }
 };
 
-// A path as UTF-8 text and back. Programs keep texts in UTF-8; on Windows a path built from a plain std::string
-// would pass through the code page and lose every character outside it.
+// A path as UTF-8 text and back: the one place where the two meet. Programs keep texts in UTF-8; on Windows a path
+// built from a plain std::string, and a path's own string(), pass through the code page and lose every character
+// outside it. Only the fixed ASCII names of the code (a file name constant) join a path directly.
 inline std::string PathText(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());

@@ -28,8 +28,8 @@ void SetError(std::string* error, const std::string& text) {
 
 fs::path AbsoluteEnvironmentPath(const char* name) {
     auto value = GetEnvironment(name);
-    if (!value || value->empty() || !fs::path(*value).is_absolute()) return {};
-    return *value;
+    if (!value || value->empty() || !PathFromText(*value).is_absolute()) return {};
+    return PathFromText(*value);
 }
 
 fs::path HomeFolder() {
@@ -73,9 +73,9 @@ fs::path ReadUserDir(const fs::path& home, std::string_view key) {
             found = home;
         } else if (value.rfind("$HOME/", 0) == 0) {
             // Joined as text: a path joined to "/x" would start again at the root.
-            found = home.string() + value.substr(5);
+            found = PathFromText(PathText(home) + value.substr(5));
         } else if (!value.empty() && value[0] == '/') {
-            found = value;
+            found = PathFromText(value);
         }
     });
     return found;
@@ -91,7 +91,7 @@ bool HasControlCharacter(std::string_view text) {
 // A path in its lexically normal form without a trailing separator (the root stays "/"), so that "$HOME",
 // "$HOME/" and "$HOME/./" compare equal.
 fs::path FolderForm(const fs::path& path) {
-    std::string text = path.lexically_normal().string();
+    std::string text = PathText(path.lexically_normal());
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }
@@ -184,7 +184,7 @@ fs::path FindInPath(std::string_view program) {
         std::string_view dir = dirs.substr(start, end - start);
         start = end + 1;
         if (dir.empty() || dir[0] != '/') continue;
-        fs::path candidate = fs::path(dir) / program;
+        fs::path candidate = PathFromText(dir) / PathFromText(program);
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
@@ -268,7 +268,7 @@ bool CreateShortcut(const fs::path& link, const Shortcut& shortcut, std::string*
 bool ReadShortcut(const fs::path& link, Shortcut& shortcut, std::string* error) {
     std::string text;
     if (!ReadFileBytes(link, text, 64 * 1024)) {
-        SetError(error, "cannot read the launcher " + link.string());
+        SetError(error, "cannot read the launcher " + PathText(link));
         return false;
     }
     // Only the main group counts, and in it only the untranslated keys, each at its first appearance.
@@ -299,12 +299,12 @@ bool ReadShortcut(const fs::path& link, Shortcut& shortcut, std::string* error) 
     });
     const std::string program = have_exec ? ExecProgram(exec) : std::string();
     if (program.empty()) {
-        SetError(error, "no program to start in the launcher " + link.string());
+        SetError(error, "no program to start in the launcher " + PathText(link));
         return false;
     }
     shortcut = {};
-    shortcut.target = program;
-    shortcut.working_folder = path;
+    shortcut.target = PathFromText(program);
+    shortcut.working_folder = PathFromText(path);
     return true;
 }
 
@@ -324,10 +324,10 @@ bool StartFolderChooser(const fs::path& start_folder, std::string_view title, Fo
         SetError(error, std::string("pipe: ") + std::strerror(errno));
         return false;
     }
-    std::vector<std::string> words = {program.string(), "--file-selection", "--directory",
+    std::vector<std::string> words = {PathText(program), "--file-selection", "--directory",
                                       "--title=" + std::string(title)};
     // A trailing separator makes the chooser open inside the folder rather than select it in its parent.
-    if (!start_folder.empty()) words.push_back("--filename=" + (start_folder / "").string());
+    if (!start_folder.empty()) words.push_back("--filename=" + PathText(start_folder / ""));
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);

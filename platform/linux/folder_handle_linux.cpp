@@ -59,7 +59,7 @@ bool OpenSubfolder(const FolderHandle& parent, const std::string& name, bool cre
     if (fd < 0) return false;
     Close(folder);
     folder.handle = fd;
-    folder.path = parent.path / name;
+    folder.path = parent.path / PathFromText(name);
     return true;
 }
 

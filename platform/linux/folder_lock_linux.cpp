@@ -28,7 +28,7 @@ FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_vie
                           : ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
     if (opened.fd < 0) {
         const int open_error = errno;
-        if (error) *error = "cannot open " + file.string() + ": " + std::strerror(open_error);
+        if (error) *error = "cannot open " + PathText(file) + ": " + std::strerror(open_error);
         errno = open_error;
         return FolderLockResult::Failed;
     }
@@ -38,7 +38,7 @@ FolderLockResult LockFolder(const std::filesystem::path& folder, std::string_vie
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         const int lock_error = errno;
-        if (error) *error = "cannot lock " + file.string() + ": " + std::strerror(lock_error);
+        if (error) *error = "cannot lock " + PathText(file) + ": " + std::strerror(lock_error);
         errno = lock_error;
         return lock_error == EWOULDBLOCK ? FolderLockResult::Busy : FolderLockResult::Failed;
     }

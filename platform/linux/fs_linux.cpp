@@ -25,7 +25,7 @@ void SetError(std::string* error, const std::string& text) {
 }
 
 std::string ErrnoText(const char* step, const fs::path& path) {
-    return std::string(step) + " " + path.string() + ": " + std::strerror(errno);
+    return std::string(step) + " " + PathText(path) + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ std::string PerUserDataRoot() {
         if (value && !value->empty()) return *value;
     }
     auto home = GetEnvironment("HOME");
-    if (home && !home->empty()) return (fs::path(*home) / ".local" / "share").string();
+    if (home && !home->empty()) return PathText(PathFromText(*home) / ".local" / "share");
     return {};
 }
 
@@ -161,7 +161,7 @@ bool HoldFile(const fs::path& path, FileHold& hold, std::string* error) {
     }
     struct stat st {};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        SetError(error, path.string() + " is not a regular file");
+        SetError(error, PathText(path) + " is not a regular file");
         return false;
     }
     // The flag only kept a FIFO from blocking the open; reads through the hold wait as usual.
@@ -186,17 +186,17 @@ fs::path MakePrivateTempFolder(std::string_view prefix, const fs::path& parent) 
         base = fs::temp_directory_path(ec);
         if (ec) base = "/tmp";
     }
-    std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
+    std::string pattern = PathText(base / PathFromText(std::string(prefix) + "XXXXXX"));
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
 }
 
 Descriptor MakePrivateTempFile(const fs::path& folder, std::string_view prefix, fs::path& path) {
     if (ShouldFailFileOperation(FileFault::Create)) return Descriptor();
-    std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
+    std::string pattern = PathText(folder / PathFromText(std::string(prefix) + "XXXXXX"));
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return Descriptor();
-    path = pattern;
+    path = PathFromText(pattern);
     return Descriptor(fd);
 }
 
@@ -206,7 +206,7 @@ namespace platform {
 
 fs::path TempFolder() {
     auto tmpdir = GetEnvironment("TMPDIR");
-    return tmpdir && !tmpdir->empty() ? fs::path(*tmpdir) : fs::path("/tmp");
+    return tmpdir && !tmpdir->empty() ? PathFromText(*tmpdir) : fs::path("/tmp");
 }
 
 EntryInfo LookAtEntry(const fs::path& path) {

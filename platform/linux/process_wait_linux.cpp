@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -99,7 +100,7 @@ std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
     std::error_code ec;
     const std::filesystem::path root = std::filesystem::canonical(folder, ec);
     if (ec || !std::filesystem::is_directory(root, ec)) return {};
-    std::string prefix = root.string();
+    std::string prefix = PathText(root);
     if (prefix.back() != '/') prefix.push_back('/');
     DIR* processes = ::opendir("/proc");
     if (processes == nullptr) return {};
@@ -119,7 +120,7 @@ std::filesystem::path ProgramRunningInside(const std::filesystem::path& folder,
         if (!program.starts_with(prefix)) continue;
         const std::string inside = program.substr(prefix.size());
         if (std::find(ignored.begin(), ignored.end(), inside) != ignored.end()) continue;
-        found = program;
+        found = PathFromText(program);
         break;
     }
     ::closedir(processes);
@@ -135,7 +136,7 @@ std::filesystem::path ProgramWorkingInside(const std::filesystem::path& folder) 
     std::error_code ec;
     const std::filesystem::path root = std::filesystem::canonical(folder, ec);
     if (ec || !std::filesystem::is_directory(root, ec)) return {};
-    const std::string exact = root.string();
+    const std::string exact = PathText(root);
     const std::string prefix = exact.back() == '/' ? exact : exact + "/";
     DIR* processes = ::opendir("/proc");
     if (processes == nullptr) return {};
@@ -156,7 +157,7 @@ std::filesystem::path ProgramWorkingInside(const std::filesystem::path& folder) 
         std::string program = read_link("/proc/" + name + "/exe");
         if (program.ends_with(kDeleted)) program.resize(program.size() - kDeleted.size());
         if (program.empty()) continue;  // a kernel thread, or one that has ended meanwhile
-        found = program;
+        found = PathFromText(program);
         break;
     }
     ::closedir(processes);

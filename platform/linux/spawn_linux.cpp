@@ -89,7 +89,7 @@ Descriptor InMemoryCopy(const std::filesystem::path& program, std::string_view n
 bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& working_folder, StartedProcess* started, std::string* error) {
     pid_t pid = -1;
-    if (!Spawn(program.string(), program.string(), arguments, working_folder, -1, pid, error)) return false;
+    if (!Spawn(program.native(), PathText(program), arguments, working_folder, -1, pid, error)) return false;
     if (started) started->pid = pid;
     return true;
 }
@@ -101,14 +101,15 @@ bool StartWatchedProcess(const std::filesystem::path& program, const std::vector
     int pipe_ends[2] = {-1, -1};
     if (::pipe2(pipe_ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         const int pipe_error = errno;
-        if (error) *error = "cannot start " + program.string() + ": " + std::strerror(pipe_error);
+        if (error) *error = "cannot start " + PathText(program) + ": " + std::strerror(pipe_error);
         errno = pipe_error;
         return false;
     }
     // The program's end of the pipe is an ordinary blocking one: only the reading end here waits for nothing.
     ::fcntl(pipe_ends[1], F_SETFL, 0);
     pid_t pid = -1;
-    const bool started = Spawn(program.string(), program.string(), arguments, working_folder, pipe_ends[1], pid, error);
+    const bool started =
+        Spawn(program.native(), PathText(program), arguments, working_folder, pipe_ends[1], pid, error);
     const int start_error = errno;
     ::close(pipe_ends[1]);
     if (!started) {
@@ -165,8 +166,8 @@ bool StartOwnProgramAgain(const std::vector<std::string>& arguments, std::string
     // has read it (close-on-exec then takes it away), and then from no file of any folder.
     const Descriptor copy = InMemoryCopy(self, copy_prefix);
     pid_t pid = -1;
-    if (copy.fd >= 0 &&
-        Spawn("/proc/self/fd/" + std::to_string(copy.fd), self.string(), arguments, working_folder, -1, pid, nullptr)) {
+    if (copy.fd >= 0 && Spawn("/proc/self/fd/" + std::to_string(copy.fd), PathText(self), arguments, working_folder, -1,
+                              pid, nullptr)) {
         if (failed_step) *failed_step = StartAgainStep::None;
         return true;
     }

@@ -51,12 +51,12 @@ bool ParseUint32(std::string_view text, std::uint32_t& value) {
 fs::path UninstallRecordPath() {
     fs::path base;
     auto config = GetEnvironment("XDG_CONFIG_HOME");
-    if (config && !config->empty() && fs::path(*config).is_absolute()) {
-        base = *config;
+    if (config && !config->empty() && PathFromText(*config).is_absolute()) {
+        base = PathFromText(*config);
     } else {
         auto home = GetEnvironment("HOME");
-        if (!home || home->empty() || !fs::path(*home).is_absolute()) return {};
-        base = fs::path(*home) / ".config";
+        if (!home || home->empty() || !PathFromText(*home).is_absolute()) return {};
+        base = PathFromText(*home) / ".config";
     }
     return base / "tavri-classic" / "uninstall.ini";
 }
@@ -95,7 +95,7 @@ bool CheckPlace(const fs::path& place, std::string* error) {
         return false;
     }
     if (!IsUninstallRecordPlace(place)) {
-        SetError(error, "not a place of the uninstall record: " + place.string());
+        SetError(error, "not a place of the uninstall record: " + PathText(place));
         errno = EINVAL;
         return false;
     }
@@ -111,8 +111,8 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
 bool WriteUninstallRecordAt(const fs::path& path, const UninstallRecord& record, std::string* error) {
     if (!CheckPlace(path, error)) return false;
     if (!backend::CheckUninstallRecordTexts(record, error)) return false;
-    if (!record.install_location.empty() && IsInside(path, record.install_location)) {
-        SetError(error, "the uninstall record would lie inside the install folder: " + path.string());
+    if (!record.install_location.empty() && IsInside(path, PathFromText(record.install_location))) {
+        SetError(error, "the uninstall record would lie inside the install folder: " + PathText(path));
         return false;
     }
     if (!CreateFolders(path.parent_path(), error)) return false;
@@ -134,7 +134,7 @@ bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {
 bool ReadUninstallRecordAt(const fs::path& path, UninstallRecord& record, std::string* error) {
     std::string text;
     if (!CheckPlace(path, nullptr) || !ReadFileBytes(path, text, kRecordFileLimit)) {
-        SetError(error, "cannot read the uninstall record " + path.string());
+        SetError(error, "cannot read the uninstall record " + PathText(path));
         return false;
     }
     UninstallRecord out;
@@ -163,7 +163,7 @@ bool DeleteUninstallRecordAt(const fs::path& path, std::string* error) {
     if (!CheckPlace(path, error)) return false;
     if (!RemoveFile(path)) {
         const int code = errno;
-        SetError(error, "cannot remove " + path.string() + ": " + std::strerror(code));
+        SetError(error, "cannot remove " + PathText(path) + ": " + std::strerror(code));
         errno = code;
         return false;
     }

@@ -204,11 +204,22 @@ bool ReadShortcut(const fs::path& link, Shortcut& shortcut, std::string* error) 
         SetError(error, "cannot read " + PathText(link) + ": " + win32::ErrorText(static_cast<DWORD>(hr)));
         return false;
     }
-    // The path as the link stores it: no search for a moved target, no short names.
-    // Both buffers hold the longest path there is; each text ends at its first zero.
+    // The target as the link stores it: no search for a moved target, no short names. Its item list names it in
+    // UTF-16 whatever its letters; the plain path that a link also keeps may have passed through the code page (Wine
+    // writes and reads it so: "D:\??\..." for a folder in letters outside it), and counts only for a link without
+    // such a list. Every buffer holds the longest path there is; each text ends at its first zero.
     std::wstring target(32768, L'\0');
-    hr = shell_link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH);
-    target.resize(hr == S_OK ? std::min(target.find(L'\0'), target.size()) : 0);
+    PIDLIST_ABSOLUTE items = nullptr;
+    const bool listed =
+        SUCCEEDED(shell_link->GetIDList(&items)) && items != nullptr &&
+        ::SHGetPathFromIDListEx(items, target.data(), static_cast<DWORD>(target.size()), GPFIDL_DEFAULT);
+    ::CoTaskMemFree(items);
+    if (!listed) {
+        target.assign(target.size(), L'\0');
+        hr = shell_link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH);
+        if (hr != S_OK) target.clear();
+    }
+    target.resize(std::min(target.find(L'\0'), target.size()));
     std::wstring folder(32768, L'\0');
     hr = shell_link->GetWorkingDirectory(folder.data(), static_cast<int>(folder.size()));
     folder.resize(SUCCEEDED(hr) ? std::min(folder.find(L'\0'), folder.size()) : 0);

@@ -40,6 +40,21 @@ std::wstring FinalPathOf(HANDLE handle) {
     }
 }
 
+// The path through which the names inside a folder opened at `opened` are reached as spelled: "\\?\" and the whole
+// path, as the system made `opened` whole to open it. A plain path drops a trailing dot or blank from its last name
+// ("notes." would be looked up as "notes"), so a name that a tool made through such a path could be listed but never
+// looked at or removed. A path of that form (a folder opened inside another) stays as it is.
+fs::path ExtendedPathOf(const fs::path& opened) {
+    if (opened.native().starts_with(L"\\\\?\\")) return opened;
+    std::wstring full(32768, L'\0');
+    const DWORD length = ::GetFullPathNameW(opened.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return opened;
+    full.resize(length);
+    if (full.starts_with(L"\\\\.\\")) return full;  // a device's own path
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 // True when `child`, opened as `name` inside `parent`, is that entry itself and not a place that the name leads
 // to. Windows marks its links and junctions as reparse points, which OpenFolder refuses; Wine shows a Unix
 // symbolic link as a plain folder, so the folder's resolved path is what tells it apart. When the system cannot
@@ -50,8 +65,14 @@ bool ReachedDirectly(HANDLE parent, HANDLE child, const std::wstring& name) {
     if (expected.empty() || reached.empty()) return true;
     if (expected.back() != L'\\') expected += L'\\';
     expected += name;
-    return ::CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()), reached.c_str(),
-                                  static_cast<int>(reached.size()), TRUE) == CSTR_EQUAL;
+    const auto same = [&](const std::wstring& path) {
+        return ::CompareStringOrdinal(path.c_str(), static_cast<int>(path.size()), reached.c_str(),
+                                      static_cast<int>(reached.size()), TRUE) == CSTR_EQUAL;
+    };
+    // Wine gives the final path of a name that ends in dots or blanks without them, as a plain path would spell it.
+    std::wstring shortened = expected;
+    while (shortened.back() == L'.' || shortened.back() == L' ') shortened.pop_back();
+    return same(expected) || same(shortened);
 }
 
 }  // namespace
@@ -79,7 +100,7 @@ bool OpenFolder(const fs::path& path, FolderHandle& folder, bool follow_link) {
         return false;
     }
     folder.handle = reinterpret_cast<std::intptr_t>(handle);
-    folder.path = path;
+    folder.path = ExtendedPathOf(path.empty() ? fs::path(L".") : path);
     return true;
 }
 

@@ -669,14 +669,21 @@ TEST(RemoveWorkerLeftovers, RemovesNothingOnLinux) {
     for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
-// Install into A, then into B, then remove A: the launchers and the record now belong to B and stay.
+// Install into A, then into B, then remove A: the launchers and the record now belong to B and stay, and the box that
+// says A is gone names the launchers with the program they start.
 TEST(RunUninstallWorker, LeavesTheEntriesOfAnotherInstall) {
     UserFolders user;
     const fs::path a = user.root / "A" / "Tavri Classic";
     const fs::path b = user.root / "B" / "Tavri Classic";
     Register(user, a);
     Register(user, b);
-    EXPECT_EQ(Uninstall(a), 0);
+    std::string text;
+    EXPECT_EQ(Uninstall(a, &text), 0);
+    const std::string starts =
+        "tidak dihapus: milik instalasi lain, menjalankan " + (b / "Tavri Classic Patcher").string();
+    EXPECT_EQ(text, "Tavri Classic berhasil dihapus dari komputer.\n\nShortcut di Desktop " + starts + ".\n" +
+                        (user.Desktop() / "Tavri Classic.desktop").string() + "\n\nShortcut di Start Menu " + starts +
+                        ".\n" + (user.Menu() / "Tavri Classic.desktop").string());
     EXPECT_FALSE(fs::exists(a));
     EXPECT_TRUE(fs::exists(b / "Tavri Classic"));
     platform::UninstallRecord record;

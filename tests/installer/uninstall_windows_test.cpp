@@ -320,6 +320,29 @@ struct HeldFile {
     }
 };
 
+// The user's own shortcuts and uninstall key, which the tests below make and remove, one test at a time; a user with
+// entries of an install of their own skips them.
+struct UserEntries {
+    UserEntriesLock lock;
+    fs::path desktop = platform::ShellFolderPath(platform::ShellFolder::Desktop) / L"Tavri Classic.lnk";
+    fs::path menu = platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu) / L"Tavri Classic.lnk";
+    bool TheirOwn() const {
+        platform::UninstallRecord existing;
+        return platform::ReadUninstallRecord(existing) || fs::exists(desktop) || fs::exists(menu);
+    }
+};
+
+// What a test made of them, taken away again whatever fails in between.
+struct LeaveAsTheyWere {
+    fs::path desktop, menu;
+    ~LeaveAsTheyWere() {
+        platform::ClearFileFaults();
+        platform::RemoveFile(desktop);
+        platform::RemoveFile(menu);
+        platform::DeleteUninstallRecord();
+    }
+};
+
 // A shortcut, the uninstall key or a name in the folder that cannot be removed, for each reason the system gives,
 // keeps what finishes the job: the uninstaller, the key and the places of the entries (each put back where it had
 // gone). The rest of the folder goes, and so does every shortcut that can: it starts the patcher, which is gone; none
@@ -328,13 +351,10 @@ struct HeldFile {
 // desktop's shortcut, or a file in the folder, as another program would. The user's own desktop, Start menu and key
 // are used, and left as they were.
 TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
-    UserEntriesLock lock;
-    platform::UninstallRecord existing;
-    const fs::path desktop = platform::ShellFolderPath(platform::ShellFolder::Desktop) / L"Tavri Classic.lnk";
-    const fs::path menu = platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu) / L"Tavri Classic.lnk";
-    if (platform::ReadUninstallRecord(existing) || fs::exists(desktop) || fs::exists(menu)) {
-        GTEST_SKIP() << "this user has entries of an install of their own";
-    }
+    const UserEntries user;
+    if (user.TheirOwn()) GTEST_SKIP() << "this user has entries of an install of their own";
+    const fs::path& desktop = user.desktop;
+    const fs::path& menu = user.menu;
     const fs::path key = platform::UninstallRecordPath();
     TempFolder dir;
     const fs::path folder = dir.path() / "Tavri Classic";
@@ -380,16 +400,6 @@ TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
     const auto record = [&] {
         platform::UninstallRecord found;
         return platform::ReadUninstallRecord(found) ? found.install_location + found.uninstall_string : "none";
-    };
-    // Whatever fails below, the user's entries are left as they were.
-    struct LeaveAsTheyWere {
-        fs::path desktop, menu;
-        ~LeaveAsTheyWere() {
-            platform::ClearFileFaults();
-            platform::RemoveFile(desktop);
-            platform::RemoveFile(menu);
-            platform::DeleteUninstallRecord();
-        }
     };
     for (const Case& c : cases) {
         LeaveAsTheyWere leave{desktop, menu};
@@ -438,6 +448,75 @@ TEST(WindowsUninstall, AnEntryThatStaysKeepsTheUninstallerAndIsNamed) {
         EXPECT_FALSE(fs::exists(desktop) || fs::exists(menu)) << what;
         EXPECT_EQ(record(), "none") << what;
     }
+}
+
+// An install in a folder whose letters lie outside the system's code page takes its key and both its shortcuts along,
+// as one in the code page does. A shortcut at the install's own name that another install made stays, and the box
+// that says the job is done names it with the program it starts.
+TEST(WindowsUninstall, ShortcutsGoWhateverTheFoldersLettersAndAnotherInstallsAreNamed) {
+    const UserEntries user;
+    if (user.TheirOwn()) GTEST_SKIP() << "this user has entries of an install of their own";
+    const fs::path& desktop = user.desktop;
+    const fs::path& menu = user.menu;
+    const std::string names[] = {
+        "Juegos \xc3\x91"
+        "and\xc3\xba",
+        "\xe6\xb8\xb8\xe6\x88\x8f",
+        "Spiele \xf0\x9f\x8e\xae",
+    };
+    const std::string done = "Tavri Classic berhasil dihapus dari komputer.";
+    for (const std::string& name : names) {
+        for (const bool another_on_the_desktop : {false, true}) {
+            LeaveAsTheyWere leave{desktop, menu};
+            TempFolder dir;
+            const fs::path folder = dir.path() / platform::PathFromText(name) / "Tavri Classic";
+            const fs::path other = dir.path() / "Other" / "Tavri Classic";
+            for (const fs::path& made : {folder, other}) {
+                ASSERT_TRUE(platform::CreateFolders(made / "maps"));
+                ASSERT_TRUE(platform::WriteFileAtomic(made / "Uninstall Tavri Classic.exe", "the uninstaller"));
+            }
+            ASSERT_TRUE(WriteUninstallEntry(platform::PathText(folder)));
+            ASSERT_TRUE(CreateGameShortcut(desktop, another_on_the_desktop ? other : folder));
+            ASSERT_TRUE(CreateGameShortcut(menu, folder));
+            std::string text;
+            EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }),
+                      0)
+                << name << ": " << text;
+            EXPECT_FALSE(fs::exists(folder)) << name;
+            EXPECT_FALSE(fs::exists(menu)) << name;
+            platform::UninstallRecord record;
+            EXPECT_FALSE(platform::ReadUninstallRecord(record)) << name;
+            if (!another_on_the_desktop) {
+                EXPECT_EQ(text, done) << name;
+                EXPECT_FALSE(fs::exists(desktop)) << name;
+                continue;
+            }
+            EXPECT_EQ(text, done + "\n\nShortcut di Desktop tidak dihapus: milik instalasi lain, menjalankan " +
+                                platform::PathText(other / "Tavri Classic Patcher.exe") + ".\n" +
+                                platform::PathText(desktop))
+                << name;
+            EXPECT_TRUE(fs::exists(desktop)) << name;
+        }
+    }
+}
+
+// Names that end in a dot or a blank, which tools that use "\\?\" paths make (archive extractors, WSL), go with the
+// folder like every other name: the removal reaches each name the folder lists, and the job is done at the first run.
+TEST(WindowsUninstall, NamesEndingInADotOrABlankGoWithTheFolder) {
+    TempFolder dir;
+    ExactEntries made;
+    const fs::path folder = dir.path() / "Tavri Classic";
+    dir.Write("Tavri Classic/Uninstall Tavri Classic.exe", "the uninstaller");
+    dir.Write("Tavri Classic/maps/lod1.map", "map");
+    for (const auto& [name, is_folder] : std::vector<std::pair<std::string, bool>>{
+             {"maps\\notes.", false}, {"maps\\space ", false}, {"maps\\dir.", true}, {"maps\\dir.\\inner ", false}}) {
+        ASSERT_TRUE(made.Make(folder / name, is_folder)) << name;
+    }
+    std::string text;
+    EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0)
+        << text;
+    EXPECT_EQ(text, "Tavri Classic berhasil dihapus dari komputer.");
+    EXPECT_EQ(platform::LookAtEntry(folder).kind, platform::EntryKind::Missing);
 }
 
 // Worker copies that earlier runs left in the temporary folder go, unless a process still runs one; nothing else there

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/file_names.h"
 #include "platform/folder_handle.h"
@@ -80,6 +82,53 @@ TEST(WindowsRemoveTree, RemovesALinkToAFolderAsALinkOnly) {
     ASSERT_TRUE(platform::RemoveTree(dir / "tree"));
     EXPECT_FALSE(fs::exists(dir / "tree"));
     EXPECT_EQ(TempFolder::Read(dir / "outside/keep.txt"), "keep");
+}
+
+// Every name that an open folder lists is reached as spelled, one that ends in a dot or a blank too (a plain path
+// would look "notes." up as "notes", and find nothing): looked at, opened, removed by itself and with the tree.
+TEST(WindowsFolderHandle, NamesEndingInADotOrABlankAreReachedAsSpelled) {
+    TempFolder dir;
+    ExactEntries made;
+    const fs::path tree = dir / "tree";
+    ASSERT_TRUE(platform::CreateFolders(tree));
+    const struct {
+        std::string name;
+        platform::EntryKind kind;
+    } names[] = {
+        {"notes.", platform::EntryKind::File},
+        {"space ", platform::EntryKind::File},
+        {"both. ", platform::EntryKind::File},
+        {"dir.", platform::EntryKind::Folder},
+    };
+    for (const auto& n : names) {
+        ASSERT_TRUE(made.Make(tree / n.name, n.kind == platform::EntryKind::Folder)) << n.name;
+    }
+    ASSERT_TRUE(made.Make(tree / "dir." / "inner ", false));
+    {
+        platform::FolderHandle folder;
+        ASSERT_TRUE(platform::OpenFolder(tree, folder));
+        std::vector<std::string> listed;
+        ASSERT_TRUE(platform::ListFolder(folder, listed));
+        EXPECT_EQ(listed.size(), std::size(names));
+        for (const auto& n : names) {
+            platform::FolderEntry entry;
+            ASSERT_TRUE(platform::LookAtEntryIn(folder, n.name, entry)) << n.name;
+            EXPECT_EQ(entry.kind, n.kind) << n.name;
+        }
+        platform::FolderHandle inside;
+        ASSERT_TRUE(platform::OpenSubfolder(folder, "dir.", false, inside));
+        platform::FolderEntry entry;
+        ASSERT_TRUE(platform::LookAtEntryIn(inside, "inner ", entry));
+        EXPECT_EQ(entry.kind, platform::EntryKind::File);
+        EXPECT_TRUE(platform::RemoveFileIn(inside, "inner "));
+        ASSERT_TRUE(platform::LookAtEntryIn(inside, "inner ", entry));
+        EXPECT_EQ(entry.kind, platform::EntryKind::Missing);
+        EXPECT_TRUE(platform::RemoveFileIn(folder, "notes."));
+        ASSERT_TRUE(platform::LookAtEntryIn(folder, "notes.", entry));
+        EXPECT_EQ(entry.kind, platform::EntryKind::Missing);
+    }
+    EXPECT_TRUE(platform::RemoveTree(tree));
+    EXPECT_EQ(platform::LookAtEntry(tree).kind, platform::EntryKind::Missing);
 }
 
 TEST(WindowsSpawn, StartsAProgramWithItsArgumentsWholeAndReportsItsExitCode) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -87,6 +88,45 @@ inline void LinkOrCopyFile(const std::filesystem::path& target, const std::files
 #endif
     std::filesystem::copy_file(target, link);
 }
+
+#ifdef _WIN32
+// Files and empty folders made through the "\\?\" form of their paths, in which the system keeps every name as
+// spelled: one that ends in a dot or a blank (as archive extractors and WSL make them) stays so, where a plain path
+// would drop that last character. Whatever of them is left when the record ends is removed the same way, the last
+// made first: the C++ library's own removal of a folder never ends on such a name. Declare it after the TempFolder.
+class ExactEntries {
+public:
+    ExactEntries() = default;
+    ExactEntries(const ExactEntries&) = delete;
+    ExactEntries& operator=(const ExactEntries&) = delete;
+    ~ExactEntries() {
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+            const std::wstring exact = Exact(*it);
+            if (!::DeleteFileW(exact.c_str())) ::RemoveDirectoryW(exact.c_str());
+        }
+    }
+    // Makes a file or an empty folder at `path` (absolute, with backslashes, its folder there).
+    bool Make(const std::filesystem::path& path, bool folder) {
+        const std::wstring exact = Exact(path);
+        bool made = false;
+        if (folder) {
+            made = ::CreateDirectoryW(exact.c_str(), nullptr) != 0;
+        } else {
+            HANDLE file =
+                ::CreateFileW(exact.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            DWORD written = 0;
+            made = file != INVALID_HANDLE_VALUE && ::WriteFile(file, "exact", 5, &written, nullptr) && written == 5;
+            if (file != INVALID_HANDLE_VALUE) made = ::CloseHandle(file) && made;
+        }
+        if (made) made_.push_back(path);
+        return made;
+    }
+
+private:
+    static std::wstring Exact(const std::filesystem::path& path) { return L"\\\\?\\" + path.wstring(); }
+    std::vector<std::filesystem::path> made_;
+};
+#endif
 
 // The environment variable that names the system's folder for temporary files (Windows reads TMP first).
 #ifdef _WIN32
