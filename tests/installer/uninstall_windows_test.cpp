@@ -29,9 +29,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The user's own shortcuts and uninstall key, which the tests below make and remove, one test at a time (a test that
+// expects the job done alone takes them too, so that no other test's launcher is named in its box); a user with
+// entries of an install of their own skips them.
+struct UserEntries {
+    UserEntriesLock lock;
+    fs::path desktop = platform::ShellFolderPath(platform::ShellFolder::Desktop) / L"Tavri Classic.lnk";
+    fs::path menu = platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu) / L"Tavri Classic.lnk";
+    bool TheirOwn() const {
+        platform::UninstallRecord existing;
+        return platform::ReadUninstallRecord(existing) || fs::exists(desktop) || fs::exists(menu);
+    }
+};
+
+// What a test made of them, taken away again whatever fails in between.
+struct LeaveAsTheyWere {
+    fs::path desktop, menu;
+    ~LeaveAsTheyWere() {
+        platform::ClearFileFaults();
+        platform::RemoveFile(desktop);
+        platform::RemoveFile(menu);
+        platform::DeleteUninstallRecord();
+    }
+};
+
 // The game's program mapped as an image, as the system's loader maps a running program: the uninstaller must find
 // it before it removes anything, say so, and finish the job once the game has ended.
 TEST(WindowsUninstall, AHeldProgramStopsItBeforeAnythingIsRemoved) {
+    const UserEntries user;
+    if (user.TheirOwn()) GTEST_SKIP() << "this user has entries of an install of their own";
     TempFolder dir;
     const fs::path folder = dir.path() / "Tavri Classic";
     const fs::path client = folder / "Tavri Classic.exe";
@@ -320,29 +346,6 @@ struct HeldFile {
     }
 };
 
-// The user's own shortcuts and uninstall key, which the tests below make and remove, one test at a time; a user with
-// entries of an install of their own skips them.
-struct UserEntries {
-    UserEntriesLock lock;
-    fs::path desktop = platform::ShellFolderPath(platform::ShellFolder::Desktop) / L"Tavri Classic.lnk";
-    fs::path menu = platform::ShellFolderPath(platform::ShellFolder::ApplicationsMenu) / L"Tavri Classic.lnk";
-    bool TheirOwn() const {
-        platform::UninstallRecord existing;
-        return platform::ReadUninstallRecord(existing) || fs::exists(desktop) || fs::exists(menu);
-    }
-};
-
-// What a test made of them, taken away again whatever fails in between.
-struct LeaveAsTheyWere {
-    fs::path desktop, menu;
-    ~LeaveAsTheyWere() {
-        platform::ClearFileFaults();
-        platform::RemoveFile(desktop);
-        platform::RemoveFile(menu);
-        platform::DeleteUninstallRecord();
-    }
-};
-
 // A shortcut, the uninstall key or a name in the folder that cannot be removed, for each reason the system gives,
 // keeps what finishes the job: the uninstaller, the key and the places of the entries (each put back where it had
 // gone). The rest of the folder goes, and so does every shortcut that can: it starts the patcher, which is gone; none
@@ -503,6 +506,8 @@ TEST(WindowsUninstall, ShortcutsGoWhateverTheFoldersLettersAndAnotherInstallsAre
 // Names that end in a dot or a blank, which tools that use "\\?\" paths make (archive extractors, WSL), go with the
 // folder like every other name: the removal reaches each name the folder lists, and the job is done at the first run.
 TEST(WindowsUninstall, NamesEndingInADotOrABlankGoWithTheFolder) {
+    const UserEntries user;
+    if (user.TheirOwn()) GTEST_SKIP() << "this user has entries of an install of their own";
     TempFolder dir;
     ExactEntries made;
     const fs::path folder = dir.path() / "Tavri Classic";
