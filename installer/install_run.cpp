@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "installer/entry_places.h"
+#include "common/entry_places.h"
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
@@ -216,8 +216,7 @@ bool IsForeignFolder(const std::string& install_folder) {
     for (const std::string& name : RequiredRuntimeFiles()) {
         if (IsRegularFile(folder / name)) return false;
     }
-    platform::UninstallRecord record;
-    return !(platform::ReadUninstallRecord(record) && SameFolder(record.install_location, install_folder));
+    return RecordsOfInstall(EntryPlacesToLookAt(folder), install_folder).empty();
 }
 
 widgets::MessageBoxRequest ForeignFolderQuestion(const std::string& install_folder) {

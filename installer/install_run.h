@@ -17,7 +17,6 @@
 #include "platform/uninstall_record.h"
 
 inline constexpr std::string_view kIconFileName = "Tavri Classic.png";
-inline constexpr std::string_view kProductName = "Tavri Classic";
 
 // The five files that must exist after an install, in the order they are checked.
 std::vector<std::string> RequiredRuntimeFiles();
@@ -68,7 +67,8 @@ bool CreateGameShortcut(const std::filesystem::path& link, const std::filesystem
                         std::string* error = nullptr);
 
 // True when installing into the folder needs the user's consent first: it exists and holds something, yet no
-// uninstall record names it and none of the runtime files is in it. An empty folder, one that holds only the
+// uninstall record names it (at the places the folder's earlier install wrote down, or where this run's environment
+// points: RecordsOfInstall) and none of the runtime files is in it. An empty folder, one that holds only the
 // temporary files of an interrupted extraction, and an earlier install are installed into without a question.
 // Uninstalling removes the folder with everything in it, the user's files too.
 bool IsForeignFolder(const std::string& install_folder);

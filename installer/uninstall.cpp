@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/ascii_case.h"
-#include "installer/entry_places.h"
+#include "common/entry_places.h"
 #include "installer/install_folder.h"
 #include "installer/install_run.h"
 #include "installer/payload.h"
@@ -292,17 +292,11 @@ class OwnEntries {
 public:
     OwnEntries(const std::string& install_folder, const std::vector<EntryPlace>& places)
         : install_folder_(install_folder) {
+        for (FoundRecord& found : RecordsOfInstall(places, install_folder)) {
+            records_.push_back({std::move(found.place), std::move(found.record), State::Found});
+        }
         for (const EntryPlace& place : places) {
-            if (place.kind == EntryPlaceKind::Record) {
-                Record record;
-                record.place = place.path;
-                if (platform::ReadUninstallRecordAt(place.path, record.found) &&
-                    SameFolder(record.found.install_location, install_folder)) {
-                    record.state = State::Found;
-                    records_.push_back(std::move(record));
-                }
-                continue;
-            }
+            if (place.kind == EntryPlaceKind::Record) continue;
             Launcher launcher;
             launcher.where = place.kind == EntryPlaceKind::DesktopLauncher ? platform::ShellFolder::Desktop
                                                                            : platform::ShellFolder::ApplicationsMenu;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/entry_places.h"
 #include "common/folder_identity.h"
 #include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
@@ -237,15 +238,16 @@ bool ClearUpdateFolder(const fs::path& folder, bool up_to_date, FailedStep& fail
     return cleared;
 }
 
-// The uninstall record shows the release that is installed now, when the record is this folder's.
+// The uninstall records of this install show the release that is installed now: those that name this folder, where
+// the install put them (a patcher started from the menu lacks the environment of the terminal the install ran from).
 void UpdateRecordVersion(const fs::path& folder, const std::string& release) {
-    platform::UninstallRecord record;
-    if (!platform::ReadUninstallRecord(record) || !SameFolder(record.install_location, platform::PathText(folder)))
-        return;
     const std::string shown = platform::RecordDisplayVersion(release);
-    std::string error;
-    if (record.display_version != shown && !platform::SetUninstallRecordVersion(shown, &error)) {
-        PrintTerminalLine(stderr, "[Patcher] " + error);
+    for (const FoundRecord& found : RecordsOfInstall(EntryPlacesToLookAt(folder), platform::PathText(folder))) {
+        std::string error;
+        if (found.record.display_version != shown &&
+            !platform::SetUninstallRecordVersionAt(found.place, shown, &error)) {
+            PrintTerminalLine(stderr, "[Patcher] " + error);
+        }
     }
 }
 

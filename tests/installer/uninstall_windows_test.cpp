@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "installer/entry_places.h"
+#include "common/entry_places.h"
 #include "installer/install_run.h"
 #include "installer/uninstall.h"
 #include "platform/desktop.h"
