@@ -28,13 +28,6 @@ std::vector<std::string> ExtractionTestFiles();
 // written, and of the folder again after extraction.
 std::string MissingRuntimeFile(const CheckedPayload& payload, const std::vector<std::string>& required);
 
-// The first program of the game in the folder that a running process uses (IsProgramInUse), else a program inside
-// the folder that a process other than this one still runs, by the file it runs from now, also one since replaced,
-// moved aside or deleted (ProgramRunningInside), else the first library of the game there that a running process
-// has loaded; empty when there is none. The set-up program is left out, and the uninstaller's own file with
-// `skip_uninstaller` (its worker may be running it).
-std::string RunningGameFile(const std::filesystem::path& folder, bool skip_uninstaller);
-
 // "Tavri Classic masih berjalan" with the file that shows it, before anything was changed.
 std::string StillRunningText(const std::string& file);
 

@@ -11,6 +11,7 @@
 
 #include "common/ascii_case.h"
 #include "common/entry_places.h"
+#include "common/running_game.h"
 #include "installer/install_folder.h"
 #include "installer/install_run.h"
 #include "installer/payload.h"
@@ -230,7 +231,7 @@ FolderKept KeptBy(const RemovalResult& result, const fs::path& folder) {
         return kept;
     }
     // A game started meanwhile holds (Windows) or fills what it runs from; anything else is named as it is.
-    if (!RunningGameFile(folder, true).empty()) {
+    if (!RunningGameFile(folder, platform::ProgramFile::Uninstaller).empty()) {
         kept.by = FolderKeptBy::Game;
         kept.what.clear();
         return kept;
@@ -485,7 +486,7 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
         return false;
     }
     // The game's own programs must not run; an earlier uninstaller run from the folder is no game.
-    if (const std::string running = RunningGameFile(folder, true); !running.empty()) {
+    if (const std::string running = RunningGameFile(folder, platform::ProgramFile::Uninstaller); !running.empty()) {
         text = StillRunningText(running);
         return false;
     }

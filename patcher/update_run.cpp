@@ -8,6 +8,7 @@
 
 #include "common/entry_places.h"
 #include "common/folder_identity.h"
+#include "common/running_game.h"
 #include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "patcher/update_download.h"
@@ -17,7 +18,6 @@
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
 #include "platform/mounts.h"
-#include "platform/process_wait.h"
 #include "platform/quit_request.h"
 #include "platform/remove_tree.h"
 #include "platform/spawn.h"
@@ -45,10 +45,9 @@ int ErrorBox(const std::string& text, int exit_code) {
 }
 
 // Whether a program of the install runs from its folder: the game, or one left running through an update (another
-// patcher does not count).
+// patcher does not count), as the installer and the uninstaller ask it.
 bool GameRuns(const fs::path& folder) {
-    const std::string patcher(platform::FileNameOf(platform::ProgramFile::Patcher));
-    return !platform::ProgramRunningInside(folder, {patcher}).empty();
+    return !RunningGameFile(folder, platform::ProgramFile::Patcher).empty();
 }
 
 // The fetch failure's question, also asked when the folder cannot be written or, once every file is new, the version
