@@ -8,13 +8,13 @@
 #include <thread>
 #include <utility>
 
-#include "installer/entry_places.h"
+#include "common/entry_places.h"
+#include "common/running_game.h"
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
 #include "platform/file_names.h"
 #include "platform/fs.h"
 #include "platform/process.h"
-#include "platform/process_wait.h"
 #include "platform/spawn.h"
 
 namespace fs = std::filesystem;
@@ -96,30 +96,6 @@ std::string MissingRuntimeFile(const CheckedPayload& payload, const std::vector<
         if (!found) return name;
     }
     return {};
-}
-
-std::string RunningGameFile(const fs::path& folder, bool skip_uninstaller) {
-    const auto first_in_use = [&](bool libraries) {
-        for (platform::ProgramFile program : platform::kProgramFiles) {
-            if (program == platform::ProgramFile::Installer) continue;
-            if (skip_uninstaller && program == platform::ProgramFile::Uninstaller) continue;
-            const bool library = program == platform::ProgramFile::Sdl2 ||
-                                 program == platform::ProgramFile::Sdl2Mixer || program == platform::ProgramFile::Zlib;
-            const fs::path file = folder / platform::FileNameOf(program);
-            if (library == libraries && platform::IsProgramInUse(file)) return platform::PathText(file);
-        }
-        return std::string();
-    };
-    if (std::string program = first_in_use(false); !program.empty()) return program;
-    // A game that runs on from a file no longer at its name: replaced by the patcher (the old one moved aside into
-    // its work folder, or gone), or removed. The file it runs from is named before a library it loaded (Windows
-    // holds those too).
-    std::vector<std::string> ignored{std::string(platform::FileNameOf(platform::ProgramFile::Installer))};
-    if (skip_uninstaller) ignored.emplace_back(platform::FileNameOf(platform::ProgramFile::Uninstaller));
-    if (std::string moved = platform::PathText(platform::ProgramRunningInside(folder, ignored)); !moved.empty()) {
-        return moved;
-    }
-    return first_in_use(true);
 }
 
 std::string StillRunningText(const std::string& file) {
@@ -216,8 +192,7 @@ bool IsForeignFolder(const std::string& install_folder) {
     for (const std::string& name : RequiredRuntimeFiles()) {
         if (IsRegularFile(folder / platform::PathFromText(name))) return false;
     }
-    platform::UninstallRecord record;
-    return !(platform::ReadUninstallRecord(record) && SameFolder(record.install_location, install_folder));
+    return RecordsOfInstall(EntryPlacesToLookAt(folder), install_folder).empty();
 }
 
 widgets::MessageBoxRequest ForeignFolderQuestion(const std::string& install_folder) {
@@ -282,7 +257,7 @@ bool InstallPayload(const CheckedPayload& payload, const std::string& install_fo
         if (had_folder && !had_lock) platform::RemoveFile(folder / platform::kPatcherLockFileName);
         return false;
     };
-    if (const std::string running = RunningGameFile(folder, false); !running.empty()) {
+    if (const std::string running = RunningGameFile(folder, platform::ProgramFile::Installer); !running.empty()) {
         error = StillRunningText(running);
         return drop_lock();
     }

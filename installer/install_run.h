@@ -17,7 +17,6 @@
 #include "platform/uninstall_record.h"
 
 inline constexpr std::string_view kIconFileName = "Tavri Classic.png";
-inline constexpr std::string_view kProductName = "Tavri Classic";
 
 // The five files that must exist after an install, in the order they are checked.
 std::vector<std::string> RequiredRuntimeFiles();
@@ -28,13 +27,6 @@ std::vector<std::string> ExtractionTestFiles();
 // The first of the `required` files that the payload lacks; empty when it has them all. Asked before anything is
 // written, and of the folder again after extraction.
 std::string MissingRuntimeFile(const CheckedPayload& payload, const std::vector<std::string>& required);
-
-// The first program of the game in the folder that a running process uses (IsProgramInUse), else a program inside
-// the folder that a process other than this one still runs, by the file it runs from now, also one since replaced,
-// moved aside or deleted (ProgramRunningInside), else the first library of the game there that a running process
-// has loaded; empty when there is none. The set-up program is left out, and the uninstaller's own file with
-// `skip_uninstaller` (its worker may be running it).
-std::string RunningGameFile(const std::filesystem::path& folder, bool skip_uninstaller);
 
 // "Tavri Classic masih berjalan" with the file that shows it, before anything was changed.
 std::string StillRunningText(const std::string& file);
@@ -68,7 +60,8 @@ bool CreateGameShortcut(const std::filesystem::path& link, const std::filesystem
                         std::string* error = nullptr);
 
 // True when installing into the folder needs the user's consent first: it exists and holds something, yet no
-// uninstall record names it and none of the runtime files is in it. An empty folder, one that holds only the
+// uninstall record names it (at the places the folder's earlier install wrote down, or where this run's environment
+// points: RecordsOfInstall) and none of the runtime files is in it. An empty folder, one that holds only the
 // temporary files of an interrupted extraction, and an earlier install are installed into without a question.
 // Uninstalling removes the folder with everything in it, the user's files too.
 bool IsForeignFolder(const std::string& install_folder);

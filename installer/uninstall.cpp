@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "common/ascii_case.h"
-#include "installer/entry_places.h"
+#include "common/entry_places.h"
+#include "common/running_game.h"
 #include "installer/install_folder.h"
 #include "installer/install_run.h"
 #include "installer/payload.h"
@@ -231,7 +232,7 @@ FolderKept KeptBy(const RemovalResult& result, const fs::path& folder) {
         return kept;
     }
     // A game started meanwhile holds (Windows) or fills what it runs from; anything else is named as it is.
-    if (!RunningGameFile(folder, true).empty()) {
+    if (!RunningGameFile(folder, platform::ProgramFile::Uninstaller).empty()) {
         kept.by = FolderKeptBy::Game;
         kept.what.clear();
         return kept;
@@ -314,17 +315,11 @@ class OwnEntries {
 public:
     OwnEntries(const std::string& install_folder, const std::vector<EntryPlace>& places)
         : install_folder_(install_folder) {
+        for (FoundRecord& found : RecordsOfInstall(places, install_folder)) {
+            records_.push_back({std::move(found.place), std::move(found.record), State::Found});
+        }
         for (const EntryPlace& place : places) {
-            if (place.kind == EntryPlaceKind::Record) {
-                Record record;
-                record.place = place.path;
-                if (platform::ReadUninstallRecordAt(place.path, record.found) &&
-                    SameFolder(record.found.install_location, install_folder)) {
-                    record.state = State::Found;
-                    records_.push_back(std::move(record));
-                }
-                continue;
-            }
+            if (place.kind == EntryPlaceKind::Record) continue;
             Launcher launcher;
             launcher.where = place.kind == EntryPlaceKind::DesktopLauncher ? platform::ShellFolder::Desktop
                                                                            : platform::ShellFolder::ApplicationsMenu;
@@ -514,7 +509,7 @@ bool UninstallFolder(const std::string& install_folder, const UninstallWaits& wa
         return false;
     }
     // The game's own programs must not run; an earlier uninstaller run from the folder is no game.
-    if (const std::string running = RunningGameFile(folder, true); !running.empty()) {
+    if (const std::string running = RunningGameFile(folder, platform::ProgramFile::Uninstaller); !running.empty()) {
         text = StillRunningText(running);
         return false;
     }

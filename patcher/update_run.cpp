@@ -6,7 +6,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/entry_places.h"
 #include "common/folder_identity.h"
+#include "common/running_game.h"
 #include "common/terminal_text.h"
 #include "patcher/patcher_window.h"
 #include "patcher/update_download.h"
@@ -16,7 +18,6 @@
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
 #include "platform/mounts.h"
-#include "platform/process_wait.h"
 #include "platform/quit_request.h"
 #include "platform/remove_tree.h"
 #include "platform/spawn.h"
@@ -44,10 +45,9 @@ int ErrorBox(const std::string& text, int exit_code) {
 }
 
 // Whether a program of the install runs from its folder: the game, or one left running through an update (another
-// patcher does not count).
+// patcher does not count), as the installer and the uninstaller ask it.
 bool GameRuns(const fs::path& folder) {
-    const std::string patcher(platform::FileNameOf(platform::ProgramFile::Patcher));
-    return !platform::ProgramRunningInside(folder, {patcher}).empty();
+    return !RunningGameFile(folder, platform::ProgramFile::Patcher).empty();
 }
 
 // The fetch failure's question, also asked when the folder cannot be written or, once every file is new, the version
@@ -237,15 +237,16 @@ bool ClearUpdateFolder(const fs::path& folder, bool up_to_date, FailedStep& fail
     return cleared;
 }
 
-// The uninstall record shows the release that is installed now, when the record is this folder's.
+// The uninstall records of this install show the release that is installed now: those that name this folder, where
+// the install put them (a patcher started from the menu lacks the environment of the terminal the install ran from).
 void UpdateRecordVersion(const fs::path& folder, const std::string& release) {
-    platform::UninstallRecord record;
-    if (!platform::ReadUninstallRecord(record) || !SameFolder(record.install_location, platform::PathText(folder)))
-        return;
     const std::string shown = platform::RecordDisplayVersion(release);
-    std::string error;
-    if (record.display_version != shown && !platform::SetUninstallRecordVersion(shown, &error)) {
-        PrintTerminalLine(stderr, "[Patcher] " + error);
+    for (const FoundRecord& found : RecordsOfInstall(EntryPlacesToLookAt(folder), platform::PathText(folder))) {
+        std::string error;
+        if (found.record.display_version != shown &&
+            !platform::SetUninstallRecordVersionAt(found.place, shown, &error)) {
+            PrintTerminalLine(stderr, "[Patcher] " + error);
+        }
     }
 }
 

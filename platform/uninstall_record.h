@@ -49,9 +49,10 @@ bool ReadUninstallRecordAt(const std::filesystem::path& place, UninstallRecord& 
 inline constexpr std::string_view kDefaultRecordVersion = "1.0.4";
 std::string RecordDisplayVersion(std::string_view release);
 
-// Changes only the version an existing record shows; never makes a record. False with `error` when there is none
-// or it cannot be written.
-bool SetUninstallRecordVersion(const std::string& display_version, std::string* error = nullptr);
+// Changes only the version that the record at `place` (IsUninstallRecordPlace) shows; never makes a record. False
+// with `error` when there is none or it cannot be written.
+bool SetUninstallRecordVersionAt(const std::filesystem::path& place, const std::string& display_version,
+                                 std::string* error = nullptr);
 
 // Removes the record (and its folder when that is then empty). True when no record is left; false with `error` and
 // errno (EROFS, EACCES, ...) when it stays.

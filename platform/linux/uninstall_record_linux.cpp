@@ -119,12 +119,12 @@ bool WriteUninstallRecordAt(const fs::path& path, const UninstallRecord& record,
     return WriteRecordFile(path, record, error);
 }
 
-bool SetUninstallRecordVersion(const std::string& display_version, std::string* error) {
+bool SetUninstallRecordVersionAt(const fs::path& path, const std::string& display_version, std::string* error) {
     UninstallRecord record;
-    if (!ReadUninstallRecord(record, error)) return false;
+    if (!ReadUninstallRecordAt(path, record, error)) return false;
     record.display_version = display_version;
     if (!backend::CheckUninstallRecordTexts(record, error)) return false;
-    return WriteRecordFile(UninstallRecordPath(), record, error);
+    return WriteRecordFile(path, record, error);
 }
 
 bool ReadUninstallRecord(UninstallRecord& record, std::string* error) {

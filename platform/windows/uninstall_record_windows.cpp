@@ -100,7 +100,8 @@ bool WriteUninstallRecord(const UninstallRecord& record, std::string* error) {
     return true;
 }
 
-bool SetUninstallRecordVersion(const std::string& display_version, std::string* error) {
+bool SetUninstallRecordVersionAt(const fs::path& place, const std::string& display_version, std::string* error) {
+    if (!CheckPlace(place, error)) return false;
     UninstallRecord record;
     record.display_version = display_version;
     if (!backend::CheckUninstallRecordTexts(record, error)) return false;

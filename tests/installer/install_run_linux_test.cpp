@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "common/entry_places.h"
 #include "installer/install_folder.h"
 #include "platform/desktop.h"
 #include "platform/folder_lock.h"
@@ -642,12 +643,14 @@ TEST(ForeignFolder, IsOneThatHoldsFilesOfNoEarlierInstall) {
         std::vector<std::string> files;  // below the folder; a name ending in "/" is a folder
         bool recorded;                   // the uninstall record names the folder
         bool foreign;
+        bool elsewhere = false;  // that record lies where another environment put it, written down in the folder
     } cases[] = {
         {"missing", {}, false, false},
         {"empty", {""}, false, false},
         {"the user's files", {"Foto Liburan/a.jpg"}, false, true},
         {"only an empty folder", {"maps/"}, false, true},
         {"the user's files and the record", {"Foto Liburan/a.jpg"}, true, false},
+        {"the user's files and the record where the install put it", {"Foto Liburan/a.jpg"}, true, false, true},
         {"the client", {"Foto Liburan/a.jpg", "Tavri Classic"}, false, false},
         {"the patcher", {"Tavri Classic Patcher"}, false, false},
         {"the package", {"Tavri.tca"}, false, false},
@@ -664,7 +667,13 @@ TEST(ForeignFolder, IsOneThatHoldsFilesOfNoEarlierInstall) {
             else
                 user.root.Write("Games/Tavri Classic/" + file, "x");
         }
-        ASSERT_TRUE(WriteUninstallEntry((c.recorded ? folder : user.root / "Other" / "Tavri Classic").string()));
+        ASSERT_TRUE(WriteUninstallEntry(
+            (c.recorded && !c.elsewhere ? folder : user.root / "Other" / "Tavri Classic").string()));
+        if (c.elsewhere) {
+            ScopedEnv terminal("XDG_CONFIG_HOME", user.root / "terminal-config");
+            ASSERT_TRUE(WriteEntryPlaces(folder, EntryPlacesOfThisRun()));
+            ASSERT_TRUE(WriteUninstallEntry(folder.string()));
+        }
         EXPECT_EQ(IsForeignFolder(folder.string()), c.foreign) << c.what;
         if (!c.foreign) continue;
         widgets::MessageBoxRequest question = ForeignFolderQuestion(folder.string());

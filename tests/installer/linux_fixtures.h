@@ -1,5 +1,5 @@
 // Linux fixtures of the installer's tests: a private mount namespace for mounts a test makes, and a program that
-// runs from a given file for as long as the test needs it.
+// runs from a given file for as long as the test needs it (tests/support/running_program.h).
 #pragma once
 
 #include <sched.h>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/spawn.h"
+#include "tests/support/running_program.h"
 
 // Runs `body` in a child process with a mount namespace of its own, so that nothing it mounts outlives it or
 // reaches the rest of the machine. 0 when the body held, 1 when it did not, 77 when the sandbox allows no such
@@ -28,22 +28,3 @@ inline int InPrivateMounts(const std::function<bool()>& body) {
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
-
-// A copy of sleep(1) at `program`, running until the record ends (or Stop), as a game runs from its folder.
-struct RunningProgram {
-    platform::StartedProcess process;
-    explicit RunningProgram(const std::filesystem::path& program) {
-        std::filesystem::create_directories(program.parent_path());
-        std::filesystem::copy_file("/bin/sleep", program, std::filesystem::copy_options::overwrite_existing);
-        platform::StartProcess(program, {"600"}, {}, &process, nullptr);
-    }
-    void Stop() {
-        if (process.pid <= 0) return;
-        ::kill(process.pid, SIGKILL);
-        platform::WaitForProcess(process);
-        process.pid = -1;
-    }
-    ~RunningProgram() { Stop(); }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-};

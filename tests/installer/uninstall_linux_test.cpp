@@ -19,7 +19,7 @@
 #include <optional>
 #include <thread>
 
-#include "installer/entry_places.h"
+#include "common/entry_places.h"
 #include "installer/install_run.h"
 #include "installer/payload_writer.h"
 #include "platform/desktop.h"

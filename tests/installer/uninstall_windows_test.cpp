@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "installer/entry_places.h"
+#include "common/entry_places.h"
+#include "common/running_game.h"
 #include "installer/install_run.h"
 #include "installer/uninstall.h"
 #include "platform/desktop.h"
@@ -22,6 +23,7 @@
 #include "platform/process_wait.h"
 #include "platform/spawn.h"
 #include "platform/uninstall_record.h"
+#include "tests/support/running_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/user_entries_lock.h"
 
@@ -81,67 +83,6 @@ TEST(WindowsUninstall, AHeldProgramStopsItBeforeAnythingIsRemoved) {
     EXPECT_EQ(text, "Tavri Classic berhasil dihapus dari komputer.");
     EXPECT_FALSE(fs::exists(folder));
 }
-
-// The system's command interpreter.
-fs::path CommandInterpreter() {
-    wchar_t system[MAX_PATH] = {};
-    const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
-    return fs::path(std::wstring(system, length)) / L"cmd.exe";
-}
-
-// A program started in `working` with what it starts in a job that ends them all with the record; `input` and
-// `output`, when given, are its standard streams.
-class JobProcess {
-public:
-    JobProcess(const fs::path& program, const std::wstring& arguments, const fs::path& working, HANDLE input = nullptr,
-               HANDLE output = nullptr) {
-        job_ = ::CreateJobObjectW(nullptr, nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        ::SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        std::wstring line = L"\"" + program.wstring() + L"\" " + arguments;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (input) {
-            startup.dwFlags = STARTF_USESTDHANDLES;
-            startup.hStdInput = input;
-            startup.hStdOutput = startup.hStdError = output;
-        }
-        PROCESS_INFORMATION started{};
-        if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, input != nullptr,
-                             CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, working.c_str(), &startup, &started)) {
-            ::AssignProcessToJobObject(job_, started.hProcess);
-            ::ResumeThread(started.hThread);
-            ::CloseHandle(started.hThread);
-            process_ = started.hProcess;
-        }
-    }
-    ~JobProcess() { Stop(); }
-    JobProcess(const JobProcess&) = delete;
-    JobProcess& operator=(const JobProcess&) = delete;
-    bool Started() const { return process_ != nullptr; }
-    void Stop() {
-        if (job_) ::CloseHandle(job_);  // ends every process in it
-        job_ = nullptr;
-        if (process_) ::WaitForSingleObject(process_, 30000);
-        if (process_) ::CloseHandle(process_);
-        process_ = nullptr;
-    }
-
-private:
-    HANDLE job_ = nullptr;
-    HANDLE process_ = nullptr;
-};
-
-// The command interpreter copied to `program`, to run there as another program would (the game's client, a worker's
-// copy).
-fs::path CopyOfInterpreter(const fs::path& program) {
-    fs::copy_file(CommandInterpreter(), program);
-    return program;
-}
-
-// What such a copy is told to do: wait for a ping that lasts ten minutes.
-constexpr const wchar_t* kWaitTenMinutes = L"/c \"ping -n 600 127.0.0.1 >nul\"";
 
 // A command prompt opened in a folder, as a player opens one there: the system's interpreter reading commands from an
 // input that the record keeps open, so that it waits there until the record ends.
@@ -206,7 +147,7 @@ TEST(WindowsUninstall, AGameRunningFromAMovedProgramStopsIt) {
     ASSERT_NE(loaded, nullptr);
 
     // The file the game runs from is named, not the new one at its old name (which Wine still gives as its image's).
-    EXPECT_EQ(RunningGameFile(folder, true), platform::PathText(aside));
+    EXPECT_EQ(RunningGameFile(folder, platform::ProgramFile::Uninstaller), platform::PathText(aside));
     std::string text;
     EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 4);
     EXPECT_EQ(text, StillRunningText(platform::PathText(aside)));
@@ -214,9 +155,9 @@ TEST(WindowsUninstall, AGameRunningFromAMovedProgramStopsIt) {
     EXPECT_TRUE(fs::exists(folder / "Uninstall Tavri Classic.exe"));
 
     game.Stop();
-    EXPECT_EQ(RunningGameFile(folder, true), platform::PathText(library));
+    EXPECT_EQ(RunningGameFile(folder, platform::ProgramFile::Uninstaller), platform::PathText(library));
     ::FreeLibrary(loaded);
-    EXPECT_EQ(RunningGameFile(folder, true), "");
+    EXPECT_EQ(RunningGameFile(folder, platform::ProgramFile::Uninstaller), "");
     EXPECT_EQ(RunUninstallWorker(platform::PathText(folder), 0, [&](bool, const std::string& t) { text = t; }), 0);
     EXPECT_FALSE(fs::exists(folder));
 }

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "common/ascii_case.h"
+#include "common/entry_places.h"
 #include "patcher/patcher_entry.h"
 #include "patcher/update_run.h"
 #include "platform/crypto.h"
@@ -610,6 +611,62 @@ TEST_F(UpdateRun, TheUninstallRecordOfThisFolderShowsTheNewRelease) {
     EXPECT_EQ(Run(), kExitOk) << stderr_;
     ASSERT_TRUE(platform::ReadUninstallRecord(read));
     EXPECT_EQ(read.display_version, "1.0");
+}
+
+// An install made from a terminal with XDG_CONFIG_HOME set put its record there and wrote the place down in the
+// folder; the patcher, started from the menu without the variable, brings that record up to date. Where its own
+// environment points it makes no record, leaves another install's as it is, and brings one of this folder up to date
+// too (an earlier install into the folder from that environment); a record at the written-down place that another
+// install has taken over stays as it is.
+TEST_F(UpdateRun, TheRecordsOfThisInstallAreFoundWhereTheInstallPutThem) {
+    TempFolder user;
+    ScopedEnv home("HOME", user / "home");
+    platform::UninstallRecord record;
+    record.display_name = "Tavri Classic";
+    record.display_version = "1.0";
+    record.install_location = platform::PathText(folder_.path());
+    const auto write_terminal_record = [&] {
+        ScopedEnv terminal("XDG_CONFIG_HOME", user / "terminal-config");
+        ASSERT_TRUE(WriteEntryPlaces(folder_.path(), EntryPlacesOfThisRun()));
+        ASSERT_TRUE(platform::WriteUninstallRecord(record));
+    };
+    write_terminal_record();
+    const std::filesystem::path terminal_record = user / "terminal-config/tavri-classic/uninstall.ini";
+    ScopedEnv menu("XDG_CONFIG_HOME", nullptr);
+    const std::filesystem::path own = platform::UninstallRecordPath();
+    ASSERT_EQ(own, user / "home/.config/tavri-classic/uninstall.ini");
+    const auto version_at = [](const std::filesystem::path& place) {
+        platform::UninstallRecord read;
+        return platform::ReadUninstallRecordAt(place, read) ? read.display_version : "none";
+    };
+
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    EXPECT_EQ(version_at(terminal_record), "2.0");
+    EXPECT_FALSE(std::filesystem::exists(own));
+
+    platform::UninstallRecord other = record;
+    other.install_location = "/elsewhere/Tavri Classic";
+    ASSERT_TRUE(platform::WriteUninstallRecord(other));
+    const std::string other_bytes = TempFolder::Read(own);
+    write_terminal_record();
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    EXPECT_EQ(version_at(terminal_record), "2.0");
+    EXPECT_EQ(TempFolder::Read(own), other_bytes);
+
+    ASSERT_TRUE(platform::WriteUninstallRecord(record));
+    write_terminal_record();
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    EXPECT_EQ(version_at(terminal_record), "2.0");
+    EXPECT_EQ(version_at(own), "2.0");
+
+    // Another install has taken the written-down place over since: its record stays as it is.
+    {
+        ScopedEnv terminal("XDG_CONFIG_HOME", user / "terminal-config");
+        ASSERT_TRUE(platform::WriteUninstallRecord(other));
+    }
+    const std::string taken_over = TempFolder::Read(terminal_record);
+    EXPECT_EQ(Run(), kExitOk) << stderr_;
+    EXPECT_EQ(TempFolder::Read(terminal_record), taken_over);
 }
 
 // A Tavri.version that cannot be replaced once the new files are in (made immutable, a folder turned read-only, a

@@ -22,8 +22,9 @@ int EndedProcessId() {
 TEST(UninstallRecord, OnlyTheShownVersionChangesAndNoRecordIsMade) {
     TempFolder config;
     ScopedEnv home("XDG_CONFIG_HOME", config.path().c_str());
-    EXPECT_FALSE(platform::SetUninstallRecordVersion("2.0"));
-    EXPECT_FALSE(fs::exists(platform::UninstallRecordPath()));
+    const fs::path place = platform::UninstallRecordPath();
+    EXPECT_FALSE(platform::SetUninstallRecordVersionAt(place, "2.0"));
+    EXPECT_FALSE(fs::exists(place));
 
     platform::UninstallRecord record;
     record.display_name = "Tavri Classic";
@@ -34,14 +35,19 @@ TEST(UninstallRecord, OnlyTheShownVersionChangesAndNoRecordIsMade) {
     // A run killed between its temporary and the rename left this beside the record.
     const fs::path leftover = platform::UninstallRecordPath().string() + ".tmp-" + std::to_string(EndedProcessId());
     config.Write(fs::relative(leftover, config.path()).string(), "half a record");
-    ASSERT_TRUE(platform::SetUninstallRecordVersion("2.0"));
+    // Only a place of a record's shape is written, though a record's file lies there.
+    const fs::path elsewhere = config / "elsewhere.ini";
+    fs::copy_file(place, elsewhere);
+    EXPECT_FALSE(platform::SetUninstallRecordVersionAt(elsewhere, "2.0"));
+    EXPECT_EQ(TempFolder::Read(elsewhere), TempFolder::Read(place));
+    ASSERT_TRUE(platform::SetUninstallRecordVersionAt(place, "2.0"));
     EXPECT_FALSE(fs::exists(leftover));
     platform::UninstallRecord read;
     ASSERT_TRUE(platform::ReadUninstallRecord(read));
     EXPECT_EQ(read.display_version, "2.0");
     EXPECT_EQ(read.install_location, record.install_location);
     EXPECT_EQ(read.no_modify, 1u);
-    EXPECT_FALSE(platform::SetUninstallRecordVersion("2.0\n[other]"));
+    EXPECT_FALSE(platform::SetUninstallRecordVersionAt(place, "2.0\n[other]"));
 
     // Removing the record takes its folder too, a killed run's temporary with it.
     config.Write(fs::relative(leftover, config.path()).string(), "half a record");

@@ -11,7 +11,8 @@ TEST(UninstallKey, OnlyTheShownVersionChangesAndNoKeyIsMade) {
     UserEntriesLock lock;
     platform::UninstallRecord existing;
     if (platform::ReadUninstallRecord(existing)) GTEST_SKIP() << "this user has a record of an install of their own";
-    EXPECT_FALSE(platform::SetUninstallRecordVersion("2.0"));
+    const std::filesystem::path key = platform::UninstallRecordPath();
+    EXPECT_FALSE(platform::SetUninstallRecordVersionAt(key, "2.0"));
     EXPECT_FALSE(platform::ReadUninstallRecord(existing));
 
     platform::UninstallRecord record;
@@ -20,7 +21,8 @@ TEST(UninstallKey, OnlyTheShownVersionChangesAndNoKeyIsMade) {
     record.install_location = "C:\\Games\\Tavri Classic";
     record.no_repair = 1;
     ASSERT_TRUE(platform::WriteUninstallRecord(record));
-    EXPECT_TRUE(platform::SetUninstallRecordVersion("2.0"));
+    EXPECT_FALSE(platform::SetUninstallRecordVersionAt(L"HKEY_CURRENT_USER\\Software\\Tavri Classic", "3.0"));
+    EXPECT_TRUE(platform::SetUninstallRecordVersionAt(key, "2.0"));
     platform::UninstallRecord read;
     ASSERT_TRUE(platform::ReadUninstallRecord(read));
     EXPECT_EQ(read.display_version, "2.0");

@@ -1,11 +1,10 @@
-#include "installer/entry_places.h"
+#include "common/entry_places.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
 #include "common/folder_identity.h"
-#include "installer/install_run.h"
 #include "platform/desktop.h"
 #include "platform/fs.h"
 #include "platform/text_lines.h"
@@ -129,4 +128,16 @@ std::vector<EntryPlace> EntryPlacesToLookAt(const fs::path& install_folder) {
     std::vector<EntryPlace> places = ReadEntryPlaces(install_folder);
     AddNew(places, EntryPlacesOfThisRun());
     return places;
+}
+
+std::vector<FoundRecord> RecordsOfInstall(const std::vector<EntryPlace>& places, const std::string& install_folder) {
+    std::vector<FoundRecord> found;
+    for (const EntryPlace& place : places) {
+        FoundRecord record{place.path, {}};
+        if (place.kind == EntryPlaceKind::Record && platform::ReadUninstallRecordAt(place.path, record.record) &&
+            SameFolder(record.record.install_location, install_folder)) {
+            found.push_back(std::move(record));
+        }
+    }
+    return found;
 }
