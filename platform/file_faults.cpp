@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/fs.h"
@@ -21,7 +22,7 @@ struct FaultSlot {
 // A fault of one name only.
 struct NamedFault {
     FileFault fault = FileFault::Remove;
-    std::filesystem::path path;  // lexically normal
+    std::filesystem::path path;  // Comparable
     int error = EIO;
     int times = 1;
 };
@@ -31,6 +32,24 @@ std::vector<NamedFault> g_named_faults;
 int g_stop_after = -1;  // operations that still run before the process ends; -1: never
 int g_stop_code = 0;
 std::atomic<bool> g_any_fault{false};
+
+// The form in which a fault's path and an operation's path are compared: lexically normal, and without Windows' "\\?\"
+// prefix, through which the file layer reaches the names inside an open folder as spelled ("\\?\UNC\" stands for
+// "\\"), so that a fault named by a plain path still finds the operation.
+std::filesystem::path Comparable(const std::filesystem::path& path) {
+    using Text = std::filesystem::path::string_type;
+    const Text verbatim = {'\\', '\\', '?', '\\'};
+    const Text verbatim_unc = {'\\', '\\', '?', '\\', 'U', 'N', 'C', '\\'};
+    Text text = path.native();
+    if (text.starts_with(verbatim_unc)) {
+        text.replace(0, verbatim_unc.size(), Text{'\\', '\\'});
+    } else if (text.starts_with(verbatim)) {
+        text.erase(0, verbatim.size());
+    }
+    std::filesystem::path plain;
+    plain.assign(std::move(text));  // the system's own text, as it was: nothing to convert
+    return plain.lexically_normal();
+}
 
 }  // namespace
 
@@ -43,7 +62,7 @@ void InjectFileFault(FileFault fault, int skip, int error, int times) {
 void InjectFileFaultAt(FileFault fault, const std::filesystem::path& path, int error, int times) {
     if (times <= 0) return;
     std::lock_guard lock(g_fault_mutex);
-    g_named_faults.push_back({fault, path.lexically_normal(), error, times});
+    g_named_faults.push_back({fault, Comparable(path), error, times});
     g_any_fault = true;
 }
 
@@ -73,7 +92,7 @@ bool ShouldFail(FileFault fault, const std::filesystem::path* path) {
         if (g_stop_after > 0) --g_stop_after;
     }
     if (path && !g_named_faults.empty()) {
-        const std::filesystem::path normal = path->lexically_normal();
+        const std::filesystem::path normal = Comparable(*path);
         for (auto it = g_named_faults.begin(); it != g_named_faults.end(); ++it) {
             if (it->fault != fault || it->path != normal) continue;
             errno = it->error;
