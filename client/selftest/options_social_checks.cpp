@@ -159,8 +159,7 @@ bool WhisperPartnersHold(const fs::path& folder) {
     SetPlayerName(restarted.ui, kSampleCharacterOtherCase);
     if (!OffersNoPartner(restarted.ui)) return ReportSelfTestFailure("whisper history restored after restart.");
 
-    DiscardComposedTexts(w);  // the player's own logout
-    ResetAccountState(w);
+    ResetAccountState(w, LogoutReason::Left);  // the player's own logout
     SetPlayerName(w, kSampleCharacter);
     BeginWhisperPrompt(w);
     BrowseInputHistory(w, -1);
@@ -312,7 +311,7 @@ bool RunOptionsAndSpellMacroGroup(SelfTestContext& context, SelfTestState& state
     WaitForControlOptionsWrites(ui);
     {
         ScratchUi reloaded(file);
-        ResetAccountState(reloaded.ui);
+        ResetAccountState(reloaded.ui, LogoutReason::Left);
         if (!IsActivatingClick(reloaded.ui, 1) || KeyOneLetter(reloaded.ui) != kLastMacroLetter) {
             return ReportSelfTestFailure("controls did not survive save/reload/logout.");
         }
@@ -322,7 +321,7 @@ bool RunOptionsAndSpellMacroGroup(SelfTestContext& context, SelfTestState& state
     WaitForControlOptionsWrites(ui);
     {
         ScratchUi reloaded(file);
-        ResetAccountState(reloaded.ui);
+        ResetAccountState(reloaded.ui, LogoutReason::Left);
         if (IsEnterToTalkOn(ui) || IsEnterToTalkOn(reloaded.ui)) {
             return ReportSelfTestFailure("Enter-to-talk OFF did not persist.");
         }

@@ -30,7 +30,7 @@ struct GameInputState {
     bool cursor_inside = false;  // the system cursor is hidden and the interface draws its own
     bool performance_diagnostics = false;
     bool connection_info = false;
-    std::uint8_t suppressed_char = 0;  // the hot key's character that a text line must not take; 0 none
+    std::uint8_t suppressed_char = 0;  // the character of a key a hot key or a question took, no line's letter; 0 none
 
     std::uint32_t current_target = 0;  // 0 none
     bool target_picked_by_mouse = false;

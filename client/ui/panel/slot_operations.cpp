@@ -4,7 +4,10 @@
 #include <array>
 #include <utility>
 
+#include "client/ui/state/prompt_line_texts.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/text/chat_log.h"
 
 namespace {
 
@@ -60,12 +63,30 @@ void SetSpellSlot(UiState& ui, std::uint8_t slot, std::uint8_t kind, std::string
     spell.name = std::move(name);
     spell.prompt = std::move(prompt);
     RecountSlotPages(ui);
+    FollowAnsweredSpell(ui);
 }
 
 void ClearSpellSlot(UiState& ui, std::uint8_t slot) {
     if (!IsSlotNumber(slot)) return;
     ui.spells[slot - 1u] = SpellSlot{};
     RecountSlotPages(ui);
+    FollowAnsweredSpell(ui);
+}
+
+bool FollowAnsweredSpell(UiState& ui) {
+    PromptLines& lines = ui.lines;
+    if (lines.open != PromptLine::SpellAnswer) return false;
+    if (HoldsAnsweredSpell(ui, lines.spell_slot)) return true;
+    for (std::uint8_t slot = 1; slot <= kSlotCount; ++slot) {
+        if (!HoldsAnsweredSpell(ui, slot)) continue;
+        lines.spell_slot = slot;
+        return true;
+    }
+    const std::string& name = LineRecord(lines, PromptLine::SpellAnswer).subject;
+    AppendNoticeText(
+        ui, "Sihir " + name + " tidak ada lagi di slot " + SlotLetter(lines.spell_slot) + ": jawaban tidak dikirim.");
+    lines.open = PromptLine::None;
+    return false;
 }
 
 bool GetSpellSlotKind(const UiState& ui, std::uint8_t slot, std::uint8_t& kind) {

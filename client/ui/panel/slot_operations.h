@@ -15,8 +15,15 @@ void ClearInventorySlot(UiState& ui, std::uint8_t slot);
 std::string GetInventoryItemName(const UiState& ui, std::uint8_t slot);
 bool HasInventoryItem(const UiState& ui, std::uint8_t slot);
 
+// A spell's answer line that is open follows its spell (FollowAnsweredSpell) when the slot changes.
 void SetSpellSlot(UiState& ui, std::uint8_t slot, std::uint8_t kind, std::string name, std::string prompt);
 void ClearSpellSlot(UiState& ui, std::uint8_t slot);
+
+// The spell's answer line belongs to the spell it was opened for: while that spell stands in the line's slot, or
+// in another slot it moved to (the line then follows it there), the line is open for it (true). A spell no slot
+// holds any more closes the line (false), and the notice log says that its answer did not go out; the answer waits
+// for that spell's next opening. False while the line is closed.
+bool FollowAnsweredSpell(UiState& ui);
 // False (kind 0) for an empty slot.
 bool GetSpellSlotKind(const UiState& ui, std::uint8_t slot, std::uint8_t& kind);
 
