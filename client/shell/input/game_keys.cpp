@@ -220,10 +220,12 @@ bool QuitPrompt(ClientRun& run, const KeyPress& press, KeyNotes&) {
     return false;
 }
 
-// Alt+X asks to quit over the line being typed, as the quit button does: a command, never a letter of the line.
+// Alt+X asks to quit over the line being typed, as the quit button does (over an exchange its row does nothing): a
+// command, whose x is never a letter of the line.
 bool QuitOverLine(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
     const bool alt_only = HasAlt(press.modifiers) && !HasCtrl(press.modifiers) && !HasGui(press.modifiers);
     if (press.key != SDLK_x || !alt_only || !IsPromptLine(GetKeyboardField(*run.ui))) return false;
+    run.input.suppressed_char = 'x';
     return TakeSingleKey(run, press, notes);
 }
 

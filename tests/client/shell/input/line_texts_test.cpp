@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/session/requests/social_requests.h"
+#include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/state/keyboard_field.h"
 #include "tests/client/shell/input/line_run.h"
@@ -192,6 +193,15 @@ TEST_F(LineTexts, AKeyThatAnswersTheQuitQuestionIsTakenByTheQuestionAlone) {
         Press(SDLK_RETURN);
         EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildChatRequest("abc", 0, 0))});
     }
+
+    // Over an exchange no key takes its place, Alt+X neither: nothing is asked, and no x goes into the line.
+    Fresh();
+    Press(SDLK_RETURN);
+    StrokeText("abc");
+    ASSERT_TRUE(ApplyExchangePacket(Ui(), Bytes{0, 0, 0, 0x10, 0x03, 4, 'S', 'a', 'r', 'i', 0, 99}));
+    Stroke(SDLK_x, kAlt, "x");
+    EXPECT_EQ(GetDialogKind(Ui()), DialogKind::Exchange);
+    EXPECT_EQ(Shown(), ">abc");
 }
 
 // Esc in a mail whose focus is on KIRIM keeps the mail, and the caret goes back to the field it left: the letters
