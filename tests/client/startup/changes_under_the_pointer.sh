@@ -28,7 +28,6 @@ export SDL_MOUSE_DOUBLE_CLICK_TIME=60000
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 cd "$work"
 
-hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed 's/^ //; s/ $//'; }
 text8() { printf '%02X %s' "${#1}" "$(hex "$1")"; }
 # A row of a buy list: icon, colour, price, name, no detail.
 buy_row() { printf '%04X 00 %08X %s 00 ' "$1" "$2" "$(text8 "$3")"; }
@@ -57,30 +56,6 @@ printf '%s\nafter_login = wait 6000\nafter_login = raw 0F 01 0071 00 %s\n' "$wor
   >"$work/item.script"
 printf '%s\nafter_login = wait 12000\nafter_login = raw 10 02 00\n' "$world" >"$work/mix.script"
 
-start_logged_in() {
-  start_client
-  keys Return
-  log_in_as_ana
-  await_log "map login of ana"
-  sleep 1
-}
-shot() { xwd -silent -id "$window" | convert xwd:- "$shots/$1"; }
-# A press and release of the left button at a point of the 704x480 frame, wherever the window scales it to.
-click() {
-  local geometry width height
-  geometry=$(xdotool getwindowgeometry --shell "$window")
-  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  read -r x y < <(awk -v w="$width" -v h="$height" -v px="$1" -v py="$2" \
-    'BEGIN { s = w / 704; if (h / 480 < s) s = h / 480; printf "%d %d\n", (w - 704 * s) / 2 + px * s, (h - 480 * s) / 2 + py * s }')
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-  sleep 0.3
-}
-end_client() {
-  kill -TERM "$client_pid"
-  wait_for_exit "$client_pid" 30 "the client to end after SIGTERM"
-  client_pid=""
-}
 # No request of the kind reached the server within a second and a half.
 none_received() {
   sleep 1.5

@@ -60,33 +60,7 @@ printf '%s\nafter_login = wait 4000\nafter_login = raw 31 04030000055375726174 0
 printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 6000\nafter_login = raw 42 020100C0100006 50656461 6E67\n' \
   "$world" >"$work/partners_item.script"
 
-# The client in its window, logged in as ana and on the map.
-start_logged_in() {
-  start_client
-  keys Return
-  log_in_as_ana
-  await_log "map login of ana"
-  sleep 1
-}
-shot() { xwd -silent -id "$window" | convert xwd:- "$shots/$1"; }
-# A press of the left button at a point of the 704x480 frame, wherever the window scales it to.
-click() {
-  local geometry width height
-  geometry=$(xdotool getwindowgeometry --shell "$window")
-  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  read -r x y < <(awk -v w="$width" -v h="$height" -v px="$1" -v py="$2" \
-    'BEGIN { s = w / 704; if (h / 480 < s) s = h / 480; printf "%d %d\n", (w - 704 * s) / 2 + px * s, (h - 480 * s) / 2 + py * s }')
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-  sleep 0.3
-}
-hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed 's/^ //; s/ $//'; }
 exchange_frames() { grep "0x42\|0x4A\|exchange" "$work/server.log" | cut -c1-160 >"$shots/$1" || true; }
-end_client() {
-  kill -TERM "$client_pid"
-  wait_for_exit "$client_pid" 30 "the client to end after SIGTERM"
-  client_pid=""
-}
 
 # A chat line under the server's pop-up.
 start_server --script "$work/popup.script"

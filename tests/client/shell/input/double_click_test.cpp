@@ -15,6 +15,7 @@
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/session/requests/item_requests.h"
 #include "client/shell/input/logout.h"
+#include "client/shell/scripted/synthetic_events.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/user_list.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -128,14 +129,7 @@ struct DoubleClickRun : KeyRun {
         EXPECT_TRUE(ApplyServerPacket(*run->session, opcode, payload, error)) << error;
     }
     void Mouse(Uint32 type, SDL_Point at, Uint8 clicks) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.clicks = clicks;
-        event.button.x = at.x;
-        event.button.y = at.y;
-        event.button.timestamp = stamp += 100;  // far from the bounce window
-        Route(event);
+        Route(MakeSyntheticMouseEvent(type, at, clicks, 0, stamp += 100));  // far from the bounce window
     }
     void ClickAt(SDL_Point at, Uint8 clicks) {
         Mouse(SDL_MOUSEBUTTONDOWN, at, clicks);
