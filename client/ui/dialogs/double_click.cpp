@@ -1,7 +1,6 @@
 #include "client/ui/dialogs/double_click.h"
 
 #include <span>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -19,50 +18,38 @@ bool IsBoardList(DialogKind kind) {
     return kind == DialogKind::BoardList || kind == DialogKind::PostList || kind == DialogKind::MailList;
 }
 
-// The item counts as the same while it is named and drawn the same; a stack's amount may change under it.
-bool IsSameShown(const PressedEntry& a, const PressedEntry& b) {
-    if (a.index() != b.index()) return false;
-    return std::visit(
-        [&b](const auto& shown) {
-            using Shown = std::decay_t<decltype(shown)>;
-            const Shown& other = std::get<Shown>(b);
-            if constexpr (std::is_same_v<Shown, std::monostate>) {
-                return false;  // nothing was there to act on
-            } else if constexpr (std::is_same_v<Shown, InventorySlot>) {
-                return IsSameItem(shown, other);
-            } else {
-                return shown == other;
-            }
-        },
-        a);
-}
-
+// A row that showed nothing, or an empty slot, was nothing to act on. The item counts as the same while it is
+// named and drawn the same; a stack's amount may change under it.
 bool IsSameTarget(const PressTarget& a, const PressTarget& b) {
-    return a.list == b.list && a.owner == b.owner && a.row == b.row && IsSameShown(a.shown, b.shown);
+    const bool something = !std::holds_alternative<std::monostate>(a.shown) || a.item.used;
+    return something && a.list == b.list && a.owner == b.owner && a.row == b.row && a.shown == b.shown &&
+           IsSameItem(a.item, b.item);
 }
 
 }  // namespace
 
 PressTarget NpcListPressTarget(const UiState& ui, std::uint64_t row) {
-    PressTarget target{ui.dialog_kind, ui.npc_id, row, {}};
+    PressTarget target{ui.dialog_kind, ui.npc_id, row, {}, {}};
     if (!IsNpcList(ui.dialog_kind)) return target;
     if (ui.dialog_kind == DialogKind::NpcMenu) {
         if (row < ui.npc_menu_rows.size()) target.shown = ui.npc_menu_rows[row];
     } else if (row < ui.merchant_rows.size()) {
         target.shown = ui.merchant_rows[row];
+        // A sell row shows the item as the list came; what it sells is what its slot holds.
+        if (ui.dialog_kind == DialogKind::MerchantSell) target.item = GetInventorySlot(ui, ui.merchant_rows[row].slot);
     }
     return target;
 }
 
 PressTarget BoardListPressTarget(const UiState& ui, std::uint64_t row) {
     const DialogKind kind = ui.dialog_kind;
-    PressTarget target{kind, kind == DialogKind::PostList ? ui.board_id : 0u, row, {}};
+    PressTarget target{kind, kind == DialogKind::PostList ? ui.board_id : 0u, row, {}, {}};
     if (IsBoardList(kind) && row < ui.board_rows.size()) target.shown = ui.board_rows[row];
     return target;
 }
 
 PressTarget UserListPressTarget(const UiState& ui, std::size_t column, std::uint64_t row) {
-    PressTarget target{DialogKind::UserList, column, row, {}};
+    PressTarget target{DialogKind::UserList, column, row, {}, {}};
     if (ui.dialog_kind != DialogKind::UserList) return target;
     const std::span<const UserListEntry* const> entries = GetUserListColumn(ui, column);
     if (row < entries.size()) target.shown = *entries[row];
@@ -70,9 +57,7 @@ PressTarget UserListPressTarget(const UiState& ui, std::size_t column, std::uint
 }
 
 PressTarget InventoryPressTarget(const UiState& ui, std::uint8_t slot) {
-    PressTarget target{DialogKind::None, 0, slot, {}};
-    if (HasInventoryItem(ui, slot)) target.shown = ui.inventory[slot - 1u];
-    return target;
+    return {DialogKind::None, 0, slot, {}, GetInventorySlot(ui, slot)};
 }
 
 std::int32_t CountPress(UiState& ui, PressTarget target, std::int32_t clicks) {

@@ -16,7 +16,8 @@ struct UiState;
 
 // The targets as the screen shows them now. The row is the entry's index in its list: `npc_menu_rows` or
 // `merchant_rows` of the open NPC dialog, `board_rows` of the open board, post or mail list, the entries of a user
-// list column in its order; a row past the list's end shows nothing. The slot is 1..52.
+// list column in its order; a row past the list's end shows nothing. A sell list's row stands for the item its slot
+// holds too. The slot is 1..52.
 PressTarget NpcListPressTarget(const UiState& ui, std::uint64_t row);
 PressTarget BoardListPressTarget(const UiState& ui, std::uint64_t row);
 PressTarget UserListPressTarget(const UiState& ui, std::size_t column, std::uint64_t row);

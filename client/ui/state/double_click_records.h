@@ -12,9 +12,8 @@
 #include "client/ui/state/npc_dialog_records.h"
 #include "client/ui/state/user_list_records.h"
 
-// What a pressed row or slot showed: an NPC menu's option, a merchant's row, a board's row, a player of the user
-// list or an inventory item.
-using PressedEntry = std::variant<std::monostate, std::string, MerchantRow, BoardRow, UserListEntry, InventorySlot>;
+// What a pressed row showed: an NPC menu's option, a merchant's row, a board's row or a player of the user list.
+using PressedEntry = std::variant<std::monostate, std::string, MerchantRow, BoardRow, UserListEntry>;
 
 // A row of a list, or an inventory slot, with what it showed when it was pressed.
 struct PressTarget {
@@ -22,6 +21,7 @@ struct PressTarget {
     std::uint64_t owner = 0;             // the NPC or board the list came from, or the user list's column
     std::uint64_t row = 0;               // the entry's row in its list, or the inventory slot
     PressedEntry shown;
+    InventorySlot item;  // the item in the slot the press acts on: the inventory's, or a sell list row's
 };
 
 // What the first press of a double click fell on: the presses after it count only while they fall on the same

@@ -314,6 +314,25 @@ TEST_F(DoubleClickRun, TheSecondPressActsOnlyOnWhatTheFirstFellOn) {
     }
 }
 
+// A sell row stands for the item in its slot: another item put there, or none, between the presses takes the second
+// press as a first, though the row still shows the name the list came with.
+TEST_F(DoubleClickRun, ASellRowActsOnlyWhileItsSlotHoldsTheSameItem) {
+    const std::vector<std::uint8_t> changes[] = {ItemPayload(1, 13, "Gulungan Kutukan"), {1, 0}};
+    for (const std::vector<std::uint8_t>& change : changes) {
+        SCOPED_TRACE(change.size() == 2 ? "removed" : "replaced");
+        TearDown();
+        run = std::make_unique<ClientRun>();
+        SetUp();
+        Server(0x0F, ItemPayload(1, 10, "Pedang"));
+        Server(0x2F, NpcSellPacket("Jual apa?", {1}));
+        const SDL_Point row = NpcRowPoint(*this, 0);
+        ClickAt(row, 1);
+        Server(change.size() == 2 ? 0x10 : 0x0F, change);
+        ClickAt(row, 2);
+        EXPECT_EQ(Result(), PressResult{});
+    }
+}
+
 // The items alone: a removal moves the next item under the pointer; a stack whose amount changed is the same item;
 // an item's press acts on its release, and a change between the two is one too.
 TEST_F(DoubleClickRun, AnItemActsOnlyWhileItStaysInItsSlot) {
