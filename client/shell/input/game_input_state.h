@@ -57,8 +57,8 @@ struct GameInputState {
     std::deque<MapPoint> click_walk_path;
     std::uint64_t click_walk_map_count = 0;  // maps loaded when it was asked for; a new map cancels it
 
-    std::uint8_t item_press_slot = 0;  // inventory slot under a left press not yet released; 0 none
-    std::uint8_t item_press_clicks = 0;
+    std::uint8_t item_press_slot = 0;    // inventory slot under a left press not yet released; 0 none
+    std::uint8_t item_press_clicks = 0;  // SDL's click count of the press, as far as it fell on the same item
     std::int32_t item_press_x = 0;
     std::int32_t item_press_y = 0;
     bool item_dragging = false;

@@ -46,6 +46,11 @@ void ClearInventorySlot(UiState& ui, std::uint8_t slot) {
     RecountSlotPages(ui);
 }
 
+const InventorySlot& GetInventorySlot(const UiState& ui, std::uint8_t slot) {
+    static const InventorySlot kEmpty;
+    return IsSlotNumber(slot) ? ui.inventory[slot - 1u] : kEmpty;
+}
+
 std::string GetInventoryItemName(const UiState& ui, std::uint8_t slot) {
     if (!HasInventoryItem(ui, slot)) return {};
     return ui.inventory[slot - 1u].name;
@@ -53,6 +58,11 @@ std::string GetInventoryItemName(const UiState& ui, std::uint8_t slot) {
 
 bool HasInventoryItem(const UiState& ui, std::uint8_t slot) {
     return IsSlotNumber(slot) && ui.inventory[slot - 1u].used;
+}
+
+bool IsSameItem(const InventorySlot& a, const InventorySlot& b) {
+    if (!a.used || !b.used) return a.used == b.used;
+    return a.icon == b.icon && a.colour == b.colour && a.name == b.name && a.detail == b.detail;
 }
 
 void SetSpellSlot(UiState& ui, std::uint8_t slot, std::uint8_t kind, std::string name, std::string prompt) {

@@ -24,6 +24,7 @@
 #include "client/ui/state/damage_font_atlas.h"
 #include "client/ui/state/damage_numbers_records.h"
 #include "client/ui/state/dialog_kind.h"
+#include "client/ui/state/double_click_records.h"
 #include "client/ui/state/exchange_records.h"
 #include "client/ui/state/glyph_font_cache.h"
 #include "client/ui/state/interface_image_cache.h"
@@ -208,6 +209,7 @@ struct UiState {
     std::int32_t dialog_grab_y = 0;
     bool dialog_dragging = false;
     DialogCommand pressed_dialog_command = DialogCommand::None;  // pressed with the mouse, not yet released
+    FirstPress first_press;  // what the first press of a double click fell on (double_click.h)
 
     // Online user list.
     std::vector<UserListEntry> user_list;

@@ -1,8 +1,8 @@
-# Shared by the client's scripts that play the game window with the keyboard against the test server (after
-# server_run_common.sh): `start_client` starts the client in its window on the test server's login port (its extra
-# arguments given) and finds the window; `keys`, `type_text`, `click` and `log_in_as_ana` press into that window,
-# `start_logged_in` brings the client onto the map as ana and `end_client` ends it; `await_log` waits for the
-# server's log; `shot` keeps a screenshot in $shots; `hex` writes a text as the server's log shows its bytes.
+# Shared by the client's scripts that play the game window with the keyboard and the mouse against the test server
+# (after server_run_common.sh): `start_client` starts the client in its window on the test server's login port (its
+# extra arguments given) and finds the window; `keys`, `type_text`, `click` and `log_in_as_ana` press into that
+# window, `start_logged_in` brings ana onto the map and `end_client` ends the client with SIGTERM; `await_log` waits
+# for the server's log; `shot` keeps a screenshot in $shots; `hex` writes a text's bytes as the server's log does.
 
 start_client() {
   # The last run's output goes first: the new run's redirection may come after the first look.

@@ -29,6 +29,8 @@ struct ExampleList {
         dialog = GetDialogRect(ui);
     }
     bool Click(int x, int y, int clicks = 1) { return ClickUserListDialog(ui, dialog.x + x, dialog.y + y, clicks); }
+    // Both presses of a double click at one point.
+    bool DoubleClick(int x, int y) { return Click(x, y, 1) && Click(x, y, 2); }
     bool Wheel(int x, int y, int steps) { return ScrollUserListColumn(ui, dialog.x + x, dialog.y + y, steps); }
 };
 
@@ -55,17 +57,17 @@ TEST(UserListPresses, TheWorkedExample) {
     EXPECT_TRUE(sorted.Click(510, 60));
     EXPECT_TRUE(sorted.ui.user_list_sort_by_name);
     EXPECT_TRUE(sorted.Wheel(40, 150, -2));
-    EXPECT_TRUE(sorted.Click(40, 106, 2));
+    EXPECT_TRUE(sorted.DoubleClick(40, 106));
     EXPECT_EQ(LineRecord(sorted.ui.lines, PromptLine::Whisper).subject, "a02");
 
     ExampleList fourth;
-    EXPECT_TRUE(fourth.Click(380, 106, 2));
+    EXPECT_TRUE(fourth.DoubleClick(380, 106));
     EXPECT_EQ(LineRecord(fourth.ui.lines, PromptLine::Whisper).subject, "Putri");
 
     ExampleList other;
     EXPECT_TRUE(other.Click(210, 310));
     EXPECT_EQ(other.ui.user_list_filters[other.ui.user_list_filter_index], 1);
-    EXPECT_TRUE(other.Click(40, 106, 2));
+    EXPECT_TRUE(other.DoubleClick(40, 106));
     EXPECT_EQ(LineRecord(other.ui.lines, PromptLine::Whisper).subject, "Kresna");
 }
 
