@@ -10,23 +10,8 @@
 # are kept for a person to look at.
 # usage: changes_under_the_pointer.sh <client> <test server> <sample install> <screenshot folder>
 set -euo pipefail
-if [[ ${1:-} != --inside ]]; then
-  for tool in xvfb-run xdotool xwd convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" --inside "$@"
-fi
-shift
-shots=$4
-source "$(dirname "$0")/server_run_common.sh" tavri-changes-under-the-pointer "$@"
-source "$(dirname "$0")/keyboard_run_common.sh"
-mkdir -p "$work/tmp" "$work/user" "$shots"
-
-unset SDL_VIDEODRIVER
-export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAPPDATA=$work/user TAVRI_ASSUME_ANSWER=no
+source "$(dirname "$0")/game_window_run.sh" tavri-changes-under-the-pointer "$@"
 export SDL_MOUSE_DOUBLE_CLICK_TIME=60000
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
-cd "$work"
 
 text8() { printf '%02X %s' "${#1}" "$(hex "$1")"; }
 # A row of a buy list: icon, colour, price, name, no detail.

@@ -10,22 +10,7 @@
 # chat line as it was. Screenshots are kept for a person to look at.
 # usage: prompt_lines.sh <client> <test server> <sample install> <screenshot folder>
 set -euo pipefail
-if [[ ${1:-} != --inside ]]; then
-  for tool in xvfb-run xdotool xwd convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" --inside "$@"
-fi
-shift
-shots=$4
-source "$(dirname "$0")/server_run_common.sh" tavri-prompt-lines "$@"
-source "$(dirname "$0")/keyboard_run_common.sh"
-mkdir -p "$work/tmp" "$work/user" "$shots"
-
-unset SDL_VIDEODRIVER
-export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAPPDATA=$work/user TAVRI_ASSUME_ANSWER=no
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
-cd "$work"
+source "$(dirname "$0")/game_window_run.sh" tavri-prompt-lines "$@"
 
 # A length byte and the text, as the server's packets carry a text.
 text_hex() { printf '%02X%s' "${#1}" "$(hex "$1" | tr -d ' ')"; }

@@ -17,22 +17,7 @@
 # of the server's log, are kept for a person to look at.
 # usage: server_dialogs.sh <client> <test server> <sample install> <screenshot folder>
 set -euo pipefail
-if [[ ${1:-} != --inside ]]; then
-  for tool in xvfb-run xdotool xwd convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" --inside "$@"
-fi
-shift
-shots=$4
-source "$(dirname "$0")/server_run_common.sh" tavri-server-dialogs "$@"
-source "$(dirname "$0")/keyboard_run_common.sh"
-mkdir -p "$work/tmp" "$work/user" "$shots"
-
-unset SDL_VIDEODRIVER
-export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAPPDATA=$work/user TAVRI_ASSUME_ANSWER=no
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
-cd "$work"
+source "$(dirname "$0")/game_window_run.sh" tavri-server-dialogs "$@"
 
 world=$sample_world
 printf '%s\nafter_login = wait 3000\nafter_login = popup\n' "$world" >"$work/popup.script"

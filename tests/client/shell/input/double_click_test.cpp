@@ -31,7 +31,7 @@ TEST_F(DoubleClickRun, TheSecondPressActsOnlyOnWhatTheFirstFellOn) {
         {"the second press on the next row", [](DoubleClickRun&, const Surface&) {}, 1, 2, &Surface::second},
         {"a press elsewhere between",
          [](DoubleClickRun& t, const Surface&) {
-             t.ClickAt({100, 440}, 2);
+             t.Click({100, 440}, 2);
          },
          0, 3, &Surface::first},
     };
@@ -43,18 +43,18 @@ TEST_F(DoubleClickRun, TheSecondPressActsOnlyOnWhatTheFirstFellOn) {
             SetUp();
             surface.show(*this);
             const SDL_Point first = surface.at(*this, 0);
-            ClickAt(first, 1);
+            Click(first, 1);
             EXPECT_EQ(Result(), PressResult{});
             change.between(*this, surface);
             Sent();
             const SDL_Point second = surface.at(*this, change.second_row);
-            ClickAt(second, change.second_clicks);
+            Click(second, change.second_clicks);
             if (change.then == nullptr) {
                 EXPECT_EQ(Result(), surface.first);
                 continue;
             }
             EXPECT_EQ(Result(), PressResult{});
-            ClickAt(second, static_cast<Uint8>(change.second_clicks + 1));
+            Click(second, static_cast<Uint8>(change.second_clicks + 1));
             EXPECT_EQ(Result(), surface.*change.then);
         }
     }
@@ -98,14 +98,14 @@ TEST_F(DoubleClickRun, AnItemActsOnlyWhileItStaysInItsSlot) {
         Ui().control_options.option_rows.double_click = c.double_click;
         const SDL_Point row = ItemRowPoint(*this, 0);
         if (c.double_click) {
-            ClickAt(row, 1);
+            Click(row, 1);
             if (!c.before_release) c.between(*this);
         }
-        Mouse(SDL_MOUSEBUTTONDOWN, row, 2);
+        Button(SDL_MOUSEBUTTONDOWN, row, 2);
         if (c.before_release) c.between(*this);
-        Mouse(SDL_MOUSEBUTTONUP, row, 2);
+        Button(SDL_MOUSEBUTTONUP, row, 2);
         EXPECT_EQ(Result(), c.second);
-        ClickAt(row, 3);
+        Click(row, 3);
         EXPECT_EQ(Result(), c.third);
     }
 }

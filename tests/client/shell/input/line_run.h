@@ -11,6 +11,7 @@
 #include "client/screens/game/side_panel_hit_tests.h"
 #include "client/session/packets/server_packet_dispatcher.h"
 #include "client/shell/frame/frame_loop.h"
+#include "client/shell/scripted/synthetic_events.h"
 #include "client/ui/dialogs/chat_command_line.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/user_list.h"
@@ -58,15 +59,9 @@ struct LineRun : KeyRun {
         std::string error;
         ASSERT_TRUE(ApplyServerPacket(*run->session, opcode, payload, error)) << error;
     }
+    // The left button as SDL delivers it, made by the shell's own event maker, far from the bounce window.
     void Button(Uint32 type, SDL_Point at, std::uint8_t clicks = 1) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.clicks = clicks;
-        event.button.x = at.x;
-        event.button.y = at.y;
-        event.button.timestamp = static_cast<std::uint32_t>(now += 100);
-        Route(event);
+        Route(MakeSyntheticMouseEvent(type, at, clicks, 0, static_cast<Uint32>(now += 100)));
     }
     void Click(SDL_Point at, std::uint8_t clicks = 1) {
         Button(SDL_MOUSEBUTTONDOWN, at, clicks);

@@ -16,7 +16,6 @@
 #include "client/screens/dialogs/dialog_list_pointer.h"
 #include "client/screens/game/side_panel_hit_tests.h"
 #include "client/session/requests/item_requests.h"
-#include "client/shell/scripted/synthetic_events.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/user_list.h"
 #include "client/ui/state/keyboard_field.h"
@@ -116,20 +115,11 @@ inline std::vector<std::uint8_t> ItemPayload(std::uint8_t slot, std::uint16_t ic
     return bytes;
 }
 
-// The lines' run with the double click option on, pressed with the shell's own events.
+// The lines' run with the double click option on.
 struct ListPressRun : LineRun {
-    std::uint32_t stamp = 1000;
-
     void SetUp() override {
         LineRun::SetUp();
         Ui().control_options.option_rows.double_click = true;
-    }
-    void Mouse(Uint32 type, SDL_Point at, Uint8 clicks) {
-        Route(MakeSyntheticMouseEvent(type, at, clicks, 0, stamp += 100));  // far from the bounce window
-    }
-    void ClickAt(SDL_Point at, Uint8 clicks) {
-        Mouse(SDL_MOUSEBUTTONDOWN, at, clicks);
-        Mouse(SDL_MOUSEBUTTONUP, at, clicks);
     }
     PressResult Result() {
         PressResult result{Sent(), ""};

@@ -75,7 +75,7 @@ struct PreparedActions : ListPressRun {
         replace = [this, surface] { surface.replace(*this); };
         show();
         pressed = surface.at(*this, 0);
-        ClickAt(pressed, 1);
+        Click(pressed, 1);
     }
     // The item mix of a (Pedang) and b (Roti), as the player lists them in its window.
     void ListMix() {
@@ -144,9 +144,9 @@ Action Line(const char* name, std::function<void(PreparedActions&)> prepare, Pre
 Action DoubleClick(const Surface& surface) {
     return {surface.name,
             [surface](PreparedActions& k) { k.PressFirstRow(surface); },
-            [](PreparedActions& k) { k.ClickAt(k.pressed, 2); },
+            [](PreparedActions& k) { k.Click(k.pressed, 2); },
             [](PreparedActions&) {},
-            [](PreparedActions& k) { k.ClickAt(k.pressed, 3); },
+            [](PreparedActions& k) { k.Click(k.pressed, 3); },
             surface.first,
             {},
             surface.first_replaced,
