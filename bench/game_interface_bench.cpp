@@ -24,6 +24,7 @@
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -45,10 +46,11 @@ void FillBusyScreen(UiState& ui) {
     ui.item_tooltip_y = 200;
     ui.item_tooltip_text = "Amber Putih\nBatu kuning yang hangat\nHarga: 2500";
     BeginChatInput(ui, false);
-    ui.chat_input = "halo semua teman di Padang Uji";
-    ui.line_anchor = 5;
-    ui.line_cursor = 10;
-    ui.line_caret = 10;
+    PromptLineRecord& line = LineRecord(ui.lines, PromptLine::Say);
+    line.text = "halo semua teman di Padang Uji";
+    line.anchor = 5;
+    line.cursor = 10;
+    line.caret = 10;
 }
 
 void BM_Baseline_FrameTileCopy16x16(benchmark::State& state) {
@@ -64,7 +66,7 @@ void BM_DrawGameInterface(benchmark::State& state) {
     if (state.range(0) == 1) {
         OpenPopupText(s.ui, "Selamat datang di Padang Uji.\nJaga dirimu baik-baik di luar tembok kota.");
         BeginChatInput(s.ui, false);  // closes the dialog: reopen it over the chat line
-        s.ui.chat_input = "halo semua teman di Padang Uji";
+        LineText(s.ui, PromptLine::Say) = "halo semua teman di Padang Uji";
         OpenPopupText(s.ui, "Selamat datang di Padang Uji.\nJaga dirimu baik-baik di luar tembok kota.");
     }
     DrawChatLogBackground(s.ui, s.target.renderer);

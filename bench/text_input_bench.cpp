@@ -10,6 +10,7 @@
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "platform/fs.h"
 
@@ -38,7 +39,7 @@ void BM_KeystrokeAtFullChatLine(benchmark::State& state) {
         scene.ui.glyph_cache.text_widths.clear();
         HandleTypedText(scene.ui, "W");
     }
-    state.counters["line_bytes"] = static_cast<double>(scene.ui.chat_input.size());
+    state.counters["line_bytes"] = static_cast<double>(LineText(scene.ui, PromptLine::Say).size());
 }
 BENCHMARK(BM_KeystrokeAtFullChatLine);
 

@@ -524,7 +524,7 @@ bool RunMailFlagsGroup(SelfTestContext& context, SelfTestState& state) {
         if (!HasUnreadMail(ui)) return ReportSelfTestFailure("truncated status cleared unread flag.");
     }
 
-    ResetAccountState(ui);
+    ResetAccountState(ui, LogoutReason::Left);
     const bool cleared = !HasUnreadMail(ui) && !HasParcelWaiting(ui);
     const bool applied =
         ApplyServerPacket(scratch.session, kStatusPacket, StatusPacket(0x00, 1, kMailUnread), context.error);

@@ -372,7 +372,7 @@ bool RunLogoutGroup(SelfTestContext& context, SelfTestState&) {
     SetCustomOptions(ui, options);
     BeginQuitPrompt(ui);
 
-    ResetAccountState(ui);
+    ResetAccountState(ui, LogoutReason::Left);
     ResetProtocolSession(context.session);
     if (HasInventoryItem(ui, 1) || IsClientTimerActive(ui) || !GetGuiText(ui).empty() || IsQuitPromptOpen(ui) ||
         IsDialogOrMarketOpen(ui) || GetProfilePlayerId(ui) != 0 ||

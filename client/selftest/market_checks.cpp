@@ -314,7 +314,7 @@ bool RunPreviewMarketGroup(SelfTestContext& context, SelfTestState&) {
     if (IsMarketOpen(panel) || !IsDialogOrMarketOpen(ui)) return false;
     CloseActiveDialog(ui);
     if (!OpenMarket(panel, ui, true)) return false;
-    ResetAccountState(ui);  // the logout
+    ResetAccountState(ui, LogoutReason::Left);  // the logout
     CloseMarketIfBlocked(panel, ui, 0, false);
     if (IsMarketOpen(panel) || IsDialogOrMarketOpen(ui)) return false;
 

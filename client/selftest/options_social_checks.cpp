@@ -159,8 +159,7 @@ bool WhisperPartnersHold(const fs::path& folder) {
     SetPlayerName(restarted.ui, kSampleCharacterOtherCase);
     if (!OffersNoPartner(restarted.ui)) return ReportSelfTestFailure("whisper history restored after restart.");
 
-    DiscardComposedTexts(w);  // the player's own logout
-    ResetAccountState(w);
+    ResetAccountState(w, LogoutReason::Left);  // the player's own logout
     SetPlayerName(w, kSampleCharacter);
     BeginWhisperPrompt(w);
     BrowseInputHistory(w, -1);
@@ -217,9 +216,14 @@ TestPayload UserListPayload() {
     return payload;
 }
 
-bool ClickUserListAt(UiState& ui, std::int32_t dx, std::int32_t dy, std::int32_t clicks = 2) {
+bool ClickUserListAt(UiState& ui, std::int32_t dx, std::int32_t dy, std::int32_t clicks = 1) {
     const SDL_Rect dialog = GetDialogRect(ui);
     return ClickUserListDialog(ui, dialog.x + dx, dialog.y + dy, clicks);
+}
+
+// Both presses of a double click on the same name.
+bool DoubleClickUserListAt(UiState& ui, std::int32_t dx, std::int32_t dy) {
+    return ClickUserListAt(ui, dx, dy, 1) && ClickUserListAt(ui, dx, dy, 2);
 }
 
 // Types the message into the whisper a double click opened and sends it: true when it went to `target`.
@@ -312,7 +316,7 @@ bool RunOptionsAndSpellMacroGroup(SelfTestContext& context, SelfTestState& state
     WaitForControlOptionsWrites(ui);
     {
         ScratchUi reloaded(file);
-        ResetAccountState(reloaded.ui);
+        ResetAccountState(reloaded.ui, LogoutReason::Left);
         if (!IsActivatingClick(reloaded.ui, 1) || KeyOneLetter(reloaded.ui) != kLastMacroLetter) {
             return ReportSelfTestFailure("controls did not survive save/reload/logout.");
         }
@@ -322,7 +326,7 @@ bool RunOptionsAndSpellMacroGroup(SelfTestContext& context, SelfTestState& state
     WaitForControlOptionsWrites(ui);
     {
         ScratchUi reloaded(file);
-        ResetAccountState(reloaded.ui);
+        ResetAccountState(reloaded.ui, LogoutReason::Left);
         if (IsEnterToTalkOn(ui) || IsEnterToTalkOn(reloaded.ui)) {
             return ReportSelfTestFailure("Enter-to-talk OFF did not persist.");
         }
@@ -427,8 +431,8 @@ bool RunUserListWhisperGroup(SelfTestContext&, SelfTestState&) {
     UiState& ui = scratch.ui;
     ApplyUserListPacket(ui, UserListPayload());
     OpenUserListDialog(ui);
-    const bool single = ClickUserListAt(ui, 40, 106, 1) && !IsWhisperPromptOpen(ui);
-    if (!single || !ClickUserListAt(ui, 40, 106) || !IsWhisperPromptOpen(ui)) {
+    const bool single = ClickUserListAt(ui, 40, 106) && !IsWhisperPromptOpen(ui);
+    if (!single || !ClickUserListAt(ui, 40, 106, 2) || !IsWhisperPromptOpen(ui)) {
         return ReportSelfTestFailure("userlist single/double click.");
     }
     if (!WhisperWentTo(ui, "Halo", "Zaki")) return ReportSelfTestFailure("userlist whisper recipient.");
@@ -438,16 +442,16 @@ bool RunUserListWhisperGroup(SelfTestContext&, SelfTestState&) {
     ClickUserListAt(ui, 510, 60);  // name order
     const SDL_Rect dialog = GetDialogRect(ui);
     ScrollUserListColumn(ui, dialog.x + 40, dialog.y + 150, -2);
-    ClickUserListAt(ui, 40, 106);
+    DoubleClickUserListAt(ui, 40, 106);
     if (!WhisperWentTo(ui, "Sorted", "a02")) return ReportSelfTestFailure("sorted/scrolled userlist whisper.");
 
     OpenUserListDialog(ui);
-    ClickUserListAt(ui, 380, 106);
+    DoubleClickUserListAt(ui, 380, 106);
     if (!WhisperWentTo(ui, "Poet", "Poet")) return ReportSelfTestFailure("userlist path column whisper.");
 
     OpenUserListDialog(ui);
     ClickUserListAt(ui, 210, 310);  // the previous nation
-    ClickUserListAt(ui, 40, 106);
+    DoubleClickUserListAt(ui, 40, 106);
     if (!WhisperWentTo(ui, "Nation", "Kencana")) return ReportSelfTestFailure("userlist nation whisper.");
     ReportSelfTestOk("question spell clipboard/UTF-8 and userlist sorted/scrolled/nation whisper.");
     return true;

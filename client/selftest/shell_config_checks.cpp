@@ -51,7 +51,7 @@ void RemoveQuietly(const fs::path& path) {
 
 // A logout, then the character's options again.
 void Relogin(UiState& ui, const std::string& name) {
-    ResetAccountState(ui);
+    ResetAccountState(ui, LogoutReason::Left);
     SetPlayerName(ui, name);
 }
 

@@ -25,6 +25,7 @@
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/control_options.h"
 #include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/utf8.h"
@@ -216,10 +217,9 @@ inline bool IsCharacterStart(std::string_view text, std::uint64_t index) {
 inline std::string CheckInputInvariants(UiState& ui, bool valid_in) {
     if (const std::string* text = GetEditableInputText(ui)) {
         // A line's text has the line's own positions; a dialog field's, the field's.
-        const bool line = IsPromptLine(GetKeyboardField(ui));
-        const std::uint64_t positions[] = {line ? ui.line_caret : ui.input_caret,
-                                           line ? ui.line_anchor : ui.input_anchor,
-                                           line ? ui.line_cursor : ui.input_cursor};
+        const PromptLineRecord* line = IsPromptLine(GetKeyboardField(ui)) ? OpenLineRecord(ui) : nullptr;
+        const std::uint64_t positions[] = {line ? line->caret : ui.input_caret, line ? line->anchor : ui.input_anchor,
+                                           line ? line->cursor : ui.input_cursor};
         for (const std::uint64_t position : positions) {
             if (position > text->size()) return "a position lies past the text";
             if (!IsCharacterStart(*text, position)) return "a position lies inside a character";
@@ -231,22 +231,26 @@ inline std::string CheckInputInvariants(UiState& ui, bool valid_in) {
         std::size_t max;
         const char* name;
     };
-    const std::size_t whisper_max = ui.whisper_stage == 1 ? kWhisperTargetMaxBytes : kWhisperMessageMaxBytes;
+    const bool asks_name = LineRecord(ui.lines, PromptLine::Whisper).subject.empty();
+    const std::size_t whisper_max = asks_name ? kWhisperTargetMaxBytes : kWhisperMessageMaxBytes;
     const std::size_t editor_max = ui.editor_focus_field == 3 ? kEditorBodyMaxBytes : kEditorLineFieldMaxBytes;
     const Limit limits[] = {
-        {&ui.chat_input, kChatInputMaxBytes, "chat"},
-        {&ui.whisper_input, whisper_max, "whisper"},
-        {&ui.spell_text_answer, kSpellAnswerMaxBytes, "spell answer"},
+        {&LineText(ui, PromptLine::Say), kChatInputMaxBytes, "say"},
+        {&LineText(ui, PromptLine::Shout), kChatInputMaxBytes, "shout"},
+        {&LineText(ui, PromptLine::Whisper), whisper_max, "whisper"},
+        {&LineText(ui, PromptLine::SpellAnswer), kSpellAnswerMaxBytes, "spell answer"},
         {&ui.npc_input, kNpcAnswerMaxBytes, "npc answer"},
         {&ui.editor_edit_text, editor_max, "editor"},
         {&options.friend_names[3], kTypedFriendNameMaxBytes, "friend"},
         {&options.macros[0], 1, "macro"},
         {&options.word_macros[0], kWordMacroMaxBytes, "word macro"},
         {&ui.profile_edit_text, kProfileEditMaxBytes, "profile"},
-        {&ui.slot_swap_input, kSlotSwapMaxBytes, "swap"},
-        {&ui.ignore_menu_input, kIgnoreNameInputMaxBytes, "ignore"},
-        {&ui.group_invite_input, kGroupNameInputMaxBytes, "group"},
-        {&ui.amount_input, kAmountMaxDigits, "amount"},
+        {&LineText(ui, PromptLine::ItemSwap), kSlotSwapMaxBytes, "item swap"},
+        {&LineText(ui, PromptLine::SpellSwap), kSlotSwapMaxBytes, "spell swap"},
+        {&LineText(ui, PromptLine::IgnoreList), kIgnoreNameInputMaxBytes, "ignore"},
+        {&LineText(ui, PromptLine::GroupInvite), kGroupNameInputMaxBytes, "group"},
+        {&LineText(ui, PromptLine::GiveGold), kAmountMaxDigits, "give amount"},
+        {&LineText(ui, PromptLine::DropGold), kAmountMaxDigits, "drop amount"},
         {&ui.mix_amount_text, kMixAmountMaxDigits, "mix amount"},
         {&ui.exchange_amount_text, kAmountMaxDigits, "exchange amount"},
     };

@@ -70,6 +70,7 @@
 #include "client/ui/overlays/speech_bubbles.h"
 #include "client/ui/panel/character_pages.h"
 #include "client/ui/panel/character_text_boxes.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/server_options.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
@@ -476,7 +477,7 @@ bool RunWhisperStep(DriverSession& driver, const SessionDriverOptions& options, 
     std::fprintf(out, "[Driver] whisper: chat \"%s\" and \"%s\"\n", TerminalText(answer).c_str(),
                  TerminalText(receipt).c_str());
     BeginWhisperPrompt(ui);
-    const std::string offered = ui.whisper_input;
+    const std::string offered = LineText(ui, PromptLine::Whisper);
     CancelPromptOrDialog(ui);
     if (offered != target) {
         failure = "whisper: prompt berikutnya menawarkan \"" + offered + "\"";

@@ -77,12 +77,21 @@ bool ClickBoardDialog(UiState& ui, std::int32_t x, std::int32_t y) {
         if (p.y > kStripBottom - kStripArrow) ScrollBoardDialog(ui, x, y, -1);
         return true;
     }
-    if (view || !Between(p.x, kRowLeft, kRowRight) || !Between(p.y, kRowTop, kStripBottom)) return false;
+    if (view) return false;
+    const std::optional<std::uint64_t> row = BoardListRowAt(ui, x, y);
+    if (!row) return false;
+    ui.board_selected_row = *row;
+    return true;
+}
+
+std::optional<std::uint64_t> BoardListRowAt(const UiState& ui, std::int32_t x, std::int32_t y) {
+    if (GetActiveBoardBarType(ui) != kBoardBarList || IsDialogOverlayUp(ui)) return std::nullopt;
+    const Point p = ToDialog(ui, x, y);
+    if (!Between(p.x, kRowLeft, kRowRight) || !Between(p.y, kRowTop, kStripBottom)) return std::nullopt;
     const auto shown = static_cast<std::uint64_t>((p.y - kRowTop) / kRowHeight);
     const std::uint64_t row = ui.board_list_top + shown;
-    if (shown >= kBoardListVisible || row >= ui.board_rows.size()) return false;
-    ui.board_selected_row = row;
-    return true;
+    if (shown >= kBoardListVisible || row >= ui.board_rows.size()) return std::nullopt;
+    return row;
 }
 
 std::uint64_t PostViewIndexAt(UiState& ui, std::int32_t x, std::int32_t y) {

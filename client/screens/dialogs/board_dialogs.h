@@ -5,14 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct UiState;
 
 // A press in kinds 1, 2, 3, 5, 6: the scroll bar first, then the arrow strip at dialog x 398..413 (views y
 // 114..299, lists y 66..299: the top 20 pixels scroll up one, the bottom 20 down one), then in the lists a row at
 // dialog x 28..397, y 73..299 (14 pixels each) that is shown and exists. True when something took the press; the
-// frame loop follows a double click that was taken with OpenSelectedBoardEntry.
+// frame loop follows a double click on a row (counted by double_click.h) with OpenSelectedBoardEntry.
 bool ClickBoardDialog(UiState& ui, std::int32_t x, std::int32_t y);
+// The row of a list (kinds 1, 2, 5) under a point, as ClickBoardDialog finds it; none elsewhere.
+std::optional<std::uint64_t> BoardListRowAt(const UiState& ui, std::int32_t x, std::int32_t y);
 
 // The view text offset under a point: the line under y among the 13 shown (limited to the text), the start of the
 // character nearest x in it. 0 when the view has no lines.

@@ -58,20 +58,30 @@ bool ClickDialogListScrollBar(UiState& ui, std::int32_t x, std::int32_t y) {
     return true;
 }
 
-bool ClickDialogListRow(UiState& ui, std::int32_t x, std::int32_t y) {
+std::optional<std::uint64_t> DialogListRowAt(const UiState& ui, std::int32_t x, std::int32_t y) {
     const DialogKind kind = ui.dialog_kind;
-    if (kind == DialogKind::PaperText || ui.npc_menu_rows.empty()) return false;
+    if (kind == DialogKind::PaperText || ui.npc_menu_rows.empty()) return std::nullopt;
     const DialogListGeometry* list = GetDialogListGeometry(kind);
-    if (list == nullptr) return false;
-    if (ClickDialogListScrollBar(ui, x, y)) return true;
+    if (list == nullptr) return std::nullopt;
     const SDL_Rect dialog = GetDialogRect(ui);
     const SDL_Rect area{dialog.x + list->rows.x, dialog.y + list->rows.y, list->rows.w, list->rows.h};
-    if (x < area.x || x >= area.x + area.w || y < area.y || y >= area.y + area.h) return false;
+    if (x < area.x || x >= area.x + area.w || y < area.y || y >= area.y + area.h) return std::nullopt;
     const auto m = static_cast<std::uint64_t>((y - area.y) / list->row_height);
-    if (kind != DialogKind::NpcMenu && m >= list->visible) return false;
+    if (kind != DialogKind::NpcMenu && m >= list->visible) return std::nullopt;
     const std::uint64_t row = SaturatingAdd(ui.npc_list_top, m);
-    if (row >= GetDialogListRowCount(ui)) return false;
-    ui.npc_selected_row = static_cast<std::int64_t>(row);
+    if (row >= GetDialogListRowCount(ui)) return std::nullopt;
+    return row;
+}
+
+bool ClickDialogListRow(UiState& ui, std::int32_t x, std::int32_t y) {
+    const DialogKind kind = ui.dialog_kind;
+    if (kind == DialogKind::PaperText || ui.npc_menu_rows.empty() || GetDialogListGeometry(kind) == nullptr) {
+        return false;
+    }
+    if (ClickDialogListScrollBar(ui, x, y)) return true;
+    const std::optional<std::uint64_t> row = DialogListRowAt(ui, x, y);
+    if (!row) return false;
+    ui.npc_selected_row = static_cast<std::int64_t>(*row);
     ui.editor_button_focus = FindDialogButton(kind, DialogCommand::Open);
     return true;
 }

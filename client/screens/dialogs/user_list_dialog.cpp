@@ -10,6 +10,7 @@
 #include "client/render/textures/restore_clip_rect.h"
 #include "client/screens/dialogs/dialog_pieces.h"
 #include "client/ui/dialogs/dialog_framework.h"
+#include "client/ui/dialogs/double_click.h"
 #include "client/ui/dialogs/user_list.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/world_texts.h"
@@ -91,7 +92,7 @@ bool ClickNameRow(UiState& ui, std::size_t column, std::int32_t y, std::int32_t 
     const std::uint64_t row = VisibleTop(ui, column) + static_cast<std::uint64_t>((y - kRowsTop) / kRowHeight);
     const std::span<const UserListEntry* const> entries = GetUserListColumn(ui, column);
     if (row >= entries.size()) return false;
-    if (clicks >= 2) BeginUserListWhisper(ui, entries[row]->name);
+    if (CountPress(ui, UserListPressTarget(ui, column, row), clicks) >= 2) BeginUserListWhisper(ui, entries[row]->name);
     return true;
 }
 

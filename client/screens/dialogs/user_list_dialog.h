@@ -10,8 +10,9 @@
 struct UiState;
 
 // A press in kind 9, first match wins: the sort buttons, the filter arrows (with filters), a column's scroll bar
-// (arrows step one row, the track places the top), a name row that exists (a double click, `clicks` 2 or more,
-// starts a whisper to that name). True when one of them took the press.
+// (arrows step one row, the track places the top), a name row that exists (a double click on it starts a whisper
+// to that name: SDL's click count `clicks` of 2 or more, counted by double_click.h, so that both presses fell on
+// the same name). True when one of them took the press.
 bool ClickUserListDialog(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t clicks);
 // The mouse wheel over a column in kind 9: positive steps scroll up, negative down, within the column.
 bool ScrollUserListColumn(UiState& ui, std::int32_t x, std::int32_t y, std::int32_t steps);

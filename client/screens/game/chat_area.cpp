@@ -69,7 +69,7 @@ void DrawLineText(UiState& ui, SDL_Renderer* renderer, std::string_view text, st
 // once the text up to the caret passes 460 pixels, so that the caret stays at x 475.
 void DrawEditedLine(UiState& ui, SDL_Renderer* renderer, const CommandLineView& view) {
     const std::string_view text = view.input;
-    const std::size_t caret = static_cast<std::size_t>(std::min<std::uint64_t>(ui.line_caret, text.size()));
+    const std::size_t caret = static_cast<std::size_t>(std::min<std::uint64_t>(view.caret, text.size()));
     const std::int32_t prefix_width = Measure(ui, view.text);
     std::int32_t left = kTextX;
     std::int32_t caret_x = 0;
@@ -92,8 +92,8 @@ void DrawEditedLine(UiState& ui, SDL_Renderer* renderer, const CommandLineView& 
     whole.append(text);
     DrawLineText(ui, renderer, whole, left, kPromptColour);
 
-    const std::uint64_t first = std::min(ui.line_anchor, ui.line_cursor);
-    const std::uint64_t end = std::min<std::uint64_t>(std::max(ui.line_anchor, ui.line_cursor), text.size());
+    const std::uint64_t first = std::min(view.anchor, view.cursor);
+    const std::uint64_t end = std::min<std::uint64_t>(std::max(view.anchor, view.cursor), text.size());
     if (first < end) {
         const std::string_view selected = text.substr(first, end - first);
         const std::int32_t x = left + prefix_width + Measure(ui, text.substr(0, first));

@@ -4,6 +4,7 @@
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/bitmap_text_measure.h"
@@ -21,8 +22,9 @@ constexpr std::int32_t kPromptTextLeft = 15;
 constexpr std::int32_t kPromptRight = 485;
 constexpr std::int32_t kPromptSlack = 3;  // a press just left of the first character still counts
 
-bool IsPromptLineText(const UiState& ui, const std::string* text) {
-    return text == &ui.spell_text_answer || text == &ui.chat_input || text == &ui.whisper_input;
+bool IsPromptLineText(UiState& ui, const std::string* text) {
+    const PromptLineRecord* line = OpenLineRecord(ui);
+    return line != nullptr && text == &line->text;
 }
 
 std::int32_t PromptLabelWidth(UiState& ui) {
@@ -62,7 +64,7 @@ bool ClickInputText(UiState& ui, std::int32_t x, std::int32_t y) {
     if (x < text_left - kPromptSlack || x > kPromptRight) return false;
     CollapseInputCaret(ui, *text, UiTextIndexAtX(ui, *text, x - text_left));
     ui.input_drag_selecting = true;
-    ui.whisper_prefilled = false;
+    ui.lines.whisper_prefilled = false;
     return true;
 }
 
@@ -80,6 +82,7 @@ void DragInputSelection(UiState& ui, std::int32_t x, std::int32_t y) {
                          AnswerIndexAt(ui, x + ui.npc_input_scroll - rect.x - kAnswerBoxLeft));
     } else if (IsPromptLineText(ui, text)) {
         const std::int32_t offset = x + ui.prompt_scroll_x - PromptLabelWidth(ui) - kPromptTextLeft;
-        MoveSelectionEnd(ui.line_caret, ui.line_cursor, UiTextIndexAtX(ui, *text, offset));
+        PromptLineRecord& line = *OpenLineRecord(ui);
+        MoveSelectionEnd(line.caret, line.cursor, UiTextIndexAtX(ui, *text, offset));
     }
 }

@@ -9,6 +9,7 @@
 #include "client/session/world/entity_model.h"
 #include "client/ui/dialogs/boards.h"
 #include "client/ui/dialogs/exchange_steps.h"
+#include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/npc_dialog.h"
 #include "client/ui/dialogs/popup_text.h"
@@ -188,8 +189,10 @@ bool ApplyInventoryItemPacket(ProtocolSession& session, std::span<const std::uin
     }
     UiState& ui = *session.ui;
     std::string notice = FormatItemSlotLabel(slot) + ": " + name;
+    const InventorySlot before = GetInventorySlot(ui, slot);
     SetInventorySlot(ui, slot, icon, colour, std::move(name), amount, flag ? 1 : 0, std::move(detail));
     AppendNoticeText(ui, std::move(notice));
+    FollowMixSlotChange(ui, slot, before);
     return true;
 }
 
@@ -202,9 +205,11 @@ bool ApplyInventoryRemovalPacket(ProtocolSession& session, std::span<const std::
     ReadU8At(payload, 1, reason);
     UiState& ui = *session.ui;
     const std::string name = GetInventoryItemName(ui, slot);
+    const InventorySlot before = GetInventorySlot(ui, slot);
     ClearInventorySlot(ui, slot);
     std::string notice = FormatRemovedItemText(reason, name);
     if (!notice.empty()) AppendNoticeText(ui, std::move(notice));
+    FollowMixSlotChange(ui, slot, before);
     return true;
 }
 

@@ -56,26 +56,6 @@ bool InterfaceBusy(const ClientRun& run) {
     return IsDialogOrMarketOpen(*run.ui) || NeedsTextInput(*run.ui);
 }
 
-// The first map-server frame after the login pages: the game screen replaces them.
-void EnterGame(ClientRun& run) {
-    GameInputState& input = run.input;
-    input.login_active = false;
-    run.login.request_pending = false;
-    StartServerTransfer(*run.ui);
-    if (!PlaySoundEffect(*run.audio, kEnterGameSound, run.error)) {
-        PrintTerminalLine(stderr, "[Audio entry] " + run.error);
-    }
-    run.error.clear();
-    SDL_StopTextInput();
-    SetPlayerName(*run.ui, run.login.field_texts[0]);
-    ReturnComposedTexts(*run.ui);  // what a lost connection left unsent, for the same player only
-    SDL_SetWindowMinimumSize(run.window, kLogicalWidth, kLogicalHeight);
-    if (!input.fullscreen) {
-        SDL_SetWindowSize(run.window, input.game_window_size.width, input.game_window_size.height);
-        input.remembered_window_size = input.game_window_size;
-    }
-}
-
 void ServiceConnection(ClientRun& run) {
     if (!run.connection) return;
     ServerConnection& connection = *run.connection;
@@ -251,6 +231,25 @@ void TimeMulticlientPage(ClientRun& run) {
 }
 
 }  // namespace
+
+void EnterGame(ClientRun& run) {
+    GameInputState& input = run.input;
+    input.login_active = false;
+    run.login.request_pending = false;
+    StartServerTransfer(*run.ui);
+    if (!PlaySoundEffect(*run.audio, kEnterGameSound, run.error)) {
+        PrintTerminalLine(stderr, "[Audio entry] " + run.error);
+    }
+    run.error.clear();
+    SDL_StopTextInput();
+    SetPlayerName(*run.ui, run.login.field_texts[0]);
+    ReturnComposedTexts(*run.ui);  // what a lost connection left unsent, for the same player only
+    SDL_SetWindowMinimumSize(run.window, kLogicalWidth, kLogicalHeight);
+    if (!input.fullscreen) {
+        SDL_SetWindowSize(run.window, input.game_window_size.width, input.game_window_size.height);
+        input.remembered_window_size = input.game_window_size;
+    }
+}
 
 void RunFrame(ClientRun& run) {
     GameInputState& input = run.input;

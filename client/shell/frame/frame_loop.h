@@ -27,6 +27,10 @@ std::string FormatMulticlientTiming(const MulticlientTiming& timing);
 // GM auction pages of the offline interface demo.
 bool IsMarketAllowed(bool login_active, bool map_connected, bool local_auction_page);
 
+// The first map-server frame after the login pages: the game screen replaces them, the player named by the login
+// form; what a lost connection left unsent comes back for that same player only (ui_state_lifecycle.h).
+void EnterGame(ClientRun& run);
+
 // One pass of the loop: time, world, connection, events, walking, the frame drawn and presented, the slow-frame
 // log and the sleep.
 void RunFrame(ClientRun& run);

@@ -30,7 +30,7 @@ struct GameInputState {
     bool cursor_inside = false;  // the system cursor is hidden and the interface draws its own
     bool performance_diagnostics = false;
     bool connection_info = false;
-    std::uint8_t suppressed_char = 0;  // the hot key's character that a text line must not take; 0 none
+    std::uint8_t suppressed_char = 0;  // the character of a key a hot key or a question took, no line's letter; 0 none
 
     std::uint32_t current_target = 0;  // 0 none
     bool target_picked_by_mouse = false;
@@ -57,8 +57,8 @@ struct GameInputState {
     std::deque<MapPoint> click_walk_path;
     std::uint64_t click_walk_map_count = 0;  // maps loaded when it was asked for; a new map cancels it
 
-    std::uint8_t item_press_slot = 0;  // inventory slot under a left press not yet released; 0 none
-    std::uint8_t item_press_clicks = 0;
+    std::uint8_t item_press_slot = 0;    // inventory slot under a left press not yet released; 0 none
+    std::uint8_t item_press_clicks = 0;  // SDL's click count of the press, as far as it fell on the same item
     std::int32_t item_press_x = 0;
     std::int32_t item_press_y = 0;
     bool item_dragging = false;

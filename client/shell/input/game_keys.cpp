@@ -41,8 +41,8 @@
 #include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state_accessors.h"
-#include "client/ui/state/ui_state_lifecycle.h"
 #include "client/ui/text/chat_log.h"
+#include "common/ascii_case.h"
 
 namespace {
 
@@ -207,17 +207,26 @@ bool WorldMapArrow(ClientRun& run, const KeyPress& press, KeyNotes&) {
 bool QuitPrompt(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (GetKeyboardField(*run.ui) != KeyboardField::QuitQuestion) return false;
     if (press.key == SDLK_y) {
-        // The player chose to leave: what they wrote goes with the session, unlike over a lost connection.
-        DiscardComposedTexts(*run.ui);
-        ResetSessionOnLogout(run);
+        ResetSessionOnLogout(run, LogoutReason::Left);
         return true;
     }
     if (press.key == SDLK_n) {
         CancelPromptOrDialog(*run.ui);  // the line beneath, if any, takes the keyboard again
+        // The n answered the question: its character, which SDL sends after the key, is no letter of that line.
+        run.input.suppressed_char = SDL_IsTextInputActive() ? 'n' : 0;
         StopTextInputUnlessNeeded(*run.ui);
         return true;
     }
     return false;
+}
+
+// Alt+X asks to quit over the line being typed, as the quit button does (over an exchange its row does nothing): a
+// command, whose x is never a letter of the line.
+bool QuitOverLine(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
+    const bool alt_only = HasAlt(press.modifiers) && !HasCtrl(press.modifiers) && !HasGui(press.modifiers);
+    if (press.key != SDLK_x || !alt_only || !IsPromptLine(GetKeyboardField(*run.ui))) return false;
+    run.input.suppressed_char = 'x';
+    return TakeSingleKey(run, press, notes);
 }
 
 bool HomeKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
@@ -412,6 +421,7 @@ constexpr KeyBinding kBindings[] = {
     {MinimapKey, false},
     {WorldMapArrow, false},
     {QuitPrompt, false},
+    {QuitOverLine, false},
     {HomeKey, false},
     {DirectTargetKey, false},
     {TargetCycleKey, false},
@@ -475,7 +485,9 @@ void HandleGameText(ClientRun& run, const char* text) {
     if (!NeedsTextInput(ui)) return;
     const std::uint8_t suppressed = run.input.suppressed_char;
     run.input.suppressed_char = 0;
-    const bool swallowed = suppressed != 0 && static_cast<std::uint8_t>(text[0]) == suppressed && text[1] == '\0';
+    // A letter's case is Shift's or Caps Lock's: either is the key's own character.
+    const bool swallowed = suppressed != 0 && text[0] != '\0' && text[1] == '\0' &&
+                           LowerAsciiChar(text[0]) == LowerAsciiChar(static_cast<char>(suppressed));
     if (!swallowed) HandleTypedText(ui, text);
     StopTextInputUnlessNeeded(ui);
 }

@@ -9,7 +9,6 @@
 #include "client/shell/input/walk_input.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/state/control_options_file.h"
-#include "client/ui/state/ui_state_lifecycle.h"
 #include "common/terminal_text.h"
 
 namespace {
@@ -57,7 +56,7 @@ void RestartLoginScreens(ClientRun& run) {
 
 }  // namespace
 
-void ResetSessionOnLogout(ClientRun& run) {
+void ResetSessionOnLogout(ClientRun& run, LogoutReason reason) {
     GameInputState& input = run.input;
     if (run.ui) SaveControlOptions(*run.ui);
     input.click_walk_path.clear();
@@ -68,7 +67,7 @@ void ResetSessionOnLogout(ClientRun& run) {
     if (run.session) ResetProtocolSession(*run.session);
     if (run.world) ResetWorld(*run.world);
     if (run.effects) ClearActiveEffects(*run.effects);
-    if (run.ui) ResetAccountState(*run.ui);
+    if (run.ui) ResetAccountState(*run.ui, reason);
     if (run.audio) RestartLoginMusic(*run.audio);
     input.login_active = true;
     RestartLoginScreens(run);
@@ -81,5 +80,5 @@ void AnswerLogoutPrompt(ClientRun& run, std::uint8_t answer) {
         run.input.running = false;
         return;
     }
-    ResetSessionOnLogout(run);
+    ResetSessionOnLogout(run, LogoutReason::Lost);
 }

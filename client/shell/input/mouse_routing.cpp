@@ -1,6 +1,7 @@
 #include "client/shell/input/mouse_routing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "client/render/world/minimap_window.h"
 #include "client/render/world/scene_geometry.h"
@@ -28,6 +29,7 @@
 #include "client/shell/settings/window_sizing.h"
 #include "client/shell/startup/client_run.h"
 #include "client/ui/dialogs/boards.h"
+#include "client/ui/dialogs/double_click.h"
 #include "client/ui/dialogs/exchange_steps.h"
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_prompts.h"
@@ -179,6 +181,7 @@ void ReleaseItemPress(ClientRun& run, SDL_Point point) {
         return;
     }
     if (to != from || !IsActivatingClick(ui, input.item_press_clicks)) return;
+    if (!IsPressTargetUnchanged(ui, InventoryPressTarget(ui, from))) return;  // the server changed the slot meanwhile
     CloseItemChoice(run);
     Requests(run).UseItem(ui, run.connection.get(), from);
 }
@@ -341,17 +344,24 @@ bool PressDialogTitle(ClientRun& run, const Press& press) {
     return BeginDialogDrag(Ui(run), press.point.x, press.point.y);
 }
 
+// A second press on the same row, as it showed at the first, opens it (double_click.h).
 bool PressNpcList(ClientRun& run, const Press& press) {
     UiState& ui = Ui(run);
-    if (!Sounded(run, ClickDialogListRow(ui, press.point.x, press.point.y))) return true;
-    if (press.clicks >= 2 && ConfirmNpcMenuSelection(ui)) SendPendingDialogReply(ui, run.connection.get());
+    const std::optional<std::uint64_t> row = DialogListRowAt(ui, press.point.x, press.point.y);
+    if (!Sounded(run, ClickDialogListRow(ui, press.point.x, press.point.y)) || !row) return true;
+    if (CountPress(ui, NpcListPressTarget(ui, *row), press.clicks) >= 2 && ConfirmNpcMenuSelection(ui)) {
+        SendPendingDialogReply(ui, run.connection.get());
+    }
     return true;
 }
 
 bool PressBoardList(ClientRun& run, const Press& press) {
     UiState& ui = Ui(run);
-    if (!Sounded(run, ClickBoardDialog(ui, press.point.x, press.point.y))) return true;
-    if (press.clicks >= 2 && OpenSelectedBoardEntry(ui)) SendPendingBoardRequest(ui, run.connection.get());
+    const std::optional<std::uint64_t> row = BoardListRowAt(ui, press.point.x, press.point.y);
+    if (!Sounded(run, ClickBoardDialog(ui, press.point.x, press.point.y)) || !row) return true;
+    if (CountPress(ui, BoardListPressTarget(ui, *row), press.clicks) >= 2 && OpenSelectedBoardEntry(ui)) {
+        SendPendingBoardRequest(ui, run.connection.get());
+    }
     return true;
 }
 
@@ -491,14 +501,17 @@ bool PressSpellSlot(ClientRun& run, const Press& press) {
     return true;
 }
 
-// What the press on a slot means is up to the release: a use, a swap or nothing.
+// What the press on a slot means is up to the release: a use, a swap or nothing. The click count is that of the
+// presses on this item while it stayed in its slot (double_click.h).
 bool PressInventorySlot(ClientRun& run, const Press& press) {
-    const std::uint8_t slot = InventorySlotAt(Ui(run), press.point.x, press.point.y);
+    UiState& ui = Ui(run);
+    const std::uint8_t slot = InventorySlotAt(ui, press.point.x, press.point.y);
     if (slot == 0) return false;
     ClickSound(run);
     GameInputState& input = run.input;
     input.item_press_slot = slot;
-    input.item_press_clicks = static_cast<std::uint8_t>(std::clamp(press.clicks, 0, 255));
+    const std::int32_t clicks = CountPress(ui, InventoryPressTarget(ui, slot), press.clicks);
+    input.item_press_clicks = static_cast<std::uint8_t>(std::clamp(clicks, 0, 255));
     input.item_press_x = press.point.x;
     input.item_press_y = press.point.y;
     input.item_dragging = false;
@@ -601,9 +614,12 @@ void RouteGameRightPress(ClientRun& run, SDL_Point point) {
 
 void RouteGameLeftPress(ClientRun& run, SDL_Point point, std::int32_t clicks) {
     const Press press{point, clicks};
+    const std::uint64_t counted = CountedPresses(Ui(run));
     for (const PressReceiver receiver : kLeftPressChain) {
-        if (receiver(run, press)) return;
+        if (receiver(run, press)) break;
     }
+    // A press between two on the same row ends their double click, though SDL may count it on.
+    if (CountedPresses(Ui(run)) == counted) ForgetFirstPress(Ui(run));
 }
 
 bool RouteGameMouse(ClientRun& run, const SDL_Event& event) {

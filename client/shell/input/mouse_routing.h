@@ -25,5 +25,7 @@ void RouteGameWheel(ClientRun& run, SDL_Point point, std::int32_t steps);
 void RouteGameLeftRelease(ClientRun& run, SDL_Point point);
 void RouteGameMotion(ClientRun& run, SDL_Point point, bool left_held);
 void RouteGameRightPress(ClientRun& run, SDL_Point point);
-// `clicks`: SDL's click count of the press.
+// `clicks`: SDL's click count of the press. A double click on a list row or an item counts only while both presses
+// fell on the same row or item, as it showed at the first (double_click.h); a press that no row or item takes ends
+// the run.
 void RouteGameLeftPress(ClientRun& run, SDL_Point point, std::int32_t clicks);

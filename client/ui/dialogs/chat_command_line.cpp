@@ -5,6 +5,7 @@
 #include "client/ui/dialogs/item_prompts.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 
@@ -23,8 +24,15 @@ CommandLineView Typed(std::string_view question, const std::string& typed) {
     return Fixed(std::move(text));
 }
 
-CommandLineView Editable(const UiState& ui, CommandLineStyle style, std::string_view input) {
-    return {style, GetPromptPrefix(ui), input};
+// The open line as it is edited: its label, its text and its own caret.
+CommandLineView Editable(const UiState& ui, CommandLineStyle style) {
+    const PromptLineRecord& line = *OpenLineRecord(ui);
+    return {style, GetPromptPrefix(ui), line.text, line.caret, line.anchor, line.cursor};
+}
+
+// A line typed at its end: its question and its text.
+CommandLineView Typed(const UiState& ui, std::string_view question) {
+    return Typed(question, OpenLineRecord(ui)->text);
 }
 
 // The sixteen rows in their order: the first whose condition holds is shown.
@@ -91,7 +99,7 @@ CommandLineView GetCommandLineView(const UiState& ui) {
         case Row::IgnoreMenu:
             return Fixed(kIgnoreMenuLabel);
         case Row::IgnoreName:
-            return Typed(kIgnoreNameLabel, ui.ignore_menu_input);
+            return Typed(ui, kIgnoreNameLabel);
         case Row::Emotion:
             return Fixed(GetEmotionPromptText(ui));
         case Row::ItemChoice:
@@ -101,19 +109,18 @@ CommandLineView GetCommandLineView(const UiState& ui) {
         case Row::SpellChoice:
             return Fixed(FormatSpellChoicePrompt(ui));
         case Row::Amount:
-            return Typed(ui.amount_gives_gold ? kGiveGoldQuestion : kDropGoldQuestion, ui.amount_input);
+            return Typed(ui, IsGiveGoldAmountPrompt(ui) ? kGiveGoldQuestion : kDropGoldQuestion);
         case Row::SpellAnswer:
-            return Editable(ui, CommandLineStyle::SpellAnswer, ui.spell_text_answer);
+            return Editable(ui, CommandLineStyle::SpellAnswer);
         case Row::SpellTarget:
             return Fixed(ui.target_prompt_text.empty() ? kPlainTargetText : ui.target_prompt_text);
         case Row::SlotSwap:
-            return Typed(ui.slot_swap_spells ? kSpellSwapLabel : kItemSwapLabel, ui.slot_swap_input);
+            return Typed(ui, ui.lines.open == PromptLine::SpellSwap ? kSpellSwapLabel : kItemSwapLabel);
         case Row::GroupInvite:
-            return Typed(kGroupInviteLabel, ui.group_invite_input);
+            return Typed(ui, kGroupInviteLabel);
         case Row::Chat:
-            return Editable(ui, CommandLineStyle::Editable, ui.chat_input);
         case Row::Whisper:
-            return Editable(ui, CommandLineStyle::Editable, ui.whisper_input);
+            return Editable(ui, CommandLineStyle::Editable);
     }
     return {};
 }

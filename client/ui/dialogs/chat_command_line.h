@@ -5,6 +5,7 @@
 // the tests read it from here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ struct CommandLineView {
     CommandLineStyle style = CommandLineStyle::None;
     std::string text;        // the whole text of Fixed and Question, the prefix of the editable styles
     std::string_view input;  // the edited text of the editable styles (a view into the interface state)
+    // The line's caret and selection (anchor to cursor) in `input`, for the editable styles.
+    std::uint64_t caret = 0;
+    std::uint64_t anchor = 0;
+    std::uint64_t cursor = 0;
 };
 
 // The row that holds first, or None.

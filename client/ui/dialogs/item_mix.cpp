@@ -1,13 +1,17 @@
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/item_picker.h"
+#include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/world_texts.h"
+#include "client/ui/text/chat_log.h"
 
 namespace {
 
@@ -37,15 +41,57 @@ const InventorySlot* PickableSlot(UiState& ui, std::uint8_t slot) {
     return UsedSlot(ui, slot);
 }
 
+// The rows below move up one; the selection stays on its entry, or on the row of the one that went (the last row
+// when that was the last).
+void EraseEntry(UiState& ui, std::size_t row) {
+    ui.mix_items.erase(ui.mix_items.begin() + static_cast<std::ptrdiff_t>(row));
+    const auto erased = static_cast<std::int64_t>(row);
+    std::int64_t& selected = ui.mix_selected_row;
+    if (ui.mix_items.empty()) {
+        selected = -1;
+    } else if (selected > erased) {
+        --selected;
+    } else if (selected == erased) {
+        selected = std::min<std::int64_t>(erased, static_cast<std::int64_t>(ui.mix_items.size()) - 1);
+    }
+}
+
 void RemoveSelectedEntry(UiState& ui) {
     const std::int64_t row = ui.mix_selected_row;
     if (row < 0 || static_cast<std::uint64_t>(row) >= ui.mix_items.size()) return;
-    ui.mix_items.erase(ui.mix_items.begin() + row);
-    if (ui.mix_items.empty()) {
-        ui.mix_selected_row = -1;
-    } else {
-        ui.mix_selected_row = std::min<std::int64_t>(row, static_cast<std::int64_t>(ui.mix_items.size()) - 1);
+    EraseEntry(ui, static_cast<std::size_t>(row));
+}
+
+void TellIngredientLeft(UiState& ui, const InventorySlot& item) {
+    AppendNoticeText(ui, std::string(kMixIngredientLeftText) + item.name + ".");
+}
+
+// The entries of `slot` (of every slot for 0) whose item is no longer in it leave the list, each told by name.
+// The number that left.
+std::size_t DropEntriesOutOfPlace(UiState& ui, std::uint8_t slot) {
+    std::size_t dropped = 0;
+    for (std::size_t row = 0; row < ui.mix_items.size();) {
+        const MixEntry& entry = ui.mix_items[row];
+        if ((slot != 0 && entry.slot != slot) || IsSameItem(entry.item, GetInventorySlot(ui, entry.slot))) {
+            ++row;
+            continue;
+        }
+        TellIngredientLeft(ui, entry.item);
+        EraseEntry(ui, row);
+        ++dropped;
     }
+    return dropped;
+}
+
+// The amount typed for an item that left its slot: the input closes and the picker shows again, or will show when
+// the dialog kept beneath another comes back.
+void EndAmountForItemThatLeft(UiState& ui, const InventorySlot& item) {
+    CloseMixAmountInput(ui);
+    if (ui.dialog_kind == DialogKind::MixAmount) ui.dialog_kind = DialogKind::MixItemPicker;
+    for (CoveredDialogRecord& kept : ui.covered_dialogs) {
+        if (kept.kind == DialogKind::MixAmount) kept.kind = DialogKind::MixItemPicker;
+    }
+    TellIngredientLeft(ui, item);
 }
 
 }  // namespace
@@ -81,7 +127,7 @@ bool PickMixItem(UiState& ui, std::uint8_t slot) {
 bool AddMixItem(UiState& ui, std::uint8_t slot) {
     const InventorySlot* item = PickableSlot(ui, slot);
     if (item == nullptr || ui.mix_items.size() >= kMixItemLimit) return false;
-    ui.mix_items.push_back({slot, 1, item->mix_flag});
+    ui.mix_items.push_back({slot, 1, item->mix_flag, *item});
     return true;
 }
 
@@ -93,14 +139,15 @@ bool CommitMixAmount(UiState& ui) {
     const auto amount = static_cast<std::uint8_t>(std::min<std::uint64_t>(typed, ui.mix_amount_max));
     if (amount == 0) return false;
     const std::uint8_t slot = ui.mix_amount_slot;
-    const std::uint8_t flag = slot <= kSlotCount ? ui.inventory[slot - 1].mix_flag : 0;
+    const InventorySlot item = GetInventorySlot(ui, slot);
     if (MixEntry* listed = ListedEntry(ui, slot)) {
         listed->amount = amount;
-        listed->flag = flag;
+        listed->flag = item.mix_flag;
+        listed->item = item;
     } else if (ui.mix_items.size() >= kMixItemLimit) {
         return false;
     } else {
-        ui.mix_items.push_back({slot, amount, flag});
+        ui.mix_items.push_back({slot, amount, item.mix_flag, item});
     }
     CloseMixAmountInput(ui);
     ui.dialog_kind = DialogKind::ItemMix;
@@ -127,7 +174,9 @@ void RunItemMixDialogCommand(UiState& ui, DialogCommand command) {
                 ui.dialog_kind = DialogKind::MixItemPicker;
                 ui.mix_picker_top = 0;
                 ui.mix_picker_row = slots.empty() ? 0 : slots.front();
-            } else if (command == C::Ok && !ui.mix_items.empty()) {
+            } else if (command == C::Ok && DropEntriesOutOfPlace(ui, 0) == 0 && !ui.mix_items.empty()) {
+                // An entry whose slot stayed empty since a reset is dropped here: the list that goes is the one
+                // shown when OK was pressed, or the player presses it again over the list as it is now.
                 ui.mix_request = ui.mix_items;
                 CloseActiveDialog(ui);
             }
@@ -174,6 +223,14 @@ bool ScrollMixItemPicker(UiState& ui, std::int64_t steps) {
     if (ui.dialog_kind != DialogKind::MixItemPicker || steps == 0) return false;
     ScrollPickerTop(GetPickerSlots(ui, true).size(), ui.mix_picker_top, steps);
     return true;
+}
+
+void FollowMixSlotChange(UiState& ui, std::uint8_t slot, const InventorySlot& before) {
+    const InventorySlot& now = GetInventorySlot(ui, slot);
+    if (ui.mix_amount_open && ui.mix_amount_slot == slot && !IsSameItem(before, now)) {
+        EndAmountForItemThatLeft(ui, before);
+    }
+    DropEntriesOutOfPlace(ui, slot);
 }
 
 bool TakeMixRequest(UiState& ui, std::vector<MixEntry>& list) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/ui/state/dialog_kind.h"
+#include "client/ui/state/inventory_slots.h"
 #include "client/ui/state/item_mix_records.h"
 
 struct UiState;
@@ -34,7 +35,8 @@ bool CommitMixAmount(UiState& ui);
 void CloseMixAmountInput(UiState& ui);
 
 // The mix kinds' part of RunDialogCommand. Kind 20: Close and Cancel close the window, Delete removes the selected
-// entry, Add opens the picker on the first pickable slot, Ok (Mix) hands a non-empty list over and closes. Kind 21:
+// entry, Add opens the picker on the first pickable slot, Ok (Mix) hands a non-empty list over and closes
+// when every entry's item is still in its slot (FollowMixSlotChange). Kind 21:
 // Close and Cancel go back to the list, Add picks the highlighted slot. Kind 22: Close and Cancel close the input
 // back to the picker, Ok commits.
 void RunItemMixDialogCommand(UiState& ui, DialogCommand command);
@@ -47,6 +49,12 @@ bool HighlightMixPickerRow(UiState& ui, std::uint64_t row);
 bool CycleMixItemPicker(UiState& ui, std::int32_t delta);
 // The wheel in kind 21 (positive steps scroll up).
 bool ScrollMixItemPicker(UiState& ui, std::int64_t steps);
+
+// The server changed inventory slot `slot` (0x0F, 0x10) from `before`: an entry listed for an item that is no
+// longer in its slot leaves the list, and an amount being typed for the slot's item, now gone, closes back to the
+// picker; the notice log names each (kMixIngredientLeftText). A stack whose amount changed stays listed. Kind 20's
+// Ok checks every entry the same way and, when one left, sends nothing: the player sees the list as it is now.
+void FollowMixSlotChange(UiState& ui, std::uint8_t slot, const InventorySlot& before);
 
 // Moves the list waiting to be sent out, once, leaving none; false when none waits.
 bool TakeMixRequest(UiState& ui, std::vector<MixEntry>& list);

@@ -6,13 +6,14 @@
 #include "client/ui/dialogs/item_mix.h"
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/server_dialog.h"
+#include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/inventory_slots.h"
-#include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 
 namespace {
 
-constexpr std::uint8_t kLettersPerCase = 26;
 constexpr std::uint8_t kSpellAsksText = 1;
 constexpr std::uint8_t kSpellAsksTarget = 2;
 constexpr char kLastEmotionLetter = 'p';
@@ -66,12 +67,10 @@ void BeginThrowConfirm(UiState& ui, std::uint8_t slot) {
 bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot) {
     const SpellSlot* spell = UsedSpellOfKind(ui, spell_slot, kSpellAsksText);
     if (spell == nullptr) return false;
-    const std::string question = spell->prompt;
-    const bool open = ui.spell_text_slot != 0;
-    ClosePromptLines(ui);
-    ui.spell_text_slot = spell_slot;
-    ui.spell_text_question = question;
-    ShowPromptLine(ui, ui.spell_text_answer, open);  // with an answer typed before
+    // The line is this spell's, with what was typed for it before: an answer to another spell waits for that one.
+    SetLineSubject(ui.lines, PromptLine::SpellAnswer, spell->name, spell->prompt);
+    ui.lines.spell_slot = spell_slot;
+    OpenPromptLine(ui, PromptLine::SpellAnswer);
     return true;
 }
 
@@ -126,37 +125,35 @@ void BeginEmotionPrompt(UiState& ui) {
 }
 
 void BeginAmountPrompt(UiState& ui, bool give_gold) {
-    const bool open = ui.amount_prompt_open;
-    ClosePromptLines(ui);
-    ui.amount_gives_gold = give_gold;
-    ui.amount_prompt_open = true;
-    ShowPromptLine(ui, ui.amount_input, open);  // with the digits typed before
+    OpenPromptLine(ui, give_gold ? PromptLine::GiveGold : PromptLine::DropGold);  // with its digits typed before
 }
 
 bool TakeSpellTextAnswer(UiState& ui, std::uint8_t& slot, std::uint8_t& answered, std::string& text) {
     slot = 0;
     answered = 0;
     text.clear();
-    if (ui.spell_text_slot == 0) return false;
-    slot = ui.spell_text_slot;
+    if (!FollowAnsweredSpell(ui)) return false;
+    slot = ui.lines.spell_slot;
     answered = 1;
-    text = ui.spell_text_answer;
-    CancelPromptLine(ui, KeyboardField::SpellAnswer);  // handed over
+    text = LineRecord(ui.lines, PromptLine::SpellAnswer).text;
+    CancelPromptLine(ui);  // handed over
     return true;
 }
 
 bool TakeAmountInput(UiState& ui, std::uint32_t& amount) {
     amount = 0;
-    if (!ui.amount_prompt_open || ui.amount_input.empty()) return false;
-    const char* first = ui.amount_input.data();
-    const char* last = first + ui.amount_input.size();
+    if (!IsAmountPromptOpen(ui)) return false;
+    const std::string& digits = LineRecord(ui.lines, ui.lines.open).text;
+    if (digits.empty()) return false;
+    const char* first = digits.data();
+    const char* last = first + digits.size();
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || value == 0 || value > std::numeric_limits<std::uint32_t>::max()) {
         return false;
     }
     amount = static_cast<std::uint32_t>(value);
-    CancelPromptLine(ui, KeyboardField::GoldAmount);  // handed over
+    CancelPromptLine(ui);  // handed over
     return true;
 }
 
@@ -170,12 +167,4 @@ std::string FormatSpellChoicePrompt(const UiState& ui) {
 
 std::string GetEmotionPromptText(const UiState& ui) {
     return FillTemplate(ui.emotion_prompt_template, "%c", std::string_view(&kLastEmotionLetter, 1));
-}
-
-std::string SlotLetter(std::uint32_t slot) {
-    if (slot >= 1 && slot <= kLettersPerCase) return std::string(1, static_cast<char>('a' + slot - 1));
-    if (slot > kLettersPerCase && slot <= kSlotCount) {
-        return std::string(1, static_cast<char>('A' + slot - kLettersPerCase - 1));
-    }
-    return {};
 }

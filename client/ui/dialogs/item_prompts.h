@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/ui/dialogs/prompts.h"
+#include "client/ui/state/slot_keys.h"
 
 struct UiState;
 
@@ -24,7 +25,9 @@ inline constexpr const char* kUnequipQuestion = "Lepas? [wahsnlrbmc/LRFC/A]";
 void BeginThrowConfirm(UiState& ui, std::uint8_t slot);
 
 // The openers. "Cancels" below means Esc's cancel runs first.
-// A used spell slot of kind 1: cancels, closes the dialog and asks the spell's question; false otherwise.
+// A used spell slot of kind 1: closes the other lines and the dialog and asks the spell's question, the line being
+// that spell's (with the answer typed for it before; an answer to another spell waits for that spell); false
+// otherwise.
 bool BeginSpellTextPrompt(UiState& ui, std::uint8_t spell_slot);
 // A used spell slot of kind 2: cancels, closes the dialog and waits for a target, keeping the plain target
 // selector on when it was on and `selector_stays`; false otherwise.
@@ -39,10 +42,13 @@ void BeginDropPrompt(UiState& ui, bool all);
 // Cancel, then only the unequip or the emotion prompt.
 void BeginUnequipPrompt(UiState& ui);
 void BeginEmotionPrompt(UiState& ui);
-// Cancels, closes the dialog and asks for an amount of gold to give or to drop.
+// Closes the other lines and the dialog and asks for an amount of gold to give or to drop: two lines, each with the
+// digits typed for it before.
 void BeginAmountPrompt(UiState& ui, bool give_gold);
 
-// The spell's answer (answered 1) and its slot; the prompt closes. False while it is closed.
+// The spell's answer (answered 1) and the slot of the spell it was asked for (FollowAnsweredSpell: where it moved,
+// if it did); the prompt closes. False while it is closed, and when that spell stands in no slot any more (the line
+// then closes and the notice log says so): no cast goes out for a spell the question does not name.
 bool TakeSpellTextAnswer(UiState& ui, std::uint8_t& slot, std::uint8_t& answered, std::string& text);
 // The typed amount, 1..4294967295; the prompt closes. Empty digits, 0 or more than 32 bits give false with the
 // prompt and its digits kept.
@@ -54,5 +60,3 @@ std::string FormatItemChoicePrompt(const UiState& ui);
 std::string FormatSpellChoicePrompt(const UiState& ui);
 // The emotion prompt with its letter range ending at "p".
 std::string GetEmotionPromptText(const UiState& ui);
-// "a".."z" for slots 1..26, "A".."Z" for 27..52, empty otherwise.
-std::string SlotLetter(std::uint32_t slot);

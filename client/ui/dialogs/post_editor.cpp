@@ -234,6 +234,8 @@ void EscapePostEditor(UiState& ui) {
     }
     if (written) {
         AppendNoticeText(ui, kPostEditorKept);
+        // From Send or Cancel the caret goes back to the field it left: the letters typed next go on into it.
+        if (!working) FocusPostEditorField(ui, ui.editor_focus_field);
     } else {
         CancelPostEditor(ui);
     }

@@ -7,6 +7,7 @@
 #include "client/ui/dialogs/prompt_lines.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
@@ -27,14 +28,17 @@ struct BrowsedHistory {
 };
 
 bool PickHistory(UiState& ui, BrowsedHistory& history) {
-    if (ui.chat_line_open) {
-        history = {&ui.chat_history, &ui.chat_history_index, &ui.chat_draft,
-                   &ui.chat_input,   kChatInputMaxBytes,     ui.chat_shout ? kShoutLabel : kSayLabel};
+    const PromptLine open = ui.lines.open;
+    if (open == PromptLine::Say || open == PromptLine::Shout) {
+        history = {&ui.chat_history,   &ui.chat_history_index,
+                   &ui.chat_draft,     &LineRecord(ui.lines, open).text,
+                   kChatInputMaxBytes, open == PromptLine::Shout ? kShoutLabel : kSayLabel};
         return true;
     }
-    if (ui.whisper_stage == 2) {
+    if (GetPromptLineField(ui) == KeyboardField::WhisperMessage) {
+        PromptLineRecord& whisper = LineRecord(ui.lines, PromptLine::Whisper);
         history = {&ui.whisper_history, &ui.whisper_history_index, &ui.whisper_draft,
-                   &ui.whisper_input,   kWhisperMessageMaxBytes,   WhisperMessageLabel(ui.whisper_target)};
+                   &whisper.text,       kWhisperMessageMaxBytes,   WhisperMessageLabel(whisper.subject)};
         return true;
     }
     return false;
@@ -54,75 +58,66 @@ bool BrowseWhisperPartners(UiState& ui, std::int32_t direction) {
     if (direction < 0 && index > 0) --index;
     if (direction > 0 && index < last) ++index;
     ui.whisper_partner_index = index;
-    ui.whisper_input = ui.whisper_partners[index];
-    CollapseInputCaret(ui, ui.whisper_input, ui.whisper_input.size());
+    std::string& name = LineRecord(ui.lines, PromptLine::Whisper).text;
+    name = ui.whisper_partners[index];
+    CollapseInputCaret(ui, name, name.size());
     ui.prompt_scroll_x = 0;
-    ui.whisper_prefilled = true;
+    ui.lines.whisper_prefilled = true;
     return true;
 }
 
 }  // namespace
 
 void BeginChatInput(UiState& ui, bool shout) {
-    const bool open = ui.chat_line_open;
-    ClosePromptLines(ui);
-    ui.chat_line_open = true;
-    ui.chat_shout = shout;
+    OpenPromptLine(ui, shout ? PromptLine::Shout : PromptLine::Say);
     ui.chat_history_index = ui.chat_history.size();
     ui.chat_draft.clear();
-    ShowPromptLine(ui, ui.chat_input, open);
 }
 
 bool TakeChatInput(UiState& ui, std::string& text, bool& shout) {
     text.clear();
     shout = false;
-    if (!ui.chat_line_open) return false;
-    if (ui.chat_input.empty()) {
-        ui.chat_line_open = false;
-        ui.chat_shout = false;
+    const PromptLine open = ui.lines.open;
+    if (open != PromptLine::Say && open != PromptLine::Shout) return false;
+    text = LineRecord(ui.lines, open).text;
+    if (text.empty()) {
+        ui.lines.open = PromptLine::None;
         return false;
     }
-    text = ui.chat_input;
-    shout = ui.chat_shout;
+    shout = open == PromptLine::Shout;
     if (ui.chat_history.empty() || ui.chat_history.back() != text) ui.chat_history.push_back(text);
     if (ui.chat_history.size() > kChatHistoryLimit) ui.chat_history.erase(ui.chat_history.begin());
-    CancelPromptLine(ui, KeyboardField::ChatLine);  // sent
+    CancelPromptLine(ui);  // sent
     ui.chat_log_scroll = 0;
     return true;
 }
 
 void BeginGroupInvitePrompt(UiState& ui) {
-    const bool open = ui.group_invite_open;
-    ClosePromptLines(ui);
-    ui.group_invite_open = true;
-    ShowPromptLine(ui, ui.group_invite_input, open);
+    OpenPromptLine(ui, PromptLine::GroupInvite);
 }
 
 bool TakeGroupInviteInput(UiState& ui, std::string& name) {
     name.clear();
-    if (!ui.group_invite_open) return false;
-    name = ui.group_invite_input;
-    CancelPromptLine(ui, KeyboardField::GroupInvite);  // handed over
+    if (ui.lines.open != PromptLine::GroupInvite) return false;
+    name = LineRecord(ui.lines, PromptLine::GroupInvite).text;
+    CancelPromptLine(ui);  // handed over
     return !name.empty();
 }
 
 void BeginSlotSwapPrompt(UiState& ui, bool spells) {
-    const bool open = ui.slot_swap_open;
-    ClosePromptLines(ui);
-    ui.slot_swap_open = true;
-    ui.slot_swap_spells = spells;
-    ShowPromptLine(ui, ui.slot_swap_input, open);
+    OpenPromptLine(ui, spells ? PromptLine::SpellSwap : PromptLine::ItemSwap);
 }
 
 bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint8_t& second) {
-    spells = ui.slot_swap_spells;
+    const PromptLine open = ui.lines.open;
+    spells = open == PromptLine::SpellSwap;
     first = 0;
     second = 0;
-    if (!ui.slot_swap_open) return false;
+    if (open != PromptLine::ItemSwap && open != PromptLine::SpellSwap) return false;
     std::uint8_t slots[2] = {0, 0};
     std::size_t count = 0;
     bool failed = false;
-    for (const char c : ui.slot_swap_input) {
+    for (const char c : LineRecord(ui.lines, open).text) {
         std::uint8_t slot = 0;
         if (c >= 'a' && c <= 'z') {
             slot = static_cast<std::uint8_t>(c - 'a' + 1);
@@ -140,7 +135,7 @@ bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint
         }
         slots[count++] = slot;
     }
-    CancelPromptLine(ui, KeyboardField::SlotSwap);  // handed over, read or not
+    CancelPromptLine(ui);  // handed over, read or not
     if (failed || count != 2 || slots[0] == slots[1]) return false;
     first = slots[0];
     second = slots[1];
@@ -148,19 +143,18 @@ bool TakeSlotSwapInput(UiState& ui, bool& spells, std::uint8_t& first, std::uint
 }
 
 void BeginIgnoreListMenu(UiState& ui) {
-    const bool open = ui.ignore_menu_stage != 0;
-    ClosePromptLines(ui);
     // A name typed before comes back at the name's stage, for the action chosen then.
-    ui.ignore_menu_stage = ui.ignore_menu_input.empty() ? 1 : 2;
-    ShowPromptLine(ui, ui.ignore_menu_input, open);
+    ui.lines.ignore_menu_stage = LineRecord(ui.lines, PromptLine::IgnoreList).text.empty() ? 1 : 2;
+    OpenPromptLine(ui, PromptLine::IgnoreList);
 }
 
 bool TakeIgnoreListEntry(UiState& ui, std::uint8_t& add, std::string& name) {
-    add = ui.ignore_menu_action;
+    add = ui.lines.ignore_menu_action;
     name.clear();
-    if (ui.ignore_menu_stage != 2 || ui.ignore_menu_input.empty()) return false;
-    name = ui.ignore_menu_input.substr(0, kIgnoreNameInputMaxBytes);
-    CancelPromptLine(ui, KeyboardField::IgnoreName);  // handed over
+    const std::string& typed = LineRecord(ui.lines, PromptLine::IgnoreList).text;
+    if (GetPromptLineField(ui) != KeyboardField::IgnoreName || typed.empty()) return false;
+    name = typed.substr(0, kIgnoreNameInputMaxBytes);
+    CancelPromptLine(ui);  // handed over
     const auto match = std::find_if(ui.ignore_list.begin(), ui.ignore_list.end(),
                                     [&](const std::string& entry) { return EqualsIgnoringAsciiCase(entry, name); });
     if (add != 0) {
@@ -209,7 +203,7 @@ void CancelPromptOrDialog(UiState& ui) {
             return;
         default:
             if (IsPromptLine(field)) {
-                CancelPromptLine(ui, field);
+                CancelPromptLine(ui);
             } else {
                 CloseOneKeyQuestions(ui);  // no text: the target waits and the questions that take one key
             }
@@ -219,7 +213,7 @@ void CancelPromptOrDialog(UiState& ui) {
 
 bool BrowseInputHistory(UiState& ui, std::int32_t direction) {
     if (direction == 0) return false;
-    if (ui.whisper_stage == 1) return BrowseWhisperPartners(ui, direction);
+    if (GetPromptLineField(ui) == KeyboardField::WhisperName) return BrowseWhisperPartners(ui, direction);
     BrowsedHistory history;
     if (!PickHistory(ui, history) || history.lines->empty()) return false;
     const std::uint64_t size = history.lines->size();
@@ -239,8 +233,17 @@ bool BrowseInputHistory(UiState& ui, std::int32_t direction) {
 }
 
 std::string GetPromptPrefix(const UiState& ui) {
-    if (ui.spell_text_slot != 0) return ui.spell_text_question.empty() ? kSpellAnswerLabel : ui.spell_text_question;
-    if (ui.chat_line_open) return ui.chat_shout ? kShoutLabel : kSayLabel;
-    if (ui.whisper_stage == 1) return kWhisperTargetLabel;
-    return WhisperMessageLabel(ui.whisper_target);
+    const PromptLineRecord* line = OpenLineRecord(ui);
+    switch (ui.lines.open) {
+        case PromptLine::SpellAnswer:
+            return line->question.empty() ? kSpellAnswerLabel : line->question;
+        case PromptLine::Say:
+            return kSayLabel;
+        case PromptLine::Shout:
+            return kShoutLabel;
+        case PromptLine::Whisper:
+            return line->subject.empty() ? kWhisperTargetLabel : WhisperMessageLabel(line->subject);
+        default:
+            return {};
+    }
 }

@@ -1,7 +1,8 @@
 // The one-line prompts of the command line that are not about items and spells: the chat line with its history,
 // the group invite, the slot swap, the ignore-list menu and the quit question; Esc; Up and Down through the sent
-// lines; the label drawn before the typed text. One line is open at a time (prompt_lines.h says what closes one).
-// The frame loop opens one only while none is active and sends what the take operations hand over.
+// lines; the label drawn before the typed text. One line is open at a time (prompt_lines.h says what closes one),
+// and each question has a text of its own: to say and to shout, to swap items and to swap spells. The frame loop
+// opens one only while none is active and sends what the take operations hand over.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,8 @@ inline constexpr const char* kIgnoreListFull =
     "Your ignore list is full. You must remove a name before you can add another.";
 inline constexpr std::size_t kIgnoreListLimit = 20;
 
-// Opens the chat line (say, or shout) with what was typed into it before; an open line stays as it is. Closes the
-// dialog and the other lines, which keep their texts.
+// Opens the line to say, or the one to shout, with what was typed into it before; an open line stays as it is.
+// Closes the dialog and the other lines, which keep their texts.
 void BeginChatInput(UiState& ui, bool shout);
 // Enter on the chat line: a non-empty line is handed over (true), kept in the history (20 lines, never the newest
 // twice) and the chat log shows its newest lines again; an empty line only closes. The line closes either way.
@@ -36,7 +37,7 @@ void BeginGroupInvitePrompt(UiState& ui);
 // The typed name (true when not empty); the prompt closes.
 bool TakeGroupInviteInput(UiState& ui, std::string& name);
 
-// As the group invite opener, for the slot swap of spells or items.
+// As the group invite opener, for the slot swap of spells or of items (two lines, each with its own letters).
 void BeginSlotSwapPrompt(UiState& ui, bool spells);
 // Two letters naming different slots ("c,y", "A-b"; space, ",", "-" and ">" may stand between them): true with
 // the slots 1..52. The prompt closes in every case.

@@ -4,8 +4,10 @@
 #include <type_traits>
 
 #include "client/ui/dialogs/post_view.h"
+#include "client/ui/dialogs/prompt_lines.h"
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
@@ -71,7 +73,7 @@ struct Caret {
 // names each field's text; typing's limits and filters stay with TypeText.
 template <typename Ui>
 auto* TextOfField(Ui& ui, KeyboardField field, bool under_button) {
-    using Text = std::remove_reference_t<decltype((ui.chat_input))>;  // const for a const state
+    using Text = std::remove_reference_t<decltype((ui.profile_edit_text))>;  // const for a const state
     auto& options = ui.control_options;
     const bool field_focused = under_button || NoButtonFocused(ui);
     const bool macro = field_focused && ui.settings_focus < kMacroCount;
@@ -95,20 +97,15 @@ auto* TextOfField(Ui& ui, KeyboardField field, bool under_button) {
         case KeyboardField::MixAmount:
             return &ui.mix_amount_text;
         case KeyboardField::IgnoreName:
-            return &ui.ignore_menu_input;
         case KeyboardField::GoldAmount:
-            return &ui.amount_input;
         case KeyboardField::SpellAnswer:
-            return &ui.spell_text_answer;
         case KeyboardField::SlotSwap:
-            return &ui.slot_swap_input;
         case KeyboardField::GroupInvite:
-            return &ui.group_invite_input;
         case KeyboardField::ChatLine:
-            return &ui.chat_input;
         case KeyboardField::WhisperName:
         case KeyboardField::WhisperMessage:
-            return &ui.whisper_input;
+            if (auto* line = OpenLineRecord(ui)) return &line->text;  // the line's own, whichever question it is
+            break;
         case KeyboardField::IgnoreMenu:
         case KeyboardField::None:
         case KeyboardField::CoveredDialog:
@@ -125,18 +122,16 @@ auto* FocusedText(Ui& ui, bool under_button = false) {
     return TextOfField(ui, GetKeyboardField(ui), under_button);
 }
 
-// Whether `text` is a line's: the text of a field that IsPromptLine says is a line under the map.
-bool IsLineText(const UiState& ui, const std::string& text) {
-    for (int value = 0; value <= static_cast<int>(KeyboardField::QuitQuestion); ++value) {
-        const auto field = static_cast<KeyboardField>(value);
-        if (IsPromptLine(field) && TextOfField(ui, field, true) == &text) return true;
+// A line's text has the line's own positions; any other text, the dialog field's.
+Caret CaretOf(UiState& ui, const std::string& text) {
+    for (PromptLineRecord& line : ui.lines.records) {
+        if (&line.text == &text) return {line.caret, line.anchor, line.cursor};
     }
-    return false;
+    return {ui.input_caret, ui.input_anchor, ui.input_cursor};
 }
 
-Caret CaretOf(UiState& ui, const std::string& text) {
-    if (IsLineText(ui, text)) return {ui.line_caret, ui.line_anchor, ui.line_cursor};
-    return {ui.input_caret, ui.input_anchor, ui.input_cursor};
+bool IsWhisperText(UiState& ui, const std::string* text) {
+    return text == &LineRecord(ui.lines, PromptLine::Whisper).text;
 }
 
 void Collapse(UiState& ui, Caret at, std::uint64_t position) {
@@ -211,26 +206,23 @@ void TypeIgnoreMenuKey(UiState& ui, std::string_view typed) {
     for (const char c : typed) {
         const char key = LowerAsciiChar(c);
         if (key == 'a' || key == 'd') {
-            ui.ignore_menu_action = key == 'a' ? 1 : 0;
-            ui.ignore_menu_stage = 2;
-            ui.ignore_menu_input.clear();
+            ui.lines.ignore_menu_action = key == 'a' ? 1 : 0;
+            ui.lines.ignore_menu_stage = 2;
+            LineRecord(ui.lines, PromptLine::IgnoreList).text.clear();
             return;
         }
         if (key == '?') {
             if (ui.ignore_list.empty()) AppendNoticeText(ui, kIgnoreListEmpty);
             for (const std::string& name : ui.ignore_list) AppendNoticeText(ui, "Ignore: " + name);
-            ui.ignore_menu_stage = 0;
-            ui.ignore_menu_input.clear();
+            CancelPromptLine(ui);
             return;
         }
     }
 }
 
-void TypeIgnoreName(UiState& ui, std::string_view typed) {
+void TypeIgnoreName(std::string& name, std::string_view typed) {
     for (const char c : typed) {
-        if ((IsAsciiLetter(c) || IsAsciiDigit(c)) && ui.ignore_menu_input.size() < kIgnoreNameInputMaxBytes) {
-            ui.ignore_menu_input.push_back(c);
-        }
+        if ((IsAsciiLetter(c) || IsAsciiDigit(c)) && name.size() < kIgnoreNameInputMaxBytes) name.push_back(c);
     }
 }
 
@@ -284,24 +276,27 @@ void TypeText(UiState& ui, std::string_view typed) {
             TypeIgnoreMenuKey(ui, typed);
             return;
         case KeyboardField::IgnoreName:
-            TypeIgnoreName(ui, typed);
+            TypeIgnoreName(OpenLineRecord(ui)->text, typed);
             return;
         case KeyboardField::GoldAmount:
-            AppendDigits(ui.amount_input, typed, kAmountMaxDigits);
+            AppendDigits(OpenLineRecord(ui)->text, typed, kAmountMaxDigits);
             return;
         case KeyboardField::SpellAnswer:
-            InsertAtCaret(ui, ui.spell_text_answer, typed, kSpellAnswerMaxBytes);
+            InsertAtCaret(ui, OpenLineRecord(ui)->text, typed, kSpellAnswerMaxBytes);
             return;
         case KeyboardField::SlotSwap:
-            AppendWithin(ui.slot_swap_input, typed, kSlotSwapMaxBytes);
+            AppendWithin(OpenLineRecord(ui)->text, typed, kSlotSwapMaxBytes);
             return;
         case KeyboardField::GroupInvite:
-            AppendWithin(ui.group_invite_input, typed, kGroupNameInputMaxBytes);
+            AppendWithin(OpenLineRecord(ui)->text, typed, kGroupNameInputMaxBytes);
             return;
-        case KeyboardField::ChatLine:
-            DeleteInputSelectionIn(ui, ui.chat_input);
-            InsertPromptText(ui, ui.chat_input, typed, kChatInputMaxBytes, ui.chat_shout ? kShoutLabel : kSayLabel);
+        case KeyboardField::ChatLine: {
+            std::string& line = OpenLineRecord(ui)->text;
+            DeleteInputSelectionIn(ui, line);
+            const bool shout = ui.lines.open == PromptLine::Shout;
+            InsertPromptText(ui, line, typed, kChatInputMaxBytes, shout ? kShoutLabel : kSayLabel);
             return;
+        }
         case KeyboardField::WhisperName:
         case KeyboardField::WhisperMessage:
             TypeWhisperText(ui, std::string(typed).c_str());
@@ -317,17 +312,19 @@ void TypeText(UiState& ui, std::string_view typed) {
 }  // namespace
 
 void TypeWhisperText(UiState& ui, const char* text) {
-    if (ui.whisper_stage == 0 || text == nullptr) return;
-    if (ui.whisper_stage == 1 && ui.whisper_prefilled) {
-        ui.whisper_input.clear();
-        CollapseInputCaret(ui, ui.whisper_input, 0);
-        ui.whisper_prefilled = false;
+    if (ui.lines.open != PromptLine::Whisper || text == nullptr) return;
+    PromptLineRecord& whisper = LineRecord(ui.lines, PromptLine::Whisper);
+    const bool asks_name = whisper.subject.empty();
+    if (asks_name && ui.lines.whisper_prefilled) {
+        whisper.text.clear();
+        CollapseInputCaret(ui, whisper.text, 0);
+        ui.lines.whisper_prefilled = false;
     }
-    DeleteInputSelectionIn(ui, ui.whisper_input);
-    if (ui.whisper_stage == 1) {
-        InsertPromptText(ui, ui.whisper_input, text, kWhisperTargetMaxBytes, kWhisperTargetLabel);
+    DeleteInputSelectionIn(ui, whisper.text);
+    if (asks_name) {
+        InsertPromptText(ui, whisper.text, text, kWhisperTargetMaxBytes, kWhisperTargetLabel);
     } else {
-        InsertPromptText(ui, ui.whisper_input, text, kWhisperMessageMaxBytes, WhisperMessageLabel(ui.whisper_target));
+        InsertPromptText(ui, whisper.text, text, kWhisperMessageMaxBytes, WhisperMessageLabel(whisper.subject));
     }
 }
 
@@ -402,14 +399,14 @@ void HandleBackspace(UiState& ui) {
     }
     if (DeleteInputSelectionIn(ui, *text)) return;
     // A name the whisper line offered is the player's own once a character of it is taken back.
-    if (text == &ui.whisper_input) ui.whisper_prefilled = false;
+    if (IsWhisperText(ui, text)) ui.lines.whisper_prefilled = false;
     DeleteCharacterBeforeCaret(ui, *text);
 }
 
 void HandleDeleteKey(UiState& ui) {
     std::string* text = GetEditableInputText(ui);
     if (text == nullptr) return;
-    if (text == &ui.whisper_input) ui.whisper_prefilled = false;
+    if (IsWhisperText(ui, text)) ui.lines.whisper_prefilled = false;
     ui.editor_scroll_pending = true;
     if (DeleteInputSelectionIn(ui, *text)) return;
     const Caret at = FitPositions(ui, *text);
@@ -440,7 +437,7 @@ bool DeleteInputSelectionIn(UiState& ui, std::string& text) {
 bool MoveInputCaret(UiState& ui, std::int32_t direction, bool shift) {
     std::string* text = GetEditableInputText(ui);
     if (text == nullptr) return false;
-    if (text == &ui.whisper_input) ui.whisper_prefilled = false;
+    if (IsWhisperText(ui, text)) ui.lines.whisper_prefilled = false;
     ui.editor_scroll_pending = true;
     const Caret at = FitPositions(ui, *text);
     if (shift) {

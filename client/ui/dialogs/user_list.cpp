@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t kHeaderSize = 5;
 constexpr std::size_t kEntryHeadSize = 4;
 constexpr std::size_t kOtherPathsColumn = kUserListColumnCount - 1;
-constexpr std::uint8_t kMessageStage = 2;
 
 void ResetColumnTops(UiState& ui) {
     ui.user_list_column_top.fill(0);
@@ -158,14 +157,5 @@ void ScrollUserListColumnBy(UiState& ui, std::size_t column, std::int64_t rows) 
 }
 
 void BeginUserListWhisper(UiState& ui, const std::string& name) {
-    const std::string target = name;  // the name may live in the list the prompts below leave alone
-    // The name chosen is the recipient; a message typed before stays, now to this name.
-    const bool message_kept = !ui.whisper_target.empty();
-    BeginWhisperPrompt(ui);
-    ui.last_whisper_partner = target;
-    ui.whisper_target = target;
-    if (!message_kept) ui.whisper_input.clear();
-    ui.whisper_stage = kMessageStage;
-    ui.whisper_prefilled = false;
-    CollapseInputCaret(ui, ui.whisper_input, ui.whisper_input.size());
+    BeginWhisperTo(ui, name);
 }

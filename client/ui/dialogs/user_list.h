@@ -47,5 +47,6 @@ void StepUserListFilter(UiState& ui, std::int32_t step);
 // Moves a column's first row by `rows` (positive down), within 0..its maximum.
 void ScrollUserListColumnBy(UiState& ui, std::size_t column, std::int64_t rows);
 // A double click on a name: the other lines close (keeping what was typed into them) and the whisper prompt opens
-// at its message stage for the name (closing the dialog), with a message typed before, if any.
+// at its message stage for the name (closing the dialog), with the message written to that name before, if any
+// (BeginWhisperTo).
 void BeginUserListWhisper(UiState& ui, const std::string& name);

@@ -4,7 +4,10 @@
 #include <array>
 #include <utility>
 
+#include "client/ui/state/prompt_line_texts.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/text/chat_log.h"
 
 namespace {
 
@@ -43,6 +46,11 @@ void ClearInventorySlot(UiState& ui, std::uint8_t slot) {
     RecountSlotPages(ui);
 }
 
+const InventorySlot& GetInventorySlot(const UiState& ui, std::uint8_t slot) {
+    static const InventorySlot kEmpty;
+    return IsSlotNumber(slot) ? ui.inventory[slot - 1u] : kEmpty;
+}
+
 std::string GetInventoryItemName(const UiState& ui, std::uint8_t slot) {
     if (!HasInventoryItem(ui, slot)) return {};
     return ui.inventory[slot - 1u].name;
@@ -50,6 +58,11 @@ std::string GetInventoryItemName(const UiState& ui, std::uint8_t slot) {
 
 bool HasInventoryItem(const UiState& ui, std::uint8_t slot) {
     return IsSlotNumber(slot) && ui.inventory[slot - 1u].used;
+}
+
+bool IsSameItem(const InventorySlot& a, const InventorySlot& b) {
+    if (!a.used || !b.used) return a.used == b.used;
+    return a.icon == b.icon && a.colour == b.colour && a.name == b.name && a.detail == b.detail;
 }
 
 void SetSpellSlot(UiState& ui, std::uint8_t slot, std::uint8_t kind, std::string name, std::string prompt) {
@@ -60,12 +73,30 @@ void SetSpellSlot(UiState& ui, std::uint8_t slot, std::uint8_t kind, std::string
     spell.name = std::move(name);
     spell.prompt = std::move(prompt);
     RecountSlotPages(ui);
+    FollowAnsweredSpell(ui);
 }
 
 void ClearSpellSlot(UiState& ui, std::uint8_t slot) {
     if (!IsSlotNumber(slot)) return;
     ui.spells[slot - 1u] = SpellSlot{};
     RecountSlotPages(ui);
+    FollowAnsweredSpell(ui);
+}
+
+bool FollowAnsweredSpell(UiState& ui) {
+    PromptLines& lines = ui.lines;
+    if (lines.open != PromptLine::SpellAnswer) return false;
+    if (HoldsAnsweredSpell(ui, lines.spell_slot)) return true;
+    for (std::uint8_t slot = 1; slot <= kSlotCount; ++slot) {
+        if (!HoldsAnsweredSpell(ui, slot)) continue;
+        lines.spell_slot = slot;
+        return true;
+    }
+    const std::string& name = LineRecord(lines, PromptLine::SpellAnswer).subject;
+    AppendNoticeText(
+        ui, "Sihir " + name + " tidak ada lagi di slot " + SlotLetter(lines.spell_slot) + ": jawaban tidak dikirim.");
+    lines.open = PromptLine::None;
+    return false;
 }
 
 bool GetSpellSlotKind(const UiState& ui, std::uint8_t slot, std::uint8_t& kind) {

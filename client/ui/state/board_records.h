@@ -15,6 +15,7 @@ struct BoardRow {
     std::uint8_t day = 0;
     std::string author;  // empty in the board list
     std::string title;   // the board name in the board list
+    friend bool operator==(const BoardRow&, const BoardRow&) = default;
 };
 
 // The wrapped lines of the open post or mail, kept for the text and font they were made from: drawing and every

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/ui/state/keyboard_field.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 
@@ -13,26 +14,16 @@ bool IsNpcDialog(DialogKind kind) {
     return IsDialogKindIn(kind, DialogKind::NpcMenu, DialogKind::MerchantSell);
 }
 
-// The dialogs with a field the player types into; the exchange's amount is not one, for a dialog from the server
-// gives its exchange up.
 bool IsKeptUnder(const UiState& ui, DialogKind coming) {
-    switch (ui.dialog_kind) {
-        case DialogKind::PostEditor:
-        case DialogKind::MailEditor:
-            return IsPostEditorOpen(ui);
-        case DialogKind::FriendList:
-        case DialogKind::SpellMacros:
-        case DialogKind::WordMacros:
-        case DialogKind::ProfileText:
-        case DialogKind::ItemMix:
-        case DialogKind::MixItemPicker:
-        case DialogKind::MixAmount:
-            return true;
-        case DialogKind::NpcInput:
-            return !IsNpcDialog(coming);
-        default:
+    switch (GetComposingDialog(ui).kept) {
+        case KeptUnderServer::No:
             return false;
+        case KeptUnderServer::Yes:
+            return true;
+        case KeptUnderServer::UnlessNpcDialog:
+            return !IsNpcDialog(coming);
     }
+    return false;
 }
 
 // Where the dialog stood, and the record's place for each: one list, read to keep and written to bring back.

@@ -1,5 +1,6 @@
 #include "client/ui/state/keyboard_field.h"
 
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {
@@ -46,47 +47,94 @@ constexpr FieldTraits TraitsOf(KeyboardField field) {
     return kNoText;
 }
 
-KeyboardField GetDialogField(const UiState& ui) {
-    switch (ui.dialog_kind) {
+// Every kind's row; there is no default, so a kind added without one is a compile error (-Wswitch is an error).
+constexpr ComposingDialog ComposingDialogOf(DialogKind kind) {
+    using F = KeyboardField;
+    using K = KeptUnderServer;
+    switch (kind) {
         case DialogKind::FriendList:
-            return KeyboardField::FriendList;
+            return {F::FriendList, K::Yes};
         case DialogKind::SpellMacros:
-            return KeyboardField::SpellMacros;
+            return {F::SpellMacros, K::Yes};
         case DialogKind::WordMacros:
-            return KeyboardField::WordMacros;
+            return {F::WordMacros, K::Yes};
         case DialogKind::ProfileText:
-            return KeyboardField::ProfileText;
+            return {F::ProfileText, K::Yes};
         case DialogKind::PostEditor:
         case DialogKind::MailEditor:
-            return ui.editor_focus_field != 0 ? KeyboardField::PostEditor : KeyboardField::None;
+            return {F::PostEditor, K::Yes};
         case DialogKind::NpcInput:
-            return KeyboardField::NpcAnswer;
+            return {F::NpcAnswer, K::UnlessNpcDialog};
         case DialogKind::ExchangeAmount:
-            return KeyboardField::ExchangeAmount;
+            return {F::ExchangeAmount, K::No};
+        case DialogKind::ItemMix:
+        case DialogKind::MixItemPicker:
+            return {F::None, K::Yes};
         case DialogKind::MixAmount:
-            return ui.mix_amount_open ? KeyboardField::MixAmount : KeyboardField::None;
-        default:
-            return KeyboardField::None;
+            return {F::MixAmount, K::Yes};
+        case DialogKind::None:
+        case DialogKind::BoardList:
+        case DialogKind::PostList:
+        case DialogKind::PostView:
+        case DialogKind::MailList:
+        case DialogKind::MailView:
+        case DialogKind::BoardPage:
+        case DialogKind::UserList:
+        case DialogKind::NpcMenu:
+        case DialogKind::NpcText:
+        case DialogKind::MerchantBuy:
+        case DialogKind::MerchantSell:
+        case DialogKind::PopupText:
+        case DialogKind::PaperText:
+        case DialogKind::Exchange:
+        case DialogKind::ExchangeItemPicker:
+        case DialogKind::SoundSettings:
+        case DialogKind::Options:
+        case DialogKind::ExtraOptions:
+        case DialogKind::WorldMap:
+            return {};
     }
+    return {};
 }
 
 }  // namespace
 
+ComposingDialog GetComposingDialog(const UiState& ui) {
+    ComposingDialog dialog = ComposingDialogOf(ui.dialog_kind);
+    if (dialog.field == KeyboardField::PostEditor && ui.editor_focus_field == 0) return {};
+    if (dialog.field == KeyboardField::MixAmount && !ui.mix_amount_open) dialog.field = KeyboardField::None;
+    return dialog;
+}
+
 KeyboardField GetPromptLineField(const UiState& ui) {
-    if (ui.ignore_menu_stage == 1) return KeyboardField::IgnoreMenu;
-    if (ui.ignore_menu_stage == 2) return KeyboardField::IgnoreName;
-    if (ui.amount_prompt_open) return KeyboardField::GoldAmount;
-    if (ui.spell_text_slot != 0) return KeyboardField::SpellAnswer;
-    if (ui.slot_swap_open) return KeyboardField::SlotSwap;
-    if (ui.group_invite_open) return KeyboardField::GroupInvite;
-    if (ui.chat_line_open) return KeyboardField::ChatLine;
-    if (ui.whisper_stage == 1) return KeyboardField::WhisperName;
-    if (ui.whisper_stage == 2) return KeyboardField::WhisperMessage;
+    const PromptLines& lines = ui.lines;
+    switch (lines.open) {
+        case PromptLine::None:
+            return KeyboardField::None;
+        case PromptLine::IgnoreList:
+            return lines.ignore_menu_stage == 2 ? KeyboardField::IgnoreName : KeyboardField::IgnoreMenu;
+        case PromptLine::GiveGold:
+        case PromptLine::DropGold:
+            return KeyboardField::GoldAmount;
+        case PromptLine::SpellAnswer:
+            return KeyboardField::SpellAnswer;
+        case PromptLine::ItemSwap:
+        case PromptLine::SpellSwap:
+            return KeyboardField::SlotSwap;
+        case PromptLine::GroupInvite:
+            return KeyboardField::GroupInvite;
+        case PromptLine::Say:
+        case PromptLine::Shout:
+            return KeyboardField::ChatLine;
+        case PromptLine::Whisper:
+            return LineRecord(lines, PromptLine::Whisper).subject.empty() ? KeyboardField::WhisperName
+                                                                          : KeyboardField::WhisperMessage;
+    }
     return KeyboardField::None;
 }
 
 KeyboardField GetKeyboardField(const UiState& ui) {
-    if (const KeyboardField field = GetDialogField(ui); field != KeyboardField::None) return field;
+    if (const KeyboardField field = GetComposingDialog(ui).field; field != KeyboardField::None) return field;
     if (ui.quit_prompt_open) return KeyboardField::QuitQuestion;
     if (!ui.covered_dialogs.empty() && ui.dialog_kind != DialogKind::None) return KeyboardField::CoveredDialog;
     if (const KeyboardField line = GetPromptLineField(ui); line != KeyboardField::None) return line;

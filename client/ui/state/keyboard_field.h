@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "client/ui/state/dialog_kind.h"
+
 struct UiState;
 
 // What each value is (a text field, a dialog's field, a line) is said by a switch over every value in
@@ -45,6 +47,23 @@ enum class KeyboardField : std::uint8_t {
 };
 
 KeyboardField GetKeyboardField(const UiState& ui);
+
+// Whether a dialog that holds what the player composes waits beneath a dialog from the server (covered_dialog.h):
+// the exchange's amount does not (a dialog from the server gives its exchange up), the NPC's question does unless
+// the NPC's next dialog comes, which is its end.
+enum class KeptUnderServer : std::uint8_t { No, Yes, UnlessNpcDialog };
+
+// What a dialog holds that the player composes: the field of it that takes the keyboard while it is shown (none for
+// the item mix's lists, which the player fills without typing), and whether it waits beneath a dialog from the
+// server. One row for each kind, in keyboard_field.cpp: "a dialog with a field" is decided there alone.
+struct ComposingDialog {
+    KeyboardField field = KeyboardField::None;
+    KeptUnderServer kept = KeptUnderServer::No;
+};
+
+// The shown dialog's row as it stands: an editor composes only while one of its fields has the focus, the mix's
+// amount field takes the keyboard only while the amount is asked.
+ComposingDialog GetComposingDialog(const UiState& ui);
 
 // The line under the map that is open to be typed into, whatever dialog is shown over it; None when none is.
 KeyboardField GetPromptLineField(const UiState& ui);

@@ -26,6 +26,7 @@ struct MerchantRow {
     std::uint8_t slot = 0;  // inventory slot in sell lists, 0 in buy lists
     std::string name;
     std::string detail;  // empty in sell lists
+    friend bool operator==(const MerchantRow&, const MerchantRow&) = default;
 };
 
 inline constexpr std::uint8_t kNpcMenuPacket = 0x2F;

@@ -1,5 +1,7 @@
 #include "client/ui/state/slot_keys.h"
 
+#include "client/ui/state/inventory_slots.h"
+
 namespace {
 
 constexpr std::uint8_t kLettersPerCase = 26;
@@ -37,4 +39,12 @@ std::uint8_t LetterKeyToSlot(SDL_Keycode key, std::uint16_t modifiers) {
 std::uint8_t LetterKeyToSlotWithCtrl(SDL_Keycode key, std::uint16_t modifiers) {
     if ((modifiers & (KMOD_ALT | KMOD_GUI)) != 0) return 0;
     return LetterSlot(key, modifiers);
+}
+
+std::string SlotLetter(std::uint32_t slot) {
+    if (slot >= 1 && slot <= kLettersPerCase) return std::string(1, static_cast<char>('a' + slot - 1));
+    if (slot > kLettersPerCase && slot <= kSlotCount) {
+        return std::string(1, static_cast<char>('A' + slot - kLettersPerCase - 1));
+    }
+    return {};
 }

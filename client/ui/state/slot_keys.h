@@ -5,6 +5,7 @@
 #include <SDL_keycode.h>
 
 #include <cstdint>
+#include <string>
 
 // "1" to "9" and keypad 1 to 9 give 1 to 9, "0" and keypad 0 give 10, with no Shift, Ctrl, Alt or GUI held;
 // anything else 0.
@@ -18,3 +19,6 @@ std::uint8_t AltDigitKeyToQuickSlot(SDL_Keycode key, std::uint16_t modifiers);
 std::uint8_t LetterKeyToSlot(SDL_Keycode key, std::uint16_t modifiers);
 // The same with Ctrl allowed.
 std::uint8_t LetterKeyToSlotWithCtrl(SDL_Keycode key, std::uint16_t modifiers);
+
+// The letter a slot is typed as: "a".."z" for slots 1..26, "A".."Z" for 27..52, empty otherwise.
+std::string SlotLetter(std::uint32_t slot);

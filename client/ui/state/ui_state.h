@@ -24,6 +24,7 @@
 #include "client/ui/state/damage_font_atlas.h"
 #include "client/ui/state/damage_numbers_records.h"
 #include "client/ui/state/dialog_kind.h"
+#include "client/ui/state/double_click_records.h"
 #include "client/ui/state/exchange_records.h"
 #include "client/ui/state/glyph_font_cache.h"
 #include "client/ui/state/interface_image_cache.h"
@@ -32,6 +33,7 @@
 #include "client/ui/state/name_tag_list.h"
 #include "client/ui/state/npc_dialog_records.h"
 #include "client/ui/state/popup_text_records.h"
+#include "client/ui/state/prompt_line_records.h"
 #include "client/ui/state/side_panel.h"
 #include "client/ui/state/speech_bubbles_records.h"
 #include "client/ui/state/spell_durations_records.h"
@@ -207,6 +209,7 @@ struct UiState {
     std::int32_t dialog_grab_y = 0;
     bool dialog_dragging = false;
     DialogCommand pressed_dialog_command = DialogCommand::None;  // pressed with the mouse, not yet released
+    FirstPress first_press;  // what the first press of a double click fell on (double_click.h)
 
     // Online user list.
     std::vector<UserListEntry> user_list;
@@ -269,47 +272,29 @@ struct UiState {
     std::string profile_edit_text;
     bool profile_text_submit = false;  // waits for the frame loop to send it
 
-    // One-line prompts and input editing.
-    std::uint32_t whisper_stage = 0;  // 0 closed, 1 asks the target, 2 asks the message
-    std::string whisper_target;
-    std::string whisper_input;  // the target in stage 1, the message in stage 2
+    // The lines under the map (chat, whisper, the amounts, the swaps, the invite, the ignore list, a spell's answer),
+    // each with its own text and caret, and the histories and partners they offer.
+    PromptLines lines;
     std::string last_whisper_partner;
     std::vector<std::string> whisper_partners;  // newest last, at most kWhisperPartnerLimit; never stored
     std::uint64_t whisper_partner_index = 0;
-    bool whisper_prefilled = false;  // the first typed character replaces the pre-filled target
     std::vector<std::string> whisper_history;
     std::uint64_t whisper_history_index = 0;
     std::string whisper_draft;
-    bool chat_line_open = false;
-    bool quit_prompt_open = false;
-    bool reconnect_prompt_open = false;
-    std::uint32_t reconnect_focus = 0;  // 0 Reconnect, 1 Leave
-    bool chat_shout = false;
-    std::string chat_input;
-    // Byte positions, always on character boundaries: of the dialog's field that is typed into (the editor's
-    // working text, the NPC answer), and of the line under the map (chat, whisper, spell answer), each its own, so
-    // that a dialog's field over a line leaves the line's caret where it was.
-    std::uint64_t input_caret = 0;
-    std::uint64_t input_anchor = 0;
-    std::uint64_t input_cursor = 0;
-    std::uint64_t line_caret = 0;
-    std::uint64_t line_anchor = 0;
-    std::uint64_t line_cursor = 0;
-    bool input_drag_selecting = false;
     std::vector<std::string> chat_history;  // at most kChatHistoryLimit
     std::uint64_t chat_history_index = 0;
     std::string chat_draft;
-    bool group_invite_open = false;
-    std::string group_invite_input;
-    bool slot_swap_open = false;
-    bool slot_swap_spells = false;
-    std::string slot_swap_input;
-    std::uint8_t ignore_menu_stage = 0;  // 0 closed, 1 menu line, 2 asks a name
-    std::uint8_t ignore_menu_action = 1;
-    std::string ignore_menu_input;
     std::vector<std::string> ignore_list;
-    bool amount_prompt_open = false;
-    std::string amount_input;
+    bool quit_prompt_open = false;
+    bool reconnect_prompt_open = false;
+    std::uint32_t reconnect_focus = 0;  // 0 Reconnect, 1 Leave
+    // Byte positions, always on character boundaries, of the dialog's field that is typed into (the editor's
+    // working text, the NPC answer); each line under the map keeps its own, so that a dialog's field over a line
+    // leaves the line's caret where it was.
+    std::uint64_t input_caret = 0;
+    std::uint64_t input_anchor = 0;
+    std::uint64_t input_cursor = 0;
+    bool input_drag_selecting = false;
 
     // Logs, countdown and GUI text.
     std::vector<ChatLogEntry> chat_log;  // oldest first, at most kChatLogLimit
@@ -339,15 +324,11 @@ struct UiState {
 
     // Item, spell and target prompts.
     std::uint8_t throw_confirm_slot = 0;  // inventory slot awaiting the throw question; 0 none
-    bool amount_gives_gold = false;       // the amount prompt gives money rather than dropping an amount
     bool item_prompt_open = false;
     std::string item_prompt_template = "Pakai apa? [%s -?] ";
     bool unequip_prompt_open = false;
     bool emotion_prompt_open = false;
     std::string emotion_prompt_template = "Ekspresi apa? [a-%c ? ] ";
-    std::uint8_t spell_text_slot = 0;  // spell slot whose text answer is asked; 0 prompt closed
-    std::string spell_text_question;
-    std::string spell_text_answer;
     std::uint8_t spell_target_slot = 0;  // spell slot waiting for a target; 0 none
     bool plain_target_prompt = false;
     std::string target_prompt_text;

@@ -4,6 +4,7 @@
 
 #include "client/ui/state/control_options_file.h"
 #include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 
 namespace {
 
@@ -333,10 +334,8 @@ bool NeedsTextInput(const UiState& ui) {
 
 // The throw confirmation and the plain target prompt take single keys, so they do not count as prompts here.
 bool IsCommandPromptActive(const UiState& ui) {
-    return ui.quit_prompt_open || ui.chat_line_open || ui.group_invite_open || ui.whisper_stage != 0 ||
-           ui.slot_swap_open || ui.ignore_menu_stage != 0 || ui.amount_prompt_open || ui.spell_text_slot != 0 ||
-           ui.spell_target_slot != 0 || ui.spell_prompt_open || ui.item_prompt_open || ui.unequip_prompt_open ||
-           ui.emotion_prompt_open;
+    return ui.quit_prompt_open || ui.lines.open != PromptLine::None || ui.spell_target_slot != 0 ||
+           ui.spell_prompt_open || ui.item_prompt_open || ui.unequip_prompt_open || ui.emotion_prompt_open;
 }
 
 bool IsQuitPromptOpen(const UiState& ui) {
@@ -357,19 +356,19 @@ bool IsReconnectPromptOpen(const UiState& ui) {
     return ui.reconnect_prompt_open;
 }
 bool IsWhisperPromptOpen(const UiState& ui) {
-    return ui.whisper_stage != 0;
+    return ui.lines.open == PromptLine::Whisper;
 }
 bool IsIgnoreListMenuOpen(const UiState& ui) {
-    return ui.ignore_menu_stage != 0;
+    return ui.lines.open == PromptLine::IgnoreList;
 }
 bool IsSlotSwapPromptOpen(const UiState& ui) {
-    return ui.slot_swap_open;
+    return ui.lines.open == PromptLine::ItemSwap || ui.lines.open == PromptLine::SpellSwap;
 }
 bool IsAmountPromptOpen(const UiState& ui) {
-    return ui.amount_prompt_open;
+    return ui.lines.open == PromptLine::GiveGold || ui.lines.open == PromptLine::DropGold;
 }
 bool IsGiveGoldAmountPrompt(const UiState& ui) {
-    return ui.amount_gives_gold;
+    return ui.lines.open == PromptLine::GiveGold;
 }
 bool IsThrowConfirmOpen(const UiState& ui) {
     return GetKeyboardField(ui) == KeyboardField::ThrowQuestion;
@@ -404,7 +403,7 @@ bool IsEmotionPromptOpen(const UiState& ui) {
     return ui.emotion_prompt_open;
 }
 bool IsSpellTextPromptOpen(const UiState& ui) {
-    return ui.spell_text_slot != 0;
+    return ui.lines.open == PromptLine::SpellAnswer;
 }
 bool IsPlainTargetPromptOpen(const UiState& ui) {
     return ui.plain_target_prompt;
@@ -414,7 +413,7 @@ bool IsTargetPromptOpen(const UiState& ui) {
 }
 
 const std::string& GetSpellPromptText(const UiState& ui) {
-    return ui.spell_text_slot != 0 ? ui.spell_text_question : ui.target_prompt_text;
+    return IsSpellTextPromptOpen(ui) ? LineRecord(ui.lines, PromptLine::SpellAnswer).question : ui.target_prompt_text;
 }
 
 bool IsInputDragSelecting(const UiState& ui) {

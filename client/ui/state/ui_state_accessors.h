@@ -101,7 +101,8 @@ bool IsVolumeSliderDragging(const UiState& ui);
 void EndVolumeSliderDrag(UiState& ui);
 
 // Options.
-bool IsActivatingClick(const UiState& ui, std::int32_t click_count);  // the SDL click count of a press
+// A press's click count: SDL's, as far as the presses fell on the same row or item (double_click.h).
+bool IsActivatingClick(const UiState& ui, std::int32_t click_count);
 bool IsEnterToTalkOn(const UiState& ui);
 void SetCustomOptions(UiState& ui, const CustomOptionFlags& options);
 bool TakeChangedCustomOptions(UiState& ui, CustomOptionFlags& options);

@@ -91,36 +91,13 @@ void KeepRunState(UiState& from, UiState& to) {
     to.minimap_l_on = from.minimap_l_on;
 }
 
-// What the player composes and where it shows, listed once: every line under the map with its text and caret, the
-// dialogs with a field kept beneath another (an editor's words among them), the profile text, and the item mix with
-// its amount. The friend list and the macros live in the stored options, which the run keeps anyway. Read to carry
-// them over a logout reset and to empty them at the player's own logout.
+// What the player composes and where it shows, listed once: the lines under the map with their texts, carets and
+// what each was opened for, the dialogs with a field kept beneath another (an editor's words among them), the
+// profile text, and the item mix with its amount. The friend list and the macros live in the stored options, which
+// the run keeps anyway. Read to carry them over a logout reset and to empty them.
 template <typename Visit>
 void VisitComposedTexts(UiState& from, UiState& to, Visit visit) {
-    visit(from.chat_line_open, to.chat_line_open);
-    visit(from.chat_shout, to.chat_shout);
-    visit(from.chat_input, to.chat_input);
-    visit(from.whisper_stage, to.whisper_stage);
-    visit(from.whisper_target, to.whisper_target);
-    visit(from.whisper_input, to.whisper_input);
-    visit(from.whisper_prefilled, to.whisper_prefilled);
-    visit(from.group_invite_open, to.group_invite_open);
-    visit(from.group_invite_input, to.group_invite_input);
-    visit(from.slot_swap_open, to.slot_swap_open);
-    visit(from.slot_swap_spells, to.slot_swap_spells);
-    visit(from.slot_swap_input, to.slot_swap_input);
-    visit(from.ignore_menu_stage, to.ignore_menu_stage);
-    visit(from.ignore_menu_action, to.ignore_menu_action);
-    visit(from.ignore_menu_input, to.ignore_menu_input);
-    visit(from.amount_prompt_open, to.amount_prompt_open);
-    visit(from.amount_gives_gold, to.amount_gives_gold);
-    visit(from.amount_input, to.amount_input);
-    visit(from.spell_text_slot, to.spell_text_slot);
-    visit(from.spell_text_question, to.spell_text_question);
-    visit(from.spell_text_answer, to.spell_text_answer);
-    visit(from.line_caret, to.line_caret);
-    visit(from.line_anchor, to.line_anchor);
-    visit(from.line_cursor, to.line_cursor);
+    visit(from.lines, to.lines);
     visit(from.covered_dialogs, to.covered_dialogs);
     visit(from.profile_edit_text, to.profile_edit_text);
     visit(from.mix_items, to.mix_items);
@@ -135,13 +112,23 @@ void VisitComposedTexts(UiState& from, UiState& to, Visit visit) {
 
 constexpr auto kCarry = [](auto& from, auto& to) { to = std::move(from); };
 
-}  // namespace
-
 void DiscardComposedTexts(UiState& ui) {
     UiState fresh;
     VisitComposedTexts(fresh, ui, kCarry);
     ui.composed_texts_owner.clear();
 }
+
+// What a lost connection leaves for the player's next game entry, moved into the fresh record.
+void CarryComposedTexts(UiState& from, UiState& to) {
+    KeepCoveredDialogOverLogout(from);
+    to.composed_texts_owner = from.player_name.empty() ? from.composed_texts_owner : from.player_name;
+    VisitComposedTexts(from, to, kCarry);
+    // The answer line was asked for a spell of the connection that ended: it waits for that spell's next opening.
+    if (to.lines.open == PromptLine::SpellAnswer) to.lines.open = PromptLine::None;
+    to.lines.spell_slot = 0;
+}
+
+}  // namespace
 
 void ReturnComposedTexts(UiState& ui) {
     const std::string& owner = ui.composed_texts_owner;
@@ -154,12 +141,10 @@ void InitUiState(UiState& ui) {
     ui = UiState{};
 }
 
-void ResetAccountState(UiState& ui) {
+void ResetAccountState(UiState& ui, LogoutReason reason) {
     UiState fresh;
     KeepRunState(ui, fresh);
-    KeepCoveredDialogOverLogout(ui);
-    fresh.composed_texts_owner = ui.player_name.empty() ? ui.composed_texts_owner : ui.player_name;
-    VisitComposedTexts(ui, fresh, kCarry);
+    if (reason == LogoutReason::Lost) CarryComposedTexts(ui, fresh);
     ui = std::move(fresh);
 
     // The preview samples of the defaults never survive a logout.

@@ -19,6 +19,7 @@ struct UserListEntry {
     std::uint8_t colour = 0;  // into `interface_colours`, for the name
     std::string name;
     std::uint64_t arrival = 0;  // position in the packet, the order when not sorted by name
+    friend bool operator==(const UserListEntry&, const UserListEntry&) = default;
 };
 
 // The columns as last worked out, with what they were worked out from.

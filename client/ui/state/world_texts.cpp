@@ -31,6 +31,8 @@ const std::array<std::string_view, 3> kSampleTownNames = {"Karangsari", "Tanjung
 const std::string_view kSampleCampName = "Perkemahan Rimba";
 const std::string_view kSampleProvinceName = "Tanah Seberang";
 
+const std::string_view kMixIngredientLeftText = "Bahan dikeluarkan dari campuran karena tidak lagi ada di slotnya: ";
+
 const std::array<std::string_view, 6> kMarketSampleSellers = {"Laras", "Damar", "Wulan", "Gilang", "Bagas", "Bayu"};
 
 namespace {

@@ -30,6 +30,10 @@ extern const std::array<std::string_view, 3> kSampleTownNames;
 extern const std::string_view kSampleCampName;
 extern const std::string_view kSampleProvinceName;
 
+// The notice of an ingredient that leaves the item mix because the server took its item out of its slot or put
+// another there (what the mix would send is what its window lists): this text, the item's name and a full stop.
+extern const std::string_view kMixIngredientLeftText;
+
 // Empty outside the ranges above.
 std::string_view GetNationName(std::int32_t nation);
 std::string_view GetTotemName(std::int32_t totem);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -50,6 +51,16 @@ struct RecordedPacket {
     Bytes payload;
     bool operator==(const RecordedPacket&) const = default;
 };
+
+// A failed comparison shows the opcode and the payload's bytes, as the test server's log does.
+inline void PrintTo(const RecordedPacket& packet, std::ostream* out) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    *out << "0x" << kDigits[packet.opcode >> 4] << kDigits[packet.opcode & 0x0F] << " [";
+    for (std::size_t i = 0; i < packet.payload.size(); ++i) {
+        *out << (i == 0 ? "" : " ") << kDigits[packet.payload[i] >> 4] << kDigits[packet.payload[i] & 0x0F];
+    }
+    *out << "]";
+}
 
 struct Wire {
     std::unique_ptr<ServerConnection> connection = CreateServerConnection();

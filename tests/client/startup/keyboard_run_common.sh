@@ -1,7 +1,8 @@
-# Shared by the client's scripts that play the game window with the keyboard against the test server (after
-# server_run_common.sh): `start_client` starts the client in its window on the test server's login port (its extra
-# arguments given) and finds the window; `keys`, `type_text` and `log_in_as_ana` press into that window;
-# `await_log` waits for the server's log.
+# Shared by the client's scripts that play the game window with the keyboard and the mouse against the test server
+# (after server_run_common.sh): `start_client` starts the client in its window on the test server's login port (its
+# extra arguments given) and finds the window; `keys`, `type_text`, `click` and `log_in_as_ana` press into that
+# window, `start_logged_in` brings ana onto the map and `end_client` ends the client with SIGTERM; `await_log` waits
+# for the server's log; `shot` keeps a screenshot in $shots; `hex` writes a text's bytes as the server's log does.
 
 start_client() {
   # The last run's output goes first: the new run's redirection may come after the first look.
@@ -27,3 +28,40 @@ log_in_as_ana() {
   type_text rahasia1
   keys Return Return
 }
+# The client in its window, logged in as ana and on the map.
+start_logged_in() {
+  start_client
+  keys Return
+  log_in_as_ana
+  await_log "map login of ana"
+  sleep 1
+}
+end_client() {
+  kill -TERM "$client_pid"
+  wait_for_exit "$client_pid" 30 "the client to end after SIGTERM"
+  client_pid=""
+}
+shot() { xwd -silent -id "$window" | convert xwd:- "$shots/$1"; }
+# A press of the left button at a point of the 704x480 frame, wherever the window scales it to; a count of presses
+# after the point makes a double click.
+click() {
+  local geometry width height
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  read -r x y < <(awk -v w="$width" -v h="$height" -v px="$1" -v py="$2" \
+    'BEGIN { s = w / 704; if (h / 480 < s) s = h / 480; printf "%d %d\n", (w - 704 * s) / 2 + px * s, (h - 480 * s) / 2 + py * s }')
+  xdotool mousemove --window "$window" "$x" "$y" click --repeat "${3:-1}" --delay 80 1
+  sleep 0.3
+}
+hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed 's/^ //; s/ $//'; }
+# The test server's map for a session on the game screen: Padang Uji, the player at 20,20 with the sample items.
+sample_world='[map]
+map_id = 7
+width = 40
+height = 40
+title = Padang Uji
+after_login = map_info
+after_login = own_character 20 20
+after_login = position 20 20
+after_login = items'

@@ -17,32 +17,9 @@
 # of the server's log, are kept for a person to look at.
 # usage: server_dialogs.sh <client> <test server> <sample install> <screenshot folder>
 set -euo pipefail
-if [[ ${1:-} != --inside ]]; then
-  for tool in xvfb-run xdotool xwd convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  exec "$(dirname "$0")/../../support/private-x" 1280x800x24 bash "$0" --inside "$@"
-fi
-shift
-shots=$4
-source "$(dirname "$0")/server_run_common.sh" tavri-server-dialogs "$@"
-source "$(dirname "$0")/keyboard_run_common.sh"
-mkdir -p "$work/tmp" "$work/user" "$shots"
+source "$(dirname "$0")/game_window_run.sh" tavri-server-dialogs "$@"
 
-unset SDL_VIDEODRIVER
-export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy TMPDIR=$work/tmp LOCALAPPDATA=$work/user TAVRI_ASSUME_ANSWER=no
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
-cd "$work"
-
-world='[map]
-map_id = 7
-width = 40
-height = 40
-title = Padang Uji
-after_login = map_info
-after_login = own_character 20 20
-after_login = position 20 20
-after_login = items'
+world=$sample_world
 printf '%s\nafter_login = wait 3000\nafter_login = popup\n' "$world" >"$work/popup.script"
 printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 1500\nafter_login = npc_menu\n' \
   "$world" >"$work/exchange.script"
@@ -60,33 +37,7 @@ printf '%s\nafter_login = wait 4000\nafter_login = raw 31 04030000055375726174 0
 printf '%s\nafter_login = wait 2000\nafter_login = exchange_start\nafter_login = wait 6000\nafter_login = raw 42 020100C0100006 50656461 6E67\n' \
   "$world" >"$work/partners_item.script"
 
-# The client in its window, logged in as ana and on the map.
-start_logged_in() {
-  start_client
-  keys Return
-  log_in_as_ana
-  await_log "map login of ana"
-  sleep 1
-}
-shot() { xwd -silent -id "$window" | convert xwd:- "$shots/$1"; }
-# A press of the left button at a point of the 704x480 frame, wherever the window scales it to.
-click() {
-  local geometry width height
-  geometry=$(xdotool getwindowgeometry --shell "$window")
-  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  read -r x y < <(awk -v w="$width" -v h="$height" -v px="$1" -v py="$2" \
-    'BEGIN { s = w / 704; if (h / 480 < s) s = h / 480; printf "%d %d\n", (w - 704 * s) / 2 + px * s, (h - 480 * s) / 2 + py * s }')
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-  sleep 0.3
-}
-hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | tr a-f A-F | sed 's/^ //; s/ $//'; }
 exchange_frames() { grep "0x42\|0x4A\|exchange" "$work/server.log" | cut -c1-160 >"$shots/$1" || true; }
-end_client() {
-  kill -TERM "$client_pid"
-  wait_for_exit "$client_pid" 30 "the client to end after SIGTERM"
-  client_pid=""
-}
 
 # A chat line under the server's pop-up.
 start_server --script "$work/popup.script"

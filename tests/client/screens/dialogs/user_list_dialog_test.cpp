@@ -9,6 +9,9 @@
 #include "client/screens/dialogs/dialog_drawing.h"
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/user_list.h"
+#include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/screens/ui_scene_fixture.h"
 #include "tools/test-server/social_lists.h"
 
@@ -26,6 +29,8 @@ struct ExampleList {
         dialog = GetDialogRect(ui);
     }
     bool Click(int x, int y, int clicks = 1) { return ClickUserListDialog(ui, dialog.x + x, dialog.y + y, clicks); }
+    // Both presses of a double click at one point.
+    bool DoubleClick(int x, int y) { return Click(x, y, 1) && Click(x, y, 2); }
     bool Wheel(int x, int y, int steps) { return ScrollUserListColumn(ui, dialog.x + x, dialog.y + y, steps); }
 };
 
@@ -35,35 +40,35 @@ TEST(UserListPresses, TheWorkedExample) {
     EXPECT_EQ(list.ui.user_list_filters[list.ui.user_list_filter_index], 2);  // the most entries
 
     EXPECT_TRUE(list.Click(40, 106));
-    EXPECT_EQ(list.ui.whisper_stage, 0u);
+    EXPECT_FALSE(IsWhisperPromptOpen(list.ui));
     EXPECT_EQ(list.ui.dialog_kind, DialogKind::UserList);
     EXPECT_FALSE(list.Click(160, 106, 2));  // column 1 is empty
 
-    list.ui.whisper_input = "draft";
+    LineText(list.ui, PromptLine::Whisper) = "draft";  // a name being typed
     EXPECT_TRUE(list.Click(40, 106, 2));
-    EXPECT_EQ(list.ui.whisper_stage, 2u);
-    EXPECT_EQ(list.ui.whisper_target, "Nirmala");
+    EXPECT_EQ(GetPromptLineField(list.ui), KeyboardField::WhisperMessage);
+    EXPECT_EQ(LineRecord(list.ui.lines, PromptLine::Whisper).subject, "Nirmala");
     EXPECT_EQ(list.ui.last_whisper_partner, "Nirmala");
-    EXPECT_TRUE(list.ui.whisper_input.empty());
-    EXPECT_FALSE(list.ui.whisper_prefilled);
+    EXPECT_TRUE(LineText(list.ui, PromptLine::Whisper).empty());
+    EXPECT_FALSE(list.ui.lines.whisper_prefilled);
     EXPECT_EQ(list.ui.dialog_kind, DialogKind::None);
 
     ExampleList sorted;
     EXPECT_TRUE(sorted.Click(510, 60));
     EXPECT_TRUE(sorted.ui.user_list_sort_by_name);
     EXPECT_TRUE(sorted.Wheel(40, 150, -2));
-    EXPECT_TRUE(sorted.Click(40, 106, 2));
-    EXPECT_EQ(sorted.ui.whisper_target, "a02");
+    EXPECT_TRUE(sorted.DoubleClick(40, 106));
+    EXPECT_EQ(LineRecord(sorted.ui.lines, PromptLine::Whisper).subject, "a02");
 
     ExampleList fourth;
-    EXPECT_TRUE(fourth.Click(380, 106, 2));
-    EXPECT_EQ(fourth.ui.whisper_target, "Putri");
+    EXPECT_TRUE(fourth.DoubleClick(380, 106));
+    EXPECT_EQ(LineRecord(fourth.ui.lines, PromptLine::Whisper).subject, "Putri");
 
     ExampleList other;
     EXPECT_TRUE(other.Click(210, 310));
     EXPECT_EQ(other.ui.user_list_filters[other.ui.user_list_filter_index], 1);
-    EXPECT_TRUE(other.Click(40, 106, 2));
-    EXPECT_EQ(other.ui.whisper_target, "Kresna");
+    EXPECT_TRUE(other.DoubleClick(40, 106));
+    EXPECT_EQ(LineRecord(other.ui.lines, PromptLine::Whisper).subject, "Kresna");
 }
 
 TEST(UserListPresses, ScrollBarsAndTheWheelStayWithinTheColumn) {

@@ -13,6 +13,7 @@
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/reconnect_prompt.h"
 #include "client/ui/overlays/client_timer.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
 #include "common/utf8.h"
@@ -52,10 +53,7 @@ void FillSampleGameScreen(UiState& ui, UiTestClock& clock) {
     ui.item_tooltip_y = 200;
     ui.item_tooltip_text = "Amber Putih\nBatu kuning yang hangat\nHarga: 2500";
     BeginChatInput(ui, false);
-    ui.chat_input = "halo semua teman";
-    ui.line_anchor = 5;
-    ui.line_cursor = 10;
-    ui.line_caret = 10;
+    LineRecord(ui.lines, PromptLine::Say) = {"halo semua teman", {}, {}, 10, 5, 10};
 }
 
 // The texts the HD text pass recorded for the command line (those drawn at y 453).
@@ -97,9 +95,8 @@ TEST(CommandLineScenes, CaretAndSelectionOfTheChatLine) {
     UiScene s;
     EnableHdTextPass(s.ui);
     BeginChatInput(s.ui, false);
-    s.ui.chat_input = "abcd";
-    s.ui.line_caret = 2;
-    s.ui.line_anchor = s.ui.line_cursor = 2;
+    PromptLineRecord& line = LineRecord(s.ui.lines, PromptLine::Say);
+    line = {"abcd", {}, {}, 2, 2, 2};
     s.ui.prompt_scroll_x = 17;
     s.Clear();
     DrawCommandLine(s.ui, s.Renderer());
@@ -118,8 +115,8 @@ TEST(CommandLineScenes, CaretAndSelectionOfTheChatLine) {
     // Bytes 1 to 3 selected (the larger end beyond the text is cut at its end in the second case).
     for (const std::uint64_t cursor : {std::uint64_t{3}, std::uint64_t{1} << 40}) {
         s.ui.glyph_cache.queued_texts.clear();
-        s.ui.line_anchor = 1;
-        s.ui.line_cursor = cursor;
+        line.anchor = 1;
+        line.cursor = cursor;
         s.Clear();
         DrawCommandLine(s.ui, s.Renderer());
         texts = CommandLineTexts(s.ui);
@@ -156,12 +153,13 @@ TEST(CommandLineScenes, CaretAndSelectionOfTheChatLine) {
 TEST(CommandLineScenes, ALongSpellAnswerSlidesLeftAndKeepsTheCaretAt475) {
     UiScene s;
     EnableHdTextPass(s.ui);
-    s.ui.spell_text_slot = 1;
-    s.ui.spell_text_answer = std::string(120, 'W');
-    s.ui.line_caret = s.ui.spell_text_answer.size();
+    s.ui.lines.open = PromptLine::SpellAnswer;
+    PromptLineRecord& answer = LineRecord(s.ui.lines, PromptLine::SpellAnswer);
+    answer.text = std::string(120, 'W');
+    answer.caret = answer.text.size();
     s.Clear();
     DrawCommandLine(s.ui, s.Renderer());
-    const std::int32_t reach = MeasureUiText(s.ui, "Jawaban: " + s.ui.spell_text_answer, 7, false);
+    const std::int32_t reach = MeasureUiText(s.ui, "Jawaban: " + answer.text, 7, false);
     ASSERT_GT(reach, 460);
     EXPECT_EQ(s.ui.prompt_scroll_x, reach - 460);
     std::vector<QueuedUiText> texts = CommandLineTexts(s.ui);
@@ -172,7 +170,7 @@ TEST(CommandLineScenes, ALongSpellAnswerSlidesLeftAndKeepsTheCaretAt475) {
 
     // With the caret early in the line nothing slides.
     s.ui.glyph_cache.queued_texts.clear();
-    s.ui.line_caret = 3;
+    answer.caret = 3;
     DrawCommandLine(s.ui, s.Renderer());
     texts = CommandLineTexts(s.ui);
     ASSERT_EQ(texts.size(), 2u);

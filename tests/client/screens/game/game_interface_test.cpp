@@ -272,7 +272,7 @@ TEST(ChatArea, BandsFollowTheVisibleEntriesAndStretchInThreePieces) {
     // Three entries: rows 3 to 5 get band 0; an open prompt makes the white field with its rim and border.
     f.ui.chat_log.resize(3);
     f.ui.chat_log_scroll = 0;
-    f.ui.chat_line_open = true;
+    f.ui.lines.open = PromptLine::Say;
     f.Clear();
     DrawChatLogBackground(f.ui, f.target.renderer);
     const ArgbImage picture = CapturePicture(f.target);

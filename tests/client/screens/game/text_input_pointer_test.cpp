@@ -11,6 +11,7 @@
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/whisper_prompt.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/whisper_partners.h"
@@ -73,11 +74,11 @@ TEST(TextInputPointer, PromptLineNeedsAnOpenLineAndItsRow) {
     EXPECT_FALSE(ClickInputText(ui, text_left, 450));
     EXPECT_FALSE(ClickInputText(ui, text_left - 4, 455));
     ASSERT_TRUE(ClickInputText(ui, text_left - 3, 455));
-    EXPECT_EQ(ui.line_caret, 0u);
+    EXPECT_EQ(OpenLineRecord(ui)->caret, 0u);
     DragInputSelection(ui, 480, 460);
     EXPECT_EQ(GetSelectedInputText(ui), "abcd");
     ASSERT_TRUE(ClickInputText(ui, text_left + 11, 467));
-    EXPECT_EQ(ui.line_caret, 2u);
+    EXPECT_EQ(OpenLineRecord(ui)->caret, 2u);
 
     ui.delete_confirm_open = true;
     EXPECT_FALSE(ClickInputText(ui, text_left, 455));
@@ -85,11 +86,11 @@ TEST(TextInputPointer, PromptLineNeedsAnOpenLineAndItsRow) {
 
     // A press in the whisper prompt takes back the offered name's "replace on typing".
     BeginWhisperPrompt(ui);
-    ui.whisper_input = "Sari";
-    ui.whisper_prefilled = true;
+    LineText(ui, PromptLine::Whisper) = "Sari";
+    ui.lines.whisper_prefilled = true;
     ASSERT_TRUE(ClickInputText(ui, 15 + 5 * 17 + 10, 455));
-    EXPECT_FALSE(ui.whisper_prefilled);
-    EXPECT_EQ(ui.line_caret, 2u);
+    EXPECT_FALSE(ui.lines.whisper_prefilled);
+    EXPECT_EQ(OpenLineRecord(ui)->caret, 2u);
 }
 
 TEST(TextInputPointer, FullChatLineFitsTheLineInTahoma) {
@@ -97,16 +98,17 @@ TEST(TextInputPointer, FullChatLineFitsTheLineInTahoma) {
     UiState& ui = scene.ui;
     BeginChatInput(ui, false);
     for (int i = 0; i < 120; ++i) HandleTypedText(ui, "W");
-    const std::size_t full = ui.chat_input.size();
+    const std::size_t full = LineText(ui, PromptLine::Say).size();
     EXPECT_GT(full, 20u);
     EXPECT_LT(full, 100u);
-    EXPECT_LE(MeasureUiText(ui, ">" + ui.chat_input + "|", 7, true), 462);
-    EXPECT_GT(MeasureUiText(ui, ">" + ui.chat_input + "W|", 7, true), 462);
+    EXPECT_LE(MeasureUiText(ui, ">" + LineText(ui, PromptLine::Say) + "|", 7, true), 462);
+    EXPECT_GT(MeasureUiText(ui, ">" + LineText(ui, PromptLine::Say) + "W|", 7, true), 462);
     HandleTypedText(ui, "W");
-    EXPECT_EQ(ui.chat_input.size(), full);
+    EXPECT_EQ(LineText(ui, PromptLine::Say).size(), full);
 
     scene.Clear();
-    DrawUiText(ui, scene.Renderer(), GetPromptPrefix(ui) + ui.chat_input + "|", 15, 453, 0xFFE0F0F0u, false, 7, false);
+    DrawUiText(ui, scene.Renderer(), GetPromptPrefix(ui) + LineText(ui, PromptLine::Say) + "|", 15, 453, 0xFFE0F0F0u,
+               false, 7, false);
     SDL_SetRenderDrawColor(scene.Renderer(), 255, 0, 0, 255);
     SDL_RenderDrawLine(scene.Renderer(), 15 + 462, 440, 15 + 462, 470);
     scene.Save("chat-line-full");
@@ -116,8 +118,8 @@ TEST(TextInputPointer, FullChatLineFitsTheLineInTahoma) {
     std::string target, message;
     SubmitWhisperInput(ui, target, message);
     HandleTypedText(ui, std::string(120, 'W').c_str());
-    EXPECT_LE(ui.whisper_input.size(), 80u);
-    EXPECT_LE(MeasureUiText(ui, "-> Sari: " + ui.whisper_input + "|", 7, true), 462);
+    EXPECT_LE(LineText(ui, PromptLine::Whisper).size(), 80u);
+    EXPECT_LE(MeasureUiText(ui, "-> Sari: " + LineText(ui, PromptLine::Whisper) + "|", 7, true), 462);
 }
 
 // Random edits over every field, with valid and with arbitrary bytes.

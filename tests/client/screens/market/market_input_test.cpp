@@ -67,7 +67,7 @@ TEST(MarketWindow, OpensOnlyWhenTheInterfaceLetsIt) {
         void (*block)(UiState&);
     } const cases[] = {
         {"dialog", [](UiState& ui) { ui.dialog_kind = DialogKind::BoardList; }},
-        {"typed text", [](UiState& ui) { ui.chat_line_open = true; }},
+        {"typed text", [](UiState& ui) { ui.lines.open = PromptLine::Say; }},
         {"target prompt", [](UiState& ui) { ui.plain_target_prompt = true; }},
         {"flag already set", [](UiState& ui) { ui.market_open = true; }},
     };
@@ -93,7 +93,7 @@ TEST(MarketWindow, ClosesAtTheNextEventOnceBlocked) {
         void (*block)(MarketWindow&);
     } const cases[] = {
         {"dialog", [](MarketWindow& w) { w.ui.dialog_kind = DialogKind::PopupText; }},
-        {"logout", [](MarketWindow& w) { ResetAccountState(w.ui); }},
+        {"logout", [](MarketWindow& w) { ResetAccountState(w.ui, LogoutReason::Left); }},
         {"left the map server", [](MarketWindow& w) { w.allowed = false; }},
     };
     for (const Case& c : cases) {

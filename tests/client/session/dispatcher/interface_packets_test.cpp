@@ -148,7 +148,7 @@ TEST(InterfacePackets, EquipmentLooksDetailsTimerAndThrowQuestion) {
     ASSERT_TRUE(t.Apply(0x67, Join({{3}, U32(0)})));
     EXPECT_FALSE(IsClientTimerActive(t.ui));
 
-    t.ui.chat_line_open = true;
+    t.ui.lines.open = PromptLine::Say;
     t.ui.dialog_kind = DialogKind::PopupText;
     EXPECT_FALSE(t.Apply(0x4E, {53}));
     EXPECT_EQ(t.error, "Konfirmasi lempar 0x4E tidak valid.");
@@ -156,9 +156,9 @@ TEST(InterfacePackets, EquipmentLooksDetailsTimerAndThrowQuestion) {
     ASSERT_TRUE(t.Apply(0x4E, {52}));
     EXPECT_EQ(GetDialogKind(t.ui), DialogKind::None);
     // The question waits behind the chat line the player is typing, and is asked once the line has gone.
-    EXPECT_TRUE(t.ui.chat_line_open);
+    EXPECT_EQ(t.ui.lines.open, PromptLine::Say);
     EXPECT_FALSE(IsThrowConfirmOpen(t.ui));
-    t.ui.chat_line_open = false;
+    t.ui.lines.open = PromptLine::None;
     EXPECT_TRUE(IsThrowConfirmOpen(t.ui));
     EXPECT_EQ(TakeThrowConfirmSlot(t.ui), 52);
 }

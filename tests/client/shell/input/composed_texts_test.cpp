@@ -23,59 +23,23 @@
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/dialogs/settings_dialogs.h"
 #include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/ui_state_lifecycle.h"
-#include "tests/client/shell/input/key_run.h"
+#include "tests/client/shell/input/line_run.h"
 #include "tests/support/board_packets.h"
 #include "tests/support/npc_packets.h"
 
 namespace {
 
-constexpr SDL_Point kBoardsButton{411, 380};
-constexpr SDL_Point kQuitButton{471, 380};
 constexpr std::uint8_t kAskingSpell = 1;  // a spell whose cast asks a text
 
-struct ComposedTexts : KeyRun {
-    void SetUp() override {
-        KeyRun::SetUp();
-        Connect(Link::OnMapServer);
-    }
-    void Button(Uint32 type, SDL_Point at) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.clicks = 1;
-        event.button.x = at.x;
-        event.button.y = at.y;
-        event.button.timestamp = static_cast<std::uint32_t>(now += 100);
-        Route(event);
-    }
-    void Click(SDL_Point at) {
-        Button(SDL_MOUSEBUTTONDOWN, at);
-        Button(SDL_MOUSEBUTTONUP, at);
-    }
-    // A button of the row under the map, which a dialog over it hides from the pointer.
-    void ClickRowButton(SDL_Point at) {
-        const SDL_Rect dialog = GetDialogRect(Ui());
-        if (IsDialogOrMarketOpen(Ui()) && SDL_PointInRect(&at, &dialog)) return;
-        Click(at);
-    }
+struct ComposedTexts : LineRun {
     void Fresh() {
-        TearDown();
-        run = std::make_unique<ClientRun>();
-        SetUp();
+        LineRun::Fresh();
         Ui().spells[kAskingSpell - 1] = {true, 1, "Panggil", "Siapa?"};
     }
-    // The spell's row on the Spells page.
-    void ClickSpell() {
-        ShowSpellsPage(Ui());
-        for (std::int32_t y = 40; y < 300; ++y) {
-            for (std::int32_t x = 498; x < 704; ++x) {
-                if (SpellSlotAt(Ui(), x, y) == kAskingSpell) return Click({x + 2, y + 2});
-            }
-        }
-        Click({600, 100});  // under a dialog, where no row answers
-    }
+    void ClickSpell() { LineRun::ClickSpell(kAskingSpell); }
     // The mailbox the server answers the Boards button's list with, and its Write.
     void WriteMail() {
         ApplyBoardPacket(Ui(), BoardPagePacket(0, 1, CountdownRows(9, 3)));
@@ -95,16 +59,16 @@ TEST_F(ComposedTexts, ALineUnderAnEditorKeepsItsOwnCaret) {
         std::function<std::string(const UiState&)> read;
     } lines[] = {
         {"chat line", [](ComposedTexts& k) { k.Stroke(SDLK_QUOTE, 0, "'"); },
-         [](const UiState& u) { return u.chat_input; }},
+         [](const UiState& u) { return LineText(u, PromptLine::Say); }},
         {"whisper",
          [](ComposedTexts& k) {
              k.Stroke(SDLK_QUOTE, kShift, "\"");
              k.StrokeText("Sari");
              k.Press(SDLK_RETURN);
          },
-         [](const UiState& u) { return u.whisper_input; }},
+         [](const UiState& u) { return LineText(u, PromptLine::Whisper); }},
         {"spell answer", [](ComposedTexts& k) { k.ClickSpell(); },
-         [](const UiState& u) { return u.spell_text_answer; }},
+         [](const UiState& u) { return LineText(u, PromptLine::SpellAnswer); }},
     };
     for (const auto& line : lines) {
         SCOPED_TRACE(line.name);
@@ -141,7 +105,7 @@ TEST_F(ComposedTexts, KeysUnderADialogThatCoversAnEditorNeverReachTheLineBeneath
     Press(SDLK_RETURN);  // the pop-up's OK
     EndFrame();
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(ui.chat_input, "halo");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "halo");
     ASSERT_TRUE(IsPostEditorOpen(ui));
     EXPECT_EQ(ui.editor_edit_text, "Sarinah");
 }
@@ -234,35 +198,28 @@ TEST_F(ComposedTexts, OnlyTheSamePlayerFindsTheTextsAgainAndOnlyAfterALostConnec
         WriteMail();
         StrokeText("Sari");
     };
-    const auto enter_as = [this](const char* name) {
-        run->input.login_active = false;
-        SetPlayerName(Ui(), name);
-        ReturnComposedTexts(Ui());
-    };
     write();
-    OpenReconnectPrompt(Ui());
-    Press(SDLK_RETURN);
-    enter_as("Tavri");
+    Reconnect("Tavri");
     ASSERT_TRUE(IsPostEditorOpen(Ui()));
     EXPECT_EQ(Ui().editor_edit_text, "Sari");
-    EXPECT_EQ(Ui().chat_input, "halo");
+    EXPECT_EQ(LineText(Ui(), PromptLine::Say), "halo");
 
     write();
-    OpenReconnectPrompt(Ui());
-    Press(SDLK_RETURN);
-    enter_as("Budi");
+    Reconnect("Budi");
     EXPECT_EQ(GetDialogKind(Ui()), DialogKind::None);
     EXPECT_EQ(GetKeyboardField(Ui()), KeyboardField::None);
-    EXPECT_EQ(Ui().chat_input, "");
+    EXPECT_EQ(LineText(Ui(), PromptLine::Say), "");
 
     write();
     RunDialogCommand(Ui(), DialogCommand::Cancel);  // BATAL: the mailbox, with the line beneath
     Press(SDLK_ESCAPE);
     Click(kQuitButton);
     Press(SDLK_y);
-    enter_as("Tavri");
+    Connect(Link::OnMapServer);
+    run->login.field_texts[0] = "Tavri";
+    EnterGame(*run);
     EXPECT_EQ(GetKeyboardField(Ui()), KeyboardField::None);
-    EXPECT_EQ(Ui().chat_input, "");
+    EXPECT_EQ(LineText(Ui(), PromptLine::Say), "");
 }
 
 // ---- every text the player composes x every way a view closes ----
@@ -307,7 +264,8 @@ std::vector<Text> Texts() {
              k.Stroke(SDLK_QUOTE, 0, "'");
              k.StrokeText("halo semua");
          },
-         [](const UiState& u) { return u.chat_input; }, F::ChatLine, [](ComposedTexts& k) { k.Press(SDLK_RETURN); }},
+         [](const UiState& u) { return LineText(u, PromptLine::Say); }, F::ChatLine,
+         [](ComposedTexts& k) { k.Press(SDLK_RETURN); }},
         {"whisper",
          [](ComposedTexts& k) {
              k.Stroke(SDLK_QUOTE, kShift, "\"");
@@ -316,7 +274,8 @@ std::vector<Text> Texts() {
              k.StrokeText("hai kamu");
          },
          [](const UiState& u) {
-             return u.whisper_target.empty() ? std::string() : u.whisper_target + ">" + u.whisper_input;
+             const PromptLineRecord& whisper = LineRecord(u.lines, PromptLine::Whisper);
+             return whisper.subject.empty() ? std::string() : whisper.subject + ">" + whisper.text;
          },
          F::WhisperMessage, [](ComposedTexts& k) { k.Stroke(SDLK_QUOTE, kShift, "\""); }},
         {"group invite",
@@ -324,21 +283,21 @@ std::vector<Text> Texts() {
              k.Stroke(SDLK_g, 0, "g");
              k.StrokeText("Budiman");
          },
-         [](const UiState& u) { return u.group_invite_input; }, F::GroupInvite,
+         [](const UiState& u) { return LineText(u, PromptLine::GroupInvite); }, F::GroupInvite,
          [](ComposedTexts& k) { k.Stroke(SDLK_g, 0, "g"); }},
         {"slot swap",
          [](ComposedTexts& k) {
              k.Stroke(SDLK_c, 0, "c");
              k.StrokeText("a,b");
          },
-         [](const UiState& u) { return u.slot_swap_input; }, F::SlotSwap,
+         [](const UiState& u) { return LineText(u, PromptLine::ItemSwap); }, F::SlotSwap,
          [](ComposedTexts& k) { k.Stroke(SDLK_c, 0, "c"); }},
         {"ignore name",
          [](ComposedTexts& k) {
              k.Press(SDLK_F9);
              k.StrokeText("aJahil");
          },
-         [](const UiState& u) { return u.ignore_menu_input; }, F::IgnoreName,
+         [](const UiState& u) { return LineText(u, PromptLine::IgnoreList); }, F::IgnoreName,
          [](ComposedTexts& k) { k.Press(SDLK_F9); }},
         {"gold amount",
          [](ComposedTexts& k) {
@@ -346,7 +305,7 @@ std::vector<Text> Texts() {
              k.Stroke(SDLK_SLASH, 0, "/");
              k.StrokeText("4321");
          },
-         [](const UiState& u) { return u.amount_input; }, F::GoldAmount,
+         [](const UiState& u) { return LineText(u, PromptLine::DropGold); }, F::GoldAmount,
          [](ComposedTexts& k) {
              k.Stroke(SDLK_d, 0, "d");
              k.Stroke(SDLK_SLASH, 0, "/");
@@ -356,7 +315,7 @@ std::vector<Text> Texts() {
              k.ClickSpell();
              k.StrokeText("Sarinah");
          },
-         [](const UiState& u) { return u.spell_text_answer; }, F::SpellAnswer,
+         [](const UiState& u) { return LineText(u, PromptLine::SpellAnswer); }, F::SpellAnswer,
          [](ComposedTexts& k) { k.ClickSpell(); }},
         {"NPC answer",
          [](ComposedTexts& k) {
@@ -477,11 +436,8 @@ std::vector<Closer> Closers() {
          }},
         {"a reconnect",
          [](ComposedTexts& k) {
-             OpenReconnectPrompt(k.Ui());
-             k.Press(SDLK_RETURN);  // Reconnect: the logout reset, then the same player logs in again
-             k.run->input.login_active = false;
-             SetPlayerName(k.Ui(), "tavri");
-             ReturnComposedTexts(k.Ui());
+             k.Reconnect("tavri");  // the logout reset, then the same player logs in again
+             k.Ui().spells[kAskingSpell - 1] = {true, 1, "Panggil", "Siapa?"};  // the spell book, sent again
          }},
         {"a map change",
          [](ComposedTexts& k) {
@@ -507,7 +463,7 @@ constexpr Then kTable[][16] = {
     /* slot swap */       {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
     /* ignore name */     {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
     /* gold amount */     {C,  K,  K,  K,  K,   R,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
-    /* spell answer */    {C,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
+    /* spell answer */    {C,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   R,    K},
     /* NPC answer */      {C,  K,  K,  K,  K,   K,    K,    E,    E,    K,   K,    K,    K,   K,   E,    K},
     /* mail editor */     {K,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},
     /* post editor */     {K,  K,  K,  K,  K,   K,    K,    K,    K,    K,   K,    K,    K,   K,   K,    K},

@@ -35,6 +35,7 @@
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/overlays/client_timer.h"
 #include "client/ui/panel/slot_operations.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/session/wire.h"
@@ -74,7 +75,7 @@ TEST_F(KeyRun, RepeatsReachTheBindingsOnlyWhereHoldingAKeyMeansSomething) {
     Type("abc");
     Press(SDLK_BACKSPACE);
     Press(SDLK_BACKSPACE, 0, true);
-    EXPECT_EQ(Ui().chat_input, "a");
+    EXPECT_EQ(LineText(Ui(), PromptLine::Say), "a");
 }
 
 // Every hot key that opens a line, followed by a text that starts with its own character. In play SDL's text input
@@ -87,18 +88,16 @@ TEST_F(KeyRun, AHotKeyThatOpensALineKeepsThePlayersOwnFirstCharacter) {
         std::uint16_t mod;
         const char* character;
         const char* typed;
-        std::function<const std::string&(const UiState&)> line;
+        PromptLine line;
     } cases[] = {
-        {"g", SDLK_g, 0, "g", "gita", [](const UiState& u) -> const std::string& { return u.group_invite_input; }},
-        {"c", SDLK_c, 0, "c", "c,y", [](const UiState& u) -> const std::string& { return u.slot_swap_input; }},
-        {"Shift+C", SDLK_c, kShift, "C", "C,b",
-         [](const UiState& u) -> const std::string& { return u.slot_swap_input; }},
-        {"'", SDLK_QUOTE, 0, "'", "'halo'", [](const UiState& u) -> const std::string& { return u.chat_input; }},
-        {"`", SDLK_BACKQUOTE, 0, "`", "`x", [](const UiState& u) -> const std::string& { return u.chat_input; }},
-        {"~", SDLK_BACKQUOTE, kShift, "~", "~x", [](const UiState& u) -> const std::string& { return u.chat_input; }},
-        {"!", SDLK_1, kShift, "!", "!tolong", [](const UiState& u) -> const std::string& { return u.chat_input; }},
-        {"\"", SDLK_QUOTE, kShift, "\"", "\"Sa",
-         [](const UiState& u) -> const std::string& { return u.whisper_input; }},
+        {"g", SDLK_g, 0, "g", "gita", PromptLine::GroupInvite},
+        {"c", SDLK_c, 0, "c", "c,y", PromptLine::ItemSwap},
+        {"Shift+C", SDLK_c, kShift, "C", "C,b", PromptLine::SpellSwap},
+        {"'", SDLK_QUOTE, 0, "'", "'halo'", PromptLine::Say},
+        {"`", SDLK_BACKQUOTE, 0, "`", "`x", PromptLine::Say},
+        {"~", SDLK_BACKQUOTE, kShift, "~", "~x", PromptLine::Say},
+        {"!", SDLK_1, kShift, "!", "!tolong", PromptLine::Shout},
+        {"\"", SDLK_QUOTE, kShift, "\"", "\"Sa", PromptLine::Whisper},
     };
     for (const bool text_was_on : {false, true}) {
         for (const auto& c : cases) {
@@ -111,7 +110,7 @@ TEST_F(KeyRun, AHotKeyThatOpensALineKeepsThePlayersOwnFirstCharacter) {
             Stroke(c.key, c.mod, c.character);
             ASSERT_TRUE(SDL_IsTextInputActive());
             StrokeText(c.typed);
-            EXPECT_EQ(c.line(Ui()), c.typed);
+            EXPECT_EQ(LineText(Ui(), c.line), c.typed);
             Press(SDLK_ESCAPE);
             EXPECT_FALSE(NeedsTextInput(Ui()));
         }
@@ -130,7 +129,7 @@ TEST_F(KeyRun, AHotKeyThatOpensALineKeepsThePlayersOwnFirstCharacter) {
     Press(SDLK_QUOTE);
     Stroke(SDLK_QUOTE, 0, "'");
     Type("x");
-    EXPECT_EQ(Ui().chat_input, "'x");
+    EXPECT_EQ(LineText(Ui(), PromptLine::Say), "'x");
     Press(SDLK_ESCAPE);
 
     // Text that arrives while no field wants it changes nothing.
@@ -451,8 +450,8 @@ TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
                 dialog.open(ui);
                 const DialogKind shown = GetDialogKind(ui);
                 type_keys("engah bang");
-                EXPECT_EQ(whisper ? ui.whisper_input : ui.chat_input, text);
-                EXPECT_FALSE(ui.group_invite_open);
+                EXPECT_EQ(LineText(ui, whisper ? PromptLine::Whisper : PromptLine::Say), text);
+                EXPECT_NE(ui.lines.open, PromptLine::GroupInvite);
                 EXPECT_TRUE(SDL_IsTextInputActive());
                 EXPECT_EQ(GetDialogKind(ui), shown);
 
@@ -463,7 +462,7 @@ TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
                 Press(first);
                 if (first == SDLK_ESCAPE) {  // the dialog, not the line
                     EXPECT_EQ(GetDialogKind(ui), DialogKind::None);
-                    EXPECT_EQ(whisper ? ui.whisper_input : ui.chat_input, text);
+                    EXPECT_EQ(LineText(ui, whisper ? PromptLine::Whisper : PromptLine::Say), text);
                     EXPECT_TRUE(SDL_IsTextInputActive());
                     Sent();  // an NPC's close answer
                     Press(SDLK_RETURN);
@@ -483,9 +482,9 @@ TEST_F(KeyRun, ALineBeingTypedKeepsItsTextAndItsKeysUnderADialogFromTheServer) {
     type_keys("halo");
     OpenPopupText(ui, "Pengumuman server.");
     Press(SDLK_ESCAPE);
-    EXPECT_TRUE(ui.chat_line_open);
+    EXPECT_EQ(ui.lines.open, PromptLine::Say);
     Press(SDLK_ESCAPE);
-    EXPECT_FALSE(ui.chat_line_open);
+    EXPECT_EQ(ui.lines.open, PromptLine::None);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -501,7 +500,7 @@ TEST_F(KeyRun, TheThrowQuestionWaitsUntilTheLineBeingTypedIsSent) {
     Type("y");
     Press(SDLK_n);
     Type("n");
-    EXPECT_EQ(ui.chat_input, "ya ampunyn");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "ya ampunyn");
     EXPECT_TRUE(Sent().empty());
     Press(SDLK_RETURN);
     EXPECT_EQ(Sent(), std::vector<RecordedPacket>{Decode(BuildChatRequest("ya ampunyn", 0, 0))});
@@ -650,10 +649,10 @@ TEST_F(KeyRun, ClipboardKeysCopyCutAndPasteWholeCharacters) {
     EXPECT_STREQ(copied, "Salam");
     SDL_free(copied);
     Press(SDLK_x, kCtrl);
-    EXPECT_EQ(Ui().chat_input, "");
+    EXPECT_EQ(LineText(Ui(), PromptLine::Say), "");
     Press(SDLK_v, kCtrl);
     Press(SDLK_v, kCtrl);
-    EXPECT_EQ(Ui().chat_input, "SalamSalam");
+    EXPECT_EQ(LineText(Ui(), PromptLine::Say), "SalamSalam");
 
     // A paste longer than the line keeps whole characters only.
     std::string long_text;
@@ -661,7 +660,7 @@ TEST_F(KeyRun, ClipboardKeysCopyCutAndPasteWholeCharacters) {
     SDL_SetClipboardText(("x" + long_text).c_str());
     Press(SDLK_a, kCtrl);
     Press(SDLK_v, kCtrl);
-    const std::string& line = Ui().chat_input;
+    const std::string& line = LineText(Ui(), PromptLine::Say);
     EXPECT_GT(line.size(), 20u);
     EXPECT_LE(line.size(), kChatInputMaxBytes);
     EXPECT_EQ(("x" + long_text).substr(0, line.size()), line);

@@ -20,6 +20,7 @@
 #include "client/ui/dialogs/popup_text.h"
 #include "client/ui/dialogs/settings_dialogs.h"
 #include "client/ui/dialogs/world_map.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/shell/input/key_run.h"
 #include "tests/support/bitmap_font_file.h"
@@ -49,6 +50,17 @@ std::string EditorText(const UiState& ui) {
            std::to_string(ui.editor_focus_field) + "|" + std::to_string(static_cast<int>(ui.dialog_kind));
 }
 
+// The whisper's recipient (none while it is asked for) and its text.
+std::string WhisperText(const UiState& ui) {
+    const PromptLineRecord& whisper = LineRecord(ui.lines, PromptLine::Whisper);
+    return whisper.subject + ">" + whisper.text;
+}
+
+// The ignore list's stage and the name typed.
+std::string IgnoreText(const UiState& ui) {
+    return std::to_string(ui.lines.ignore_menu_stage) + LineText(ui, PromptLine::IgnoreList);
+}
+
 std::vector<Field> Fields() {
     const auto line = [](std::string (*get)(const UiState&)) {
         return std::function<std::string(const UiState&)>(get);
@@ -59,19 +71,19 @@ std::vector<Field> Fields() {
              k.Stroke(SDLK_QUOTE, 0, "'");
              k.StrokeText("halo");
          },
-         line([](const UiState& u) { return u.chat_input; }), "m"},
+         line([](const UiState& u) { return LineText(u, PromptLine::Say); }), "m"},
         {"shout line", Owner::Line,
          [](KeyRun& k) {
              k.Stroke(SDLK_1, kShift, "!");
              k.StrokeText("tolong");
          },
-         line([](const UiState& u) { return u.chat_input + (u.chat_shout ? "!" : ""); }), "m"},
+         line([](const UiState& u) { return LineText(u, PromptLine::Shout); }), "m"},
         {"whisper name", Owner::Line,
          [](KeyRun& k) {
              k.Stroke(SDLK_QUOTE, kShift, "\"");
              k.StrokeText("Sar");
          },
-         line([](const UiState& u) { return std::to_string(u.whisper_stage) + u.whisper_input; }), "m"},
+         line(WhisperText), "m"},
         {"whisper message", Owner::Line,
          [](KeyRun& k) {
              k.Stroke(SDLK_QUOTE, kShift, "\"");
@@ -79,41 +91,40 @@ std::vector<Field> Fields() {
              k.Press(SDLK_RETURN);
              k.StrokeText("hai");
          },
-         line([](const UiState& u) { return std::to_string(u.whisper_stage) + u.whisper_input; }), "m"},
+         line(WhisperText), "m"},
         {"group invite", Owner::Line,
          [](KeyRun& k) {
              k.Stroke(SDLK_g, 0, "g");
              k.StrokeText("Budi");
          },
-         line([](const UiState& u) { return u.group_invite_input; }), "m"},
+         line([](const UiState& u) { return LineText(u, PromptLine::GroupInvite); }), "m"},
         {"slot swap", Owner::Line,
          [](KeyRun& k) {
              k.Stroke(SDLK_c, 0, "c");
              k.StrokeText("a,b");
          },
-         line([](const UiState& u) { return u.slot_swap_input; }), "m"},
-        {"ignore menu", Owner::Line, [](KeyRun& k) { k.Press(SDLK_F9); },
-         line([](const UiState& u) { return std::to_string(u.ignore_menu_stage) + u.ignore_menu_input; }), "d"},
+         line([](const UiState& u) { return LineText(u, PromptLine::ItemSwap); }), "m"},
+        {"ignore menu", Owner::Line, [](KeyRun& k) { k.Press(SDLK_F9); }, line(IgnoreText), "d"},
         {"ignore name", Owner::Line,
          [](KeyRun& k) {
              k.Press(SDLK_F9);
              k.StrokeText("aBudi");
          },
-         line([](const UiState& u) { return std::to_string(u.ignore_menu_stage) + u.ignore_menu_input; }), "m"},
+         line(IgnoreText), "m"},
         {"gold amount", Owner::Line,
          [](KeyRun& k) {
              k.Stroke(SDLK_d, 0, "d");
              k.Stroke(SDLK_SLASH, 0, "/");
              k.StrokeText("25");
          },
-         line([](const UiState& u) { return u.amount_input; }), "7"},
+         line([](const UiState& u) { return LineText(u, PromptLine::DropGold); }), "7"},
         {"spell answer", Owner::Line,
          [](KeyRun& k) {
              k.Ui().spells[0] = {true, 1, "Panggil", "Siapa?"};
              UseMagicSlot(MakeTargetContext(*k.run), 1);
              k.StrokeText("Sar");
          },
-         line([](const UiState& u) { return u.spell_text_answer; }), "m"},
+         line([](const UiState& u) { return LineText(u, PromptLine::SpellAnswer); }), "m"},
         {"mail editor", Owner::PlayersText,
          [](KeyRun& k) {
              k.Ui().dialog_kind = DialogKind::MailList;

@@ -154,7 +154,7 @@ TEST(RequestSenders, SavingThatFailsIsToldForCustomAndSoundOptions) {
 }
 
 TEST(RequestSenders, ExchangeStepsAndAMixListGoOutOnceOrAreTold) {
-    const std::vector<MixEntry> mix = {{3, 2, 1}, {52, 1, 0}};
+    const std::vector<MixEntry> mix = {{3, 2, 1, {}}, {52, 1, 0, {}}};
     for (const Link link : {Link::OnMapServer, Link::None, Link::NotOnMapServer, Link::SendFails}) {
         SCOPED_TRACE(static_cast<int>(link));
         UiState ui;

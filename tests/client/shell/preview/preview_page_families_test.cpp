@@ -11,6 +11,7 @@
 #include "client/shell/preview/preview_pages.h"
 #include "client/ui/dialogs/post_editor.h"
 #include "client/ui/state/input_gates.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/state/ui_state_lifecycle.h"
 #include "tests/client/session/world_fixture.h"
@@ -336,19 +337,22 @@ TEST(PreviewPageFamilies, WorldMapMoveWaitsItsFourHundredMilliseconds) {
 TEST(PreviewPageFamilies, ChatInputsKeepTheirLimitsCaretAndSelection) {
     PageSession limit;
     ASSERT_TRUE(limit.SetUp("chat-limit"));
-    EXPECT_LE(limit.ui.chat_input.size(), 100u);
-    EXPECT_EQ(limit.ui.chat_input.substr(0, 2), "Aa");
+    const std::string& limited = LineText(limit.ui, PromptLine::Say);
+    EXPECT_LE(limited.size(), 100u);
+    EXPECT_EQ(limited.substr(0, 2), "Aa");
 
     PageSession caret;
     ASSERT_TRUE(caret.SetUp("chatcaret"));
-    EXPECT_EQ(caret.ui.chat_input, "Rasakan Pukulanku");
-    EXPECT_EQ(caret.ui.line_caret, caret.ui.chat_input.size() - 9);
-    EXPECT_EQ(caret.ui.line_anchor, caret.ui.line_caret);
+    const PromptLineRecord& line = LineRecord(caret.ui.lines, PromptLine::Say);
+    EXPECT_EQ(line.text, "Rasakan Pukulanku");
+    EXPECT_EQ(line.caret, line.text.size() - 9);
+    EXPECT_EQ(line.anchor, line.caret);
 
     PageSession selection;
     ASSERT_TRUE(selection.SetUp("chatselection"));
-    EXPECT_EQ(selection.ui.line_anchor, selection.ui.chat_input.size());
-    EXPECT_EQ(selection.ui.line_caret, selection.ui.chat_input.size() - 7);
+    const PromptLineRecord& selected = LineRecord(selection.ui.lines, PromptLine::Say);
+    EXPECT_EQ(selected.anchor, selected.text.size());
+    EXPECT_EQ(selected.caret, selected.text.size() - 7);
 }
 
 TEST(PreviewPageFamilies, NamePagesPlaceMembersAndNameNpcsWithoutMarkingOptionsChanged) {

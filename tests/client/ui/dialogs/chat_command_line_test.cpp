@@ -7,9 +7,18 @@
 #include <string>
 
 #include "client/ui/dialogs/prompts.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {
+
+// The line opened with its text, the caret at its end.
+void Open(UiState& ui, PromptLine line, const char* text) {
+    PromptLineRecord& record = LineRecord(ui.lines, line);
+    record.text = text;
+    record.caret = record.anchor = record.cursor = record.text.size();
+    ui.lines.open = line;
+}
 
 struct Row {
     const char* name;
@@ -25,12 +34,16 @@ const Row kRows[] = {
     {"throw", [](UiState& ui) { ui.throw_confirm_slot = 3; }, CommandLineStyle::Fixed,
      "Benar mau melempar barang ini? (Y/N)", ""},
     {"quit", [](UiState& ui) { ui.quit_prompt_open = true; }, CommandLineStyle::Question, "Kamu mau keluar? (Y/N)", ""},
-    {"ignore menu", [](UiState& ui) { ui.ignore_menu_stage = 1; }, CommandLineStyle::Fixed,
-     "Ignore list - (A)dd,(D)elete,(?)List _", ""},
+    {"ignore menu",
+     [](UiState& ui) {
+         Open(ui, PromptLine::IgnoreList, "");
+         ui.lines.ignore_menu_stage = 1;
+     },
+     CommandLineStyle::Fixed, "Ignore list - (A)dd,(D)elete,(?)List _", ""},
     {"ignore name",
      [](UiState& ui) {
-         ui.ignore_menu_stage = 2;
-         ui.ignore_menu_input = "Budi";
+         Open(ui, PromptLine::IgnoreList, "Budi");
+         ui.lines.ignore_menu_stage = 2;
      },
      CommandLineStyle::Fixed, "Who do you wish to ignore? > Budi|", ""},
     {"emotion", [](UiState& ui) { ui.emotion_prompt_open = true; }, CommandLineStyle::Fixed, "Ekspresi apa? [a-p ? ] ",
@@ -46,43 +59,20 @@ const Row kRows[] = {
      "Lepas? [wahsnlrbmc/LRFC/A]", ""},
     {"spell choice", [](UiState& ui) { ui.spell_prompt_open = true; }, CommandLineStyle::Fixed,
      "Pakai sihir apa? [ ?] ", ""},
-    {"amount",
-     [](UiState& ui) {
-         ui.amount_prompt_open = true;
-         ui.amount_input = "25";
-     },
-     CommandLineStyle::Fixed, "Jatuhkan berapa banyak? 25|", ""},
-    {"spell answer",
-     [](UiState& ui) {
-         ui.spell_text_slot = 4;
-         ui.spell_text_answer = "api";
-     },
-     CommandLineStyle::SpellAnswer, "Jawaban: ", "api"},
+    {"amount", [](UiState& ui) { Open(ui, PromptLine::DropGold, "25"); }, CommandLineStyle::Fixed,
+     "Jatuhkan berapa banyak? 25|", ""},
+    {"spell answer", [](UiState& ui) { Open(ui, PromptLine::SpellAnswer, "api"); }, CommandLineStyle::SpellAnswer,
+     "Jawaban: ", "api"},
     {"spell target", [](UiState& ui) { ui.spell_target_slot = 4; }, CommandLineStyle::Fixed, "Target?", ""},
-    {"slot swap",
-     [](UiState& ui) {
-         ui.slot_swap_open = true;
-         ui.slot_swap_spells = true;
-         ui.slot_swap_input = "a,";
-     },
-     CommandLineStyle::Fixed, "Ganti urutan sihir[a-z,A-Z?] a,|", ""},
-    {"group invite",
-     [](UiState& ui) {
-         ui.group_invite_open = true;
-         ui.group_invite_input = "Sari";
-     },
-     CommandLineStyle::Fixed, "Nama anggota baru kelompokmu? >Sari|", ""},
-    {"chat",
-     [](UiState& ui) {
-         ui.chat_line_open = true;
-         ui.chat_input = "halo";
-     },
-     CommandLineStyle::Editable, ">", "halo"},
+    {"slot swap", [](UiState& ui) { Open(ui, PromptLine::SpellSwap, "a,"); }, CommandLineStyle::Fixed,
+     "Ganti urutan sihir[a-z,A-Z?] a,|", ""},
+    {"group invite", [](UiState& ui) { Open(ui, PromptLine::GroupInvite, "Sari"); }, CommandLineStyle::Fixed,
+     "Nama anggota baru kelompokmu? >Sari|", ""},
+    {"chat", [](UiState& ui) { Open(ui, PromptLine::Say, "halo"); }, CommandLineStyle::Editable, ">", "halo"},
     {"whisper message",
      [](UiState& ui) {
-         ui.whisper_stage = 2;
-         ui.whisper_target = "Sari";
-         ui.whisper_input = "hai";
+         Open(ui, PromptLine::Whisper, "hai");
+         LineRecord(ui.lines, PromptLine::Whisper).subject = "Sari";
      },
      CommandLineStyle::Editable, "-> Sari: ", "hai"},
 };
@@ -109,43 +99,32 @@ TEST(CommandLine, TheFirstOpenRowInTheOrderIsShown) {
 
 TEST(CommandLine, RowVariants) {
     UiState ui;
-    ui.whisper_stage = 1;
-    ui.whisper_input = "Sa";
+    Open(ui, PromptLine::Whisper, "Sa");
     CommandLineView view = GetCommandLineView(ui);
     EXPECT_EQ(view.text, "Bisik-bisik ke? >");
     EXPECT_EQ(std::string(view.input), "Sa");
+    EXPECT_EQ(view.caret, 2u);  // the line's own caret
 
-    ui.chat_line_open = true;
-    ui.chat_shout = true;
+    Open(ui, PromptLine::Shout, "");
     EXPECT_EQ(GetCommandLineView(ui).text, "!");
 
-    ui.group_invite_open = true;
-    ui.slot_swap_open = true;  // items
+    Open(ui, PromptLine::ItemSwap, "");
     EXPECT_EQ(GetCommandLineView(ui).text, "Ganti urutan barang[a-z,A-Z?] |");
 
     ui.spell_target_slot = 2;
     ui.target_prompt_text = "Sembuhkan siapa?";
     EXPECT_EQ(GetCommandLineView(ui).text, "Sembuhkan siapa?");
 
-    ui.spell_text_slot = 2;
-    ui.spell_text_question = "Kata sandi? ";
+    Open(ui, PromptLine::SpellAnswer, "");
+    LineRecord(ui.lines, PromptLine::SpellAnswer).question = "Kata sandi? ";
     EXPECT_EQ(GetCommandLineView(ui).text, "Kata sandi? ");
 
-    ui.amount_prompt_open = true;
-    ui.amount_gives_gold = true;
+    Open(ui, PromptLine::GiveGold, "");
     EXPECT_EQ(GetCommandLineView(ui).text, "Berikan uang berapa banyak? |");
 
     ui.emotion_prompt_open = true;
     ui.emotion_prompt_template = "x";  // one byte: unchanged
     EXPECT_EQ(GetCommandLineView(ui).text, "x");
-}
-
-TEST(CommandLine, UnknownStagesShowNothing) {
-    UiState ui;
-    ui.whisper_stage = 3;
-    ui.ignore_menu_stage = 7;
-    EXPECT_EQ(GetCommandLineView(ui).style, CommandLineStyle::None);
-    EXPECT_FALSE(IsCommandLineShown(ui));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/dialogs/world_map.h"
 #include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/ui/ui_test_clock.h"
@@ -278,13 +279,13 @@ TEST(DialogFromServer, OverTheMixAmountKeepsItBeneathWhereTypingAndEnterReachNot
     }
 }
 
-struct PromptLine {
+struct OpenedPrompt {
     const char* name;
     std::function<void(UiState&)> open;
     const char* typed;  // what the player typed before the dialog came; null for the one-key questions
 };
 
-std::vector<PromptLine> PromptLines() {
+std::vector<OpenedPrompt> OpenedPrompts() {
     return {
         {"chat", [](UiState& ui) { BeginChatInput(ui, false); }, "halo semua, ini baru set"},
         {"shout", [](UiState& ui) { BeginChatInput(ui, true); }, "tolong"},
@@ -296,7 +297,7 @@ std::vector<PromptLine> PromptLines() {
              std::string name;
              std::string message;
              ASSERT_FALSE(SubmitWhisperInput(ui, name, message));
-             ASSERT_EQ(ui.whisper_stage, 2);
+             ASSERT_EQ(GetPromptLineField(ui), KeyboardField::WhisperMessage);
          },
          "nanti kita ke"},
         {"group invite", [](UiState& ui) { BeginGroupInvitePrompt(ui); }, "Bud"},
@@ -334,7 +335,7 @@ std::string ShownLine(const UiState& ui) {
 TEST(DialogFromServer, ThePromptLineUnderTheMapKeepsItsTextAndTakesTheTyping) {
     UiTestClock clock;
     for (const ServerDialog& dialog : ServerDialogs()) {
-        for (const PromptLine& prompt : PromptLines()) {
+        for (const OpenedPrompt& prompt : OpenedPrompts()) {
             SCOPED_TRACE(testing::Message() << dialog.name << " over the " << prompt.name << " line");
             UiState ui;
             StockedSlot(ui, 3, 1);
@@ -373,11 +374,11 @@ TEST(DialogFromServer, AnNpcQuestionOverTheChatLineTakesTheTypingAndLeavesTheLin
     EXPECT_FALSE(IsDialogOverKeyboardField(ui));
     HandleTypedText(ui, "5");
     EXPECT_EQ(ui.npc_input, "5");
-    EXPECT_EQ(ui.chat_input, "halo");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "halo");
     CloseActiveDialog(ui);
-    EXPECT_TRUE(ui.chat_line_open);
+    EXPECT_EQ(ui.lines.open, PromptLine::Say);
     HandleTypedText(ui, "!");  // on at the line's own caret, not where the answer's was
-    EXPECT_EQ(ui.chat_input, "halo!");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "halo!");
 }
 
 // The throw question shares the prompt line's row: over a line being typed it waits until the line is sent or
@@ -392,9 +393,9 @@ TEST(DialogFromServer, TheThrowQuestionWaitsBehindALineBeingTyped) {
     EXPECT_FALSE(IsThrowConfirmOpen(ui));
     EXPECT_EQ(GetCommandLineView(ui).input, "ya ampun");
     HandleTypedText(ui, " y");
-    EXPECT_EQ(ui.chat_input, "ya ampun y");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "ya ampun y");
     CancelPromptOrDialog(ui);  // Esc: the line closes, the question stays and shows
-    EXPECT_FALSE(ui.chat_line_open);
+    EXPECT_EQ(ui.lines.open, PromptLine::None);
     EXPECT_TRUE(IsThrowConfirmOpen(ui));
     EXPECT_EQ(GetCommandLineView(ui).text, kThrowQuestion);
     EXPECT_EQ(TakeThrowConfirmSlot(ui), 3);

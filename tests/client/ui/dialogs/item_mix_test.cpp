@@ -11,6 +11,8 @@
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "client/ui/state/ui_state_lifecycle.h"
+#include "client/ui/state/world_texts.h"
 
 namespace {
 
@@ -52,8 +54,8 @@ TEST(ItemMix, OpeningShowsTheItemsPageAndAnEmptyList) {
     UiState ui;
     ui.side_panel_mode = SidePanelMode::Spells;
     ui.item_page = 1;
-    ui.mix_items.push_back({3, 1, 0});
-    ui.mix_request.push_back({3, 1, 0});
+    ui.mix_items.push_back({3, 1, 0, {}});
+    ui.mix_request.push_back({3, 1, 0, {}});
     ui.dialog_x = 10;
     OpenItemMixDialog(ui);
     EXPECT_EQ(ui.dialog_kind, DialogKind::ItemMix);
@@ -210,6 +212,33 @@ TEST(ItemMix, ThePickerOffersOnlyUnlistedSlots) {
     RunDialogCommand(ui, C::Cancel);
     EXPECT_EQ(ui.dialog_kind, DialogKind::ItemMix);
     EXPECT_FALSE(CycleMixItemPicker(ui, 1));
+}
+
+// A mix kept over a lost connection comes back before the server sends the items again; an entry whose item does
+// not come back into its slot is taken out by OK, which then sends nothing, and the next OK sends what is listed.
+TEST(ItemMix, OkTakesOutAnEntryWhoseItemDidNotComeBackAfterAReset) {
+    UiState ui = Mixing();
+    ui.player_name = "Sari";
+    StockIngredient(ui, 2, 1);
+    StockIngredient(ui, 4, 1);
+    ASSERT_TRUE(AddMixItem(ui, 2));
+    ASSERT_TRUE(AddMixItem(ui, 4));
+    ResetAccountState(ui, LogoutReason::Lost);
+    ui.player_name = "Sari";
+    ReturnComposedTexts(ui);
+    ASSERT_EQ(ui.dialog_kind, DialogKind::ItemMix);
+    StockIngredient(ui, 4, 1);  // the server sends d again, not b
+    RunDialogCommand(ui, C::Ok);
+    Entries list;
+    EXPECT_FALSE(TakeMixRequest(ui, list));
+    EXPECT_EQ(ui.dialog_kind, DialogKind::ItemMix);
+    EXPECT_EQ(Listed(ui.mix_items), (Triples{{4, 1, 0}}));
+    std::string notices;
+    for (const std::string& line : ui.notice_log) notices += (notices.empty() ? "" : " ") + line;
+    EXPECT_EQ(notices, std::string(kMixIngredientLeftText) + "Bahan 2.");
+    RunDialogCommand(ui, C::Ok);
+    ASSERT_TRUE(TakeMixRequest(ui, list));
+    EXPECT_EQ(Listed(list), (Triples{{4, 1, 0}}));
 }
 
 }  // namespace

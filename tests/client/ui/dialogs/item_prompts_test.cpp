@@ -6,6 +6,7 @@
 
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/text_input.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/state/ui_state_accessors.h"
@@ -105,13 +106,13 @@ TEST(ItemPrompts, AmountsOutsideOneToFourBillionAreRefusedWithThePromptOpen) {
     for (const Case& c : cases) {
         UiState ui;
         BeginAmountPrompt(ui, c.gold);
+        EXPECT_EQ(IsGiveGoldAmountPrompt(ui), c.gold);
         HandleTypedText(ui, c.digits);
         std::uint32_t amount = 7;
         EXPECT_EQ(TakeAmountInput(ui, amount), c.ok) << c.digits;
         EXPECT_EQ(amount, c.amount) << c.digits;
         EXPECT_EQ(IsAmountPromptOpen(ui), !c.ok) << c.digits;
-        EXPECT_EQ(ui.amount_input, c.ok ? "" : c.digits) << c.digits;
-        EXPECT_EQ(IsGiveGoldAmountPrompt(ui), c.gold);
+        EXPECT_EQ(LineText(ui, c.gold ? PromptLine::GiveGold : PromptLine::DropGold), c.ok ? "" : c.digits) << c.digits;
     }
 }
 
@@ -126,7 +127,7 @@ TEST(ItemPrompts, ThrowQuestionCancelsFirstAndEscapeEndsIt) {
     UiState exchange;
     exchange.dialog_kind = DialogKind::ExchangeAmount;
     exchange.exchange_amount_text = "50";
-    exchange.amount_prompt_open = true;
+    exchange.lines.open = PromptLine::DropGold;
     exchange.unequip_prompt_open = true;
     exchange.spell_prompt_open = true;
     BeginThrowConfirm(exchange, 52);
@@ -141,8 +142,8 @@ TEST(ItemPrompts, ThrowQuestionCancelsFirstAndEscapeEndsIt) {
     BeginChatInput(chat, false);
     HandleTypedText(chat, "halo");
     BeginThrowConfirm(chat, 5);
-    EXPECT_TRUE(chat.chat_line_open);
-    EXPECT_EQ(chat.chat_input, "halo");
+    EXPECT_EQ(chat.lines.open, PromptLine::Say);
+    EXPECT_EQ(LineText(chat, PromptLine::Say), "halo");
     EXPECT_FALSE(IsThrowConfirmOpen(chat));
     BeginThrowConfirm(chat, 53);
     EXPECT_EQ(chat.throw_confirm_slot, 5);

@@ -200,7 +200,7 @@ TEST(PostEditor, ReplyAddressesTheSenderWithAReTitle) {
         EXPECT_EQ(ui.editor_title, c.title);
         HandleTypedText(ui, "Terima kasih");
         EXPECT_EQ(ui.editor_edit_text, "Terima kasih");
-        EXPECT_FALSE(ui.chat_line_open);
+        EXPECT_EQ(ui.lines.open, PromptLine::None);
     }
     UiState posts = OpenKind(DialogKind::PostView);
     RunDialogCommand(posts, C::Reply);  // only mail has Reply

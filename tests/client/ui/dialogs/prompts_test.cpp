@@ -8,7 +8,9 @@
 #include "client/ui/dialogs/text_input.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "client/ui/text/chat_log.h"
 #include "client/ui/text/whisper_partners.h"
 #include "tests/client/ui/text/measure_nothing.h"
@@ -29,7 +31,7 @@ TEST(Prompts, SlotSwapParses) {
     for (const Case& c : cases) {
         UiState ui;
         BeginSlotSwapPrompt(ui, false);
-        ui.slot_swap_input = c.typed;
+        LineText(ui, PromptLine::ItemSwap) = c.typed;
         bool spells = true;
         std::uint8_t first = 9;
         std::uint8_t second = 9;
@@ -37,8 +39,8 @@ TEST(Prompts, SlotSwapParses) {
         EXPECT_FALSE(spells);
         EXPECT_EQ(first, c.first) << c.typed;
         EXPECT_EQ(second, c.second) << c.typed;
-        EXPECT_FALSE(ui.slot_swap_open);
-        EXPECT_EQ(ui.slot_swap_input, "");
+        EXPECT_FALSE(IsSlotSwapPromptOpen(ui));
+        EXPECT_EQ(LineText(ui, PromptLine::ItemSwap), "");
     }
     UiState spells_prompt;
     BeginSlotSwapPrompt(spells_prompt, true);
@@ -59,16 +61,17 @@ TEST(Prompts, ChatHistoryRecallsLinesAndTheDraft) {
     ASSERT_TRUE(TakeChatInput(ui, text, shout));
     EXPECT_EQ(text, "Tes chat lokal");
     EXPECT_FALSE(shout);
-    EXPECT_FALSE(ui.chat_line_open);
+    EXPECT_EQ(GetPromptLineField(ui), KeyboardField::None);
 
     ui.chat_log_scroll = 4;
     BeginChatInput(ui, true);
     HandleTypedText(ui, "draf");
     EXPECT_TRUE(BrowseInputHistory(ui, -1));
-    EXPECT_EQ(ui.chat_input, "Tes chat lokal");
-    EXPECT_EQ(ui.line_caret, ui.chat_input.size());
+    const PromptLineRecord& shouted = LineRecord(ui.lines, PromptLine::Shout);
+    EXPECT_EQ(shouted.text, "Tes chat lokal");
+    EXPECT_EQ(shouted.caret, shouted.text.size());
     EXPECT_TRUE(BrowseInputHistory(ui, +1));
-    EXPECT_EQ(ui.chat_input, "draf");
+    EXPECT_EQ(shouted.text, "draf");
     ASSERT_TRUE(TakeChatInput(ui, text, shout));
     EXPECT_TRUE(shout);
     EXPECT_EQ(ui.chat_log_scroll, 0u);
@@ -91,7 +94,7 @@ TEST(Prompts, ChatHistoryRecallsLinesAndTheDraft) {
     // An empty line only closes.
     BeginChatInput(ui, false);
     EXPECT_FALSE(TakeChatInput(ui, text, shout));
-    EXPECT_FALSE(ui.chat_line_open);
+    EXPECT_EQ(GetPromptLineField(ui), KeyboardField::None);
     EXPECT_FALSE(BrowseInputHistory(ui, -1));  // nothing open
 }
 
@@ -131,7 +134,7 @@ TEST(Prompts, IgnoreListAddsCaseVariantsOnceAndRefusesTheTwentyFirst) {
     HandleTypedText(ui, "a");
     std::string name;
     EXPECT_FALSE(TakeIgnoreListEntry(ui, add, name));
-    EXPECT_EQ(ui.ignore_menu_stage, 2);
+    EXPECT_EQ(GetPromptLineField(ui), KeyboardField::IgnoreName);
 }
 
 TEST(Prompts, EscapeCascadeByDialogKind) {
@@ -142,10 +145,10 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     friends.throw_confirm_slot = 3;
     CancelPromptOrDialog(friends);
     EXPECT_EQ(friends.dialog_kind, DialogKind::None);
-    EXPECT_TRUE(friends.chat_line_open);
+    EXPECT_EQ(GetPromptLineField(friends), KeyboardField::ChatLine);
     EXPECT_EQ(friends.throw_confirm_slot, 3);
     // Behind the friend list's own field the question waits too; once nothing is typed into, Esc ends it.
-    friends.chat_line_open = false;
+    friends.lines.open = PromptLine::None;
     friends.dialog_kind = DialogKind::FriendList;
     CancelPromptOrDialog(friends);
     EXPECT_EQ(friends.throw_confirm_slot, 3);
@@ -160,7 +163,7 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     exchange.exchange_amount_is_gold = true;
     exchange.exchange.confirmed = true;
     exchange.exchange.locked = true;
-    exchange.chat_line_open = true;
+    exchange.lines.open = PromptLine::Say;
     CancelPromptOrDialog(exchange);
     EXPECT_EQ(exchange.dialog_kind, DialogKind::Exchange);
     EXPECT_EQ(exchange.editor_button_focus, 1);
@@ -169,7 +172,7 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     EXPECT_FALSE(exchange.exchange_amount_is_gold);
     EXPECT_TRUE(exchange.exchange.confirmed);
     EXPECT_TRUE(exchange.exchange.locked);
-    EXPECT_TRUE(exchange.chat_line_open);
+    EXPECT_EQ(GetPromptLineField(exchange), KeyboardField::ChatLine);
 
     // The mix amount goes back to the picker, its digits with it; the line beneath and the spell choice stay.
     UiState mix;
@@ -184,8 +187,8 @@ TEST(Prompts, EscapeCascadeByDialogKind) {
     EXPECT_EQ(mix.dialog_kind, DialogKind::MixItemPicker);
     EXPECT_FALSE(mix.mix_amount_open);
     EXPECT_EQ(mix.mix_amount_text, "");
-    EXPECT_TRUE(mix.chat_line_open);
-    EXPECT_EQ(mix.chat_input, "tolong");
+    EXPECT_EQ(GetPromptLineField(mix), KeyboardField::ChatLine);
+    EXPECT_EQ(LineText(mix, PromptLine::Shout), "tolong");
     EXPECT_TRUE(mix.spell_prompt_open);
 }
 
@@ -201,58 +204,52 @@ TEST(Prompts, TheQuitQuestionIsAskedOverTheLineWhichHasTheKeyboardAgainAfterNo) 
     CancelPromptOrDialog(ui);  // no, or Esc
     EXPECT_EQ(GetKeyboardField(ui), KeyboardField::ChatLine);
     HandleTypedText(ui, "!");
-    EXPECT_EQ(ui.chat_input, "hal!o");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "hal!o");
 }
 
 // One line at a time: an opener closes the dialog and the other lines, and each line keeps what was typed into it
 // for its next opening, the caret at its end.
 TEST(Prompts, EachOpenerShowsItsOwnLineWithWhatWasTypedIntoIt) {
     using F = KeyboardField;
+    using L = PromptLine;
     struct Case {
         const char* name;
         void (*open)(UiState&);
-        F line;
-        const std::string& (*text)(const UiState&);
+        F field;
+        L line;
     };
     const Case cases[] = {
-        {"chat", [](UiState& ui) { BeginChatInput(ui, false); }, F::ChatLine,
-         [](const UiState& ui) -> const std::string& { return ui.chat_input; }},
-        {"whisper", [](UiState& ui) { BeginWhisperPrompt(ui); }, F::WhisperMessage,
-         [](const UiState& ui) -> const std::string& { return ui.whisper_input; }},
-        {"group", [](UiState& ui) { BeginGroupInvitePrompt(ui); }, F::GroupInvite,
-         [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }},
-        {"swap", [](UiState& ui) { BeginSlotSwapPrompt(ui, false); }, F::SlotSwap,
-         [](const UiState& ui) -> const std::string& { return ui.slot_swap_input; }},
-        {"ignore", [](UiState& ui) { BeginIgnoreListMenu(ui); }, F::IgnoreName,
-         [](const UiState& ui) -> const std::string& { return ui.ignore_menu_input; }},
-        {"gold", [](UiState& ui) { BeginAmountPrompt(ui, true); }, F::GoldAmount,
-         [](const UiState& ui) -> const std::string& { return ui.amount_input; }},
+        {"say", [](UiState& ui) { BeginChatInput(ui, false); }, F::ChatLine, L::Say},
+        {"shout", [](UiState& ui) { BeginChatInput(ui, true); }, F::ChatLine, L::Shout},
+        {"whisper", [](UiState& ui) { BeginWhisperPrompt(ui); }, F::WhisperMessage, L::Whisper},
+        {"group", [](UiState& ui) { BeginGroupInvitePrompt(ui); }, F::GroupInvite, L::GroupInvite},
+        {"item swap", [](UiState& ui) { BeginSlotSwapPrompt(ui, false); }, F::SlotSwap, L::ItemSwap},
+        {"spell swap", [](UiState& ui) { BeginSlotSwapPrompt(ui, true); }, F::SlotSwap, L::SpellSwap},
+        {"ignore", [](UiState& ui) { BeginIgnoreListMenu(ui); }, F::IgnoreName, L::IgnoreList},
+        {"give", [](UiState& ui) { BeginAmountPrompt(ui, true); }, F::GoldAmount, L::GiveGold},
+        {"drop", [](UiState& ui) { BeginAmountPrompt(ui, false); }, F::GoldAmount, L::DropGold},
     };
-    const auto written = [](UiState& ui) {
-        ui.chat_input = "halo";
-        ui.whisper_target = "Sari";
-        ui.whisper_input = "hai";
-        ui.group_invite_input = "Budi";
-        ui.slot_swap_input = "a,b";
-        ui.ignore_menu_input = "Jahil";
-        ui.amount_input = "25";
+    const auto written = [&cases](UiState& ui) {
+        const char* texts[] = {"halo", "tolong", "hai", "Budi", "a,b", "c,d", "Jahil", "25", "7"};
+        for (std::size_t i = 0; i < std::size(cases); ++i) LineText(ui, cases[i].line) = texts[i];
+        LineRecord(ui.lines, L::Whisper).subject = "Sari";
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiState ui;
         MeasureNothing(ui);
         written(ui);
-        const bool chat = c.line == F::ChatLine;
-        (chat ? ui.slot_swap_open : ui.chat_line_open) = true;  // another line open before
+        const L other = c.line == L::Say ? L::ItemSwap : L::Say;
+        ui.lines.open = other;  // another line open before
         ui.dialog_kind = DialogKind::UserList;
         c.open(ui);
-        EXPECT_EQ(GetPromptLineField(ui), c.line);
-        EXPECT_FALSE(chat ? ui.slot_swap_open : ui.chat_line_open);
+        EXPECT_EQ(GetPromptLineField(ui), c.field);
+        EXPECT_EQ(ui.lines.open, c.line);
         EXPECT_EQ(ui.dialog_kind, DialogKind::None);
-        EXPECT_EQ(ui.line_caret, c.text(ui).size());
+        EXPECT_EQ(LineRecord(ui.lines, c.line).caret, LineText(ui, c.line).size());
         UiState before;
         written(before);
-        for (const Case& other : cases) EXPECT_EQ(other.text(ui), other.text(before)) << other.name;
+        for (const Case& any : cases) EXPECT_EQ(LineText(ui, any.line), LineText(before, any.line)) << any.name;
     }
 }
 
@@ -263,10 +260,10 @@ TEST(Prompts, GroupInviteHandsOverANonEmptyName) {
     std::string name;
     EXPECT_TRUE(TakeGroupInviteInput(ui, name));
     EXPECT_EQ(name, "Sari");
-    EXPECT_FALSE(ui.group_invite_open);
+    EXPECT_EQ(GetPromptLineField(ui), KeyboardField::None);
     BeginGroupInvitePrompt(ui);
     EXPECT_FALSE(TakeGroupInviteInput(ui, name));
-    EXPECT_FALSE(ui.group_invite_open);
+    EXPECT_EQ(GetPromptLineField(ui), KeyboardField::None);
     EXPECT_FALSE(TakeGroupInviteInput(ui, name));
 }
 
@@ -283,17 +280,17 @@ TEST(Whisper, NameThenMessageThenTheSameRecipientAgain) {
     ASSERT_TRUE(SubmitWhisperInput(ui, target, message));
     EXPECT_EQ(target, "Sari");
     EXPECT_EQ(message, "Halo");
-    EXPECT_EQ(ui.whisper_stage, 0u);
+    EXPECT_FALSE(IsWhisperPromptOpen(ui));
 
     BeginWhisperPrompt(ui);
-    EXPECT_EQ(ui.whisper_input, "Sari");
-    EXPECT_TRUE(ui.whisper_prefilled);
+    EXPECT_EQ(LineText(ui, PromptLine::Whisper), "Sari");
+    EXPECT_TRUE(ui.lines.whisper_prefilled);
     EXPECT_FALSE(SubmitWhisperInput(ui, target, message));
     HandleTypedText(ui, "Lagi");
     EXPECT_TRUE(BrowseInputHistory(ui, -1));
-    EXPECT_EQ(ui.whisper_input, "Halo");
+    EXPECT_EQ(LineText(ui, PromptLine::Whisper), "Halo");
     EXPECT_TRUE(BrowseInputHistory(ui, +1));
-    EXPECT_EQ(ui.whisper_input, "Lagi");
+    EXPECT_EQ(LineText(ui, PromptLine::Whisper), "Lagi");
     ASSERT_TRUE(SubmitWhisperInput(ui, target, message));
     EXPECT_EQ(target, "Sari");
     EXPECT_EQ(ui.whisper_history, (std::vector<std::string>{"Halo", "Lagi"}));
@@ -305,7 +302,7 @@ TEST(Whisper, NameThenMessageThenTheSameRecipientAgain) {
     HandleBackspace(ui);
     HandleBackspace(ui);
     EXPECT_FALSE(SubmitWhisperInput(ui, target, message));
-    EXPECT_EQ(ui.whisper_stage, 0u);
+    EXPECT_FALSE(IsWhisperPromptOpen(ui));
 }
 
 TEST(Whisper, PartnersWalkNewestFirstAndTypingReplacesTheOffer) {
@@ -316,15 +313,16 @@ TEST(Whisper, PartnersWalkNewestFirstAndTypingReplacesTheOffer) {
     EXPECT_EQ(ui.whisper_partners, (std::vector<std::string>{"Four", "Five", "Six", "tWO", "Pengirim"}));
 
     BeginWhisperPrompt(ui);
-    EXPECT_EQ(ui.whisper_input, "Pengirim");
+    const std::string& name = LineText(ui, PromptLine::Whisper);
+    EXPECT_EQ(name, "Pengirim");
     for (const char* expected : {"tWO", "Six", "Five", "Four", "Four"}) {
         EXPECT_TRUE(BrowseInputHistory(ui, -1));
-        EXPECT_EQ(ui.whisper_input, expected);
+        EXPECT_EQ(name, expected);
     }
     EXPECT_TRUE(BrowseInputHistory(ui, +1));
-    EXPECT_EQ(ui.whisper_input, "Five");
+    EXPECT_EQ(name, "Five");
     HandleTypedText(ui, "Budi");
-    EXPECT_EQ(ui.whisper_input, "Budi");
+    EXPECT_EQ(name, "Budi");
 }
 
 TEST(Whisper, MessageStageKeepsEightyBytes) {
@@ -335,7 +333,7 @@ TEST(Whisper, MessageStageKeepsEightyBytes) {
     std::string target, message;
     SubmitWhisperInput(ui, target, message);
     HandleTypedText(ui, std::string(120, 'W').c_str());
-    EXPECT_EQ(ui.whisper_input.size(), 80u);
+    EXPECT_EQ(LineText(ui, PromptLine::Whisper).size(), 80u);
     ASSERT_TRUE(SubmitWhisperInput(ui, target, message));
     EXPECT_EQ(message, std::string(80, 'W'));
 }

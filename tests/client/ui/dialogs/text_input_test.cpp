@@ -15,7 +15,10 @@
 #include "client/ui/dialogs/prompts.h"
 #include "client/ui/dialogs/whisper_prompt.h"
 #include "client/ui/state/control_options_file.h"
+#include "client/ui/state/keyboard_field.h"
+#include "client/ui/state/prompt_line_texts.h"
 #include "client/ui/state/ui_state.h"
+#include "client/ui/state/ui_state_accessors.h"
 #include "tests/client/ui/text/measure_nothing.h"
 
 namespace {
@@ -36,17 +39,17 @@ TEST(TextInput, SpellAnswerKeepsWholeCharactersWithinItsLimit) {
     UiState ui;
     OpenSpellAnswer(ui);
     HandleTypedText(ui, (std::string(62, 'a') + kE).c_str());
-    EXPECT_EQ(ui.spell_text_answer, std::string(62, 'a'));
+    EXPECT_EQ(LineText(ui, PromptLine::SpellAnswer), std::string(62, 'a'));
 
     UiState fits;
     OpenSpellAnswer(fits);
     HandleTypedText(fits, (std::string(61, 'a') + kE).c_str());
-    EXPECT_EQ(fits.spell_text_answer.size(), 63u);
+    EXPECT_EQ(LineText(fits, PromptLine::SpellAnswer).size(), 63u);
     ASSERT_TRUE(MoveInputCaret(fits, -1, false));
-    EXPECT_EQ(fits.line_caret, 61u);
+    EXPECT_EQ(OpenLineRecord(fits)->caret, 61u);
     HandleBackspace(fits);
-    EXPECT_EQ(fits.spell_text_answer, std::string(60, 'a') + kE);
-    EXPECT_EQ(fits.line_caret, 60u);
+    EXPECT_EQ(LineText(fits, PromptLine::SpellAnswer), std::string(60, 'a') + kE);
+    EXPECT_EQ(OpenLineRecord(fits)->caret, 60u);
 }
 
 TEST(TextInput, MultiByteCharactersMoveAndDeleteWhole) {
@@ -54,23 +57,23 @@ TEST(TextInput, MultiByteCharactersMoveAndDeleteWhole) {
     MeasureNothing(ui);
     BeginChatInput(ui, false);
     HandleTypedText(ui, (kCjk1 + kCjk2).c_str());
-    ASSERT_EQ(ui.line_caret, 6u);
+    ASSERT_EQ(OpenLineRecord(ui)->caret, 6u);
     MoveInputCaret(ui, -1, false);
-    EXPECT_EQ(ui.line_caret, 3u);
+    EXPECT_EQ(OpenLineRecord(ui)->caret, 3u);
     HandleDeleteKey(ui);
-    EXPECT_EQ(ui.chat_input, kCjk1);
+    EXPECT_EQ(LineText(ui, PromptLine::Say), kCjk1);
 
     HandleTypedText(ui, kCjk2.c_str());
     MoveInputCaret(ui, +1, false);
     HandleBackspace(ui);
-    EXPECT_EQ(ui.chat_input, kCjk1);
+    EXPECT_EQ(LineText(ui, PromptLine::Say), kCjk1);
 
     HandleTypedText(ui, kCjk2.c_str());
     ASSERT_TRUE(SelectAllInput(ui));
     EXPECT_EQ(GetSelectedInputText(ui), kCjk1 + kCjk2);
     HandleDeleteKey(ui);
-    EXPECT_EQ(ui.chat_input, "");
-    EXPECT_EQ(ui.line_caret, 0u);
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "");
+    EXPECT_EQ(OpenLineRecord(ui)->caret, 0u);
 }
 
 // Text typed before a stray continuation byte takes that byte into its last character: the caret goes past it, in
@@ -79,21 +82,21 @@ TEST(TextInput, TypingBeforeAStrayContinuationByteLeavesTheCaretOnACharacterStar
     UiState spell;
     OpenSpellAnswer(spell);
     HandleTypedText(spell, "\x93z");
-    CollapseInputCaret(spell, spell.spell_text_answer, 0);
+    CollapseInputCaret(spell, LineText(spell, PromptLine::SpellAnswer), 0);
     HandleTypedText(spell, "ab");
-    EXPECT_EQ(spell.spell_text_answer, "ab\x93z");
-    EXPECT_EQ(spell.line_caret, 3u);
+    EXPECT_EQ(LineText(spell, PromptLine::SpellAnswer), "ab\x93z");
+    EXPECT_EQ(OpenLineRecord(spell)->caret, 3u);
 
     UiState chat;
     MeasureNothing(chat);
     BeginChatInput(chat, false);
     HandleTypedText(chat, "\xA9\xA9");
-    CollapseInputCaret(chat, chat.chat_input, 0);
+    CollapseInputCaret(chat, LineText(chat, PromptLine::Say), 0);
     HandleTypedText(chat, "x");
-    EXPECT_EQ(chat.chat_input, "x\xA9\xA9");
-    EXPECT_EQ(chat.line_caret, 3u);
+    EXPECT_EQ(LineText(chat, PromptLine::Say), "x\xA9\xA9");
+    EXPECT_EQ(OpenLineRecord(chat)->caret, 3u);
     HandleBackspace(chat);  // the whole character goes, stray bytes included
-    EXPECT_EQ(chat.chat_input, "");
+    EXPECT_EQ(LineText(chat, PromptLine::Say), "");
 }
 
 TEST(TextInput, CaretAndShiftSelectionOnTheChatLine) {
@@ -104,7 +107,7 @@ TEST(TextInput, CaretAndShiftSelectionOnTheChatLine) {
     MoveInputCaret(ui, -1, false);
     HandleBackspace(ui);
     HandleTypedText(ui, "X");
-    EXPECT_EQ(ui.chat_input, "aXcd");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "aXcd");
 
     CancelPromptOrDialog(ui);
     BeginChatInput(ui, false);
@@ -113,7 +116,7 @@ TEST(TextInput, CaretAndShiftSelectionOnTheChatLine) {
     MoveInputCaret(ui, -1, true);
     EXPECT_EQ(GetSelectedInputText(ui), "cd");
     EXPECT_TRUE(DeleteInputSelection(ui));
-    EXPECT_EQ(ui.chat_input, "ab");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "ab");
     EXPECT_EQ(GetSelectedInputText(ui), "");
     EXPECT_FALSE(DeleteInputSelection(ui));
 
@@ -121,7 +124,7 @@ TEST(TextInput, CaretAndShiftSelectionOnTheChatLine) {
     HandleTypedText(ui, "cd");
     SelectAllInput(ui);
     MoveInputCaret(ui, -1, false);
-    EXPECT_EQ(ui.line_caret, 0u);
+    EXPECT_EQ(OpenLineRecord(ui)->caret, 0u);
     EXPECT_EQ(GetSelectedInputText(ui), "");
 }
 
@@ -144,7 +147,7 @@ TEST(TextInput, PasteNormalisesLineBreaksAndTabs) {
         BeginChatInput(ui, false);
         HandleTypedText(ui, c.before);
         PasteText(ui, c.pasted);
-        EXPECT_EQ(ui.chat_input, c.after) << c.name;
+        EXPECT_EQ(LineText(ui, PromptLine::Say), c.after) << c.name;
     }
 
     UiState ui;
@@ -154,7 +157,7 @@ TEST(TextInput, PasteNormalisesLineBreaksAndTabs) {
     MoveInputCaret(ui, -1, true);
     MoveInputCaret(ui, -1, true);
     PasteText(ui, "XY\nZ");
-    EXPECT_EQ(ui.chat_input, "abXY Z");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "abXY Z");
 
     UiState editor;
     editor.dialog_kind = DialogKind::PostEditor;
@@ -167,7 +170,7 @@ TEST(TextInput, PasteNormalisesLineBreaksAndTabs) {
     UiState swap;
     BeginSlotSwapPrompt(swap, false);
     PasteText(swap, "ab");
-    EXPECT_EQ(swap.slot_swap_input, "");
+    EXPECT_EQ(LineText(swap, PromptLine::ItemSwap), "");
 }
 
 TEST(TextInput, TypedTextGoesToTheFirstOpenFieldInRoutingOrder) {
@@ -189,12 +192,6 @@ TEST(TextInput, TypedTextGoesToTheFirstOpenFieldInRoutingOrder) {
              ui.dialog_kind = DialogKind::NpcInput;
          },
          [](const UiState& ui) -> const std::string& { return ui.npc_input; }},
-        {"spell answer over the chat line",
-         [](UiState& ui) {
-             OpenSpellAnswer(ui);
-             ui.chat_line_open = true;
-         },
-         [](const UiState& ui) -> const std::string& { return ui.spell_text_answer; }},
         {"mix amount over the amount prompt",
          [](UiState& ui) {
              BeginAmountPrompt(ui, true);
@@ -202,14 +199,8 @@ TEST(TextInput, TypedTextGoesToTheFirstOpenFieldInRoutingOrder) {
              ui.mix_amount_open = true;
          },
          [](const UiState& ui) -> const std::string& { return ui.mix_amount_text; }},
-        {"group invite over the whisper prompt, as the command line shows them",
-         [](UiState& ui) {
-             BeginWhisperPrompt(ui);
-             ui.group_invite_open = true;
-         },
-         [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }},
         {"group invite over nothing else", [](UiState& ui) { BeginGroupInvitePrompt(ui); },
-         [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }},
+         [](const UiState& ui) -> const std::string& { return LineText(ui, PromptLine::GroupInvite); }},
     };
     for (const Case& c : cases) {
         UiState ui;
@@ -226,7 +217,7 @@ TEST(TextInput, TypedTextGoesToTheFirstOpenFieldInRoutingOrder) {
     ui.editor_button_focus = 0;
     HandleTypedText(ui, "x");
     EXPECT_EQ(ui.control_options.friend_names[0], "");
-    EXPECT_EQ(ui.chat_input, "");
+    EXPECT_EQ(LineText(ui, PromptLine::Say), "");
 }
 
 TEST(TextInput, AppendOnlyFieldsKeepTheirLimitsAndFilters) {
@@ -251,18 +242,20 @@ TEST(TextInput, AppendOnlyFieldsKeepTheirLimitsAndFilters) {
          "", [](const UiState& ui) -> const std::string& { return ui.control_options.word_macros[0]; },
          std::string(80, 'w')},
         {"slot swap stops at 7 bytes", [](UiState& ui) { BeginSlotSwapPrompt(ui, true); }, "a,b c-d>e",
-         [](const UiState& ui) -> const std::string& { return ui.slot_swap_input; }, "a,b c-d"},
+         [](const UiState& ui) -> const std::string& { return LineText(ui, PromptLine::SpellSwap); }, "a,b c-d"},
         {"ignore name takes letters and digits only",
          [](UiState& ui) {
              BeginIgnoreListMenu(ui);
              HandleTypedText(ui, "a");
          },
          "Bo b_9!\xC3\xA9xxxxxxxxxxxxxxxx",
-         [](const UiState& ui) -> const std::string& { return ui.ignore_menu_input; }, "Bob9xxxxxxxxxxxx"},
+         [](const UiState& ui) -> const std::string& { return LineText(ui, PromptLine::IgnoreList); },
+         "Bob9xxxxxxxxxxxx"},
         {"group name stops at 16 bytes", [](UiState& ui) { BeginGroupInvitePrompt(ui); }, "Kelompok Pemberani",
-         [](const UiState& ui) -> const std::string& { return ui.group_invite_input; }, "Kelompok Pembera"},
+         [](const UiState& ui) -> const std::string& { return LineText(ui, PromptLine::GroupInvite); },
+         "Kelompok Pembera"},
         {"amount prompt takes ten digits", [](UiState& ui) { BeginAmountPrompt(ui, false); }, "12a345678901234",
-         [](const UiState& ui) -> const std::string& { return ui.amount_input; }, "1234567890"},
+         [](const UiState& ui) -> const std::string& { return LineText(ui, PromptLine::DropGold); }, "1234567890"},
         {"mix amount takes three digits",
          [](UiState& ui) {
              ui.dialog_kind = DialogKind::MixAmount;
@@ -294,15 +287,7 @@ TEST(TextInput, BackspaceTakesWholeCharactersFromAppendOnlyFields) {
     BeginGroupInvitePrompt(ui);
     HandleTypedText(ui, ("x" + kCjk1).c_str());
     HandleBackspace(ui);
-    EXPECT_EQ(ui.group_invite_input, "x");
-
-    // An empty digit field keeps its Backspace: the line beneath loses nothing.
-    UiState digits;
-    BeginGroupInvitePrompt(digits);
-    HandleTypedText(digits, "ab");
-    digits.amount_prompt_open = true;
-    HandleBackspace(digits);
-    EXPECT_EQ(digits.group_invite_input, "ab");
+    EXPECT_EQ(LineText(ui, PromptLine::GroupInvite), "x");
 }
 
 // The keystrokes only queue the write: they return while the writer is held, and the file then holds the last text.
@@ -337,7 +322,7 @@ TEST(TextInput, IgnoreMenuKeys) {
     UiState ui;
     BeginIgnoreListMenu(ui);
     HandleTypedText(ui, "xyz?");
-    EXPECT_EQ(ui.ignore_menu_stage, 0);
+    EXPECT_FALSE(IsIgnoreListMenuOpen(ui));
     ASSERT_FALSE(ui.notice_log.empty());
     EXPECT_EQ(ui.notice_log.back(), kIgnoreListEmpty);
 
@@ -350,9 +335,9 @@ TEST(TextInput, IgnoreMenuKeys) {
 
     BeginIgnoreListMenu(ui);
     HandleTypedText(ui, "Da");
-    EXPECT_EQ(ui.ignore_menu_stage, 2);
-    EXPECT_EQ(ui.ignore_menu_action, 0);
-    EXPECT_EQ(ui.ignore_menu_input, "");
+    EXPECT_EQ(GetPromptLineField(ui), KeyboardField::IgnoreName);
+    EXPECT_EQ(ui.lines.ignore_menu_action, 0);
+    EXPECT_EQ(LineText(ui, PromptLine::IgnoreList), "");
 }
 
 TEST(TextInput, ChatLineStopsAtItsByteLimit) {
@@ -360,13 +345,13 @@ TEST(TextInput, ChatLineStopsAtItsByteLimit) {
     MeasureNothing(ui);
     BeginChatInput(ui, false);
     HandleTypedText(ui, std::string(120, 'W').c_str());
-    EXPECT_EQ(ui.chat_input.size(), 100u);
+    EXPECT_EQ(LineText(ui, PromptLine::Say).size(), 100u);
 
     // Without a font, five pixels a byte: ">" + 90 bytes + "|" is 460 pixels, one more byte passes 462.
     UiState estimated;
     BeginChatInput(estimated, false);
     for (int i = 0; i < 120; ++i) HandleTypedText(estimated, "W");
-    EXPECT_EQ(estimated.chat_input.size(), 90u);
+    EXPECT_EQ(LineText(estimated, PromptLine::Say).size(), 90u);
 }
 
 TEST(TextInput, NothingEditableMeansNoCaretOperations) {

@@ -523,7 +523,7 @@ TEST(ControlOptionsSave, ReadOnlyFilesAreReadAndNeverWritten) {
     ui.control_options.word_macros[0] = "Sampai jumpa";
     QueueControlOptionsSave(ui);
     SetPlayerName(ui, "Lain");
-    ResetAccountState(ui);
+    ResetAccountState(ui, LogoutReason::Left);
     ui.control_options.friend_names[0] = "Lagi";
     EXPECT_TRUE(SaveControlOptions(ui));
     WaitForControlOptionsWrites(ui);

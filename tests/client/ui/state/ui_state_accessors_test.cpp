@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "client/ui/state/prompt_line_texts.h"
+
 namespace {
 
 // Which state makes the frame loop keep text input on, which counts as a prompt of the command line, and which
@@ -21,14 +23,22 @@ TEST(UiStateAccessors, CombinedAnswersFollowPromptsDialogsAndFields) {
         {"nothing open", [](UiState&) {}, false, false, false},
         {"throw confirmation", [](UiState& ui) { ui.throw_confirm_slot = 3; }, true, false, false},
         {"quit prompt", [](UiState& ui) { ui.quit_prompt_open = true; }, true, true, false},
-        {"chat line", [](UiState& ui) { ui.chat_line_open = true; }, true, true, false},
-        {"group invite", [](UiState& ui) { ui.group_invite_open = true; }, true, true, false},
-        {"whisper target stage", [](UiState& ui) { ui.whisper_stage = 1; }, true, true, false},
-        {"whisper message stage", [](UiState& ui) { ui.whisper_stage = 2; }, true, true, false},
-        {"slot swap", [](UiState& ui) { ui.slot_swap_open = true; }, true, true, false},
-        {"ignore menu line", [](UiState& ui) { ui.ignore_menu_stage = 1; }, true, true, false},
-        {"amount prompt", [](UiState& ui) { ui.amount_prompt_open = true; }, true, true, false},
-        {"spell answer", [](UiState& ui) { ui.spell_text_slot = 5; }, true, true, false},
+        {"say", [](UiState& ui) { ui.lines.open = PromptLine::Say; }, true, true, false},
+        {"shout", [](UiState& ui) { ui.lines.open = PromptLine::Shout; }, true, true, false},
+        {"group invite", [](UiState& ui) { ui.lines.open = PromptLine::GroupInvite; }, true, true, false},
+        {"whisper target stage", [](UiState& ui) { ui.lines.open = PromptLine::Whisper; }, true, true, false},
+        {"whisper message stage",
+         [](UiState& ui) {
+             ui.lines.open = PromptLine::Whisper;
+             LineRecord(ui.lines, PromptLine::Whisper).subject = "Sari";
+         },
+         true, true, false},
+        {"item swap", [](UiState& ui) { ui.lines.open = PromptLine::ItemSwap; }, true, true, false},
+        {"spell swap", [](UiState& ui) { ui.lines.open = PromptLine::SpellSwap; }, true, true, false},
+        {"ignore menu line", [](UiState& ui) { ui.lines.open = PromptLine::IgnoreList; }, true, true, false},
+        {"give amount", [](UiState& ui) { ui.lines.open = PromptLine::GiveGold; }, true, true, false},
+        {"drop amount", [](UiState& ui) { ui.lines.open = PromptLine::DropGold; }, true, true, false},
+        {"spell answer", [](UiState& ui) { ui.lines.open = PromptLine::SpellAnswer; }, true, true, false},
         {"spell target", [](UiState& ui) { ui.spell_target_slot = 5; }, false, true, false},
         {"spell choice", [](UiState& ui) { ui.spell_prompt_open = true; }, false, true, false},
         {"item choice", [](UiState& ui) { ui.item_prompt_open = true; }, false, true, false},
@@ -271,9 +281,9 @@ TEST(UiStateAccessors, DialogReadingsFollowTheOpenKind) {
 TEST(UiStateAccessors, PromptTextsAndTheReconnectPrompt) {
     UiState ui;
     ui.target_prompt_text = "Target?";
-    ui.spell_text_question = "Jawaban: ";
+    LineRecord(ui.lines, PromptLine::SpellAnswer).question = "Jawaban: ";
     EXPECT_EQ(GetSpellPromptText(ui), "Target?");
-    ui.spell_text_slot = 4;
+    ui.lines.open = PromptLine::SpellAnswer;
     EXPECT_EQ(GetSpellPromptText(ui), "Jawaban: ");
 
     ui.reconnect_focus = 1;

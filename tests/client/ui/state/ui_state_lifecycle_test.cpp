@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/data/archives/background_writer.h"
+#include "client/ui/state/prompt_line_texts.h"
 
 namespace {
 
@@ -16,34 +18,36 @@ const UiState& Fresh() {
     return fresh;
 }
 
+// Which resets a member outlives: none (the state of the login), every one (what lives for the run), or a lost
+// connection's (what the player composes, for that player's next game entry).
+enum class Outlives { None, Every, Lost };
+
 // One member of the record: how a test moves it away from its default, and whether a reset left it as it should
-// (back at the fresh record's value for the state of a login, still at the set value for what lives for the run).
+// (back at the fresh record's value, or still at the set value where it outlives the reset).
 struct Member {
     const char* name;
     std::function<void(UiState&)> set;
     std::function<bool(const UiState&)> at_default;
-    bool kept;
+    Outlives outlives;
 };
 
-#define RESET(member, ...)                                                                                             \
+#define MEMBER_VALUE(member, outlives, ...)                                                                            \
     Member {                                                                                                           \
 #member, [](UiState &                                                                                          \
-                    u) { u.member = __VA_ARGS__; }, [](const UiState& u) { return u.member == Fresh().member; }, false \
+                    u) { u.member = __VA_ARGS__; }, [](const UiState& u) { return u.member == Fresh().member; },       \
+                                                                                                              outlives \
     }
-#define RESET_LIST(member)                                                                                           \
-    Member {                                                                                                         \
-#member, [](UiState & u) { u.member.emplace_back(); }, [](const UiState& u) { return u.member.empty(); },    \
-                                                                                                               false \
-    }
-#define KEEP(member, ...)                                                                                             \
+#define MEMBER_LIST(member, outlives)                                                                                 \
     Member {                                                                                                          \
-#member, [](UiState &                                                                                         \
-                    u) { u.member = __VA_ARGS__; }, [](const UiState& u) { return u.member == Fresh().member; }, true \
+#member,                                                                                                      \
+            [](UiState & u) { u.member.emplace_back(); }, [](const UiState& u) { return u.member.empty(); }, outlives \
     }
-#define KEEP_LIST(member)                                                                                              \
-    Member {                                                                                                           \
-#member, [](UiState & u) { u.member.emplace_back(); }, [](const UiState& u) { return u.member.empty(); }, true \
-    }
+#define RESET(member, ...) MEMBER_VALUE(member, Outlives::None, __VA_ARGS__)
+#define RESET_LIST(member) MEMBER_LIST(member, Outlives::None)
+#define KEEP(member, ...) MEMBER_VALUE(member, Outlives::Every, __VA_ARGS__)
+#define KEEP_LIST(member) MEMBER_LIST(member, Outlives::Every)
+#define COMPOSED(member, ...) MEMBER_VALUE(member, Outlives::Lost, __VA_ARGS__)
+#define COMPOSED_LIST(member) MEMBER_LIST(member, Outlives::Lost)
 
 // Every member of UiState, each in exactly one of the two groups: the state of the login that ended, and what lives
 // for the run, with what the player composes (kept for that player's next game entry). A member added to the record
@@ -157,7 +161,7 @@ std::vector<Member> Members() {
         RESET(board_title, "x"),
         RESET(editor_board_id, 2),
         RESET(editor_board_title, "x"),
-        KEEP_LIST(covered_dialogs),
+        COMPOSED_LIST(covered_dialogs),
         RESET(post_title, "x"),
         RESET(post_author, "x"),
         RESET(post_text, "x"),
@@ -205,45 +209,42 @@ std::vector<Member> Members() {
         RESET(control_options.sound_restart, 2),
         RESET(control_options.volume_slider_drag, 1u),
         RESET(settings_focus, 2),
-        KEEP(profile_edit_text, "x"),
+        COMPOSED(profile_edit_text, "x"),
         RESET(profile_text_submit, true),
-        KEEP(whisper_stage, 2u),
-        KEEP(whisper_target, "x"),
-        KEEP(whisper_input, "x"),
+        COMPOSED(lines.open, PromptLine::Whisper),
+        Member{"lines.records",
+               [](UiState& u) {
+                   for (PromptLineRecord& line : u.lines.records) line = {"x", "x", "x", 1, 1, 1};
+               },
+               [](const UiState& u) {
+                   return std::all_of(u.lines.records.begin(), u.lines.records.end(), [](const PromptLineRecord& line) {
+                       return line.text.empty() && line.subject.empty() && line.question.empty() && line.caret == 0 &&
+                              line.anchor == 0 && line.cursor == 0;
+                   });
+               },
+               Outlives::Lost},
+        COMPOSED_LIST(lines.kept),
+        RESET(lines.spell_slot, 2),
+        COMPOSED(lines.ignore_menu_stage, 2),
+        COMPOSED(lines.ignore_menu_action, 0),
         RESET(last_whisper_partner, "x"),
         RESET(whisper_partners, std::vector<std::string>{"x"}),
         RESET(whisper_partner_index, 1),
-        KEEP(whisper_prefilled, true),
+        COMPOSED(lines.whisper_prefilled, true),
         RESET(whisper_history, std::vector<std::string>{"x"}),
         RESET(whisper_history_index, 1),
         RESET(whisper_draft, "x"),
-        KEEP(chat_line_open, true),
         RESET(quit_prompt_open, true),
         RESET(reconnect_prompt_open, true),
         RESET(reconnect_focus, 1u),
-        KEEP(chat_shout, true),
-        KEEP(chat_input, "x"),
         RESET(input_caret, 1),
         RESET(input_anchor, 1),
         RESET(input_cursor, 1),
         RESET(input_drag_selecting, true),
-        KEEP(line_caret, 1),
-        KEEP(line_anchor, 1),
-        KEEP(line_cursor, 1),
         RESET(chat_history, std::vector<std::string>{"x"}),
         RESET(chat_history_index, 1),
         RESET(chat_draft, "x"),
-        KEEP(group_invite_open, true),
-        KEEP(group_invite_input, "x"),
-        KEEP(slot_swap_open, true),
-        KEEP(slot_swap_spells, true),
-        KEEP(slot_swap_input, "x"),
-        KEEP(ignore_menu_stage, 2),
-        KEEP(ignore_menu_action, 2),
-        KEEP(ignore_menu_input, "x"),
         RESET(ignore_list, std::vector<std::string>{"x"}),
-        KEEP(amount_prompt_open, true),
-        KEEP(amount_input, "x"),
         RESET_LIST(chat_log),
         RESET(chat_log_scroll, 2),
         RESET(chat_log_drag, true),
@@ -265,23 +266,19 @@ std::vector<Member> Members() {
                    u.inventory[51].used = true;
                    u.inventory[51].name = "x";
                },
-               [](const UiState& u) { return !u.inventory[51].used && u.inventory[51].name.empty(); }, false},
+               [](const UiState& u) { return !u.inventory[51].used && u.inventory[51].name.empty(); }, Outlives::None},
         Member{"spells",
                [](UiState& u) {
                    u.spells[0].used = true;
                    u.spells[0].kind = 2;
                },
-               [](const UiState& u) { return !u.spells[0].used && u.spells[0].kind == 0; }, false},
+               [](const UiState& u) { return !u.spells[0].used && u.spells[0].kind == 0; }, Outlives::None},
         RESET(throw_confirm_slot, 2),
-        KEEP(amount_gives_gold, true),
         RESET(item_prompt_open, true),
         RESET(item_prompt_template, "x"),
         RESET(unequip_prompt_open, true),
         RESET(emotion_prompt_open, true),
         RESET(emotion_prompt_template, "x"),
-        KEEP(spell_text_slot, 2),
-        KEEP(spell_text_question, "x"),
-        KEEP(spell_text_answer, "x"),
         RESET(spell_target_slot, 2),
         RESET(plain_target_prompt, true),
         RESET(target_prompt_text, "x"),
@@ -293,7 +290,7 @@ std::vector<Member> Members() {
         RESET(npc_portrait_colour, 2),
         RESET(npc_portrait_is_character, true),
         Member{"npc_portrait_appearance", [](UiState& u) { u.npc_portrait_appearance.shield = 4; },
-               [](const UiState& u) { return u.npc_portrait_appearance.shield == -1; }, false},
+               [](const UiState& u) { return u.npc_portrait_appearance.shield == -1; }, Outlives::None},
         RESET(npc_dialog_has_nav, true),
         RESET(npc_dialog_is_menu, true),
         RESET(npc_prev_enabled, true),
@@ -318,15 +315,15 @@ std::vector<Member> Members() {
         RESET(paper_lines, 2),
         RESET(popup_top_line, 2),
         RESET_LIST(spell_durations),
-        KEEP_LIST(mix_items),
+        COMPOSED_LIST(mix_items),
         RESET_LIST(mix_request),
-        KEEP(mix_amount_open, true),
-        KEEP(mix_amount_slot, 2),
-        KEEP(mix_amount_max, 2),
-        KEEP(mix_amount_text, "2"),
-        KEEP(mix_picker_row, 2),
-        KEEP(mix_picker_top, 2),
-        KEEP(mix_selected_row, 2),
+        COMPOSED(mix_amount_open, true),
+        COMPOSED(mix_amount_slot, 2),
+        COMPOSED(mix_amount_max, 2),
+        COMPOSED(mix_amount_text, "2"),
+        COMPOSED(mix_picker_row, 2),
+        COMPOSED(mix_picker_top, 2),
+        COMPOSED(mix_selected_row, 2),
         RESET(veil_start, 2),
         RESET(veil_end, 2),
         RESET(veil_active, true),
@@ -355,9 +352,9 @@ std::vector<Member> Members() {
 
         // What lives for the run.
         Member{"market_window_exemption", [](UiState& u) { u.market_window_exemption.first_queued_text = 4; },
-               [](const UiState& u) { return u.market_window_exemption.first_queued_text == 0; }, true},
+               [](const UiState& u) { return u.market_window_exemption.first_queued_text == 0; }, Outlives::Every},
         Member{"market_popup_exemption", [](UiState& u) { u.market_popup_exemption.rect.w = 4; },
-               [](const UiState& u) { return u.market_popup_exemption.rect.w == 0; }, true},
+               [](const UiState& u) { return u.market_popup_exemption.rect.w == 0; }, Outlives::Every},
         KEEP(legend_lines_other, true),
         KEEP(legend_lines_scale, 2.0f),
         Member{"image_cache",
@@ -366,7 +363,7 @@ std::vector<Member> Members() {
                    u.image_cache.named_images["LOGIN_TITLE"];
                },
                [](const UiState& u) { return u.image_cache.image_sets.empty() && u.image_cache.named_images.empty(); },
-               true},
+               Outlives::Every},
         KEEP(side_panel_icons_hd, true),
         KEEP(legend_symbols_hd, true),
         KEEP(item_icon_view, true),
@@ -375,14 +372,14 @@ std::vector<Member> Members() {
         KEEP(item_tooltip_y, 2),
         KEEP(digit_font_file, std::vector<std::uint8_t>(kDigitFontBytes, 1)),
         Member{"interface_colours", [](UiState& u) { u.interface_colours[5] = 0xFF0000FFu; },
-               [](const UiState& u) { return u.interface_colours[5] == 0; }, true},
+               [](const UiState& u) { return u.interface_colours[5] == 0; }, Outlives::Every},
         Member{"damage_font",
                [](UiState& u) {
                    u.damage_font.width = 256;
                    u.damage_font.glyphs[3].advance = 4.0f;
                },
                [](const UiState& u) { return u.damage_font.width == 0 && u.damage_font.glyphs[3].advance == 0.0f; },
-               true},
+               Outlives::Every},
         Member{"glyph_cache",
                [](UiState& u) {
                    u.glyph_cache.hd_text_pass = true;
@@ -399,17 +396,17 @@ std::vector<Member> Members() {
                           g.bitmap_font_file.empty() && g.bitmap_glyph_widths[65] == 0 && g.queued_texts.empty() &&
                           g.occluders.empty();
                },
-               true},
+               Outlives::Every},
         Member{"text_measurer",
                [](UiState& u) { u.text_measurer = [](UiState&, std::string_view, std::int32_t, bool) { return 1; }; },
-               [](const UiState& u) { return !u.text_measurer; }, true},
+               [](const UiState& u) { return !u.text_measurer; }, Outlives::Every},
         Member{"text_fitter",
                [](UiState& u) {
                    u.text_fitter = [](UiState&, std::string_view, std::int32_t, bool, std::int32_t) {
                        return std::size_t{0};
                    };
                },
-               [](const UiState& u) { return !u.text_fitter; }, true},
+               [](const UiState& u) { return !u.text_fitter; }, Outlives::Every},
         KEEP(pointer_x, 40),
         KEEP(pointer_y, 40),
         KEEP(prompt_scroll_x, 3),
@@ -418,10 +415,10 @@ std::vector<Member> Members() {
         KEEP(cursor_width, 32),
         KEEP(cursor_height, 32),
         Member{"control_options.friend_names", [](UiState& u) { u.control_options.friend_names[19] = "Sari"; },
-               [](const UiState& u) { return u.control_options.friend_names[19].empty(); }, true},
+               [](const UiState& u) { return u.control_options.friend_names[19].empty(); }, Outlives::Every},
         Member{"control_options.friend_names_saved",
                [](UiState& u) { u.control_options.friend_names_saved[0] = "Sari"; },
-               [](const UiState& u) { return u.control_options.friend_names_saved[0].empty(); }, true},
+               [](const UiState& u) { return u.control_options.friend_names_saved[0].empty(); }, Outlives::Every},
         KEEP(control_options.option_rows.double_click, false),
         KEEP(control_options.option_rows.enter_to_talk, false),
         KEEP(control_options.custom_options, CustomOptionFlags{true, false, false, false, false, false, false}),
@@ -434,7 +431,7 @@ std::vector<Member> Members() {
         KEEP(control_options.audio_effects_volume, 100),
         KEEP(control_options.audio_music_volume, 100),
         Member{"control_options.macros", [](UiState& u) { u.control_options.macros[0] = "z"; },
-               [](const UiState& u) { return u.control_options.macros[0] == "a"; }, true},
+               [](const UiState& u) { return u.control_options.macros[0] == "a"; }, Outlives::Every},
         KEEP(control_options.control_options_save_path, "players/a/control_options.ini"),
         KEEP(control_options.control_options_path, "control_options.ini"),
         KEEP(control_options.control_options_player, "sari"),
@@ -442,13 +439,13 @@ std::vector<Member> Members() {
         KEEP(control_options.control_options_queued_text, "friend1=Sari\n"),
         Member{"control_options.control_options_writer",
                [](UiState& u) { u.control_options.control_options_writer = std::make_shared<BackgroundWriter>(); },
-               [](const UiState& u) { return u.control_options.control_options_writer == nullptr; }, true},
+               [](const UiState& u) { return u.control_options.control_options_writer == nullptr; }, Outlives::Every},
         KEEP(control_options.control_options_write_ticket, 7),
         KEEP(control_options.control_options_read_only, true),
         Member{"control_options.macros_saved", [](UiState& u) { u.control_options.macros_saved[1] = "q"; },
-               [](const UiState& u) { return u.control_options.macros_saved[1].empty(); }, true},
+               [](const UiState& u) { return u.control_options.macros_saved[1].empty(); }, Outlives::Every},
         Member{"control_options.word_macros_saved", [](UiState& u) { u.control_options.word_macros_saved[1] = "q"; },
-               [](const UiState& u) { return u.control_options.word_macros_saved[1].empty(); }, true},
+               [](const UiState& u) { return u.control_options.word_macros_saved[1].empty(); }, Outlives::Every},
         KEEP(control_options.custom_options_saved, CustomOptionFlags{true, false, false, false, false, false, false}),
         KEEP(control_options.audio_effects_saved, false),
         KEEP(control_options.audio_music_quality_saved, 1),
@@ -457,10 +454,10 @@ std::vector<Member> Members() {
         KEEP(control_options.audio_source_saved, 1),
         KEEP(control_options.audio_mode_saved, 3),
         Member{"control_options.word_macros", [](UiState& u) { u.control_options.word_macros[9] = "Sampai jumpa"; },
-               [](const UiState& u) { return u.control_options.word_macros[9].empty(); }, true},
+               [](const UiState& u) { return u.control_options.word_macros[9].empty(); }, Outlives::Every},
         KEEP(control_options.word_macros_initialised, true),
         Member{"world", [](UiState& u) { u.world = reinterpret_cast<WorldView*>(&u); },
-               [](const UiState& u) { return u.world == nullptr; }, true},
+               [](const UiState& u) { return u.world == nullptr; }, Outlives::Every},
         KEEP(minimap_zoom, 2),
         KEEP(minimap_a_mode, 1),
         KEEP(minimap_w_on, true),
@@ -472,37 +469,64 @@ std::vector<Member> Members() {
 #undef RESET_LIST
 #undef KEEP
 #undef KEEP_LIST
+#undef COMPOSED
+#undef COMPOSED_LIST
+#undef MEMBER_VALUE
+#undef MEMBER_LIST
 
-TEST(ResetAccountState, ResetsTheLoginAndKeepsWhatLivesForTheRun) {
-    const std::vector<Member> members = Members();
-    UiState ui;
-    for (const Member& member : members) {
-        member.set(ui);
-        ASSERT_FALSE(member.at_default(ui)) << member.name << " was not moved away from its default";
-    }
-    ui.vita = ui.vita_max = ui.magic = ui.magic_max = ui.exp = ui.gold = 77;
-    ui.level = ui.attribute_2 = ui.attribute_3 = ui.attribute_4 = ui.nation = 2;
-    ui.totem = 1;
-    ui.vita_ratio = ui.magic_ratio = 0.5;
+// The reset's reason decides what the player composed: a lost connection keeps it for that player, the player's
+// own logout ends it with the session.
+TEST(ResetAccountState, ResetsTheLoginKeepsWhatLivesForTheRunAndTheTextsOnlyOverALostConnection) {
+    for (const LogoutReason reason : {LogoutReason::Lost, LogoutReason::Left}) {
+        SCOPED_TRACE(reason == LogoutReason::Lost ? "lost" : "left");
+        const std::vector<Member> members = Members();
+        UiState ui;
+        for (const Member& member : members) {
+            member.set(ui);
+            ASSERT_FALSE(member.at_default(ui)) << member.name << " was not moved away from its default";
+        }
+        ui.vita = ui.vita_max = ui.magic = ui.magic_max = ui.exp = ui.gold = 77;
+        ui.level = ui.attribute_2 = ui.attribute_3 = ui.attribute_4 = ui.nation = 2;
+        ui.totem = 1;
+        ui.vita_ratio = ui.magic_ratio = 0.5;
 
-    ResetAccountState(ui);
+        ResetAccountState(ui, reason);
 
-    for (const Member& member : members) {
-        EXPECT_EQ(member.at_default(ui), !member.kept)
-            << member.name << (member.kept ? " should have survived the reset" : " should be back at its default");
+        for (const Member& member : members) {
+            const bool kept = member.outlives == Outlives::Every ||
+                              (member.outlives == Outlives::Lost && reason == LogoutReason::Lost);
+            EXPECT_EQ(member.at_default(ui), !kept)
+                << member.name << (kept ? " should have survived the reset" : " should be back at its default");
+        }
+        // The status block shows zeroes, not the preview samples, and no name.
+        for (const std::uint64_t value : {ui.vita, ui.vita_max, ui.magic, ui.magic_max, ui.exp, ui.gold}) {
+            EXPECT_EQ(value, 0u);
+        }
+        for (const std::uint8_t value : {ui.level, ui.attribute_2, ui.attribute_3, ui.attribute_4, ui.nation}) {
+            EXPECT_EQ(value, 0);
+        }
+        EXPECT_EQ(ui.totem, 4);
+        EXPECT_EQ(ui.vita_ratio, 0.0);
+        EXPECT_EQ(ui.magic_ratio, 0.0);
+        EXPECT_TRUE(ui.player_name.empty());
+        EXPECT_TRUE(ui.map_name.empty());
     }
-    // The status block shows zeroes, not the preview samples, and no name.
-    for (const std::uint64_t value : {ui.vita, ui.vita_max, ui.magic, ui.magic_max, ui.exp, ui.gold}) {
-        EXPECT_EQ(value, 0u);
+}
+
+// A spell's answer was asked for a spell of the connection that ended: the line closes over it, and the answer
+// waits with its spell; every other line comes back open as it was.
+TEST(ResetAccountState, ALostConnectionClosesASpellsAnswerLineAndKeepsItsAnswer) {
+    for (const PromptLine line : {PromptLine::SpellAnswer, PromptLine::Say}) {
+        UiState ui;
+        ui.lines.open = line;
+        ui.lines.spell_slot = 2;
+        LineRecord(ui.lines, line) = {"u", "Teleportasi", "Ke mana? ", 1, 1, 1};
+        ResetAccountState(ui, LogoutReason::Lost);
+        EXPECT_EQ(ui.lines.open, line == PromptLine::SpellAnswer ? PromptLine::None : line);
+        EXPECT_EQ(ui.lines.spell_slot, 0);
+        EXPECT_EQ(LineText(ui, line), "u");
+        EXPECT_EQ(LineRecord(ui.lines, line).subject, "Teleportasi");
     }
-    for (const std::uint8_t value : {ui.level, ui.attribute_2, ui.attribute_3, ui.attribute_4, ui.nation}) {
-        EXPECT_EQ(value, 0);
-    }
-    EXPECT_EQ(ui.totem, 4);
-    EXPECT_EQ(ui.vita_ratio, 0.0);
-    EXPECT_EQ(ui.magic_ratio, 0.0);
-    EXPECT_TRUE(ui.player_name.empty());
-    EXPECT_TRUE(ui.map_name.empty());
 }
 
 TEST(ResetAccountState, KeepsTheVeryTexturesAndBanksOfTheCaches) {
@@ -518,7 +542,7 @@ TEST(ResetAccountState, KeepsTheVeryTexturesAndBanksOfTheCaches) {
     ui.glyph_cache.rendered_texts["regular:7:Halo"].texture = marker;
     ui.glyph_cache.fonts_by_height[7] = nullptr;
 
-    ResetAccountState(ui);
+    ResetAccountState(ui, LogoutReason::Lost);
 
     EXPECT_EQ(ui.image_cache.image_sets.at("BUTT001").frame_textures.at(3), marker);
     EXPECT_EQ(ui.image_cache.named_images.at("LOGIN_TITLE").texture, marker);
