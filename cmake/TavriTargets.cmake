@@ -58,41 +58,81 @@ function(tavri_folder_sources out)
 endfunction()
 
 # tavri_precompiled_headers(<target> <least files> <compiled files...> [HEADERS <more headers...>])
-# With TAVRI_PRECOMPILED_HEADERS, the target's files begin with cmake/precompiled.h (and the further headers given)
-# compiled once for the target with its own flags: the standard library and SDL, parsed once instead of in each file.
-# A target of fewer files than given gains nothing (the header costs as much as two or three of them) and goes
-# without. The header is named by its path from the checkout, found through the include path, so that the compiler
-# cache serves a clone in another folder.
+# With TAVRI_PRECOMPILED_HEADERS and clang, the compiled files begin with cmake/precompiled.h (and the further headers
+# given) compiled once for the target with its own flags: the standard library (and SDL, for a target whose own files
+# include it), parsed once instead of in each file. A target of fewer files than given gains nothing (the header costs
+# as much as two or three of them) and goes without.
+# g++ goes without: its compiled header of the same headers is some 80 MB, which every file's compile maps and the
+# compiler cache reads and hashes whole, for as much processor time as the header saves or more; and the g++ flavours
+# (release and Windows) thereby compile every file with its own includes alone, so a file that lacks one of them fails
+# there.
+# The header is made by an object library of the target's flags (clang refuses a compiled header made with others) and
+# named to the compiler by the driver's -include-pch (CMake's own precompiled headers are not used: the cache could
+# not serve their files to a clone in another folder).
 function(tavri_precompiled_headers target least)
   cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
-  list(LENGTH ARG_UNPARSED_ARGUMENTS count)
-  if(NOT TAVRI_PRECOMPILED_HEADERS OR count LESS least)
+  set(compiled ${ARG_UNPARSED_ARGUMENTS})
+  list(LENGTH compiled count)
+  if(NOT TAVRI_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR count LESS least)
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE [["cmake/precompiled.h"]] ${ARG_HEADERS})
-  tavri_precompiled_header_options(${target})
-endfunction()
-
-# tavri_precompiled_header_options(<target>): what a target that uses a compiled header needs besides.
-function(tavri_precompiled_header_options target)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # clang checks the headers' time stamps against those it kept, which a header made by the cache does not match.
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # g++ 12 keeps no `#pragma GCC diagnostic` in a compiled header, and the standard library turns off with one
-    # these three warnings, which g++ 12 gives wrongly for the string copies it inlines into our code.
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  # SDL only for a target whose own files (or their headers) include it: the rest would parse it for nothing.
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${source}")
+    foreach(file IN ITEMS "${source}" "${header}")
+      if(EXISTS "${file}")
+        file(STRINGS "${file}" sdl_include REGEX "^#include <SDL" LIMIT_COUNT 1)
+        if(sdl_include)
+          list(APPEND ARG_HEADERS <SDL.h>)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(sdl_include)
+      break()
+    endif()
+  endforeach()
+  set(headers ${target}_headers)
+  set(content "/* The headers that ${target} compiles once (tavri_precompiled_headers). */\n")
+  foreach(header IN ITEMS [["cmake/precompiled.h"]] ${ARG_HEADERS})
+    string(APPEND content "#include ${header}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${headers}.cpp CONTENT "${content}")
+  add_library(${headers} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${headers}.cpp)
+  foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES)
+    set_property(TARGET ${headers} PROPERTY ${property} "$<TARGET_PROPERTY:${target},${property}>")
+  endforeach()
+  target_link_libraries(${headers} PRIVATE "$<TARGET_PROPERTY:${target},LINK_LIBRARIES>")
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    # A program's files are compiled position independent as a program's (-fPIE), which the header must share.
+    set_target_properties(${headers} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${headers} PRIVATE -fPIE)
   endif()
+  # Compiled as a header, its templates' code made once in it (as CMake's own precompiled headers do). Always by the
+  # compiler, never taken from the cache: a compiled header holds the absolute paths of the files it was made from,
+  # which clang checks, so one made in another clone would tie this build to that clone's files (and fail, or name
+  # them as dependencies, once they change or go).
+  set_target_properties(${headers} PROPERTIES CXX_COMPILER_LAUNCHER "")
+  target_compile_options(${headers} PRIVATE -x c++-header -fpch-instantiate-templates)
+  # The files are compiled with it under the name <headers>.pch, beside which <headers>.pch.sum stands for its bytes in
+  # the cache's key (CCACHE_PCH_EXTSUM): its bytes differ from clone to clone by those paths alone, and what they are
+  # made of is in the key already, as the dependency file of each file compiled with it names the header's own files
+  # (the standard library's, SDL's, cmake/precompiled.h), whose contents the cache hashes, beside the file's flags,
+  # which hold the header's. So a clone in another folder takes the cached files, and a changed header or flag misses.
+  # Linked anew each time the object is made (by a command of its own: a rule of the target's would wait for the
+  # libraries the target links, and the target's files with it); the files are compiled again when it is.
+  set(pch ${CMAKE_CURRENT_BINARY_DIR}/${headers}.pch)
+  file(CONFIGURE OUTPUT ${pch}.sum CONTENT "${target}: see tavri_precompiled_headers in cmake/TavriTargets.cmake\n")
+  add_custom_command(OUTPUT ${pch}
+                     COMMAND ${CMAKE_COMMAND} -E rm -f ${pch}
+                     COMMAND ${CMAKE_COMMAND} -E create_hardlink "$<TARGET_OBJECTS:${headers}>" ${pch}
+                     DEPENDS "$<TARGET_OBJECTS:${headers}>" VERBATIM)
+  add_custom_target(${headers}_pch DEPENDS ${pch})
+  set_property(SOURCE ${compiled} APPEND PROPERTY COMPILE_OPTIONS -include-pch ${pch})
+  set_property(SOURCE ${compiled} APPEND PROPERTY OBJECT_DEPENDS ${pch})
 endfunction()
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  # CMake names the header to clang by its absolute path behind -Xclang, where the compiler cache does not make it
-  # relative, so no clone could take another's compiled header: the driver's own options name it here. The driver
-  # would take a compiled header named like the header plus .pch for the header itself, even the stale one that is
-  # being made again, so the compiled one has a suffix of its own.
-  set(CMAKE_PCH_EXTENSION .clangpch)
-  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -include <PCH_HEADER> -x c++-header)
-  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE>)
-endif()
 
 # tavri_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
 # One static library made of every .cpp file of the calling folder and its sub-folders (tavri_folder_sources), the
@@ -121,15 +161,16 @@ function(tavri_embed target symbol file)
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
   # The bytes are one long string literal, which compilers read many times faster than a list of numbers.
-  set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-Wno-overlength-strings" SKIP_PRECOMPILE_HEADERS ON)
+  set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-Wno-overlength-strings")
 endfunction()
 
-# tavri_test_suite(<name> [LIBS <targets...>])
+# tavri_test_suite(<name> [LIBS <targets...>] [SHARDS <programs>])
 # One GoogleTest program of every *_test.cpp file of the calling folder and its sub-folders (tavri_folder_sources: a
 # sub-folder with a CMakeLists.txt is a suite of its own); a *_linux_test.cpp or *_windows_test.cpp file tests what
-# only that system has and joins the suite only there.
+# only that system has and joins the suite only there. CTest runs each test in a program of its own (<suite>.<test>),
+# or with TAVRI_SUITE_SHARDS the suite in SHARDS programs (default 2) that share its tests out.
 function(tavri_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
   tavri_folder_sources(sources *_test.cpp *_fixture.cpp)
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_linux_test\\.cpp$")
@@ -180,5 +221,21 @@ function(tavri_test_suite name)
   # tests keep their flavour's optimisation. Under the sanitizers also without the fuzzers' coverage, which only the
   # libraries and the fuzz targets need.
   target_compile_options(${name} PRIVATE -O0 $<$<BOOL:${TAVRI_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(TAVRI_SUITE_SHARDS)
+    # A few programs run the suite, each its share of the tests (GoogleTest's sharding: every SHARDS-th test, in the
+    # suite's order), named <suite>.shard<i>of<n>; a long suite may ask for more (SHARDS), so that none is left
+    # running alone at the end. GoogleTest names each failing test in the output that CTest shows.
+    if(NOT ARG_SHARDS)
+      set(ARG_SHARDS 2)
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      add_test(NAME ${name}.shard${number}of${ARG_SHARDS} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}.shard${number}of${ARG_SHARDS} PROPERTIES TIMEOUT 900
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

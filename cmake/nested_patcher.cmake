@@ -1,7 +1,8 @@
 # Build step of the sanitizer flavours: the patcher that the client carries is built without instrumentation in a
-# release tree of its own (instrumented, it is several times larger than the client accepts).
-#   cmake -DSOURCE=<project> -DBINARY=<tree> -DCOMPILER_C=<cc> -DCOMPILER_CXX=<c++> -DWERROR=<ON|OFF>
-#         -DUPDATE_HOST=<host> -DUPDATE_MANIFEST_PATH=<path>
+# release tree of its own (instrumented, it is several times larger than the client accepts), as the release flavour
+# builds it: its compiler (the default one) and flags (scripts/build release), so that where the release build has
+# compiled the same files at the same depth, the compiler cache serves them.
+#   cmake -DSOURCE=<project> -DBINARY=<tree> -DWERROR=<ON|OFF> -DUPDATE_HOST=<host> -DUPDATE_MANIFEST_PATH=<path>
 #         -P nested_patcher.cmake
 # The tree is configured again when the outer build's update address changed since it was made.
 set(address "TAVRI_UPDATE_HOST:STRING=${UPDATE_HOST}" "TAVRI_UPDATE_MANIFEST_PATH:STRING=${UPDATE_MANIFEST_PATH}")
@@ -11,11 +12,10 @@ if(EXISTS "${BINARY}/CMakeCache.txt")
 endif()
 if(NOT kept STREQUAL address)
   execute_process(
-    # The release optimisation without debug information: the bundled copy is stripped anyway.
     COMMAND ${CMAKE_COMMAND} -S "${SOURCE}" -B "${BINARY}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
-            -DCMAKE_C_COMPILER=${COMPILER_C} -DCMAKE_CXX_COMPILER=${COMPILER_CXX} -DTAVRI_BUILD_TESTS=OFF
-            -DTAVRI_BUILD_BENCH=OFF -DTAVRI_WERROR=${WERROR} "-DTAVRI_UPDATE_HOST=${UPDATE_HOST}"
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+            -DTAVRI_BUILD_TESTS=OFF -DTAVRI_BUILD_BENCH=OFF -DTAVRI_WERROR=${WERROR}
+            "-DTAVRI_UPDATE_HOST=${UPDATE_HOST}"
             "-DTAVRI_UPDATE_MANIFEST_PATH=${UPDATE_MANIFEST_PATH}"
     OUTPUT_QUIET RESULT_VARIABLE result)
   if(NOT result EQUAL 0)

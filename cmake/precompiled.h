@@ -1,6 +1,7 @@
-// The headers that most of a library's files include, compiled once per library (TAVRI_PRECOMPILED_HEADERS) instead
-// of once per file, which is most of what a file costs to compile. Third-party headers only: one of ours here would
-// rebuild every file whenever it changes.
+// The headers that most of a library's files include, compiled once per library (TAVRI_PRECOMPILED_HEADERS, with clang:
+// see tavri_precompiled_headers) instead of once per file, which is most of what a file costs to compile. Third-party
+// headers only: one of ours here would rebuild every file whenever it changes. A file still includes what it uses:
+// the g++ flavours compile each file without this header.
 #pragma once
 
 #include <algorithm>
@@ -26,8 +27,7 @@
 #include <utility>
 #include <vector>
 
-// SDL where the target reaches it. On Windows SDL.h renames `main` (to SDL_main, which SDL's own WinMain calls): the
-// targets that take this header define no `main` of their own, and each program's main file goes without it.
+// SDL where the target reaches it (its include folder is on the target's path).
 #if __has_include(<SDL.h>)
 #include <SDL.h>
 #endif
