@@ -35,7 +35,7 @@ PressTarget NpcListPressTarget(const UiState& ui, std::uint64_t row) {
         if (row < ui.npc_menu_rows.size()) target.shown = ui.npc_menu_rows[row];
     } else if (row < ui.merchant_rows.size()) {
         target.shown = ui.merchant_rows[row];
-        // A sell row shows the item as the list came; what it sells is what its slot holds.
+        // A sell row shows the item as the list came; a slot changed since makes the next press a first one.
         if (ui.dialog_kind == DialogKind::MerchantSell) target.item = GetInventorySlot(ui, ui.merchant_rows[row].slot);
     }
     return target;

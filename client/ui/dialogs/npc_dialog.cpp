@@ -7,10 +7,13 @@
 
 #include "client/ui/dialogs/dialog_framework.h"
 #include "client/ui/dialogs/server_dialog.h"
+#include "client/ui/panel/slot_operations.h"
 #include "client/ui/state/inventory_slots.h"
+#include "client/ui/state/slot_keys.h"
 #include "client/ui/state/ui_clock.h"
 #include "client/ui/state/ui_state.h"
 #include "client/ui/text/bitmap_text_measure.h"
+#include "client/ui/text/chat_log.h"
 #include "client/ui/text/word_wrap.h"
 #include "common/packet_reader.h"
 
@@ -126,13 +129,10 @@ bool ReadBuyRow(PacketReader& reader, MerchantRow& row) {
 
 void FillSellRow(const UiState& ui, std::uint8_t slot, MerchantRow& row) {
     row.slot = slot;
-    if (slot >= 1 && slot <= kSlotCount) {
-        const InventorySlot& item = ui.inventory[slot - 1];
-        row.icon = item.icon;
-        row.colour = item.colour;
-        row.name = item.name;
-    }
-    if (row.name.empty()) row.name = "Slot " + std::to_string(slot);
+    row.item = GetInventorySlot(ui, slot);
+    row.icon = row.item.icon;
+    row.colour = row.item.colour;
+    row.name = row.item.name.empty() ? "Slot " + std::to_string(slot) : row.item.name;
 }
 
 bool ReadMerchantList(const UiState& ui, PacketReader& reader, bool buy, bool long_header, ParsedDialog& out) {
@@ -295,6 +295,11 @@ void AnswerMerchant(UiState& ui, DialogCommand command) {
     std::vector<std::uint8_t> out;
     if (command == C::Open && IsRowBelow(ui.npc_selected_row, ui.merchant_rows.size())) {
         const MerchantRow& row = ui.merchant_rows[static_cast<std::size_t>(ui.npc_selected_row)];
+        // The list keeps showing the slot's item as it came; the server may have put another there since.
+        if (!buy && !IsSameItem(row.item, GetInventorySlot(ui, row.slot))) {
+            AppendNoticeText(ui, row.name + " tidak ada lagi di slot " + SlotLetter(row.slot) + ": tidak dijual.");
+            return;
+        }
         const auto form = static_cast<std::uint8_t>(buy ? 2 : 4);
         out = {form, form};
         PutU32(out, ui.npc_id);

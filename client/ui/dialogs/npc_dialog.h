@@ -27,7 +27,9 @@ bool ApplyNpcDialogPacket(UiState& ui, std::uint8_t opcode, std::span<const std:
 
 // The answer arm of RunDialogCommand in kinds 10..14: queues 0x39 or 0x3A for the command (replacing an answer not
 // yet taken) and closes the dialog. A command the dialog does not allow (Previous or Next while disabled, Open
-// without a row in the menu, any but Close, Open, Previous and Cancel in the lists) does nothing.
+// without a row in the menu, any but Close, Open, Previous and Cancel in the lists) does nothing. Every sale goes
+// through here (a double click, the Open button, Enter): a sell row sells only the item the list showed in it, and
+// when its slot holds another item or none the dialog stays open, nothing is queued and the notice log says so.
 void RunNpcDialogCommand(UiState& ui, DialogCommand command);
 // Hands the queued answer over once: its client opcode and payload. False when none waits.
 bool TakeNpcDialogReply(UiState& ui, std::uint8_t& opcode, std::vector<std::uint8_t>& payload);

@@ -17,6 +17,7 @@ struct InventorySlot {
     std::string detail;         // the item packet's second text, or the name when that was empty
     std::uint32_t amount = 1;   // stack size, never 0: the mix and exchange dialogs use it as the upper bound
     std::uint8_t mix_flag = 0;  // copied into the item-mix ingredient list
+    friend bool operator==(const InventorySlot&, const InventorySlot&) = default;
 };
 
 struct SpellSlot {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "client/ui/state/inventory_slots.h"
+
 // The appearance of a portrait drawn as a character, in the order the character drawing takes it.
 struct NpcPortraitAppearance {
     std::int32_t armour = 0;
@@ -26,6 +28,9 @@ struct MerchantRow {
     std::uint8_t slot = 0;  // inventory slot in sell lists, 0 in buy lists
     std::string name;
     std::string detail;  // empty in sell lists
+    // Sell lists: the item the slot held when the list came, which the row shows and which alone it sells (an empty
+    // record for an empty slot and in buy lists).
+    InventorySlot item;
     friend bool operator==(const MerchantRow&, const MerchantRow&) = default;
 };
 

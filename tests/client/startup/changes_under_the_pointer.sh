@@ -5,7 +5,9 @@
 # within the usual half second. A shop's buy list replaced between the presses ("Jimat Naga" for 9,000,000 in the
 # pressed row): the second press buys nothing, and a third, on the row as it now shows, buys the dragon charm. Item a
 # replaced between the presses ("Gulungan Kutukan" for "Ramuan Merah"): the second press uses nothing, a third uses
-# what a now holds. The item mix with Pedang Kayu (b) and Jubah Pengembara (d) when the server takes b away: the
+# what a now holds. A shop's sell list of slots a and b when the server puts "Gulungan Kutukan" into a after the
+# list came: the row still shows Ramuan Merah, and neither a double click on it nor Enter sells anything; the notice
+# log says so. The item mix with Pedang Kayu (b) and Jubah Pengembara (d) when the server takes b away: the
 # window lists Jubah Pengembara alone in its first row, the notice log says why, and OK sends d alone. Screenshots
 # are kept for a person to look at.
 # usage: changes_under_the_pointer.sh <client> <test server> <sample install> <screenshot folder>
@@ -32,6 +34,10 @@ printf '%s\nafter_login = wait 3000\nafter_login = raw 2F %s\nafter_login = wait
 printf '%s\nafter_login = wait 6000\nafter_login = raw 0F 01 0071 00 %s\n' "$world" "$(text8 "Gulungan Kutukan")" \
   >"$work/item.script"
 printf '%s\nafter_login = wait 12000\nafter_login = raw 10 02 00\n' "$world" >"$work/mix.script"
+sell_text="Jual apa?"
+printf '%s\nafter_login = wait 3000\nafter_login = raw 2F 05 04 C0000013 000000000000000000 %04X %s 0000 02 01 02\n' \
+  "$world" "${#sell_text}" "$(hex "$sell_text")" >"$work/sell.script"
+printf 'after_login = wait 3000\nafter_login = raw 0F 01 0071 00 %s\n' "$(text8 "Gulungan Kutukan")" >>"$work/sell.script"
 
 # No request of the kind reached the server within a second and a half.
 none_received() {
@@ -74,6 +80,23 @@ click "${item_a[@]}"
 await_log "recv 0x1C"
 grep -q "recv 0x1C len=[0-9]* payload=01\$" "$work/server.log" ||
   fail "the next double click did not use slot a: $(grep 'recv 0x1C' "$work/server.log")"
+end_client
+stop_server
+
+# The sell list's first row (dialog 314x356 in the middle of the frame, rows of 24 pixels from dialog y 141).
+sell_row=(290 212)
+start_server --script "$work/sell.script"
+start_logged_in
+await_log "send 0x2F"
+sleep 0.5
+click "${sell_row[@]}"
+await_log "send 0x0F" 18
+sleep 0.5
+click "${sell_row[@]}"
+click "${sell_row[@]}"
+keys Return
+none_received 0x39 "the sell list sold what the server put into the slot after the list came"
+shot sell-row-whose-item-was-replaced.png
 end_client
 stop_server
 

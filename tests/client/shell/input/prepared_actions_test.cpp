@@ -2,15 +2,17 @@
 // recipient, a spell's answer, the first press of a double click on a list's row or an item, the rows of the item
 // mix) goes out only for the thing it was made for, whatever the server changes beneath it (the spell in its slot
 // replaced, removed or moved, the item in its slot replaced or removed, the list replaced, the connection lost and
-// the same player back). Each case plays the keys and presses as SDL delivers them, reads the command line as the
-// player reads it, and compares the frames on the wire.
+// the same player back). A merchant's sell list sells only the items it showed. Each case plays the keys and presses
+// as SDL delivers them, reads the command line as the player reads it, and compares the frames on the wire.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "client/screens/dialogs/dialog_pointer.h"
 #include "client/session/requests/item_requests.h"
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
@@ -23,6 +25,8 @@ constexpr const char* kTeleport = "Teleportasi";
 constexpr const char* kTeleportQuestion = "(U)tara, (T)imur, (S)elatan, (B)arat? : ";
 constexpr std::uint8_t kTeleportSlot = 2;  // b
 constexpr std::uint8_t kMovedSlot = 5;     // e
+// The sell list's first row showed item a, which the server has since replaced or taken away.
+constexpr const char* kSaleRefused = "Pedang tidak ada lagi di slot a: tidak dijual.";
 
 PressResult Sends(const PacketFrame& frame) {
     return {{Decode(frame)}, ""};
@@ -119,6 +123,7 @@ enum class Then {
     Again,     // nothing goes out; the next try (the line opened again, a press on the row) sends it as prepared
     Other,     // nothing goes out; the next try acts on what stands there now
     Next,      // nothing goes out; the next try acts on the item that moved under the pointer
+    Refused,   // nothing goes out, nor on the next try, which the notice log refuses; the list stays as it showed
 };
 
 // A line under the map: sent with Enter; tried again by opening it as the player does (after Esc on the chat line
@@ -259,6 +264,7 @@ constexpr Then C = Then::Closed;
 constexpr Then A = Then::Again;
 constexpr Then O = Then::Other;
 constexpr Then N = Then::Next;
+constexpr Then R = Then::Refused;
 
 // Rows in the order of Actions(), columns in the order of Changes().
 // clang-format off
@@ -276,7 +282,7 @@ constexpr Then kTable[][10] = {
     /* spell answer */ {S,     C,       C,      F,    S,    S,      S,       S,   A,      O},
     /* NPC menu */     {S,     S,       S,      S,    S,    S,      S,       O,   A,      A},
     /* buy list */     {S,     S,       S,      S,    S,    S,      S,       O,   A,      A},
-    /* sell list */    {S,     S,       S,      S,    S,    A,      A,       O,   A,      A},
+    /* sell list */    {S,     S,       S,      S,    S,    R,      R,       O,   A,      A},
     /* board list */   {S,     S,       S,      S,    S,    S,      S,       O,   A,      A},
     /* post list */    {S,     S,       S,      S,    S,    S,      S,       O,   A,      A},
     /* mailbox */      {S,     S,       S,      S,    S,    S,      S,       O,   A,      A},
@@ -356,7 +362,62 @@ TEST_F(PreparedActions, EachGoesOutOnlyForWhatTheScreenShowedWhateverTheServerCh
                     EXPECT_EQ(later, expected);
                     break;
                 }
+                case Then::Refused:
+                    EXPECT_EQ(sent, PressResult{});
+                    action.reopen(*this);
+                    action.retry(*this);
+                    EXPECT_EQ(Result(), PressResult{});
+                    EXPECT_NE(Notices(Ui()).find(kSaleRefused), std::string::npos) << Notices(Ui());
+                    EXPECT_EQ(GetDialogKind(Ui()), DialogKind::MerchantSell);
+                    EXPECT_EQ(Ui().npc_menu_rows.front(), "Pedang");
+                    break;
             }
+        }
+    }
+}
+
+// The Open button and Enter sell the selected row as the double click does: only while its slot still holds the
+// item the list showed in it, a stack that changed its amount included.
+TEST_F(PreparedActions, ASellRowsButtonAndEnterSellOnlyTheItemTheRowShowed) {
+    using P = PreparedActions;
+    const Surface sell = Surfaces()[2];
+    ASSERT_STREQ(sell.name, "sell list");
+    const std::vector<std::pair<const char*, std::function<void(PreparedActions&)>>> ways = {
+        {"Open button",
+         [](P& k) {
+             k.Click(FirstPointWhere(
+                 [&](SDL_Point p) { return HitTestDialogButton(k.Ui(), p.x, p.y) == DialogCommand::Open; }));
+         }},
+        {"Enter", [](P& k) { k.Press(SDLK_RETURN); }},
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PreparedActions&)> change;
+        PressResult sent;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](P&) {}, SellAnswer(1)},
+        {"a's stack grown", [](P& k) { k.Server(0x0F, ItemPayload(1, 10, "Pedang", 3)); }, SellAnswer(1)},
+        {"a replaced", [](P& k) { k.Server(0x0F, ItemPayload(1, 13, "Gulungan Kutukan")); }, {}},
+        {"a removed",
+         [](P& k) {
+             k.Server(0x10, {1, 0});
+         },
+         {}},
+    };
+    for (const auto& [way, send] : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << way << " x " << c.name);
+            Fresh();
+            sell.show(*this);
+            c.change(*this);
+            Click(sell.at(*this, 0), 1);
+            ASSERT_EQ(Ui().npc_selected_row, 0);
+            send(*this);
+            EXPECT_EQ(Result(), c.sent);
+            const bool refused = c.sent == PressResult{};
+            EXPECT_EQ(Notices(Ui()).find(kSaleRefused) != std::string::npos, refused) << Notices(Ui());
+            EXPECT_EQ(GetDialogKind(Ui()) == DialogKind::MerchantSell, refused);
         }
     }
 }
