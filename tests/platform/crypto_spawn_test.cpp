@@ -126,6 +126,9 @@ TEST(Spawn, AProgramStartedAgainHoldsNoFileOfItsFolder) {
     TempFolder dir;
     const std::filesystem::path report = dir / "report.txt";
     ScopedEnv started_again(kReport, report);
+    // The copy runs the one test it names, not its share of a run that the suite's shards divide.
+    ScopedEnv whole_run("GTEST_TOTAL_SHARDS", static_cast<const char*>(nullptr));
+    ScopedEnv any_shard("GTEST_SHARD_INDEX", static_cast<const char*>(nullptr));
     platform::StartAgainStep step = platform::StartAgainStep::None;
     std::string error;
     ASSERT_TRUE(platform::StartOwnProgramAgain({"--gtest_filter=Spawn.AProgramStartedAgainHoldsNoFileOfItsFolder"},
