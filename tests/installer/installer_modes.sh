@@ -253,6 +253,9 @@ else
     fail "uninstalling with a noexec TMPDIR (exit code $rc, 124 after 120 s): $(cat "$work/noexec.log")"
 fi
 
+# can_run_as_nobody: whether this run may start a program as the user nobody (root, with setpriv).
+can_run_as_nobody() { [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; }
+
 # uninstall_as_nobody <folder> <log>: the folder's uninstaller run as the user nobody (its home and temporary folder
 # under $work/nobody), answered Ya, its boxes in the log.
 uninstall_as_nobody() {
@@ -265,7 +268,7 @@ uninstall_as_nobody() {
 }
 
 echo "== an install folder of the user's in a folder an admin made: all in it goes, and the box says why it stays"
-if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
+if ! can_run_as_nobody; then
   echo "   (skipped: needs root and setpriv to run the uninstaller as another user)"
 else
   expect_rc 0 ./Setup --install-test Admin
@@ -320,7 +323,7 @@ TAVRI_ASSUME_ANSWER=yes expect_rc 0 "$dest/Uninstall Tavri Classic"
 wait_until_gone "$dest" 30
 
 echo "== a file of root's in the folder (a client run with sudo) is named with its path and why; no game is blamed"
-if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
+if ! can_run_as_nobody; then
   echo "   (skipped: needs root and setpriv to run the uninstaller as another user)"
 else
   expect_rc 0 ./Setup --install-test Sudo
