@@ -297,7 +297,10 @@ void AnswerMerchant(UiState& ui, DialogCommand command) {
         const MerchantRow& row = ui.merchant_rows[static_cast<std::size_t>(ui.npc_selected_row)];
         // The list keeps showing the slot's item as it came; the server may have put another there since.
         if (!buy && !IsSameItem(row.item, GetInventorySlot(ui, row.slot))) {
-            AppendNoticeText(ui, row.name + " tidak ada lagi di slot " + SlotLetter(row.slot) + ": tidak dijual.");
+            // A row of a slot that was empty when the list came names no item that could have gone.
+            AppendNoticeText(ui, row.item.used
+                                     ? row.name + " tidak ada lagi di slot " + SlotLetter(row.slot) + ": tidak dijual."
+                                     : "Slot " + SlotLetter(row.slot) + " sudah berisi barang lain: tidak dijual.");
             return;
         }
         const auto form = static_cast<std::uint8_t>(buy ? 2 : 4);

@@ -17,6 +17,7 @@
 #include "client/session/requests/social_requests.h"
 #include "client/session/requests/world_requests.h"
 #include "client/ui/dialogs/item_mix.h"
+#include "client/ui/state/slot_keys.h"
 #include "tests/client/shell/input/list_presses.h"
 
 namespace prepared_actions {
@@ -420,6 +421,20 @@ TEST_F(PreparedActions, ASellRowsButtonAndEnterSellOnlyTheItemTheRowShowed) {
             EXPECT_EQ(GetDialogKind(Ui()) == DialogKind::MerchantSell, refused);
         }
     }
+}
+
+// A row of a slot that was empty when the list came sells nothing once an item is put there, and the notice names
+// the slot, not an item that was never shown.
+TEST_F(PreparedActions, ASellRowOfAnEmptySlotSellsNothingThatCameLater) {
+    SendItems(*this);
+    Server(0x2F, NpcSellPacket("Jual apa?", {40}));
+    Server(0x0F, ItemPayload(40, 13, "Gulungan Kutukan"));
+    Ui().npc_selected_row = 0;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(Result(), PressResult{});
+    EXPECT_NE(Notices(Ui()).find("Slot " + SlotLetter(40) + " sudah berisi barang lain: tidak dijual."),
+              std::string::npos)
+        << Notices(Ui());
 }
 
 }  // namespace prepared_actions
