@@ -24,3 +24,29 @@ clock_report() {
   echo "== $1: $((is[0] - was[0])) s (processor: $(((is[1] - was[1]) / ticks)) s user," \
     "$(((is[2] - was[2]) / ticks)) s system)"
 }
+
+# A step beside the others: it runs in the background at a lower priority, so that it takes the time the others
+# leave the cores idle and little of theirs, in a process group of its own (set -m) to end it by. Its output and its
+# step line go to a log, which beside_end prints.
+#   beside_start <var> <log> <niceness> <what> <command...>   keeps the job's process group in <var>
+#   beside_end <job> <log>                                     waits for it, prints its log, returns its exit code
+beside_start() {
+  local -n beside_job_=$1
+  local log=$2 niceness=$3 what=$4
+  shift 4
+  set -m
+  (
+    clock_start clock
+    nice -n "$niceness" "$@"
+    clock_report "$what" clock
+  ) >"$log" 2>&1 &
+  beside_job_=$!
+  set +m
+}
+
+beside_end() {
+  local code=0
+  wait "$1" || code=$?
+  cat "$2"
+  return "$code"
+}
