@@ -214,7 +214,7 @@ Payload PaperPacket() {
 bool SameEntries(const std::vector<MixEntry>& list, std::initializer_list<MixEntry> expected) {
     return std::equal(list.begin(), list.end(), expected.begin(), expected.end(),
                       [](const MixEntry& a, const MixEntry& b) {
-                          return a.slot == b.slot && a.amount == b.amount && a.flag == b.flag;
+                          return a.slot == b.slot && a.amount == b.amount && a.item.mix_flag == b.item.mix_flag;
                       });
 }
 
@@ -293,11 +293,13 @@ bool RunPaperPopupGroup(SelfTestContext& context, SelfTestState&) {
 bool RunItemMixGroup(SelfTestContext& context, SelfTestState&) {
     UiState& ui = context.ui;
     std::string& error = context.error;
-    const std::array<MixEntry, 2> pair = {{{1, 2, 0, {}}, {27, 1, 1, {}}}};
+    InventorySlot mixable;  // an item whose mix flag is set
+    mixable.mix_flag = 1;
+    const std::array<MixEntry, 2> pair = {{{1, 2, {}}, {27, 1, mixable}}};
     if (!FrameHolds(BuildItemMixRequest(pair), 0x6B, {0x02, 0x01, 0x02, 0x1B, 0x01}, error)) {
         return ReportSelfTestFailure("packet Sistem Kreasi 0x6B salah.");
     }
-    const std::array<MixEntry, 1> single = {{{12, 1, 0, {}}}};
+    const std::array<MixEntry, 1> single = {{{12, 1, {}}}};
     if (!FrameHolds(BuildItemMixRequest(single), 0x6B, {0x01, 0x0C, 0x01}, error)) {
         return ReportSelfTestFailure("jumlah satu pada packet Sistem Kreasi berubah.");
     }
@@ -316,7 +318,7 @@ bool RunItemMixGroup(SelfTestContext& context, SelfTestState&) {
         return ReportSelfTestFailure("input jumlah Sistem Kreasi salah.");
     }
     if (ClickDialogButton(ui, 225, 226) != C::Ok) return ReportSelfTestFailure("tombol OK Sistem Kreasi salah.");
-    if (!TakesMix(ui, {{1, 2, 0, {}}})) return ReportSelfTestFailure("pilihan bahan Sistem Kreasi salah.");
+    if (!TakesMix(ui, {{1, 2, {}}})) return ReportSelfTestFailure("pilihan bahan Sistem Kreasi salah.");
 
     SetInventorySlot(ui, 2, 2, 0, "Bahan Tumpuk (9)", 9, 0, "");
     OpenItemMixDialog(ui);
@@ -329,7 +331,7 @@ bool RunItemMixGroup(SelfTestContext& context, SelfTestState&) {
         return ReportSelfTestFailure("bahan Sistem Kreasi yang sudah dipilih masih dapat dipilih ulang.");
     }
     ClickDialogButton(ui, 225, 226);
-    if (!TakesMix(ui, {{2, 4, 0, {}}})) return ReportSelfTestFailure("jumlah bahan Sistem Kreasi salah.");
+    if (!TakesMix(ui, {{2, 4, {}}})) return ReportSelfTestFailure("jumlah bahan Sistem Kreasi salah.");
     return true;
 }
 

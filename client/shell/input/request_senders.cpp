@@ -141,10 +141,6 @@ void SendPendingBoardPost(UiState& ui, ServerConnection* connection) {
     ReopenPostEditor(ui);
 }
 
-namespace {
-constexpr std::int32_t kTargetSpellKind = 2;
-}  // namespace
-
 bool CastSpellOnTarget(const TargetRequestContext& c, std::uint8_t slot) {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -152,7 +148,7 @@ bool CastSpellOnTarget(const TargetRequestContext& c, std::uint8_t slot) {
     if (slot == 0 || !IsTargetOnScreen(c.world, target, c.own_id) || !GetEntityCell(c.world, target, c.own_id, x, y)) {
         return false;
     }
-    if (c.requests.CastOnTarget(c.connection, slot, kTargetSpellKind, target, x, y)) return true;
+    if (c.requests.CastOnTarget(c.connection, slot, kSpellAsksTarget, target, x, y)) return true;
     AppendNoticeText(c.ui, "Spell hanya dapat digunakan saat terhubung ke server.");
     return false;
 }
@@ -163,14 +159,14 @@ void UseMagicSlot(const TargetRequestContext& c, std::int32_t slot) {
     if (!spell.used) return;
     const auto slot_byte = static_cast<std::uint8_t>(slot);
     GameInputState& input = c.input;
-    if (spell.kind == 1) {
+    if (spell.kind == kSpellAsksText) {
         if (!BeginSpellTextPrompt(c.ui, slot_byte)) return;
         input.direct_target_spell = false;
         input.pending_spell_slot = 0;
         SDL_StartTextInput();
         return;
     }
-    if (spell.kind == kTargetSpellKind) {
+    if (spell.kind == kSpellAsksTarget) {
         if (input.confirmed_target != 0 && IsLivingEntity(c.world, input.confirmed_target, c.own_id)) {
             input.current_target = input.confirmed_target;
             CastSpellOnTarget(c, slot_byte);

@@ -127,7 +127,7 @@ bool PickMixItem(UiState& ui, std::uint8_t slot) {
 bool AddMixItem(UiState& ui, std::uint8_t slot) {
     const InventorySlot* item = PickableSlot(ui, slot);
     if (item == nullptr || ui.mix_items.size() >= kMixItemLimit) return false;
-    ui.mix_items.push_back({slot, 1, item->mix_flag, *item});
+    ui.mix_items.push_back({slot, 1, *item});
     return true;
 }
 
@@ -142,12 +142,11 @@ bool CommitMixAmount(UiState& ui) {
     const InventorySlot item = GetInventorySlot(ui, slot);
     if (MixEntry* listed = ListedEntry(ui, slot)) {
         listed->amount = amount;
-        listed->flag = item.mix_flag;
         listed->item = item;
     } else if (ui.mix_items.size() >= kMixItemLimit) {
         return false;
     } else {
-        ui.mix_items.push_back({slot, amount, item.mix_flag, item});
+        ui.mix_items.push_back({slot, amount, item});
     }
     CloseMixAmountInput(ui);
     ui.dialog_kind = DialogKind::ItemMix;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::uint8_t kSpellAsksText = 1;
-constexpr std::uint8_t kSpellAsksTarget = 2;
 constexpr char kLastEmotionLetter = 'p';
 
 const SpellSlot* UsedSpellOfKind(const UiState& ui, std::uint8_t slot, std::uint8_t kind) {

@@ -20,9 +20,13 @@ struct InventorySlot {
     friend bool operator==(const InventorySlot&, const InventorySlot&) = default;
 };
 
+// What a spell asks for before it is cast (SpellSlot::kind, as the server sends it); any other kind casts at once.
+inline constexpr std::uint8_t kSpellAsksText = 1;
+inline constexpr std::uint8_t kSpellAsksTarget = 2;
+
 struct SpellSlot {
     bool used = false;
-    std::uint8_t kind = 0;  // 1 asks for a text answer, 2 for a target, anything else casts at once
+    std::uint8_t kind = 0;  // kSpellAsksText, kSpellAsksTarget or another kind
     std::string name;
     std::string prompt;  // the question or target text shown when the spell asks for input
 };

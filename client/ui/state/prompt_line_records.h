@@ -25,7 +25,7 @@ enum class PromptLine : std::uint8_t {
     Shout,
     Whisper,  // the recipient, then the message to that recipient
 };
-inline constexpr std::size_t kPromptLineCount = 10;  // the lines after None
+inline constexpr std::size_t kPromptLineCount = static_cast<std::size_t>(PromptLine::Whisper);  // after None
 
 // A line's text, what it is written for, and the positions in the text: byte indexes on character starts, the
 // caret and the selection from anchor to cursor. Its own, so that a dialog's field or another line over it leaves

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::uint8_t kSpellAsksText = 1;
-
 std::size_t IndexOf(PromptLine line) {
     return static_cast<std::size_t>(line) - 1;
 }

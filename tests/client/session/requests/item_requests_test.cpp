@@ -82,19 +82,21 @@ TEST(ItemRequests, BuildersGiveTheirTablesBytesAndRefuseBadInput) {
 }
 
 TEST(ItemRequests, MixListCarriesSlotsAndAmountsButNotTheFlag) {
-    const std::vector<MixEntry> two = {{1, 2, 0, {}}, {27, 1, 1, {}}};
+    InventorySlot mixable;  // an item whose mix flag is set
+    mixable.mix_flag = 1;
+    const std::vector<MixEntry> two = {{1, 2, {}}, {27, 1, mixable}};
     EXPECT_EQ(Decode(BuildItemMixRequest(two)), Sent(0x6B, {2, 1, 2, 27, 1}));
-    const std::vector<MixEntry> one = {{12, 1, 0, {}}};
+    const std::vector<MixEntry> one = {{12, 1, {}}};
     EXPECT_EQ(Decode(BuildItemMixRequest(one)), Sent(0x6B, {1, 12, 1}));
 
-    const std::vector<MixEntry> ten(10, MixEntry{3, 1, 0, {}});
+    const std::vector<MixEntry> ten(10, MixEntry{3, 1, {}});
     EXPECT_EQ(Decode(BuildItemMixRequest(ten)).payload.size(), 21u);
-    const std::vector<MixEntry> eleven(11, MixEntry{3, 1, 0, {}});
+    const std::vector<MixEntry> eleven(11, MixEntry{3, 1, {}});
     EXPECT_TRUE(BuildItemMixRequest(eleven).empty());
     EXPECT_TRUE(BuildItemMixRequest({}).empty());
-    const std::vector<MixEntry> no_amount = {{3, 1, 0, {}}, {4, 0, 0, {}}};
+    const std::vector<MixEntry> no_amount = {{3, 1, {}}, {4, 0, {}}};
     EXPECT_TRUE(BuildItemMixRequest(no_amount).empty());
-    const std::vector<MixEntry> bad_slot = {{53, 1, 0, {}}};
+    const std::vector<MixEntry> bad_slot = {{53, 1, {}}};
     EXPECT_TRUE(BuildItemMixRequest(bad_slot).empty());
 }
 

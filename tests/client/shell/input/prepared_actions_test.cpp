@@ -40,7 +40,7 @@ PressResult Cast(std::uint8_t slot, const std::string& answer) {
 // The item mix of the listed slots, one of each.
 PressResult Mix(const std::vector<std::uint8_t>& slots) {
     std::vector<MixEntry> entries;
-    for (const std::uint8_t slot : slots) entries.push_back({slot, 1, 0, {}});
+    for (const std::uint8_t slot : slots) entries.push_back({slot, 1, {}});
     return Sends(BuildItemMixRequest(entries));
 }
 

@@ -154,7 +154,9 @@ TEST(RequestSenders, SavingThatFailsIsToldForCustomAndSoundOptions) {
 }
 
 TEST(RequestSenders, ExchangeStepsAndAMixListGoOutOnceOrAreTold) {
-    const std::vector<MixEntry> mix = {{3, 2, 1, {}}, {52, 1, 0, {}}};
+    InventorySlot mixable;  // an item whose mix flag is set
+    mixable.mix_flag = 1;
+    const std::vector<MixEntry> mix = {{3, 2, mixable}, {52, 1, {}}};
     for (const Link link : {Link::OnMapServer, Link::None, Link::NotOnMapServer, Link::SendFails}) {
         SCOPED_TRACE(static_cast<int>(link));
         UiState ui;

@@ -24,7 +24,7 @@ using Triples = std::vector<std::tuple<int, int, int>>;
 // (slot, amount, flag) of each entry.
 Triples Listed(const Entries& entries) {
     Triples triples;
-    for (const MixEntry& entry : entries) triples.emplace_back(entry.slot, entry.amount, entry.flag);
+    for (const MixEntry& entry : entries) triples.emplace_back(entry.slot, entry.amount, entry.item.mix_flag);
     return triples;
 }
 
@@ -54,8 +54,8 @@ TEST(ItemMix, OpeningShowsTheItemsPageAndAnEmptyList) {
     UiState ui;
     ui.side_panel_mode = SidePanelMode::Spells;
     ui.item_page = 1;
-    ui.mix_items.push_back({3, 1, 0, {}});
-    ui.mix_request.push_back({3, 1, 0, {}});
+    ui.mix_items.push_back({3, 1, {}});
+    ui.mix_request.push_back({3, 1, {}});
     ui.dialog_x = 10;
     OpenItemMixDialog(ui);
     EXPECT_EQ(ui.dialog_kind, DialogKind::ItemMix);
