@@ -63,9 +63,9 @@ endfunction()
 # include it), parsed once instead of in each file. A target of fewer files than given gains nothing (the header costs
 # as much as two or three of them) and goes without.
 # g++ goes without: its compiled header of the same headers is some 80 MB, which every file's compile maps and the
-# compiler cache reads and hashes whole, for as much processor time as the header saves or more; and the g++ flavours
-# (release and Windows) thereby compile every file with its own includes alone, so a file that lacks one of them fails
-# there.
+# compiler cache reads and hashes whole, for as much processor time as the header saves or more; and the release
+# flavour thereby compiles every file with its own includes alone, so a file that lacks one of them fails there (the
+# Windows flavour does the same for the files only it compiles: see tavri_library).
 # The header is made by an object library of the target's flags (clang refuses a compiled header made with others) and
 # named to the compiler by the driver's -include-pch (CMake's own precompiled headers are not used: the cache could
 # not serve their files to a clone in another folder).
@@ -134,6 +134,41 @@ function(tavri_precompiled_headers target least)
   set_property(SOURCE ${compiled} APPEND PROPERTY OBJECT_DEPENDS ${pch})
 endfunction()
 
+# tavri_batches(<target> <out> <files...>)
+# Files of <target> to be compiled in batches of eight instead of one by one: a batch parses the standard library and
+# the other headers its files share once and makes the code of their templates once, which is most of what a file
+# costs to compile. The names at file scope of the files of one target (anonymous namespaces included) must therefore
+# differ. <out> receives the batch files; the files themselves stay in the target's sources as headers (not compiled
+# on their own). A batch includes its files by their path in the checkout (found through the checkout on the include
+# path), not by an absolute path as CMake's own unity build does, so that the compiler cache serves a clone in another
+# folder.
+function(tavri_batches target out)
+  set(sources ${ARGN})
+  set(batches)
+  list(LENGTH sources count)
+  set(first 0)
+  set(batch 0)
+  while(first LESS count)
+    set(content "/* The files of one batch of ${target}, written by tavri_batches. */\n")
+    math(EXPR last "${first} + 7")
+    if(last GREATER_EQUAL count)
+      math(EXPR last "${count} - 1")
+    endif()
+    foreach(index RANGE ${first} ${last})
+      list(GET sources ${index} source)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+      string(APPEND content "#include \"${relative}\"\n")
+    endforeach()
+    set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch_${batch}.cpp)
+    file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
+    list(APPEND batches ${batch_file})
+    math(EXPR first "${last} + 1")
+    math(EXPR batch "${batch} + 1")
+  endwhile()
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
 # tavri_library(<name> [DEPS <targets...>] [EXCLUDE <files...>])
 # One static library made of every .cpp file of the calling folder and its sub-folders (tavri_folder_sources), the
 # backend folder for the system built for (linux/ or windows/) among them.
@@ -147,7 +182,26 @@ function(tavri_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tavri_warnings(${name})
-  tavri_precompiled_headers(${name} 4 ${sources})
+  set(compiled ${sources})
+  if(TAVRI_UNITY_LIBRARIES)
+    # A file of a backend folder (linux/ or windows/) is compiled alone: only its own system's flavour compiles it,
+    # so that is where a file that lacks one of its includes must fail. The release flavour compiles the rest one by
+    # one.
+    set(alone)
+    set(shared)
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+      if(relative MATCHES "(^|/)(linux|windows)/")
+        list(APPEND alone ${source})
+      else()
+        list(APPEND shared ${source})
+      endif()
+    endforeach()
+    tavri_batches(${name} batches ${shared})
+    target_sources(${name} PRIVATE ${batches})
+    set(compiled ${batches} ${alone})
+  endif()
+  tavri_precompiled_headers(${name} 4 ${compiled})
 endfunction()
 
 # tavri_embed(<target> <symbol> <file>)
@@ -178,33 +232,8 @@ function(tavri_test_suite name)
     list(FILTER sources EXCLUDE REGEX "_windows_test\\.cpp$")
   endif()
   if(TAVRI_UNITY_TESTS)
-    # The files are compiled in batches of eight: a batch parses GoogleTest and the standard library once and makes
-    # the code of their templates once, which is most of what a test file costs to compile. The names at file scope
-    # of the files of one suite (anonymous namespaces included) must therefore differ. A batch includes its files by
-    # their path in the checkout (found through the checkout on the include path), not by an absolute path as CMake's
-    # own unity build does, so that the compiler cache serves a clone in another folder.
-    set(batches)
-    list(LENGTH sources count)
-    set(first 0)
-    set(batch 0)
-    while(first LESS count)
-      set(content "/* The test files of one batch of ${name}, written by tavri_test_suite. */\n")
-      math(EXPR last "${first} + 7")
-      if(last GREATER_EQUAL count)
-        math(EXPR last "${count} - 1")
-      endif()
-      foreach(index RANGE ${first} ${last})
-        list(GET sources ${index} source)
-        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-        string(APPEND content "#include \"${relative}\"\n")
-      endforeach()
-      set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch_${batch}.cpp)
-      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
-      list(APPEND batches ${batch_file})
-      math(EXPR first "${last} + 1")
-      math(EXPR batch "${batch} + 1")
-    endwhile()
-    set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+    # A batch parses GoogleTest once as well (tavri_batches).
+    tavri_batches(${name} batches ${sources})
     add_executable(${name} ${batches} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     set(compiled ${batches})

@@ -87,10 +87,6 @@ std::string DragSelect(UiState& ui, const SDL_Rect& dialog, SDL_Point from, SDL_
     return GetSelectedInputText(ui);
 }
 
-bool IsKind(const UiState& ui, DialogKind kind) {
-    return GetDialogKind(ui) == kind;
-}
-
 struct EditorTexts {
     std::string recipient;
     std::string title;
@@ -105,7 +101,7 @@ bool Submit(UiState& ui, EditorTexts& texts) {
 // A new mail from the mailbox: Write at its place.
 bool OpenMailEditor(UiState& ui, const SDL_Rect& mailbox) {
     OpenMailList(ui);
-    return Press(ui, mailbox, kWriteButton) == DialogCommand::Write && IsKind(ui, DialogKind::MailEditor);
+    return Press(ui, mailbox, kWriteButton) == DialogCommand::Write && IsDialogKind(ui, DialogKind::MailEditor);
 }
 
 // 30 rows of 106 bytes, "ROW00 " to "ROW29 " each followed by 100 wide letters: wider than the body.
@@ -244,7 +240,7 @@ std::size_t TrailerOffset(std::uint8_t flags) {
 bool RunBoardMailDialogGroup(SelfTestContext& context, SelfTestState&) {
     UiState& ui = context.ui;
     OpenBoardList(ui);
-    if (!IsKind(ui, DialogKind::BoardList)) return ReportSelfTestFailure("tombol B tidak membuka DLGBBS01.");
+    if (!IsDialogKind(ui, DialogKind::BoardList)) return ReportSelfTestFailure("tombol B tidak membuka DLGBBS01.");
     const SDL_Rect board = GetDialogRect(ui);
     if (!BeginDialogDrag(ui, board.x + 20, board.y + 10)) {
         return ReportSelfTestFailure("header Board tidak dapat mulai di-drag.");
@@ -258,8 +254,8 @@ bool RunBoardMailDialogGroup(SelfTestContext& context, SelfTestState&) {
 
     OpenMailList(ui);
     const SDL_Rect mail = GetDialogRect(ui);
-    if (!IsKind(ui, DialogKind::MailList)) return ReportSelfTestFailure("tombol M tidak membuka DLGBBS05.");
-    if (Press(ui, mail, kWriteButton) != DialogCommand::Write || !IsKind(ui, DialogKind::MailEditor)) {
+    if (!IsDialogKind(ui, DialogKind::MailList)) return ReportSelfTestFailure("tombol M tidak membuka DLGBBS05.");
+    if (Press(ui, mail, kWriteButton) != DialogCommand::Write || !IsDialogKind(ui, DialogKind::MailEditor)) {
         return ReportSelfTestFailure("tombol BARU BUTT001 tidak membuka DLGBBS07.");
     }
 
@@ -345,7 +341,7 @@ bool RunBoardMailDialogGroup(SelfTestContext& context, SelfTestState&) {
 
     CloseActiveDialog(ui);
     OpenMailEditor(ui, mail);
-    if (Press(ui, mail, kEditorCancelButton) != DialogCommand::Cancel || !IsKind(ui, DialogKind::MailList)) {
+    if (Press(ui, mail, kEditorCancelButton) != DialogCommand::Cancel || !IsDialogKind(ui, DialogKind::MailList)) {
         return ReportSelfTestFailure("tombol BATAL BUTT001 tidak kembali ke DLGBBS05.");
     }
     return true;
@@ -363,7 +359,7 @@ bool RunReceivedMailGroup(SelfTestContext& context, SelfTestState& state) {
         return ReportSelfTestFailure("received T-Mail mouse selection/copy.");
     }
 
-    if (Press(ui, view, kReplyButton) != DialogCommand::Reply || !IsKind(ui, DialogKind::MailEditor) ||
+    if (Press(ui, view, kReplyButton) != DialogCommand::Reply || !IsDialogKind(ui, DialogKind::MailEditor) ||
         !IsPostEditorOpen(ui) || !NeedsTextInput(ui) || IsCommandPromptActive(ui)) {
         return ReportSelfTestFailure("BALAS T-Mail membuka command line chat.");
     }
@@ -442,7 +438,8 @@ bool RunPostListCommandsGroup(SelfTestContext& context, SelfTestState&) {
     ApplyBoardPacket(ui, PostListPacket(kBoardRightsAskFirst));
     const SDL_Rect list = GetDialogRect(ui);
     if (Press(ui, list, kWriteButton) != DialogCommand::Write ||
-        !IsRequest(TakeRequest(ui), kBoardRequestAskToWrite, kBoardWithPages) || !IsKind(ui, DialogKind::PostList)) {
+        !IsRequest(TakeRequest(ui), kBoardRequestAskToWrite, kBoardWithPages) ||
+        !IsDialogKind(ui, DialogKind::PostList)) {
         return ReportSelfTestFailure("boardWrite=6 tidak mengirim command 8.");
     }
 
@@ -468,7 +465,8 @@ bool RunPostListCommandsGroup(SelfTestContext& context, SelfTestState&) {
 
     ApplyBoardPacket(ui, PostListPacket(3));
     if (Press(ui, list, kMarkButton) != DialogCommand::Mark ||
-        !IsRequest(TakeRequest(ui), kBoardRequestMark, kBoardWithPages, 148) || !IsKind(ui, DialogKind::PostList)) {
+        !IsRequest(TakeRequest(ui), kBoardRequestMark, kBoardWithPages, 148) ||
+        !IsDialogKind(ui, DialogKind::PostList)) {
         return ReportSelfTestFailure("NAIK atas tidak mengirim toggle BrdHighlighted.");
     }
     CycleDialogButtonFocus(ui, false);
@@ -490,7 +488,7 @@ bool RunPostListCommandsGroup(SelfTestContext& context, SelfTestState&) {
         return ReportSelfTestFailure("MUNDUR tidak menuju post lama.");
     }
     if (Press(ui, view, kListButton) != DialogCommand::List || TakeRequest(ui).taken ||
-        !IsKind(ui, DialogKind::PostList)) {
+        !IsDialogKind(ui, DialogKind::PostList)) {
         return ReportSelfTestFailure("NAIK bawah tidak kembali ke daftar post.");
     }
     CloseActiveDialog(ui);

@@ -47,7 +47,7 @@ constexpr std::uint8_t kFacingDown = 2;
 
 using Look = std::pair<std::int32_t, std::int32_t>;
 
-bool Apply(SelfTestContext& context, std::uint8_t opcode, const TestPayload& payload) {
+bool ApplyLookPacket(SelfTestContext& context, std::uint8_t opcode, const TestPayload& payload) {
     return ApplyServerPacket(context.session, opcode, payload, context.error);
 }
 
@@ -121,16 +121,16 @@ bool MountKeepsCostume(SelfTestContext& context, std::uint32_t id, std::uint64_t
     look[kLookHair] = kCostumeHair;
     look[kLookArmour] = kCostumeArmour;
     look[kLookArmourColour] = kCostumeColour;
-    if (!Apply(context, kLookPacket, look)) return false;
+    if (!ApplyLookPacket(context, kLookPacket, look)) return false;
     for (std::uint64_t m = 0; m < mounts; ++m) {
         const auto mount = static_cast<std::uint16_t>(m);
-        if (!Apply(context, kMountPacket, MountPayload(id, mount, kMountColour))) return false;
+        if (!ApplyLookPacket(context, kMountPacket, MountPayload(id, mount, kMountColour))) return false;
         if (!CostumeAndMountHold(context.world, id, mount)) {
             return ReportSelfTestFailure("mount replaced local/remote costume, look or color.");
         }
     }
     look[kLookState] = 0;
-    if (!Apply(context, kLookPacket, look)) return false;
+    if (!ApplyLookPacket(context, kLookPacket, look)) return false;
     return id != kLocalId ||
            (!IsLocalMountExtended(context.world) && GetLocalArmorLook(context.world) == kCostumeArmour &&
             GetLocalArmorColor(context.world) == kCostumeColour);
@@ -183,11 +183,11 @@ bool ProfileShows(const UiState& ui, std::int32_t armour, std::int32_t dye) {
 }
 
 bool Armour(SelfTestContext& context, std::uint32_t id, std::uint16_t look, std::uint8_t dye) {
-    return Apply(context, kArmourPacket, BuildTestArmorMetadataPacket(id, look, dye));
+    return ApplyLookPacket(context, kArmourPacket, BuildTestArmorMetadataPacket(id, look, dye));
 }
 
 bool Profile(SelfTestContext& context, std::uint32_t id, std::uint16_t look, std::uint8_t dye) {
-    return Apply(context, kProfilePacket, BuildSampleProfileWithLookPacket(id, look, dye));
+    return ApplyLookPacket(context, kProfilePacket, BuildSampleProfileWithLookPacket(id, look, dye));
 }
 
 // Part A: the own armour look past the byte range, a byte refresh over it, the one value that is never a look.
@@ -198,7 +198,7 @@ bool WideArmourSurvivesByteLook(SelfTestContext& context, std::uint64_t looks) {
     const std::int32_t colour = GetLocalArmorColor(world);
     const auto widest = static_cast<std::uint16_t>(looks - 1);
     return Armour(context, own, widest, 17) && GetLocalArmorLook(world) == widest &&
-           Apply(context, kLookPacket, BuildTestByteLookPacket(own)) && GetLocalArmorLook(world) == widest &&
+           ApplyLookPacket(context, kLookPacket, BuildTestByteLookPacket(own)) && GetLocalArmorLook(world) == widest &&
            !Armour(context, own, kNone, 17) &&
            Armour(context, own, static_cast<std::uint16_t>(armour), static_cast<std::uint8_t>(colour));
 }
@@ -227,12 +227,13 @@ bool InspectedProfileFollowsWorld(SelfTestContext& context) {
         return ReportSelfTestFailure("inspected armor change/unequip became stale.");
     }
     SetRequestedProfileId(ui, kInspectedId);
-    if (!Apply(context, kProfilePacket, BuildSampleClassicProfilePacket()) || !ProfileShows(ui, 460, 8)) return false;
+    if (!ApplyLookPacket(context, kProfilePacket, BuildSampleClassicProfilePacket()) || !ProfileShows(ui, 460, 8))
+        return false;
     TestPayload damaged = BuildSampleProfileWithLookPacket(kOtherInspectedId, 50, 4);
     damaged.resize(kDamagedProfileSize);
-    if (Apply(context, kProfilePacket, damaged) || !ProfileShows(ui, 460, 8)) return false;
-    if (!Apply(context, kRemovalPacket, IdPayload(kInspectedId)) ||
-        !Apply(context, kRemovalPacket, IdPayload(kOtherInspectedId))) {
+    if (ApplyLookPacket(context, kProfilePacket, damaged) || !ProfileShows(ui, 460, 8)) return false;
+    if (!ApplyLookPacket(context, kRemovalPacket, IdPayload(kInspectedId)) ||
+        !ApplyLookPacket(context, kRemovalPacket, IdPayload(kOtherInspectedId))) {
         return false;
     }
     if (!Profile(context, kInspectedId, 1, 0) || !ProfileShows(ui, 1, 0)) {
@@ -284,7 +285,7 @@ bool MantleIdleStepsLast200Ms(WorldView& view) {
 }
 
 bool Mantle(SelfTestContext& context, std::uint32_t id, std::uint16_t look, std::uint8_t dye) {
-    return Apply(context, kMantlePacket, BuildTestMantlePacket(id, look, dye));
+    return ApplyLookPacket(context, kMantlePacket, BuildTestMantlePacket(id, look, dye));
 }
 
 // Steps 4 to 10: refused looks and payloads, a mantle that waits for its character, changes, removal, and a removed
@@ -295,11 +296,12 @@ bool MantlePacketsHold(SelfTestContext& context, std::uint32_t own) {
          {std::uint16_t{0}, std::uint16_t{999}, std::uint16_t{1163}, std::uint16_t{0xFFFE}}) {
         if (Mantle(context, own, look, 0)) return false;
     }
-    if (Mantle(context, 0, 1000, 0) || Apply(context, kMantlePacket, {0x00, 0x01})) return false;
+    if (Mantle(context, 0, 1000, 0) || ApplyLookPacket(context, kMantlePacket, {0x00, 0x01})) return false;
     if (!Mantle(context, kPendingMantleId, 1008, 12)) return false;
     const TestPayload arrival = RemoteCharacterPayload(world, kPendingMantleId);
     for (int pass = 0; pass < 2; ++pass) {
-        if (!Apply(context, kCharacterPacket, arrival) || GetMantleLook(world, kPendingMantleId) != Look{1008, 12}) {
+        if (!ApplyLookPacket(context, kCharacterPacket, arrival) ||
+            GetMantleLook(world, kPendingMantleId) != Look{1008, 12}) {
             return false;
         }
     }
@@ -309,16 +311,17 @@ bool MantlePacketsHold(SelfTestContext& context, std::uint32_t own) {
     }
     TestPayload renamed = arrival;
     WriteBe32(renamed.data() + kCharacterIdOffset, kRemovedMantleId);
-    if (!Apply(context, kRemovalPacket, IdPayload(kPendingMantleId)) || !Mantle(context, kRemovedMantleId, 1002, 9) ||
-        !Apply(context, kRemovalPacket, IdPayload(kRemovedMantleId)) || !Apply(context, kCharacterPacket, renamed) ||
-        GetMantleLook(world, kRemovedMantleId).first != -1) {
+    if (!ApplyLookPacket(context, kRemovalPacket, IdPayload(kPendingMantleId)) ||
+        !Mantle(context, kRemovedMantleId, 1002, 9) ||
+        !ApplyLookPacket(context, kRemovalPacket, IdPayload(kRemovedMantleId)) ||
+        !ApplyLookPacket(context, kCharacterPacket, renamed) || GetMantleLook(world, kRemovedMantleId).first != -1) {
         return false;
     }
     return Mantle(context, own, kNone, 0) && GetMantleLook(world, 0).first == -1;
 }
 
 bool WideSpell(SelfTestContext& context, std::uint32_t id, std::uint16_t spell, std::uint16_t duration, bool cell) {
-    return Apply(context, kWideSpellPacket, BuildTestWideSpellPacket(id, spell, duration, cell));
+    return ApplyLookPacket(context, kWideSpellPacket, BuildTestWideSpellPacket(id, spell, duration, cell));
 }
 
 // Each wide spell starts exactly one effect on an actor and on a cell; spells outside the range, a short payload
@@ -334,7 +337,8 @@ bool WideSpellsStartOneEffect(SelfTestContext& context, std::uint32_t own) {
         if (!cell) return false;
     }
     return !WideSpell(context, own, kFirstWideSpell - 1, 1, false) &&
-           !WideSpell(context, own, kLastWideSpell + 1, 1, false) && !Apply(context, kWideSpellPacket, {0x00, 0x00}) &&
+           !WideSpell(context, own, kLastWideSpell + 1, 1, false) &&
+           !ApplyLookPacket(context, kWideSpellPacket, {0x00, 0x00}) &&
            !WideSpell(context, 0, kFirstWideSpell, 1, false);
 }
 
@@ -349,7 +353,7 @@ constexpr std::uint16_t kLastHdCrown = 1515;
 constexpr std::uint16_t kRemoteCrown = 4;
 
 bool Crown(SelfTestContext& context, std::uint32_t id, std::uint16_t look, std::uint8_t colour = 0) {
-    return Apply(context, kCrownPacket, BuildTestCrownPacket(id, look, colour));
+    return ApplyLookPacket(context, kCrownPacket, BuildTestCrownPacket(id, look, colour));
 }
 
 // With the crown package: its first and last look are accepted for the local character, the one past them not.
@@ -372,7 +376,7 @@ bool PendingCrownHolds(SelfTestContext& context) {
     const TestPayload arrival = RemoteCharacterPayload(world, kPendingCrownId);
     for (int pass = 0; pass < 2; ++pass) {
         if ((pass == 0 && !Crown(context, kPendingCrownId, kRemoteCrown)) ||
-            !Apply(context, kCharacterPacket, arrival)) {
+            !ApplyLookPacket(context, kCharacterPacket, arrival)) {
             return false;
         }
         const CharacterEntity* wearer = FindCharacter(world, kPendingCrownId);
@@ -394,7 +398,7 @@ bool RunSalonPreviewColourGroup(SelfTestContext& context, SelfTestState&) {
         TestPayload look = BuildTestLookPacket(0);
         look[kLookHair] = static_cast<std::uint8_t>(i);
         look[kLookArmourColour] = static_cast<std::uint8_t>(255 - i);
-        if (!Apply(context, kLookPacket, look) || GetLocalHairColor(world) != i ||
+        if (!ApplyLookPacket(context, kLookPacket, look) || GetLocalHairColor(world) != i ||
             GetLocalArmorColor(world) != 255 - i || GetLocalFace(world) != 1 || GetLocalArmorLook(world) != 3) {
             return ReportSelfTestFailure("warna preview salon 0x1D hilang.");
         }
@@ -428,15 +432,15 @@ bool RunMountExtensionGroup(SelfTestContext& context, SelfTestState&) {
 bool RunLookStateGroup(SelfTestContext& context, SelfTestState&) {
     const WorldState& world = context.world;
     for (const std::uint8_t state : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}, std::uint8_t{5}}) {
-        if (!Apply(context, kLookPacket, BuildTestLookPacket(state)) || GetLocalState(world) != state) {
+        if (!ApplyLookPacket(context, kLookPacket, BuildTestLookPacket(state)) || GetLocalState(world) != state) {
             return ReportSelfTestFailure("state " + std::to_string(state) + " dari 0x1D tidak diterapkan.");
         }
         if (state == 3 && GetLocalStepMs(world) != 160) {
             return ReportSelfTestFailure("PC_MOUNTED tidak memilih tabel jalan 40 ms.");
         }
     }
-    if (!Apply(context, kLookPacket, BuildTestLookPacket(3)) ||
-        !Apply(context, kMountPacket, MountPayload(kLocalId, 26, 7)) || GetLocalState(world) != 3 ||
+    if (!ApplyLookPacket(context, kLookPacket, BuildTestLookPacket(3)) ||
+        !ApplyLookPacket(context, kMountPacket, MountPayload(kLocalId, 26, 7)) || GetLocalState(world) != 3 ||
         !IsLocalMountExtended(world) || GetLocalDisguiseLook(world) != 26 || GetLocalDisguiseColor(world) != 7) {
         return ReportSelfTestFailure("ekstensi mount 0x86 tidak memakai RIDINGS look/color.");
     }
@@ -445,11 +449,11 @@ bool RunLookStateGroup(SelfTestContext& context, SelfTestState&) {
     disguise.push_back(4);
     AppendBe16(disguise, 0x800E);
     disguise.push_back(7);
-    if (!Apply(context, kLookPacket, disguise) || GetLocalState(world) != 4 || GetLocalDisguiseLook(world) != 14 ||
-        GetLocalDisguiseColor(world) != 7) {
+    if (!ApplyLookPacket(context, kLookPacket, disguise) || GetLocalState(world) != 4 ||
+        GetLocalDisguiseLook(world) != 14 || GetLocalDisguiseColor(world) != 7) {
         return ReportSelfTestFailure("PC_DISGUISE 0x1D tidak memakai look monster.");
     }
-    if (!Apply(context, kLookPacket, BuildTestLookPacket(0)) || GetLocalState(world) != 0 ||
+    if (!ApplyLookPacket(context, kLookPacket, BuildTestLookPacket(0)) || GetLocalState(world) != 0 ||
         IsLocalMountExtended(world) || GetLocalDisguiseLook(world) != 0 || GetLocalDisguiseColor(world) != 0) {
         return ReportSelfTestFailure("turun mount tidak memulihkan state/look/color normal.");
     }
@@ -458,14 +462,14 @@ bool RunLookStateGroup(SelfTestContext& context, SelfTestState&) {
 
 bool RunSalonMetadataGroup(SelfTestContext& context, SelfTestState& state) {
     const WorldState& world = context.world;
-    Apply(context, kProfilePacket, state.second_profile_packet);
+    ApplyLookPacket(context, kProfilePacket, state.second_profile_packet);
 
     const std::int32_t face = GetLocalFace(world);
-    if (!Apply(context, kSalonPacket, BuildTestHeadMetadataPacket(kLocalId, 38, 173)) ||
+    if (!ApplyLookPacket(context, kSalonPacket, BuildTestHeadMetadataPacket(kLocalId, 38, 173)) ||
         GetSalonLook(world, 0) != kSalonLook || GetLocalFace(world) != face) {
         return ReportSelfTestFailure("independent salon head metadata.");
     }
-    if (!Apply(context, kProfilePacket, BuildSampleProfileWithLookPacket(kLocalId, 50, 0)) ||
+    if (!ApplyLookPacket(context, kProfilePacket, BuildSampleProfileWithLookPacket(kLocalId, 50, 0)) ||
         GetProfilePlayerId(context.ui) != kLocalId || GetSalonLook(world, kLocalId) != GetSalonLook(world, 0)) {
         return ReportSelfTestFailure("self-click portrait lost New face/hair stored for the local player.");
     }
@@ -476,20 +480,20 @@ bool RunSalonMetadataGroup(SelfTestContext& context, SelfTestState& state) {
         BuildTestHeadMetadataPacket(0, 0, 0), BuildTestHeadMetadataPacket(kLocalId, 39, 0),
         BuildTestHeadMetadataPacket(kLocalId, 0, 174), BuildTestHeadMetadataPacket(kLocalId, kNone, 0)};
     for (const TestPayload& payload : malformed) {
-        if (Apply(context, kSalonPacket, payload) || GetSalonLook(world, 0) != kSalonLook) {
+        if (ApplyLookPacket(context, kSalonPacket, payload) || GetSalonLook(world, 0) != kSalonLook) {
             return ReportSelfTestFailure("malformed salon metadata changed appearance.");
         }
     }
-    if (!Apply(context, kSalonPacket, BuildTestHeadMetadataPacket(kUnseenId, 0, 0)) ||
+    if (!ApplyLookPacket(context, kSalonPacket, BuildTestHeadMetadataPacket(kUnseenId, 0, 0)) ||
         GetSalonLook(world, kUnseenId) != Look{0, 0}) {
         return false;
     }
-    Apply(context, kRemovalPacket, IdPayload(kUnseenId));
+    ApplyLookPacket(context, kRemovalPacket, IdPayload(kUnseenId));
     if (GetSalonLook(world, kUnseenId).first != -1) return false;
-    Apply(context, kSalonPacket, BuildTestHeadMetadataPacket(kLocalId, kNone, kNone));
+    ApplyLookPacket(context, kSalonPacket, BuildTestHeadMetadataPacket(kLocalId, kNone, kNone));
     if (GetSalonLook(world, 0).first != -1 || GetSalonLook(world, kLocalId).first != -1) return false;
 
-    Apply(context, kProfilePacket, state.second_profile_packet);
+    ApplyLookPacket(context, kProfilePacket, state.second_profile_packet);
     ReportSelfTestOk(
         "self-click and status share New face/hair; remote identity, changes, clear, map and session reset stay "
         "isolated.");

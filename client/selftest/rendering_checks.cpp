@@ -36,12 +36,12 @@
 
 namespace {
 
-constexpr std::uint8_t kSpawnPacket = 0x07;
-constexpr std::uint8_t kRemovePacket = 0x0E;
+constexpr std::uint8_t kRenderingSpawnPacket = 0x07;
+constexpr std::uint8_t kRenderingRemovePacket = 0x0E;
 constexpr std::uint8_t kMapInfoPacket = 0x15;
-constexpr std::uint8_t kRefreshEndPacket = 0x22;
+constexpr std::uint8_t kRenderingRefreshEndPacket = 0x22;
 constexpr std::uint8_t kEffectPacket = 0x29;
-constexpr std::uint8_t kNoticePacket = 0x58;
+constexpr std::uint8_t kRenderingNoticePacket = 0x58;
 constexpr std::uint8_t kWarpListPacket = 0x72;
 constexpr std::uint8_t kCastSpellRequest = 0x0F;
 
@@ -142,8 +142,8 @@ bool ReplayedBuffSurvivesRefresh(SelfTestContext& context, ProtocolSession& scra
         return false;
     }
     const bool kept = ApplyServerPacket(context.session, kEffectPacket, kAuraPacket, context.error) &&
-                      ApplyServerPacket(scratch, kNoticePacket, kRefreshBegin, context.error) &&
-                      ApplyServerPacket(scratch, kRefreshEndPacket, kRefreshEnd, context.error) &&
+                      ApplyServerPacket(scratch, kRenderingNoticePacket, kRefreshBegin, context.error) &&
+                      ApplyServerPacket(scratch, kRenderingRefreshEndPacket, kRefreshEnd, context.error) &&
                       GetActiveEffectCount(effects) == 1;
     ClearActiveEffects(effects);
     return kept;
@@ -158,10 +158,11 @@ bool RemovedActorKeepsNoEffects(SelfTestContext& context) {
     SetSessionEffects(session, &effects);
     SetSessionUi(session, &context.ui);
 
-    if (!ApplyServerPacket(session, kSpawnPacket, kActorSpawn, context.error)) return false;
+    if (!ApplyServerPacket(session, kRenderingSpawnPacket, kActorSpawn, context.error)) return false;
     StartActorEffects(effects);
-    if (!ApplyServerPacket(session, kRemovePacket, kActorRemoval, context.error) || !OnlyDetachedEffectLeft(effects) ||
-        !ApplyServerPacket(session, kSpawnPacket, kActorSpawn, context.error) ||
+    if (!ApplyServerPacket(session, kRenderingRemovePacket, kActorRemoval, context.error) ||
+        !OnlyDetachedEffectLeft(effects) ||
+        !ApplyServerPacket(session, kRenderingSpawnPacket, kActorSpawn, context.error) ||
         CountEntityEffects(effects, kActor) != 0) {
         return false;
     }
@@ -171,8 +172,8 @@ bool RemovedActorKeepsNoEffects(SelfTestContext& context) {
     SetMapLoaderCallback(session, AcceptEveryMap);
     if (!ApplyServerPacket(session, kMapInfoPacket, kFirstMap, context.error)) return false;
     StartActorEffects(effects);
-    const bool removed = ApplyServerPacket(session, kNoticePacket, kRefreshBegin, context.error) &&
-                         ApplyServerPacket(session, kRefreshEndPacket, kRefreshEnd, context.error) &&
+    const bool removed = ApplyServerPacket(session, kRenderingNoticePacket, kRefreshBegin, context.error) &&
+                         ApplyServerPacket(session, kRenderingRefreshEndPacket, kRefreshEnd, context.error) &&
                          OnlyDetachedEffectLeft(effects);
     ClearActiveEffects(effects);
     return removed;

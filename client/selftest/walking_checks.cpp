@@ -28,8 +28,8 @@ namespace {
 
 constexpr std::uint8_t kPositionPacket = 0x04;
 constexpr std::uint8_t kOwnIdPacket = 0x05;
-constexpr std::uint8_t kStatusPacket = 0x08;
-constexpr std::uint8_t kRemovePacket = 0x0E;
+constexpr std::uint8_t kWalkingStatusPacket = 0x08;
+constexpr std::uint8_t kWalkingRemovePacket = 0x0E;
 constexpr std::uint8_t kWalkConfirmPacket = 0x26;
 constexpr std::uint8_t kCharacterPacket = 0x33;
 constexpr std::uint8_t kMovementLockPacket = 0x51;
@@ -72,7 +72,7 @@ TestPayload WalkConfirmation(std::uint8_t direction, std::int32_t x, std::int32_
 
 // The character that the crown group leaves in the live world.
 constexpr std::uint32_t kCrownCharacter = 7827457;
-constexpr std::uint8_t kAttributeBlock = 0x40;
+constexpr std::uint8_t kWalkingAttributeBlock = 0x40;
 constexpr std::uint8_t kStatusNation = 2;
 constexpr std::uint8_t kStatusTotem = 1;
 constexpr std::size_t kAttributeStatusSize = 24;
@@ -346,20 +346,20 @@ bool RunTotemStripGroup(SelfTestContext& context, SelfTestState&) {
     UiState& ui = context.ui;
     TestPayload removal;
     AppendBe32(removal, kCrownCharacter);
-    if (!ApplyServerPacket(context.session, kRemovePacket, removal, error)) return false;
+    if (!ApplyServerPacket(context.session, kWalkingRemovePacket, removal, error)) return false;
 
     const std::uint8_t nation = GetNation(ui);
     const std::uint8_t totem = GetTotem(ui);
     TestPayload status(kAttributeStatusSize, 0);
-    status[0] = kAttributeBlock;
+    status[0] = kWalkingAttributeBlock;
     status[1] = kStatusNation;
     status[2] = kStatusTotem;
-    if (!ApplyServerPacket(context.session, kStatusPacket, status, error) || GetTotem(ui) != kStatusTotem ||
+    if (!ApplyServerPacket(context.session, kWalkingStatusPacket, status, error) || GetTotem(ui) != kStatusTotem ||
         GetNation(ui) != kStatusNation) {
         return ReportSelfTestFailure(std::string(kStatusTotemNotSetText) + std::string(GetTotemName(kStatusTotem)) +
                                      ".");
     }
-    if (!ApplyServerPacket(context.session, kStatusPacket, {0}, error) || GetTotem(ui) != kStatusTotem) {
+    if (!ApplyServerPacket(context.session, kWalkingStatusPacket, {0}, error) || GetTotem(ui) != kStatusTotem) {
         return ReportSelfTestFailure("partial status erased totem.");
     }
     SetNationAndTotem(ui, nation, totem);
@@ -494,7 +494,7 @@ bool RunGmBlockingGroup(SelfTestContext& context, SelfTestState&) {
     if (GetLocalStepMs(live) != kPlainStepMs) {
         return ReportSelfTestFailure("FLAG_FASTMOVE keliru memilih tabel animasi GM.");
     }
-    if (!ApplyServerPacket(context.session, kStatusPacket, kGmStatus, error) || !IsWalkAnywhere(live) ||
+    if (!ApplyServerPacket(context.session, kWalkingStatusPacket, kGmStatus, error) || !IsWalkAnywhere(live) ||
         !IsStepTrackingOff(live) || GetLocalStepMs(live) != kFastStepMs) {
         return ReportSelfTestFailure("SFLAG_GMON 0x80 tidak memilih tabel 40 ms.");
     }
@@ -514,7 +514,7 @@ bool RunGmBlockingGroup(SelfTestContext& context, SelfTestState&) {
     if (!ApplyMapRegion(live, x + dx, y, 1, 1, blocked, error) || !CanStartLocalStep(live, dx, 0)) {
         return ReportSelfTestFailure("GM tidak dapat menembus object map.");
     }
-    if (!ApplyServerPacket(context.session, kStatusPacket, kPlayerStatus, error) || IsWalkAnywhere(live) ||
+    if (!ApplyServerPacket(context.session, kWalkingStatusPacket, kPlayerStatus, error) || IsWalkAnywhere(live) ||
         IsStepTrackingOff(live) || GetLocalStepMs(live) != kPlainStepMs || CanStartLocalStep(live, dx, 0)) {
         return ReportSelfTestFailure("status player biasa masih memakai timing GM.");
     }

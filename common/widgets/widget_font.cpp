@@ -12,8 +12,8 @@ TAVRI_EMBEDDED_RESOURCE(widget_font_regular)
 
 namespace widgets {
 
-namespace {
-
+// A glyph as the font keeps it (a field's type of FontState, which the header names, so not of an anonymous
+// namespace).
 struct Glyph {
     SDL_Texture* texture = nullptr;  // null for glyphs without pixels (space)
     int width = 0;
@@ -22,8 +22,6 @@ struct Glyph {
     int top = 0;
     int advance = 0;
 };
-
-}  // namespace
 
 struct FontState {
     FT_Library library = nullptr;

@@ -77,16 +77,16 @@ ArgbImage Sheet(const std::vector<ArgbImage>& pictures) {
         right = std::max(right, p.offset_x + static_cast<std::int32_t>(p.width));
         bottom = std::max(bottom, p.offset_y + static_cast<std::int32_t>(p.height));
     }
-    constexpr std::int32_t kMargin = 8;
-    const std::int32_t cell = right - left + kMargin;
+    constexpr std::int32_t kSheetMargin = 8;
+    const std::int32_t cell = right - left + kSheetMargin;
     ArgbImage sheet;
-    sheet.width = static_cast<std::uint32_t>(cell * static_cast<std::int32_t>(pictures.size()) + kMargin);
-    sheet.height = static_cast<std::uint32_t>(bottom - top + 2 * kMargin);
+    sheet.width = static_cast<std::uint32_t>(cell * static_cast<std::int32_t>(pictures.size()) + kSheetMargin);
+    sheet.height = static_cast<std::uint32_t>(bottom - top + 2 * kSheetMargin);
     sheet.pixels.assign(std::size_t{sheet.width} * sheet.height, kSheetBackdrop);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const ArgbImage& p = pictures[i];
-        const std::int32_t x0 = kMargin + static_cast<std::int32_t>(i) * cell + p.offset_x - left;
-        const std::int32_t y0 = kMargin + p.offset_y - top;
+        const std::int32_t x0 = kSheetMargin + static_cast<std::int32_t>(i) * cell + p.offset_x - left;
+        const std::int32_t y0 = kSheetMargin + p.offset_y - top;
         for (std::uint32_t y = 0; y < p.height; ++y) {
             for (std::uint32_t x = 0; x < p.width; ++x) {
                 const std::uint32_t v = p.pixels[std::size_t{y} * p.width + x];

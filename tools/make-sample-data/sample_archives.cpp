@@ -41,14 +41,6 @@ namespace {
 
 constexpr std::string_view kExtension = "DozurezUza.dat";
 
-const SampleSpriteSet& Set(std::string_view archive, std::string_view epf) {
-    return *FindSampleSet(archive, epf);
-}
-
-std::uint16_t U16(std::uint64_t value) {
-    return static_cast<std::uint16_t>(value);
-}
-
 using FrameDrawing = EpfFrameSpec (*)(const SampleSpriteSet& set, std::uint32_t look, std::uint32_t pose);
 
 // The set's frames, drawn by `draw`, and its palettes, under the given entry names.
@@ -152,7 +144,7 @@ DnaDefinition MakeWalkerDefinition(std::uint32_t look, std::uint32_t poses, std:
 // on every other frame; the loops share out what their walking leaves of the imported frame total, the first ones
 // one frame longer.
 bool AddCreatureTable(std::vector<DatArchiveFile>& files, std::string& error) {
-    const SampleSpriteSet& set = Set("mon.dat", "monster.epf");
+    const SampleSpriteSet& set = SampleSet("mon.dat", "monster.epf");
     DnaTable table;
     std::uint64_t walking_frames = 0;
     for (std::uint32_t look = 0; look < kSampleMonsterDefinitions; ++look) {
@@ -180,7 +172,7 @@ bool AddCreatureTable(std::vector<DatArchiveFile>& files, std::string& error) {
 // Every effect shows the six frames of its look over 0.6 to 1.32 s, and every third one has an in-scene lane as
 // well; which ones loop is told in sample_contents.h.
 std::vector<std::uint8_t> MakeEffectTable() {
-    const SampleSpriteSet& set = Set("efx.dat", "EFFECT.EPF");
+    const SampleSpriteSet& set = SampleSet("efx.dat", "EFFECT.EPF");
     EffectTable table;
     for (std::uint32_t effect = 0; effect < kSampleEffectDefinitions; ++effect) {
         const std::uint32_t look = effect % set.looks;
@@ -208,7 +200,7 @@ std::vector<std::uint8_t> MakeEffectTable() {
 bool AddDrawOrder(std::vector<DatArchiveFile>& files, std::string& error) {
     static constexpr const char* kOrders[4] = {"wsbh", "sbhw", "bhsw", "wbhs"};
     std::vector<std::string> orders;
-    for (std::uint32_t pose = 0; pose < Set("char.dat", "BODY.EPF").poses; ++pose) {
+    for (std::uint32_t pose = 0; pose < SampleSet("char.dat", "BODY.EPF").poses; ++pose) {
         orders.emplace_back(kOrders[(pose % 12) / 3]);
     }
     DatArchiveFile file{"DRWORDER.TBL", {}};
@@ -226,9 +218,9 @@ std::string EntryName(const char* format, std::uint32_t id) {
 // WPMOT.DNA is indexed by weapon number plus 0, 10000, 20000 or 30000 for sword, spear, bow and fan; every
 // weapon of the extension's sets swings one of its kind's eight designs, four facings of three frames.
 bool AddWeaponMotions(std::vector<DatArchiveFile>& files, std::string& error) {
-    const SampleSpriteSet& motions = Set(kExtension, "WPMOT.EPF");
-    const std::uint32_t looks[4] = {Set(kExtension, "SWORD.EPF").looks, Set(kExtension, "SPEAR.EPF").looks,
-                                    Set(kExtension, "BOW.EPF").looks, Set(kExtension, "FAN.EPF").looks};
+    const SampleSpriteSet& motions = SampleSet(kExtension, "WPMOT.EPF");
+    const std::uint32_t looks[4] = {SampleSet(kExtension, "SWORD.EPF").looks, SampleSet(kExtension, "SPEAR.EPF").looks,
+                                    SampleSet(kExtension, "BOW.EPF").looks, SampleSet(kExtension, "FAN.EPF").looks};
     DnaTable table;
     table.definitions.resize(30000 + looks[3]);
     for (std::uint32_t kind = 0; kind < 4; ++kind) {
@@ -243,7 +235,7 @@ bool AddWeaponMotions(std::vector<DatArchiveFile>& files, std::string& error) {
 }
 
 void AddBowAdapter(std::vector<DatArchiveFile>& files) {
-    std::vector<std::uint8_t> eligible(Set(kExtension, "BOWBODY.EPF").looks);
+    std::vector<std::uint8_t> eligible(SampleSet(kExtension, "BOWBODY.EPF").looks);
     for (std::size_t look = 0; look < eligible.size(); ++look) eligible[look] = look % 3 != 2;
     files.push_back({"BOWNAT.CFG", eligible});
     BowGripOffsets grip{};
@@ -255,9 +247,9 @@ void AddBowAdapter(std::vector<DatArchiveFile>& files) {
 
 // The last few BODY looks of the extension are costumes: an armour overlay, costume hands and an effect.
 bool AddCostumes(std::vector<DatArchiveFile>& files, std::string& error) {
-    const SampleSpriteSet& body = Set(kExtension, "BODY.EPF");
-    const SampleSpriteSet& armor = Set(kExtension, "ARMA.EPF");
-    const SampleSpriteSet& effects = Set(kExtension, "HFX.EPF");
+    const SampleSpriteSet& body = SampleSet(kExtension, "BODY.EPF");
+    const SampleSpriteSet& armor = SampleSet(kExtension, "ARMA.EPF");
+    const SampleSpriteSet& effects = SampleSet(kExtension, "HFX.EPF");
     const std::uint32_t first_costume = body.looks - kSampleCostumeLooks;
 
     ArmorAnimationTable armor_table;
@@ -312,7 +304,7 @@ std::uint32_t DrawnMountLook(std::uint32_t look) {
 
 // Plain mounts walk and stand like creatures; the UFO, the bajaj and the skate are described by their files.
 bool AddMounts(std::vector<DatArchiveFile>& files, std::string& error) {
-    const SampleSpriteSet& set = Set(kExtension, "RIDINGS.EPF");
+    const SampleSpriteSet& set = SampleSet(kExtension, "RIDINGS.EPF");
     DnaTable table;
     for (std::uint32_t look = 0; look < kSampleRidingDefinitions; ++look) {
         table.definitions.push_back(MakeWalkerDefinition(DrawnMountLook(look), set.poses, set.palettes, false));
@@ -376,7 +368,7 @@ bool AddMounts(std::vector<DatArchiveFile>& files, std::string& error) {
 }
 
 bool AddRiderIndex(std::vector<DatArchiveFile>& files, std::string& error) {
-    const SampleSpriteSet& set = Set(kExtension, "RIDER.EPF");
+    const SampleSpriteSet& set = SampleSet(kExtension, "RIDER.EPF");
     RiderOutfitIndex outfits;
     for (std::uint32_t outfit = 0; outfit < kSampleRiderOutfits; ++outfit) {
         outfits.first_frames.push_back(std::uint64_t{outfit % set.looks} * set.poses);
@@ -434,7 +426,7 @@ bool MakeHeadStudyPackage(const SampleHdPackage& package, std::vector<DatArchive
 // The top of the classic head of face 0 standing in each facing, in frame coordinates: the middle of its top
 // rows, as the client finds a head's anchor.
 std::array<HdPoint, 4> ClassicHeadTops() {
-    const SampleSpriteSet& heads = Set(kExtension, "HEAD.EPF");
+    const SampleSpriteSet& heads = SampleSet(kExtension, "HEAD.EPF");
     std::array<HdPoint, 4> tops{};
     for (std::uint32_t d = 0; d < 4; ++d) {
         const EpfFrameSpec frame = DrawSampleFrame(heads, 0, 3 * d);
@@ -458,7 +450,7 @@ bool BuildHdPackage(const SampleHdPackage& package, std::vector<DatArchiveFile>&
         options.body_aliases.assign(package.body_aliases.begin(), package.body_aliases.end());
         options.classic_head_tops = ClassicHeadTops();
         return MakeSampleHdPackage(options, files, error) &&
-               AddSpriteFrames(Set(kExtension, "RIDINGS.EPF"), kSampleHdMountFrames, kSampleHdMountPalettes,
+               AddSpriteFrames(SampleSet(kExtension, "RIDINGS.EPF"), kSampleHdMountFrames, kSampleHdMountPalettes,
                                DrawSampleHdMountFrame, files, error);
     }
     if (package.archive == kSampleHeadStudyArchive) return MakeHeadStudyPackage(package, files, error);
@@ -483,7 +475,7 @@ SampleFolder SampleArchiveFolder(std::string_view archive) {
 
 // Each effect's frames are drawn in one of the set's palettes, the effect's number modulo the palette count.
 std::vector<std::uint8_t> MakeEffectFramePalettes() {
-    const SampleSpriteSet& set = Set("efx.dat", "EFFECT.EPF");
+    const SampleSpriteSet& set = SampleSet("efx.dat", "EFFECT.EPF");
     std::vector<std::uint32_t> palettes;
     for (std::uint64_t frame = 0; frame < set.Frames(); ++frame) {
         palettes.push_back(static_cast<std::uint32_t>((frame / set.poses) % set.palettes));

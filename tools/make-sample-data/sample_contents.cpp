@@ -12,10 +12,6 @@ std::vector<SampleSound> MakeSounds() {
     return sounds;
 }
 
-const SampleSpriteSet& Set(std::string_view archive, std::string_view epf) {
-    return *FindSampleSet(archive, epf);
-}
-
 void Part(const SampleSpriteSet& set, std::uint64_t& frames, std::uint64_t& looks) {
     frames = set.Frames();
     looks = set.looks;
@@ -35,6 +31,10 @@ const SampleSpriteSet* FindSampleSet(std::string_view archive, std::string_view 
     return nullptr;
 }
 
+const SampleSpriteSet& SampleSet(std::string_view archive, std::string_view epf) {
+    return *FindSampleSet(archive, epf);
+}
+
 const SampleInterfaceSet* FindSampleInterfaceSet(std::string_view archive, std::string_view epf) {
     for (const SampleInterfaceSet& set : kSampleInterfaceSets) {
         if (set.archive == archive && set.epf == epf) return &set;
@@ -49,31 +49,32 @@ AssetSummary ExpectedSampleSummary(bool extension_archive, bool map_extension, s
     AssetSummary summary;
     summary.map_width = map_width;
     summary.map_height = map_height;
-    summary.tile_frames = Set("Tile.dat", "TILE.EPF").Frames();
-    summary.tile_palettes = Set("Tile.dat", "TILE.EPF").palettes;
-    summary.object_tile_frames = Set("Tile.dat", "TILEC.EPF").Frames();
-    summary.object_tile_palettes = Set("Tile.dat", "TILEC.EPF").palettes;
+    summary.tile_frames = SampleSet("Tile.dat", "TILE.EPF").Frames();
+    summary.tile_palettes = SampleSet("Tile.dat", "TILE.EPF").palettes;
+    summary.object_tile_frames = SampleSet("Tile.dat", "TILEC.EPF").Frames();
+    summary.object_tile_palettes = SampleSet("Tile.dat", "TILEC.EPF").palettes;
     summary.static_objects = kSampleStaticObjects;
     summary.extension_tile_ids = map_extension ? kSampleExtensionTileIds : 0;
     summary.extension_object_ids = map_extension ? kSampleExtensionStaticObjects : 0;
-    const SampleSpriteSet& body = Set(weapons, "BODY.EPF");
+    const SampleSpriteSet& body = SampleSet(weapons, "BODY.EPF");
     summary.body_frames = body.Frames();
     summary.body_looks = body.looks;
     summary.body_poses_per_look = body.poses;
-    const SampleSpriteSet& head = extension_archive ? Set("DozurezUza.dat", "HEAD.EPF") : Set("char.dat", "Head.EPF");
+    const SampleSpriteSet& head =
+        extension_archive ? SampleSet("DozurezUza.dat", "HEAD.EPF") : SampleSet("char.dat", "Head.EPF");
     summary.head_frames = head.Frames();
     summary.head_looks = head.looks;
     summary.head_poses_per_look = head.poses;
-    const SampleSpriteSet& monsters = Set("mon.dat", "monster.epf");
+    const SampleSpriteSet& monsters = SampleSet("mon.dat", "monster.epf");
     summary.monster_frames = monsters.Frames();
     summary.monster_palettes = monsters.palettes;
     summary.monster_definitions = kSampleMonsterDefinitions;
-    summary.item_frames = Set("misc.dat", "Item.epf").Frames();
-    summary.item_palettes = Set("misc.dat", "Item.epf").palettes;
-    Part(Set(weapons, extension_archive ? "SWORD.EPF" : "sword.EPF"), summary.sword_frames, summary.sword_looks);
-    Part(Set(weapons, "SPEAR.EPF"), summary.spear_frames, summary.spear_looks);
-    if (extension_archive) Part(Set(weapons, "BOW.EPF"), summary.bow_frames, summary.bow_looks);
-    Part(Set("char.dat", "shield.EPF"), summary.shield_frames, summary.shield_looks);
-    Part(Set(weapons, "FAN.EPF"), summary.fan_frames, summary.fan_looks);
+    summary.item_frames = SampleSet("misc.dat", "Item.epf").Frames();
+    summary.item_palettes = SampleSet("misc.dat", "Item.epf").palettes;
+    Part(SampleSet(weapons, extension_archive ? "SWORD.EPF" : "sword.EPF"), summary.sword_frames, summary.sword_looks);
+    Part(SampleSet(weapons, "SPEAR.EPF"), summary.spear_frames, summary.spear_looks);
+    if (extension_archive) Part(SampleSet(weapons, "BOW.EPF"), summary.bow_frames, summary.bow_looks);
+    Part(SampleSet("char.dat", "shield.EPF"), summary.shield_frames, summary.shield_looks);
+    Part(SampleSet(weapons, "FAN.EPF"), summary.fan_frames, summary.fan_looks);
     return summary;
 }

@@ -310,6 +310,8 @@ inline constexpr std::string_view kSampleHdMountPalettes = "MOUNT.PAL";
 
 // The set of the table with this archive and EPF entry; nullptr when there is none.
 const SampleSpriteSet* FindSampleSet(std::string_view archive, std::string_view epf);
+// The same for a set the table is known to hold.
+const SampleSpriteSet& SampleSet(std::string_view archive, std::string_view epf);
 
 // The summary a catalogue load of the sample install gives, with or without DozurezUza.dat and MapExt.dat, for a
 // start-up map of the given size (64 x 64 when no map file is named).

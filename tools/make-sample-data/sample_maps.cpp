@@ -11,10 +11,6 @@
 
 namespace {
 
-std::uint16_t U16(std::uint64_t value) {
-    return static_cast<std::uint16_t>(value);
-}
-
 // Object-tile frames come in runs of four kinds (trunk, foliage, wall, roof); `variant` picks a run.
 std::uint16_t ObjectFrame(std::uint32_t kind, std::uint32_t variant, std::uint32_t frames) {
     return U16((variant * 4 + kind) % frames);

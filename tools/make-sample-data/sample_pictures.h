@@ -10,6 +10,11 @@
 #include "tools/datakit/epf_writer.h"
 #include "tools/make-sample-data/sample_contents.h"
 
+// A frame, palette or look number of the sample tables as the files store it: the tables keep them small.
+inline std::uint16_t U16(std::uint64_t value) {
+    return static_cast<std::uint16_t>(value);
+}
+
 // Index layout of every sample palette: 0 transparent, 1 to 15 a grey ramp, 16 to 47 fixed colours (skin, eyes,
 // metal) that no dye moves, and from 48 on 26 ramps of 8 shades; a dye shifts by whole ramps. Head and emotion
 // palettes repeat the skin in 33 to 40, the indices that mark a head's face.

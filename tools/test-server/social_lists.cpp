@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint8_t kNameColour = 0x8F;
+constexpr std::uint8_t kSocialNameColour = 0x8F;
 constexpr std::array<const char*, 8> kFirstParts = {"Adi", "Bayu", "Candra", "Dian", "Eka", "Fajar", "Gita", "Hadi"};
 constexpr std::array<const char*, 5> kSecondParts = {"putra", "sari", "jaya", "wati", "nata"};
 
@@ -15,11 +15,11 @@ constexpr std::array<const char*, 5> kSecondParts = {"putra", "sari", "jaya", "w
 std::vector<TestUserListRow> UserListExampleRows() {
     std::vector<TestUserListRow> rows = {{1, 2, "Nirmala"}};
     for (int i = 0; i < 20; ++i) {
-        rows.push_back({1, 2, std::string(i < 10 ? "a0" : "a") + std::to_string(i), 0, 0, kNameColour});
+        rows.push_back({1, 2, std::string(i < 10 ? "a0" : "a") + std::to_string(i), 0, 0, kSocialNameColour});
     }
-    rows.push_back({4, 2, "Putri", 0, 0, kNameColour});
-    rows.push_back({1, 1, "Kresna", 0, 0, kNameColour});
-    rows.front().colour = kNameColour;
+    rows.push_back({4, 2, "Putri", 0, 0, kSocialNameColour});
+    rows.push_back({1, 1, "Kresna", 0, 0, kSocialNameColour});
+    rows.front().colour = kSocialNameColour;
     return rows;
 }
 
@@ -32,7 +32,7 @@ std::vector<TestUserListRow> TestUserListRows() {
         row.nation = static_cast<std::uint8_t>(i % 3 == 0 ? 1 : 2);
         row.star = static_cast<std::uint8_t>(i % 6);
         row.icon = static_cast<std::uint8_t>(i % 5);
-        row.colour = kNameColour;
+        row.colour = kSocialNameColour;
         rows.push_back(row);
     }
     return rows;

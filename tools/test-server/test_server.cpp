@@ -24,7 +24,7 @@ constexpr int kUnansweredFillMs = 2000;
 constexpr std::uint64_t kFloodBatch = 256;
 constexpr std::size_t kClientHelloSize = 10;
 constexpr std::uint8_t kWhisperMessage = 0;
-constexpr std::uint8_t kNoticeMessage = 3;
+constexpr std::uint8_t kServerNoticeMessage = 3;
 
 // Lines carry what clients sent (user names, chat, profile texts): one line each, whatever they hold.
 void Log(TestServer& server, const std::string& line) {
@@ -455,7 +455,7 @@ void AnswerIgnoreListChange(TestServer& server, TestServerClient& client, const 
     std::string name;
     if (!ReadU8(reader, action) || (action != 2 && action != 3) || !ReadShortString(reader, name)) return;
     const std::string notice = name + (action == 2 ? " masuk daftar abaikan." : " dihapus dari daftar abaikan.");
-    SendPacket(server, client, 0x0A, BuildMessagePayload(kNoticeMessage, notice));
+    SendPacket(server, client, 0x0A, BuildMessagePayload(kServerNoticeMessage, notice));
 }
 
 // A group invitation names the player; the notice says it went out.
@@ -464,7 +464,7 @@ void AnswerGroupInvite(TestServer& server, TestServerClient& client, const Packe
     std::string name;
     if (!ReadShortString(reader, name) || name.empty()) return;
     SendPacket(server, client, 0x0A,
-               BuildMessagePayload(kNoticeMessage, "Undangan kelompok terkirim ke " + name + "."));
+               BuildMessagePayload(kServerNoticeMessage, "Undangan kelompok terkirim ke " + name + "."));
 }
 
 // A throw that is not yet confirmed (extra byte 0, then the slot) is answered with the throw question 0x4E.

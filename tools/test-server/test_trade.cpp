@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint8_t kMessagePacket = 0x0A;
 constexpr std::uint8_t kItemPacket = 0x0F;
 constexpr std::uint8_t kRemovalPacket = 0x10;
-constexpr std::uint8_t kNoticeMessage = 3;
+constexpr std::uint8_t kTradeNoticeMessage = 3;
 constexpr std::uint8_t kMixLimit = 10;
 
 const TestItem* FindItem(std::uint8_t slot) {
@@ -107,7 +107,8 @@ std::vector<ServerPacket> AnswerItemMixRequest(std::span<const std::uint8_t> req
         replies.push_back({kRemovalPacket, {slot, 0}});
     }
     replies.push_back({kItemPacket, BuildItemPayload({request[1], kTestMixedItemIcon, 0, kTestMixedItemName, "", 1})});
-    replies.push_back({kMessagePacket, BuildMessagePayload(kNoticeMessage, "Kreasi berhasil: " +
-                                                                               std::string(kTestMixedItemName) + ".")});
+    replies.push_back(
+        {kMessagePacket,
+         BuildMessagePayload(kTradeNoticeMessage, "Kreasi berhasil: " + std::string(kTestMixedItemName) + ".")});
     return replies;
 }

@@ -16,7 +16,7 @@ constexpr std::int32_t kStudyFaceCategory = 0;
 constexpr std::int32_t kStudyHairCategory = 1;
 constexpr std::int32_t kStudyCrownCategory = 2;
 constexpr std::int32_t kStudyExpressionCategory = 3;
-constexpr std::int32_t kCrownCategory = 2;
+constexpr std::int32_t kHdCrownCategory = 2;
 constexpr std::int32_t kStudyFaceCount = 6;
 constexpr std::uint8_t kHidesHair = 2;
 
@@ -132,7 +132,7 @@ void DrawHdHeadLayer(const HdLayerTarget& target, const HdHeadLayerInput& input)
     const bool hd_crown =
         IsCrownBankLoaded(view) && input.crown >= kFirstHdCrownLook && input.crown <= kLastHdCrownLook;
     HdModel* crown_model =
-        hd_crown ? GetHdLookModel(view.crown_bank, kCrownCategory, input.crown - kFirstHdCrownLook) : nullptr;
+        hd_crown ? GetHdLookModel(view.crown_bank, kHdCrownCategory, input.crown - kFirstHdCrownLook) : nullptr;
     const bool classic_crown = input.crown >= 0 && !hd_crown;
     const bool emote = input.emote >= 0;
 

@@ -19,8 +19,8 @@ constexpr std::int32_t kShieldCategory = 5;
 constexpr std::int32_t kPlainBodyLetter = 0;
 constexpr std::int32_t kFirstRidingPose = 80;
 constexpr std::int32_t kLastRidingPose = 91;
-constexpr std::int32_t kLastHeadPose = 99;
-constexpr std::int32_t kFirstHeldPose = 100;  // action 22: 100 + step
+constexpr std::int32_t kIndexedLastHeadPose = 99;
+constexpr std::int32_t kIndexedFirstHeldPose = 100;  // action 22: 100 + step
 constexpr std::int32_t kHeldActionRow = 49;
 constexpr std::int32_t kHeldEmote = 11;          // action 22 shows emotes 11..14 with its steps
 constexpr std::int32_t kEmoteCount = 20;         // emotion frames per face
@@ -62,7 +62,7 @@ ClassicHeads FindClassicHeads(const WorldView& view, std::int32_t face, std::int
         heads.shown.frame = std::uint64_t(emote) + std::uint64_t(std::max(face, 0)) * kEmoteCount;
     } else if (face_valid) {
         heads.shown.valid = true;
-        heads.shown.frame = table.first_frames[at] + std::uint64_t(std::clamp(body_pose, 0, kLastHeadPose));
+        heads.shown.frame = table.first_frames[at] + std::uint64_t(std::clamp(body_pose, 0, kIndexedLastHeadPose));
     }
     heads.anchor_emotion = heads.shown.emotion;
     heads.anchor_frame = heads.shown.frame;
@@ -90,9 +90,9 @@ HdPoint RigHeadOffset(WorldView& view, const HdFrame& plain_frame, std::int32_t 
     const std::uint64_t facing = emotion && emote < kFirstTurningEmote ? 2 : d;
     const std::uint64_t base = GetCharacterPart(view, CharacterPart::Head).table.first_frames.front();
     const HdPoint r1 = GetClassicHeadAnchor(view, false, base + 3 * facing);
-    const HdPoint r2 =
-        emotion ? GetClassicHeadAnchor(view, true, std::uint64_t(emote))
-                : GetClassicHeadAnchor(view, false, base + std::uint64_t(std::clamp(body_pose, 0, kLastHeadPose)));
+    const HdPoint r2 = emotion ? GetClassicHeadAnchor(view, true, std::uint64_t(emote))
+                               : GetClassicHeadAnchor(
+                                     view, false, base + std::uint64_t(std::clamp(body_pose, 0, kIndexedLastHeadPose)));
     const HdPoint p = rig.anchors[d];
     const HdPoint q = rig.anchors[4 + d];
     return HalfPixels(p.x + record.x - q.x + r1.x - r2.x, p.y + record.y - q.y + r1.y - r2.y);
@@ -248,7 +248,7 @@ bool DrawIndexedCharacter(WorldState& world, SDL_Renderer* renderer, const Index
     }
     if (c.action_type == 22 && row == kHeldActionRow) {
         const std::int32_t step = body_frame.spare & 3;
-        body_pose = kFirstHeldPose + step;
+        body_pose = kIndexedFirstHeldPose + step;
         emote = kHeldEmote + step;
     }
     HdModel* plain_model = GetHdModel(bank, kPlainBodyLetter, body_ref.number);

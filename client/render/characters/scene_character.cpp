@@ -31,7 +31,7 @@ constexpr std::int32_t kBowBodyShift = 40;  // bow poses 52..63 show the sword p
 constexpr std::int32_t kFirstBowBodyPose = 64;
 constexpr std::int32_t kLastBowBodyPose = 71;
 constexpr std::int32_t kEmotesPerFace = 20;
-constexpr std::int32_t kCrownCategory = 2;
+constexpr std::int32_t kSceneCrownCategory = 2;
 constexpr std::int32_t kPackageHeadEmotes = 104;  // HEAD frames 104..123 are the emotes
 constexpr std::uint64_t kGhostFrameMs = 110;
 constexpr std::int32_t kGhostWidth = 34;
@@ -448,7 +448,7 @@ void DrawSceneHeadLayer(const SceneLayers& layers) {
         DrawLayerFrame(layers, heads.bank, view.textures.head, layers.head_frame, palette, c.hair_colour);
     }
     if (!IsCrownBankLoaded(view) || c.crown < kFirstHdCrownLook || c.crown > kLastHdCrownLook) return;
-    HdModel* model = GetHdLookModel(view.crown_bank, kCrownCategory, c.crown - kFirstHdCrownLook);
+    HdModel* model = GetHdLookModel(view.crown_bank, kSceneCrownCategory, c.crown - kFirstHdCrownLook);
     if (model == nullptr) return;
     std::int32_t row = 0;
     if (layers.emote < 0) {

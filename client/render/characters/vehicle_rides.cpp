@@ -14,8 +14,8 @@
 namespace {
 
 constexpr float kVehicleScale = 0.5f;  // vehicle frames are stored at twice the scene's resolution
-constexpr std::uint64_t kStandingBlock = 1;
-constexpr std::uint64_t kWalkingBlock = 5;
+constexpr std::uint64_t kVehicleStandingBlock = 1;
+constexpr std::uint64_t kVehicleWalkingBlock = 5;
 constexpr std::uint64_t kSkateStepMs = 120;
 constexpr std::uint64_t kTrailCycleMs = 120;
 constexpr std::uint64_t kExhaustCycleMs = 160;
@@ -23,7 +23,7 @@ constexpr std::uint64_t kUfoEffectStepMs = 80;
 constexpr std::uint64_t kUfoLightStepMs = 140;
 constexpr std::uint64_t kUfoBobCycleMs = 2000;
 constexpr std::uint64_t kUfoHoverCycleMs = 2400;
-constexpr std::uint8_t kRidingState = 3;
+constexpr std::uint8_t kVehicleRidingState = 3;
 constexpr std::int32_t kSkatePoseBase = 96;
 constexpr std::uint8_t kDomeAlpha = 42;
 constexpr std::uint8_t kUfoEffectAlpha = 230;
@@ -64,7 +64,7 @@ bool FindVehicleBodyFrame(const WorldView& view, std::uint16_t look, std::int32_
     if (look >= GetDnaDefinitionCount(view.mount_table)) return false;
     const DnaDefinition& definition = view.mount_table.definitions[look];
     if (definition.blocks.empty()) return false;
-    const std::uint64_t block = (moving ? kWalkingBlock : kStandingBlock) + static_cast<std::uint64_t>(f);
+    const std::uint64_t block = (moving ? kVehicleWalkingBlock : kVehicleStandingBlock) + static_cast<std::uint64_t>(f);
     const std::vector<DnaFrame>* steps = &definition.blocks[0];
     if (block < definition.blocks.size() && !definition.blocks[block].empty()) steps = &definition.blocks[block];
     const DnaFrame* step = FindDnaBlockStep(*steps, clock);
@@ -104,7 +104,7 @@ SceneCharacter UnarmedRider(const SceneCharacter& rider, std::int32_t x, std::in
     return c;
 }
 
-bool Ready(const CharacterDrawContext& context) {
+bool VehicleReady(const CharacterDrawContext& context) {
     return context.sprites.world != nullptr && context.sprites.renderer != nullptr;
 }
 
@@ -127,7 +127,7 @@ void FillEllipse(SDL_Renderer* renderer, std::int32_t x, std::int32_t y, std::in
 
 void DrawSkateRide(CharacterDrawContext& context, std::uint16_t look, std::uint8_t dye, std::int32_t x, std::int32_t y,
                    std::int32_t facing, bool moving, const SceneCharacter& rider) {
-    if (!Ready(context)) return;
+    if (!VehicleReady(context)) return;
     WorldView& view = *context.sprites.world->view;
     const std::uint64_t clock = context.sprites.world->clock_ms;
     const std::int32_t f = facing & 3;
@@ -162,7 +162,7 @@ void DrawSkateRide(CharacterDrawContext& context, std::uint16_t look, std::uint8
 
 void DrawBajajRide(CharacterDrawContext& context, std::uint16_t look, std::uint8_t dye, std::int32_t x, std::int32_t y,
                    std::int32_t facing, bool moving, const SceneCharacter& rider) {
-    if (!Ready(context)) return;
+    if (!VehicleReady(context)) return;
     WorldView& view = *context.sprites.world->view;
     const BajajMountConfig& bajaj = view.bajaj;
     const std::uint64_t clock = context.sprites.world->clock_ms;
@@ -189,7 +189,7 @@ void DrawBajajRide(CharacterDrawContext& context, std::uint16_t look, std::uint8
 
     const MountRect& cabin = bajaj.cabins[side];
     SceneCharacter seated = UnarmedRider(rider, x + bajaj.seats[side].x, y + bajaj.seats[side].y, facing);
-    seated.state = kRidingState;
+    seated.state = kVehicleRidingState;
     seated.riding = true;
     seated.scale = bajaj.scale;
     DrawClippedRider(context, {x + cabin.x, y + cabin.y, cabin.width, cabin.height}, seated);
@@ -200,7 +200,7 @@ void DrawBajajRide(CharacterDrawContext& context, std::uint16_t look, std::uint8
 
 void DrawUfoRide(CharacterDrawContext& context, std::uint16_t look, std::uint8_t dye, std::int32_t x, std::int32_t y,
                  std::int32_t facing, bool moving, const SceneCharacter& rider) {
-    if (!Ready(context)) return;
+    if (!VehicleReady(context)) return;
     WorldView& view = *context.sprites.world->view;
     const UfoMountConfig& ufo = view.ufo;
     const WorldState& world = *context.sprites.world;

@@ -16,7 +16,7 @@ namespace {
 constexpr std::int32_t kNamePixelSize = 7;
 constexpr std::int32_t kMaxNameSize = 128;
 constexpr std::int32_t kMargin = 2;  // around the text in its drawing picture
-constexpr std::int32_t kBaselineBelowY = 9;
+constexpr std::int32_t kOutlinedBaselineBelowY = 9;
 constexpr std::int32_t kLargeTextSize = 12;  // from this size on the outline is thinner and fainter
 constexpr std::uint32_t kStrongOutline = 230;
 constexpr std::uint32_t kFaintOutline = 110;
@@ -73,7 +73,7 @@ const RenderedText* RenderOutlinedText(UiState& ui, SDL_Renderer* renderer, cons
                      static_cast<std::int32_t>(masks.text.height), font->ascent - masks.top + kMargin});
 }
 
-int ClampToInt(std::int64_t value) {
+int ClampOutlinedToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
@@ -141,8 +141,8 @@ void DrawOutlinedGdiText(UiState& ui, SDL_Renderer* renderer, std::string_view t
 
     const double extent = MeasureGdiText(ui, text);
     const std::int64_t left = Nearest((x + extent / 2.0) * s + offset_x - rendered->width / 2.0);
-    const std::int64_t top = std::int64_t{Nearest((y + kBaselineBelowY) * s + offset_y)} - rendered->ascent;
-    const SDL_Rect place{ClampToInt(left), ClampToInt(top), rendered->width, rendered->height};
+    const std::int64_t top = std::int64_t{Nearest((y + kOutlinedBaselineBelowY) * s + offset_y)} - rendered->ascent;
+    const SDL_Rect place{ClampOutlinedToInt(left), ClampOutlinedToInt(top), rendered->width, rendered->height};
     const auto alpha = static_cast<Uint8>(colour >> 24);
     SDL_SetTextureAlphaMod(rendered->outline_texture, alpha);
     SDL_RenderCopy(renderer, rendered->outline_texture, nullptr, &place);

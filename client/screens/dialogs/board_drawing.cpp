@@ -37,8 +37,8 @@ constexpr SDL_Color kThumbFill{184, 188, 194, 100};
 constexpr SDL_Color kThumbEdge{250, 235, 195, 230};
 
 constexpr std::int32_t kRowTextY = 72;
-constexpr std::int32_t kRowHeight = 14;
-constexpr std::int32_t kViewLineHeight = 13;
+constexpr std::int32_t kBoardRowHeight = 14;
+constexpr std::int32_t kBoardViewLineHeight = 13;
 
 SDL_Rect At(const SDL_Rect& dialog, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     return {dialog.x + x, dialog.y + y, w, h};
@@ -91,7 +91,7 @@ void DrawList(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
         const std::uint64_t top = std::min<std::uint64_t>(ui.board_list_top, rows.size());
         for (std::uint64_t r = 0; r < kBoardListVisible && top + r < rows.size(); ++r) {
             const BoardRow& row = rows[top + r];
-            const std::int32_t y = dialog.y + kRowTextY + kRowHeight * static_cast<std::int32_t>(r);
+            const std::int32_t y = dialog.y + kRowTextY + kBoardRowHeight * static_cast<std::int32_t>(r);
             std::uint32_t colour = kTextColour;
             if (top + r == ui.board_selected_row) {
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -137,7 +137,7 @@ void DrawView(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
         for (std::uint64_t i = 0; i < kPostViewVisibleLines && ui.post_top_line + i < lines.size(); ++i) {
             const std::string& line = lines[ui.post_top_line + i];
             const std::int32_t x = dialog.x + 37;
-            const std::int32_t y = dialog.y + 116 + 12 * k + kViewLineHeight * static_cast<std::int32_t>(i);
+            const std::int32_t y = dialog.y + 116 + 12 * k + kBoardViewLineHeight * static_cast<std::int32_t>(i);
             DrawBitmapText(ui, renderer, line, x, y, kTextColour, false);
             const std::uint64_t line_end = line_start + line.size();
             // The selection touches this line, or at least the line break after it.
@@ -148,7 +148,7 @@ void DrawView(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
                 const std::string_view part = std::string_view(line).substr(part_from, part_to - part_from);
                 const std::int32_t part_x = x + MeasureBitmapText(ui, std::string_view(line).substr(0, part_from));
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-                FillRect(renderer, {part_x, y, std::max(MeasureBitmapText(ui, part), 1), kViewLineHeight},
+                FillRect(renderer, {part_x, y, std::max(MeasureBitmapText(ui, part), 1), kBoardViewLineHeight},
                          kViewSelectionFill);
                 DrawBitmapText(ui, renderer, part, part_x, y, kSelectedViewText, false);
             }

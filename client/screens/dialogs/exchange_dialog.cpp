@@ -23,7 +23,7 @@ constexpr SDL_Rect kPartnerNameBox{267, 66, 188, 20};
 constexpr std::int32_t kListTop = 82;
 constexpr std::int32_t kListWidth = 200;
 constexpr std::int32_t kListHeight = 145;
-constexpr std::int32_t kRowHeight = 24;
+constexpr std::int32_t kExchangeRowHeight = 24;
 constexpr std::int32_t kIconCentreY = 106;
 constexpr std::int32_t kItemNameY = 99;
 constexpr std::int32_t kIconBox = 28;
@@ -39,8 +39,8 @@ struct Side {
 constexpr Side kOwnSide{36, 74, 62};
 constexpr Side kPartnerSide{255, 293, 281};
 
-bool Inside(std::int64_t px, std::int64_t py, std::int64_t left, std::int64_t top, std::int64_t right,
-            std::int64_t bottom) {
+bool InsideExchange(std::int64_t px, std::int64_t py, std::int64_t left, std::int64_t top, std::int64_t right,
+                    std::int64_t bottom) {
     return px >= left && px <= right && py >= top && py <= bottom;
 }
 
@@ -56,7 +56,7 @@ void DrawSide(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& window, const
     const SDL_Rect clip{window.x + side.list_x, window.y + kListTop, kListWidth, kListHeight};
     for (std::size_t j = 0; j < items.size() && j < kShownItems; ++j) {
         const ExchangeItem& item = items[j];
-        const std::int32_t down = kRowHeight * static_cast<std::int32_t>(j);
+        const std::int32_t down = kExchangeRowHeight * static_cast<std::int32_t>(j);
         {
             RestoreClipRect restore(renderer);
             SDL_RenderSetClipRect(renderer, &clip);
@@ -77,15 +77,15 @@ bool ClickExchangeDialog(UiState& ui, std::int32_t x, std::int32_t y) {
     const std::int64_t dx = std::int64_t{x} - dialog.x;
     const std::int64_t dy = std::int64_t{y} - dialog.y;
     if (ui.dialog_kind == DialogKind::Exchange) {
-        if (ui.exchange.locked || !Inside(dx, dy, 34, 226, 227, 261)) return false;
+        if (ui.exchange.locked || !InsideExchange(dx, dy, 34, 226, 227, 261)) return false;
         OpenExchangeGoldInput(ui);
         return true;
     }
     if (ui.dialog_kind != DialogKind::ExchangeItemPicker) return false;
-    if (Inside(dx, dy, 237, 61, 254, 78)) return ScrollExchangeItemPicker(ui, 1);
-    if (Inside(dx, dy, 237, 187, 254, 204)) return ScrollExchangeItemPicker(ui, -1);
-    if (!Inside(dx, dy, 36, 61, 236, 204)) return false;
-    return HighlightExchangePickerRow(ui, static_cast<std::uint64_t>((dy - 61) / kRowHeight));
+    if (InsideExchange(dx, dy, 237, 61, 254, 78)) return ScrollExchangeItemPicker(ui, 1);
+    if (InsideExchange(dx, dy, 237, 187, 254, 204)) return ScrollExchangeItemPicker(ui, -1);
+    if (!InsideExchange(dx, dy, 36, 61, 236, 204)) return false;
+    return HighlightExchangePickerRow(ui, static_cast<std::uint64_t>((dy - 61) / kExchangeRowHeight));
 }
 
 void DrawExchangeWindow(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& window) {

@@ -19,13 +19,13 @@ namespace {
 constexpr SDL_Rect kListArea{113, 71, 204, 132};
 constexpr std::int32_t kListRowHeight = 13;
 constexpr std::int32_t kIconCentreX = 121;
-constexpr std::int32_t kIconBox = 14;
+constexpr std::int32_t kMixIconBox = 14;
 constexpr std::int32_t kTextX = 132;
 constexpr std::int32_t kTextDown = 3;
 constexpr std::int32_t kPickerRowHeight = 24;
 
-bool Inside(std::int64_t px, std::int64_t py, std::int64_t left, std::int64_t top, std::int64_t right,
-            std::int64_t bottom) {
+bool InsideMix(std::int64_t px, std::int64_t py, std::int64_t left, std::int64_t top, std::int64_t right,
+               std::int64_t bottom) {
     return px >= left && px <= right && py >= top && py <= bottom;
 }
 
@@ -42,7 +42,7 @@ bool ClickMixList(UiState& ui, std::int32_t x, std::int32_t y) {
     const SDL_Rect dialog = GetDialogRect(ui);
     const std::int64_t dx = std::int64_t{x} - dialog.x;
     const std::int64_t dy = std::int64_t{y} - dialog.y;
-    if (!Inside(dx, dy, 112, 70, 317, 203)) return false;
+    if (!InsideMix(dx, dy, 112, 70, 317, 203)) return false;
     return SelectMixListRow(ui, static_cast<std::uint64_t>((dy - 70) / kListRowHeight));
 }
 
@@ -51,9 +51,9 @@ bool ClickMixItemPicker(UiState& ui, std::int32_t x, std::int32_t y) {
     const SDL_Rect dialog = GetDialogRect(ui);
     const std::int64_t dx = std::int64_t{x} - dialog.x;
     const std::int64_t dy = std::int64_t{y} - dialog.y;
-    if (Inside(dx, dy, 237, 61, 254, 78)) return ScrollMixItemPicker(ui, 1);
-    if (Inside(dx, dy, 237, 187, 254, 204)) return ScrollMixItemPicker(ui, -1);
-    if (!Inside(dx, dy, 36, 61, 236, 204)) return false;
+    if (InsideMix(dx, dy, 237, 61, 254, 78)) return ScrollMixItemPicker(ui, 1);
+    if (InsideMix(dx, dy, 237, 187, 254, 204)) return ScrollMixItemPicker(ui, -1);
+    if (!InsideMix(dx, dy, 36, 61, 236, 204)) return false;
     return HighlightMixPickerRow(ui, static_cast<std::uint64_t>((dy - 61) / kPickerRowHeight));
 }
 
@@ -76,7 +76,7 @@ void DrawMixWindow(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& window) 
                 FillRect(renderer, {clip.x, y, clip.w, kListRowHeight}, kHighlightBar);
             }
             DrawFittedItemIcon(ui, renderer, item.icon, item.colour, window.x + kIconCentreX, y + kListRowHeight / 2,
-                               kIconBox);
+                               kMixIconBox);
             DrawBitmapText(ui, renderer, EntryText(item, entry.amount), window.x + kTextX, y + kTextDown,
                            selected ? kHighlightedNameColour : kItemNameColour, !selected);
         }

@@ -66,7 +66,7 @@ constexpr SDL_Rect kMenuThumbTrack{326, 115, kThumbSide, 103};
 
 constexpr std::int32_t kIconBoxWidth = 30;
 constexpr std::int32_t kIconBoxHeight = 36;
-constexpr std::int32_t kIconCentreX = 13;
+constexpr std::int32_t kNpcIconCentreX = 13;
 constexpr std::int32_t kNameLeft = 54;
 constexpr std::int32_t kNameTop = 4;
 constexpr std::int32_t kPriceRight = 10;
@@ -198,7 +198,7 @@ void DrawMerchantRows(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialo
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             FillRect(renderer, {area.x, y, area.w, list->row_height}, kItemSelection);
         }
-        DrawRowIcon(ui, renderer, row, area.x + kIconCentreX, y + list->row_height / 2);
+        DrawRowIcon(ui, renderer, row, area.x + kNpcIconCentreX, y + list->row_height / 2);
         const std::uint32_t colour = selected ? kSelectedItemColour : kRowColour;
         DrawBitmapText(ui, renderer, row.name, area.x + kNameLeft, y + kNameTop, colour, !selected);
         if (buy) {

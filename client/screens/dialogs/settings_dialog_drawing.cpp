@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr std::int32_t kMarkSize = 11;
+constexpr std::int32_t kSettingsMarkSize = 11;
 constexpr std::int32_t kThumbSize = 13;
 constexpr std::uint64_t kMarkOn = 1;
 constexpr std::uint64_t kMarkOff = 0;
-constexpr std::uint64_t kThumbFrame = 8;
+constexpr std::uint64_t kSettingsThumbFrame = 8;
 constexpr const char* kThumbSet = "SCRL001";
 constexpr std::int32_t kFieldRowHeight = 21;
 
@@ -63,7 +63,7 @@ SDL_Rect Inset(const SDL_Rect& rect, std::int32_t by) {
 }
 
 void DrawMark(UiState& ui, SDL_Renderer* renderer, std::uint64_t frame, std::int32_t x, std::int32_t y) {
-    DrawInterfaceImage(ui, renderer, kRadioButtonSet, frame, {x, y, kMarkSize, kMarkSize});
+    DrawInterfaceImage(ui, renderer, kRadioButtonSet, frame, {x, y, kSettingsMarkSize, kSettingsMarkSize});
 }
 
 // A clipped text field with the focus mark "_" after the focused one's text.
@@ -202,7 +202,7 @@ void DrawVolumeSliderThumb(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& 
                            std::int32_t volume) {
     const std::int32_t v = std::clamp(volume, 0, kVolumeMaximum);
     DrawInterfaceImage(
-        ui, renderer, kThumbSet, kThumbFrame,
+        ui, renderer, kThumbSet, kSettingsThumbFrame,
         {dialog.x + 88 + v * kVolumeSliderSpan / kVolumeMaximum, dialog.y + row, kThumbSize, kThumbSize});
 }
 

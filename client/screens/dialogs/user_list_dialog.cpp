@@ -26,7 +26,7 @@ constexpr const char* kIconImage = "USERICON";
 constexpr std::int32_t kFirstColumnX = 36;
 constexpr std::int32_t kColumnStep = 113;
 constexpr std::int32_t kRowsTop = 102;
-constexpr std::int32_t kRowHeight = 12;
+constexpr std::int32_t kUserRowHeight = 12;
 constexpr std::int32_t kNameRowsBottom = 281;
 constexpr std::int32_t kNameWidth = 94;  // x0 .. x0 + 93
 constexpr std::int32_t kBarLeft = 98;    // x0 + 98 .. x0 + 110 takes presses
@@ -89,7 +89,7 @@ bool ClickScrollBar(UiState& ui, std::size_t column, std::int32_t y) {
 }
 
 bool ClickNameRow(UiState& ui, std::size_t column, std::int32_t y, std::int32_t clicks) {
-    const std::uint64_t row = VisibleTop(ui, column) + static_cast<std::uint64_t>((y - kRowsTop) / kRowHeight);
+    const std::uint64_t row = VisibleTop(ui, column) + static_cast<std::uint64_t>((y - kRowsTop) / kUserRowHeight);
     const std::span<const UserListEntry* const> entries = GetUserListColumn(ui, column);
     if (row >= entries.size()) return false;
     if (CountPress(ui, UserListPressTarget(ui, column, row), clicks) >= 2) BeginUserListWhisper(ui, entries[row]->name);
@@ -189,7 +189,8 @@ void DrawUserListDialog(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dia
         counts[column] = entries.size();
         const std::uint64_t end = std::min<std::uint64_t>(entries.size(), top + kUserListVisibleRows);
         for (std::uint64_t row = top; row < end; ++row) {
-            DrawEntry(ui, renderer, *entries[row], x0, dialog.y + kRowHeight * static_cast<std::int32_t>(row - top));
+            DrawEntry(ui, renderer, *entries[row], x0,
+                      dialog.y + kUserRowHeight * static_cast<std::int32_t>(row - top));
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         DrawColumnBar(renderer, x0, dialog.y, top, maximum);

@@ -17,10 +17,10 @@ constexpr std::array<Span, 3> kIconColumns = {{{526, 561}, {571, 606}, {616, 651
 constexpr std::array<Span, 5> kIconRows = {{{62, 97}, {103, 138}, {144, 179}, {185, 220}, {226, 261}}};
 constexpr Span kItemRowsX = {526, 676};
 constexpr Span kItemRowsY = {61, 255};
-constexpr std::int32_t kItemRowHeight = 13;
+constexpr std::int32_t kHitItemRowHeight = 13;
 constexpr Span kSpellRowsX = {515, 671};
 constexpr Span kSpellRowsY = {62, 243};
-constexpr std::int32_t kSpellRowHeight = 14;
+constexpr std::int32_t kHitSpellRowHeight = 14;
 
 bool Contains(Span span, std::int32_t value) {
     return value >= span.first && value <= span.last;
@@ -52,7 +52,7 @@ std::optional<std::int32_t> InventoryCellAt(const UiState& ui, std::int32_t x, s
         return *row * static_cast<std::int32_t>(kIconColumns.size()) + *column;
     }
     if (!Contains(kItemRowsX, x) || !Contains(kItemRowsY, y)) return std::nullopt;
-    return (y - kItemRowsY.first) / kItemRowHeight;
+    return (y - kItemRowsY.first) / kHitItemRowHeight;
 }
 
 }  // namespace
@@ -67,6 +67,6 @@ std::uint8_t InventorySlotAt(const UiState& ui, std::int32_t x, std::int32_t y) 
 std::uint8_t SpellSlotAt(const UiState& ui, std::int32_t x, std::int32_t y) {
     if (IsDialogOrMarketOpen(ui) || ui.side_panel_mode != SidePanelMode::Spells) return 0;
     if (!Contains(kSpellRowsX, x) || !Contains(kSpellRowsY, y)) return 0;
-    const std::int32_t row = (y - kSpellRowsY.first) / kSpellRowHeight;
+    const std::int32_t row = (y - kSpellRowsY.first) / kHitSpellRowHeight;
     return NthUsedSlot(ui.spells, std::int64_t{ui.spell_page} * kSpellsPerPage + row);
 }

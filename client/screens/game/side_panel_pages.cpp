@@ -24,9 +24,9 @@
 namespace {
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::int32_t kTextPixelSize = 7;
+constexpr std::int32_t kPageTextPixelSize = 7;
 constexpr std::int32_t kHeaderHeight = 16;
-constexpr std::int32_t kBitmapLineHeight = 12;
+constexpr std::int32_t kPageBitmapLineHeight = 12;
 
 constexpr std::array<std::string_view, 6> kPagePictures{"ITEMINV", "SPELLINV", "SELFLOOK",
                                                         "PFLOOK",  "SELFLOK2", "SELFLOK3"};
@@ -72,11 +72,11 @@ constexpr std::uint64_t kThumbDragFrame = 9;
 constexpr std::int32_t kPageButtonWidth = 22;
 constexpr std::int32_t kPageButtonHeight = 18;
 
-void ClipTo(SDL_Renderer* renderer, const SDL_Rect& rect) {
+void ClipPageTo(SDL_Renderer* renderer, const SDL_Rect& rect) {
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
-void ClipOff(SDL_Renderer* renderer) {
+void ClipPageOff(SDL_Renderer* renderer) {
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
@@ -115,26 +115,26 @@ void DrawProfileCharacter(UiState& ui, SDL_Renderer* renderer, WorldState& world
 void DrawEquipmentTextBox(UiState& ui, SDL_Renderer* renderer) {
     const std::vector<std::string> lines = BuildEquipmentTextLines(ui);
     if (lines.empty()) return;
-    ClipTo(renderer, kEquipmentTextClip);
+    ClipPageTo(renderer, kEquipmentTextClip);
     const std::uint64_t top = ClampTop(ui.equipment_text_top_line, lines.size(), kEquipmentTextLines);
     for (std::uint64_t i = 0; i < kEquipmentTextLines && top + i < lines.size(); ++i) {
         DrawBitmapText(ui, renderer, lines[top + i], kEquipmentTextClip.x,
-                       kEquipmentTextClip.y + kBitmapLineHeight * static_cast<std::int32_t>(i), kBlack, false);
+                       kEquipmentTextClip.y + kPageBitmapLineHeight * static_cast<std::int32_t>(i), kBlack, false);
     }
-    ClipOff(renderer);
+    ClipPageOff(renderer);
     DrawInterfaceImage(ui, renderer, "SCRL001", ui.equipment_text_drag ? kThumbDragFrame : kThumbFrame,
                        GetEquipmentTextThumbRect(ui));
 }
 
 void DrawEquipmentsPage(UiState& ui, SDL_Renderer* renderer, WorldState& world, std::uint64_t now) {
     const bool other = ui.profile_is_other;
-    ClipTo(renderer, kEquipmentPictureClip);
+    ClipPageTo(renderer, kEquipmentPictureClip);
     if (other) {
         DrawProfileCharacter(ui, renderer, world, kEquipmentPictureY);
     } else {
         DrawOwnClassicCharacter(world, renderer, kEquipmentPictureX, kEquipmentPictureY, 2, 0);
     }
-    ClipOff(renderer);
+    ClipPageOff(renderer);
     if (!AreSidePanelIconsHd(ui)) DrawEquipmentIcons(ui, renderer, kSidePanelRect, 1.0f, 0.0f, 0.0f);
     if (!other) RebuildDurationText(ui, now);
 
@@ -147,16 +147,16 @@ void DrawEquipmentsPage(UiState& ui, SDL_Renderer* renderer, WorldState& world, 
 }
 
 void DrawProfilePage(UiState& ui, SDL_Renderer* renderer, WorldState& world) {
-    ClipTo(renderer, kProfilePictureClip);
+    ClipPageTo(renderer, kProfilePictureClip);
     DrawProfileCharacter(ui, renderer, world, kProfilePictureY);
-    ClipOff(renderer);
+    ClipPageOff(renderer);
     const std::vector<std::string> lines = WrapProfileText(ui, ui.profile_text, kProfileTextLines);
-    ClipTo(renderer, kProfileTextClip);
+    ClipPageTo(renderer, kProfileTextClip);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawBitmapText(ui, renderer, lines[i], kProfileTextClip.x,
-                       kProfileTextClip.y + kBitmapLineHeight * static_cast<std::int32_t>(i), kBlack, false);
+                       kProfileTextClip.y + kPageBitmapLineHeight * static_cast<std::int32_t>(i), kBlack, false);
     }
-    ClipOff(renderer);
+    ClipPageOff(renderer);
 }
 
 void DrawRightAlignedValue(UiState& ui, SDL_Renderer* renderer, const std::string& text, std::int32_t row) {
@@ -166,14 +166,14 @@ void DrawRightAlignedValue(UiState& ui, SDL_Renderer* renderer, const std::strin
 
 void DrawStatusPage(UiState& ui, SDL_Renderer* renderer) {
     const std::vector<std::string_view> lines = SplitStatusTextLines(ui);
-    ClipTo(renderer, kStatusTextClip);
+    ClipPageTo(renderer, kStatusTextClip);
     const std::uint64_t top = ClampTop(ui.status_text_top_line, lines.size(), kStatusTextScrolledLines);
     if (!lines.empty()) DrawBitmapText(ui, renderer, lines[0], kStatusTextClip.x, kStatusTextClip.y, kBlack, false);
     for (std::uint64_t i = 0; i < kStatusScrolledShown && top + 1 + i < lines.size(); ++i) {
         DrawBitmapText(ui, renderer, lines[top + 1 + i], kStatusTextClip.x,
                        kStatusLineTop + kStatusLineHeight * static_cast<std::int32_t>(i), kBlack, false);
     }
-    ClipOff(renderer);
+    ClipPageOff(renderer);
     if (lines.size() > kStatusTextScrolledLines) {
         DrawInterfaceImage(ui, renderer, "SCRL001", kThumbFrame, GetStatusTextThumbRect(ui));
     }
@@ -195,16 +195,16 @@ bool IsLightColour(std::uint32_t rgba) {
 void DrawLegendsPage(UiState& ui, SDL_Renderer* renderer) {
     const std::vector<LegendLine>& lines = BuildLegendLines(ui);
     const std::uint64_t top = ClampTop(ui.legend_top_line, lines.size(), kLegendLines);
-    ClipTo(renderer, kLegendClip);
+    ClipPageTo(renderer, kLegendClip);
     for (std::uint64_t i = 0; i < kLegendLines && top + i < lines.size(); ++i) {
         const LegendLine& line = lines[top + i];
         const auto row = static_cast<std::int32_t>(i);
         if (line.first_line) DrawLegendSymbol(ui, renderer, line.symbol, row, 1.0f, 0.0f, 0.0f);
         const std::uint32_t colour = ui.interface_colours[line.colour_index] | 0xFF000000u;
         DrawUiText(ui, renderer, line.text, line.first_line ? kLegendSymbolTextX : kLegendTextX,
-                   kLegendTop + kLegendLineHeight * row, colour, IsLightColour(colour), kTextPixelSize, true);
+                   kLegendTop + kLegendLineHeight * row, colour, IsLightColour(colour), kPageTextPixelSize, true);
     }
-    ClipOff(renderer);
+    ClipPageOff(renderer);
     DrawInterfaceImage(ui, renderer, "SCRL001", ui.legend_drag ? kThumbDragFrame : kThumbFrame, GetLegendThumbRect(ui));
 }
 
@@ -232,12 +232,12 @@ void DrawPageButtons(UiState& ui, SDL_Renderer* renderer) {
 void DrawHeaderText(UiState& ui, SDL_Renderer* renderer, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::string_view text) {
     if (text.empty()) return;
-    const std::string_view fitted = FitUiText(ui, text, kTextPixelSize, true, width - 1);
+    const std::string_view fitted = FitUiText(ui, text, kPageTextPixelSize, true, width - 1);
     const SDL_Rect box{x, y, width, kHeaderHeight};
-    ClipTo(renderer, box);
-    const std::int32_t w = fitted.empty() ? 0 : MeasureUiText(ui, fitted, kTextPixelSize, true) + 1;
-    DrawUiText(ui, renderer, fitted, x + width - w, y, kBlack, false, kTextPixelSize, true);
-    ClipOff(renderer);
+    ClipPageTo(renderer, box);
+    const std::int32_t w = fitted.empty() ? 0 : MeasureUiText(ui, fitted, kPageTextPixelSize, true) + 1;
+    DrawUiText(ui, renderer, fitted, x + width - w, y, kBlack, false, kPageTextPixelSize, true);
+    ClipPageOff(renderer);
 }
 
 void DrawSidePanel(UiState& ui, SDL_Renderer* renderer, WorldState& world, std::uint64_t now) {

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr std::int32_t kFrameWidth = 704;
-constexpr std::int32_t kFrameHeight = 480;
-constexpr SDL_Rect kWholeFrame{0, 0, kFrameWidth, kFrameHeight};
+constexpr std::int32_t kLoginFrameWidth = 704;
+constexpr std::int32_t kLoginFrameHeight = 480;
+constexpr SDL_Rect kWholeFrame{0, 0, kLoginFrameWidth, kLoginFrameHeight};
 constexpr std::string_view kTitlePage = "LOGIN_TITLE";
 constexpr std::string_view kVersionPatchPage = "LOGIN_VERSION_PATCH";
 
@@ -72,7 +72,7 @@ constexpr std::int32_t kPasswordFieldY[4] = {198, 220, 242, 264};
 constexpr std::int32_t kNewFieldX = 165;
 constexpr std::int32_t kNewFieldY[3] = {125, 162, 199};
 // A star advances at least a pixel, so stars beyond this many lie outside the frame whatever the field's x.
-constexpr std::size_t kMostStars = kFrameWidth;
+constexpr std::size_t kMostStars = kLoginFrameWidth;
 
 // Legend pictures.
 constexpr SDL_Rect kStoryPlace{32, 0, 640, 480};
@@ -171,7 +171,8 @@ void DrawLoadingPage(UiState& ui, SDL_Renderer* renderer, const LoginScreenState
         FillRect(renderer, {kBarX, kBarY, width, 3}, kBarLight);
     }
     const std::int32_t text_width = MeasureBitmapText(ui, kLoadingText);
-    DrawBitmapText(ui, renderer, kLoadingText, (kFrameWidth - text_width) / 2, kLoadingTextY, kLoadingTextColour, true);
+    DrawBitmapText(ui, renderer, kLoadingText, (kLoginFrameWidth - text_width) / 2, kLoadingTextY, kLoadingTextColour,
+                   true);
 }
 
 void DrawLegendPage(UiState& ui, SDL_Renderer* renderer, const LoginScreenState& login) {
@@ -190,10 +191,11 @@ void DrawVersionPatch(UiState& ui, SDL_Renderer* renderer) {
     if (patch == nullptr || SDL_QueryTexture(patch, nullptr, nullptr, &w, &h) != 0) return;
     const std::int64_t width = w;
     const std::int64_t height = h;
-    const SDL_Rect source{static_cast<int>(width * kVersionPatchPlace.x / kFrameWidth),
-                          static_cast<int>(height * kVersionPatchPlace.y / kFrameHeight),
-                          static_cast<int>((width * kVersionPatchPlace.w + kFrameWidth - 1) / kFrameWidth),
-                          static_cast<int>((height * kVersionPatchPlace.h + kFrameHeight - 1) / kFrameHeight)};
+    const SDL_Rect source{
+        static_cast<int>(width * kVersionPatchPlace.x / kLoginFrameWidth),
+        static_cast<int>(height * kVersionPatchPlace.y / kLoginFrameHeight),
+        static_cast<int>((width * kVersionPatchPlace.w + kLoginFrameWidth - 1) / kLoginFrameWidth),
+        static_cast<int>((height * kVersionPatchPlace.h + kLoginFrameHeight - 1) / kLoginFrameHeight)};
     SDL_RenderCopy(renderer, patch, &source, &kVersionPatchPlace);
 }
 

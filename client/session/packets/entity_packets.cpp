@@ -13,6 +13,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 #include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
 #include "client/ui/overlays/damage_numbers.h"
@@ -41,7 +42,6 @@ constexpr std::size_t kPlayerNameOffset = 23;
 constexpr std::size_t kNpcMarkerOffset = 52;
 constexpr std::uint8_t kNpcMarker = 0x80;
 constexpr std::size_t kNpcNameOffset = 55;
-constexpr std::uint8_t kStateDisguised = 4;
 constexpr std::uint16_t kNoShield = 0xFFFF;
 
 constexpr std::uint64_t kAskAgainMs = 1000;

@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "client/session/connection/payload_io.h"
+#include "client/session/packets/packet_fields.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 #include "client/session/world/look_overrides.h"
 
 namespace {
 
-constexpr std::uint8_t kStateDisguised = 4;
-constexpr std::uint8_t kExtensionVersion = 1;
 constexpr std::uint16_t kNoLook = 0xFFFF;
 constexpr std::size_t kMaxNpcNameBytes = 63;
 constexpr std::uint16_t kMaxClassicArmourLook = 255;

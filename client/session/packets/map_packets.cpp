@@ -34,7 +34,6 @@ constexpr std::uint32_t kExchangeFlag = 1u << 7;
 constexpr std::uint8_t kLastWeather = 3;
 constexpr std::uint16_t kMaxWarps = 6000;
 constexpr std::size_t kWarpEntrySize = 10;
-constexpr std::uint8_t kExtensionVersion = 1;
 constexpr std::size_t kScreenShockOption = 6;
 
 // Every cached look of another id goes when the map changes; the own character keeps its looks.

@@ -9,6 +9,9 @@
 
 #include "client/session/connection/payload_io.h"
 
+// The version byte that opens each of this client's extension packets.
+inline constexpr std::uint8_t kExtensionVersion = 1;
+
 inline bool ReadU8At(std::span<const std::uint8_t> payload, std::size_t offset, std::uint8_t& value) {
     PacketReader reader = MakePacketReader(payload);
     return SkipBytes(reader, offset) && ReadU8(reader, value);

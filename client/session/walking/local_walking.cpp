@@ -8,13 +8,13 @@
 #include "client/session/geometry/camera_cells.h"
 #include "client/session/geometry/directions.h"
 #include "client/session/walking/cell_rules.h"
+#include "client/session/world/entity_records.h"
 #include "client/session/world/local_placement.h"
 
 namespace {
 
 constexpr std::uint64_t kFastStepMs = 160;
 constexpr std::uint64_t kMinStepMs = 40;
-constexpr std::uint8_t kStateRiding = 3;
 constexpr float kCellPixels = static_cast<float>(kCellSize);
 
 std::int32_t MapWidth(const WorldState& world) {

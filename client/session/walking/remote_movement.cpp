@@ -9,12 +9,10 @@
 #include "client/session/geometry/directions.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 
 namespace {
 
-constexpr std::uint8_t kStateRiding = 3;
-constexpr std::uint64_t kRidingStepMs = 160;
-constexpr std::uint64_t kWalkGraceMs = 100;
 constexpr std::uint64_t kMinIntervalMs = 40;
 constexpr std::uint64_t kMaxIntervalMs = 400;
 constexpr std::size_t kMaxQueuedSegments = 7;

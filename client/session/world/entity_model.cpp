@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "client/session/world/entity_records.h"
 #include "client/session/world/local_placement.h"
 
 namespace {
 
 constexpr std::uint64_t kCreatureStepMs = 400;
-constexpr std::uint64_t kRidingStepMs = 160;
-constexpr std::uint64_t kWalkGraceMs = 100;
 constexpr std::uint64_t kHealthBarMs = 500;
 constexpr std::uint8_t kStateHidden = 2;
-constexpr std::uint8_t kStateRiding = 3;
 constexpr std::uint8_t kSwingAction = 1;
 constexpr std::uint32_t kLongSwingMs = 1000;
 constexpr std::uint32_t kMinShakeMs = 50;

@@ -71,6 +71,13 @@ struct CharacterAction {
 };
 
 // How a character looks; the local character and the others share the record.
+// The states of CharacterLook::state that change how a character walks or looks.
+inline constexpr std::uint8_t kStateRiding = 3;
+inline constexpr std::uint8_t kStateDisguised = 4;
+// A riding character's step, and how long past the end of its last step a character still counts as walking.
+inline constexpr std::uint64_t kRidingStepMs = 160;
+inline constexpr std::uint64_t kWalkGraceMs = 100;
+
 struct CharacterLook {
     std::int32_t armour = 0;
     std::int32_t armour_colour = 0;

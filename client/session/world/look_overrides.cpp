@@ -6,12 +6,11 @@
 #include "client/data/world/world_view.h"
 #include "client/session/connection/payload_io.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 #include "client/ui/state/ui_state.h"
 
 namespace {
 
-constexpr std::uint8_t kStateRiding = 3;
-constexpr std::uint8_t kStateDisguised = 4;
 constexpr std::uint16_t kDisguiseBase = 0x8000;
 constexpr std::uint8_t kNoShield = 255;
 

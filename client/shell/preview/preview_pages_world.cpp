@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr std::uint32_t kOwnId = 8192;
-constexpr std::uint32_t kOtherPlayerId = 4099;
+constexpr std::uint32_t kWorldOwnId = 8192;
+constexpr std::uint32_t kWorldOtherPlayerId = 4099;
 constexpr std::uint32_t kMobId = 4097;
 constexpr std::uint32_t kVillagerBase = 0x40000010;
 constexpr std::uint32_t kTargetBase = 0x3100;
 // The slots of the first, a middle and the last page.
 constexpr std::array<std::uint8_t, 3> kPageEndSlots = {1, 26, 52};
 
-void Send(PreviewPage& page, std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
+void SendWorld(PreviewPage& page, std::uint8_t opcode, const std::vector<std::uint8_t>& payload) {
     ApplySamplePacket(page.session, opcode, payload, page.error);
 }
 
@@ -85,33 +85,33 @@ std::vector<std::uint8_t> NpcLookAt(const WorldState& world, std::int32_t dx, st
 bool SetUpDamagePage(PreviewPage& page) {
     const std::string_view name = page.name;
     if (name == "damage") {
-        AddDamageNumber(page.ui, kOwnId, 900, 33);
-        AddDamageNumber(page.ui, kOwnId, 1234, 33);
+        AddDamageNumber(page.ui, kWorldOwnId, 900, 33);
+        AddDamageNumber(page.ui, kWorldOwnId, 1234, 33);
         return true;
     }
     if (name == "health") {
-        Send(page, 0x13, HealthPayload(kOtherPlayerId, 33, 67, 12345));
+        SendWorld(page, 0x13, HealthPayload(kWorldOtherPlayerId, 33, 67, 12345));
         return true;
     }
     if (name == "miss") {
-        Send(page, 0x13, HealthPayload(kOtherPlayerId, 1, 67, 0));
+        SendWorld(page, 0x13, HealthPayload(kWorldOtherPlayerId, 1, 67, 0));
         return true;
     }
     AddMob(page);
     if (name == "mobdeath") {
-        Send(page, 0x13, HealthPayload(kMobId, 0, 0, 4321));
-        Send(page, 0x0E, BuildOwnIdPayload(kMobId));
+        SendWorld(page, 0x13, HealthPayload(kMobId, 0, 0, 4321));
+        SendWorld(page, 0x0E, BuildOwnIdPayload(kMobId));
         AdvanceWorld(page.world, 0.5f);
         return true;
     }
-    Send(page, 0x13, HealthPayload(kMobId, 0, 67, 4321));
+    SendWorld(page, 0x13, HealthPayload(kMobId, 0, 67, 4321));
     if (name == "mobaction" || name == "mobhit") {
         std::vector<std::uint8_t> action;
         AppendBe32(action, kMobId);
         action.push_back(static_cast<std::uint8_t>(name == "mobhit" ? 25 : 1));
         AppendBe16(action, 20);  // tens of milliseconds
         action.insert(action.end(), {0, 0});
-        Send(page, 0x1A, action);
+        SendWorld(page, 0x1A, action);
         AdvanceWorld(page.world, 0.1f);
     }
     return true;
@@ -132,7 +132,7 @@ bool SetUpEffectPage(PreviewPage& page) {
     };
     for (const EffectMoment& moment : kMoments) {
         if (page.name != moment.page) continue;
-        StartEffectOnEntity(page.effects, moment.effect, kOwnId, static_cast<std::int16_t>(moment.seconds));
+        StartEffectOnEntity(page.effects, moment.effect, kWorldOwnId, static_cast<std::int16_t>(moment.seconds));
         AdvanceEffects(page.effects, moment.advance_ms);
     }
     return true;
@@ -158,16 +158,16 @@ bool SetUpVillagerPage(PreviewPage& page) {
         payload.resize(55);
         payload[54] = static_cast<std::uint8_t>(kName.size());
         payload.insert(payload.end(), kName.begin(), kName.end());
-        Send(page, 0x33, payload);
+        SendWorld(page, 0x33, payload);
     }
     if (name == "halloween-penduduk-dark" || name == "halloween-penduduk-candle" ||
         name == "halloween-penduduk-candle-blind") {
         // A map that loads nothing: only its size and light count here.
         SetMapLoaderCallback(page.session, [](std::int16_t, std::uint16_t, std::uint16_t, const std::string&,
                                               std::string&) { return true; });
-        Send(page, 0x15, {2, 34, 0, 40, 0, 40, 0, 0, 0, 0, 46});
+        SendWorld(page, 0x15, {2, 34, 0, 40, 0, 40, 0, 0, 0, 0, 46});
         if (name != "halloween-penduduk-dark") SetLocalWeaponLook(world, WeaponKind::Sword, 234, 0);
-        if (name == "halloween-penduduk-candle-blind") Send(page, 0x08, BlindStatusPayload(true));
+        if (name == "halloween-penduduk-candle-blind") SendWorld(page, 0x08, BlindStatusPayload(true));
     }
     return true;
 }
@@ -177,7 +177,7 @@ bool SetUpNpcTabPage(PreviewPage& page) {
     EmptyPreviewWorld(page.world);
     ClearSpellSlots(page.ui);
     if (name == "tab-npc-human") {
-        Send(page, 0x33, NpcLookAt(page.world, 1, 0));
+        SendWorld(page, 0x33, NpcLookAt(page.world, 1, 0));
     } else {
         std::vector<std::uint8_t> spawn =
             BuildSampleNpcSpawnPacket(static_cast<std::uint16_t>(GetLocalCellX(page.world) + 1),
@@ -187,7 +187,7 @@ bool SetUpNpcTabPage(PreviewPage& page) {
             const std::uint8_t temporary[] = {208, 0, 18, 52};
             std::copy(std::begin(temporary), std::end(temporary), spawn.begin() + 6);
         }
-        Send(page, 0x07, spawn);
+        SendWorld(page, 0x07, spawn);
     }
     if (name == "tab-npc-spell") {
         SetSpellSlot(page.ui, 1, 2, "Silence", "Target?");
@@ -199,8 +199,8 @@ bool SetUpNpcTabPage(PreviewPage& page) {
 }
 
 bool SetUpBlindPage(PreviewPage& page) {
-    Send(page, 0x08, BlindStatusPayload(true));
-    if (page.name == "blind-clear") Send(page, 0x08, BlindStatusPayload(false));
+    SendWorld(page, 0x08, BlindStatusPayload(true));
+    if (page.name == "blind-clear") SendWorld(page, 0x08, BlindStatusPayload(false));
     return true;
 }
 
@@ -208,7 +208,7 @@ bool SetUpSharedControlsScene(PreviewPage& page) {
     const std::string_view name = page.name;
     WorldState& world = page.world;
     UiState& ui = page.ui;
-    Send(page, 0x05, BuildOwnIdPayload(kOwnId));
+    SendWorld(page, 0x05, BuildOwnIdPayload(kWorldOwnId));
 
     const std::vector<CharacterEntity>& characters = GetCharacters(world);
     const CharacterEntity model = characters.empty() ? ConstructCharacterEntity() : characters.front();
@@ -252,7 +252,7 @@ bool SetUpSharedControlsScene(PreviewPage& page) {
     if (name.starts_with("controls-group-")) {
         std::string group = "Group Member [15/15]\n";
         for (int n = 1; n <= 15; ++n) group += (n == 1 ? "* P" : "  P") + std::to_string(n) + " (Mage)\n";
-        Send(page, 0x39, BuildSampleSelfProfilePacket(group, 0));
+        SendWorld(page, 0x39, BuildSampleSelfProfilePacket(group, 0));
         SetSidePanelMode(ui, SidePanelMode::CharacterStatus);
     } else if (name == "controls-userlist") {
         item(23, "Reserved w item");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/session/connection/payload_io.h"
+#include "client/session/packets/packet_fields.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr std::uint32_t kSampleNpcId = 0xC0000001;
 constexpr std::uint32_t kSampleSpawnId = 0xC0000016;
 constexpr std::uint16_t kSampleCreatureSprite = 0x800E;
 constexpr std::uint32_t kSampleProfileId = 4099;
-constexpr std::uint8_t kExtensionVersion = 1;
 constexpr std::size_t kMaxLegendEntries = 255;
 
 // What follows the five texts of the 0x34 sample: the two bytes before the appearance, the ten appearance bytes
@@ -36,7 +36,7 @@ constexpr std::string_view kSelfEquipmentText =
     "Sarung Tangan";
 constexpr std::string_view kProfileText = "Penjaga kerajaan Tavri.\nSiap membantu petualang baru.";
 
-struct LegendEntry {
+struct SampleLegend {
     std::uint8_t icon = 0;
     std::uint8_t colour = 0;
     std::string_view text;
@@ -45,7 +45,7 @@ struct LegendEntry {
 constexpr std::string_view kFortyW = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
 static_assert(kFortyW.size() == 40);
 
-constexpr std::array<LegendEntry, 8> kSelfLegendsSet0 = {{
+constexpr std::array<SampleLegend, 8> kSelfLegendsSet0 = {{
     {5, 128, "Menyelesaikan 107 petualangan kecil"},
     {124, 1, "Telah menyempurnakan Quest Rally (Kala 14, Musim Gugur)"},
     {93, 1, "Pemula Keahlian Menambang"},
@@ -56,7 +56,7 @@ constexpr std::array<LegendEntry, 8> kSelfLegendsSet0 = {{
     {213, 1, "Menemukan 1 bug in Kala"},
 }};
 
-constexpr std::array<LegendEntry, 10> kSelfLegendsSet1 = {{
+constexpr std::array<SampleLegend, 10> kSelfLegendsSet1 = {{
     {5, 16, "Kontribusi Ide Quest Tavri Classic - 2x"},
     {124, 15, "Berhasil mencapai Grade 1 (Kala 10, Musim Panas)"},
     {93, 15, "Berhasil mencapai Grade 1 (Kala 10, Musim Gugur)"},
@@ -73,7 +73,7 @@ void AppendBytes(SamplePayload& payload, std::initializer_list<std::uint8_t> byt
     payload.insert(payload.end(), bytes.begin(), bytes.end());
 }
 
-void AppendLegendEntry(SamplePayload& payload, const LegendEntry& entry) {
+void AppendLegendEntry(SamplePayload& payload, const SampleLegend& entry) {
     AppendBytes(payload, {entry.icon, entry.colour});
     AppendShortString(payload, entry.text);
 }
@@ -186,7 +186,7 @@ SamplePayload BuildSampleSelfProfilePacket(std::string_view group, std::uint8_t 
     AppendShortString(payload, kSelfEquipmentText);
     const auto append_set = [&payload](const auto& set) {
         AppendBytes(payload, {1, static_cast<std::uint8_t>(set.size())});
-        for (const LegendEntry& entry : set) AppendLegendEntry(payload, entry);
+        for (const SampleLegend& entry : set) AppendLegendEntry(payload, entry);
     };
     if (variant == 0) {
         append_set(kSelfLegendsSet0);

@@ -26,7 +26,7 @@ constexpr std::string_view kNpcTabPrefix = "tab-npc-";
 constexpr std::uint32_t kSampleTarget1 = 12545;
 constexpr std::uint32_t kSampleTarget2 = 12546;
 
-constexpr Uint16 kShift = KMOD_LSHIFT | KMOD_RSHIFT;
+constexpr Uint16 kInteractionShift = KMOD_LSHIFT | KMOD_RSHIFT;
 constexpr float kTruncate = 0.0f;
 constexpr float kPixelCentre = 0.5f;
 
@@ -90,7 +90,7 @@ bool IsComposeNewlinePage(std::string_view page) {
 // The key that types the page's last character: for A to Z its lower-case key with Shift, else the plain key.
 void PushSpellPrefixCharacter(char last) {
     if (last >= 'A' && last <= 'Z') {
-        PushSyntheticKey(SDL_KEYDOWN, static_cast<SDL_Keycode>(last - 'A' + 'a'), kShift, 0);
+        PushSyntheticKey(SDL_KEYDOWN, static_cast<SDL_Keycode>(last - 'A' + 'a'), kInteractionShift, 0);
     } else {
         PushSyntheticKey(SDL_KEYDOWN, static_cast<SDL_Keycode>(static_cast<unsigned char>(last)), KMOD_NONE, 0);
     }
@@ -157,7 +157,7 @@ void SetUpInteractionPage(ClientRun& run) {
         // partner must not take the reply from it.
         ApplyMessagePacket(ui, 0, sender + "\" (" + sender + ") Kamu di mana?");
         ApplyMessagePacket(ui, 0, "Z> Sebentar.");
-        PushSyntheticKeyWithMods(SDLK_QUOTE, kShift);
+        PushSyntheticKeyWithMods(SDLK_QUOTE, kInteractionShift);
         PushSyntheticKeyPress(SDLK_RETURN);
         PushSyntheticText(kWhisperReplyText);
     } else if (page == "interaction-toolbar-x") {
@@ -216,11 +216,11 @@ void SetUpInputRegressionPage(ClientRun& run) {
             "AB\xC3\xA9"
             "D");
         PushSyntheticKeyPresses({SDLK_LEFT, SDLK_LEFT, SDLK_DELETE});
-        PushSyntheticKeyWithMods(SDLK_q, kShift);
+        PushSyntheticKeyWithMods(SDLK_q, kInteractionShift);
     } else if (page.starts_with(kSpellPrefixPage)) {
-        PushSyntheticKey(SDL_KEYDOWN, SDLK_z, kShift, 0);
-        PushSyntheticKey(SDL_KEYDOWN, SDLK_LSHIFT, kShift, 0);
-        PushSyntheticKey(SDL_KEYDOWN, SDLK_RSHIFT, kShift, 0);
+        PushSyntheticKey(SDL_KEYDOWN, SDLK_z, kInteractionShift, 0);
+        PushSyntheticKey(SDL_KEYDOWN, SDLK_LSHIFT, kInteractionShift, 0);
+        PushSyntheticKey(SDL_KEYDOWN, SDLK_RSHIFT, kInteractionShift, 0);
         PushSpellPrefixCharacter(page.back());
     } else if (IsComposeNewlinePage(page)) {
         PushSyntheticKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0);

@@ -28,7 +28,7 @@ constexpr std::string_view kGraphicsPrefix = "login-graphics-";
 constexpr const char* kSampleUserName = "Tavri";
 constexpr const char* kSamplePassword = "1234";
 
-constexpr Uint16 kShift = KMOD_LSHIFT | KMOD_RSHIFT;
+constexpr Uint16 kLoginShift = KMOD_LSHIFT | KMOD_RSHIFT;
 constexpr Uint16 kAlt = KMOD_LALT | KMOD_RALT;
 
 // ---- Set-up ----
@@ -241,7 +241,7 @@ void QueueLogoutPageEvents(ClientRun& run) {
     if (run.options.ui_page == "logout-login") {
         PushSyntheticKeyWithMods(SDLK_x, kAlt);
     } else {
-        PushSyntheticKeyWithMods(SDLK_q, kShift);
+        PushSyntheticKeyWithMods(SDLK_q, kLoginShift);
     }
     PushSyntheticKeyPress(SDLK_y);
 }

@@ -31,7 +31,7 @@ constexpr const char* kTooltipText =
     "Mandau Kayu\nJumlah: 1\nDurability: 555/1000 (55%)\nDamage: S:5m8  L:5m8\nHit: 1   Dam: 2\nMight: 3\n"
     "Warrior   Level 10\nUkiran: Pedang kesayangan\nSkin aktif";
 
-bool Has(std::string_view page, std::string_view text) {
+bool MarketHas(std::string_view page, std::string_view text) {
     return page.find(text) != std::string_view::npos;
 }
 
@@ -100,15 +100,15 @@ void FillLiveWindow(ClientRun& run, const MarketLoopBack& loop_back) {
     const std::string_view page = run.options.ui_page;
     const std::vector<MarketListing> rows = LocalAuctionSampleRows();
     Reply(run, loop_back, kSearchReply, rows);
-    if (Has(page, "-sell")) {
+    if (MarketHas(page, "-sell")) {
         PressAt(run, 160, 99);
         Reply(run, loop_back, kSellableReply, {rows[0], rows[1]});
-    } else if (Has(page, "-claims")) {
+    } else if (MarketHas(page, "-claims")) {
         PressAt(run, 320, 99);
         Reply(run, loop_back, kClaimsReply, ClaimRows(rows));
-    } else if (Has(page, "-tooltip")) {
+    } else if (MarketHas(page, "-tooltip")) {
         SetMarketHoverDetail(*run.market, 105, 234, kTooltipText);
-    } else if (Has(page, "-confirm")) {
+    } else if (MarketHas(page, "-confirm")) {
         PressAt(run, 430, 262);
         PressAt(run, 210, 195);
         KeyDown(run, SDLK_BACKSPACE, {210, 195});
@@ -206,7 +206,7 @@ std::shared_ptr<MarketLoopBack> PrepareLocalAuctionPage(ClientRun& run) {
     const std::string_view page = run.options.ui_page;
     const std::uint8_t level = LocalAuctionGmLevel(page);
     GrantGmLevel(run, level);
-    const bool live = Has(page, "-live");
+    const bool live = MarketHas(page, "-live");
     std::shared_ptr<MarketLoopBack> loop_back = live ? InstallMarketLoopBack(*run.market) : nullptr;
     OpenMarket(*run.market, ui, true);
     if (live && level >= kRowsGmLevel) FillLiveWindow(run, *loop_back);

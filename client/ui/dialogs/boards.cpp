@@ -28,10 +28,6 @@ constexpr std::size_t kListHeader = 5;   // a list needs more than this to carry
 constexpr std::size_t kPostMinimum = 6;
 constexpr std::uint64_t kMailScrollPage = 16;
 
-bool IsKind(const UiState& ui, DialogKind kind) {
-    return ui.dialog_kind == kind;
-}
-
 bool IsListKind(DialogKind kind) {
     return kind == DialogKind::BoardList || kind == DialogKind::PostList || kind == DialogKind::MailList;
 }
@@ -133,7 +129,7 @@ void ApplyPostList(UiState& ui, std::uint8_t sub_type, std::span<const std::uint
     const DialogKind list_kind = sub_type == kSubPosts ? DialogKind::PostList : DialogKind::MailList;
     const bool pending = ui.board_page_requested;
     ui.board_page_requested = false;
-    if (pending && !IsKind(ui, list_kind)) return;
+    if (pending && !IsDialogKind(ui, list_kind)) return;
     const std::uint16_t expected = sub_type == kSubPosts ? ui.board_id : 0;
     const std::uint16_t packet_board = payload.size() >= 4 ? ReadU16BE(payload, 2) : 0;
     const bool continuation = pending && packet_board == expected;
@@ -254,13 +250,13 @@ bool InDialogArea(const UiState& ui, std::int32_t x, std::int32_t y, std::int32_
 void OpenSelectedRow(UiState& ui) {
     if (!HasSelectedRow(ui)) return;
     const std::uint16_t id = SelectedRow(ui).id;
-    if (IsKind(ui, DialogKind::BoardList)) {
+    if (IsDialogKind(ui, DialogKind::BoardList)) {
         ui.board_id = id;
         Queue(ui, kBoardRequestPosts, id, 0);
         return;
     }
     ui.board_post_id = id;
-    Queue(ui, kBoardRequestRead, IsKind(ui, DialogKind::MailList) ? 0 : ui.board_id, id);
+    Queue(ui, kBoardRequestRead, IsDialogKind(ui, DialogKind::MailList) ? 0 : ui.board_id, id);
 }
 
 void StepThroughPosts(UiState& ui, std::int64_t direction) {

@@ -200,10 +200,6 @@ std::uint32_t KindValue(DialogKind kind) {
     return static_cast<std::uint32_t>(kind);
 }
 
-bool IsKind(const UiState& ui, DialogKind kind) {
-    return ui.dialog_kind == kind;
-}
-
 // A selection index below a count; -1 (none) is below nothing.
 bool IsRowBelow(std::int64_t row, std::size_t count) {
     return row >= 0 && static_cast<std::uint64_t>(row) < count;
@@ -286,7 +282,7 @@ SDL_Rect GetDialogRect(const UiState& ui) {
     std::int32_t height = row.height;
     if (const auto size = GetDialogKindHooks(ui.dialog_kind).size) {
         size(ui, width, height);
-    } else if (IsKind(ui, DialogKind::PaperText)) {
+    } else if (IsDialogKind(ui, DialogKind::PaperText)) {
         width = ClampSize(std::int64_t{ui.paper_columns} * kPaperColumnWidth + kPopupMargin, kPaperMinWidth,
                           kPaperMaxWidth);
         height = ClampSize(std::int64_t{ui.paper_lines} * kPopupLineHeight + kPaperExtraHeight, kPaperMinHeight,

@@ -27,21 +27,14 @@ constexpr std::uint8_t kSubCompleted = 5;
 
 constexpr std::uint16_t kIconBase = 0xC000;
 constexpr std::uint16_t kNoIcon = 0xFFFF;
-constexpr std::uint32_t kStackLimit = 255;
 
 constexpr std::int64_t kFocusOk = 0;
 constexpr std::int64_t kFocusCancel = 2;
 constexpr std::int64_t kFocusNone = -1;
 
-const InventorySlot* UsedSlot(const UiState& ui, std::uint8_t slot) {
-    if (slot < 1 || slot > kSlotCount) return nullptr;
-    const InventorySlot& item = ui.inventory[slot - 1];
-    return item.used ? &item : nullptr;
-}
-
 void SetItemAmountInput(UiState& ui, std::uint8_t slot, std::uint32_t count) {
     ui.exchange_amount_slot = slot;
-    ui.exchange_amount_max = std::min(count, kStackLimit);
+    ui.exchange_amount_max = std::min(count, kItemStackLimit);
     ui.exchange_amount_text.clear();
     ui.exchange_amount_is_gold = false;
 }
@@ -74,7 +67,7 @@ bool ApplyAskAmount(UiState& ui, PacketReader& reader) {
     std::uint8_t slot = 0;
     if (!ReadU8(reader, slot) || slot < 1 || slot > kSlotCount) return false;
     // The slot may have emptied since the server asked: then there is nothing to ask for.
-    const InventorySlot* item = UsedSlot(ui, slot);
+    const InventorySlot* item = GetUsedInventorySlot(ui, slot);
     if (!IsExchangeRunning(ui) || item == nullptr) return true;
     // Asked again for the stack whose amount the player is typing: the digits stay.
     if (ui.dialog_kind == DialogKind::ExchangeAmount && !ui.exchange_amount_is_gold &&
@@ -197,7 +190,7 @@ void RunExchangeDialogCommand(UiState& ui, DialogCommand command) {
                 CloseActiveDialog(ui);
             } else if (command == C::Add) {
                 const std::uint8_t slot = ui.exchange_picker_row;
-                const InventorySlot* item = UsedSlot(ui, slot);
+                const InventorySlot* item = GetUsedInventorySlot(ui, slot);
                 if (item == nullptr) return;
                 if (item->amount < 2) {
                     QueueExchangeAction(ui, kExchangeActionOfferItem, slot);

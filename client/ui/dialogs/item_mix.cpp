@@ -17,14 +17,6 @@ namespace {
 
 using C = DialogCommand;
 
-constexpr std::uint32_t kStackLimit = 255;
-
-const InventorySlot* UsedSlot(const UiState& ui, std::uint8_t slot) {
-    if (slot < 1 || slot > kSlotCount) return nullptr;
-    const InventorySlot& item = ui.inventory[slot - 1];
-    return item.used ? &item : nullptr;
-}
-
 MixEntry* ListedEntry(UiState& ui, std::uint8_t slot) {
     const auto at = std::find_if(ui.mix_items.begin(), ui.mix_items.end(),
                                  [slot](const MixEntry& entry) { return entry.slot == slot; });
@@ -38,7 +30,7 @@ bool IsMixKind(const UiState& ui) {
 // A used slot that is not listed yet, in one of the mix kinds.
 const InventorySlot* PickableSlot(UiState& ui, std::uint8_t slot) {
     if (!IsMixKind(ui) || ListedEntry(ui, slot) != nullptr) return nullptr;
-    return UsedSlot(ui, slot);
+    return GetUsedInventorySlot(ui, slot);
 }
 
 // The rows below move up one; the selection stays on its entry, or on the row of the one that went (the last row
@@ -117,7 +109,7 @@ bool PickMixItem(UiState& ui, std::uint8_t slot) {
         return true;
     }
     ui.mix_amount_slot = slot;
-    ui.mix_amount_max = static_cast<std::uint8_t>(std::min(item->amount, kStackLimit));
+    ui.mix_amount_max = static_cast<std::uint8_t>(std::min(item->amount, kItemStackLimit));
     ui.mix_amount_text.clear();
     ui.mix_amount_open = true;
     ui.dialog_kind = DialogKind::MixAmount;

@@ -33,10 +33,6 @@ void PushTwoDigits(CountdownGlyphs& glyphs, std::uint64_t value) {
     glyphs.frames[glyphs.count++] = static_cast<std::uint8_t>(value % 10);
 }
 
-std::int32_t ByteWidth(const UiState& ui, char byte) {
-    return MeasureBitmapText(ui, std::string_view(&byte, 1));
-}
-
 }  // namespace
 
 bool GetStatusBarCrop(double ratio, std::int32_t y, StatusBarCrop& crop) {
@@ -98,7 +94,7 @@ std::vector<std::string> WrapGuiText(const UiState& ui, std::string_view text) {
             continue;
         }
         line.push_back(byte);
-        width += ByteWidth(ui, byte);
+        width += MeasureBitmapByte(ui, byte);
         if (width + kGuiTextSpare <= kGuiTextWidth) continue;
         const std::size_t blank = line.rfind(' ');
         if (blank != std::string::npos) {
@@ -110,7 +106,7 @@ std::vector<std::string> WrapGuiText(const UiState& ui, std::string_view text) {
             line.pop_back();
             lines.push_back(std::move(line));
             line.assign(1, last);
-            width = ByteWidth(ui, last);
+            width = MeasureBitmapByte(ui, last);
         }
     }
     if (!line.empty() && lines.size() < kGuiTextMaxLines) lines.push_back(std::move(line));

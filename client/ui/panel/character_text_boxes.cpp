@@ -49,18 +49,14 @@ const std::vector<LegendEntry>& ShownLegendEntries(const UiState& ui) {
     return ui.profile_is_other ? ui.profile_legends : ui.own_legends;
 }
 
-std::int32_t ByteWidth(const UiState& ui, char byte) {
-    return MeasureBitmapText(ui, std::string_view(&byte, 1));
-}
-
 // Wraps one piece of the equipment text (no line feeds, no carriage returns) into `lines`.
 void WrapEquipmentPiece(const UiState& ui, std::string_view piece, std::vector<std::string>& lines) {
     while (piece.size() >= 2 && MeasureBitmapText(ui, piece) >= kEquipmentLineWidth) {
         // The longest start that fits, at least one byte; the bitmap font's widths simply add up byte by byte.
         std::size_t fits = 1;
-        std::int32_t width = ByteWidth(ui, piece[0]);
+        std::int32_t width = MeasureBitmapByte(ui, piece[0]);
         while (fits < piece.size()) {
-            const std::int32_t wider = width + ByteWidth(ui, piece[fits]);
+            const std::int32_t wider = width + MeasureBitmapByte(ui, piece[fits]);
             if (wider >= kEquipmentLineWidth) break;
             width = wider;
             ++fits;

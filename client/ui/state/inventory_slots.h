@@ -9,6 +9,9 @@
 // The inventory and the spell book alike: one slot for each slot letter.
 inline constexpr std::size_t kSlotCount = 52;
 
+// The most of one item that the exchange's and the item mix's amount can name.
+inline constexpr std::uint32_t kItemStackLimit = 255;
+
 struct InventorySlot {
     bool used = false;
     std::uint16_t icon = 0;   // item icon number; values from 0xC000 are stored less 0xC000

@@ -209,8 +209,18 @@ void CloseItemDetailTooltip(UiState& ui) {
     ui.item_tooltip_text.clear();
 }
 
+const InventorySlot* GetUsedInventorySlot(const UiState& ui, std::uint8_t slot) {
+    if (slot < 1 || slot > kSlotCount) return nullptr;
+    const InventorySlot& item = ui.inventory[slot - 1];
+    return item.used ? &item : nullptr;
+}
+
 DialogKind GetDialogKind(const UiState& ui) {
     return ui.dialog_kind;
+}
+
+bool IsDialogKind(const UiState& ui, DialogKind kind) {
+    return ui.dialog_kind == kind;
 }
 
 bool IsDialogOrMarketOpen(const UiState& ui) {

@@ -35,6 +35,8 @@ bool IsCharacterPageShown(const UiState& ui);
 bool IsOwnEquipmentsPageShown(const UiState& ui);
 bool IsOtherEquipmentsPageShown(const UiState& ui);
 std::int32_t GetItemPage(const UiState& ui);
+// The item in inventory slot 1..52, or null for an empty slot or a number outside them.
+const InventorySlot* GetUsedInventorySlot(const UiState& ui, std::uint8_t slot);
 std::int32_t GetItemPageCount(const UiState& ui);
 std::int32_t GetSpellPage(const UiState& ui);
 std::int32_t GetSpellPageCount(const UiState& ui);
@@ -74,6 +76,7 @@ void CloseItemDetailTooltip(UiState& ui);
 
 // Dialogs.
 DialogKind GetDialogKind(const UiState& ui);
+bool IsDialogKind(const UiState& ui, DialogKind kind);
 bool IsDialogOrMarketOpen(const UiState& ui);
 bool IsOptionsDialogOpen(const UiState& ui);
 bool IsItemMixDialogOpen(const UiState& ui);

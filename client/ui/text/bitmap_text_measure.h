@@ -16,6 +16,10 @@ struct UiState;
 // 1). Without a loaded font every text measures 0. Reads widths from the file; never decodes a glyph. Saturates
 // at the largest i32 instead of wrapping for absurdly long texts.
 std::int32_t MeasureBitmapText(const UiState& ui, std::string_view text);
+// Width of one byte, as MeasureBitmapText measures it.
+inline std::int32_t MeasureBitmapByte(const UiState& ui, char byte) {
+    return MeasureBitmapText(ui, std::string_view(&byte, 1));
+}
 
 // What each ASCII byte adds to a measured width (bytes of 0x80 or more add nothing): measuring is additive per byte,
 // so a wrap that adds bytes one by one keeps a running width from this table instead of measuring again.
