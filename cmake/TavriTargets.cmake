@@ -135,13 +135,14 @@ function(tavri_precompiled_headers target least)
 endfunction()
 
 # tavri_batches(<target> <out> <files...>)
-# Files of <target> to be compiled in batches of eight instead of one by one: a batch parses the standard library and
-# the other headers its files share once and makes the code of their templates once, which is most of what a file
-# costs to compile. The names at file scope of the files of one target (anonymous namespaces included) must therefore
-# differ. <out> receives the batch files; the files themselves stay in the target's sources as headers (not compiled
-# on their own). A batch includes its files by their path in the checkout (found through the checkout on the include
-# path), not by an absolute path as CMake's own unity build does, so that the compiler cache serves a clone in another
-# folder.
+# Files of <target> to be compiled in batches of TAVRI_UNITY_BATCH_SIZE (eight) instead of one by one: a batch parses
+# the standard library and the other headers its files share once and makes the code of their templates once, which
+# is most of what a file costs to compile. The names at file scope of the files of one target (anonymous namespaces
+# included) must therefore differ, whichever files share a batch: a batch size larger than the target compiles it as
+# one batch, which shows every clash. <out> receives the batch files; the files themselves stay in the target's sources
+# as headers (not compiled on their own). A batch includes its files by their path in the checkout (found through the
+# checkout on the include path), not by an absolute path as CMake's own unity build does, so that the compiler cache
+# serves a clone in another folder.
 function(tavri_batches target out)
   set(sources ${ARGN})
   set(batches)
@@ -150,7 +151,7 @@ function(tavri_batches target out)
   set(batch 0)
   while(first LESS count)
     set(content "/* The files of one batch of ${target}, written by tavri_batches. */\n")
-    math(EXPR last "${first} + 7")
+    math(EXPR last "${first} + ${TAVRI_UNITY_BATCH_SIZE} - 1")
     if(last GREATER_EQUAL count)
       math(EXPR last "${count} - 1")
     endif()

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::uint8_t kStatusPacket = 0x08;
+constexpr std::uint8_t kBoardStatusPacket = 0x08;
 
 // Dialog points of the buttons, relative to the dialog's corner.
 constexpr SDL_Point kWriteButton = {113, 318};
@@ -505,31 +505,32 @@ bool RunMailFlagsGroup(SelfTestContext& context, SelfTestState& state) {
         const auto flags = static_cast<std::uint8_t>(block << 4);
         const std::size_t offset = TrailerOffset(flags);
         for (const std::uint8_t mail : kMailBytes) {
-            if (!ApplyServerPacket(scratch.session, kStatusPacket, StatusPacket(flags, offset, mail), context.error) ||
+            if (!ApplyServerPacket(scratch.session, kBoardStatusPacket, StatusPacket(flags, offset, mail),
+                                   context.error) ||
                 !HasMailFlags(ui, mail)) {
                 return ReportSelfTestFailure("persistent mail/parcel status offset.");
             }
         }
-        const bool applied =
-            ApplyServerPacket(scratch.session, kStatusPacket, StatusPacket(flags, offset, kMailUnread), context.error);
+        const bool applied = ApplyServerPacket(scratch.session, kBoardStatusPacket,
+                                               StatusPacket(flags, offset, kMailUnread), context.error);
         OpenMailList(ui);
         CloseActiveDialog(ui);
         if (!applied || !HasUnreadMail(ui)) return ReportSelfTestFailure("opening mailbox cleared unread flag.");
 
         std::vector<std::uint8_t> cut = StatusPacket(flags, offset, 0x00);
         cut.resize(offset + 6);
-        ApplyServerPacket(scratch.session, kStatusPacket, cut, context.error);
+        ApplyServerPacket(scratch.session, kBoardStatusPacket, cut, context.error);
         if (!HasUnreadMail(ui)) return ReportSelfTestFailure("truncated status cleared unread flag.");
     }
 
     ResetAccountState(ui, LogoutReason::Left);
     const bool cleared = !HasUnreadMail(ui) && !HasParcelWaiting(ui);
     const bool applied =
-        ApplyServerPacket(scratch.session, kStatusPacket, StatusPacket(0x00, 1, kMailUnread), context.error);
+        ApplyServerPacket(scratch.session, kBoardStatusPacket, StatusPacket(0x00, 1, kMailUnread), context.error);
     if (!cleared || !applied || !HasUnreadMail(ui)) return ReportSelfTestFailure("mail reset/relogin.");
     ApplyBoardPacket(ui, state.mail_view_packet);
     if (!HasUnreadMail(ui)) return ReportSelfTestFailure("reading one letter cleared all unread mail.");
-    if (!ApplyServerPacket(scratch.session, kStatusPacket, StatusPacket(0x00, 1, 0x00), context.error) ||
+    if (!ApplyServerPacket(scratch.session, kBoardStatusPacket, StatusPacket(0x00, 1, 0x00), context.error) ||
         HasUnreadMail(ui)) {
         return ReportSelfTestFailure("last unread mail status clear.");
     }

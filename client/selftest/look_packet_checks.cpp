@@ -43,7 +43,7 @@ constexpr std::size_t kLookArmourColour = 10;
 constexpr std::uint32_t kLocalId = 8192;
 constexpr std::size_t kCharacterIdOffset = 5;  // in 0x33, after the cell and the direction
 constexpr std::uint16_t kNone = 0xFFFF;
-constexpr std::uint8_t kFacingDown = 2;
+constexpr std::uint8_t kLookFacingDown = 2;
 
 using Look = std::pair<std::int32_t, std::int32_t>;
 
@@ -71,7 +71,7 @@ TestPayload RemoteCharacterPayload(const WorldState& world, std::uint32_t id) {
     TestPayload payload;
     AppendBe16(payload, static_cast<std::uint16_t>(GetLocalCellX(world) + 1));
     AppendBe16(payload, static_cast<std::uint16_t>(GetLocalCellY(world)));
-    payload.push_back(kFacingDown);
+    payload.push_back(kLookFacingDown);
     AppendBe32(payload, id);
     payload.insert(payload.end(), {0x00, 0x01, 0x00, 0x41, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00});
     return payload;
@@ -83,7 +83,7 @@ CharacterEntity BesideLocal(const WorldState& world, std::uint32_t id, std::int3
     character.id = id;
     character.x = GetLocalCellX(world) + dx;
     character.y = GetLocalCellY(world);
-    character.direction = kFacingDown;
+    character.direction = kLookFacingDown;
     return character;
 }
 

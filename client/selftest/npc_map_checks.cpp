@@ -23,7 +23,7 @@ constexpr std::uint8_t kSpawnPacket = 0x07;
 constexpr std::uint8_t kRemovePacket = 0x0E;
 constexpr std::uint8_t kMapPacket = 0x15;
 constexpr std::uint8_t kRefreshEndPacket = 0x22;
-constexpr std::uint8_t kCharacterPacket = 0x33;
+constexpr std::uint8_t kMapCharacterPacket = 0x33;
 constexpr std::uint8_t kNoticePacket = 0x58;
 constexpr std::uint8_t kCapabilityRequest = 0x86;
 constexpr std::uint8_t kNpcNamePacket = 0x87;
@@ -103,10 +103,10 @@ bool RunNpcAppearanceGroup(SelfTestContext& context, SelfTestState& state) {
     std::string& error = context.error;
 
     const Payload guard = BuildSampleNpcLookPacket();
-    if (!ApplyServerPacket(session, kCharacterPacket, guard, error) || !IsGuardAsSent(OnlyCharacter(world))) {
+    if (!ApplyServerPacket(session, kMapCharacterPacket, guard, error) || !IsGuardAsSent(OnlyCharacter(world))) {
         return ReportSelfTestFailure("full NPC 0x33/name decoded as compact PC.");
     }
-    if (ApplyServerPacket(session, kCharacterPacket, WithoutLastByte(guard), error) ||
+    if (ApplyServerPacket(session, kMapCharacterPacket, WithoutLastByte(guard), error) ||
         !IsGuardAsSent(OnlyCharacter(world))) {
         return ReportSelfTestFailure("truncated NPC changed the existing look.");
     }
@@ -115,7 +115,7 @@ bool RunNpcAppearanceGroup(SelfTestContext& context, SelfTestState& state) {
     hidden[kLookStateAt] = 5;
     hidden[kLookNameLengthAt] = 0;
     hidden.resize(kLookNameLengthAt + 1);
-    const bool hidden_applied = ApplyServerPacket(session, kCharacterPacket, hidden, error);
+    const bool hidden_applied = ApplyServerPacket(session, kMapCharacterPacket, hidden, error);
     const CharacterEntity* shown = FindCharacter(world, kGuardId);
     if (!hidden_applied || shown == nullptr || !shown->name.empty() || shown->appearance.state != 5) {
         return ReportSelfTestFailure("hidden NPC name persisted.");
@@ -126,11 +126,11 @@ bool RunNpcAppearanceGroup(SelfTestContext& context, SelfTestState& state) {
         Payload armed = BuildSampleNpcLookPacket();
         WriteBe32(armed.data() + kLookIdAt, id);
         std::copy(kArmedLook.begin(), kArmedLook.end(), armed.begin() + kLookArmourAt);
-        if (!ApplyServerPacket(session, kCharacterPacket, armed, error) || !IsArmedCreature(OnlyCharacter(world)) ||
+        if (!ApplyServerPacket(session, kMapCharacterPacket, armed, error) || !IsArmedCreature(OnlyCharacter(world)) ||
             GetEntityKind(world, id, GetOwnCharacterId(session)) != EntityKind::Creature) {
             return ReportSelfTestFailure("human mob full look/name decoded as PC.");
         }
-        if (ApplyServerPacket(session, kCharacterPacket, WithoutLastByte(armed), error) ||
+        if (ApplyServerPacket(session, kMapCharacterPacket, WithoutLastByte(armed), error) ||
             OnlyCharacter(world) == nullptr || OnlyCharacter(world)->appearance.armour != 73) {
             return ReportSelfTestFailure("truncated human mob changed appearance.");
         }

@@ -32,7 +32,7 @@ namespace {
 
 using Payload = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kProfilePacket = 0x34;
+constexpr std::uint8_t kExchangeProfilePacket = 0x34;
 constexpr std::uint8_t kOwnStatusPacket = 0x39;
 constexpr std::uint8_t kExchangePacket = 0x42;
 constexpr std::uint8_t kDropGoldRequest = 0x24;
@@ -45,10 +45,10 @@ constexpr std::uint16_t kSecondFirstLook = 0xC002;
 // Where the legend list's wheel is turned: inside the Legends box of the side panel.
 constexpr std::int32_t kLegendWheelX = 540;
 constexpr std::int32_t kLegendWheelY = 120;
-constexpr std::int32_t kWheelToEnd = -1000;
+constexpr std::int32_t kProfileWheelToEnd = -1000;
 constexpr std::int32_t kWheelThreeBack = 3;
 
-bool Apply(SelfTestContext& context, std::uint8_t opcode, const Payload& payload) {
+bool ApplyExchangePacket(SelfTestContext& context, std::uint8_t opcode, const Payload& payload) {
     return ApplyServerPacket(context.session, opcode, payload, context.error);
 }
 
@@ -116,11 +116,11 @@ bool ShowsSampleProfile(const UiState& ui) {
 
 // The profile goes through the frame codec first, as the server's would.
 bool ApplyFramedProfile(SelfTestContext& context) {
-    const PacketFrame frame = BuildPacketFrame(kProfilePacket, PlayerProfile(2), 3);
+    const PacketFrame frame = BuildPacketFrame(kExchangeProfilePacket, PlayerProfile(2), 3);
     Packet packet;
     ClearDecodedFrame(packet);
-    return ParsePacketFrame(frame, packet, context.error) && packet.opcode == kProfilePacket &&
-           Apply(context, packet.opcode, packet.payload);
+    return ParsePacketFrame(frame, packet, context.error) && packet.opcode == kExchangeProfilePacket &&
+           ApplyExchangePacket(context, packet.opcode, packet.payload);
 }
 
 // ---- Group 20 ----
@@ -258,7 +258,7 @@ bool RunProfilePacketGroup(SelfTestContext& context, SelfTestState&) {
     if (!ModeIs(ui, SidePanelMode::Equipments)) {
         return ReportSelfTestFailure("tombol S tidak membuka halaman Character.");
     }
-    if (!Apply(context, kOwnStatusPacket, OwnStatus(0)) || !ModeIs(ui, SidePanelMode::Equipments)) {
+    if (!ApplyExchangePacket(context, kOwnStatusPacket, OwnStatus(0)) || !ModeIs(ui, SidePanelMode::Equipments)) {
         return ReportSelfTestFailure("packet status diri 0x39 tidak mengisi SELFLOOK.");
     }
     SetRequestedProfileId(ui, 8196);
@@ -266,22 +266,23 @@ bool RunProfilePacketGroup(SelfTestContext& context, SelfTestState&) {
         return ReportSelfTestFailure("packet klik pemain 0x34 tidak membuka tampilan pemain.");
     }
     const Payload long_profile = BuildSampleLongProfilePacket();
-    if (long_profile.empty() || !Apply(context, kProfilePacket, long_profile) ||
+    if (long_profile.empty() || !ApplyExchangePacket(context, kExchangeProfilePacket, long_profile) ||
         GetProfilePlayerId(ui) != kSampleProfileId || GetShownLegendCount(ui) != 2) {
         return ReportSelfTestFailure("profile Morvent >255 byte menggeser parser legend 0x34.");
     }
     SetRequestedProfileId(ui, kSampleProfileId);
     const Payload classic = BuildSampleClassicProfilePacket();
-    if (classic.empty() || !Apply(context, kProfilePacket, classic) || !IsOtherEquipmentsPageShown(ui) ||
-        GetProfilePlayerId(ui) != kSampleProfileId) {
+    if (classic.empty() || !ApplyExchangePacket(context, kExchangeProfilePacket, classic) ||
+        !IsOtherEquipmentsPageShown(ui) || GetProfilePlayerId(ui) != kSampleProfileId) {
         return ReportSelfTestFailure("profil pemain klasik tanpa flag tambahan tidak terbaca.");
     }
-    if (!Apply(context, kOwnStatusPacket, OwnStatus(0)) || !IsOtherEquipmentsPageShown(ui) ||
+    if (!ApplyExchangePacket(context, kOwnStatusPacket, OwnStatus(0)) || !IsOtherEquipmentsPageShown(ui) ||
         GetProfilePlayerId(ui) != kSampleProfileId) {
         return ReportSelfTestFailure("status diri 0x39 mengganti konteks pemain 0x34.");
     }
-    if (!Apply(context, kNpcPagePacket, GmClickMenuPacket()) || GetDialogKind(ui) != DialogKind::NpcMenu ||
-        !IsOtherEquipmentsPageShown(ui) || GetProfilePlayerId(ui) != kSampleProfileId) {
+    if (!ApplyExchangePacket(context, kNpcPagePacket, GmClickMenuPacket()) ||
+        GetDialogKind(ui) != DialogKind::NpcMenu || !IsOtherEquipmentsPageShown(ui) ||
+        GetProfilePlayerId(ui) != kSampleProfileId) {
         return ReportSelfTestFailure("klik GM tidak mempertahankan profil target dan membuka gm_click2.menu.");
     }
     CloseActiveDialog(ui);
@@ -309,7 +310,7 @@ bool RunSecondProfileGroup(SelfTestContext& context, SelfTestState& state) {
     NextPanelPage(ui);
     NextPanelPage(ui);
     SetRequestedProfileId(ui, kSecondProfileId);
-    if (second.empty() || !Apply(context, kProfilePacket, second) || !ShowsSecondProfile(ui)) {
+    if (second.empty() || !ApplyExchangePacket(context, kExchangeProfilePacket, second) || !ShowsSecondProfile(ui)) {
         return ReportSelfTestFailure("klik kedua tidak mengganti seluruh profil/legend dan kembali ke Equipment.");
     }
     const Payload damaged = PlayerProfile(2);
@@ -317,11 +318,11 @@ bool RunSecondProfileGroup(SelfTestContext& context, SelfTestState& state) {
         GetProfileName(ui) != kSecondProfileTexts[4] || !FirstLookIs(ui, kSecondFirstLook)) {
         return ReportSelfTestFailure("paket 0x34 rusak mengubah sebagian profil.");
     }
-    if (!Apply(context, kProfilePacket, PlayerProfile(34))) return false;
+    if (!ApplyExchangePacket(context, kExchangeProfilePacket, PlayerProfile(34))) return false;
 
     NextCharacterPages(ui, 2);
     const std::uint64_t bottom = GetLegendScrollRow(ui);
-    WheelLegends(ui, kWheelToEnd);
+    WheelLegends(ui, kProfileWheelToEnd);
     if (bottom == 0 || GetLegendScrollRow(ui) != bottom ||
         GetProfileLegendText(ui, 33) != "Catatan petualangan 34: membantu penduduk kerajaan Tavri.") {
         return ReportSelfTestFailure("legend target tidak dibuka dari baris paling bawah.");
@@ -329,7 +330,7 @@ bool RunSecondProfileGroup(SelfTestContext& context, SelfTestState& state) {
     WheelLegends(ui, kWheelThreeBack);
     const std::uint64_t reading = GetLegendScrollRow(ui);
     SetSidePanelMode(ui, SidePanelMode::Legends);
-    Apply(context, kOwnStatusPacket, OwnStatus(0));
+    ApplyExchangePacket(context, kOwnStatusPacket, OwnStatus(0));
     NextCharacterPage(ui);
     if (reading >= bottom || GetLegendScrollRow(ui) != reading || !ModeIs(ui, SidePanelMode::Legends)) {
         return ReportSelfTestFailure("posisi baca legend target berubah tanpa membuka ulang.");
@@ -340,22 +341,22 @@ bool RunSecondProfileGroup(SelfTestContext& context, SelfTestState& state) {
         return ReportSelfTestFailure("membuka ulang legend tidak kembali ke bawah.");
     }
     for (const std::uint32_t legends : {0u, 2u}) {
-        if (!Apply(context, kProfilePacket, PlayerProfile(legends))) return false;
+        if (!ApplyExchangePacket(context, kExchangeProfilePacket, PlayerProfile(legends))) return false;
         NextCharacterPages(ui, 2);
         if (GetLegendScrollRow(ui) != 0) {
             return ReportSelfTestFailure("legend kosong/pendek mewarisi scroll target lama.");
         }
     }
     ShowOwnEquipmentPage(ui);
-    Apply(context, kOwnStatusPacket, OwnStatus(1));
+    ApplyExchangePacket(context, kOwnStatusPacket, OwnStatus(1));
     NextCharacterPages(ui, 2);
     const std::uint64_t own_bottom = GetLegendScrollRow(ui);
-    WheelLegends(ui, kWheelToEnd);
+    WheelLegends(ui, kProfileWheelToEnd);
     if (own_bottom == 0 || GetLegendScrollRow(ui) != own_bottom) {
         return ReportSelfTestFailure("legend sendiri tidak dibuka dari baris paling bawah.");
     }
     // The next groups find "Target B" on the side panel again.
-    Apply(context, kProfilePacket, second);
+    ApplyExchangePacket(context, kExchangeProfilePacket, second);
     return true;
 }
 
@@ -365,7 +366,8 @@ bool RunExchangeGroup(SelfTestContext& context, SelfTestState&) {
         return ReportSelfTestFailure("paket mulai transaksi 0x4A kosong.");
     }
     SetInventorySlot(ui, kOfferedSlot, 4, 0, "Mandau Kayu (10)", 10, 1, "Mandau Kayu");
-    if (!Apply(context, kExchangePacket, ExchangeStartPacket()) || GetDialogKind(ui) != DialogKind::Exchange) {
+    if (!ApplyExchangePacket(context, kExchangePacket, ExchangeStartPacket()) ||
+        GetDialogKind(ui) != DialogKind::Exchange) {
         return ReportSelfTestFailure("paket transaksi 0x42/0 tidak membuka DLGEXC1.");
     }
     if (!PressAndRelease(ui, 225, 280, DialogCommand::Add) || GetDialogKind(ui) != DialogKind::ExchangeItemPicker) {
@@ -391,12 +393,12 @@ bool RunExchangeGroup(SelfTestContext& context, SelfTestState&) {
         step.kind != kExchangeActionOk) {
         return ReportSelfTestFailure("OK transaksi tidak masuk tahap tunggu pihak kedua.");
     }
-    if (!Apply(context, kExchangePacket, ExchangeEndPacket(1, "Waiting for the other player.")) ||
+    if (!ApplyExchangePacket(context, kExchangePacket, ExchangeEndPacket(1, "Waiting for the other player.")) ||
         GetDialogKind(ui) != DialogKind::Exchange || !HasExchangeConfirmation(ui)) {
         return ReportSelfTestFailure("persetujuan pertama menutup transaksi sebelum pihak kedua OK.");
     }
     const std::size_t notices = GetNoticeLogCount(ui);
-    if (!Apply(context, kExchangePacket, ExchangeEndPacket(0, kExchangeCompletedText)) ||
+    if (!ApplyExchangePacket(context, kExchangePacket, ExchangeEndPacket(0, kExchangeCompletedText)) ||
         GetDialogKind(ui) != DialogKind::PopupText || HasExchangeConfirmation(ui) || GetNoticeLogCount(ui) <= notices) {
         return ReportSelfTestFailure("persetujuan kedua tidak menyelesaikan transaksi dan mini-text.");
     }
@@ -472,10 +474,10 @@ bool RunDropGoldAndMerchantGroup(SelfTestContext& context, SelfTestState&) {
         return ReportSelfTestFailure("input jumlah drop gold salah.");
     }
     const Payload merchant = MerchantDescriptionPacket();
-    const bool described = Apply(context, kNpcMenuPacket, merchant) && SelectedDescriptionIs(ui, "") &&
+    const bool described = ApplyExchangePacket(context, kNpcMenuPacket, merchant) && SelectedDescriptionIs(ui, "") &&
                            MoveListSelection(ui, 1) && SelectedDescriptionIs(ui, "Warrior level 26") &&
                            MoveListSelection(ui, 1) && SelectedDescriptionIs(ui, "") &&
-                           Apply(context, kNpcMenuPacket, merchant) && SelectedDescriptionIs(ui, "");
+                           ApplyExchangePacket(context, kNpcMenuPacket, merchant) && SelectedDescriptionIs(ui, "");
     if (!described) return ReportSelfTestFailure("deskripsi gulungan merchant salah/stale.");
     CancelNpcDialog(ui);
     return true;

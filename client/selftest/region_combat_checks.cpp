@@ -23,8 +23,8 @@ namespace {
 constexpr std::uint8_t kRegionRequest = 0x05;
 constexpr std::uint8_t kRegionPacket = 0x06;
 constexpr std::uint8_t kHealthPacket = 0x13;
-constexpr std::uint8_t kActionPacket = 0x1A;
-constexpr std::uint8_t kLookPacket = 0x1D;
+constexpr std::uint8_t kCombatActionPacket = 0x1A;
+constexpr std::uint8_t kCombatLookPacket = 0x1D;
 
 // ---- Group 91 ----
 
@@ -119,11 +119,11 @@ bool LongActionIsNotRestarted(SelfTestContext& context) {
     AppendBe16(action, 240);  // tens of milliseconds
     AppendBe16(action, 0);
     const TestPayload look = BuildTestByteLookPacket(own);
-    if (!ApplyServerPacket(context.session, kActionPacket, action, context.error)) return false;
+    if (!ApplyServerPacket(context.session, kCombatActionPacket, action, context.error)) return false;
     for (int second = 0; second < 3; ++second) {
         AdvanceWorld(world, 1.0f);
-        if (!ApplyServerPacket(context.session, kActionPacket, action, context.error) ||
-            !ApplyServerPacket(context.session, kLookPacket, look, context.error)) {
+        if (!ApplyServerPacket(context.session, kCombatActionPacket, action, context.error) ||
+            !ApplyServerPacket(context.session, kCombatLookPacket, look, context.error)) {
             return false;
         }
     }

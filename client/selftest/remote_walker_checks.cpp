@@ -37,7 +37,7 @@ const TestPayload kRequestedIdBytes = {0x12, 0x34, 0x56, 0x78};
 constexpr std::uint32_t kObservedWalker = 32273;
 constexpr std::uint32_t kPacedWalker = 32290;
 constexpr std::int32_t kObservedCell = 32;
-constexpr std::int32_t kLookArmour = 50;
+constexpr std::int32_t kWalkerLookArmour = 50;
 constexpr float kPositionTolerance = 0.00001f;
 constexpr std::array<std::uint64_t, 5> kStepTimes = {160, 268, 280, 300, 400};
 constexpr std::array<std::int32_t, 4> kQuarterFrames = {0, 1, 0, 2};
@@ -52,7 +52,7 @@ struct Sample {
 // Along the first step right (400 ms, nothing known of the pace yet) and the second one up (280 ms) behind it.
 constexpr std::array<Sample, 2> kCornerSamples = {{{1350, 32.875f, 32.0f, 1, 2}, {1470, 33.0f, 31.75f, 0, 1}}};
 
-bool Near(float value, float expected) {
+bool NearWalker(float value, float expected) {
     return std::fabs(value - expected) <= kPositionTolerance;
 }
 
@@ -78,7 +78,8 @@ void ApplyLook(WorldState& world, const CharacterEntity& character, std::int32_t
 bool SamplesHold(const CharacterEntity& character) {
     for (const Sample& sample : kCornerSamples) {
         const auto [x, y] = GetCharacterPositionAt(character, sample.t);
-        if (!Near(x, sample.x) || !Near(y, sample.y) || GetCharacterFacingAt(character, sample.t) != sample.facing ||
+        if (!NearWalker(x, sample.x) || !NearWalker(y, sample.y) ||
+            GetCharacterFacingAt(character, sample.t) != sample.facing ||
             GetWalkFrameAt(character, sample.t) != sample.frame) {
             return false;
         }
@@ -97,8 +98,8 @@ bool StepQuartersHold() {
                 const std::uint64_t t = 1002 + step_ms * k / 4;
                 const double part = static_cast<double>(t - 1000) / static_cast<double>(step_ms);
                 const auto [x, y] = GetCharacterPositionAt(character, t);
-                if (!Near(x, static_cast<float>(kObservedCell + (to_x - kObservedCell) * part)) ||
-                    !Near(y, static_cast<float>(kObservedCell + (to_y - kObservedCell) * part)) ||
+                if (!NearWalker(x, static_cast<float>(kObservedCell + (to_x - kObservedCell) * part)) ||
+                    !NearWalker(y, static_cast<float>(kObservedCell + (to_y - kObservedCell) * part)) ||
                     GetWalkFrameAt(character, t) != kQuarterFrames[k] || GetCharacterFacingAt(character, t) != d) {
                     return false;
                 }
@@ -315,10 +316,10 @@ bool RunRemoteSmoothingGroup(SelfTestContext& context, SelfTestState&) {
         for (const auto& [x, y] : {std::pair{kObservedCell, kObservedCell}, std::pair{kObservedCell + 1, kObservedCell},
                                    std::pair{kObservedCell + 1, kObservedCell - 1}}) {
             CharacterEntity copy = *walker;
-            copy.appearance.armour = kLookArmour;
+            copy.appearance.armour = kWalkerLookArmour;
             ApplyLook(world, copy, x, y, kLeft);
             if (walker->x != kObservedCell + 1 || walker->y != kObservedCell - 1 ||
-                walker->appearance.armour != kLookArmour || walker->segments.size() != 2 ||
+                walker->appearance.armour != kWalkerLookArmour || walker->segments.size() != 2 ||
                 GetCharacterFacingAt(*walker, kCornerSamples[0].t) != 1) {
                 return false;
             }

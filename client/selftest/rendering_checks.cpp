@@ -43,7 +43,7 @@ constexpr std::uint8_t kRenderingRefreshEndPacket = 0x22;
 constexpr std::uint8_t kEffectPacket = 0x29;
 constexpr std::uint8_t kRenderingNoticePacket = 0x58;
 constexpr std::uint8_t kWarpListPacket = 0x72;
-constexpr std::uint8_t kCastSpellRequest = 0x0F;
+constexpr std::uint8_t kRenderingCastSpellRequest = 0x0F;
 
 // ---- Group 11 ----
 
@@ -519,7 +519,7 @@ bool RunWarpsAndPromptGroup(SelfTestContext& context, SelfTestState&) {
     ClearDecodedFrame(packet);
     const TestPayload answer = {kQuestionSlot, 'j', 'a', 'w', 'a', 'b', 0};
     if (!ParsePacketFrame(BuildCastSpellRequest(kQuestionSlot, 1, 0, "jawab", 0, 0), packet, context.error) ||
-        packet.opcode != kCastSpellRequest || packet.payload != answer) {
+        packet.opcode != kRenderingCastSpellRequest || packet.payload != answer) {
         return ReportSelfTestFailure("packet spell pertanyaan 0x0F salah.");
     }
     return true;

@@ -18,13 +18,13 @@ namespace {
 using Payload = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kStatusPacket = 0x08;
-constexpr std::uint8_t kHealthPacket = 0x13;
-constexpr std::uint8_t kMapPacket = 0x15;
-constexpr std::uint8_t kSoundPacket = 0x19;
+constexpr std::uint8_t kStateHealthPacket = 0x13;
+constexpr std::uint8_t kStateMapPacket = 0x15;
+constexpr std::uint8_t kStateSoundPacket = 0x19;
 constexpr std::uint8_t kWeatherPacket = 0x1F;
-constexpr std::uint8_t kRemovePacket = 0x5F;
+constexpr std::uint8_t kStateRemovePacket = 0x5F;
 constexpr std::uint8_t kShockPacket = 0x88;
-constexpr std::uint8_t kGmLightPacket = 0x8D;
+constexpr std::uint8_t kStateGmLightPacket = 0x8D;
 
 // The payload travels the way a received one does: framed, scrambled, and parsed back before it is applied.
 bool ApplyFramed(ProtocolSession& session, std::uint8_t opcode, const Payload& payload, std::string& error) {
@@ -62,12 +62,12 @@ Payload WithLight(Payload payload, std::uint16_t light) {
     return payload;
 }
 
-struct LightCase {
+struct StateLightCase {
     std::uint16_t raw;
     std::uint8_t percent;
 };
 // 0 and everything from 232 up are full light.
-constexpr std::array<LightCase, 9> kLightCases = {
+constexpr std::array<StateLightCase, 9> kStateLightCases = {
     {{0, 100}, {1, 0}, {10, 4}, {20, 9}, {46, 20}, {116, 50}, {232, 100}, {255, 100}, {65535, 100}}};
 
 // ---- Group 46 ----
@@ -116,8 +116,8 @@ bool ObserversSeeTheDeath(SelfTestContext& context) {
     std::array<ScratchWorld, 2> observers;
     for (ScratchWorld& observer : observers) {
         AddOrUpdateCreature(observer.world, TestCreature(kObservedCreature));
-        if (!ApplyServerPacket(observer.session, kHealthPacket, health, context.error) ||
-            !ApplyServerPacket(observer.session, kRemovePacket, removal, context.error)) {
+        if (!ApplyServerPacket(observer.session, kStateHealthPacket, health, context.error) ||
+            !ApplyServerPacket(observer.session, kStateRemovePacket, removal, context.error)) {
             return ReportSelfTestFailure("observer death packets.");
         }
     }
@@ -177,8 +177,9 @@ bool RunSoundIdZeroGroup(SelfTestContext& context, SelfTestState&) {
     const auto sounds = static_cast<std::size_t>(SessionCounter::Sounds);
     const std::uint64_t played = GetSessionCounters(context.session)[sounds];
     context.error.clear();
-    const bool ignored = ApplyServerPacket(context.session, kSoundPacket, {0x00, 0x03, 0x00, 0x00}, context.error) &&
-                         context.error.empty() && GetSessionCounters(context.session)[sounds] == played;
+    const bool ignored =
+        ApplyServerPacket(context.session, kStateSoundPacket, {0x00, 0x03, 0x00, 0x00}, context.error) &&
+        context.error.empty() && GetSessionCounters(context.session)[sounds] == played;
     return ignored || ReportSelfTestFailure("sound id 0 pada packet 0x19 tidak diabaikan.");
 }
 
@@ -235,8 +236,8 @@ bool RunMapLightGroup(SelfTestContext& context, SelfTestState&) {
     std::string& error = context.error;
     SetMapLoaderCallback(
         session, [](std::int16_t, std::uint16_t, std::uint16_t, const std::string&, std::string&) { return true; });
-    for (const LightCase& light : kLightCases) {
-        if (!ApplyServerPacket(session, kMapPacket, WithLight(MapPacket("Map"), light.raw), error) ||
+    for (const StateLightCase& light : kStateLightCases) {
+        if (!ApplyServerPacket(session, kStateMapPacket, WithLight(MapPacket("Map"), light.raw), error) ||
             GetMapLightPercent(session) != light.percent) {
             return ReportSelfTestFailure("map light 0x15 raw normalization.");
         }
@@ -246,16 +247,16 @@ bool RunMapLightGroup(SelfTestContext& context, SelfTestState&) {
     const Payload one_light_byte(dim.begin(), dim.end() - 1);
     const Payload no_light = MapPacket("");
     const auto percent_is = [&session](std::uint8_t percent) { return GetMapLightPercent(session) == percent; };
-    if (!ApplyServerPacket(session, kMapPacket, dim, error) || !percent_is(20)) return false;
-    if (ApplyServerPacket(session, kMapPacket, one_light_byte, error) || !percent_is(20)) return false;
-    if (!ApplyServerPacket(session, kMapPacket, no_light, error) || !percent_is(100)) return false;
-    if (!ApplyServerPacket(session, kMapPacket, dim, error) || !percent_is(20)) return false;
+    if (!ApplyServerPacket(session, kStateMapPacket, dim, error) || !percent_is(20)) return false;
+    if (ApplyServerPacket(session, kStateMapPacket, one_light_byte, error) || !percent_is(20)) return false;
+    if (!ApplyServerPacket(session, kStateMapPacket, no_light, error) || !percent_is(100)) return false;
+    if (!ApplyServerPacket(session, kStateMapPacket, dim, error) || !percent_is(20)) return false;
     SetMapLoaderCallback(session,
                          [](std::int16_t, std::uint16_t, std::uint16_t, const std::string&, std::string& refusal) {
                              refusal = "map uji ditolak.";
                              return false;
                          });
-    if (ApplyServerPacket(session, kMapPacket, no_light, error) || !percent_is(20)) return false;
+    if (ApplyServerPacket(session, kStateMapPacket, no_light, error) || !percent_is(20)) return false;
     ResetProtocolSession(session);
     if (!percent_is(100)) return false;
 
@@ -267,12 +268,13 @@ bool RunMapLightGroup(SelfTestContext& context, SelfTestState&) {
 bool RunGmLightGroup(SelfTestContext& context, SelfTestState&) {
     ScratchWorld scratch;
     ProtocolSession& session = scratch.session;
-    if (!ApplyServerPacket(session, kGmLightPacket, {0x01, 0x63}, context.error) || !HasGmLightAuthority(session) ||
-        GetGmLightLevel(session) != 99) {
+    if (!ApplyServerPacket(session, kStateGmLightPacket, {0x01, 0x63}, context.error) ||
+        !HasGmLightAuthority(session) || GetGmLightLevel(session) != 99) {
         return ReportSelfTestFailure("CLX/8 GM authority packet.");
     }
     context.error.clear();
-    if (ApplyServerPacket(session, kGmLightPacket, {0x02, 0x63}, context.error) || GetGmLightLevel(session) != 99) {
+    if (ApplyServerPacket(session, kStateGmLightPacket, {0x02, 0x63}, context.error) ||
+        GetGmLightLevel(session) != 99) {
         return ReportSelfTestFailure("malformed CLX/8 changed GM authority.");
     }
     ResetProtocolSession(session);

@@ -131,8 +131,8 @@ void SetCharacterNamesShown(UiState& ui, bool on) {
 
 // ---- Group 68 ----
 
-constexpr const char* kSampleCharacter = "Galih";
-constexpr const char* kSampleCharacterOtherCase = "gALIH";
+constexpr const char* kConfigSampleCharacter = "Galih";
+constexpr const char* kConfigSampleCharacterOtherCase = "gALIH";
 constexpr const char* kSampleCharacterFolder = "67616c6968";
 constexpr const char* kQuotedMacro = "Halo \"Tavri\"!";
 
@@ -350,21 +350,21 @@ bool RunWordMacroPersistenceGroup(SelfTestContext& context, SelfTestState& state
 
     ScratchUi first(base);
     UiState& one = first.ui;
-    SetPlayerName(one, kSampleCharacter);
+    SetPlayerName(one, kConfigSampleCharacter);
     EditWordMacro(one, kQuotedMacro);
-    Relogin(one, kSampleCharacter);
+    Relogin(one, kConfigSampleCharacter);
     if (FirstWordMacro(one) != kQuotedMacro) {
         return ReportSelfTestFailure("same-window word macro logout/relogin.");
     }
 
     ScratchUi second(base);
-    SetPlayerName(second.ui, kSampleCharacter);
+    SetPlayerName(second.ui, kConfigSampleCharacter);
     EditWordMacro(one, " Baru");
     if (!SaveControlOptions(second.ui)) return false;
 
     // The edit queued its write; the other window reads the file only once it landed.
     WaitForControlOptionsWrites(one);
-    Relogin(second.ui, kSampleCharacterOtherCase);
+    Relogin(second.ui, kConfigSampleCharacterOtherCase);
     if (FirstWordMacro(second.ui) != edited) {
         return ReportSelfTestFailure("unchanged window overwrote newer macros at logout.");
     }
@@ -378,7 +378,7 @@ bool RunWordMacroPersistenceGroup(SelfTestContext& context, SelfTestState& state
     const bool saved_while_held = SaveControlOptions(one);
     platform::ReleaseFileHold(hold);
     ScratchUi third(base);
-    SetPlayerName(third.ui, kSampleCharacter);
+    SetPlayerName(third.ui, kConfigSampleCharacter);
     if (saved_while_held || FirstWordMacro(third.ui) != edited) {
         return ReportSelfTestFailure("failed macro save damaged previous values.");
     }
@@ -386,18 +386,18 @@ bool RunWordMacroPersistenceGroup(SelfTestContext& context, SelfTestState& state
     EditWordMacro(one, nullptr, 4);
     WaitForControlOptionsWrites(one);
     ScratchUi fourth(base);
-    SetPlayerName(fourth.ui, kSampleCharacterOtherCase);
+    SetPlayerName(fourth.ui, kConfigSampleCharacterOtherCase);
     if (FirstWordMacro(fourth.ui) != kQuotedMacro) {
         return ReportSelfTestFailure("word macro restart/logout persistence.");
     }
     SetPlayerName(fourth.ui, "Other");
     if (!FirstWordMacro(fourth.ui).empty()) return ReportSelfTestFailure("word macro leaked across characters.");
 
-    SetPlayerName(fourth.ui, kSampleCharacter);
+    SetPlayerName(fourth.ui, kConfigSampleCharacter);
     EditWordMacro(fourth.ui, nullptr, 13);
     WaitForControlOptionsWrites(fourth.ui);
     ScratchUi fifth(base);
-    SetPlayerName(fifth.ui, kSampleCharacter);
+    SetPlayerName(fifth.ui, kConfigSampleCharacter);
     if (!FirstWordMacro(fifth.ui).empty()) return ReportSelfTestFailure("cleared word macro was not persisted.");
     return true;
 }

@@ -31,7 +31,7 @@ constexpr std::uint8_t kOwnIdPacket = 0x05;
 constexpr std::uint8_t kWalkingStatusPacket = 0x08;
 constexpr std::uint8_t kWalkingRemovePacket = 0x0E;
 constexpr std::uint8_t kWalkConfirmPacket = 0x26;
-constexpr std::uint8_t kCharacterPacket = 0x33;
+constexpr std::uint8_t kWalkingCharacterPacket = 0x33;
 constexpr std::uint8_t kMovementLockPacket = 0x51;
 constexpr std::uint8_t kSpeedPacket = 0x89;
 constexpr std::uint8_t kWalkRequest = 0x06;
@@ -139,7 +139,7 @@ constexpr std::array<WalkBaseRow, 3> kWalkBaseRows = {{{1, 150, 268}, {99, 0, 28
 
 // ---- Group 99 ----
 
-constexpr std::uint32_t kBlockingNpc = 0xC0000010;
+constexpr std::uint32_t kWalkingBlockingNpc = 0xC0000010;
 constexpr std::uint32_t kBlockingCreature = 10000001;
 constexpr std::uint32_t kGroundItem = 42;
 constexpr int kStepAttempts = 20;
@@ -223,7 +223,7 @@ constexpr std::uint8_t kLateArmour = 7;
 
 bool ApplyOwnLook(ProtocolSession& session, std::int32_t x, std::int32_t y, std::uint8_t state, std::string& error) {
     return ApplyServerPacket(
-        session, kCharacterPacket,
+        session, kWalkingCharacterPacket,
         BuildTestOwnLookPacket(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), state), error);
 }
 
@@ -289,7 +289,7 @@ bool LateLookRoundHolds(ProtocolSession& session, const LookMode& mode, std::uin
     late[12] = kLateFace;
     late[13] = kLateHairColour;
     late[14] = kLateArmour;
-    if (!ApplyServerPacket(session, kCharacterPacket, late, error) || IsLocalStepRunning(world) ||
+    if (!ApplyServerPacket(session, kWalkingCharacterPacket, late, error) || IsLocalStepRunning(world) ||
         !IsAt(world, t2x, t2y) || GetLocalFace(world) != kLateFace || GetLocalHairColor(world) != kLateHairColour ||
         GetLocalArmorLook(world) != kLateArmour) {
         return ReportSelfTestFailure("delayed own LOOK rewound a completed step.");
@@ -412,7 +412,8 @@ bool RunDashSpeedGroup(SelfTestContext& context, SelfTestState&) {
     TestPayload look = BuildTestOwnLookPacket(4, 2, kRiding);
     look[4] = 0;
     WriteBe32(&look[5], kOwnId);
-    if (!ApplyServerPacket(session, kCharacterPacket, look, error) || GetLocalState(world) != kRiding) return false;
+    if (!ApplyServerPacket(session, kWalkingCharacterPacket, look, error) || GetLocalState(world) != kRiding)
+        return false;
     for (const std::uint8_t speed : std::array<std::uint8_t, 4>{50, 65, 70, 90}) {
         if (!ApplySpeed(session, speed, error) || GetLocalStepMs(world) != kFastStepMs) return false;
     }
@@ -422,7 +423,7 @@ bool RunDashSpeedGroup(SelfTestContext& context, SelfTestState&) {
         if (ApplyServerPacket(session, kSpeedPacket, bad, error)) return false;
     }
     look[11] = 0;
-    if (!ApplyServerPacket(session, kCharacterPacket, look, error) || !ApplySpeed(session, 65, error) ||
+    if (!ApplyServerPacket(session, kWalkingCharacterPacket, look, error) || !ApplySpeed(session, 65, error) ||
         GetLocalStepMs(world) != 202) {
         return false;
     }
@@ -527,7 +528,7 @@ bool RunGmBlockingGroup(SelfTestContext& context, SelfTestState&) {
     if (!MakeWalkableWorld(world, 5, error)) return false;
     SetLocalPosition(world, 2, 2);
     CharacterEntity npc = ConstructCharacterEntity();
-    npc.id = kBlockingNpc;
+    npc.id = kWalkingBlockingNpc;
     npc.x = 3;
     npc.y = 2;
     AddOrUpdateCharacter(world, npc);

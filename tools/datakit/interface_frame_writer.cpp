@@ -30,7 +30,7 @@ void Fill(IndexedPicture& picture, int left, int top, int right, int bottom, std
 }
 
 // A raised box: light top and left edges, dark bottom and right edges.
-void Box(IndexedPicture& picture, int left, int top, int right, int bottom, std::uint8_t inside) {
+void FillBox(IndexedPicture& picture, int left, int top, int right, int bottom, std::uint8_t inside) {
     Fill(picture, left, top, right, bottom, kBorderDark);
     Fill(picture, left, top, right - 1, bottom - 1, kBorderLight);
     Fill(picture, left + 1, top + 1, right - 1, bottom - 1, inside);
@@ -76,13 +76,13 @@ void MakeSampleInterfaceFrame(IndexedPicture& picture, Palette& palette) {
     picture.indices.assign(640u * 480u, kClear);
 
     // Top band, rows 0 to 69.
-    Box(picture, 0, 0, 639, 69, kBand);
-    Box(picture, 6, 6, 89, 63, kButton);  // emblem
+    FillBox(picture, 0, 0, 639, 69, kBand);
+    FillBox(picture, 6, 6, 89, 63, kButton);  // emblem
     for (int x = 96; x <= 127; ++x) Fill(picture, x, 4, x, 65, x % 2 == 0 ? kOrnamentA : kOrnamentB);
-    Box(picture, 134, 10, 299, 30, kBandText);  // name plate
-    Box(picture, 134, 38, 299, 58, kPanel);
+    FillBox(picture, 134, 10, 299, 30, kBandText);  // name plate
+    FillBox(picture, 134, 38, 299, 58, kPanel);
     for (int x = 306; x <= 389; ++x) Fill(picture, x, 12, x, 57, static_cast<std::uint8_t>(kGaugeFirst + (x - 306)));
-    for (int i = 0; i < 5; ++i) Box(picture, 396 + i * 48, 14, 396 + i * 48 + 41, 55, kButton);
+    for (int i = 0; i < 5; ++i) FillBox(picture, 396 + i * 48, 14, 396 + i * 48 + 41, 55, kButton);
 
     // Map window, rows 70 to 371: transparent inside a thin frame whose right edge (columns 420 and 421) is the
     // seam the widening clears.
@@ -90,12 +90,12 @@ void MakeSampleInterfaceFrame(IndexedPicture& picture, Palette& palette) {
     Fill(picture, 420, 70, 421, 479, kBorderLight);
 
     // Chat box below the map.
-    Box(picture, 0, 372, 419, 479, kChat);
+    FillBox(picture, 0, 372, 419, 479, kChat);
     for (int y = 384; y < 476; y += 12) Fill(picture, 6, y, 413, y, kChatLine);
 
     // Side panel with the inventory grid, and below it a dark box where the client writes the notice log (from
     // row 302 down to the status block at row 373).
-    Box(picture, 422, 70, 639, 479, kPanel);
+    FillBox(picture, 422, 70, 639, 479, kPanel);
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 5; ++column) {
             const int x = 432 + column * 40;
@@ -103,5 +103,5 @@ void MakeSampleInterfaceFrame(IndexedPicture& picture, Palette& palette) {
             Fill(picture, x, y, x + 35, y + 35, kPanelGrid);
         }
     }
-    Box(picture, 436, 300, 625, 371, kChat);
+    FillBox(picture, 436, 300, 625, 371, kChat);
 }

@@ -19,7 +19,7 @@ void AppendU32(std::vector<std::uint8_t>& out, std::uint64_t value) {
     AppendLe32(out, static_cast<std::uint32_t>(value));
 }
 
-void AppendFloat(std::vector<std::uint8_t>& out, float value) {
+void AppendMountFloat(std::vector<std::uint8_t>& out, float value) {
     AppendLe32(out, std::bit_cast<std::uint32_t>(value));
 }
 
@@ -58,7 +58,7 @@ std::vector<std::uint8_t> WriteUfoMountConfig(const UfoMountConfig& ufo) {
     }
     for (std::int32_t value : {ufo.cockpit.x, ufo.cockpit.y, ufo.cockpit.width, ufo.cockpit.height})
         AppendI16(out, value);
-    AppendFloat(out, ufo.scale);
+    AppendMountFloat(out, ufo.scale);
     for (std::int16_t height : ufo.seat_heights) AppendI16(out, height);
     return out;
 }
@@ -79,7 +79,7 @@ std::vector<std::uint8_t> WriteBajajMountConfig(const BajajMountConfig& bajaj) {
     for (std::uint64_t frame : {bajaj.body_first_frame, bajaj.front_first_frame, bajaj.exhaust_frame}) {
         AppendU32(out, frame);
     }
-    AppendFloat(out, bajaj.scale);
+    AppendMountFloat(out, bajaj.scale);
     for (std::size_t facing = 0; facing < 4; ++facing) {
         const MountRect& cabin = bajaj.cabins[facing];
         for (std::int32_t value : {cabin.x, cabin.y, cabin.width, cabin.height}) AppendI16(out, value);

@@ -26,7 +26,7 @@ constexpr TeamPage kPages[kTeamPages] = {
 };
 
 constexpr std::uint32_t kParchment = Argb(236, 214, 170);
-constexpr std::uint32_t kInk = Argb(58, 34, 16);
+constexpr std::uint32_t kPageInk = Argb(58, 34, 16);
 constexpr std::uint32_t kGold = Argb(214, 168, 74);
 
 }  // namespace
@@ -43,14 +43,14 @@ ArgbImage DrawTeamPage(int index) {
     canvas.FillRect(122, 56, 460, 368, Argb(0, 0, 0, 90));
     canvas.FillRect(116, 50, 460, 368, kParchment);
     canvas.Outline(116, 50, 460, 368, kGold, 4);
-    canvas.Outline(124, 58, 444, 352, kInk);
+    canvas.Outline(124, 58, 444, 352, kPageInk);
 
-    canvas.Text("TIM TAVRI", 346, 72, 40, kInk, TextAlign::Centre, StampFace::Bold);
+    canvas.Text("TIM TAVRI", 346, 72, 40, kPageInk, TextAlign::Centre, StampFace::Bold);
     canvas.Text(page.heading, 346, 124, 22, Argb(120, 60, 20), TextAlign::Centre, StampFace::Bold);
     canvas.FillRect(186, 158, 320, 2, kGold);
     for (int i = 0; i < 4; ++i) {
         const std::int32_t y = 178 + 52 * i;
-        canvas.Text(page.roles[i], 346, y, 18, kInk, TextAlign::Centre, StampFace::Bold);
+        canvas.Text(page.roles[i], 346, y, 18, kPageInk, TextAlign::Centre, StampFace::Bold);
         canvas.Text("Tim Tavri Classic", 346, y + 24, 15, Argb(96, 70, 40), TextAlign::Centre);
     }
     const std::string footer = "LOGIN_TEAM" + std::to_string(index) + "   " + std::to_string(index) + " / 3";

@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kNoticeMessage = 3;
+constexpr std::uint8_t kNpcNoticeMessage = 3;
 constexpr std::size_t kShortTextAt = 15;
 constexpr std::size_t kLongTextAt = 55;
 constexpr std::size_t kStoryNavAt = 19;
@@ -172,7 +172,7 @@ std::vector<ServerPacket> AnswerTestNpc(std::uint8_t opcode, std::span<const std
     std::string answer;
     if (form == 3 && payload.size() >= 9 && SkipBytes(reader, 7) && ReadShortString(reader, answer) &&
         !answer.empty()) {
-        out.push_back({0x0A, BuildMessagePayload(kNoticeMessage, "Penjaga Desa mendengar: " + answer)});
+        out.push_back({0x0A, BuildMessagePayload(kNpcNoticeMessage, "Penjaga Desa mendengar: " + answer)});
     }
     return out;
 }

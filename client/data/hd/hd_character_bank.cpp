@@ -36,7 +36,7 @@ constexpr std::uint64_t kMaxRigEntrySize =
 constexpr std::size_t kBenchmarkMaxModels = 64;
 constexpr std::size_t kBenchmarkMinModels = 25;
 
-bool HasMagic(std::span<const std::uint8_t> bytes, const char (&magic)[5]) {
+bool HasBankMagic(std::span<const std::uint8_t> bytes, const char (&magic)[5]) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), magic, 4) == 0;
 }
 
@@ -58,8 +58,8 @@ bool ReadLooks(HdCharacterBank& bank, std::string& error) {
         case BoundedEntryRead::Ok:
             return ParseHdLooksEntry(bytes, bank.package, bank.look_map, error);
         case BoundedEntryRead::TooLarge:
-            error =
-                HasMagic(ReadDatEntryHead(bank.package, "LOOKS.BIN", 4), "HDL2") ? kBadRegistrySize : kBadLookRegistry;
+            error = HasBankMagic(ReadDatEntryHead(bank.package, "LOOKS.BIN", 4), "HDL2") ? kBadRegistrySize
+                                                                                         : kBadLookRegistry;
             return false;
         case BoundedEntryRead::Missing:
         case BoundedEntryRead::Failed:
@@ -125,7 +125,7 @@ std::string HdModelFileName(int letter, std::uint32_t number) {
 
 bool ParseHdLooksEntry(std::span<const std::uint8_t> bytes, const DatArchive& package,
                        std::map<std::uint64_t, HdLookModel>& looks, std::string& error) {
-    if (bytes.size() < kRegistryHeadSize || !HasMagic(bytes, "HDL2")) {
+    if (bytes.size() < kRegistryHeadSize || !HasBankMagic(bytes, "HDL2")) {
         error = kBadLookRegistry;
         return false;
     }
@@ -162,7 +162,7 @@ bool ParseHdLooksEntry(std::span<const std::uint8_t> bytes, const DatArchive& pa
 bool ParseHdSalonEntry(std::span<const std::uint8_t> bytes, const DatArchive& package,
                        std::map<std::uint16_t, HdSalonLook>& salon, std::string& error) {
     const std::uint32_t count = bytes.size() >= kRegistryHeadSize ? ReadLe32(bytes.data() + 4) : 0;
-    if (bytes.size() < kRegistryHeadSize || !HasMagic(bytes, "SLC1") || count > kHdMaxSalonRecords ||
+    if (bytes.size() < kRegistryHeadSize || !HasBankMagic(bytes, "SLC1") || count > kHdMaxSalonRecords ||
         bytes.size() != kRegistryHeadSize + kSalonRecordSize * std::uint64_t{count}) {
         error = kBadSalonRegistry;
         return false;
@@ -185,7 +185,7 @@ bool ParseHdSalonEntry(std::span<const std::uint8_t> bytes, const DatArchive& pa
 
 bool ParseHdSalonCatalogEntry(std::span<const std::uint8_t> bytes, const DatArchive& package, std::uint32_t& face_count,
                               std::uint32_t& hair_count, std::string& error) {
-    if (bytes.size() != 8 || !HasMagic(bytes, "SLC2") || ReadLe16(bytes.data() + 4) != kHdSalonFaceCount ||
+    if (bytes.size() != 8 || !HasBankMagic(bytes, "SLC2") || ReadLe16(bytes.data() + 4) != kHdSalonFaceCount ||
         ReadLe16(bytes.data() + 6) != kHdSalonHairCount) {
         error = kBadSalonCatalog;
         return false;
@@ -210,7 +210,7 @@ bool ParseHdSalonCatalogEntry(std::span<const std::uint8_t> bytes, const DatArch
 namespace {
 
 bool ReadHeadRig(std::span<const std::uint8_t> bytes, HdHeadRig& read) {
-    if (bytes.size() < kRigHeadSize || !HasMagic(bytes, "NHR1") || ReadLe32(bytes.data() + 4) != kHdRigGroupCount) {
+    if (bytes.size() < kRigHeadSize || !HasBankMagic(bytes, "NHR1") || ReadLe32(bytes.data() + 4) != kHdRigGroupCount) {
         return false;
     }
     for (std::size_t i = 0; i < kHdRigAnchorCount; ++i) {

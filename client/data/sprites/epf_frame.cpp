@@ -16,7 +16,7 @@ struct FrameRecord {
     std::uint32_t end = 0;
 };
 
-std::int32_t ReadLeSigned16(const std::uint8_t* p) {
+std::int32_t ReadEpfSigned16(const std::uint8_t* p) {
     return static_cast<std::int16_t>(ReadLe16(p));
 }
 
@@ -131,8 +131,8 @@ bool DecodeEpfFrame(std::span<const std::uint8_t> epf, std::uint64_t frame, cons
         return Fail(out, error, "Tabel frame EPF terpotong.");
     }
     const std::uint8_t* raw = p + record_at;
-    const FrameRecord record{ReadLeSigned16(raw),     ReadLeSigned16(raw + 2), ReadLeSigned16(raw + 4),
-                             ReadLeSigned16(raw + 6), ReadLe32(raw + 8),       ReadLe32(raw + 12)};
+    const FrameRecord record{ReadEpfSigned16(raw),     ReadEpfSigned16(raw + 2), ReadEpfSigned16(raw + 4),
+                             ReadEpfSigned16(raw + 6), ReadLe32(raw + 8),        ReadLe32(raw + 12)};
     const std::uint32_t canvas_width = ReadLe16(p + 2);
     const std::uint32_t canvas_height = ReadLe16(p + 4);
     const bool whole_canvas = record.top == 0 && record.left == 0 && record.bottom == 0 && record.right == 0;

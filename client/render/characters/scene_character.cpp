@@ -25,18 +25,18 @@ namespace {
 constexpr std::uint8_t kHiddenState = 2;
 constexpr std::uint8_t kSpiritState = 1;
 constexpr std::uint8_t kHalfState = 5;
-constexpr std::uint8_t kHalfAlpha = 128;
+constexpr std::uint8_t kSceneHalfAlpha = 128;
 constexpr std::uint8_t kBowShot = 3;
-constexpr std::int32_t kBowBodyShift = 40;  // bow poses 52..63 show the sword poses 12..23 of an adapted body
+constexpr std::int32_t kSceneBowBodyShift = 40;  // bow poses 52..63 show the sword poses 12..23 of an adapted body
 constexpr std::int32_t kFirstBowBodyPose = 64;
 constexpr std::int32_t kLastBowBodyPose = 71;
-constexpr std::int32_t kEmotesPerFace = 20;
+constexpr std::int32_t kSceneEmotesPerFace = 20;
 constexpr std::int32_t kSceneCrownCategory = 2;
 constexpr std::int32_t kPackageHeadEmotes = 104;  // HEAD frames 104..123 are the emotes
 constexpr std::uint64_t kGhostFrameMs = 110;
 constexpr std::int32_t kGhostWidth = 34;
 constexpr std::int32_t kGhostHeight = 46;
-constexpr std::string_view kDefaultOrder = "bswh";
+constexpr std::string_view kSceneDefaultOrder = "bswh";
 
 bool InBowBodyPoses(std::int32_t pose) {
     return pose >= kFirstBowBodyPose && pose <= kLastBowBodyPose;
@@ -199,8 +199,8 @@ void WorkOutFrames(SceneLayers& layers) {
     }
     layers.has_emote_frame = layers.emote >= 0;
     if (layers.has_emote_frame) {
-        layers.emote_frame =
-            static_cast<std::uint64_t>(std::max(c.face, 0)) * kEmotesPerFace + static_cast<std::uint64_t>(layers.emote);
+        layers.emote_frame = static_cast<std::uint64_t>(std::max(c.face, 0)) * kSceneEmotesPerFace +
+                             static_cast<std::uint64_t>(layers.emote);
     }
 }
 
@@ -534,7 +534,7 @@ void DrawCharacterSprite(CharacterDrawContext& context, const SceneCharacter& c)
     layers.context = &context;
     layers.character = &c;
     layers.facing = c.facing & 3;
-    layers.alpha = c.state == kHiddenState || c.state == kHalfState ? kHalfAlpha : std::uint8_t{255};
+    layers.alpha = c.state == kHiddenState || c.state == kHalfState ? kSceneHalfAlpha : std::uint8_t{255};
     WorkOutAction(c, world.clock_ms, layers);
     CharacterAction shown{};
     if (!c.moving) shown = c.action;
@@ -551,13 +551,13 @@ void DrawCharacterSprite(CharacterDrawContext& context, const SceneCharacter& c)
 
     layers.native_bow =
         c.weapon_kind == kWeaponBow && c.state != kRidingState && HasAdaptedBowBody(view, c.armour_look);
-    if (layers.native_bow && layers.body_pose >= 52 && layers.body_pose <= 63) layers.body_pose -= kBowBodyShift;
+    if (layers.native_bow && layers.body_pose >= 52 && layers.body_pose <= 63) layers.body_pose -= kSceneBowBodyShift;
     WorkOutCostumeRow(layers);
     WorkOutArmourCostume(layers);
     WorkOutFrames(layers);
     if (DrawRgbaPackage(context, layers)) return;
 
-    std::string_view order = kDefaultOrder;
+    std::string_view order = kSceneDefaultOrder;
     if (layers.body_pose >= 0 && static_cast<std::size_t>(layers.body_pose) < view.draw_order.size()) {
         order = view.draw_order[static_cast<std::size_t>(layers.body_pose)];
     }

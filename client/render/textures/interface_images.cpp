@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::string_view kButtonSet = "BUTT001";
-constexpr std::string_view kSymbolSet = "SYMBOLS";
+constexpr std::string_view kSymbolSetName = "SYMBOLS";
 constexpr std::uint64_t kOccluderFrame = 0;
 
 InterfaceImageSet* FindSet(UiState& ui, std::string_view name) {
@@ -141,7 +141,7 @@ SDL_Texture* GetSymbolImageTexture(UiState& ui, SDL_Renderer* renderer, std::str
     InterfaceImageSet* images = FindSet(ui, set);
     if (images == nullptr || frame >= GetBankFrameCount(images->bank)) return nullptr;
     if (SDL_Texture* texture = FindTexture(images->symbol_textures, frame)) return texture;
-    const bool symbols = set == kSymbolSet;
+    const bool symbols = set == kSymbolSetName;
     ArgbImage picture;
     if (!DecodeSetFrame(images->bank, frame, symbols, symbols ? 1 : -1, picture)) return nullptr;
     return StoreFrameTexture(renderer, images->symbol_textures, frame, picture);

@@ -49,18 +49,18 @@ const RingColours& OutlineColours(const WorldState& world, std::uint32_t id, std
     return kBlue;
 }
 
-bool HasArea(const ScreenRect& box) {
+bool HasBarArea(const ScreenRect& box) {
     return box.w > 0 && box.h > 0;
 }
 
 bool OutlineBox(const WorldState& world, std::uint32_t id, std::uint32_t own_id, SDL_Rect& box) {
-    if (id == own_id && HasArea(world.local_hit_box)) {
+    if (id == own_id && HasBarArea(world.local_hit_box)) {
         const ScreenRect& own = world.local_hit_box;
         box = {own.x, own.y, own.w, own.h};
         return true;
     }
     const auto found = world.entity_hit_boxes.find(id);
-    if (found != world.entity_hit_boxes.end() && HasArea(found->second)) {
+    if (found != world.entity_hit_boxes.end() && HasBarArea(found->second)) {
         const ScreenRect& entity = found->second;
         box = {entity.x, entity.y, entity.w, entity.h};
         return true;

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr SDL_Rect kView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
+constexpr SDL_Rect kSceneView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 constexpr std::int32_t kHalfCell = kCellSize / 2;
-constexpr std::uint8_t kDisguisedState = 4;
+constexpr std::uint8_t kMapDisguisedState = 4;
 // Objects standing this many rows below the view can still reach into it.
 constexpr std::int32_t kExtraObjectRows = 12;
 // Beyond this many boxes per entity the world holds, boxes of entities long gone are dropped.
@@ -238,7 +238,7 @@ void DrawObjectTile(Scene& scene, std::uint64_t tile, const SDL_Rect& target, bo
 // Once the local player is drawn (and not disguised), an object whose column covers the strip just below the
 // player's point stands in front of it and fades there.
 bool IsSeeThroughColumn(const Scene& scene, std::int32_t col, std::int32_t row, std::size_t count) {
-    if (!scene.local_drawn || scene.world.local.appearance.state == kDisguisedState) return false;
+    if (!scene.local_drawn || scene.world.local.appearance.state == kMapDisguisedState) return false;
     const SceneWindow& w = scene.window;
     const double top_row = static_cast<double>(row) - static_cast<double>(count);
     const SDL_Rect column{Nearest(static_cast<double>(col) * kCellSize + kMapViewX - w.origin_x),
@@ -337,7 +337,7 @@ void DrawMapScene(WorldState& world, SDL_Renderer* renderer, const SceneOverlayC
     scene.characters.local_x = scene.player.x;
     scene.characters.local_y = scene.player.y;
 
-    SDL_RenderSetClipRect(renderer, &kView);
+    SDL_RenderSetClipRect(renderer, &kSceneView);
     ResetHitBoxes(world);
     DrawFloor(scene, cleared);
     if (scene_overlay) scene_overlay();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint8_t kHiddenState = 2;
+constexpr std::uint8_t kGeometryHiddenState = 2;
 constexpr std::uint8_t kGeometryRidingState = 3;
 constexpr std::int32_t kLabelLift = 62;
 
@@ -34,7 +34,7 @@ bool Contains(const ScreenRect& box, std::int32_t x, std::int32_t y) {
 // Hidden characters, dying creatures and ids that name neither are never targets.
 bool IsExcludedTarget(const WorldState& world, std::uint32_t id) {
     if (const CharacterEntity* character = FindCharacter(world, id)) {
-        return character->appearance.state == kHiddenState;
+        return character->appearance.state == kGeometryHiddenState;
     }
     const CreatureEntity* creature = FindCreature(world, id);
     return creature == nullptr || creature->dying;

@@ -39,7 +39,7 @@ SDL_Color KindColour(std::uint8_t kind) {
     return {255, 255, 255, 255};
 }
 
-std::uint32_t PackColour(const SDL_Color& c) {
+std::uint32_t PackBubbleColour(const SDL_Color& c) {
     return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{c.a} << 24;
 }
 
@@ -174,7 +174,7 @@ void DrawBubble(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& box, std::i
         Line(renderer, tail - 2, bottom, tail, y + text_height + 5);
         Line(renderer, tail, y + text_height + 5, tail + 2, bottom);
     }
-    const std::uint32_t text_colour = PackColour(colour);
+    const std::uint32_t text_colour = PackBubbleColour(colour);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawBitmapText(ui, renderer, lines[i], x + 6, y + 1 + kBubbleLineHeight * static_cast<std::int32_t>(i),
                        text_colour, false);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr SDL_Rect kListArea{113, 71, 204, 132};
 constexpr std::int32_t kListRowHeight = 13;
-constexpr std::int32_t kIconCentreX = 121;
+constexpr std::int32_t kMixIconCentreX = 121;
 constexpr std::int32_t kMixIconBox = 14;
 constexpr std::int32_t kTextX = 132;
 constexpr std::int32_t kTextDown = 3;
@@ -75,7 +75,7 @@ void DrawMixWindow(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& window) 
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
                 FillRect(renderer, {clip.x, y, clip.w, kListRowHeight}, kHighlightBar);
             }
-            DrawFittedItemIcon(ui, renderer, item.icon, item.colour, window.x + kIconCentreX, y + kListRowHeight / 2,
+            DrawFittedItemIcon(ui, renderer, item.icon, item.colour, window.x + kMixIconCentreX, y + kListRowHeight / 2,
                                kMixIconBox);
             DrawBitmapText(ui, renderer, EntryText(item, entry.amount), window.x + kTextX, y + kTextDown,
                            selected ? kHighlightedNameColour : kItemNameColour, !selected);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint16_t kNoIcon = 0xFFFF;
 constexpr std::int32_t kPickerIconBox = 28;
-constexpr std::int32_t kRowHeight = 24;
+constexpr std::int32_t kPickerListRowHeight = 24;
 constexpr SDL_Rect kPickerArea{36, 61, 201, 144};
 constexpr std::int32_t kIconCentreX = 56;
 constexpr std::int32_t kNameX = 81;
@@ -67,14 +67,14 @@ void DrawItemPicker(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& picker,
             const std::uint8_t slot = GetPickerSlotAtRow(slots, top, row);
             if (slot == 0) break;
             const InventorySlot& item = ui.inventory[slot - 1];
-            const std::int32_t y = clip.y + kRowHeight * static_cast<std::int32_t>(row);
+            const std::int32_t y = clip.y + kPickerListRowHeight * static_cast<std::int32_t>(row);
             const bool lit = slot == highlighted;
             if (lit) {
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-                FillRect(renderer, {clip.x, y, clip.w, kRowHeight}, kHighlightBar);
+                FillRect(renderer, {clip.x, y, clip.w, kPickerListRowHeight}, kHighlightBar);
             }
-            DrawFittedItemIcon(ui, renderer, item.icon, item.colour, picker.x + kIconCentreX, y + kRowHeight / 2,
-                               kPickerIconBox);
+            DrawFittedItemIcon(ui, renderer, item.icon, item.colour, picker.x + kIconCentreX,
+                               y + kPickerListRowHeight / 2, kPickerIconBox);
             DrawBitmapText(ui, renderer, item.name, picker.x + kNameX, y + kNameDown,
                            lit ? kHighlightedNameColour : kItemNameColour, !lit);
         }

@@ -24,7 +24,7 @@ constexpr std::uint64_t kThumbFrame = 8;
 constexpr std::int32_t kThumbSide = 13;
 constexpr std::int32_t kLineHeight = 14;
 
-constexpr std::uint32_t kTextColour = 0xFF12274Au;          // (74, 39, 18)
+constexpr std::uint32_t kNpcTextColour = 0xFF12274Au;       // (74, 39, 18)
 constexpr std::uint32_t kRowColour = 0xFFC5E7F4u;           // (244, 231, 197)
 constexpr std::uint32_t kSelectedMenuColour = 0xFF101D2Au;  // (42, 29, 16)
 constexpr std::uint32_t kSelectedItemColour = 0xFF080E16u;  // (22, 14, 8)
@@ -113,7 +113,7 @@ void DrawNpcText(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
     SDL_RenderSetClipRect(renderer, &clip);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawBitmapText(ui, renderer, lines[i], dialog.x + kTextLeft,
-                       dialog.y + place.top + kLineHeight * static_cast<std::int32_t>(i), kTextColour, false);
+                       dialog.y + place.top + kLineHeight * static_cast<std::int32_t>(i), kNpcTextColour, false);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
@@ -144,8 +144,8 @@ std::int32_t MeasurePrefix(const UiState& ui, const std::string& text, std::uint
 
 void DrawAnswerBox(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {
     if (!ui.npc_input_default.empty()) {
-        DrawBitmapText(ui, renderer, ui.npc_input_default, dialog.x + kTextLeft, dialog.y + kSecondTextY, kTextColour,
-                       false);
+        DrawBitmapText(ui, renderer, ui.npc_input_default, dialog.x + kTextLeft, dialog.y + kSecondTextY,
+                       kNpcTextColour, false);
     }
     const SDL_Rect box = Moved(dialog, kAnswerBox);
     SDL_RenderSetClipRect(renderer, &box);
@@ -166,8 +166,8 @@ void DrawAnswerBox(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) 
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         FillRect(renderer, {box.x + left - scroll, box.y, width, box.h}, kAnswerSelection);
     }
-    DrawBitmapText(ui, renderer, text, box.x - scroll, box.y + 1, kTextColour, false);
-    DrawBitmapText(ui, renderer, "|", box.x + caret - scroll, box.y + 1, kTextColour, false);
+    DrawBitmapText(ui, renderer, text, box.x - scroll, box.y + 1, kNpcTextColour, false);
+    DrawBitmapText(ui, renderer, "|", box.x + caret - scroll, box.y + 1, kNpcTextColour, false);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
@@ -274,13 +274,13 @@ void DrawMerchantDialog(UiState& ui, SDL_Renderer* renderer, WorldState& world, 
     const std::vector<std::string> lines = BreakMerchantText(ui, ui.npc_dialog_text, place.text_width);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawBitmapText(ui, renderer, lines[i], dialog.x + place.text_left,
-                       dialog.y + kMerchantTextTop + kLineHeight * static_cast<std::int32_t>(i), kTextColour, false);
+                       dialog.y + kMerchantTextTop + kLineHeight * static_cast<std::int32_t>(i), kNpcTextColour, false);
     }
     DrawMerchantRows(ui, renderer, dialog, buy);
     if (buy) {
         const SDL_Rect clip = Moved(dialog, kDetailClip);
         SDL_RenderSetClipRect(renderer, &clip);
-        DrawBitmapText(ui, renderer, GetSelectedMerchantItemDetail(ui), clip.x, dialog.y + kDetailTop, kTextColour,
+        DrawBitmapText(ui, renderer, GetSelectedMerchantItemDetail(ui), clip.x, dialog.y + kDetailTop, kNpcTextColour,
                        false);
         SDL_RenderSetClipRect(renderer, nullptr);
     }

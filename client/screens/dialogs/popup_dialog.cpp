@@ -22,7 +22,7 @@ constexpr std::uint64_t kPopupThumbFrame = 8;
 constexpr std::uint64_t kThumbHeldFrame = 9;
 constexpr std::int32_t kPopupLineHeight = 14;
 constexpr std::uint32_t kPopupTextColour = 0xFF0C1831u;  // (49, 24, 12)
-constexpr const char* kOkLabel = "OK";
+constexpr const char* kPopupOkLabel = "OK";
 
 // Where each kind puts its text: the margins the wrap width leaves, the text's top-left corner and the height the
 // frame and buttons take from the lines.
@@ -77,7 +77,7 @@ void DrawPopupDialog(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog
     if (paper) {
         DrawPaperScrollBar(ui, renderer, dialog);
     } else {
-        DrawFlatButton(ui, renderer, GetPopupOkButtonRect(dialog), kOkLabel, true,
+        DrawFlatButton(ui, renderer, GetPopupOkButtonRect(dialog), kPopupOkLabel, true,
                        ui.pressed_dialog_command == DialogCommand::Close);
     }
 }

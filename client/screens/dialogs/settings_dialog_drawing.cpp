@@ -53,7 +53,7 @@ void FillRect(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& r
     SDL_RenderFillRect(renderer, &rect);
 }
 
-void OutlineRect(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& rect) {
+void OutlineSettingsRect(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& rect) {
     SetColour(renderer, colour);
     SDL_RenderDrawRect(renderer, &rect);
 }
@@ -134,16 +134,16 @@ void DrawExtraOptions(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialo
                                255);
         SDL_RenderDrawLine(renderer, x, y + l, x + w - 1, y + l);
     }
-    OutlineRect(renderer, kExtraOuterLine, dialog);
-    OutlineRect(renderer, kExtraOuterLine, Inset(dialog, 2));
-    OutlineRect(renderer, kExtraInnerLine, Inset(dialog, 4));
+    OutlineSettingsRect(renderer, kExtraOuterLine, dialog);
+    OutlineSettingsRect(renderer, kExtraOuterLine, Inset(dialog, 2));
+    OutlineSettingsRect(renderer, kExtraInnerLine, Inset(dialog, 4));
     const SDL_Rect title{x + 15, y + 13, w - 30, 36};
     FillRect(renderer, kExtraTitleFill, title);
-    OutlineRect(renderer, kExtraTitleLine, title);
+    OutlineSettingsRect(renderer, kExtraTitleLine, title);
     const SDL_Rect box{x + 24, y + 58, w - 48, 213};
     FillRect(renderer, kExtraBoxFill, box);
-    OutlineRect(renderer, kExtraBoxLine, box);
-    OutlineRect(renderer, kExtraBoxInnerLine, Inset(box, 2));
+    OutlineSettingsRect(renderer, kExtraBoxLine, box);
+    OutlineSettingsRect(renderer, kExtraBoxInnerLine, Inset(box, 2));
 
     constexpr std::string_view kTitle = "OPTION TAMBAHAN";
     DrawBitmapText(ui, renderer, kTitle, x + (w - MeasureBitmapText(ui, kTitle)) / 2, y + 24, kExtraTitle, true);
@@ -178,7 +178,7 @@ void DrawProfileText(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog
             line.clear();
         } else {
             line.push_back(c);
-            if (line.size() > 1 && MeasureBitmapText(ui, line) > kProfileLineWidth) {
+            if (line.size() > 1 && MeasureBitmapText(ui, line) > kSettingsProfileLineWidth) {
                 line.pop_back();
                 draw_line(line);
                 line.assign(1, c);

@@ -10,7 +10,7 @@
 struct UiState;
 
 inline constexpr const char* kRadioButtonSet = "RADIOBUT";
-inline constexpr std::int32_t kProfileLineWidth = 232;
+inline constexpr std::int32_t kSettingsProfileLineWidth = 232;
 inline constexpr std::int32_t kProfileVisibleLines = 7;
 
 // The contents of the active settings kind at the dialog rectangle; nothing for other kinds.

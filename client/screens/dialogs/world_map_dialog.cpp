@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kIconImage = "WMICON";
+constexpr const char* kMapIconImage = "WMICON";
 constexpr std::uint64_t kSelectedIconFrame = 0;
 constexpr std::uint64_t kOtherIconFrame = 1;
 constexpr SDL_Color kSelectedLabel{184, 45, 25, 224};
@@ -39,7 +39,7 @@ SDL_Point DestinationPoint(const SDL_Rect& view, const SDL_Rect& dialog, const W
 void DrawDestination(UiState& ui, SDL_Renderer* renderer, const WorldMapDestination& destination,
                      const SDL_Point& point, bool selected) {
     if (!selected || ui.world_map_cursor_moving) {
-        DrawInterfaceImage(ui, renderer, kIconImage, selected ? kSelectedIconFrame : kOtherIconFrame,
+        DrawInterfaceImage(ui, renderer, kMapIconImage, selected ? kSelectedIconFrame : kOtherIconFrame,
                            {point.x - 16, point.y - 17, 33, 34});
     }
     const std::int32_t width = MeasureBitmapText(ui, destination.name);

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr SDL_Rect kChatArea{14, 390, 472, 78};
-constexpr std::int32_t kRowHeight = 13;
+constexpr std::int32_t kChatRowHeight = 13;
 constexpr std::int32_t kRowCount = 6;
 constexpr SDL_Rect kChatBar{486, 390, 12, 78};
 constexpr std::int32_t kChatTextX = 17;
@@ -31,16 +31,16 @@ struct BandPiece {
     std::int32_t x;
 };
 constexpr BandPiece kBandPieces[] = {
-    {{0, 0, 204, kRowHeight}, 14},
-    {{172, 0, 64, kRowHeight}, 218},
-    {{204, 0, 204, kRowHeight}, 282},
+    {{0, 0, 204, kChatRowHeight}, 14},
+    {{172, 0, 64, kChatRowHeight}, 218},
+    {{204, 0, 204, kChatRowHeight}, 282},
 };
 
 constexpr SDL_Rect kCommandField{14, 455, 472, 13};
 constexpr SDL_Rect kCommandRim{15, 456, 470, 11};
 constexpr SDL_Rect kCommandFace{15, 457, 470, 9};
 constexpr SDL_Rect kEditClip{15, 451, 468, 17};
-constexpr std::int32_t kTextX = 15;
+constexpr std::int32_t kCommandTextX = 15;
 constexpr std::int32_t kTextY = 453;
 constexpr std::int32_t kSpellAnswerWidth = 460;
 constexpr std::int32_t kSpellAnswerCaretX = 475;
@@ -71,7 +71,7 @@ void DrawEditedLine(UiState& ui, SDL_Renderer* renderer, const CommandLineView& 
     const std::string_view text = view.input;
     const std::size_t caret = static_cast<std::size_t>(std::min<std::uint64_t>(view.caret, text.size()));
     const std::int32_t prefix_width = Measure(ui, view.text);
-    std::int32_t left = kTextX;
+    std::int32_t left = kCommandTextX;
     std::int32_t caret_x = 0;
     ui.prompt_scroll_x = 0;
     if (view.style == CommandLineStyle::SpellAnswer) {
@@ -84,7 +84,7 @@ void DrawEditedLine(UiState& ui, SDL_Renderer* renderer, const CommandLineView& 
         }
         caret_x = left + reach;
     } else {
-        caret_x = kTextX + prefix_width + Measure(ui, text.substr(0, caret));
+        caret_x = kCommandTextX + prefix_width + Measure(ui, text.substr(0, caret));
     }
 
     SDL_RenderSetClipRect(renderer, &kEditClip);
@@ -117,7 +117,7 @@ void DrawChatLogBackground(UiState& ui, SDL_Renderer* renderer) {
             row < kRowCount - 1 && entry < ui.chat_log.size() ? ui.chat_log[entry].background_class : 0;
         SDL_Texture* texture = GetInterfaceImageTexture(ui, renderer, "CHATBACK", band);
         if (texture == nullptr) continue;
-        const std::int32_t y = kChatArea.y + kRowHeight * row;
+        const std::int32_t y = kChatArea.y + kChatRowHeight * row;
         for (const BandPiece& piece : kBandPieces) {
             const SDL_Rect place{piece.x, y, piece.source.w, piece.source.h};
             if (!IsCopyHidden(renderer, place)) SDL_RenderCopy(renderer, texture, &piece.source, &place);
@@ -140,7 +140,7 @@ void DrawChatLogLines(UiState& ui, SDL_Renderer* renderer) {
     const std::uint64_t first = GetChatLogFirstVisible(ui);
     for (std::uint64_t j = 0; j < kLogVisibleLines && first + j < ui.chat_log.size(); ++j) {
         const ChatLogEntry& entry = ui.chat_log[first + j];
-        DrawUiText(ui, renderer, entry.text, kChatTextX, kChatTextTop + kRowHeight * static_cast<std::int32_t>(j),
+        DrawUiText(ui, renderer, entry.text, kChatTextX, kChatTextTop + kChatRowHeight * static_cast<std::int32_t>(j),
                    ui.interface_colours[entry.colour_index] | 0xFF000000u, false, kTextPixelSize, kSemibold);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -156,11 +156,11 @@ void DrawCommandLine(UiState& ui, SDL_Renderer* renderer) {
         case CommandLineStyle::None:
             return;
         case CommandLineStyle::Fixed:
-            DrawLineText(ui, renderer, view.text, kTextX, kPromptColour);
+            DrawLineText(ui, renderer, view.text, kCommandTextX, kPromptColour);
             return;
         case CommandLineStyle::Question: {
-            DrawLineText(ui, renderer, view.text, kTextX, kPromptColour);
-            const std::int32_t x = kTextX + Measure(ui, view.text);
+            DrawLineText(ui, renderer, view.text, kCommandTextX, kPromptColour);
+            const std::int32_t x = kCommandTextX + Measure(ui, view.text);
             SDL_SetRenderDrawColor(renderer, kPromptLineColour.r, kPromptLineColour.g, kPromptLineColour.b,
                                    kPromptLineColour.a);
             SDL_RenderDrawLine(renderer, x, 454, x, 464);

@@ -38,8 +38,8 @@ constexpr SDL_Rect kEquipmentPictureClip{546, 98, 96, 106};
 constexpr std::int32_t kEquipmentPictureX = 594;
 constexpr std::int32_t kEquipmentPictureY = 184;
 constexpr SDL_Rect kEquipmentTextClip{515, 204, 143, 68};
-constexpr std::int32_t kNameX = 594;
-constexpr std::int32_t kNameWidth = 78;
+constexpr std::int32_t kPageNameX = 594;
+constexpr std::int32_t kPageNameWidth = 78;
 constexpr std::int32_t kHeaderY = 103;
 
 // Profile page.
@@ -66,7 +66,7 @@ constexpr std::int32_t kLegendLineHeight = 12;
 constexpr std::int32_t kLightColourThreshold = 28672;
 
 // Scroll bar thumbs of SCRL001.
-constexpr std::uint64_t kThumbFrame = 8;
+constexpr std::uint64_t kPageThumbFrame = 8;
 constexpr std::uint64_t kThumbDragFrame = 9;
 
 constexpr std::int32_t kPageButtonWidth = 22;
@@ -122,7 +122,7 @@ void DrawEquipmentTextBox(UiState& ui, SDL_Renderer* renderer) {
                        kEquipmentTextClip.y + kPageBitmapLineHeight * static_cast<std::int32_t>(i), kBlack, false);
     }
     ClipPageOff(renderer);
-    DrawInterfaceImage(ui, renderer, "SCRL001", ui.equipment_text_drag ? kThumbDragFrame : kThumbFrame,
+    DrawInterfaceImage(ui, renderer, "SCRL001", ui.equipment_text_drag ? kThumbDragFrame : kPageThumbFrame,
                        GetEquipmentTextThumbRect(ui));
 }
 
@@ -142,7 +142,7 @@ void DrawEquipmentsPage(UiState& ui, SDL_Renderer* renderer, WorldState& world, 
     DrawHeaderText(ui, renderer, 557, 67, 115, other ? ui.profile_line_2 : ui.own_line_2);
     DrawHeaderText(ui, renderer, 557, 84, 115, other ? ui.profile_title : ui.own_title);
     DrawHeaderText(ui, renderer, 515, kHeaderY, 77, other ? ui.profile_class : ui.own_class);
-    DrawHeaderText(ui, renderer, kNameX, kHeaderY, kNameWidth, other ? ui.profile_name : ui.player_name);
+    DrawHeaderText(ui, renderer, kPageNameX, kHeaderY, kPageNameWidth, other ? ui.profile_name : ui.player_name);
     DrawEquipmentTextBox(ui, renderer);
 }
 
@@ -175,7 +175,7 @@ void DrawStatusPage(UiState& ui, SDL_Renderer* renderer) {
     }
     ClipPageOff(renderer);
     if (lines.size() > kStatusTextScrolledLines) {
-        DrawInterfaceImage(ui, renderer, "SCRL001", kThumbFrame, GetStatusTextThumbRect(ui));
+        DrawInterfaceImage(ui, renderer, "SCRL001", kPageThumbFrame, GetStatusTextThumbRect(ui));
     }
     const std::array<std::string, 6> values{std::to_string(ui.vita),           std::to_string(ui.magic),
                                             std::to_string(ui.status_value_1), std::to_string(ui.status_value_2),
@@ -205,7 +205,8 @@ void DrawLegendsPage(UiState& ui, SDL_Renderer* renderer) {
                    kLegendTop + kLegendLineHeight * row, colour, IsLightColour(colour), kPageTextPixelSize, true);
     }
     ClipPageOff(renderer);
-    DrawInterfaceImage(ui, renderer, "SCRL001", ui.legend_drag ? kThumbDragFrame : kThumbFrame, GetLegendThumbRect(ui));
+    DrawInterfaceImage(ui, renderer, "SCRL001", ui.legend_drag ? kThumbDragFrame : kPageThumbFrame,
+                       GetLegendThumbRect(ui));
 }
 
 void DrawPageButtons(UiState& ui, SDL_Renderer* renderer) {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::int32_t kFrameWidth = 704;
-constexpr std::int32_t kFrameHeight = 480;
+constexpr std::int32_t kInputFrameWidth = 704;
+constexpr std::int32_t kInputFrameHeight = 480;
 constexpr std::int32_t kLegendPictures = 5;
 constexpr std::int32_t kStaffPictures = 3;
 constexpr std::int32_t kMessageTitleRows = 22;
@@ -18,12 +18,12 @@ constexpr std::int32_t kMessageTitleRows = 22;
 // The head study's preview rows below the classic-hair row: hair, crown, motion and direction.
 constexpr std::int32_t kStudyRingSizes[4] = {6, 7, 6, 5};
 
-bool Within(std::int32_t value, std::int32_t low, std::int32_t high) {
+bool WithinInput(std::int32_t value, std::int32_t low, std::int32_t high) {
     return value >= low && value <= high;
 }
 
 bool InRegion(SDL_Point point, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-    return Within(point.x, left, right) && Within(point.y, top, bottom);
+    return WithinInput(point.x, left, right) && WithinInput(point.y, top, bottom);
 }
 
 bool InRect(SDL_Point point, const SDL_Rect& rect) {
@@ -210,9 +210,9 @@ LoginOutcome PressLoginForm(LoginScreenState& login, SDL_Point point) {
         SDL_StartTextInput();
         return {};
     }
-    if (!Within(point.y, 280, 305)) return {};
-    if (Within(point.x, 272, 351)) return Request(LoginRequest::Submit);
-    if (Within(point.x, 354, 433)) return Request(LoginRequest::ReturnToMenu);
+    if (!WithinInput(point.y, 280, 305)) return {};
+    if (WithinInput(point.x, 272, 351)) return Request(LoginRequest::Submit);
+    if (WithinInput(point.x, 354, 433)) return Request(LoginRequest::ReturnToMenu);
     return {};
 }
 
@@ -221,7 +221,8 @@ LoginOutcome PressPasswordForm(LoginScreenState& login, SDL_Point point) {
         login.focus = point.y < 216 ? 0 : point.y < 238 ? 1 : point.y < 260 ? 2 : 3;
         return {};
     }
-    if (Within(point.y, 301, 324)) return Request(point.x >= 352 ? LoginRequest::ReturnToMenu : LoginRequest::Submit);
+    if (WithinInput(point.y, 301, 324))
+        return Request(point.x >= 352 ? LoginRequest::ReturnToMenu : LoginRequest::Submit);
     return {};
 }
 
@@ -254,11 +255,11 @@ LoginOutcome PressNewCharacterPage(LoginScreenState& login, SDL_Point point) {
         login.focus = std::clamp((point.y - 122) / 37, 0, 2);
         return {};
     }
-    if (Within(point.x, 490, 526) && (Within(point.y, 96, 136) || Within(point.y, 208, 248))) {
+    if (WithinInput(point.x, 490, 526) && (WithinInput(point.y, 96, 136) || WithinInput(point.y, 208, 248))) {
         login.gender = point.y <= 136 ? 0 : 1;
         return Click();
     }
-    if (Within(point.y, 154, 191) && (Within(point.x, 351, 388) || Within(point.x, 625, 661))) {
+    if (WithinInput(point.y, 154, 191) && (WithinInput(point.x, 351, 388) || WithinInput(point.x, 625, 661))) {
         StepRingIndex(login, point.x <= 388 ? -1 : 1);
         return Click();
     }
@@ -267,16 +268,16 @@ LoginOutcome PressNewCharacterPage(LoginScreenState& login, SDL_Point point) {
         login.face = StepRing(login.first_face, slot, std::max(login.face_count, 1));
         return Click();
     }
-    if (Within(point.y, 270, 323) && Within(point.x, 145, 265)) {
+    if (WithinInput(point.y, 270, 323) && WithinInput(point.x, 145, 265)) {
         login.nation = point.x < 206 ? 1 : 2;
         return Click();
     }
-    if (Within(point.y, 270, 323) && Within(point.x, 385, 615)) {
+    if (WithinInput(point.y, 270, 323) && WithinInput(point.x, 385, 615)) {
         login.totem = std::clamp((point.x - 385) / 58, 0, 3);
         return Click();
     }
-    if (Within(point.y, 438, 475) && Within(point.x, 253, 350)) return Request(LoginRequest::Submit);
-    if (Within(point.y, 438, 475) && Within(point.x, 352, 451)) return Request(LoginRequest::ReturnToMenu);
+    if (WithinInput(point.y, 438, 475) && WithinInput(point.x, 253, 350)) return Request(LoginRequest::Submit);
+    if (WithinInput(point.y, 438, 475) && WithinInput(point.x, 352, 451)) return Request(LoginRequest::ReturnToMenu);
     return {};
 }
 
@@ -316,8 +317,8 @@ LoginOutcome HandlePress(LoginScreenState& login, LoginMessageDrag& drag, const 
 void MoveMouse(LoginScreenState& login, const LoginMessageDrag& drag, const UiState& ui, SDL_Point point) {
     if (drag.active && !login.message_text.empty()) {
         const SDL_Rect box = WrapMessageBoxText(ui, login);
-        login.message_x = std::min(std::max(point.x - drag.grab_x, 0), kFrameWidth - box.w);
-        login.message_y = std::min(std::max(point.y - drag.grab_y, 0), kFrameHeight - box.h);
+        login.message_x = std::min(std::max(point.x - drag.grab_x, 0), kInputFrameWidth - box.w);
+        login.message_y = std::min(std::max(point.y - drag.grab_y, 0), kInputFrameHeight - box.h);
         return;
     }
     if (!login.message_text.empty() || login.page != kLoginPageMenu) return;
@@ -377,7 +378,7 @@ std::int32_t NextLoginStop(const LoginScreenState& login, bool backwards) {
 }
 
 std::int32_t LoginMenuEntryAt(std::int32_t x, std::int32_t y) {
-    if (!Within(x, 511, 650) || !Within(y, 290, 451)) return -1;
+    if (!WithinInput(x, 511, 650) || !WithinInput(y, 290, 451)) return -1;
     return std::clamp((y - 290) / 27, 0, kLoginMenuEntryCount - 1);
 }
 

@@ -135,7 +135,7 @@ std::int32_t Nearest(double value) {
     return static_cast<std::int32_t>(std::lround(value));
 }
 
-void SetDrawColour(SDL_Renderer* renderer, const SDL_Color& colour) {
+void SetLoginDrawColour(SDL_Renderer* renderer, const SDL_Color& colour) {
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
 }
 
@@ -149,7 +149,7 @@ void DrawOutline(SDL_Renderer* renderer, std::int32_t cx, std::int32_t cy, std::
     for (int k = 1; k <= Segments; ++k) {
         points[k] = {cx + Nearest(circle.cos[k] * rx), cy + Nearest(circle.sin[k] * ry)};
     }
-    SetDrawColour(renderer, colour);
+    SetLoginDrawColour(renderer, colour);
     SDL_RenderDrawLines(renderer, points, Segments + 1);
 }
 

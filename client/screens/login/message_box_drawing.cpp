@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::int32_t kTextLeft = 20;
+constexpr std::int32_t kBoxTextLeft = 20;
 constexpr std::int32_t kTextTop = 22;
-constexpr std::int32_t kLineHeight = 14;
-constexpr std::uint32_t kTextColour = 0xFF0C1831u;  // (49, 24, 12)
+constexpr std::int32_t kBoxLineHeight = 14;
+constexpr std::uint32_t kBoxTextColour = 0xFF0C1831u;  // (49, 24, 12)
 
 }  // namespace
 
@@ -22,8 +22,8 @@ void DrawMessageBox(UiState& ui, SDL_Renderer* renderer, const LoginScreenState&
     const SDL_Rect box = WrapMessageBoxText(ui, login, lines);
     DrawDialogFrame(ui, renderer, box);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        DrawBitmapText(ui, renderer, lines[i], box.x + kTextLeft,
-                       box.y + kTextTop + kLineHeight * static_cast<std::int32_t>(i), kTextColour, false);
+        DrawBitmapText(ui, renderer, lines[i], box.x + kBoxTextLeft,
+                       box.y + kTextTop + kBoxLineHeight * static_cast<std::int32_t>(i), kBoxTextColour, false);
     }
     DrawFlatButton(ui, renderer, GetMessageBoxOkButton(box), "OK", true, false);
 }

@@ -22,7 +22,7 @@ constexpr const char* kBadSaleText = "Jumlah/harga tidak valid; harga adalah per
 constexpr std::int32_t kRowPitch = 29;
 constexpr std::int32_t kThumbTrackTop = 207;
 constexpr std::int32_t kThumbTrackHeight = 87;
-constexpr std::int32_t kPickerRows = 5;
+constexpr std::int32_t kMarketPickerRows = 5;
 constexpr std::int32_t kSortModes = 4;
 constexpr std::int32_t kTabCount = 5;
 constexpr std::int32_t kCategoryCount = 7;
@@ -344,7 +344,7 @@ std::int32_t MarketRowButtonAt(std::int32_t x, std::int32_t y) {
 }
 
 std::int32_t MarketPickerRowAt(std::int32_t x, std::int32_t y) {
-    for (std::int32_t i = 0; i < kPickerRows; ++i) {
+    for (std::int32_t i = 0; i < kMarketPickerRows; ++i) {
         if (InMarketRegion(x, y, 135, 150 + 26 * i, 461, 175 + 26 * i)) return i;
     }
     return -1;
@@ -521,7 +521,7 @@ bool HandleLiveMarketEvent(MarketPanel& panel, const SDL_Event& event, std::uint
         case SDL_MOUSEWHEEL:
             if (panel.pickerOpen) {
                 panel.pickerScroll = ScrollMarketList(panel.pickerScroll, -std::int64_t{event.wheel.y},
-                                                      panel.sellableItems.size(), kPickerRows);
+                                                      panel.sellableItems.size(), kMarketPickerRows);
             } else {
                 panel.scrollOffset = ScrollMarketList(panel.scrollOffset, -std::int64_t{event.wheel.y},
                                                       FilterLiveListings(panel).size(), kMarketVisibleRows);

@@ -53,7 +53,7 @@ void HandleKey(MarketPanel& panel, SDL_Keycode key, UiState& ui) {
     }
 }
 
-void HandleTypedText(MarketPanel& panel, std::string_view typed) {
+void PreviewTypedText(MarketPanel& panel, std::string_view typed) {
     if (panel.searchFocused) {
         if (panel.searchText.size() + typed.size() <= kMarketSearchTextMax) {
             panel.searchText += typed;
@@ -66,7 +66,7 @@ void HandleTypedText(MarketPanel& panel, std::string_view typed) {
     }
 }
 
-void ClickSearchPage(MarketPanel& panel, MarketPoint m) {
+void PreviewClickSearchPage(MarketPanel& panel, MarketPoint m) {
     if (InMarketRegion(m.x, m.y, 34, 120, 288, 142)) {
         FocusMarketField(panel, true, 0);
         return;
@@ -97,7 +97,7 @@ void ClickSearchPage(MarketPanel& panel, MarketPoint m) {
     panel.previewStatus.clear();
 }
 
-void ClickBuyPage(MarketPanel& panel, MarketPoint m) {
+void PreviewClickBuyPage(MarketPanel& panel, MarketPoint m) {
     const MarketSampleListing& sample = panel.samples[static_cast<std::size_t>(panel.selectedSample)];
     if (InMarketRegion(m.x, m.y, 38, 126, 117, 148)) {
         panel.selectedSample = -1;
@@ -121,7 +121,7 @@ void ClickBuyPage(MarketPanel& panel, MarketPoint m) {
     }
 }
 
-void ClickSellPage(MarketPanel& panel, MarketPoint m) {
+void PreviewClickSellPage(MarketPanel& panel, MarketPoint m) {
     if (FocusMarketSellField(panel, m.x, m.y, 244, 461)) return;
     EndMarketEditing(panel);
     if (InMarketRegion(m.x, m.y, 135, 123, 461, 147)) {
@@ -160,13 +160,13 @@ void ClickPreview(MarketPanel& panel, MarketPoint m, UiState& ui) {
     switch (panel.tab) {
         case 0:
             if (selected) {
-                ClickBuyPage(panel, m);
+                PreviewClickBuyPage(panel, m);
             } else {
-                ClickSearchPage(panel, m);
+                PreviewClickSearchPage(panel, m);
             }
             break;
         case 1:
-            ClickSellPage(panel, m);
+            PreviewClickSellPage(panel, m);
             break;
         default:
             panel.previewStatus = kPreviewOnlyText;
@@ -204,7 +204,7 @@ bool HandlePreviewMarketEvent(MarketPanel& panel, const SDL_Event& event, std::u
         case SDL_TEXTEDITING:
             return true;
         case SDL_TEXTINPUT:
-            HandleTypedText(panel, MarketTypedText(event));
+            PreviewTypedText(panel, MarketTypedText(event));
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) return false;

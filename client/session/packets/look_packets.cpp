@@ -18,7 +18,7 @@ constexpr std::uint16_t kMaxClassicArmourLook = 255;
 // cached appearance packet. Keeping no more bounds the cache by bytes as well as by ids.
 constexpr std::size_t kAppearancePacketReach = 18 + 255;
 
-bool IsLocal(const ProtocolSession& session, std::uint32_t id) {
+bool IsLocalLook(const ProtocolSession& session, std::uint32_t id) {
     return id != 0 && id == session.own_id;
 }
 
@@ -54,7 +54,7 @@ std::int32_t LookOrNone(std::uint16_t look) {
 
 void ApplyCachedLooks(ProtocolSession& session, std::uint32_t id) {
     WorldState& world = *session.world;
-    const bool local = IsLocal(session, id);
+    const bool local = IsLocalLook(session, id);
     if (auto salon = session.salon_cache.find(id); salon != session.salon_cache.end()) {
         SetSalonLook(world, id, local, salon->second.face, salon->second.hair_colour);
     }
@@ -81,7 +81,7 @@ bool ApplyAppearancePacket(ProtocolSession& session, std::span<const std::uint8_
 
     WorldState& world = *session.world;
     const std::uint32_t id = record.id;
-    if (IsLocal(session, id)) {
+    if (IsLocalLook(session, id)) {
         LogAppearanceRecord("local/0x1D", record);
         if (record.name_present) world.local.appearance.name_colour = record.appearance.name_colour;
         ApplyLocalAppearanceRecord(world, record);
@@ -107,7 +107,7 @@ bool ApplyMountPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
     const std::string line = "[Mount 0x86] runtime=" + std::to_string(id) + " active=" + (mount.active ? "1" : "0") +
                              " look=" + std::to_string(mount.look) + " color=" + std::to_string(mount.colour) + "\n";
     std::fputs(line.c_str(), stdout);
-    if (!SetCharacterMount(*session.world, id, IsLocal(session, id), mount.active, mount.look, mount.colour)) {
+    if (!SetCharacterMount(*session.world, id, IsLocalLook(session, id), mount.active, mount.look, mount.colour)) {
         PutCached(session.mount_cache, id, mount);
     }
     return true;
@@ -140,7 +140,7 @@ bool ApplyCrownPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
     if (fields.id == 0 || !IsCrownLookValid(*session.world, look)) {
         return Fail(error, "Look crown 0x8A di luar aset client.");
     }
-    if (SetCrownLook(*session.world, fields.id, IsLocal(session, fields.id), look, fields.colour)) return true;
+    if (SetCrownLook(*session.world, fields.id, IsLocalLook(session, fields.id), look, fields.colour)) return true;
     if (!HasRoomFor(session.crown_cache, fields.id)) return Fail(error, "Cache crown Classic penuh.");
     session.crown_cache.insert_or_assign(fields.id, CachedExtraLook{look, fields.colour});
     return true;
@@ -160,7 +160,7 @@ bool ApplyArmorPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
         return true;
     }
     session.armour_cache.erase(fields.id);
-    SetArmorLook(*session.world, fields.id, IsLocal(session, fields.id), fields.look, fields.colour);
+    SetArmorLook(*session.world, fields.id, IsLocalLook(session, fields.id), fields.look, fields.colour);
     if (session.ui != nullptr) ShowProfileArmorLook(*session.ui, fields.id, fields.look, fields.colour);
     return true;
 }
@@ -192,7 +192,7 @@ bool ApplyMantlePacket(ProtocolSession& session, std::span<const std::uint8_t> p
     if (fields.id == 0 || !IsValidMantleLook(*session.world, look)) {
         return Fail(error, "Look mantle 0x8E di luar aset client.");
     }
-    if (SetMantleLook(*session.world, fields.id, IsLocal(session, fields.id), look, fields.colour)) return true;
+    if (SetMantleLook(*session.world, fields.id, IsLocalLook(session, fields.id), look, fields.colour)) return true;
     if (!HasRoomFor(session.mantle_cache, fields.id)) return Fail(error, "Cache mantle Classic penuh.");
     session.mantle_cache.insert_or_assign(fields.id, CachedExtraLook{look, fields.colour});
     return true;

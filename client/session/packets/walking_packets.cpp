@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint8_t kSpeedVersion = 1;
 
-bool Fail(std::string& error, const char* text) {
+bool FailWalking(std::string& error, const char* text) {
     error = text;
     return false;
 }
@@ -20,7 +20,7 @@ bool ApplyPositionCorrectionPacket(ProtocolSession& session, std::span<const std
     PacketReader reader = MakePacketReader(payload);
     std::uint16_t x = 0;
     std::uint16_t y = 0;
-    if (!ReadU16(reader, x) || !ReadU16(reader, y)) return Fail(error, "Packet posisi 0x04 terpotong.");
+    if (!ReadU16(reader, x) || !ReadU16(reader, y)) return FailWalking(error, "Packet posisi 0x04 terpotong.");
     WorldState& world = *session.world;
     ApplyPositionCorrection(world, x, y);
     std::uint16_t view_x = 0;
@@ -39,7 +39,7 @@ bool ApplyWalkConfirmationPacket(ProtocolSession& session, std::span<const std::
     std::uint16_t view_y = 0;
     if (!ReadU8(reader, direction) || !ReadU16(reader, from_x) || !ReadU16(reader, from_y) ||
         !ReadU16(reader, view_x) || !ReadU16(reader, view_y)) {
-        return Fail(error, "Packet konfirmasi gerak 0x26 terpotong.");
+        return FailWalking(error, "Packet konfirmasi gerak 0x26 terpotong.");
     }
     ApplyWalkConfirmation(*session.world, direction, from_x, from_y, view_x, view_y);
     CountSession(session, SessionCounter::Positions);
@@ -49,7 +49,7 @@ bool ApplyWalkConfirmationPacket(ProtocolSession& session, std::span<const std::
 bool ApplyMovementLockPacket(ProtocolSession& session, std::span<const std::uint8_t> payload, std::string& error) {
     PacketReader reader = MakePacketReader(payload);
     std::uint8_t value = 0;
-    if (!ReadU8(reader, value)) return Fail(error, "Packet kunci gerak 0x51 terpotong.");
+    if (!ReadU8(reader, value)) return FailWalking(error, "Packet kunci gerak 0x51 terpotong.");
     SetMovementLock(*session.world, value == 0);
     return true;
 }
@@ -60,7 +60,7 @@ bool ApplySpeedPacket(ProtocolSession& session, std::span<const std::uint8_t> pa
     std::uint16_t speed = 0;
     if (payload.size() != 3 || !ReadU8(reader, version) || version != kSpeedVersion || !ReadU16(reader, speed) ||
         speed < 1 || speed > 255) {
-        return Fail(error, "Packet speed Classic terpotong / nilai tidak valid.");
+        return FailWalking(error, "Packet speed Classic terpotong / nilai tidak valid.");
     }
     SetWalkSpeed(*session.world, speed);
     return true;

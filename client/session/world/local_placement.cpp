@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kCellPixels = static_cast<float>(kCellSize);
+constexpr float kPlacementCellPixels = static_cast<float>(kCellSize);
 
 }  // namespace
 
@@ -53,6 +53,6 @@ void SetViewOffset(WorldState& world, std::int32_t x, std::int32_t y) {
 }
 
 void SetDrawnCell(LocalCharacter& local, std::int32_t x, std::int32_t y) {
-    local.drawn_x = static_cast<float>(x) * kCellPixels;
-    local.drawn_y = static_cast<float>(y) * kCellPixels;
+    local.drawn_x = static_cast<float>(x) * kPlacementCellPixels;
+    local.drawn_y = static_cast<float>(y) * kPlacementCellPixels;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::uint16_t kDisguiseBase = 0x8000;
-constexpr std::uint8_t kNoShield = 255;
+constexpr std::uint8_t kNoShieldLook = 255;
 
 std::int32_t AtLeastZero(std::int32_t value) {
     return value < 1 ? 0 : value;
@@ -79,7 +79,7 @@ bool ParseAppearanceRecord(std::span<const std::uint8_t> payload, std::size_t id
     look.weapon_kind = weapon_look.kind;
     look.weapon_number = weapon_look.number;
     look.weapon_colour = weapon_colour;
-    look.shield = shield == kNoShield ? -1 : shield;
+    look.shield = shield == kNoShieldLook ? -1 : shield;
     look.shield_colour = shield_colour;
     look.disguise_look = 0;
     look.disguise_colour = 0;

@@ -72,7 +72,7 @@ void ClickSound(ClientRun& run) {
     PlayUiClickSound(run.input, *run.audio);
 }
 
-std::uint32_t OwnId(const ClientRun& run) {
+std::uint32_t KeysOwnId(const ClientRun& run) {
     return GetOwnCharacterId(*run.session);
 }
 
@@ -234,7 +234,7 @@ bool HomeKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (press.key != SDLK_HOME || IsDialogOrMarketOpen(ui) || NeedsTextInput(ui)) return false;
     GameInputState& input = run.input;
     input.target_picked_by_mouse = false;
-    input.current_target = OwnId(run);
+    input.current_target = KeysOwnId(run);
     ClearTarget(*run.world);
     if (input.confirmed_target != 0) input.confirmed_target = input.current_target;
     input.last_cycle_key = HeldKey{};
@@ -247,7 +247,7 @@ void OpenTargetPrompt(ClientRun& run, bool direct_spell) {
     GameInputState& input = run.input;
     input.target_picked_by_mouse = false;
     if (!IsTargetPromptOpen(*run.ui)) {
-        input.current_target = OwnId(run);
+        input.current_target = KeysOwnId(run);
         ClearTarget(*run.world);
     }
     input.confirmed_target = 0;
@@ -280,7 +280,7 @@ bool TargetCycleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     const auto key = static_cast<std::uint32_t>(press.key);
     if (press.repeat && input.last_cycle_key.key == key) return true;  // the frame loop repeats a held key
     input.last_cycle_key = {key, press.now_ms, press.now_ms};
-    input.current_target = CycleByArrow(*run.world, input.current_target, OwnId(run), key);
+    input.current_target = CycleByArrow(*run.world, input.current_target, KeysOwnId(run), key);
     return true;
 }
 
@@ -305,7 +305,7 @@ bool TabKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (!IsDialogOrMarketOpen(ui)) {
         if (NeedsTextInput(ui)) return false;
         if (IsTargetPromptOpen(ui)) {
-            if (IsLivingEntity(*run.world, input.current_target, OwnId(run))) {
+            if (IsLivingEntity(*run.world, input.current_target, KeysOwnId(run))) {
                 input.confirmed_target = input.current_target;
                 ClearTargetPrompt(ui);
                 input.pending_spell_slot = 0;

@@ -26,7 +26,7 @@ constexpr int kPresentationHeight = kLogicalHeight * 2;
 // Room beyond the pixels for a BMP file's headers (14 + at most 124 bytes).
 constexpr std::size_t kBmpHeadroomBytes = 256;
 
-void PrintLine(const std::string& line) {
+void PrintCaptureLine(const std::string& line) {
     PrintTerminalLine(stdout, line);
     std::fflush(stdout);
 }
@@ -36,7 +36,7 @@ void PrintFailure(const std::string& line) {
     std::fflush(stderr);
 }
 
-std::uint64_t Count(const ClientRun& run, SessionCounter counter) {
+std::uint64_t CaptureCount(const ClientRun& run, SessionCounter counter) {
     return GetSessionCounters(*run.session)[static_cast<std::size_t>(counter)];
 }
 
@@ -56,7 +56,7 @@ void WriteOcclusionSideFile(ClientRun& run) {
 void TakeHdDetailCapture(ClientRun& run) {
     if (run.hd_detail_target == nullptr) return;
     if (SaveRendererBmp(run.renderer, run.options.capture, run.error, kPresentationWidth, kPresentationHeight)) {
-        PrintLine("HD DETAIL CAPTURE OK: " + run.options.capture.string());
+        PrintCaptureLine("HD DETAIL CAPTURE OK: " + run.options.capture.string());
     } else {
         PrintFailure("HD DETAIL CAPTURE FAILED: " + run.error);
         run.loop.failed = true;
@@ -65,7 +65,8 @@ void TakeHdDetailCapture(ClientRun& run) {
 
 bool WorldReadyForLiveCapture(const ClientRun& run) {
     return run.connection && IsMapConnected(*run.connection) && GetOwnCharacterId(*run.session) != 0 &&
-           Count(run, SessionCounter::Regions) > 0 && !run.input.login_active && !IsServerTransferActive(*run.ui);
+           CaptureCount(run, SessionCounter::Regions) > 0 && !run.input.login_active &&
+           !IsServerTransferActive(*run.ui);
 }
 
 void TakeHdLiveCapture(ClientRun& run) {
@@ -85,13 +86,13 @@ void TakeHdLiveCapture(ClientRun& run) {
         live.taken = true;
         const WorldState& world = *run.world;
         HdLiveCaptureFigures figures;
-        figures.map_regions = Count(run, SessionCounter::Regions);
-        figures.map_cells = Count(run, SessionCounter::Cells);
+        figures.map_regions = CaptureCount(run, SessionCounter::Regions);
+        figures.map_cells = CaptureCount(run, SessionCounter::Cells);
         figures.focus_x = GetLocalCellX(world);
         figures.focus_y = GetLocalCellY(world);
         figures.body = GetLocalArmorLook(world);
         figures.state = GetLocalState(world);
-        PrintLine(FormatHdLiveCaptureLine(figures));
+        PrintCaptureLine(FormatHdLiveCaptureLine(figures));
     } else {
         PrintFailure("HD LIVE CAPTURE FAILED: " + run.error);
         run.loop.failed = true;
@@ -157,7 +158,7 @@ void TakePlainCapture(ClientRun& run) {
         SDL_SetRenderTarget(run.renderer, run.logical_target);
         SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
         if (SaveRendererBmp(run.renderer, run.options.capture, run.error, kLogicalWidth, kLogicalHeight)) {
-            PrintLine("CAPTURE OK: " + run.options.capture.string());
+            PrintCaptureLine("CAPTURE OK: " + run.options.capture.string());
         } else {
             PrintFailure("ERROR: Gagal menyimpan capture: " + run.error);
             run.loop.failed = true;
@@ -184,7 +185,7 @@ void TakeWindowCapture(ClientRun& run) {
     int height = 0;
     SDL_GetRendererOutputSize(run.renderer, &width, &height);
     if (SaveRendererBmp(run.renderer, run.options.capture, run.error, width, height)) {
-        PrintLine("CAPTURE OK: " + run.options.capture.string());
+        PrintCaptureLine("CAPTURE OK: " + run.options.capture.string());
     } else {
         PrintFailure("CAPTURE FAILED: " + run.error);
         run.loop.failed = true;

@@ -13,6 +13,10 @@ struct PageTest {
     PreviewFamily family;
 };
 
+// The table names the families and matches by their short names alone, in a namespace of its own so that those names
+// stay here.
+namespace page_table {
+
 using enum PreviewFamily;
 constexpr Match E = Match::Exact;
 constexpr Match P = Match::Prefix;
@@ -216,6 +220,8 @@ constexpr PageTest kPageTests[] = {
     {"local-auction-gm", P, LocalAuction},
 };
 
+}  // namespace page_table
+
 bool Matches(const PageTest& test, std::string_view page) {
     return test.match == Match::Exact ? page == test.text : page.starts_with(test.text);
 }
@@ -231,6 +237,7 @@ bool SetUpAfterWindowOpens(PreviewPage&) {
 // The set-up of each family. A family without one ends the run: a picture of the base state under the page's name
 // would pass for the page.
 SetUp FindSetUp(PreviewFamily family) {
+    using enum PreviewFamily;
     switch (family) {
             // Character, look and HD pose pages; world scene and effect pages.
         case CharacterReview:
@@ -336,7 +343,7 @@ SetUp FindSetUp(PreviewFamily family) {
 
 PreviewFamily ChoosePreviewFamily(std::string_view page) {
     if (page.empty()) return PreviewFamily::None;
-    for (const PageTest& test : kPageTests) {
+    for (const PageTest& test : page_table::kPageTests) {
         if (Matches(test, page)) return test.family;
     }
     return PreviewFamily::None;

@@ -33,10 +33,10 @@ constexpr std::uint32_t kActionMs = 1000;
 constexpr std::uint8_t kSwing = 1;
 constexpr std::uint8_t kCast = 6;
 constexpr std::uint8_t kSmile = 11;
-constexpr std::uint8_t kRidingState = 3;
+constexpr std::uint8_t kPageRidingState = 3;
 constexpr std::uint8_t kHiddenState = 4;
 
-bool Has(std::string_view name, std::string_view part) {
+bool PageHas(std::string_view name, std::string_view part) {
     return name.find(part) != std::string_view::npos;
 }
 
@@ -147,23 +147,23 @@ bool SetUpCharacterReviewPage(PreviewPage& page) {
     const std::string_view name = page.name;
     const CommandLineOptions& options = page.options;
     WorldState& world = page.world;
-    const bool mount = Has(name, "mount");
-    const bool mount58 = Has(name, "mount58");
-    const bool blank = Has(name, "-blank");
-    const bool solo = Has(name, "-solo");
-    const bool shown_player = solo && Has(name, "-player");
+    const bool mount = PageHas(name, "mount");
+    const bool mount58 = PageHas(name, "mount58");
+    const bool blank = PageHas(name, "-blank");
+    const bool solo = PageHas(name, "-solo");
+    const bool shown_player = solo && PageHas(name, "-player");
     const std::int32_t facing = Facing(options);
 
     ClearEntities(world);
     SetPreviewLocalLook(world, HiddenLook(0, facing));
     const std::uint8_t action = ModifierAction(name, "expression", 9,
-                                               Has(name, "punch")  ? kSwing
-                                               : Has(name, "cast") ? kCast
-                                               : Has(name, "-L")   ? std::uint8_t{22}
-                                                                   : 0);
+                                               PageHas(name, "punch")  ? kSwing
+                                               : PageHas(name, "cast") ? kCast
+                                               : PageHas(name, "-L")   ? std::uint8_t{22}
+                                                                       : 0);
 
     if (shown_player && !blank) {
-        PreviewLook look = OptionLook(options, mount ? kRidingState : 0);
+        PreviewLook look = OptionLook(options, mount ? kPageRidingState : 0);
         look.disguise = mount58 ? kReviewMount : 0;
         SetPreviewLocalLook(world, look);
         if (mount58) SetCharacterMount(world, GetOwnCharacterId(page.session), true, true, kReviewMount, 0);
@@ -184,7 +184,7 @@ bool SetUpCharacterReviewPage(PreviewPage& page) {
             actor.face = k % 2 == 1 ? 65 : 0;
         }
         actor.direction = facing;
-        actor.state = mount ? kRidingState : 0;
+        actor.state = mount ? kPageRidingState : 0;
         actor.name = std::to_string(561 + k);
         AddSampleCharacter(world, actor);
         if (CharacterEntity* added = FindCharacter(world, actor.id)) {
@@ -200,7 +200,7 @@ bool SetUpHeadAndPrototypePage(PreviewPage& page) {
     const std::string_view name = page.name;
     const CommandLineOptions& options = page.options;
     WorldState& world = page.world;
-    SetPreviewLocalLook(world, OptionLook(options, name == "wavy-head-mounted" ? kRidingState : 0));
+    SetPreviewLocalLook(world, OptionLook(options, name == "wavy-head-mounted" ? kPageRidingState : 0));
 
     if (name == "wavy-head-attack" || name == "origin-prototype-attack") StartLocalAction(world, kSwing, kActionMs);
     if (name.starts_with("wavy-head-tenun")) {
@@ -272,10 +272,10 @@ bool SetUpSalonPage(PreviewPage& page) {
     }
     const CommandLineOptions& options = page.options;
     WorldState& world = page.world;
-    const bool mount = Has(name, "mount");
+    const bool mount = PageHas(name, "mount");
     ClearEntities(world);
     SendOwnId(page);
-    PreviewLook look = OptionLook(options, mount ? kRidingState : 0);
+    PreviewLook look = OptionLook(options, mount ? kPageRidingState : 0);
     look.face = 65;
     SetPreviewLocalLook(world, look);
 
@@ -288,20 +288,20 @@ bool SetUpSalonPage(PreviewPage& page) {
     if (mount) SetCharacterMount(world, kOwnId, true, true, kReviewMount, 0);
 
     const std::uint8_t action = ModifierAction(name, "-expression-", 11,
-                                               Has(name, "punch")   ? kSwing
-                                               : Has(name, "cast")  ? kCast
-                                               : Has(name, "smile") ? kSmile
-                                               : Has(name, "-L")    ? std::uint8_t{22}
-                                                                    : 0);
+                                               PageHas(name, "punch")   ? kSwing
+                                               : PageHas(name, "cast")  ? kCast
+                                               : PageHas(name, "smile") ? kSmile
+                                               : PageHas(name, "-L")    ? std::uint8_t{22}
+                                                                        : 0);
     if (action != 0) StartLocalAction(world, action, kActionMs);
-    if (Has(name, "paper")) ShowOwnEquipmentPage(page.ui);
+    if (PageHas(name, "paper")) ShowOwnEquipmentPage(page.ui);
 
-    const bool self_profile = Has(name, "self-profile");
-    if (self_profile || Has(name, "other-profile")) {
+    const bool self_profile = PageHas(name, "self-profile");
+    if (self_profile || PageHas(name, "other-profile")) {
         const std::uint32_t profile = self_profile ? kOwnId : kOtherPlayerId;
         if (!self_profile) salon(kOtherPlayerId);
         Send(page, 0x34, BuildSampleProfileWithLookPacket(profile, static_cast<std::uint8_t>(options.body_style), 0));
-        if (Has(name, "-page")) NextCharacterPage(page.ui);
+        if (PageHas(name, "-page")) NextCharacterPage(page.ui);
     }
     return true;
 }
@@ -322,7 +322,7 @@ bool SetUpWeaponPoseExpressionPage(PreviewPage& page) {
     if (name.starts_with("halloween-pose-")) {
         const std::int32_t pose = ReadPageNumberAfter(name, 15, 0, 99);
         SetLocalPoseOverride(page.view, pose);
-        if (pose >= 80 && pose <= 91) SetPreviewLocalLook(world, OptionLook(options, kRidingState));
+        if (pose >= 80 && pose <= 91) SetPreviewLocalLook(world, OptionLook(options, kPageRidingState));
         if (pose == 95) StartLocalAction(world, 20, kActionMs);
         if (pose >= 96) StartLocalAction(world, 24, kActionMs);
     } else if (name.starts_with("hd-expression-")) {
@@ -452,7 +452,7 @@ bool SetUpAppearanceStatePage(PreviewPage& page) {
     const std::int32_t colour = native ? strict(12, 4, 31) : 4;
 
     AppearanceBytes standing{kOwnId, 0, 6, 2, ClampToByte(armour), 4};
-    AppearanceBytes riding{kOwnId, kRidingState, 6, 2, ClampToByte(armour), ClampToByte(colour)};
+    AppearanceBytes riding{kOwnId, kPageRidingState, 6, 2, ClampToByte(armour), ClampToByte(colour)};
     Send(page, 0x1D, BuildAppearancePayload(standing));
     if (!normal_armour) Send(page, 0x1D, BuildAppearancePayload(riding));
 
@@ -461,13 +461,13 @@ bool SetUpAppearanceStatePage(PreviewPage& page) {
     const auto mount_colour = static_cast<std::uint8_t>(options.mount_color);
     Send(page, 0x86, BuildMountPayload(kOwnId, static_cast<std::uint16_t>(mount_look), mount_colour));
     if (options.head_style >= 0) {
-        PreviewLook look = OptionLook(options, kRidingState);
+        PreviewLook look = OptionLook(options, kPageRidingState);
         look.face = options.head_style;
         look.disguise = static_cast<std::uint16_t>(mount_look);
         look.disguise_colour = mount_colour;
         SetPreviewLocalLook(page.world, look);
     }
-    if (look_page && Has(name, "remote")) {
+    if (look_page && PageHas(name, "remote")) {
         AddSampleCharacter(page.world, {kSecondRiderId, 3, 2, 0, 0, Facing(options), 0, "Rider lain"});
         riding.id = kSecondRiderId;
         riding.face = ClampToByte(options.head_style < 0 ? 87 : options.head_style);
@@ -495,5 +495,5 @@ bool SetUpMonsterGridPage(PreviewPage& page) {
 }
 
 bool PreviewCharactersWalk(std::string_view page) {
-    return page.starts_with("halloween-review") || (page.starts_with("state3look") && Has(page, "remote"));
+    return page.starts_with("halloween-review") || (page.starts_with("state3look") && PageHas(page, "remote"));
 }

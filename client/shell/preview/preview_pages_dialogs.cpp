@@ -34,7 +34,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A press and release at (dx, dy) from the open dialog's corner: the button there runs its command.
-void PressInDialog(UiState& ui, std::int32_t dx, std::int32_t dy) {
+void PressInDialogPage(UiState& ui, std::int32_t dx, std::int32_t dy) {
     const SDL_Rect rect = GetDialogRect(ui);
     PressDialogButton(ui, rect.x + dx, rect.y + dy);
     ReleaseDialogButton(ui, rect.x + dx, rect.y + dy);
@@ -205,7 +205,7 @@ bool SetUpExchangePage(PreviewPage& page) {
     if (name == "exchange" || name == "exchangewaiting") {
         Feed(page, 0x42, Concat({2, 0, 1, 0, 4, 0}, "Mandau Kayu (100%)"));
         if (name == "exchangewaiting") {
-            PressInDialog(ui, 56, 286);
+            PressInDialogPage(ui, 56, 286);
             // The OK went to the server, which answers with the confirmation.
             std::uint8_t kind = 0;
             std::uint32_t partner = 0;
@@ -218,7 +218,7 @@ bool SetUpExchangePage(PreviewPage& page) {
     } else if (name == "exchangecancel") {
         Feed(page, 0x42, Concat({4, 0}, "Exchange cancelled."));
     } else {  // exchangepicker, exchangeamount
-        PressInDialog(ui, 225, 280);
+        PressInDialogPage(ui, 225, 280);
         if (name == "exchangeamount") {
             Feed(page, 0x42, {1, 1});
             HandleTypedText(ui, "10");

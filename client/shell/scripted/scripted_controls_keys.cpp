@@ -27,8 +27,8 @@
 namespace {
 
 constexpr unsigned kNoMods = KMOD_NONE;
-constexpr unsigned kShift = kModShift;
-constexpr unsigned kCtrl = kModCtrl;
+constexpr unsigned kKeysShift = kModShift;
+constexpr unsigned kKeysCtrl = kModCtrl;
 
 // The options dialog's Enter-to-talk row, relative to the dialog: its ON and OFF sides.
 constexpr std::int32_t kEnterToTalkRowY = 220;
@@ -101,9 +101,9 @@ void SetUpMouseStability(SDL_Renderer* renderer) {
 
 // Ctrl+W pressed, held long enough to repeat, released.
 void PushHeldUserListShortcut() {
-    PushSyntheticKey(SDL_KEYDOWN, SDLK_w, static_cast<Uint16>(kCtrl), 0);
-    PushSyntheticKey(SDL_KEYDOWN, SDLK_w, static_cast<Uint16>(kCtrl), 1);
-    PushSyntheticKey(SDL_KEYUP, SDLK_w, static_cast<Uint16>(kCtrl), 0);
+    PushSyntheticKey(SDL_KEYDOWN, SDLK_w, static_cast<Uint16>(kKeysCtrl), 0);
+    PushSyntheticKey(SDL_KEYDOWN, SDLK_w, static_cast<Uint16>(kKeysCtrl), 1);
+    PushSyntheticKey(SDL_KEYUP, SDLK_w, static_cast<Uint16>(kKeysCtrl), 0);
 }
 
 // A user list of one entry, "Tavri"; Ctrl+W, the list opened, and a click and a double click on its first row.
@@ -111,7 +111,7 @@ void SetUpUserListWhisper(ClientRun& run) {
     std::vector<std::uint8_t> payload = {0, 1, 0, 1, 1, 33, 0, 0};
     AppendPreviewShortText(payload, "Tavri");
     ApplySamplePacket(*run.session, 0x36, payload, run.error);
-    PushScriptedKey(SDLK_w, kCtrl);
+    PushScriptedKey(SDLK_w, kKeysCtrl);
     UiState& ui = *run.ui;
     OpenUserListDialog(ui);
     const SDL_Rect dialog = GetDialogRect(ui);
@@ -124,7 +124,7 @@ void SetUpUserListWhisper(ClientRun& run) {
 
 void SetUpItemPage(ClientRun& run, std::string_view page) {
     if (page == "controls-item-ctrl") {
-        PushScriptedKey(SDLK_a, kCtrl);
+        PushScriptedKey(SDLK_a, kKeysCtrl);
         return;
     }
     std::uint32_t& clock = run.capture.scripted_clock_ms;
@@ -168,11 +168,15 @@ struct CommandPage {
 const std::vector<CommandPage>& CommandPages() {
     static const std::vector<CommandPage> kPages = {
         {"controls-command-w", false, {{SDLK_w, kNoMods, nullptr}, {SDLK_a, kNoMods, nullptr}}, 0x12, {1}},
-        {"controls-command-wear", false, {{SDLK_w, kShift, nullptr}, {SDLK_z, kShift, nullptr}}, 0x1E, {52}},
+        {"controls-command-wear", false, {{SDLK_w, kKeysShift, nullptr}, {SDLK_z, kKeysShift, nullptr}}, 0x1E, {52}},
         {"controls-command-e", false, {{SDLK_e, kNoMods, nullptr}, {SDLK_a, kNoMods, nullptr}}, 0x1A, {1}},
         {"controls-command-t", false, {{SDLK_t, kNoMods, nullptr}, {SDLK_a, kNoMods, nullptr}}, 0x17, {0, 1}},
         {"controls-command-h", false, {{SDLK_h, kNoMods, nullptr}, {SDLK_a, kNoMods, nullptr}}, 0x29, {1, 0}},
-        {"controls-command-stack", false, {{SDLK_h, kShift, nullptr}, {SDLK_z, kShift, nullptr}}, 0x29, {52, 1}},
+        {"controls-command-stack",
+         false,
+         {{SDLK_h, kKeysShift, nullptr}, {SDLK_z, kKeysShift, nullptr}},
+         0x29,
+         {52, 1}},
         {"controls-command-barehand", false, {{SDLK_w, kNoMods, nullptr}, {SDLK_MINUS, kNoMods, nullptr}}, 0x1F, {1}},
         {"controls-command-gold",
          false,
@@ -241,8 +245,8 @@ void SetUpControlsKeysPage(ClientRun& run) {
     } else if (page == "controls-userlist") {
         PushHeldUserListShortcut();
     } else if (page == "controls-refresh") {
-        PushScriptedKey(SDLK_r, kCtrl);
-        PushScriptedKey(SDLK_r, kCtrl | kShift);
+        PushScriptedKey(SDLK_r, kKeysCtrl);
+        PushScriptedKey(SDLK_r, kKeysCtrl | kKeysShift);
     } else if (page == "controls-userlist-whisper") {
         SetUpUserListWhisper(run);
     } else if (page == "controls-group-bottom") {

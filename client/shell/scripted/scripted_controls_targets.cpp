@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr std::uint32_t kTargetBase = 12544;  // sample target n has the id kTargetBase + n
+constexpr std::uint32_t kScriptedTargetBase = 12544;  // sample target n has the id kScriptedTargetBase + n
 constexpr std::string_view kControlsPrefix = "controls-";
 
-std::uint32_t OwnId(const ClientRun& run) {
+std::uint32_t ScriptedOwnId(const ClientRun& run) {
     return GetOwnCharacterId(*run.session);
 }
 
@@ -70,7 +70,7 @@ void PointAtTargetOne(ClientRun& run, bool hover) {
         CellToScreen(world, static_cast<float>(GetLocalCellX(world) - 1), static_cast<float>(GetLocalCellY(world)));
     std::int32_t point_y = y - 10;
     for (std::int32_t candidate = y - 32; candidate <= y; ++candidate) {
-        if (PickEntityAt(world, x, candidate, OwnId(run)) == kTargetBase + 1) {
+        if (PickEntityAt(world, x, candidate, ScriptedOwnId(run)) == kScriptedTargetBase + 1) {
             point_y = candidate;
             break;
         }
@@ -122,7 +122,7 @@ constexpr std::int32_t kEdgeMapSide = 64;
 constexpr std::int32_t kEdgeOwnCell = 32;
 // The edge target's feet lie at least this low: below the map view.
 constexpr std::int32_t kFootLowestY = 373;
-constexpr std::uint8_t kHiddenState = 2;
+constexpr std::uint8_t kScriptedHiddenState = 2;
 
 void AddEdgeCharacter(WorldState& world, std::uint32_t id, std::int32_t y, std::uint8_t state) {
     CharacterEntity character = ConstructCharacterEntity();
@@ -149,7 +149,7 @@ bool IsMobPreview(const ClientRun& run) {
 }
 
 std::uint32_t MousePreviewEntity(const ClientRun& run) {
-    return IsMobPreview(run) ? kTargetBase + 1 : OwnId(run);
+    return IsMobPreview(run) ? kScriptedTargetBase + 1 : ScriptedOwnId(run);
 }
 
 }  // namespace
@@ -162,10 +162,10 @@ bool TakesTargetEdgePage(std::string_view page) {
 // figure reaches into it, a hidden one on its cell and one 18 cells down, wholly below the view.
 void SetUpTargetEdgePage(ClientRun& run) {
     WorldState& world = *run.world;
-    const std::uint32_t own = OwnId(run);
+    const std::uint32_t own = ScriptedOwnId(run);
     MakePreviewMap(world, kEdgeMapSide, kEdgeMapSide, kEdgeOwnCell, kEdgeOwnCell);
     AddEdgeCharacter(world, kEdgeTarget, kEdgeOwnCell + 8, 0);
-    AddEdgeCharacter(world, kEdgeHidden, kEdgeOwnCell + 8, kHiddenState);
+    AddEdgeCharacter(world, kEdgeHidden, kEdgeOwnCell + 8, kScriptedHiddenState);
     AddEdgeCharacter(world, kEdgeBelow, kEdgeOwnCell + 18, 0);
     DrawSceneOnce(run);
     const SDL_Point foot = GetEntityScreenPosition(world, kEdgeTarget);
@@ -199,12 +199,12 @@ bool TakesMousePreviewPage(std::string_view page) {
 // target 1's place, or the own character) where that entity is the one picked, and clicks there.
 void SetUpMousePreviewPage(ClientRun& run) {
     WorldState& world = *run.world;
-    const std::uint32_t own = OwnId(run);
+    const std::uint32_t own = ScriptedOwnId(run);
     run.capture.scripted_clock_ms = SDL_GetTicks();
     if (IsMobPreview(run)) {
-        RemoveEntity(world, kTargetBase + 1);
+        RemoveEntity(world, kScriptedTargetBase + 1);
         CreatureEntity creature;
-        creature.id = kTargetBase + 1;
+        creature.id = kScriptedTargetBase + 1;
         creature.x = creature.previous_x = GetLocalCellX(world) - 1;
         creature.y = creature.previous_y = GetLocalCellY(world);
         creature.look = kPreviewCreatureLook;
@@ -230,7 +230,7 @@ void CheckMousePreviewPage(ClientRun& run) {
     const std::uint32_t entity = MousePreviewEntity(run);
     const EntityKind kind = IsMobPreview(run) ? EntityKind::Creature : EntityKind::Character;
     ReportControlsCheck(run, run.input.target_picked_by_mouse && run.input.current_target == entity &&
-                                 GetEntityKind(*run.world, entity, OwnId(run)) == kind);
+                                 GetEntityKind(*run.world, entity, ScriptedOwnId(run)) == kind);
 }
 
 bool TakesControlsPage(std::string_view page) {
@@ -257,8 +257,8 @@ void SetUpTargetCyclingPage(ClientRun& run) {
 
 void CheckTargetCyclingPage(ClientRun& run) {
     const CyclingResult& expected = FindCyclingResult(run.options.ui_page);
-    const std::uint32_t own = OwnId(run);
-    const auto id = [own](std::uint32_t n) { return n == 0 ? own : kTargetBase + n; };
+    const std::uint32_t own = ScriptedOwnId(run);
+    const auto id = [own](std::uint32_t n) { return n == 0 ? own : kScriptedTargetBase + n; };
     const CaptureCounters& counted = run.capture;
     const GameInputState& input = run.input;
     const bool passed =

@@ -28,7 +28,7 @@ constexpr std::uint32_t kSampleTarget2 = 12546;
 
 constexpr Uint16 kInteractionShift = KMOD_LSHIFT | KMOD_RSHIFT;
 constexpr float kTruncate = 0.0f;
-constexpr float kPixelCentre = 0.5f;
+constexpr float kInteractionPixelCentre = 0.5f;
 
 constexpr std::string_view kWhisperReplyText = "Sudah di kota.";
 constexpr std::string_view kNewlineBodyStart = "Baris pertama";
@@ -162,12 +162,12 @@ void SetUpInteractionPage(ClientRun& run) {
         PushSyntheticText(kWhisperReplyText);
     } else if (page == "interaction-toolbar-x") {
         NoteMusicBeforeLogout(run);
-        PushManualClick(run.renderer, 475, 380, kPixelCentre, 0);
+        PushManualClick(run.renderer, 475, 380, kInteractionPixelCentre, 0);
         PushSyntheticKey(SDL_KEYDOWN, SDLK_y, KMOD_NONE, 0);
     } else if (page == "interaction-reconnect") {
         NoteMusicBeforeLogout(run);
         OpenReconnectPrompt(ui);
-        PushManualClick(run.renderer, 307, 257, kPixelCentre, 0);
+        PushManualClick(run.renderer, 307, 257, kInteractionPixelCentre, 0);
     }
 }
 

@@ -12,11 +12,11 @@ namespace {
 
 constexpr const char* kInvalidText = "Konfigurasi server.ini tidak valid. Periksa IP/domain dan port (1-65535).";
 
-bool IsDigit(char c) {
+bool IsSettingDigit(char c) {
     return c >= '0' && c <= '9';
 }
 bool IsAlnum(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return IsSettingDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool NormalizeIpv4(std::string& host) {
@@ -79,7 +79,7 @@ bool NormalizeHostName(std::string& host, bool allow_empty) {
         return true;
     }
     bool digits_and_dots = true;
-    for (char c : text) digits_and_dots = digits_and_dots && (IsDigit(c) || c == '.');
+    for (char c : text) digits_and_dots = digits_and_dots && (IsSettingDigit(c) || c == '.');
     if (digits_and_dots ? !NormalizeIpv4(text) : !NormalizeDnsName(text)) return false;
     host = text;
     return true;
@@ -89,7 +89,7 @@ bool ParsePortText(const std::string& text, bool allow_zero, std::uint32_t& valu
     if (text.empty() || text.size() > 10) return false;
     std::uint32_t accumulated = 0;
     for (char c : text) {
-        if (!IsDigit(c)) return false;
+        if (!IsSettingDigit(c)) return false;
         accumulated = accumulated * 10 + static_cast<std::uint32_t>(c - '0');
         if (accumulated > 65535) return false;
     }

@@ -37,7 +37,7 @@ constexpr std::int16_t kEffectDemoSeconds = 3600;
 constexpr std::int16_t kEffectStudySeconds = static_cast<std::int16_t>(0xFFFF);
 constexpr std::uint32_t kEffectDemoAdvanceMs = 250;
 
-PhaseEnd Fail(const ClientRun& run, const std::string& text) {
+PhaseEnd FailWindow(const ClientRun& run, const std::string& text) {
     ShowErrorBox(text, run.flags.capture_mode);
     return 1;
 }
@@ -46,7 +46,7 @@ std::string SdlError() {
     return SDL_GetError();
 }
 
-void PrintLine(const std::string& line) {
+void PrintWindowLine(const std::string& line) {
     PrintTerminalLine(stdout, line);
     std::fflush(stdout);
 }
@@ -55,11 +55,11 @@ void PrintLine(const std::string& line) {
 PhaseEnd OpenGameWindow(ClientRun& run) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (run.startup.sdl_started) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail(run, "SDL_Init gagal: " + SdlError());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FailWindow(run, "SDL_Init gagal: " + SdlError());
     } else {
         run.sdl_owned = true;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
-            return Fail(run, "SDL_Init gagal: " + SdlError());
+            return FailWindow(run, "SDL_Init gagal: " + SdlError());
         }
     }
     SetGameScreenModes(run);
@@ -78,7 +78,7 @@ PhaseEnd OpenGameWindow(ClientRun& run) {
         run.window =
             SDL_CreateWindow(kClientTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                              SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
-        if (run.window == nullptr) return Fail(run, "Jendela SDL2 gagal dibuat: " + SdlError());
+        if (run.window == nullptr) return FailWindow(run, "Jendela SDL2 gagal dibuat: " + SdlError());
     }
     SDL_SetWindowMinimumSize(run.window, kLogicalWidth, kLogicalHeight);
     SDL_SetWindowTitle(run.window, kClientTitle);
@@ -101,35 +101,35 @@ PhaseEnd CreateRendererAndTargets(ClientRun& run) {
     run.user_renderer_settings_path = GetUserRendererSettingsPath();
     run.renderer_choice = ChooseRendererDriver(GetPortableRendererSettingsPath(), run.user_renderer_settings_path,
                                                platform::GetEnvironment("SDL_RENDER_DRIVER"));
-    PrintLine("[Render] requested=" + run.renderer_choice.driver + " settings=" + run.renderer_choice.source);
+    PrintWindowLine("[Render] requested=" + run.renderer_choice.driver + " settings=" + run.renderer_choice.source);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, run.renderer_choice.driver.c_str());
     // An unknown driver name leaves the choice to SDL.
     const Uint32 flags = run.renderer_choice.driver == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     run.renderer = SDL_CreateRenderer(run.window, -1, flags);
     if (run.startup_window_reused) {
-        PrintLine("[Startup] assets-ready-ms=" + std::to_string(platform::MonotonicMs() - run.startup.start_ms));
+        PrintWindowLine("[Startup] assets-ready-ms=" + std::to_string(platform::MonotonicMs() - run.startup.start_ms));
     }
     if (run.renderer == nullptr) run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_SOFTWARE);
-    if (run.renderer == nullptr) return Fail(run, "Renderer SDL2 gagal dibuat: " + SdlError());
+    if (run.renderer == nullptr) return FailWindow(run, "Renderer SDL2 gagal dibuat: " + SdlError());
 
     const bool nonblocking = SDL_RenderSetVSync(run.renderer, 0) == 0;
     SDL_RendererInfo info{};
     const bool have_info = SDL_GetRendererInfo(run.renderer, &info) == 0;
     const bool vsync = have_info && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    PrintLine(std::string("[Render] backend=") + (have_info && info.name != nullptr ? info.name : "unknown") +
-              " vsync=" + (vsync ? "1" : "0") + " nonblocking-present=" + (nonblocking ? "1" : "0") +
-              " background-throttling=" + (run.power_throttling_disabled ? "disabled" : "unchanged") +
-              " frame-budget-ms=16.6667");
+    PrintWindowLine(std::string("[Render] backend=") + (have_info && info.name != nullptr ? info.name : "unknown") +
+                    " vsync=" + (vsync ? "1" : "0") + " nonblocking-present=" + (nonblocking ? "1" : "0") +
+                    " background-throttling=" + (run.power_throttling_disabled ? "disabled" : "unchanged") +
+                    " frame-budget-ms=16.6667");
 
     run.logical_target = CreateFrameTarget(run.renderer, kLogicalWidth, kLogicalHeight, SDL_ScaleModeNearest);
-    if (run.logical_target == nullptr) return Fail(run, "Render target 704x480 gagal dibuat: " + SdlError());
+    if (run.logical_target == nullptr) return FailWindow(run, "Render target 704x480 gagal dibuat: " + SdlError());
     run.presentation_target = CreateFrameTarget(run.renderer, kHdTargetWidth, kHdTargetHeight, SDL_ScaleModeLinear);
     if (run.presentation_target == nullptr) {
-        return Fail(run, "Render target presentasi gagal dibuat: " + SdlError());
+        return FailWindow(run, "Render target presentasi gagal dibuat: " + SdlError());
     }
     if (run.options.hd_preview || IsHdAssetBankLoaded(*run.view)) {
         run.hd_detail_target = CreateFrameTarget(run.renderer, kHdTargetWidth, kHdTargetHeight, SDL_ScaleModeNearest);
-        if (run.hd_detail_target == nullptr) return Fail(run, "HD detail target gagal: " + SdlError());
+        if (run.hd_detail_target == nullptr) return FailWindow(run, "HD detail target gagal: " + SdlError());
     }
     return {};
 }
@@ -165,7 +165,7 @@ PhaseEnd ConnectToServer(ClientRun& run) {
     run.connection->abandon_wait = [&run] { return AbandonBlockingWait(run); };
     if (!options.movement_trace.empty() && !OpenMovementLog(run.connection->trace, options.movement_trace, run.error)) {
         run.connection.reset();
-        return Fail(run, run.error);
+        return FailWindow(run, run.error);
     }
     if (!options.map_server.empty() || options.map_port != 0) {
         SetMapServerOverride(*run.connection, options.map_server,
@@ -190,7 +190,7 @@ PhaseEnd ConnectToServer(ClientRun& run) {
 // Phase 20: the frame texture, the market, and the loop's state.
 PhaseEnd PrepareFrameLoop(ClientRun& run) {
     run.frame_texture = CreateArgbTexture(run.renderer, run.interface_frame, &run.error);
-    if (run.frame_texture == nullptr) return Fail(run, "Texture FRAME.EPF gagal dibuat: " + run.error);
+    if (run.frame_texture == nullptr) return FailWindow(run, "Texture FRAME.EPF gagal dibuat: " + run.error);
     PrepareFrameLoopState(run);
     return {};
 }

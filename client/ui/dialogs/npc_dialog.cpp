@@ -231,7 +231,7 @@ void StorePortrait(UiState& ui, std::span<const std::uint8_t> payload, bool long
     look.shield_colour = payload[27];
 }
 
-bool IsRowBelow(std::int64_t row, std::size_t count) {
+bool IsNpcRowBelow(std::int64_t row, std::size_t count) {
     return row >= 0 && static_cast<std::uint64_t>(row) < count;
 }
 
@@ -255,7 +255,7 @@ void AnswerMenuOrPage(UiState& ui, DialogCommand command) {
     if (command == C::Previous && !ui.npc_prev_enabled) return;
     if (command == C::Next && !ui.npc_next_enabled) return;
     const bool open_row = menu && command == C::Open;
-    if (open_row && !IsRowBelow(ui.npc_selected_row, ui.npc_menu_rows.size())) return;
+    if (open_row && !IsNpcRowBelow(ui.npc_selected_row, ui.npc_menu_rows.size())) return;
     const std::uint8_t action = command == C::Previous ? kPagePrevious
                                 : command == C::Close  ? kPageClose
                                                        : kPageForward;
@@ -293,7 +293,7 @@ void AnswerMerchant(UiState& ui, DialogCommand command) {
     if (command != C::Close && command != C::Open && command != C::Previous && command != C::Cancel) return;
     const bool buy = ui.dialog_kind == DialogKind::MerchantBuy;
     std::vector<std::uint8_t> out;
-    if (command == C::Open && IsRowBelow(ui.npc_selected_row, ui.merchant_rows.size())) {
+    if (command == C::Open && IsNpcRowBelow(ui.npc_selected_row, ui.merchant_rows.size())) {
         const MerchantRow& row = ui.merchant_rows[static_cast<std::size_t>(ui.npc_selected_row)];
         // The list keeps showing the slot's item as it came; the server may have put another there since.
         if (!buy && !IsSameItem(row.item, GetInventorySlot(ui, row.slot))) {
@@ -435,7 +435,7 @@ bool ConfirmNpcMenuSelection(UiState& ui) {
     if (kind != DialogKind::NpcMenu && kind != DialogKind::MerchantBuy && kind != DialogKind::MerchantSell) {
         return false;
     }
-    if (!IsRowBelow(ui.npc_selected_row, ui.npc_menu_rows.size())) return false;
+    if (!IsNpcRowBelow(ui.npc_selected_row, ui.npc_menu_rows.size())) return false;
     RunDialogCommand(ui, C::Open);
     return true;
 }
@@ -446,7 +446,7 @@ void CancelNpcDialog(UiState& ui) {
 
 const std::string& GetSelectedMerchantItemDetail(const UiState& ui) {
     static const std::string kNone;
-    if (ui.dialog_kind != DialogKind::MerchantBuy || !IsRowBelow(ui.npc_selected_row, ui.merchant_rows.size())) {
+    if (ui.dialog_kind != DialogKind::MerchantBuy || !IsNpcRowBelow(ui.npc_selected_row, ui.merchant_rows.size())) {
         return kNone;
     }
     return ui.merchant_rows[static_cast<std::size_t>(ui.npc_selected_row)].detail;

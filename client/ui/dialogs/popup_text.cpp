@@ -89,24 +89,24 @@ std::int64_t MeasurePopupTextWidestLine(const UiState& ui) {
 
 namespace {
 
-constexpr std::int64_t kPopupMargin = 72;
+constexpr std::int64_t kTextMargin = 72;
 constexpr std::int64_t kPopupMinWidth = 224;
 constexpr std::int64_t kPopupMaxWidth = 600;
-constexpr std::int64_t kPopupLineHeight = 14;
+constexpr std::int64_t kTextLineHeight = 14;
 constexpr std::int64_t kPopupExtraHeight = 114;
 constexpr std::int64_t kPopupMinHeight = 128;
 constexpr std::int64_t kPopupMaxHeight = 440;
 
-std::int32_t ClampSize(std::int64_t value, std::int64_t low, std::int64_t high) {
+std::int32_t ClampTextSize(std::int64_t value, std::int64_t low, std::int64_t high) {
     return static_cast<std::int32_t>(std::clamp(value, low, high));
 }
 
 // The pop-up is as wide as its widest line allows and as high as its text wraps to at that width.
 void SizePopup(const UiState& ui, std::int32_t& width, std::int32_t& height) {
-    width = ClampSize(MeasurePopupTextWidestLine(ui) + kPopupMargin, kPopupMinWidth, kPopupMaxWidth);
+    width = ClampTextSize(MeasurePopupTextWidestLine(ui) + kTextMargin, kPopupMinWidth, kPopupMaxWidth);
     const auto lines =
-        static_cast<std::int64_t>(WrapPopupText(ui, width - static_cast<std::int32_t>(kPopupMargin)).size());
-    height = ClampSize(lines * kPopupLineHeight + kPopupExtraHeight, kPopupMinHeight, kPopupMaxHeight);
+        static_cast<std::int64_t>(WrapPopupText(ui, width - static_cast<std::int32_t>(kTextMargin)).size());
+    height = ClampTextSize(lines * kTextLineHeight + kPopupExtraHeight, kPopupMinHeight, kPopupMaxHeight);
 }
 
 bool InstallPopupDialogHooks() {

@@ -107,19 +107,20 @@ void ResetEditorView(UiState& ui, std::uint64_t caret) {
     ui.editor_scroll_pending = true;
 }
 
-struct FieldPlace {
+struct EditorFieldPlace {
     std::int32_t x, y, w, h;
 };
 
-FieldPlace PlaceOf(DialogKind kind, std::int32_t field) {
+EditorFieldPlace PlaceOf(DialogKind kind, std::int32_t field) {
     const bool mail = kind == DialogKind::MailEditor;
     switch (field) {
         case kEditorRecipientField:
-            return mail ? FieldPlace{112, 71, 298, 16} : FieldPlace{};
+            return mail ? EditorFieldPlace{112, 71, 298, 16} : EditorFieldPlace{};
         case kEditorTitleField:
-            return mail ? FieldPlace{112, 92, 298, 16} : FieldPlace{132, 72, 278, 16};
+            return mail ? EditorFieldPlace{112, 92, 298, 16} : EditorFieldPlace{132, 72, 278, 16};
         case kEditorBodyField:
-            return mail ? FieldPlace{34, 118, kEditorBodyWidth, 169} : FieldPlace{34, 96, kEditorBodyWidth, 195};
+            return mail ? EditorFieldPlace{34, 118, kEditorBodyWidth, 169}
+                        : EditorFieldPlace{34, 96, kEditorBodyWidth, 195};
         default:
             return {};
     }
@@ -277,7 +278,7 @@ bool MovePostBodyCaretLine(UiState& ui, std::int32_t delta, bool extend) {
 }
 
 SDL_Rect GetPostEditorFieldRect(const UiState& ui, std::int32_t field) {
-    const FieldPlace place = PlaceOf(ui.dialog_kind, IsEditorKind(ui.dialog_kind) ? field : 0);
+    const EditorFieldPlace place = PlaceOf(ui.dialog_kind, IsEditorKind(ui.dialog_kind) ? field : 0);
     if (place.w == 0) return {};
     const SDL_Rect dialog = GetDialogRect(ui);
     return {dialog.x + place.x, dialog.y + place.y, place.w, place.h};

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::int32_t kBodyField = 3;
 
-bool IsContinuation(char c) {
+bool IsInputContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
@@ -32,7 +32,7 @@ std::size_t PreviousCharacterStart(std::string_view text, std::size_t end) {
     end = std::min(end, text.size());
     if (end == 0) return 0;
     std::size_t at = end - 1;
-    while (at > 0 && IsContinuation(text[at])) --at;
+    while (at > 0 && IsInputContinuation(text[at])) --at;
     return at;
 }
 
@@ -40,14 +40,14 @@ std::size_t PreviousCharacterStart(std::string_view text, std::size_t end) {
 std::size_t NextCharacterStart(std::string_view text, std::size_t at) {
     if (at >= text.size()) return text.size();
     ++at;
-    while (at < text.size() && IsContinuation(text[at])) ++at;
+    while (at < text.size() && IsInputContinuation(text[at])) ++at;
     return at;
 }
 
 // The caret after text inserted at `at`: a stray continuation byte that followed the insertion point now ends the
 // inserted text's last character, so the caret goes past it.
 std::size_t CaretAfterInsertion(std::string_view text, std::size_t at) {
-    while (at < text.size() && IsContinuation(text[at])) ++at;
+    while (at < text.size() && IsInputContinuation(text[at])) ++at;
     return at;
 }
 
@@ -330,7 +330,7 @@ void TypeWhisperText(UiState& ui, const char* text) {
 
 std::size_t CharacterStartAt(std::string_view text, std::size_t index) {
     index = std::min(index, text.size());
-    while (index > 0 && index < text.size() && IsContinuation(text[index])) --index;
+    while (index > 0 && index < text.size() && IsInputContinuation(text[index])) --index;
     return index;
 }
 

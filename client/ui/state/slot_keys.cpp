@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::uint8_t kLettersPerCase = 26;
+constexpr std::uint8_t kSlotLettersPerCase = 26;
 
 std::uint8_t DigitSlot(SDL_Keycode key) {
     if (key >= SDLK_1 && key <= SDLK_9) return static_cast<std::uint8_t>(key - SDLK_1 + 1);
@@ -14,7 +14,7 @@ std::uint8_t DigitSlot(SDL_Keycode key) {
 std::uint8_t LetterSlot(SDL_Keycode key, std::uint16_t modifiers) {
     if (key < SDLK_a || key > SDLK_z) return 0;
     const auto slot = static_cast<std::uint8_t>(key - SDLK_a + 1);
-    return (modifiers & KMOD_SHIFT) != 0 ? static_cast<std::uint8_t>(slot + kLettersPerCase) : slot;
+    return (modifiers & KMOD_SHIFT) != 0 ? static_cast<std::uint8_t>(slot + kSlotLettersPerCase) : slot;
 }
 
 }  // namespace
@@ -42,9 +42,9 @@ std::uint8_t LetterKeyToSlotWithCtrl(SDL_Keycode key, std::uint16_t modifiers) {
 }
 
 std::string SlotLetter(std::uint32_t slot) {
-    if (slot >= 1 && slot <= kLettersPerCase) return std::string(1, static_cast<char>('a' + slot - 1));
-    if (slot > kLettersPerCase && slot <= kSlotCount) {
-        return std::string(1, static_cast<char>('A' + slot - kLettersPerCase - 1));
+    if (slot >= 1 && slot <= kSlotLettersPerCase) return std::string(1, static_cast<char>('a' + slot - 1));
+    if (slot > kSlotLettersPerCase && slot <= kSlotCount) {
+        return std::string(1, static_cast<char>('A' + slot - kSlotLettersPerCase - 1));
     }
     return {};
 }

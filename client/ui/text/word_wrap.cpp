@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::int32_t kDescriptionWidth = 280;
 
-bool IsBlank(char byte) {
+bool IsWrapBlank(char byte) {
     return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\v' || byte == '\f';
 }
 
@@ -31,10 +31,10 @@ void WrapWords(const UiState& ui, std::string_view text, std::int32_t width, std
     };
     std::size_t at = 0;
     while (at < text.size()) {
-        while (at < text.size() && IsBlank(text[at])) ++at;
+        while (at < text.size() && IsWrapBlank(text[at])) ++at;
         std::size_t end = at;
         std::int64_t word_width = 0;
-        while (end < text.size() && !IsBlank(text[end])) word_width += BitmapGlyphWidth(glyphs, text[end++]);
+        while (end < text.size() && !IsWrapBlank(text[end])) word_width += BitmapGlyphWidth(glyphs, text[end++]);
         if (end == at) break;
         std::string_view word = text.substr(at, end - at);
         at = end;
