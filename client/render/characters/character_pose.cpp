@@ -52,7 +52,7 @@ CharacterPose SelectCharacterPose(std::int32_t weapon_kind, std::uint8_t state, 
     CharacterPose pose;
     const std::int32_t facing = 3 * direction + step;
     pose.head_pose = facing;
-    if (state == kRidingState) {
+    if (state == kStateRiding) {
         pose.body_pose = facing + kRidingPoseBase;
         pose.equipment_shown = false;
         return pose;

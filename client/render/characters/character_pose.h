@@ -14,7 +14,6 @@ inline constexpr std::int32_t kWeaponSpear = 2;
 inline constexpr std::int32_t kWeaponBow = 3;
 inline constexpr std::int32_t kWeaponFan = 4;
 
-inline constexpr std::uint8_t kRidingState = 3;
 inline constexpr std::int32_t kLastClassicPose = 103;
 
 struct CharacterPose {

@@ -156,7 +156,7 @@ void DrawClassicWeaponLayer(const ClassicLayers& layers) {
     const ClassicCharacter& c = *layers.character;
     WorldState& world = *layers.target.world;
     WorldView& view = *world.view;
-    const PixelOffset hand = c.state == kRidingState
+    const PixelOffset hand = c.state == kStateRiding
                                  ? PixelOffset{}
                                  : GetCostumeHandOffset(view.costume_hands, c.armour_look, layers.body_pose,
                                                         layers.head_pose, layers.weapon_kind == kWeaponSpear, false);
@@ -192,7 +192,7 @@ void DrawClassicCharacter(WorldState& world, SDL_Renderer* renderer, const Class
     if (renderer == nullptr) return;
     WorldView& view = *world.view;
     ClassicLayers layers = WorkOutLayers(world, renderer, c);
-    const bool riding = c.state == kRidingState;
+    const bool riding = c.state == kStateRiding;
 
     if (view.mantle_preview < 0 && !riding) {
         IndexedCharacter hd;

@@ -159,7 +159,7 @@ void WorkOutArmourCostume(SceneLayers& layers) {
     const SceneCharacter& c = *layers.character;
     WorldView& view = View(layers);
     const DnaTable& table = view.armor_table.animations;
-    if (c.state == kRidingState || c.pose_override >= 0) return;
+    if (c.state == kStateRiding || c.pose_override >= 0) return;
     const DnaDefinition* definition = CostumeDefinition(table, c.armour_look, layers.costume_row);
     if (definition == nullptr) return;
     const std::vector<DnaFrame>& block = definition->blocks[static_cast<std::size_t>(layers.costume_row)];
@@ -206,7 +206,7 @@ void WorkOutFrames(SceneLayers& layers) {
 
 bool IsPlainLook(const SceneCharacter& c) {
     return c.face == 0 && c.armour_colour == 0 && c.hair_colour == 0 && c.weapon_kind == kWeaponNone && c.shield < 0 &&
-           c.crown < 0 && c.state != kRidingState;
+           c.crown < 0 && c.state != kStateRiding;
 }
 
 // The registered package of a plain look, loaded on first use; a package that fails is marked and reported once,
@@ -231,7 +231,7 @@ HdRgbaPackage* FindRegisteredPackage(WorldView& view, const SceneCharacter& c) {
 
 HdRgbaPackage* FindPreviewPackage(WorldView& view, const SceneCharacter& c) {
     if (!c.is_local || view.hd_preview.package.body_frames.empty()) return nullptr;
-    if (view.hd_online_preview && c.state == kRidingState) return nullptr;
+    if (view.hd_online_preview && c.state == kStateRiding) return nullptr;
     if (view.hd_mapped_body >= 0 && !(view.hd_mapped_body == c.armour_look && IsPlainLook(c))) return nullptr;
     return &view.hd_preview.package;
 }
@@ -247,7 +247,7 @@ bool DrawRgbaPackage(CharacterDrawContext& context, const SceneLayers& layers) {
     if (package == nullptr) return false;
     const std::int32_t forced = view.hd_preview.pose;
     const std::int32_t pose = forced >= 0 ? forced : layers.body_pose;
-    float s = registered || (c.state == kRidingState && c.riding) ? 0.5f : view.hd_preview.scale;
+    float s = registered || (c.state == kStateRiding && c.riding) ? 0.5f : view.hd_preview.scale;
     s *= c.scale;
     if (pose < 0 || pose > kLastClassicPose || static_cast<std::size_t>(pose) >= package->body_frames.size()) {
         return true;
@@ -314,7 +314,7 @@ void DrawDeathGhost(CharacterDrawContext& context, const SceneCharacter& c) {
 
 bool DrawIndexed(CharacterDrawContext& context, const SceneLayers& layers) {
     const SceneCharacter& c = *layers.character;
-    if (c.state == kRidingState && !c.riding) return false;
+    if (c.state == kStateRiding && !c.riding) return false;
     WorldState& world = *context.sprites.world;
     IndexedCharacter hd;
     hd.armour_look = c.armour_look;
@@ -352,7 +352,7 @@ bool DrawIndexed(CharacterDrawContext& context, const SceneLayers& layers) {
 // Behind everything, and not part of the character's box for picking.
 void DrawCostumeEffectLayer(const SceneLayers& layers) {
     const SceneCharacter& c = *layers.character;
-    if (c.state == kRidingState || c.pose_override >= 0) return;
+    if (c.state == kStateRiding || c.pose_override >= 0) return;
     WorldView& view = View(layers);
     const DnaTable& table = view.costume_effect_table;
     const DnaDefinition* definition = CostumeDefinition(table, c.armour_look, layers.costume_row);
@@ -413,7 +413,7 @@ void DrawSceneBodyLayer(const SceneLayers& layers) {
                        LookPalette(view.bow_body_table, c.armour_look), c.armour_colour);
         return;
     }
-    if (c.state == kRidingState && c.riding) {
+    if (c.state == kStateRiding && c.riding) {
         std::uint64_t key = 0;
         SpriteDrawContext& sprites = Sprites(layers);
         SDL_Texture* texture = GetMountedRiderTexture(
@@ -488,7 +488,7 @@ void DrawSceneWeaponLayer(const SceneLayers& layers) {
     const CharacterPartSlot* slot = WeaponSlot(view, c.weapon_kind);
     if (!layers.equipment_shown || slot == nullptr || GetBankFrameCount(slot->bank) == 0) return;
     const PixelOffset hand =
-        c.state == kRidingState
+        c.state == kStateRiding
             ? PixelOffset{}
             : GetCostumeHandOffset(view.costume_hands, c.armour_look, layers.head_frame_pose, layers.head_pose,
                                    c.weapon_kind == kWeaponSpear, layers.native_bow && layers.head_pose >= 12);
@@ -550,7 +550,7 @@ void DrawCharacterSprite(CharacterDrawContext& context, const SceneCharacter& c)
     if (DrawIndexed(context, layers)) return;
 
     layers.native_bow =
-        c.weapon_kind == kWeaponBow && c.state != kRidingState && HasAdaptedBowBody(view, c.armour_look);
+        c.weapon_kind == kWeaponBow && c.state != kStateRiding && HasAdaptedBowBody(view, c.armour_look);
     if (layers.native_bow && layers.body_pose >= 52 && layers.body_pose <= 63) layers.body_pose -= kSceneBowBodyShift;
     WorkOutCostumeRow(layers);
     WorkOutArmourCostume(layers);
@@ -561,7 +561,7 @@ void DrawCharacterSprite(CharacterDrawContext& context, const SceneCharacter& c)
     if (layers.body_pose >= 0 && static_cast<std::size_t>(layers.body_pose) < view.draw_order.size()) {
         order = view.draw_order[static_cast<std::size_t>(layers.body_pose)];
     }
-    const bool head_first = c.state != kRidingState && HeadGoesFirst(view, c.armour_look);
+    const bool head_first = c.state != kStateRiding && HeadGoesFirst(view, c.armour_look);
     DrawCostumeEffectLayer(layers);
     if (head_first) DrawSceneHeadLayer(layers);
     const std::int32_t row = GetHdActionRow(c.facing, c.moving, c.weapon_kind != kWeaponNone, layers.active_type);

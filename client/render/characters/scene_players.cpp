@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::uint8_t kRidingState = 3;
-constexpr std::uint8_t kDisguisedState = 4;
 constexpr std::uint16_t kHdDefaultMount = 0;
 constexpr std::int32_t kHdBodyCategory = 0;
 constexpr std::uint8_t kFacingDown = 2;
@@ -61,11 +59,11 @@ void DrawScenePlayer(CharacterDrawContext& context, const ScenePlayer& player) {
     const std::uint16_t look = player.mount_look;
     const std::uint8_t dye = player.mount_dye;
     const bool facing_down = (c.facing & 3) == kFacingDown;
-    if (c.state == kDisguisedState) {
+    if (c.state == kStateDisguised) {
         DrawDisguise(context, look, dye, c.x, c.y, c.facing, c.moving, player.elapsed, c.action);
         return;
     }
-    if (c.state == kRidingState && !player.mount_extension && HasHdBody(view, c.armour_look)) {
+    if (c.state == kStateRiding && !player.mount_extension && HasHdBody(view, c.armour_look)) {
         DrawMountSprite(context, kHdDefaultMount, 0, c.x, c.y, c.facing, c.moving);
         SceneCharacter rider = c;
         rider.riding = true;
@@ -74,7 +72,7 @@ void DrawScenePlayer(CharacterDrawContext& context, const ScenePlayer& player) {
         if (facing_down) DrawMountSprite(context, kHdDefaultMount, 0, c.x, c.y, c.facing, c.moving);
         return;
     }
-    if (c.state == kRidingState && player.mount_extension) {
+    if (c.state == kStateRiding && player.mount_extension) {
         if (IsSkateMountLook(view, look)) {
             DrawSkateRide(context, look, dye, c.x, c.y, c.facing, c.moving, c);
         } else if (IsBajajMountLook(view, look)) {

@@ -9,6 +9,7 @@
 #include "client/render/characters/mount_sprites.h"
 #include "client/render/textures/restore_clip_rect.h"
 #include "client/render/textures/sprite_draw.h"
+#include "client/session/world/entity_records.h"
 #include "common/nearest.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr std::uint64_t kUfoEffectStepMs = 80;
 constexpr std::uint64_t kUfoLightStepMs = 140;
 constexpr std::uint64_t kUfoBobCycleMs = 2000;
 constexpr std::uint64_t kUfoHoverCycleMs = 2400;
-constexpr std::uint8_t kVehicleRidingState = 3;
 constexpr std::int32_t kSkatePoseBase = 96;
 constexpr std::uint8_t kDomeAlpha = 42;
 constexpr std::uint8_t kUfoEffectAlpha = 230;
@@ -189,7 +189,7 @@ void DrawBajajRide(CharacterDrawContext& context, std::uint16_t look, std::uint8
 
     const MountRect& cabin = bajaj.cabins[side];
     SceneCharacter seated = UnarmedRider(rider, x + bajaj.seats[side].x, y + bajaj.seats[side].y, facing);
-    seated.state = kVehicleRidingState;
+    seated.state = kStateRiding;
     seated.riding = true;
     seated.scale = bajaj.scale;
     DrawClippedRider(context, {x + cabin.x, y + cabin.y, cabin.width, cabin.height}, seated);

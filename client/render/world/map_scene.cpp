@@ -22,7 +22,6 @@ namespace {
 
 constexpr SDL_Rect kSceneView{kMapViewX, kMapViewY, kMapViewWidth, kMapViewHeight};
 constexpr std::int32_t kHalfCell = kCellSize / 2;
-constexpr std::uint8_t kMapDisguisedState = 4;
 // Objects standing this many rows below the view can still reach into it.
 constexpr std::int32_t kExtraObjectRows = 12;
 // Beyond this many boxes per entity the world holds, boxes of entities long gone are dropped.
@@ -238,7 +237,7 @@ void DrawObjectTile(Scene& scene, std::uint64_t tile, const SDL_Rect& target, bo
 // Once the local player is drawn (and not disguised), an object whose column covers the strip just below the
 // player's point stands in front of it and fades there.
 bool IsSeeThroughColumn(const Scene& scene, std::int32_t col, std::int32_t row, std::size_t count) {
-    if (!scene.local_drawn || scene.world.local.appearance.state == kMapDisguisedState) return false;
+    if (!scene.local_drawn || scene.world.local.appearance.state == kStateDisguised) return false;
     const SceneWindow& w = scene.window;
     const double top_row = static_cast<double>(row) - static_cast<double>(count);
     const SDL_Rect column{Nearest(static_cast<double>(col) * kCellSize + kMapViewX - w.origin_x),

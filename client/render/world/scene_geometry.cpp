@@ -10,12 +10,12 @@
 #include "client/render/characters/vehicle_rides.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 #include "client/session/world/view_geometry.h"
 
 namespace {
 
 constexpr std::uint8_t kGeometryHiddenState = 2;
-constexpr std::uint8_t kGeometryRidingState = 3;
 constexpr std::int32_t kLabelLift = 62;
 
 SDL_Point ToPoint(std::pair<std::int32_t, std::int32_t> point) {
@@ -74,7 +74,7 @@ SDL_Point GetMountSeatOffset(const WorldState& world, std::uint32_t id, std::uin
         look = &character->appearance;
         facing = GetCharacterFacingAt(*character, world.clock_ms);
     }
-    if (look == nullptr || look->state != kGeometryRidingState || !look->mount_active) return {0, 0};
+    if (look == nullptr || look->state != kStateRiding || !look->mount_active) return {0, 0};
     const WorldView& view = *world.view;
     if (IsUfoMountLook(view, look->disguise_look)) return {0, GetUfoBobOffset(world)};
     const auto seats = view.mount_seats.find(look->disguise_look);

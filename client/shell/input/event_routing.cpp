@@ -11,6 +11,7 @@
 #include "client/screens/market/market_input.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/input/game_keys.h"
 #include "client/shell/input/login_actions.h"
@@ -162,14 +163,13 @@ bool RouteToMarket(ClientRun& run, const SDL_Event& event) {
 
 constexpr std::uint16_t kPreviewMountLook = 56;
 constexpr std::uint16_t kPreviewMountLookState3Page = 59;
-constexpr std::uint8_t kRidingState = 3;
 
 // F8 of the HD preview: the local character mounts or dismounts, keeping its armour, face and facing.
 void ToggleLocalRiding(ClientRun& run) {
     WorldState& world = *run.world;
-    const bool riding = GetLocalState(world) == kRidingState;
+    const bool riding = GetLocalState(world) == kStateRiding;
     SetLocalAppearance(world, GetLocalArmorLook(world), 0, GetLocalFace(world), 0, GetLocalFacing(world),
-                       riding ? 0 : kRidingState, WeaponKind::None, 0, 0, -1, 0, 0, 0);
+                       riding ? 0 : kStateRiding, WeaponKind::None, 0, 0, -1, 0, 0, 0);
     const std::uint16_t mount =
         run.options.ui_page.starts_with("state3look59") ? kPreviewMountLookState3Page : kPreviewMountLook;
     SetCharacterMount(world, 0, true, !riding, mount, 0);

@@ -11,6 +11,7 @@
 #include "client/session/walking/local_walking.h"
 #include "client/session/walking/remote_movement.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 #include "client/session/world/look_overrides.h"
 #include "client/shell/preview/preview_page_idioms.h"
 #include "client/shell/preview/preview_page_setups.h"
@@ -33,7 +34,6 @@ constexpr std::uint32_t kActionMs = 1000;
 constexpr std::uint8_t kSwing = 1;
 constexpr std::uint8_t kCast = 6;
 constexpr std::uint8_t kSmile = 11;
-constexpr std::uint8_t kPageRidingState = 3;
 constexpr std::uint8_t kHiddenState = 4;
 
 bool PageHas(std::string_view name, std::string_view part) {
@@ -163,7 +163,7 @@ bool SetUpCharacterReviewPage(PreviewPage& page) {
                                                                        : 0);
 
     if (shown_player && !blank) {
-        PreviewLook look = OptionLook(options, mount ? kPageRidingState : 0);
+        PreviewLook look = OptionLook(options, mount ? kStateRiding : 0);
         look.disguise = mount58 ? kReviewMount : 0;
         SetPreviewLocalLook(world, look);
         if (mount58) SetCharacterMount(world, GetOwnCharacterId(page.session), true, true, kReviewMount, 0);
@@ -184,7 +184,7 @@ bool SetUpCharacterReviewPage(PreviewPage& page) {
             actor.face = k % 2 == 1 ? 65 : 0;
         }
         actor.direction = facing;
-        actor.state = mount ? kPageRidingState : 0;
+        actor.state = mount ? kStateRiding : 0;
         actor.name = std::to_string(561 + k);
         AddSampleCharacter(world, actor);
         if (CharacterEntity* added = FindCharacter(world, actor.id)) {
@@ -200,7 +200,7 @@ bool SetUpHeadAndPrototypePage(PreviewPage& page) {
     const std::string_view name = page.name;
     const CommandLineOptions& options = page.options;
     WorldState& world = page.world;
-    SetPreviewLocalLook(world, OptionLook(options, name == "wavy-head-mounted" ? kPageRidingState : 0));
+    SetPreviewLocalLook(world, OptionLook(options, name == "wavy-head-mounted" ? kStateRiding : 0));
 
     if (name == "wavy-head-attack" || name == "origin-prototype-attack") StartLocalAction(world, kSwing, kActionMs);
     if (name.starts_with("wavy-head-tenun")) {
@@ -275,7 +275,7 @@ bool SetUpSalonPage(PreviewPage& page) {
     const bool mount = PageHas(name, "mount");
     ClearEntities(world);
     SendOwnId(page);
-    PreviewLook look = OptionLook(options, mount ? kPageRidingState : 0);
+    PreviewLook look = OptionLook(options, mount ? kStateRiding : 0);
     look.face = 65;
     SetPreviewLocalLook(world, look);
 
@@ -322,7 +322,7 @@ bool SetUpWeaponPoseExpressionPage(PreviewPage& page) {
     if (name.starts_with("halloween-pose-")) {
         const std::int32_t pose = ReadPageNumberAfter(name, 15, 0, 99);
         SetLocalPoseOverride(page.view, pose);
-        if (pose >= 80 && pose <= 91) SetPreviewLocalLook(world, OptionLook(options, kPageRidingState));
+        if (pose >= 80 && pose <= 91) SetPreviewLocalLook(world, OptionLook(options, kStateRiding));
         if (pose == 95) StartLocalAction(world, 20, kActionMs);
         if (pose >= 96) StartLocalAction(world, 24, kActionMs);
     } else if (name.starts_with("hd-expression-")) {
@@ -452,7 +452,7 @@ bool SetUpAppearanceStatePage(PreviewPage& page) {
     const std::int32_t colour = native ? strict(12, 4, 31) : 4;
 
     AppearanceBytes standing{kOwnId, 0, 6, 2, ClampToByte(armour), 4};
-    AppearanceBytes riding{kOwnId, kPageRidingState, 6, 2, ClampToByte(armour), ClampToByte(colour)};
+    AppearanceBytes riding{kOwnId, kStateRiding, 6, 2, ClampToByte(armour), ClampToByte(colour)};
     Send(page, 0x1D, BuildAppearancePayload(standing));
     if (!normal_armour) Send(page, 0x1D, BuildAppearancePayload(riding));
 
@@ -461,7 +461,7 @@ bool SetUpAppearanceStatePage(PreviewPage& page) {
     const auto mount_colour = static_cast<std::uint8_t>(options.mount_color);
     Send(page, 0x86, BuildMountPayload(kOwnId, static_cast<std::uint16_t>(mount_look), mount_colour));
     if (options.head_style >= 0) {
-        PreviewLook look = OptionLook(options, kPageRidingState);
+        PreviewLook look = OptionLook(options, kStateRiding);
         look.face = options.head_style;
         look.disguise = static_cast<std::uint16_t>(mount_look);
         look.disguise_colour = mount_colour;

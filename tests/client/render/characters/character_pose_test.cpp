@@ -32,7 +32,7 @@ TEST(CharacterPose, PosesFollowWeaponStateAndTheRunningAction) {
              Case{"fan", kWeaponFan, 0, 3, 0, {}, 0, 21, 9, true},
              Case{"bow", kWeaponBow, 0, 1, 2, {}, 0, 57, 5, true},
              Case{"unknown weapon", 9, 0, 1, 0, {}, 0, 3, 3, true},
-             Case{"riding", kWeaponSpear, kRidingState, 3, 1, Action(1, 0, 500), 100, 90, 10, false},
+             Case{"riding", kWeaponSpear, kStateRiding, 3, 1, Action(1, 0, 500), 100, 90, 10, false},
              // A spear swing: two steps of 200 ms from 1000.
              Case{"swing, first step", kWeaponSpear, 0, 2, 0, Action(1, 1000, 200), 1000, 48, 16, true},
              Case{"swing, second step", kWeaponSpear, 0, 2, 0, Action(1, 1000, 200), 1250, 49, 17, true},

@@ -354,7 +354,7 @@ TEST_F(PackageKit, StripOfSceneCharacters) {
     // Riders facing down and up: the mount, the rider on its seat, and (facing up) the mount's front band.
     for (const auto& [i, facing] : {std::pair{5, 2}, std::pair{6, 0}}) {
         SceneCharacter rider = at(i, Character(facing));
-        rider.state = kRidingState;
+        rider.state = kStateRiding;
         rider.riding = true;
         const PixelOffset seat = DrawMountSprite(strip_context, 0, 0, rider.x, rider.y, facing, false);
         rider.x = seat.x;

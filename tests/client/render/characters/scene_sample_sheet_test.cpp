@@ -91,7 +91,7 @@ TEST_F(FigureSheet, SceneCharactersOfTheSampleInstall) {
             SceneCharacter c;
             c.armour_look = i % 4;
             c.face = i;
-            c.state = kRidingState;
+            c.state = kStateRiding;
             c.riding = true;
             c.facing = facing;
             c.moving = moving;
