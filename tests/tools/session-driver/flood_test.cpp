@@ -105,9 +105,11 @@ TEST(SessionDriverFlood, TenSecondsOfFreshIdsLeaveTheResidentSizeFlatAndTheHeart
 #else
     // Through a shell that becomes the driver, so that the pid sampled is the driver's own. A sanitizer build
     // keeps freed memory in a quarantine (256 MiB by default) that would count as growth, so the driver runs
-    // without one.
-    std::string command = "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\"; exec '" +
-                          BuildProgram("tavri-session-driver").string() + "'";
+    // without one; and with the C library's own heap settings, since the suites' (scripts/test) put the heap in
+    // huge pages, whose steps of 2 MiB are as large as the growth allowed.
+    std::string command =
+        "unset GLIBC_TUNABLES; export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0\"; exec '" +
+        BuildProgram("tavri-session-driver").string() + "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
     ASSERT_TRUE(
         platform::StartProcess("/bin/sh", {"-c", command + " > '" + output.string() + "' 2>&1"}, {}, &driver, &error))
