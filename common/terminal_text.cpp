@@ -72,3 +72,8 @@ void PrintTerminalLine(std::FILE* stream, std::string_view line) {
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), stream);
 }
+
+void PrintOutputLine(std::string_view line) {
+    PrintTerminalLine(stdout, line);
+    std::fflush(stdout);
+}

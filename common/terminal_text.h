@@ -22,3 +22,6 @@ bool HoldsUnprintableBytes(std::string_view bytes);
 
 // Writes TerminalText(line) and a line end to the stream, whole even where the line holds a NUL.
 void PrintTerminalLine(std::FILE* stream, std::string_view line);
+// PrintTerminalLine on standard output, flushed at once: a script or a test reading a running program's output sees
+// the line as soon as it is printed.
+void PrintOutputLine(std::string_view line);

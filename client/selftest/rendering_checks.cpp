@@ -26,6 +26,7 @@
 #include "client/session/requests/world_requests.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 #include "client/session/world/local_placement.h"
 #include "client/session/world/look_overrides.h"
 #include "client/session/world/streamed_map.h"
@@ -202,7 +203,6 @@ constexpr std::int32_t kCandle = 234;
 
 constexpr std::uint32_t kSelectorCharacter = 16385;
 constexpr std::uint32_t kSelectorSecond = 16386;
-constexpr std::uint8_t kHiddenState = 2;
 
 // ---- Group 73 ----
 
@@ -442,7 +442,7 @@ bool RunSpellTargetSelectorGroup(SelfTestContext& context, SelfTestState& state)
         !IsLivingEntity(world, kSelectorSecond, 0) || CycleTarget(world, kSelectorCharacter, 0, 1) != kSelectorSecond) {
         return ReportSelfTestFailure("selector spell tidak membedakan BL_PC/BL_MOB atau state stealth.");
     }
-    second.appearance.state = kHiddenState;
+    second.appearance.state = kStateHidden;
     AddOrUpdateCharacter(world, second);
     if (IsLivingEntity(world, kSelectorSecond, 0) || CycleTarget(world, kSelectorCharacter, 0, 1) == kSelectorSecond) {
         return ReportSelfTestFailure("hidden state 2 leaked into selector.");
@@ -459,7 +459,7 @@ bool RunArrowTargetGroup(SelfTestContext& context, SelfTestState&) {
         AddOrUpdateCharacter(world, MakeCharacter(target.id, target.x, target.y));
     }
     // Never offered: hidden, dying, outside the view.
-    AddOrUpdateCharacter(world, MakeCharacter(4096, 32, 32, kHiddenState));
+    AddOrUpdateCharacter(world, MakeCharacter(4096, 32, 32, kStateHidden));
     CreatureEntity dying;
     dying.id = 4097;
     dying.x = 32;

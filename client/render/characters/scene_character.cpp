@@ -17,12 +17,12 @@
 #include "client/render/characters/indexed_character.h"
 #include "client/render/characters/mounted_rider.h"
 #include "client/render/textures/hd_frame_textures.h"
+#include "client/session/world/entity_records.h"
 #include "common/nearest.h"
 #include "common/terminal_text.h"
 
 namespace {
 
-constexpr std::uint8_t kHiddenState = 2;
 constexpr std::uint8_t kSpiritState = 1;
 constexpr std::uint8_t kHalfState = 5;
 constexpr std::uint8_t kSceneHalfAlpha = 128;
@@ -525,7 +525,7 @@ void DrawSceneWeaponLayer(const SceneLayers& layers) {
 void DrawCharacterSprite(CharacterDrawContext& context, const SceneCharacter& c) {
     SpriteDrawContext& sprites = context.sprites;
     if (sprites.world == nullptr || sprites.renderer == nullptr) return;
-    if (c.state == kHiddenState && !c.is_local) return;
+    if (c.state == kStateHidden && !c.is_local) return;
     WorldState& world = *sprites.world;
     WorldView& view = *world.view;
     if (c.state == kSpiritState && HasGhostPicture(view)) return DrawDeathGhost(context, c);
@@ -534,7 +534,7 @@ void DrawCharacterSprite(CharacterDrawContext& context, const SceneCharacter& c)
     layers.context = &context;
     layers.character = &c;
     layers.facing = c.facing & 3;
-    layers.alpha = c.state == kHiddenState || c.state == kHalfState ? kSceneHalfAlpha : std::uint8_t{255};
+    layers.alpha = c.state == kStateHidden || c.state == kHalfState ? kSceneHalfAlpha : std::uint8_t{255};
     WorkOutAction(c, world.clock_ms, layers);
     CharacterAction shown{};
     if (!c.moving) shown = c.action;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::uint8_t kGeometryHiddenState = 2;
 constexpr std::int32_t kLabelLift = 62;
 
 SDL_Point ToPoint(std::pair<std::int32_t, std::int32_t> point) {
@@ -34,7 +33,7 @@ bool Contains(const ScreenRect& box, std::int32_t x, std::int32_t y) {
 // Hidden characters, dying creatures and ids that name neither are never targets.
 bool IsExcludedTarget(const WorldState& world, std::uint32_t id) {
     if (const CharacterEntity* character = FindCharacter(world, id)) {
-        return character->appearance.state == kGeometryHiddenState;
+        return character->appearance.state == kStateHidden;
     }
     const CreatureEntity* creature = FindCreature(world, id);
     return creature == nullptr || creature->dying;

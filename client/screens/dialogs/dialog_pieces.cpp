@@ -26,10 +26,6 @@ constexpr SDL_Color kFlatLight{210, 216, 240, 255};
 constexpr SDL_Color kFlatShade{87, 96, 148, 255};
 constexpr std::uint32_t kFlatLabelColour = 0xFF311F22u;  // (34, 31, 49)
 
-void SetDrawColour(SDL_Renderer* renderer, const SDL_Color& colour) {
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-}
-
 }  // namespace
 
 void DrawDialogButtons(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialog) {

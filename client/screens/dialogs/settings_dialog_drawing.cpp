@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/render/text/bitmap_text.h"
+#include "client/render/textures/draw_rect.h"
 #include "client/render/textures/interface_images.h"
 #include "client/screens/dialogs/settings_dialog_input.h"
 #include "client/ui/state/server_options.h"
@@ -43,20 +44,6 @@ constexpr SDL_Color kExtraBoxInnerLine{91, 62, 35, 255};
 constexpr std::array<const char*, kCustomOptionCount> kExtraOptionLabels{
     "Fast Move",          "Tampilkan Damage", "Nama Karakter", "Title / Gelar",
     "Tampilkan GUI Text", "Nama NPC",         "Getaran Shock"};
-
-void SetColour(SDL_Renderer* renderer, const SDL_Color& colour) {
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-}
-
-void FillRect(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& rect) {
-    SetColour(renderer, colour);
-    SDL_RenderFillRect(renderer, &rect);
-}
-
-void OutlineSettingsRect(SDL_Renderer* renderer, const SDL_Color& colour, const SDL_Rect& rect) {
-    SetColour(renderer, colour);
-    SDL_RenderDrawRect(renderer, &rect);
-}
 
 SDL_Rect Inset(const SDL_Rect& rect, std::int32_t by) {
     return {rect.x + by, rect.y + by, rect.w - 2 * by, rect.h - 2 * by};
@@ -126,7 +113,7 @@ void DrawExtraOptions(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialo
     const std::int32_t y = dialog.y;
     const std::int32_t w = dialog.w;
     const std::int32_t h = dialog.h;
-    FillRect(renderer, kExtraShadow, {x + 4, y + 5, w, h});
+    FillRect(renderer, {x + 4, y + 5, w, h}, kExtraShadow);
     // The background's gradient, one line per row.
     for (std::int32_t l = 0; l < h; ++l) {
         SDL_SetRenderDrawColor(renderer, static_cast<std::uint8_t>(154 + l * 34 / h),
@@ -134,16 +121,16 @@ void DrawExtraOptions(UiState& ui, SDL_Renderer* renderer, const SDL_Rect& dialo
                                255);
         SDL_RenderDrawLine(renderer, x, y + l, x + w - 1, y + l);
     }
-    OutlineSettingsRect(renderer, kExtraOuterLine, dialog);
-    OutlineSettingsRect(renderer, kExtraOuterLine, Inset(dialog, 2));
-    OutlineSettingsRect(renderer, kExtraInnerLine, Inset(dialog, 4));
+    OutlineRect(renderer, dialog, kExtraOuterLine);
+    OutlineRect(renderer, Inset(dialog, 2), kExtraOuterLine);
+    OutlineRect(renderer, Inset(dialog, 4), kExtraInnerLine);
     const SDL_Rect title{x + 15, y + 13, w - 30, 36};
-    FillRect(renderer, kExtraTitleFill, title);
-    OutlineSettingsRect(renderer, kExtraTitleLine, title);
+    FillRect(renderer, title, kExtraTitleFill);
+    OutlineRect(renderer, title, kExtraTitleLine);
     const SDL_Rect box{x + 24, y + 58, w - 48, 213};
-    FillRect(renderer, kExtraBoxFill, box);
-    OutlineSettingsRect(renderer, kExtraBoxLine, box);
-    OutlineSettingsRect(renderer, kExtraBoxInnerLine, Inset(box, 2));
+    FillRect(renderer, box, kExtraBoxFill);
+    OutlineRect(renderer, box, kExtraBoxLine);
+    OutlineRect(renderer, Inset(box, 2), kExtraBoxInnerLine);
 
     constexpr std::string_view kTitle = "OPTION TAMBAHAN";
     DrawBitmapText(ui, renderer, kTitle, x + (w - MeasureBitmapText(ui, kTitle)) / 2, y + 24, kExtraTitle, true);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t kInputFrameWidth = 704;
-constexpr std::int32_t kInputFrameHeight = 480;
 constexpr std::int32_t kLegendPictures = 5;
 constexpr std::int32_t kStaffPictures = 3;
 constexpr std::int32_t kMessageTitleRows = 22;
@@ -317,8 +315,8 @@ LoginOutcome HandlePress(LoginScreenState& login, LoginMessageDrag& drag, const 
 void MoveMouse(LoginScreenState& login, const LoginMessageDrag& drag, const UiState& ui, SDL_Point point) {
     if (drag.active && !login.message_text.empty()) {
         const SDL_Rect box = WrapMessageBoxText(ui, login);
-        login.message_x = std::min(std::max(point.x - drag.grab_x, 0), kInputFrameWidth - box.w);
-        login.message_y = std::min(std::max(point.y - drag.grab_y, 0), kInputFrameHeight - box.h);
+        login.message_x = std::min(std::max(point.x - drag.grab_x, 0), kMessageBoxAreaWidth - box.w);
+        login.message_y = std::min(std::max(point.y - drag.grab_y, 0), kMessageBoxAreaHeight - box.h);
         return;
     }
     if (!login.message_text.empty() || login.page != kLoginPageMenu) return;

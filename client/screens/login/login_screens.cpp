@@ -135,10 +135,6 @@ std::int32_t Nearest(double value) {
     return static_cast<std::int32_t>(std::lround(value));
 }
 
-void SetLoginDrawColour(SDL_Renderer* renderer, const SDL_Color& colour) {
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-}
-
 // An ellipse outline of `Segments` straight pieces starting at (cx + rx, cy).
 template <int Segments>
 void DrawOutline(SDL_Renderer* renderer, std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry,
@@ -149,7 +145,7 @@ void DrawOutline(SDL_Renderer* renderer, std::int32_t cx, std::int32_t cy, std::
     for (int k = 1; k <= Segments; ++k) {
         points[k] = {cx + Nearest(circle.cos[k] * rx), cy + Nearest(circle.sin[k] * ry)};
     }
-    SetLoginDrawColour(renderer, colour);
+    SetDrawColour(renderer, colour);
     SDL_RenderDrawLines(renderer, points, Segments + 1);
 }
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint64_t kCreatureStepMs = 400;
 constexpr std::uint64_t kHealthBarMs = 500;
-constexpr std::uint8_t kStateHidden = 2;
 constexpr std::uint8_t kSwingAction = 1;
 constexpr std::uint32_t kLongSwingMs = 1000;
 constexpr std::uint32_t kMinShakeMs = 50;

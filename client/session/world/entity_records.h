@@ -72,6 +72,7 @@ struct CharacterAction {
 
 // How a character looks; the local character and the others share the record.
 // The states of CharacterLook::state that change how a character walks or looks.
+inline constexpr std::uint8_t kStateHidden = 2;
 inline constexpr std::uint8_t kStateRiding = 3;
 inline constexpr std::uint8_t kStateDisguised = 4;
 // A riding character's step, and how long past the end of its last step a character still counts as walking.

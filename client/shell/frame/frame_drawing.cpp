@@ -73,10 +73,6 @@ void Bind(SDL_Renderer* renderer, SDL_Texture* target, float scale) {
     SDL_RenderSetScale(renderer, scale, scale);
 }
 
-std::uint32_t OwnId(const ClientRun& run) {
-    return GetOwnCharacterId(*run.session);
-}
-
 void DrawLoginCharacters(ClientRun& run) {
     const LoginScreenState& login = run.login;
     for (std::int32_t slot = 0; slot < kLoginCharacters; ++slot) {
@@ -112,7 +108,7 @@ void DrawTargetOutlineOfFrame(ClientRun& run) {
     flags.arrow_mode = choosing && input.last_cycle_key.key != 0;
     flags.prompt_open = choosing && IsPlainTargetPromptOpen(*run.ui) && !flags.arrow_mode;
     flags.mouse_picked = choosing && input.target_picked_by_mouse;
-    DrawTargetOutline(*run.world, run.renderer, id, OwnId(run), flags);
+    DrawTargetOutline(*run.world, run.renderer, id, GetOwnCharacterId(*run.session), flags);
 }
 
 void DrawDarknessOfFrame(ClientRun& run) {
@@ -125,14 +121,15 @@ void DrawDarknessOfFrame(ClientRun& run) {
         return;
     }
     const std::uint32_t light = HasGmLightAuthority(session) ? run.input.gm_light_percent : kFullLight;
-    DrawDarknessOverlay(*run.world, renderer, light * GetMapLightPercent(session) / 100, OwnId(run));
+    DrawDarknessOverlay(*run.world, renderer, light * GetMapLightPercent(session) / 100,
+                        GetOwnCharacterId(*run.session));
 }
 
 // The world into the bound target, which was just cleared with the frame's colour.
 void DrawWorld(ClientRun& run) {
     WorldState& world = *run.world;
     SDL_Renderer* renderer = run.renderer;
-    const std::uint32_t own_id = OwnId(run);
+    const std::uint32_t own_id = GetOwnCharacterId(*run.session);
     DrawMapScene(world, renderer, run.scene_overlay, run.entity_overlay, &kFrameClearColour);
     std::vector<MapPoint>& path = run.loop.path_cells;
     path.assign(run.input.click_walk_path.begin(), run.input.click_walk_path.end());
@@ -369,8 +366,8 @@ void DrawInterface(ClientRun& run, FrameMarks& marks, bool hd_presentation) {
     marks.ui_end = ReadFrameCounter();
     DrawOverlays(run);
     if (WindowLayerInLogicalPicture(run)) {
-        DrawNameTags(ui, renderer, *run.world, OwnId(run), 1.0f, 0.0f, 0.0f);
-        DrawDamageNumbers(ui, renderer, *run.world, OwnId(run), GetUiTicks(), 1.0f, 0.0f, 0.0f);
+        DrawNameTags(ui, renderer, *run.world, GetOwnCharacterId(*run.session), 1.0f, 0.0f, 0.0f);
+        DrawDamageNumbers(ui, renderer, *run.world, GetOwnCharacterId(*run.session), GetUiTicks(), 1.0f, 0.0f, 0.0f);
     }
 }
 

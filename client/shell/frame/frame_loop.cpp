@@ -74,8 +74,7 @@ void ServiceConnection(ClientRun& run) {
     const std::string& status = GetConnectionStatusText(connection);
     if (status != run.loop.last_status_text) {
         run.loop.last_status_text = status;
-        PrintTerminalLine(stdout, "[Network] " + status);
-        std::fflush(stdout);
+        PrintOutputLine("[Network] " + status);
         if (!(input.login_active && run.login.request_pending)) AppendNoticeText(*run.ui, "[Network] " + status);
     }
     // While the login pages wait, the connection's progress is their status line instead.

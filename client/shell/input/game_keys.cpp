@@ -68,14 +68,6 @@ bool IsPostOrMailView(DialogKind kind) {
     return kind == DialogKind::PostView || kind == DialogKind::MailView;
 }
 
-void ClickSound(ClientRun& run) {
-    PlayUiClickSound(run.input, *run.audio);
-}
-
-std::uint32_t KeysOwnId(const ClientRun& run) {
-    return GetOwnCharacterId(*run.session);
-}
-
 bool ThrowConfirmation(ClientRun& run, const KeyPress& press, KeyNotes&) {
     UiState& ui = *run.ui;
     if (!IsThrowConfirmOpen(ui)) return false;
@@ -136,7 +128,7 @@ bool Escape(ClientRun& run, const KeyPress& press, KeyNotes& notes) {
         input.confirmed_target = 0;
         input.direct_target_spell = false;
     } else if (IsWholeMapView(ui)) {
-        ClickSound(run);
+        PlayUiClickSound(run.input, *run.audio);
         ToggleMinimap(ui);
     } else if (NeedsTextInput(ui) && !IsDialogOverKeyboardField(ui)) {
         CancelPromptOrDialog(ui);
@@ -180,7 +172,7 @@ bool Clipboard(ClientRun& run, const KeyPress& press, KeyNotes&) {
 
 bool ItemMixKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (press.key != SDLK_i || !HasShift(press.modifiers) || !IsPlainState(*run.ui)) return false;
-    ClickSound(run);
+    PlayUiClickSound(run.input, *run.audio);
     OpenItemMixDialog(*run.ui);
     return true;
 }
@@ -191,7 +183,7 @@ bool MinimapKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
         IsDialogOrMarketOpen(ui) || NeedsTextInput(ui)) {
         return false;
     }
-    ClickSound(run);
+    PlayUiClickSound(run.input, *run.audio);
     ToggleMinimap(ui);
     if (IsMinimapShown(ui) && run.connection != nullptr) SendMinimapRequest(*run.connection);
     return true;
@@ -234,7 +226,7 @@ bool HomeKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (press.key != SDLK_HOME || IsDialogOrMarketOpen(ui) || NeedsTextInput(ui)) return false;
     GameInputState& input = run.input;
     input.target_picked_by_mouse = false;
-    input.current_target = KeysOwnId(run);
+    input.current_target = GetOwnCharacterId(*run.session);
     ClearTarget(*run.world);
     if (input.confirmed_target != 0) input.confirmed_target = input.current_target;
     input.last_cycle_key = HeldKey{};
@@ -247,7 +239,7 @@ void OpenTargetPrompt(ClientRun& run, bool direct_spell) {
     GameInputState& input = run.input;
     input.target_picked_by_mouse = false;
     if (!IsTargetPromptOpen(*run.ui)) {
-        input.current_target = KeysOwnId(run);
+        input.current_target = GetOwnCharacterId(*run.session);
         ClearTarget(*run.world);
     }
     input.confirmed_target = 0;
@@ -280,7 +272,7 @@ bool TargetCycleKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     const auto key = static_cast<std::uint32_t>(press.key);
     if (press.repeat && input.last_cycle_key.key == key) return true;  // the frame loop repeats a held key
     input.last_cycle_key = {key, press.now_ms, press.now_ms};
-    input.current_target = CycleByArrow(*run.world, input.current_target, KeysOwnId(run), key);
+    input.current_target = CycleByArrow(*run.world, input.current_target, GetOwnCharacterId(*run.session), key);
     return true;
 }
 
@@ -305,7 +297,7 @@ bool TabKey(ClientRun& run, const KeyPress& press, KeyNotes&) {
     if (!IsDialogOrMarketOpen(ui)) {
         if (NeedsTextInput(ui)) return false;
         if (IsTargetPromptOpen(ui)) {
-            if (IsLivingEntity(*run.world, input.current_target, KeysOwnId(run))) {
+            if (IsLivingEntity(*run.world, input.current_target, GetOwnCharacterId(*run.session))) {
                 input.confirmed_target = input.current_target;
                 ClearTargetPrompt(ui);
                 input.pending_spell_slot = 0;
@@ -366,7 +358,7 @@ bool DialogEnter(ClientRun& run, const KeyPress& press, KeyNotes&) {
     UiState& ui = *run.ui;
     if (!IsEnterKey(press.key) || !IsDialogOrMarketOpen(ui)) return false;
     const DialogCommand command = PressFocusedDialogButton(ui);
-    if (command != DialogCommand::None) ClickSound(run);
+    if (command != DialogCommand::None) PlayUiClickSound(run.input, *run.audio);
     if (command == DialogCommand::Write || command == DialogCommand::Reply ||
         (command == DialogCommand::Add && IsMixAmountInputActive(ui))) {
         SDL_StartTextInput();

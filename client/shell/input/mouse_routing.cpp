@@ -61,17 +61,9 @@ UiState& Ui(ClientRun& run) {
     return *run.ui;
 }
 
-std::uint32_t MouseOwnId(const ClientRun& run) {
-    return GetOwnCharacterId(*run.session);
-}
-
-void MouseClickSound(ClientRun& run) {
-    PlayUiClickSound(run.input, *run.audio);
-}
-
 // The click sounds for a receiver that took the press.
 bool Sounded(ClientRun& run, bool taken) {
-    if (taken) MouseClickSound(run);
+    if (taken) PlayUiClickSound(run.input, *run.audio);
     return taken;
 }
 
@@ -231,7 +223,7 @@ void HoverTarget(ClientRun& run, SDL_Point point) {
     if (!Inside(kMapViewRect, point) || !IsTargetPromptOpen(ui) || IsDialogOrMarketOpen(ui) || NeedsTextInput(ui)) {
         return;
     }
-    const std::uint32_t own_id = MouseOwnId(run);
+    const std::uint32_t own_id = GetOwnCharacterId(*run.session);
     const std::uint32_t id = PickEntityAt(*run.world, point.x, point.y, own_id);
     if (id != 0 && IsTargetOnScreen(*run.world, id, own_id)) ChooseTarget(run.input, id);
 }
@@ -326,7 +318,7 @@ bool PressPostEditor(ClientRun& run, const Press& press) {
 bool PressSettings(ClientRun& run, const Press& press) {
     UiState& ui = Ui(run);
     if (!IsOptionsDialogOpen(ui) || !ClickSettingsDialog(ui, press.point.x, press.point.y)) return false;
-    MouseClickSound(run);
+    PlayUiClickSound(run.input, *run.audio);
     if (NeedsTextInput(ui)) SDL_StartTextInput();
     SendPendingOptionChanges(ui, run.connection.get(), *run.world, *run.audio);
     return true;
@@ -385,7 +377,7 @@ bool PressInsideDialog(ClientRun& run, const Press& press) {
 
 void PressRowButton(ClientRun& run, RowButton button) {
     UiState& ui = Ui(run);
-    if (button != RowButton::Chat) MouseClickSound(run);
+    if (button != RowButton::Chat) PlayUiClickSound(run.input, *run.audio);
     switch (button) {
         case RowButton::Minimap:
             ToggleMinimap(ui);
@@ -451,7 +443,7 @@ bool PressEquipmentButton(ClientRun& run, const Press& press) {
     if (button == EquipmentButton::None) return false;
     const bool upper = button == EquipmentButton::Upper;
     if (!own && !(upper ? CanStartExchange(ui) : CanInviteToGroup(ui))) return true;
-    MouseClickSound(run);
+    PlayUiClickSound(run.input, *run.audio);
     bool sent = false;
     if (own) {
         sent = upper ? SendConnected(run, SendExchangeToggle) : SendConnected(run, SendGroupToggle);
@@ -473,7 +465,7 @@ bool PressPanelArrow(ClientRun& run, const Press& press) {
     UiState& ui = Ui(run);
     const PanelArrow arrow = PanelArrowAt(GetSidePanelMode(ui), press.point.x, press.point.y);
     if (arrow == PanelArrow::None) return false;
-    MouseClickSound(run);
+    PlayUiClickSound(run.input, *run.audio);
     switch (arrow) {
         case PanelArrow::Back:
             PrevPanelPage(ui);
@@ -496,7 +488,7 @@ bool PressPanelArrow(ClientRun& run, const Press& press) {
 bool PressSpellSlot(ClientRun& run, const Press& press) {
     const std::uint8_t slot = SpellSlotAt(Ui(run), press.point.x, press.point.y);
     if (slot == 0) return false;
-    MouseClickSound(run);
+    PlayUiClickSound(run.input, *run.audio);
     UseMagicSlot(MakeTargetContext(run), slot);
     return true;
 }
@@ -507,7 +499,7 @@ bool PressInventorySlot(ClientRun& run, const Press& press) {
     UiState& ui = Ui(run);
     const std::uint8_t slot = InventorySlotAt(ui, press.point.x, press.point.y);
     if (slot == 0) return false;
-    MouseClickSound(run);
+    PlayUiClickSound(run.input, *run.audio);
     GameInputState& input = run.input;
     input.item_press_slot = slot;
     const std::int32_t clicks = CountPress(ui, InventoryPressTarget(ui, slot), press.clicks);
@@ -524,9 +516,9 @@ bool PressMapView(ClientRun& run, const Press& press) {
     if (!Inside(kMapViewRect, press.point)) return false;
     UiState& ui = Ui(run);
     GameInputState& input = run.input;
-    const std::uint32_t own_id = MouseOwnId(run);
+    const std::uint32_t own_id = GetOwnCharacterId(*run.session);
     const std::uint32_t id = PickEntityAt(*run.world, press.point.x, press.point.y, own_id);
-    if (id != 0) MouseClickSound(run);
+    if (id != 0) PlayUiClickSound(run.input, *run.audio);
     if (IsTargetPromptOpen(ui) && IsTargetOnScreen(*run.world, id, own_id)) {
         ChooseTarget(input, id);
         if (input.pending_spell_slot != 0 && CastSpellOnTarget(MakeTargetContext(run), input.pending_spell_slot)) {
@@ -590,7 +582,7 @@ void RouteGameRightPress(ClientRun& run, SDL_Point point) {
     UiState& ui = Ui(run);
     GameInputState& input = run.input;
     if (const std::uint8_t slot = InventorySlotAt(ui, point.x, point.y); slot != 0) {
-        MouseClickSound(run);
+        PlayUiClickSound(run.input, *run.audio);
         OpenItemDetailTooltip(ui, point.x, point.y);
         const auto position = static_cast<std::uint8_t>(
             std::clamp<std::int64_t>(std::int64_t{point.y} - kDetailPositionTop, 0, kDetailPositionMax));

@@ -26,11 +26,6 @@ constexpr int kPresentationHeight = kLogicalHeight * 2;
 // Room beyond the pixels for a BMP file's headers (14 + at most 124 bytes).
 constexpr std::size_t kBmpHeadroomBytes = 256;
 
-void PrintCaptureLine(const std::string& line) {
-    PrintTerminalLine(stdout, line);
-    std::fflush(stdout);
-}
-
 void PrintFailure(const std::string& line) {
     PrintTerminalLine(stderr, line);
     std::fflush(stderr);
@@ -56,7 +51,7 @@ void WriteOcclusionSideFile(ClientRun& run) {
 void TakeHdDetailCapture(ClientRun& run) {
     if (run.hd_detail_target == nullptr) return;
     if (SaveRendererBmp(run.renderer, run.options.capture, run.error, kPresentationWidth, kPresentationHeight)) {
-        PrintCaptureLine("HD DETAIL CAPTURE OK: " + run.options.capture.string());
+        PrintOutputLine("HD DETAIL CAPTURE OK: " + run.options.capture.string());
     } else {
         PrintFailure("HD DETAIL CAPTURE FAILED: " + run.error);
         run.loop.failed = true;
@@ -92,7 +87,7 @@ void TakeHdLiveCapture(ClientRun& run) {
         figures.focus_y = GetLocalCellY(world);
         figures.body = GetLocalArmorLook(world);
         figures.state = GetLocalState(world);
-        PrintCaptureLine(FormatHdLiveCaptureLine(figures));
+        PrintOutputLine(FormatHdLiveCaptureLine(figures));
     } else {
         PrintFailure("HD LIVE CAPTURE FAILED: " + run.error);
         run.loop.failed = true;
@@ -158,7 +153,7 @@ void TakePlainCapture(ClientRun& run) {
         SDL_SetRenderTarget(run.renderer, run.logical_target);
         SDL_RenderSetScale(run.renderer, 1.0f, 1.0f);
         if (SaveRendererBmp(run.renderer, run.options.capture, run.error, kLogicalWidth, kLogicalHeight)) {
-            PrintCaptureLine("CAPTURE OK: " + run.options.capture.string());
+            PrintOutputLine("CAPTURE OK: " + run.options.capture.string());
         } else {
             PrintFailure("ERROR: Gagal menyimpan capture: " + run.error);
             run.loop.failed = true;
@@ -185,7 +180,7 @@ void TakeWindowCapture(ClientRun& run) {
     int height = 0;
     SDL_GetRendererOutputSize(run.renderer, &width, &height);
     if (SaveRendererBmp(run.renderer, run.options.capture, run.error, width, height)) {
-        PrintCaptureLine("CAPTURE OK: " + run.options.capture.string());
+        PrintOutputLine("CAPTURE OK: " + run.options.capture.string());
     } else {
         PrintFailure("CAPTURE FAILED: " + run.error);
         run.loop.failed = true;

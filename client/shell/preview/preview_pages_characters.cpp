@@ -34,7 +34,6 @@ constexpr std::uint32_t kActionMs = 1000;
 constexpr std::uint8_t kSwing = 1;
 constexpr std::uint8_t kCast = 6;
 constexpr std::uint8_t kSmile = 11;
-constexpr std::uint8_t kHiddenState = 4;
 
 bool PageHas(std::string_view name, std::string_view part) {
     return name.find(part) != std::string_view::npos;
@@ -68,12 +67,12 @@ PreviewLook OptionLook(const CommandLineOptions& options, std::uint8_t state) {
     return look;
 }
 
-// The look that hides the local character while the actors are shown.
+// The look that hides the local character while the actors are shown: disguised as nothing.
 PreviewLook HiddenLook(std::int32_t face, std::int32_t direction) {
     PreviewLook look;
     look.face = face;
     look.direction = direction;
-    look.state = kHiddenState;
+    look.state = kStateDisguised;
     look.disguise = kNoneU16;
     return look;
 }

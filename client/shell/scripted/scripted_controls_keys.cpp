@@ -23,6 +23,7 @@
 #include "client/ui/state/input_gates.h"
 #include "client/ui/state/side_panel.h"
 #include "client/ui/state/ui_state_accessors.h"
+#include "common/terminal_text.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ void CheckControlsKeysPage(ClientRun& run) {
         passed = !NeedsTextInput(ui) && !IsDialogOrMarketOpen(ui) && input.click_sound_count == 1 &&
                  GetSidePanelMode(ui) == SidePanelMode::Items;
     } else if (page == "controls-macro-hold") {
-        PrintScriptedLine("MACRO HOLD sends=" + std::to_string(capture.word_macro_sends));
+        PrintOutputLine("MACRO HOLD sends=" + std::to_string(capture.word_macro_sends));
         passed = capture.word_macro_sends == 4;
     } else if (page == "controls-mouse-stability") {
         passed = input.click_sound_count == 2 && IsOwnEquipmentsPageShown(ui);
@@ -287,7 +288,7 @@ void CheckControlsKeysPage(ClientRun& run) {
     } else if (page == "controls-userlist-whisper") {
         const bool prompt = IsWhisperPromptOpen(ui) && !IsDialogOrMarketOpen(ui);
         const std::string recipient = SubmitTestWhisper(*run.ui);
-        PrintScriptedLine("USERLIST DOUBLE CLICK whisper recipient=" + recipient);
+        PrintOutputLine("USERLIST DOUBLE CLICK whisper recipient=" + recipient);
         passed = prompt && recipient == "Tavri";
     } else if (page == "controls-group-bottom" || page == "controls-group-top") {
         passed = GetStatusTextScrollRow(ui) == (page == "controls-group-bottom" ? 9u : 0u);
@@ -323,7 +324,7 @@ void SetUpControlsCommandPage(ClientRun& run) {
 void CheckControlsCommandPage(ClientRun& run) {
     const CommandPage& command = FindCommandPage(run.options.ui_page);
     const std::vector<PacketFrame>& recorded = run.capture.recorded_requests;
-    PrintScriptedLine("INVENTORY COMMAND packets=" + std::to_string(recorded.size()));
+    PrintOutputLine("INVENTORY COMMAND packets=" + std::to_string(recorded.size()));
     const bool expects_frame = command.opcode >= 0;
     bool passed = !run.scripted.check_failed && recorded.size() == (expects_frame ? 1u : 0u) &&
                   !run.input.item_choice_prompt && !IsCommandPromptActive(*run.ui) && !run.input.attack_held_a;

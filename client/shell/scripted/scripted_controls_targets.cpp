@@ -10,6 +10,7 @@
 #include "client/render/world/scene_geometry.h"
 #include "client/session/walking/local_walking.h"
 #include "client/session/world/entity_model.h"
+#include "client/session/world/entity_records.h"
 #include "client/session/world/view_geometry.h"
 #include "client/shell/scripted/scripted_controls_walking.h"
 #include "client/shell/scripted/scripted_reports.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr std::uint32_t kScriptedTargetBase = 12544;  // sample target n has the id kScriptedTargetBase + n
 constexpr std::string_view kControlsPrefix = "controls-";
-
-std::uint32_t ScriptedOwnId(const ClientRun& run) {
-    return GetOwnCharacterId(*run.session);
-}
 
 // Draws the map scene once into the logical target, so that the hit boxes of the drawn entities are known before
 // the first frame.
@@ -70,7 +67,7 @@ void PointAtTargetOne(ClientRun& run, bool hover) {
         CellToScreen(world, static_cast<float>(GetLocalCellX(world) - 1), static_cast<float>(GetLocalCellY(world)));
     std::int32_t point_y = y - 10;
     for (std::int32_t candidate = y - 32; candidate <= y; ++candidate) {
-        if (PickEntityAt(world, x, candidate, ScriptedOwnId(run)) == kScriptedTargetBase + 1) {
+        if (PickEntityAt(world, x, candidate, GetOwnCharacterId(*run.session)) == kScriptedTargetBase + 1) {
             point_y = candidate;
             break;
         }
@@ -122,7 +119,6 @@ constexpr std::int32_t kEdgeMapSide = 64;
 constexpr std::int32_t kEdgeOwnCell = 32;
 // The edge target's feet lie at least this low: below the map view.
 constexpr std::int32_t kFootLowestY = 373;
-constexpr std::uint8_t kScriptedHiddenState = 2;
 
 void AddEdgeCharacter(WorldState& world, std::uint32_t id, std::int32_t y, std::uint8_t state) {
     CharacterEntity character = ConstructCharacterEntity();
@@ -149,7 +145,7 @@ bool IsMobPreview(const ClientRun& run) {
 }
 
 std::uint32_t MousePreviewEntity(const ClientRun& run) {
-    return IsMobPreview(run) ? kScriptedTargetBase + 1 : ScriptedOwnId(run);
+    return IsMobPreview(run) ? kScriptedTargetBase + 1 : GetOwnCharacterId(*run.session);
 }
 
 }  // namespace
@@ -162,10 +158,10 @@ bool TakesTargetEdgePage(std::string_view page) {
 // figure reaches into it, a hidden one on its cell and one 18 cells down, wholly below the view.
 void SetUpTargetEdgePage(ClientRun& run) {
     WorldState& world = *run.world;
-    const std::uint32_t own = ScriptedOwnId(run);
+    const std::uint32_t own = GetOwnCharacterId(*run.session);
     MakePreviewMap(world, kEdgeMapSide, kEdgeMapSide, kEdgeOwnCell, kEdgeOwnCell);
     AddEdgeCharacter(world, kEdgeTarget, kEdgeOwnCell + 8, 0);
-    AddEdgeCharacter(world, kEdgeHidden, kEdgeOwnCell + 8, kScriptedHiddenState);
+    AddEdgeCharacter(world, kEdgeHidden, kEdgeOwnCell + 8, kStateHidden);
     AddEdgeCharacter(world, kEdgeBelow, kEdgeOwnCell + 18, 0);
     DrawSceneOnce(run);
     const SDL_Point foot = GetEntityScreenPosition(world, kEdgeTarget);
@@ -199,7 +195,7 @@ bool TakesMousePreviewPage(std::string_view page) {
 // target 1's place, or the own character) where that entity is the one picked, and clicks there.
 void SetUpMousePreviewPage(ClientRun& run) {
     WorldState& world = *run.world;
-    const std::uint32_t own = ScriptedOwnId(run);
+    const std::uint32_t own = GetOwnCharacterId(*run.session);
     run.capture.scripted_clock_ms = SDL_GetTicks();
     if (IsMobPreview(run)) {
         RemoveEntity(world, kScriptedTargetBase + 1);
@@ -230,7 +226,7 @@ void CheckMousePreviewPage(ClientRun& run) {
     const std::uint32_t entity = MousePreviewEntity(run);
     const EntityKind kind = IsMobPreview(run) ? EntityKind::Creature : EntityKind::Character;
     ReportControlsCheck(run, run.input.target_picked_by_mouse && run.input.current_target == entity &&
-                                 GetEntityKind(*run.world, entity, ScriptedOwnId(run)) == kind);
+                                 GetEntityKind(*run.world, entity, GetOwnCharacterId(*run.session)) == kind);
 }
 
 bool TakesControlsPage(std::string_view page) {
@@ -257,7 +253,7 @@ void SetUpTargetCyclingPage(ClientRun& run) {
 
 void CheckTargetCyclingPage(ClientRun& run) {
     const CyclingResult& expected = FindCyclingResult(run.options.ui_page);
-    const std::uint32_t own = ScriptedOwnId(run);
+    const std::uint32_t own = GetOwnCharacterId(*run.session);
     const auto id = [own](std::uint32_t n) { return n == 0 ? own : kScriptedTargetBase + n; };
     const CaptureCounters& counted = run.capture;
     const GameInputState& input = run.input;

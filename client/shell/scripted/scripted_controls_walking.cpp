@@ -21,6 +21,7 @@
 #include "client/shell/scripted/scripted_reports.h"
 #include "client/shell/scripted/synthetic_events.h"
 #include "client/shell/startup/client_run.h"
+#include "common/terminal_text.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void PushRightPressAboveCell(ClientRun& run, MapPoint cell) {
 
 // The measurement line first, then the verdict.
 void Report(ClientRun& run, bool passed, const std::string& measurement = "") {
-    if (!measurement.empty()) PrintScriptedLine(measurement);
+    if (!measurement.empty()) PrintOutputLine(measurement);
     ReportControlsCheck(run, passed);
 }
 

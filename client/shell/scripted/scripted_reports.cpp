@@ -7,14 +7,9 @@
 #include "client/ui/state/ui_state_accessors.h"
 #include "common/terminal_text.h"
 
-void PrintScriptedLine(const std::string& line) {
-    PrintTerminalLine(stdout, line);
-    std::fflush(stdout);
-}
-
 void ReportScriptedCheck(ClientRun& run, bool passed, const std::string& line) {
     run.scripted.check_failed = !passed;
-    PrintScriptedLine(line);
+    PrintOutputLine(line);
 }
 
 std::string FormatControlsLine(const ClientRun& run, bool passed) {

@@ -6,10 +6,6 @@
 
 struct ClientRun;
 
-// A line of the page on the standard output (a measurement before the result line, or the result itself),
-// ended by a line feed and flushed.
-void PrintScriptedLine(const std::string& line);
-
 // The check's verdict: the flag takes the result, and the line (ended by a line feed) goes to the standard
 // output.
 void ReportScriptedCheck(ClientRun& run, bool passed, const std::string& line);

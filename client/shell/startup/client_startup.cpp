@@ -82,11 +82,6 @@ void ClearServerFields(CommandLineOptions& options) {
     platform::WipeString(options.password);
 }
 
-void PrintLine(const std::string& line) {
-    PrintTerminalLine(stdout, line);
-    std::fflush(stdout);
-}
-
 // Phase 1: command line and process.
 PhaseEnd ReadCommandLine(ClientRun& run, int argc, const char* const* argv) {
     run.options = ParseCommandLine(argc, argv);
@@ -139,7 +134,7 @@ PhaseEnd CaptureLoadingPicture(ClientRun& run) {
         PrintTerminalLine(stderr, "LOADING CAPTURE FAILED: " + run.error);
         return 1;
     }
-    PrintLine("LOADING CAPTURE OK: " + run.options.capture.string());
+    PrintOutputLine("LOADING CAPTURE OK: " + run.options.capture.string());
     return 0;
 }
 
@@ -183,7 +178,7 @@ PhaseEnd ReadServerAndWindowSettings(ClientRun& run) {
             if (options.map_server.empty()) options.map_server = settings.map_host;
             if (options.map_port == 0) options.map_port = static_cast<int>(settings.map_port);
             if (options.self_test)
-                PrintLine("SERVER-CONFIG OVERRIDE OK: " + settings.host + ":" + std::to_string(settings.port));
+                PrintOutputLine("SERVER-CONFIG OVERRIDE OK: " + settings.host + ":" + std::to_string(settings.port));
         }
     }
     if (run.asset_package_in_use) {
@@ -311,8 +306,8 @@ PhaseEnd RunHdChecks(ClientRun& run) {
             std::fputs("HD ASSET VALIDATION FAILED\n", stderr);
             return 1;
         }
-        PrintLine("HD ASSET VALIDATION OK: models=" + std::to_string(models) + " frames=" + std::to_string(frames) +
-                  " animatedPalettes=" + std::to_string(palettes));
+        PrintOutputLine("HD ASSET VALIDATION OK: models=" + std::to_string(models) +
+                        " frames=" + std::to_string(frames) + " animatedPalettes=" + std::to_string(palettes));
         return 0;
     }
     if (run.options.hd_cache_benchmark) {
@@ -323,8 +318,9 @@ PhaseEnd RunHdChecks(ClientRun& run) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         char total[32];
         std::snprintf(total, sizeof total, "%.3f", ms);
-        PrintLine(std::string("HD CACHE ") + (passed ? "OK" : "FAILED") + ": distinct=" + std::to_string(distinct) +
-                  " second-pass-disk-loads=" + std::to_string(loads) + " total-ms=" + total);
+        PrintOutputLine(std::string("HD CACHE ") + (passed ? "OK" : "FAILED") +
+                        ": distinct=" + std::to_string(distinct) + " second-pass-disk-loads=" + std::to_string(loads) +
+                        " total-ms=" + total);
         return passed ? 0 : 1;
     }
     return {};
@@ -343,17 +339,17 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
         if (!options.hd_online_preview) SetWalkAnywhere(world, true);
         std::ostringstream line;
         line << "HD PREVIEW: native RGBA character, scale=" << options.hd_scale;
-        PrintLine(line.str());
+        PrintOutputLine(line.str());
     }
     if (!options.hd_look_registry.empty()) {
         if (!LoadHdLookRegistry(view, options.hd_look_registry, run.error)) return Fail(run, run.error);
         SetHdPreviewPose(view, options.hd_pose);
         if (!options.hd_online_preview) SetWalkAnywhere(world, true);
-        PrintLine("HD LOOK REGISTRY: character assets resolved by Classic look.");
+        PrintOutputLine("HD LOOK REGISTRY: character assets resolved by Classic look.");
     }
     if (run.hd_package_present && !run.flags.hd_preview_source) {
         if (!LoadHdAssetBank(view, run.hd_package_path, run.error)) return Fail(run, run.error);
-        PrintLine("HD ASSETS: indexed character and equipment profiles; Classic heads retained.");
+        PrintOutputLine("HD ASSETS: indexed character and equipment profiles; Classic heads retained.");
     }
     if (!options.mantle_preview.empty()) {
         if (!LoadMantleBank(view, options.mantle_preview, run.error)) return Fail(run, run.error);
@@ -363,8 +359,8 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
         if (!ValidateMantleBank(view, models, frames, cycles) || models != kMantlePreviewModels) {
             return Fail(run, "Mantle model verification failed.");
         }
-        PrintLine("MANTLE PREVIEW OK: models=" + std::to_string(models) + " frames=" + std::to_string(frames) +
-                  " cycles=" + std::to_string(cycles) + " offline only.");
+        PrintOutputLine("MANTLE PREVIEW OK: models=" + std::to_string(models) + " frames=" + std::to_string(frames) +
+                        " cycles=" + std::to_string(cycles) + " offline only.");
     }
     const fs::path hd_folder = run.data_folder.parent_path();
     if (FileExists(hd_folder / "Mantle.dat") && !LoadMantleBank(view, hd_folder / "Mantle.dat", run.error)) {
@@ -374,7 +370,7 @@ PhaseEnd LoadHdAssets(ClientRun& run) {
         if (!LoadCrownBank(view, hd_folder / "OriginCrownStudy.dat", run.error)) {
             return Fail(run, "Paket Crown tidak dapat dimuat: " + run.error);
         }
-        PrintLine("CROWN: 516 look siap pada ID 1000..1515.");
+        PrintOutputLine("CROWN: 516 look siap pada ID 1000..1515.");
     }
     if (run.asset_package_in_use && !IsHdAssetBankLoaded(view)) {
         return Fail(run, "Paket karakter New tidak lengkap. Perbarui aset client.");
@@ -434,8 +430,8 @@ PhaseEnd LoadSessionAndInterface(ClientRun& run) {
             PrintTerminalLine(stderr, "EFFECT IMPORT FAILED: " + run.error);
             return 1;
         }
-        PrintLine("EFFECT IMPORT OK: newEffects=" + std::to_string(imported) +
-                  " decodedFrames=" + std::to_string(decoded));
+        PrintOutputLine("EFFECT IMPORT OK: newEffects=" + std::to_string(imported) +
+                        " decodedFrames=" + std::to_string(decoded));
     }
     AudioManager& audio = run.audio.emplace();
     InitAudioManager(audio);

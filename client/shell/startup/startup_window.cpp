@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "client/render/textures/draw_rect.h"
 #include "client/shell/settings/window_sizing.h"
 #include "common/widgets/widget_window.h"
 #include "platform/process.h"
@@ -12,10 +13,6 @@
 TAVRI_EMBEDDED_RESOURCE(loading_picture)
 
 namespace {
-
-void SetDrawColor(SDL_Renderer* renderer, SDL_Color color) {
-    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-}
 
 SDL_Texture* LoadPictureTexture(SDL_Renderer* renderer) {
     const platform::EmbeddedResource bytes = loading_picture_resource();
@@ -30,7 +27,7 @@ SDL_Texture* LoadPictureTexture(SDL_Renderer* renderer) {
 
 void DrawProgressFrame(const StartupWindow& startup, std::int32_t percent) {
     SDL_Renderer* renderer = startup.renderer;
-    SetDrawColor(renderer, kStartupBackground);
+    SetDrawColour(renderer, kStartupBackground);
     SDL_RenderClear(renderer);
     int width = 0;
     int height = 0;
@@ -44,16 +41,16 @@ void DrawProgressFrame(const StartupWindow& startup, std::int32_t percent) {
                               scaled_height};
         SDL_RenderCopy(renderer, startup.picture, nullptr, &target);
     }
-    SetDrawColor(renderer, kStartupBarEmpty);
+    SetDrawColour(renderer, kStartupBarEmpty);
     SDL_RenderFillRect(renderer, &kStartupBarRect);
-    SetDrawColor(renderer, kStartupBarOutline);
+    SetDrawColour(renderer, kStartupBarOutline);
     SDL_RenderDrawRect(renderer, &kStartupBarRect);
     const int clamped = std::clamp(percent, 0, 100);
     const SDL_Rect fill{kStartupBarRect.x + 2, kStartupBarRect.y + 2, (kStartupBarRect.w - 4) * clamped / 100,
                         kStartupBarRect.h - 4};
     // SDL draws a rectangle of width 0 as one column; an empty bar has no fill at all.
     if (fill.w > 0) {
-        SetDrawColor(renderer, kStartupBarFill);
+        SetDrawColour(renderer, kStartupBarFill);
         SDL_RenderFillRect(renderer, &fill);
     }
     SDL_RenderPresent(renderer);

@@ -46,11 +46,6 @@ std::string SdlError() {
     return SDL_GetError();
 }
 
-void PrintWindowLine(const std::string& line) {
-    PrintTerminalLine(stdout, line);
-    std::fflush(stdout);
-}
-
 // Phase 16: SDL and the game window, at sizes this system takes.
 PhaseEnd OpenGameWindow(ClientRun& run) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -101,13 +96,13 @@ PhaseEnd CreateRendererAndTargets(ClientRun& run) {
     run.user_renderer_settings_path = GetUserRendererSettingsPath();
     run.renderer_choice = ChooseRendererDriver(GetPortableRendererSettingsPath(), run.user_renderer_settings_path,
                                                platform::GetEnvironment("SDL_RENDER_DRIVER"));
-    PrintWindowLine("[Render] requested=" + run.renderer_choice.driver + " settings=" + run.renderer_choice.source);
+    PrintOutputLine("[Render] requested=" + run.renderer_choice.driver + " settings=" + run.renderer_choice.source);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, run.renderer_choice.driver.c_str());
     // An unknown driver name leaves the choice to SDL.
     const Uint32 flags = run.renderer_choice.driver == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     run.renderer = SDL_CreateRenderer(run.window, -1, flags);
     if (run.startup_window_reused) {
-        PrintWindowLine("[Startup] assets-ready-ms=" + std::to_string(platform::MonotonicMs() - run.startup.start_ms));
+        PrintOutputLine("[Startup] assets-ready-ms=" + std::to_string(platform::MonotonicMs() - run.startup.start_ms));
     }
     if (run.renderer == nullptr) run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_SOFTWARE);
     if (run.renderer == nullptr) return FailWindow(run, "Renderer SDL2 gagal dibuat: " + SdlError());
@@ -116,7 +111,7 @@ PhaseEnd CreateRendererAndTargets(ClientRun& run) {
     SDL_RendererInfo info{};
     const bool have_info = SDL_GetRendererInfo(run.renderer, &info) == 0;
     const bool vsync = have_info && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    PrintWindowLine(std::string("[Render] backend=") + (have_info && info.name != nullptr ? info.name : "unknown") +
+    PrintOutputLine(std::string("[Render] backend=") + (have_info && info.name != nullptr ? info.name : "unknown") +
                     " vsync=" + (vsync ? "1" : "0") + " nonblocking-present=" + (nonblocking ? "1" : "0") +
                     " background-throttling=" + (run.power_throttling_disabled ? "disabled" : "unchanged") +
                     " frame-budget-ms=16.6667");

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::int32_t kBoxFrameWidth = 704;
-constexpr std::int32_t kBoxFrameHeight = 480;
 constexpr std::int32_t kLowestHeight = 96;
 constexpr std::int32_t kHeightBase = 66;
 constexpr std::int32_t kLineHeight = 14;
@@ -19,10 +17,10 @@ SDL_Rect WrapMessageBoxText(const UiState& ui, const LoginScreenState& login, st
     WrapWords(ui, login.message_text, kMessageBoxWrapWidth, kMessageBoxMaxLines, lines);
     const auto count = static_cast<std::int32_t>(std::max<std::size_t>(lines.size(), 1));
     const std::int32_t height = std::max(kLowestHeight, kHeightBase + kLineHeight * count);
-    const std::int32_t x = login.message_x >= 0 ? std::min(login.message_x, kBoxFrameWidth - kMessageBoxWidth)
-                                                : (kBoxFrameWidth - kMessageBoxWidth) / 2;
-    const std::int32_t y =
-        login.message_y >= 0 ? std::min(login.message_y, kBoxFrameHeight - height) : (kBoxFrameHeight - height) / 2;
+    const std::int32_t x = login.message_x >= 0 ? std::min(login.message_x, kMessageBoxAreaWidth - kMessageBoxWidth)
+                                                : (kMessageBoxAreaWidth - kMessageBoxWidth) / 2;
+    const std::int32_t y = login.message_y >= 0 ? std::min(login.message_y, kMessageBoxAreaHeight - height)
+                                                : (kMessageBoxAreaHeight - height) / 2;
     return {x, y, kMessageBoxWidth, height};
 }
 

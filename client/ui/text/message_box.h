@@ -14,6 +14,9 @@
 
 struct UiState;
 
+// The box lies within the logical screen, where it is placed and where a drag keeps it.
+inline constexpr std::int32_t kMessageBoxAreaWidth = 704;
+inline constexpr std::int32_t kMessageBoxAreaHeight = 480;
 inline constexpr std::int32_t kMessageBoxWidth = 256;
 inline constexpr std::int32_t kMessageBoxWrapWidth = 220;
 inline constexpr std::size_t kMessageBoxMaxLines = 7;
